@@ -1,0 +1,82 @@
+// The orvalo executable: options, data directory, configuration, then the app's window.
+#include "platform/foundation/Configuration.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+struct Options {
+  std::string service;
+  std::string dataDir;
+  std::string location;
+  std::string push;
+  std::string screenshot;
+  std::string config;
+  bool demo = false;
+};
+
+Options parseOptions(QApplication& app) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Orvalo: nearby merchants' ads, shops, goods and a wallet.");
+  parser.addHelpOption();
+  QCommandLineOption service("service", "Point every service address at URL.", "URL");
+  QCommandLineOption dataDir("data-dir", "Keep user defaults and caches in DIR.", "DIR");
+  QCommandLineOption location("location", "The position the phone reports.", "LAT,LON");
+  QCommandLineOption demo("demo", "Start the built-in local service with demo data and use it.");
+  QCommandLineOption push("push", "A push payload that launched the app.", "JSON");
+  QCommandLineOption screenshot("screenshot", "Save the first settled screen as PNG and exit.", "FILE");
+  QCommandLineOption config("config", "A configuration file merged over the defaults.", "FILE");
+  parser.addOptions({service, dataDir, location, demo, push, screenshot, config});
+  parser.process(app);
+  Options o;
+  o.service = parser.value(service).toStdString();
+  o.dataDir = parser.value(dataDir).toStdString();
+  o.location = parser.value(location).toStdString();
+  o.push = parser.value(push).toStdString();
+  o.screenshot = parser.value(screenshot).toStdString();
+  o.config = parser.value(config).toStdString();
+  o.demo = parser.isSet(demo);
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("orvalo");
+  Options options = parseOptions(app);
+
+  if (!options.dataDir.empty()) foundation::UserDefaults::setDataDirectory(options.dataDir);
+  auto& configuration = foundation::Configuration::shared();
+  if (!options.config.empty() && !configuration.mergeFile(options.config)) {
+    std::cerr << "orvalo: cannot read configuration " << options.config << "\n";
+    return 2;
+  }
+  if (!options.service.empty()) configuration.pointServiceAt(options.service);
+
+  QWidget window;
+  window.setWindowTitle("Orvalo");
+  window.setFixedSize(375, 667);
+  window.setStyleSheet("background: white;");
+  window.show();
+
+  if (!options.screenshot.empty()) {
+    QTimer::singleShot(500, [&] {
+      bool saved = window.grab().save(QString::fromStdString(options.screenshot), "PNG");
+      if (!saved) std::cerr << "orvalo: cannot save " << options.screenshot << "\n";
+      app.exit(saved ? 0 : 1);
+    });
+  }
+  int rc = app.exec();
+  foundation::UserDefaults::standardUserDefaults().synchronize();
+  return rc;
+}

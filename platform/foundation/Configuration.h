@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/foundation/Json.h"
+
+#include <filesystem>
+#include <string>
+
+namespace foundation {
+
+// Settings that vary by installation: service hosts, SDK keys, key files. Defaults come from
+// the bundle's "config.json"; a user file given with --config is merged over them.
+class Configuration {
+ public:
+  static Configuration& shared();
+
+  // Merges the keys of a JSON file over the current ones; false (and nothing changed) when the
+  // file is missing or not a JSON object.
+  bool mergeFile(const std::filesystem::path& file);
+  // A value by dotted path ("service.api"); null when absent.
+  Json value(const std::string& path) const;
+  std::string text(const std::string& path, const std::string& fallback = "") const;
+  void setValue(const std::string& path, const Json& value);
+  // Points every host under "service" (base addresses, resources and upload hosts) at one URL.
+  void pointServiceAt(const std::string& url);
+  // Back to the bundle's defaults.
+  void reset();
+
+ private:
+  Configuration();
+  Json values_;
+};
+
+}  // namespace foundation

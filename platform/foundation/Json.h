@@ -1,0 +1,31 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+// The dynamic value used everywhere above the platform layer.
+using Json = nlohmann::json;
+
+namespace foundation {
+
+// Compact text of a value. Keys are kept sorted, so equal values give equal bytes.
+std::string toJsonText(const Json& value);
+
+// Parses text; a malformed text gives std::nullopt, never an exception.
+std::optional<Json> parseJson(const std::string& text);
+
+// Foundation's lenient readers: a number or numeric text (and a boolean) read as the wanted kind.
+// Anything else reads as false / 0.
+bool boolValue(const Json& value);
+long long integerValue(const Json& value);
+double doubleValue(const Json& value);
+
+// Text of a text or number value (a number in its plain decimal form); absent for anything else.
+std::optional<std::string> stringValue(const Json& value);
+
+// Plain decimal text of a number: 10, 1.5, 0.1; a boolean as 1 or 0.
+std::string numberText(const Json& number);
+
+}  // namespace foundation

@@ -1,0 +1,144 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace foundation {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path defaultDirectory() {
+  QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (path.isEmpty()) path = QDir::homePath() + "/.local/share";
+  return fs::path(path.toStdString()) / "orvalo";
+}
+
+bool initialised = false;
+
+}  // namespace
+
+UserDefaults& UserDefaults::standardUserDefaults() {
+  static UserDefaults defaults;
+  if (!initialised) {
+    initialised = true;
+    defaults.directory_ = defaultDirectory();
+    defaults.load();
+  }
+  return defaults;
+}
+
+// Like the phone platform, unsaved changes reach the disk when the process ends.
+UserDefaults::~UserDefaults() {
+  if (dirty_) synchronize();
+}
+
+void UserDefaults::setDataDirectory(const fs::path& directory) {
+  initialised = true;
+  UserDefaults& d = standardUserDefaults();
+  d.directory_ = directory;
+  d.load();
+}
+
+fs::path UserDefaults::dataDirectory() { return standardUserDefaults().directory_; }
+
+void UserDefaults::load() {
+  values_ = Json::object();
+  dirty_ = false;
+  fs::path file = directory_ / "defaults.json";
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::optional<Json> parsed = parseJson(buffer.str());
+  if (parsed && parsed->is_object()) {
+    values_ = std::move(*parsed);
+    return;
+  }
+  fs::path aside = directory_ / ("defaults.damaged." + std::to_string(::time(nullptr)) + ".json");
+  fs::rename(file, aside, ec);
+  qWarning().noquote() << "user defaults: damaged" << QString::fromStdString(file.string())
+                       << "moved aside to" << QString::fromStdString(aside.string())
+                       << "; starting with empty defaults";
+}
+
+Json UserDefaults::objectForKey(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? Json() : *it;
+}
+
+bool UserDefaults::hasKey(const std::string& key) const { return values_.contains(key); }
+
+void UserDefaults::setObject(const std::string& key, const Json& value) {
+  if (value.is_null()) {
+    removeObjectForKey(key);
+    return;
+  }
+  values_[key] = value;
+  dirty_ = true;
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key) {
+  if (values_.erase(key) > 0) dirty_ = true;
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const { return boolValue(objectForKey(key)); }
+long long UserDefaults::integerForKey(const std::string& key) const {
+  return integerValue(objectForKey(key));
+}
+double UserDefaults::doubleForKey(const std::string& key) const {
+  return doubleValue(objectForKey(key));
+}
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
+  return stringValue(objectForKey(key));
+}
+Json UserDefaults::dictionaryForKey(const std::string& key) const {
+  Json v = objectForKey(key);
+  return v.is_object() ? v : Json();
+}
+Json UserDefaults::arrayForKey(const std::string& key) const {
+  Json v = objectForKey(key);
+  return v.is_array() ? v : Json();
+}
+
+bool UserDefaults::synchronize() {
+  std::error_code ec;
+  fs::create_directories(directory_, ec);
+  fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::replace, ec);
+  fs::path file = directory_ / "defaults.json";
+  fs::path temp = directory_ / "defaults.json.tmp";
+  std::string text = toJsonText(values_);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    qWarning() << "user defaults: cannot write" << temp.c_str();
+    return false;
+  }
+  ::fchmod(fd, 0600);
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  bool ok = written == text.size() && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    qWarning() << "user defaults: cannot write" << file.c_str();
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace foundation

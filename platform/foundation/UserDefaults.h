@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/foundation/Json.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace foundation {
+
+// The app's key-value store: one JSON object in "defaults.json" in the data directory.
+// Values keep their type (the text "15" is not the number 15); an absent key reads as null.
+class UserDefaults {
+ public:
+  static UserDefaults& standardUserDefaults();
+
+  // Where the app keeps its data; loads "defaults.json" from there (a damaged file is moved
+  // aside and the store starts empty). Until called, the XDG data directory is used.
+  static void setDataDirectory(const std::filesystem::path& directory);
+  static std::filesystem::path dataDirectory();
+
+  Json objectForKey(const std::string& key) const;
+  bool hasKey(const std::string& key) const;
+  void setObject(const std::string& key, const Json& value);  // null removes
+  void removeObjectForKey(const std::string& key);
+
+  // Lenient readers, as Foundation's: boolean, integer and double value of a text or number.
+  bool boolForKey(const std::string& key) const;
+  long long integerForKey(const std::string& key) const;
+  double doubleForKey(const std::string& key) const;
+  // Text of a text value, or of a number; absent otherwise.
+  std::optional<std::string> stringForKey(const std::string& key) const;
+  // Only a dictionary or array value; null otherwise.
+  Json dictionaryForKey(const std::string& key) const;
+  Json arrayForKey(const std::string& key) const;
+
+  // Writes the store to disk at once (temporary file, then rename; owner-only). False on failure.
+  bool synchronize();
+
+  // Everything stored, for diagnostics and tests.
+  const Json& dictionaryRepresentation() const { return values_; }
+
+ private:
+  UserDefaults() = default;
+  ~UserDefaults();
+  void load();
+
+  std::filesystem::path directory_;
+  Json values_ = Json::object();
+  bool dirty_ = false;
+};
+
+}  // namespace foundation

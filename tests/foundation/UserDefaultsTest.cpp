@@ -1,0 +1,117 @@
+#include "platform/foundation/UserDefaults.h"
+#include "tests/support/AppTest.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace {
+
+using foundation::UserDefaults;
+
+class UserDefaultsTest : public testsupport::AppTest {
+ protected:
+  UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+};
+
+TEST_F(UserDefaultsTest, ValuesKeepTheirTypeAcrossARestart) {
+  const Json values[] = {Json("15"), Json(15), Json(15.5), Json(true), Json(false),
+                         Json{{"a", 1}, {"b", "x"}}, Json::array({"1", 2, 3.0}), Json("")};
+  for (size_t i = 0; i < std::size(values); ++i) {
+    defaults().setObject("k" + std::to_string(i), values[i]);
+  }
+  ASSERT_TRUE(defaults().synchronize());
+  restartDefaults();
+  for (size_t i = 0; i < std::size(values); ++i) {
+    Json read = defaults().objectForKey("k" + std::to_string(i));
+    EXPECT_EQ(read, values[i]) << i;
+    // Signed and unsigned integers are one kind here; text, integer and double are not.
+    EXPECT_EQ(read.is_string(), values[i].is_string()) << i;
+    EXPECT_EQ(read.is_number_integer(), values[i].is_number_integer()) << i;
+    EXPECT_EQ(read.is_number_float(), values[i].is_number_float()) << i;
+    EXPECT_EQ(read.is_boolean(), values[i].is_boolean()) << i;
+  }
+  // The text "15" and the number 15 are different values.
+  EXPECT_NE(defaults().objectForKey("k0"), defaults().objectForKey("k1"));
+}
+
+TEST_F(UserDefaultsTest, LenientReadersFollowFoundation) {
+  struct Case {
+    Json value;
+    bool boolean;
+    long long integer;
+    double number;
+    std::optional<std::string> text;
+  } cases[] = {
+      {Json("15"), true, 15, 15.0, "15"},
+      {Json(" 12abc"), true, 12, 12.0, " 12abc"},
+      {Json("0"), false, 0, 0.0, "0"},
+      {Json("YES"), true, 0, 0.0, "YES"},
+      {Json("true"), true, 0, 0.0, "true"},
+      {Json("no"), false, 0, 0.0, "no"},
+      {Json("2.5"), true, 2, 2.5, "2.5"},
+      {Json(2.5), true, 2, 2.5, "2.5"},
+      {Json(7), true, 7, 7.0, "7"},
+      {Json(true), true, 1, 1.0, "1"},
+      {Json(), false, 0, 0.0, std::nullopt},
+      {Json::object(), false, 0, 0.0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    defaults().setObject("k", c.value);
+    SCOPED_TRACE(c.value.dump());
+    EXPECT_EQ(defaults().boolForKey("k"), c.boolean);
+    EXPECT_EQ(defaults().integerForKey("k"), c.integer);
+    EXPECT_DOUBLE_EQ(defaults().doubleForKey("k"), c.number);
+    EXPECT_EQ(defaults().stringForKey("k"), c.text);
+  }
+}
+
+TEST_F(UserDefaultsTest, RemovalAndAbsentKeys) {
+  defaults().setObject("token", "abc");
+  defaults().removeObjectForKey("token");
+  defaults().setObject("gone", Json());  // null removes, like setting nil
+  ASSERT_TRUE(defaults().synchronize());
+  restartDefaults();
+  EXPECT_FALSE(defaults().hasKey("token"));
+  EXPECT_FALSE(defaults().hasKey("gone"));
+  EXPECT_TRUE(defaults().objectForKey("token").is_null());
+  EXPECT_FALSE(defaults().stringForKey("token").has_value());
+}
+
+TEST_F(UserDefaultsTest, FileIsOwnerOnlyAndWrittenWhole) {
+  defaults().setObject("USERDEFAULTS_USER_TOKEN_KEY", "secret");
+  ASSERT_TRUE(defaults().synchronize());
+  struct stat st {};
+  ASSERT_EQ(::stat((dataDir() / "defaults.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "defaults.json.tmp"));
+}
+
+TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+  {
+    std::ofstream out(dataDir() / "defaults.json");
+    out << "{\"half\": ";
+  }
+  restartDefaults();
+  EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "defaults.json"));
+  bool movedAside = false;
+  for (auto& entry : std::filesystem::directory_iterator(dataDir())) {
+    movedAside |= entry.path().filename().string().starts_with("defaults.damaged.");
+  }
+  EXPECT_TRUE(movedAside);
+  // The app goes on working with the empty store.
+  defaults().setObject("k", 1);
+  EXPECT_TRUE(defaults().synchronize());
+}
+
+TEST_F(UserDefaultsTest, AFileThatIsNotAnObjectIsDamagedToo) {
+  {
+    std::ofstream out(dataDir() / "defaults.json");
+    out << "[1,2]";
+  }
+  restartDefaults();
+  EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
+}
+
+}  // namespace

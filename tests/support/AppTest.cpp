@@ -1,0 +1,54 @@
+#include "tests/support/AppTest.h"
+
+#include "platform/foundation/Scheduler.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+std::filesystem::path makeTempDir() {
+  static std::atomic<int> counter{0};
+  auto base = std::filesystem::temp_directory_path() /
+              ("orvalo-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  return base;
+}
+}  // namespace
+
+void AppTest::SetUp() {
+  dataDir_ = makeTempDir();
+  foundation::UserDefaults::setDataDirectory(dataDir_);
+  clock_ = std::make_shared<VirtualClock>();
+  foundation::Scheduler::install(clock_);
+}
+
+void AppTest::TearDown() {
+  foundation::Scheduler::install(nullptr);
+  // Point the defaults away from the directory before it goes.
+  foundation::UserDefaults::setDataDirectory(std::filesystem::temp_directory_path() / "orvalo-test-idle");
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void AppTest::restartDefaults() { foundation::UserDefaults::setDataDirectory(dataDir_); }
+
+bool waitUntil(const std::function<bool()>& done, double bound) {
+  QElapsedTimer timer;
+  timer.start();
+  auto* clock = dynamic_cast<VirtualClock*>(&foundation::Scheduler::shared());
+  while (true) {
+    if (clock) clock->runPending();
+    if (done()) return true;
+    if (timer.elapsed() > static_cast<qint64>(bound * 1000)) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/foundation/Scheduler.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace testsupport {
+
+// A scheduler whose time moves only when the test says so.
+class VirtualClock : public foundation::Scheduler {
+ public:
+  explicit VirtualClock(double start = 1796000000.0) : now_(start) {}
+
+  double now() const override { return now_; }
+  foundation::TimerId schedule(double seconds, double repeat, std::function<void()> fn) override;
+  void cancel(foundation::TimerId id) override;
+
+  // Moves time forward, running everything that falls due in time order (ties in the order
+  // they were scheduled); work scheduled meanwhile runs too if it falls due within the span.
+  void advance(double seconds);
+  // Runs what is due now (async work and zero delays).
+  void runPending() { advance(0); }
+  size_t pendingCount() const { return timers_.size(); }
+
+ private:
+  struct Timer {
+    double repeat;
+    std::function<void()> fn;
+  };
+  double now_;
+  foundation::TimerId last_ = 0;
+  // Ordered by due time, then by id: the scheduling order.
+  std::map<std::pair<double, foundation::TimerId>, Timer> timers_;
+};
+
+}  // namespace testsupport
