@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace foundation {
 
@@ -20,14 +21,31 @@ std::optional<Json> parseJson(const std::string& text) {
 namespace {
 
 // Reads the leading number of a text as Foundation does: leading white space skipped,
-// trailing garbage ignored, no number gives 0.
+// trailing garbage ignored, no number gives 0. Only plain decimal notation counts: strtod
+// alone would also read "0x10", "inf" and "nan".
 double leadingDouble(const std::string& text) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
+  auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  size_t i = text.find_first_not_of(" \t\n\r");
+  if (i == std::string::npos) return 0.0;
+  const size_t begin = i;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  bool mantissa = false;
+  while (digit(i)) ++i, mantissa = true;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (digit(i)) ++i, mantissa = true;
+  }
+  if (!mantissa) return 0.0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (digit(j)) {
+      while (digit(j)) ++j;
+      i = j;
+    }
+  }
   errno = 0;
-  double v = std::strtod(begin, &end);
-  if (end == begin || std::isnan(v)) return 0.0;
-  return v;
+  return std::strtod(text.substr(begin, i - begin).c_str(), nullptr);
 }
 
 long long leadingInteger(const std::string& text) {
@@ -60,11 +78,19 @@ bool boolValue(const Json& value) {
 
 long long integerValue(const Json& value) {
   if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  // is_number_integer() holds for unsigned values too: look at those first.
+  if (value.is_number_unsigned()) {
+    auto u = value.get<unsigned long long>();
+    constexpr auto max = std::numeric_limits<long long>::max();
+    return u > static_cast<unsigned long long>(max) ? max : static_cast<long long>(u);
+  }
   if (value.is_number_integer()) return value.get<long long>();
-  if (value.is_number_unsigned()) return static_cast<long long>(value.get<unsigned long long>());
   if (value.is_number_float()) {
     double d = value.get<double>();
     if (std::isnan(d)) return 0;
+    // Out-of-range conversion is undefined behaviour; saturate instead.
+    if (d >= 9223372036854775808.0) return std::numeric_limits<long long>::max();
+    if (d < -9223372036854775808.0) return std::numeric_limits<long long>::min();
     return static_cast<long long>(d);
   }
   if (value.is_string()) return leadingInteger(value.get_ref<const std::string&>());
