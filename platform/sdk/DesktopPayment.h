@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/sdk/Payment.h"
+
+#include <memory>
+
+namespace sdk {
+
+// The payment service on a desktop: no payment app exists, so the payer confirms the order on a
+// sheet (pay or cancel) and the result is "9000" or "6001". An order string that is not signed
+// ("sign" and "sign_type" pairs) or names no amount ends at once with "4000".
+class DesktopPayment : public Payment {
+ public:
+  // What the payer is asked to confirm, read from the order string.
+  struct Summary {
+    std::string tradeNo;      // out_trade_no
+    std::string subject;      // subject
+    std::string body;         // body
+    std::string amount;       // total_fee, yuan
+    std::string seller;       // seller_id
+    std::string scheme;
+  };
+  // Asks the payer; calls `answer` once with true (pay) or false (cancel).
+  using Confirmation = std::function<void(const Summary& summary, std::function<void(bool pay)> answer)>;
+
+  void payOrder(const std::string& orderStr, const std::string& fromScheme, ResultHandler callback) override;
+
+  // Replaces the confirmation sheet (the app's UI, or a test).
+  void setConfirmation(Confirmation confirmation) { confirmation_ = std::move(confirmation); }
+
+  // The summary of an order string; absent when it is not a signed order with an amount.
+  static std::optional<Summary> summaryOf(const std::string& orderStr, std::string* problem = nullptr);
+
+ private:
+  Confirmation confirmation_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace sdk

@@ -1,0 +1,20 @@
+#include "platform/sdk/Push.h"
+
+#include "platform/sdk/DesktopPush.h"
+
+namespace sdk {
+
+namespace {
+std::shared_ptr<Push>& installed() {
+  static std::shared_ptr<Push> push = std::make_shared<DesktopPush>();
+  return push;
+}
+}  // namespace
+
+Push& Push::shared() { return *installed(); }
+
+void Push::install(std::shared_ptr<Push> push) {
+  installed() = push ? std::move(push) : std::make_shared<DesktopPush>();
+}
+
+}  // namespace sdk
