@@ -1,0 +1,109 @@
+#include "platform/ui/Image.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPainter>
+
+#include <map>
+#include <vector>
+
+namespace ui {
+
+namespace {
+const std::string kEmpty;
+
+bool hasExtension(const std::string& name) {
+  auto slash = name.find_last_of('/');
+  auto dot = name.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+}  // namespace
+
+Image Image::named(const std::string& name) {
+  if (name.empty()) return Image();
+  static std::map<std::string, Image> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::vector<std::pair<std::string, double>> candidates;
+  for (const std::string dir : {"images/", ""}) {
+    if (hasExtension(name)) {
+      candidates.emplace_back(dir + name, 1.0);
+    } else {
+      for (const std::string ext : {".png", ".jpg"}) {
+        candidates.emplace_back(dir + name + "@2x" + ext, 2.0);
+        candidates.emplace_back(dir + name + ext, 1.0);
+        candidates.emplace_back(dir + name + "@3x" + ext, 3.0);
+      }
+    }
+  }
+  for (const auto& [file, scale] : candidates) {
+    auto bytes = foundation::Bundle::dataForResource(file);
+    if (!bytes) continue;
+    QImage img;
+    if (!img.loadFromData(QByteArray::fromStdString(*bytes))) continue;
+    Image found = qt::makeImage(std::move(img), scale, name);
+    cache[name] = found;
+    return found;
+  }
+  return Image();
+}
+
+Image Image::withData(const std::string& bytes, double scale) {
+  QImage img;
+  if (bytes.empty() || !img.loadFromData(QByteArray::fromStdString(bytes))) return Image();
+  return qt::makeImage(std::move(img), scale);
+}
+
+Image Image::withContentsOfFile(const std::string& path) {
+  QImage img;
+  if (!img.load(QString::fromStdString(path))) return Image();
+  return qt::makeImage(std::move(img));
+}
+
+Image Image::filled(const Color& color, Size size) {
+  int w = std::max(1, static_cast<int>(std::ceil(size.width)));
+  int h = std::max(1, static_cast<int>(std::ceil(size.height)));
+  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+  img.fill(qt::color(color));
+  return qt::makeImage(std::move(img));
+}
+
+Size Image::size() const {
+  if (!data_) return {};
+  return {data_->image.width() / data_->scale, data_->image.height() / data_->scale};
+}
+
+double Image::scale() const { return data_ ? data_->scale : 1.0; }
+
+const std::string& Image::name() const { return data_ ? data_->name : kEmpty; }
+
+std::string Image::pngData() const {
+  if (!data_) return {};
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  data_->image.save(&buffer, "PNG");
+  return out.toStdString();
+}
+
+std::string Image::jpegData(double quality) const {
+  if (!data_) return {};
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  QImage rgb = data_->image.convertToFormat(QImage::Format_RGB32);
+  rgb.save(&buffer, "JPG", static_cast<int>(std::clamp(quality, 0.0, 1.0) * 100));
+  return out.toStdString();
+}
+
+Image Image::scaledTo(Size size) const {
+  if (!data_ || size.isEmpty()) return Image();
+  QImage scaled = data_->image.scaled(static_cast<int>(std::lround(size.width * data_->scale)),
+                                      static_cast<int>(std::lround(size.height * data_->scale)),
+                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return qt::makeImage(std::move(scaled), data_->scale);
+}
+
+}  // namespace ui

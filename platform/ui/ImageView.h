@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// Shows one picture, fitted by the content mode (scale to fill by default). No picture: nothing.
+class ImageView : public View {
+ public:
+  ImageView();
+  explicit ImageView(const Rect& frame);
+  explicit ImageView(const Image& image);  // frame of the picture's size
+
+  const Image& image() const { return image_; }
+  void setImage(const Image& image);
+  const Image& highlightedImage() const { return highlightedImage_; }
+  void setHighlightedImage(const Image& image);
+  bool isHighlighted() const { return highlighted_; }
+  void setHighlighted(bool highlighted);
+
+  Size sizeThatFits(Size size) const override;
+
+  // Draws `image` into `rect` as `mode` places it (shared with the button's pictures).
+  static void drawImage(QPainter& painter, const Image& image, const Rect& rect, ContentMode mode);
+
+ protected:
+  void draw(QPainter& painter, const Rect& rect) override;
+
+ private:
+  Image image_;
+  Image highlightedImage_;
+  bool highlighted_ = false;
+};
+
+}  // namespace ui

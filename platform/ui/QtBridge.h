@@ -1,0 +1,63 @@
+#pragma once
+
+// Platform-internal bridge between the ui types and Qt. Only platform code includes this header
+// (for example a web view or a map view that embeds its own Qt widget in a ui::View).
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextAlignment.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+class QPainter;
+class QWidget;
+
+namespace ui {
+
+class View;
+
+struct ImageData {
+  QImage image;
+  double scale = 1.0;
+  std::string name;
+};
+
+namespace qt {
+
+QColor color(const Color& c);
+QFont font(const Font& f);
+inline QRectF rect(const Rect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+inline QString string(const std::string& s) { return QString::fromStdString(s); }
+const QImage* image(const Image& image);
+Image makeImage(QImage image, double scale = 1.0, std::string name = {});
+
+// The Qt widget that shows a view.
+QWidget* widget(const View& view);
+
+// How a piece of text is set: the label's own attributes plus optional attributed runs.
+struct TextStyle {
+  Font font;
+  Color color = Color::blackColor();
+  TextAlignment alignment = TextAlignment::Left;
+  int numberOfLines = 1;  // 0: as many as needed
+  LineBreakMode lineBreak = LineBreakMode::TruncateTail;
+  const AttributedString* attributed = nullptr;
+};
+
+// Size the text needs within `maxWidth` (<= 0: unlimited width), limited to the style's lines.
+Size measureText(const std::string& text, const TextStyle& style, double maxWidth);
+// Draws the text in `box`, vertically centred as a label does.
+void drawText(QPainter& painter, const std::string& text, const TextStyle& style, const Rect& box);
+
+}  // namespace qt
+}  // namespace ui

@@ -1,0 +1,615 @@
+#include "platform/ui/View.h"
+
+#include "platform/foundation/Scheduler.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewWidget.h"
+#include "platform/ui/Window.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QTimer>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace ui {
+
+QWidget* qtWidgetOf(const View& view) { return view.widget_; }
+
+namespace qt {
+QWidget* widget(const View& view) { return qtWidgetOf(view); }
+}  // namespace qt
+
+namespace {
+
+// Layout requested by setNeedsLayout runs on the next turn of the event loop for views in a window;
+// tests and the screen driver call layoutIfNeeded themselves.
+void scheduleLayoutFlush() {
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, [] {
+    pending = false;
+    for (Window* w : Window::allWindows()) w->layoutIfNeeded();
+  });
+}
+
+}  // namespace
+
+View::View() : widget_(new ViewWidget(this)) { init(); }
+
+View::View(const Rect& frame) : widget_(new ViewWidget(this)) {
+  init();
+  setFrame(frame);
+}
+
+View::View(ViewWidget* widget) : widget_(widget) { init(); }
+
+void View::init() {
+  widget_->setAttribute(Qt::WA_NoSystemBackground);
+  widget_->hide();
+}
+
+View::~View() {
+  // A subview that lives on (held elsewhere) keeps its own widget: take it out of ours first.
+  for (auto& sub : subviews_) {
+    sub->superview_ = nullptr;
+    if (sub->widget_) {
+      sub->widget_->hide();
+      sub->widget_->setParent(nullptr);
+    }
+  }
+  if (widget_) {
+    widget_->detach();
+    widget_->hide();
+    widget_->setParent(nullptr);
+    // The widget may be inside its own event handler (a tap that closed this screen).
+    widget_->deleteLater();
+  }
+}
+
+QWidget* View::widget() const { return widget_; }
+
+// ---- geometry ----
+
+void View::setFrame(const Rect& frame) {
+  bool resized = frame.size != frame_.size;
+  frame_ = frame;
+  applyGeometry();
+  if (resized) {
+    applyMask();
+    setNeedsLayout();
+    widget_->update();
+  }
+}
+
+void View::setBounds(const Rect& bounds) {
+  Point c = center();
+  setBoundsOrigin(bounds.origin);
+  setFrame({c.x - bounds.width() / 2, c.y - bounds.height() / 2, bounds.width(), bounds.height()});
+}
+
+void View::setCenter(Point c) {
+  setFrame({c.x - frame_.width() / 2, c.y - frame_.height() / 2, frame_.width(), frame_.height()});
+}
+
+void View::setTransform(const Transform& t) {
+  transform_ = t;
+  applyGeometry();
+}
+
+void View::setBoundsOrigin(Point origin) {
+  if (origin == boundsOrigin_) return;
+  boundsOrigin_ = origin;
+  for (auto& sub : subviews_) sub->applyGeometry();
+  widget_->update();
+}
+
+void View::applyGeometry() {
+  double x = frame_.x(), y = frame_.y(), w = frame_.width(), h = frame_.height();
+  if (superview_) {
+    x -= superview_->boundsOrigin_.x;
+    y -= superview_->boundsOrigin_.y;
+  }
+  if (!transform_.isIdentity()) {
+    // Drawn geometry honours scale and translation about the centre (rotation is not drawn).
+    double cx = x + w / 2 + transform_.tx, cy = y + h / 2 + transform_.ty;
+    w *= std::hypot(transform_.a, transform_.b);
+    h *= std::hypot(transform_.c, transform_.d);
+    x = cx - w / 2;
+    y = cy - h / 2;
+  }
+  int left = static_cast<int>(std::lround(x)), top = static_cast<int>(std::lround(y));
+  int right = static_cast<int>(std::lround(x + std::max(0.0, w)));
+  int bottom = static_cast<int>(std::lround(y + std::max(0.0, h)));
+  if (superview_) {
+    widget_->setGeometry(left, top, right - left, bottom - top);
+  } else if (!asWindow()) {
+    widget_->resize(right - left, bottom - top);
+  }
+}
+
+// ---- appearance ----
+
+void View::setHidden(bool hidden) {
+  if (hidden_ == hidden) return;
+  hidden_ = hidden;
+  if (hidden) {
+    if (Window* w = window(); w && w->firstResponderView() && w->firstResponderView()->isDescendantOf(this)) {
+      w->firstResponderView()->resignFirstResponder();
+    }
+  }
+  applyVisibility();
+}
+
+void View::setAlpha(double alpha) {
+  alpha = std::clamp(alpha, 0.0, 1.0);
+  if (alpha == alpha_) return;
+  alpha_ = alpha;
+  applyEffect();
+  applyVisibility();
+}
+
+void View::applyVisibility() {
+  if (asWindow()) return;
+  // Nearly transparent views are neither drawn nor touched, as on the phone.
+  bool shown = superview_ && !hidden_ && alpha_ > 0.01;
+  widget_->setVisible(shown);
+}
+
+void View::applyEffect() {
+  if (alpha_ < 1.0 && alpha_ > 0.01) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget_->graphicsEffect());
+    if (!effect) {
+      effect = new QGraphicsOpacityEffect(widget_);
+      widget_->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha_);
+  } else if (widget_->graphicsEffect()) {
+    widget_->setGraphicsEffect(nullptr);
+  }
+}
+
+void View::applyMask() {
+  if (clipsToBounds_ && cornerRadius_ > 0 && !frame_.isEmpty()) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, frame_.width(), frame_.height()), cornerRadius_, cornerRadius_);
+    widget_->setMask(QRegion(path.toFillPolygon().toPolygon()));
+  } else {
+    widget_->clearMask();
+  }
+}
+
+void View::setBackgroundColor(const Color& color) {
+  backgroundColor_ = color;
+  widget_->update();
+}
+
+void View::setCornerRadius(double radius) {
+  cornerRadius_ = std::max(0.0, radius);
+  applyMask();
+  widget_->update();
+}
+
+void View::setBorderWidth(double width) {
+  borderWidth_ = std::max(0.0, width);
+  widget_->update();
+}
+
+void View::setBorderColor(const Color& color) {
+  borderColor_ = color;
+  widget_->update();
+}
+
+void View::setClipsToBounds(bool clips) {
+  clipsToBounds_ = clips;
+  applyMask();
+  widget_->update();
+}
+
+Color View::tintColor() const {
+  for (const View* v = this; v; v = v->superview_) {
+    if (v->hasTint_) return v->tint_;
+  }
+  return Color::systemTint();
+}
+
+void View::setTintColor(const Color& color) {
+  hasTint_ = true;
+  tint_ = color;
+  std::vector<View*> stack{this};
+  while (!stack.empty()) {
+    View* v = stack.back();
+    stack.pop_back();
+    v->tintColorDidChange();
+    v->widget_->update();
+    for (auto& s : v->subviews_) stack.push_back(s.get());
+  }
+}
+
+void View::setContentMode(ContentMode mode) {
+  contentMode_ = mode;
+  widget_->update();
+}
+
+void View::setUserInteractionEnabled(bool enabled) {
+  userInteractionEnabled_ = enabled;
+  widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+void View::paint(QPainter& painter) {
+  QRectF r(0, 0, frame_.width(), frame_.height());
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (!backgroundColor_.isClear()) {
+    if (cornerRadius_ > 0) {
+      QPainterPath path;
+      path.addRoundedRect(r, cornerRadius_, cornerRadius_);
+      painter.fillPath(path, qt::color(backgroundColor_));
+    } else {
+      painter.fillRect(r, qt::color(backgroundColor_));
+    }
+  }
+  painter.save();
+  if (clipsToBounds_ && cornerRadius_ > 0) {
+    QPainterPath path;
+    path.addRoundedRect(r, cornerRadius_, cornerRadius_);
+    painter.setClipPath(path);
+  }
+  draw(painter, Rect(0, 0, frame_.width(), frame_.height()));
+  painter.restore();
+  if (borderWidth_ > 0 && !borderColor_.isClear()) {
+    QPen pen(qt::color(borderColor_));
+    pen.setWidthF(borderWidth_);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    double h = borderWidth_ / 2;
+    QRectF inner = r.adjusted(h, h, -h, -h);
+    if (cornerRadius_ > 0) {
+      painter.drawRoundedRect(inner, std::max(0.0, cornerRadius_ - h), std::max(0.0, cornerRadius_ - h));
+    } else {
+      painter.drawRect(inner);
+    }
+  }
+}
+
+// ---- hierarchy ----
+
+void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), subviews_.size()); }
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+  if (!view || view.get() == this || isDescendantOf(view.get())) return;
+  Window* oldWindow = view->window();
+  if (view->superview_ == this) {
+    auto it = std::find(subviews_.begin(), subviews_.end(), view);
+    std::size_t at = static_cast<std::size_t>(it - subviews_.begin());
+    subviews_.erase(it);
+    if (index > at) --index;
+    subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+    restack();
+    return;
+  }
+  if (view->superview_) view->removeFromSuperview();
+  view->willMoveToSuperview(this);
+  subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+  view->superview_ = this;
+  view->widget_->setParent(widget_);
+  restack();
+  view->applyGeometry();
+  view->applyVisibility();
+  view->didMoveToSuperview();
+  view->moved(oldWindow);
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == sibling; });
+  insertSubview(std::move(view), it == subviews_.end() ? 0 : static_cast<std::size_t>(it - subviews_.begin()));
+}
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == sibling; });
+  insertSubview(std::move(view),
+                it == subviews_.end() ? subviews_.size() : static_cast<std::size_t>(it - subviews_.begin()) + 1);
+}
+
+void View::bringSubviewToFront(const View* view) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == view; });
+  if (it == subviews_.end()) return;
+  auto keep = *it;
+  subviews_.erase(it);
+  subviews_.push_back(keep);
+  restack();
+}
+
+void View::sendSubviewToBack(const View* view) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == view; });
+  if (it == subviews_.end()) return;
+  auto keep = *it;
+  subviews_.erase(it);
+  subviews_.insert(subviews_.begin(), keep);
+  restack();
+}
+
+void View::restack() {
+  for (auto& s : subviews_) s->widget_->raise();
+}
+
+void View::removeFromSuperview() {
+  View* parent = superview_;
+  if (!parent) return;
+  Window* oldWindow = window();
+  if (oldWindow) {
+    View* responder = oldWindow->firstResponderView();
+    if (responder && responder->isDescendantOf(this)) responder->resignFirstResponder();
+  }
+  willMoveToSuperview(nullptr);
+  auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(),
+                         [&](auto& s) { return s.get() == this; });
+  std::shared_ptr<View> keep;  // this view may have no other owner
+  if (it != parent->subviews_.end()) {
+    keep = *it;
+    parent->subviews_.erase(it);
+  }
+  superview_ = nullptr;
+  widget_->hide();
+  widget_->setParent(nullptr);
+  didMoveToSuperview();
+  moved(oldWindow);
+}
+
+void View::moved(Window* oldWindow) {
+  if (window() == oldWindow) return;
+  std::vector<View*> stack{this};
+  while (!stack.empty()) {
+    View* v = stack.back();
+    stack.pop_back();
+    v->didMoveToWindow();
+    for (auto& s : v->subviews_) stack.push_back(s.get());
+  }
+  if (window()) setNeedsLayout();
+}
+
+bool View::isDescendantOf(const View* view) const {
+  for (const View* v = this; v; v = v->superview_) {
+    if (v == view) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag) {
+  if (tag_ == tag) return shared_from_this();
+  for (auto& s : subviews_) {
+    if (auto found = s->viewWithTag(tag)) return found;
+  }
+  return nullptr;
+}
+
+Window* View::window() const {
+  for (const View* v = this; v; v = v->superview_) {
+    if (Window* w = const_cast<View*>(v)->asWindow()) return w;
+  }
+  return nullptr;
+}
+
+bool View::isVisibleOnScreen() const {
+  const View* v = this;
+  for (; v; v = v->superview_) {
+    if (v->hidden_ || v->alpha_ <= 0.01) return false;
+    if (v->superview_ == nullptr) break;
+  }
+  return v && const_cast<View*>(v)->asWindow() != nullptr;
+}
+
+// ---- layout ----
+
+void View::setNeedsLayout() {
+  needsLayout_ = true;
+  if (window()) scheduleLayoutFlush();
+}
+
+void View::layoutIfNeeded() {
+  auto keep = weak_from_this().lock();
+  if (needsLayout_) {
+    needsLayout_ = false;
+    layoutSubviews();
+  }
+  auto subs = subviews_;  // layout may change the list
+  for (auto& s : subs) s->layoutIfNeeded();
+}
+
+void View::setNeedsDisplay() { widget_->update(); }
+
+Size View::sizeThatFits(Size) const { return frame_.size; }
+
+void View::sizeToFit() {
+  Size s = sizeThatFits(frame_.size);
+  setFrame({frame_.origin, s});
+}
+
+double View::fittingHeight(double width) {
+  setFrame({frame_.x(), frame_.y(), width, frame_.height()});
+  needsLayout_ = false;
+  layoutSubviews();
+  double bottom = 0;
+  for (auto& s : subviews_) {
+    if (!s->hidden_) bottom = std::max(bottom, s->frame_.maxY());
+  }
+  return bottom;
+}
+
+Point View::originInWindow() const {
+  Point p;
+  for (const View* v = this; v && v->superview_; v = v->superview_) {
+    p.x += v->frame_.x() - v->superview_->boundsOrigin_.x;
+    p.y += v->frame_.y() - v->superview_->boundsOrigin_.y;
+  }
+  return p;
+}
+
+Point View::convertPoint(Point point, const View* to) const {
+  Point mine = originInWindow();
+  Point theirs = to ? to->originInWindow() : Point{};
+  Point out{point.x - boundsOrigin_.x + mine.x - theirs.x, point.y - boundsOrigin_.y + mine.y - theirs.y};
+  if (to) out = out + to->boundsOrigin_;
+  return out;
+}
+
+Rect View::convertRect(const Rect& rect, const View* to) const { return {convertPoint(rect.origin, to), rect.size}; }
+
+// ---- responders ----
+
+bool View::isFirstResponder() const {
+  Window* w = window();
+  return w && w->firstResponderView() == this;
+}
+
+bool View::endEditing(bool) {
+  Window* w = window();
+  if (!w) return true;
+  View* responder = w->firstResponderView();
+  if (!responder || !responder->isDescendantOf(this)) return true;
+  return responder->resignFirstResponder();
+}
+
+void View::touchesBegan() {
+  if (controller_) {
+    controller_->touchesBegan();
+  } else if (superview_) {
+    superview_->touchesBegan();
+  }
+}
+
+int View::addTapGesture(std::function<void()> action) {
+  taps_.push_back({++lastTapId_, std::move(action)});
+  return lastTapId_;
+}
+
+void View::removeTapGesture(int id) {
+  std::erase_if(taps_, [&](const Tap& t) { return t.id == id; });
+}
+
+bool View::performTapGestures() {
+  if (taps_.empty() || !userInteractionEnabled_) return false;
+  auto keep = weak_from_this().lock();
+  auto taps = taps_;
+  for (auto& t : taps) {
+    if (t.action) t.action();
+  }
+  return true;
+}
+
+std::string View::className() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  return name;
+}
+
+// ---- animation ----
+
+void View::animate(double duration, std::function<void()> changes, std::function<void(bool)> completion) {
+  animate(duration, 0, 0, std::move(changes), std::move(completion));
+}
+
+void View::animate(double duration, double delay, unsigned, std::function<void()> changes,
+                   std::function<void(bool)> completion) {
+  if (changes) changes();
+  double total = std::max(0.0, duration) + std::max(0.0, delay);
+  foundation::after(total, [completion = std::move(completion)] {
+    if (completion) completion(true);
+  });
+}
+
+void View::animateWithSpring(double duration, double delay, double, double, unsigned options,
+                             std::function<void()> changes, std::function<void(bool)> completion) {
+  animate(duration, delay, options, std::move(changes), std::move(completion));
+}
+
+// ---- widget ----
+
+ViewWidget::ViewWidget(View* owner) : owner_(owner) {}
+
+void ViewWidget::paintEvent(QPaintEvent*) {
+  if (!owner_) return;
+  QPainter painter(this);
+  owner_->paint(painter);
+}
+
+namespace {
+Point localPoint(const QPointF& p) { return {p.x(), p.y()}; }
+// A press that no view took reaches the first controller's root view on its way up: that is
+// where the responder chain's touch start begins.
+const QEvent* lastTouchStart = nullptr;
+}  // namespace
+
+void ViewWidget::mousePressEvent(QMouseEvent* event) {
+  tracking_ = tapping_ = false;
+  if (!owner_ || event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  auto keep = owner_->weak_from_this().lock();
+  Point p = localPoint(event->position());
+  p = p + owner_->boundsOrigin_;
+  if (owner_->hasTapGestures() && owner_->isUserInteractionEnabled()) {
+    tapping_ = true;
+    event->accept();
+    return;
+  }
+  if (owner_->mousePressed(p)) {
+    tracking_ = true;
+    event->accept();
+    return;
+  }
+  if (owner_->viewController() && lastTouchStart != event) {
+    lastTouchStart = event;
+    owner_->touchesBegan();
+  }
+  event->ignore();
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!owner_ || !tracking_) return;
+  auto keep = owner_->weak_from_this().lock();
+  owner_->mouseMoved(localPoint(event->position()) + owner_->boundsOrigin_);
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (!owner_) return;
+  auto keep = owner_->weak_from_this().lock();
+  bool inside = rect().contains(event->position().toPoint());
+  if (tapping_) {
+    tapping_ = false;
+    if (inside) owner_->performTapGestures();
+    return;
+  }
+  if (tracking_) {
+    tracking_ = false;
+    owner_->mouseReleased(localPoint(event->position()) + owner_->boundsOrigin_, inside);
+  }
+}
+
+void ViewWidget::wheelEvent(QWheelEvent* event) {
+  if (!owner_) {
+    event->ignore();
+    return;
+  }
+  auto keep = owner_->weak_from_this().lock();
+  QPointF d = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 8.0 * 2.0 : QPointF(event->pixelDelta());
+  if (owner_->wheelScrolled({d.x(), d.y()})) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace ui {
+
+class ViewController;
+class ViewWidget;
+class Window;
+
+enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center, Top, Bottom, Left, Right };
+
+// Animation options, combinable; the timing curve only shapes what is drawn in between.
+enum AnimationOption : unsigned {
+  AnimationCurveEaseInOut = 0,
+  AnimationAllowUserInteraction = 1u << 1,
+  AnimationBeginFromCurrentState = 1u << 2,
+  AnimationCurveEaseIn = 1u << 16,
+  AnimationCurveEaseOut = 2u << 16,
+  AnimationCurveLinear = 3u << 16,
+};
+
+// A rectangle on screen and the root of everything drawn. A view owns its subviews (shared
+// pointers, in drawing order: the last is on top) and is shown by a Qt widget of its own.
+// Create views with std::make_shared; a view without a superview is not shown.
+//
+// Geometry follows the phone toolkit: `frame` is in the superview's coordinates, `bounds` has
+// the view's own size and an origin that scroll views move (the content offset).
+class View : public std::enable_shared_from_this<View> {
+ public:
+  View();
+  explicit View(const Rect& frame);
+  virtual ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  // Geometry.
+  Rect frame() const { return frame_; }
+  virtual void setFrame(const Rect& frame);
+  Rect bounds() const { return {boundsOrigin_, frame_.size}; }
+  void setBounds(const Rect& bounds);  // keeps the centre
+  Point center() const { return frame_.center(); }
+  void setCenter(Point center);
+  const Transform& transform() const { return transform_; }
+  void setTransform(const Transform& transform);
+
+  // Appearance.
+  bool isHidden() const { return hidden_; }
+  virtual void setHidden(bool hidden);
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);
+  Color backgroundColor() const { return backgroundColor_; }
+  virtual void setBackgroundColor(const Color& color);
+  double cornerRadius() const { return cornerRadius_; }
+  void setCornerRadius(double radius);
+  double borderWidth() const { return borderWidth_; }
+  void setBorderWidth(double width);
+  Color borderColor() const { return borderColor_; }
+  void setBorderColor(const Color& color);
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips);
+  Color tintColor() const;  // the nearest set tint up the tree, else the system tint
+  void setTintColor(const Color& color);
+  ContentMode contentMode() const { return contentMode_; }
+  void setContentMode(ContentMode mode);
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled);
+
+  // Hierarchy.
+  View* superview() const { return superview_; }
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  void addSubview(std::shared_ptr<View> view);
+  void insertSubview(std::shared_ptr<View> view, std::size_t index);
+  void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
+  void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
+  void bringSubviewToFront(const View* view);
+  void sendSubviewToBack(const View* view);
+  void removeFromSuperview();
+  bool isDescendantOf(const View* view) const;  // true for the view itself
+  // Depth-first search of this view and its subviews; null when none has the tag.
+  std::shared_ptr<View> viewWithTag(int tag);
+  Window* window() const;
+  // The controller whose root view this is.
+  ViewController* viewController() const { return controller_; }
+  // Shown on screen: in a window, not hidden, not transparent, and so are all its ancestors.
+  bool isVisibleOnScreen() const;
+
+  // Layout: layoutSubviews runs on layoutIfNeeded after setNeedsLayout (a size change marks it).
+  virtual void layoutSubviews() {}
+  void setNeedsLayout();
+  void layoutIfNeeded();
+  void setNeedsDisplay();
+  virtual Size sizeThatFits(Size size) const;
+  void sizeToFit();
+  // Height the view needs at `width`: lays it out at that width and takes the lowest bottom of
+  // its shown subviews. Cells measure themselves with it.
+  virtual double fittingHeight(double width);
+
+  Point convertPoint(Point point, const View* to) const;  // `to` null: the window
+  Rect convertRect(const Rect& rect, const View* to) const;
+
+  // Editing: ends editing of the first responder among this view and its subviews.
+  bool endEditing(bool force);
+  virtual bool canBecomeFirstResponder() const { return false; }
+  virtual bool becomeFirstResponder() { return false; }
+  virtual bool resignFirstResponder() { return true; }
+  bool isFirstResponder() const;
+
+  // Tap gestures: each runs when the view is tapped (the view must accept user interaction).
+  int addTapGesture(std::function<void()> action);
+  void removeTapGesture(int id);
+  bool hasTapGestures() const { return !taps_.empty(); }
+  // Runs the tap gestures as a tap would; false when there are none or interaction is off.
+  bool performTapGestures();
+
+  // The responder chain's touch start: the view's controller, else the superview.
+  virtual void touchesBegan();
+
+  // Hooks.
+  virtual void willMoveToSuperview(View* newSuperview) {}
+  virtual void didMoveToSuperview() {}
+  virtual void didMoveToWindow() {}
+
+  // Runtime class name ("ui::Label", "RKPaoMaView").
+  std::string className() const;
+
+  // Animations run on the main-queue scheduler: `changes` sets the end state at once (it is what
+  // the view reports from then on) and `completion` runs, with true, after delay + duration.
+  static void animate(double duration, std::function<void()> changes,
+                      std::function<void(bool)> completion = {});
+  static void animate(double duration, double delay, unsigned options, std::function<void()> changes,
+                      std::function<void(bool)> completion = {});
+  static void animateWithSpring(double duration, double delay, double damping, double velocity,
+                                unsigned options, std::function<void()> changes,
+                                std::function<void(bool)> completion = {});
+
+ protected:
+  // For platform views that show a Qt widget of their own kind (a ViewWidget subclass).
+  explicit View(ViewWidget* widget);
+
+  // Draws the content above the background and border, in the view's own coordinates.
+  virtual void draw(QPainter& painter, const Rect& rect) {}
+  // Pointer input from the real window, in the view's coordinates. Return true to take the press
+  // (and receive the moves and the release); the default hands it on to the superview.
+  virtual bool mousePressed(Point point) { return false; }
+  virtual void mouseMoved(Point point) {}
+  virtual void mouseReleased(Point point, bool inside) {}
+  virtual bool wheelScrolled(Point delta) { return false; }
+  // A change of the bounds origin (scroll views): subviews are placed again.
+  void setBoundsOrigin(Point origin);
+  virtual void tintColorDidChange() {}
+  virtual Window* asWindow() { return nullptr; }
+
+  QWidget* widget() const;
+
+ private:
+  friend class ViewWidget;
+  friend class ViewController;
+  friend class Window;
+  friend QWidget* qtWidgetOf(const View& view);
+
+  void init();
+  void applyGeometry();
+  void applyVisibility();
+  void applyEffect();
+  void applyMask();
+  void restack();
+  void moved(Window* oldWindow);
+  void paint(QPainter& painter);
+  Point originInWindow() const;
+
+  ViewWidget* widget_ = nullptr;
+  View* superview_ = nullptr;
+  ViewController* controller_ = nullptr;
+  std::vector<std::shared_ptr<View>> subviews_;
+  Rect frame_;
+  Point boundsOrigin_;
+  Transform transform_;
+  bool hidden_ = false;
+  double alpha_ = 1.0;
+  Color backgroundColor_ = Color::clearColor();
+  double cornerRadius_ = 0;
+  double borderWidth_ = 0;
+  Color borderColor_ = Color::blackColor();
+  bool clipsToBounds_ = false;
+  bool hasTint_ = false;
+  Color tint_;
+  ContentMode contentMode_ = ContentMode::ScaleToFill;
+  int tag_ = 0;
+  bool userInteractionEnabled_ = true;
+  bool needsLayout_ = true;
+  struct Tap {
+    int id;
+    std::function<void()> action;
+  };
+  std::vector<Tap> taps_;
+  int lastTapId_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,170 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewWidget.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+Window* key = nullptr;
+std::vector<Window*>& windows() {
+  static std::vector<Window*> list;
+  return list;
+}
+}  // namespace
+
+// The desktop's swipe-back: a drag from the left edge to the right, or Alt+Left.
+class Window::Gestures : public QObject {
+ public:
+  explicit Gestures(Window* window) : window_(window) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), window->widget());
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, this, [this] { swipe(); });
+    qApp->installEventFilter(this);
+  }
+  ~Gestures() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (!w || w->window() != window_->widget()) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      QPoint p = w->mapTo(window_->widget(), e->position().toPoint());
+      edge_ = p.x() < 16;
+      startX_ = p.x();
+    } else if (event->type() == QEvent::MouseButtonRelease && edge_) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      QPoint p = w->mapTo(window_->widget(), e->position().toPoint());
+      edge_ = false;
+      if (p.x() - startX_ > 80) swipe();
+    }
+    return false;
+  }
+
+  void swipe() {
+    if (NavigationController* nav = window_->visibleNavigationController()) nav->swipeBack();
+  }
+
+ private:
+  Window* window_;
+  bool edge_ = false;
+  int startX_ = 0;
+};
+
+Window::Window() : View(new ViewWidget(this)) {
+  View::setFrame({0, 0, width, height});
+  QWidget* w = widget();
+  w->setWindowTitle(QStringLiteral("Orvalo"));
+  w->setFixedSize(static_cast<int>(width), static_cast<int>(height));
+  setBackgroundColor(Color::blackColor());
+  windows().push_back(this);
+  gestures_ = new Gestures(this);
+}
+
+Window::~Window() {
+  delete gestures_;
+  std::erase(windows(), this);
+  if (key == this) key = nullptr;
+  root_.reset();
+}
+
+Window* Window::keyWindow() { return key; }
+const std::vector<Window*>& Window::allWindows() { return windows(); }
+
+void Window::setFrame(const Rect& frame) {
+  View::setFrame(frame);
+  widget()->setFixedSize(static_cast<int>(frame.width()), static_cast<int>(frame.height()));
+}
+
+void Window::makeKeyAndVisible() {
+  key = this;
+  if (visible_) return;
+  visible_ = true;
+  widget()->show();
+  if (root_) {
+    root_->beginAppearanceTransition(true, false);
+    root_->endAppearanceTransition();
+  }
+  layoutIfNeeded();
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+  Transition::finishPending();
+  if (controller == root_) return;
+  std::shared_ptr<ViewController> old = root_;
+  if (controller) controller->view();  // the new root loads first
+  if (old) {
+    // The old tree leaves the window: the screen on top of it disappears.
+    ViewController* top = old.get();
+    while (top->presented_) top = top->presented_.get();
+    if (visible_) {
+      top->beginAppearanceTransition(false, false);
+      top->endAppearanceTransition();
+    }
+    for (ViewController* vc = old.get(); vc; vc = vc->presented_.get()) {
+      if (vc->viewIfLoaded() && vc->viewIfLoaded()->superview() == this) vc->viewIfLoaded()->removeFromSuperview();
+    }
+  }
+  root_ = std::move(controller);
+  if (root_) {
+    auto v = root_->view();
+    v->setFrame(bounds());
+    insertSubview(v, 0);
+    if (visible_) {
+      root_->beginAppearanceTransition(true, false);
+      root_->endAppearanceTransition();
+    }
+  }
+  // `old` and everything it held go here, unless someone else keeps them.
+}
+
+ViewController* Window::visibleViewController() const {
+  ViewController* vc = root_.get();
+  while (vc) {
+    if (!vc->parentViewController() && vc->presented_) {
+      vc = vc->presented_.get();
+      continue;
+    }
+    if (auto* tabs = dynamic_cast<TabBarController*>(vc)) {
+      if (!tabs->selectedViewController()) return vc;
+      vc = tabs->selectedViewController();
+      continue;
+    }
+    if (auto* nav = dynamic_cast<NavigationController*>(vc)) {
+      if (!nav->topViewController()) return vc;
+      vc = nav->topViewController();
+      continue;
+    }
+    return vc;
+  }
+  return nullptr;
+}
+
+NavigationController* Window::visibleNavigationController() const {
+  ViewController* vc = visibleViewController();
+  return vc ? vc->navigationController() : nullptr;
+}
+
+View* Window::firstResponderView() const { return firstResponder_.lock().get(); }
+
+void Window::setFirstResponderView(View* view) {
+  firstResponder_ = view ? view->weak_from_this() : std::weak_ptr<View>();
+}
+
+void Window::layoutSubviews() {
+  for (ViewController* vc = root_.get(); vc; vc = vc->presented_.get()) {
+    if (View* v = vc->viewIfLoaded(); v && v->superview() == this) v->setFrame(bounds());
+  }
+}
+
+}  // namespace ui

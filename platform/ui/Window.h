@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+class ViewController;
+class NavigationController;
+
+// The phone's screen: a 375 x 667 window (a real Qt window, or offscreen). Its root controller's
+// view fills it; presented screens and overlays (alerts, sheets, guides) lie above.
+class Window : public View {
+ public:
+  static constexpr double width = 375;
+  static constexpr double height = 667;
+
+  Window();
+  ~Window() override;
+
+  // The window made key last (null when none is).
+  static Window* keyWindow();
+  static const std::vector<Window*>& allWindows();
+
+  void makeKeyAndVisible();
+  bool isKeyWindow() const { return keyWindow() == this; }
+  bool isVisible() const { return visible_; }
+
+  const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
+  // Replaces the root wholesale: what the old root presented goes with it. When the window is
+  // visible: new viewDidLoad, old viewWillDisappear, old viewDidDisappear, new viewWillAppear,
+  // new viewDidAppear.
+  void setRootViewController(std::shared_ptr<ViewController> controller);
+
+  // The screen the user sees: from the root through presented screens, selected tabs and the
+  // tops of navigation stacks.
+  ViewController* visibleViewController() const;
+  // The navigation stack of the visible screen, if any.
+  NavigationController* visibleNavigationController() const;
+
+  // A view above everything else (it is a plain subview added last).
+  void addOverlay(std::shared_ptr<View> view) { addSubview(std::move(view)); }
+
+  View* firstResponderView() const;
+  void setFirstResponderView(View* view);
+
+  void setFrame(const Rect& frame) override;
+  void layoutSubviews() override;
+
+ protected:
+  Window* asWindow() override { return this; }
+
+ private:
+  std::shared_ptr<ViewController> root_;
+  std::weak_ptr<View> firstResponder_;
+  bool visible_ = false;
+  class Gestures;
+  Gestures* gestures_ = nullptr;
+};
+
+}  // namespace ui
