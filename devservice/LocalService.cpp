@@ -1,0 +1,364 @@
+#include "devservice/LocalService.h"
+
+#include "devservice/DemoData.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+
+namespace devservice {
+
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Query and form decoding: %XX escapes and "+" as a space.
+std::string decodeComponent(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+RecordedRequest::Pairs decodePairs(const std::string& text) {
+  RecordedRequest::Pairs pairs;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('&', start);
+    if (end == std::string::npos) end = text.size();
+    std::string piece = text.substr(start, end - start);
+    if (!piece.empty()) {
+      size_t equals = piece.find('=');
+      if (equals == std::string::npos) pairs.emplace_back(decodeComponent(piece), "");
+      else pairs.emplace_back(decodeComponent(piece.substr(0, equals)), decodeComponent(piece.substr(equals + 1)));
+    }
+    start = end + 1;
+  }
+  return pairs;
+}
+
+std::vector<std::string> valuesOf(const RecordedRequest::Pairs& pairs, const std::string& key) {
+  std::vector<std::string> values;
+  for (const auto& [k, v] : pairs) {
+    if (k == key) values.push_back(v);
+  }
+  return values;
+}
+
+bool pathMatches(const std::string& pattern, const std::string& path) {
+  if (!pattern.empty() && pattern.back() == '*') {
+    return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+  }
+  return pattern == path;
+}
+
+}  // namespace
+
+Reply Reply::json(const Json& body, int status) {
+  Reply reply;
+  reply.status = status;
+  reply.body = foundation::toJsonText(body);
+  return reply;
+}
+
+Reply Reply::envelope(const Json& data, int status, const std::string& message, const std::string& code) {
+  return json(Json{{"status", status}, {"data", data}, {"message", message}, {"code", code}});
+}
+
+Reply Reply::text(const std::string& body, const std::string& contentType, int status) {
+  Reply reply;
+  reply.status = status;
+  reply.contentType = contentType;
+  reply.body = body;
+  return reply;
+}
+
+std::optional<std::string> RecordedRequest::header(const std::string& name) const {
+  std::string wanted = lower(name);
+  for (const auto& [k, v] : headers) {
+    if (lower(k) == wanted) return v;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> RecordedRequest::queryValue(const std::string& key) const {
+  auto values = valuesOf(query, key);
+  if (values.empty()) return std::nullopt;
+  return values.front();
+}
+
+std::vector<std::string> RecordedRequest::queryValues(const std::string& key) const { return valuesOf(query, key); }
+
+std::optional<std::string> RecordedRequest::formValue(const std::string& key) const {
+  auto values = valuesOf(form, key);
+  if (values.empty()) return std::nullopt;
+  return values.front();
+}
+
+std::vector<std::string> RecordedRequest::formValues(const std::string& key) const { return valuesOf(form, key); }
+
+const RecordedPart* RecordedRequest::part(const std::string& name) const {
+  for (const RecordedPart& p : parts) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+std::optional<Json> RecordedRequest::jsonBody() const { return foundation::parseJson(body); }
+
+LocalService::LocalService() = default;
+
+LocalService::~LocalService() { stop(); }
+
+bool LocalService::start() {
+  if (isRunning()) return true;
+  // A client that gives up on a held reply closes its socket; answering it must not kill us.
+  std::signal(SIGPIPE, SIG_IGN);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+  }
+  server_ = std::make_unique<httplib::Server>();
+  // One request per connection: stopping never waits on an idle keep-alive connection.
+  server_->set_keep_alive_max_count(1);
+  server_->set_keep_alive_timeout(1);
+  // Each held reply occupies a worker; leave plenty for the requests that go on meanwhile.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest recorded;
+    recorded.method = req.method;
+    recorded.path = req.path;
+    recorded.target = req.target;
+    if (size_t mark = req.target.find('?'); mark != std::string::npos) {
+      recorded.rawQuery = req.target.substr(mark + 1);
+      recorded.query = decodePairs(recorded.rawQuery);
+    }
+    for (const auto& [name, value] : req.headers) recorded.headers.emplace_back(name, value);
+    recorded.body = req.body;
+    if (lower(req.get_header_value("Content-Type")).rfind("application/x-www-form-urlencoded", 0) == 0) {
+      recorded.form = decodePairs(req.body);
+    }
+    for (const auto& [name, file] : req.files) {
+      recorded.parts.push_back(RecordedPart{file.name, file.filename, file.content_type, file.content});
+    }
+    Reply reply;
+    handle(std::move(recorded), reply);
+    res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) res.set_header(name.c_str(), value);
+    if (reply.contentType.empty()) res.body = reply.body;
+    else res.set_content(reply.body, reply.contentType.c_str());
+  };
+  for (const char* pattern : {".*"}) {
+    server_->Get(pattern, handler);
+    server_->Post(pattern, handler);
+    server_->Put(pattern, handler);
+    server_->Delete(pattern, handler);
+    server_->Patch(pattern, handler);
+    server_->Options(pattern, handler);
+  }
+  int port = server_->bind_to_any_port("127.0.0.1");
+  if (port <= 0) {
+    server_.reset();
+    return false;
+  }
+  port_ = port;
+  thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+  // stop() only takes effect once the server loop runs; wait for it (a matter of microseconds).
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return server_->is_running();
+}
+
+void LocalService::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  releasedSignal_.notify_all();
+  if (server_) server_->stop();
+  if (thread_.joinable()) thread_.join();
+  server_.reset();
+}
+
+bool LocalService::startDemo(std::string* error) {
+  if (!loadDemoData(DemoData::defaultFile(), error)) return false;
+  if (!start()) {
+    if (error) *error = "the local service could not bind a port on 127.0.0.1";
+    return false;
+  }
+  return true;
+}
+
+bool LocalService::isRunning() const { return server_ && server_->is_running(); }
+
+std::string LocalService::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void LocalService::route(const std::string& method, const std::string& path, Reply reply) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_[{method, path}] = Route{std::move(reply), nullptr};
+}
+
+void LocalService::route(const std::string& method, const std::string& path, Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_[{method, path}] = Route{Reply{}, std::move(handler)};
+}
+
+void LocalService::removeRoute(const std::string& method, const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_.erase({method, path});
+}
+
+void LocalService::clearRoutes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_.clear();
+}
+
+bool LocalService::loadDemoData(const std::filesystem::path& file, std::string* error) {
+  auto entries = DemoData::read(file, error);
+  if (!entries) return false;
+  for (DemoData::Entry& entry : *entries) route(entry.method, entry.path, std::move(entry.reply));
+  return true;
+}
+
+std::optional<LocalService::Route> LocalService::findRoute(const std::string& method, const std::string& path) const {
+  // Exact paths first, then the longest prefix; a route for the method before one for any method.
+  const Route* best = nullptr;
+  size_t bestScore = 0;
+  for (const auto& [key, route] : routes_) {
+    const auto& [routeMethod, pattern] = key;
+    if (routeMethod != method && routeMethod != "*") continue;
+    if (!pathMatches(pattern, path)) continue;
+    bool exact = pattern.empty() || pattern.back() != '*';
+    size_t score = (exact ? 1000000 : 0) + pattern.size() * 2 + (routeMethod == method ? 1 : 0);
+    if (!best || score > bestScore) {
+      best = &route;
+      bestScore = score;
+    }
+  }
+  if (!best) return std::nullopt;
+  return *best;
+}
+
+void LocalService::handle(RecordedRequest recorded, Reply& out) {
+  std::optional<Route> route;
+  std::string method = recorded.method == "HEAD" ? "GET" : recorded.method;
+  std::string path = recorded.path;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    route = findRoute(method, path);
+    log_.push_back(recorded);
+  }
+  if (!route) {
+    out = Reply::json(Json{{"status", 0},
+                           {"data", nullptr},
+                           {"message", "no route for " + recorded.method + " " + path},
+                           {"code", "NOT_FOUND"}},
+                      404);
+    return;
+  }
+  out = route->handler ? route->handler(recorded) : route->reply;
+  if (out.hold && !waitUntilReleased(path)) {
+    out = Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "service stopped"}, {"code", ""}}, 503);
+    return;
+  }
+  if (out.delaySeconds > 0) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    releasedSignal_.wait_for(lock, std::chrono::duration<double>(out.delaySeconds), [this] { return stopping_; });
+  }
+}
+
+bool LocalService::waitUntilReleased(const std::string& path) {
+  auto held = std::make_shared<Held>(Held{path, false});
+  std::unique_lock<std::mutex> lock(mutex_);
+  held_.push_back(held);
+  releasedSignal_.wait(lock, [&] { return held->released || stopping_; });
+  held_.erase(std::remove(held_.begin(), held_.end(), held), held_.end());
+  return held->released;
+}
+
+size_t LocalService::heldCount(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::count_if(held_.begin(), held_.end(),
+                       [&](const auto& held) { return !held->released && (path == "*" || held->path == path); });
+}
+
+size_t LocalService::release(const std::string& path) {
+  size_t count = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& held : held_) {
+      if (!held->released && (path == "*" || held->path == path)) {
+        held->released = true;
+        ++count;
+      }
+    }
+  }
+  releasedSignal_.notify_all();
+  return count;
+}
+
+size_t LocalService::releaseAll() { return release("*"); }
+
+std::vector<RecordedRequest> LocalService::requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return log_;
+}
+
+std::vector<RecordedRequest> LocalService::requests(const std::string& method, const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<RecordedRequest> found;
+  for (const RecordedRequest& r : log_) {
+    if ((method == "*" || r.method == method) && pathMatches(path, r.path)) found.push_back(r);
+  }
+  return found;
+}
+
+std::optional<RecordedRequest> LocalService::lastRequest(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = log_.rbegin(); it != log_.rend(); ++it) {
+    if (path.empty() || pathMatches(path, it->path)) return *it;
+  }
+  return std::nullopt;
+}
+
+size_t LocalService::requestCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return log_.size();
+}
+
+size_t LocalService::requestCount(const std::string& method, const std::string& path) const {
+  return requests(method, path).size();
+}
+
+void LocalService::clearLog() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  log_.clear();
+}
+
+}  // namespace devservice

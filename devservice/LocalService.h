@@ -1,0 +1,160 @@
+#pragma once
+
+#include "platform/foundation/Json.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace devservice {
+
+// What the service answers on a route.
+struct Reply {
+  int status = 200;
+  std::string contentType = "application/json";
+  std::string body;
+  std::map<std::string, std::string> headers;
+  // Real seconds to wait before answering. For the demo only: tests use `hold` instead.
+  double delaySeconds = 0;
+  // Keeps the request waiting until the test calls release() for its path (or stop()).
+  bool hold = false;
+
+  // A JSON body as compact text.
+  static Reply json(const Json& body, int status = 200);
+  // The service's envelope {"status", "data", "message", "code"}.
+  static Reply envelope(const Json& data, int status = 1, const std::string& message = "",
+                        const std::string& code = "");
+  static Reply text(const std::string& body, const std::string& contentType, int status = 200);
+  Reply held() const {
+    Reply copy = *this;
+    copy.hold = true;
+    return copy;
+  }
+};
+
+// One part of a multipart/form-data request.
+struct RecordedPart {
+  std::string name;
+  std::string filename;
+  std::string contentType;
+  std::string content;
+};
+
+// A request as it arrived.
+struct RecordedRequest {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  std::string method;
+  std::string path;      // decoded, without the query
+  std::string target;    // request line target as sent: path and raw query
+  std::string rawQuery;  // after "?", as sent; empty when none
+  Pairs query;           // decoded pairs in their order
+  Pairs headers;         // in arrival order, names as sent
+  std::string body;      // raw bytes (empty for multipart: see parts)
+  Pairs form;            // decoded pairs of a form-encoded body, in their order
+  std::vector<RecordedPart> parts;
+
+  // First value of a header (names compared without case); absent when missing.
+  std::optional<std::string> header(const std::string& name) const;
+  std::optional<std::string> queryValue(const std::string& key) const;
+  std::vector<std::string> queryValues(const std::string& key) const;
+  std::optional<std::string> formValue(const std::string& key) const;
+  std::vector<std::string> formValues(const std::string& key) const;
+  const RecordedPart* part(const std::string& name) const;
+  // The body parsed as JSON; absent when it is not JSON.
+  std::optional<Json> jsonBody() const;
+};
+
+// A local HTTP stand-in of the remote service on 127.0.0.1 and a free port, on its own threads.
+// Routes are scripted per method and path; every request is logged. Unscripted paths answer 404
+// with an envelope. All members may be called from any thread.
+class LocalService {
+ public:
+  // Requests answered at the same time; held replies count. (Qt itself opens at most six
+  // connections per host, so a client holds at most six requests in flight anyway.)
+  static constexpr size_t kWorkerThreads = 16;
+
+  using Handler = std::function<Reply(const RecordedRequest&)>;
+
+  LocalService();
+  ~LocalService();
+  LocalService(const LocalService&) = delete;
+  LocalService& operator=(const LocalService&) = delete;
+
+  // Binds and starts serving; false when no port could be bound.
+  bool start();
+  // For `orvalo --demo`: loads the bundled demo data (DemoData::defaultFile()) and starts.
+  // False, with `error` set, when the data cannot be read or no port can be bound.
+  bool startDemo(std::string* error = nullptr);
+  // Releases held requests, stops serving and waits for the server's threads.
+  void stop();
+  bool isRunning() const;
+  int port() const { return port_; }
+  // "http://127.0.0.1:<port>"
+  std::string baseURL() const;
+
+  // Scripts a route. `path` is exact ("/v2/api/ad/list"), or a prefix when it ends with "*"
+  // ("/v2/api/ad/*"); an exact route wins over a prefix, a longer prefix over a shorter one.
+  // `method` is upper case, or "*" for any method. Scripting a route again replaces it.
+  void route(const std::string& method, const std::string& path, Reply reply);
+  // A route whose reply is computed from the request (on a server thread).
+  void route(const std::string& method, const std::string& path, Handler handler);
+  void removeRoute(const std::string& method, const std::string& path);
+  void clearRoutes();
+
+  // Loads "METHOD path" -> reply routes from a JSON file (see DemoData). False, with `error`
+  // set, when the file is missing or malformed; routes loaded before stay.
+  bool loadDemoData(const std::filesystem::path& file, std::string* error = nullptr);
+
+  // Held requests: how many wait now on a path (exact request path; "*" counts all), and letting
+  // them answer. release() returns how many it let go.
+  size_t heldCount(const std::string& path = "*") const;
+  size_t release(const std::string& path);
+  size_t releaseAll();
+
+  // The log, oldest first.
+  std::vector<RecordedRequest> requests() const;
+  std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const;
+  std::optional<RecordedRequest> lastRequest(const std::string& path = "") const;
+  size_t requestCount() const;
+  size_t requestCount(const std::string& method, const std::string& path) const;
+  void clearLog();
+
+ private:
+  struct Route {
+    Reply reply;
+    Handler handler;
+  };
+  struct Held {
+    std::string path;
+    bool released = false;
+  };
+
+  void handle(RecordedRequest recorded, Reply& out);
+  std::optional<Route> findRoute(const std::string& method, const std::string& path) const;
+  bool waitUntilReleased(const std::string& path);
+
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+
+  mutable std::mutex mutex_;
+  std::condition_variable releasedSignal_;
+  std::map<std::pair<std::string, std::string>, Route> routes_;  // (method, path)
+  std::vector<RecordedRequest> log_;
+  std::vector<std::shared_ptr<Held>> held_;
+  bool stopping_ = false;
+};
+
+}  // namespace devservice

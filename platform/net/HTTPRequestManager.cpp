@@ -1,0 +1,487 @@
+#include "platform/net/HTTPRequestManager.h"
+
+#include "platform/foundation/Configuration.h"
+#include "platform/foundation/Scheduler.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <random>
+
+namespace net {
+
+const char* errorKindName(HTTPErrorKind kind) {
+  switch (kind) {
+    case HTTPErrorKind::http: return "http";
+    case HTTPErrorKind::contentType: return "contentType";
+    case HTTPErrorKind::decode: return "decode";
+    case HTTPErrorKind::timeout: return "timeout";
+    case HTTPErrorKind::connection: return "connection";
+    case HTTPErrorKind::cancelled: return "cancelled";
+  }
+  return "unknown";
+}
+
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string trim(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return "";
+  size_t end = text.find_last_not_of(" \t");
+  return text.substr(begin, end - begin + 1);
+}
+
+// Everything but the unreserved characters is escaped, so Qt's URL handling keeps it as it is.
+std::string percentEncode(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+void appendPairs(const std::string& key, const Json& value, std::vector<std::string>& out) {
+  if (value.is_object()) {
+    // nlohmann keeps object keys in byte order: ascending character codes.
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      appendPairs(key.empty() ? it.key() : key + "[" + it.key() + "]", it.value(), out);
+    }
+  } else if (value.is_array()) {
+    for (const Json& item : value) appendPairs(key + "[]", item, out);
+  } else if (value.is_null()) {
+    out.push_back(percentEncode(key));
+  } else if (value.is_string()) {
+    out.push_back(percentEncode(key) + "=" + percentEncode(value.get<std::string>()));
+  } else {
+    out.push_back(percentEncode(key) + "=" + percentEncode(foundation::numberText(value)));
+  }
+}
+
+std::string makeBoundary() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static const char* hex = "0123456789abcdef";
+  std::string boundary = "OrvaloBoundary";
+  std::uint64_t bits = random();
+  for (int i = 0; i < 16; ++i) boundary += hex[(bits >> (i * 4)) & 0xF];
+  return boundary;
+}
+
+// A name or file name inside a quoted Content-Disposition parameter.
+std::string quotedParameter(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"') out += "%22";
+    else if (c == '\r' || c == '\n') out += ' ';
+    else out += c;
+  }
+  return out;
+}
+
+std::string multipartBody(const Multipart& multipart, const std::string& boundary) {
+  std::string body;
+  for (const auto& [name, value] : multipart.fields) {
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"" + quotedParameter(name) + "\"\r\n\r\n";
+    body += value + "\r\n";
+  }
+  if (multipart.file) {
+    const MultipartFile& file = *multipart.file;
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"" + quotedParameter(file.name) + "\"";
+    if (!file.filename.empty()) body += "; filename=\"" + quotedParameter(file.filename) + "\"";
+    body += "\r\nContent-Type: " +
+            (file.contentType.empty() ? std::string("application/octet-stream") : file.contentType) +
+            "\r\n\r\n";
+    body += file.data + "\r\n";
+  }
+  body += "--" + boundary + "--\r\n";
+  return body;
+}
+
+std::atomic<RequestId> lastRequestId{0};
+
+struct Outcome {
+  bool success = false;
+  HTTPResponse response;
+  Json body;
+  HTTPError error;
+};
+
+}  // namespace
+
+std::string HTTPRequestManager::encodeParameters(const Json& parameters) {
+  std::vector<std::string> pairs;
+  if (parameters.is_object()) appendPairs("", parameters, pairs);
+  std::string out;
+  for (const std::string& pair : pairs) {
+    if (!out.empty()) out += '&';
+    out += pair;
+  }
+  return out;
+}
+
+bool HTTPRequestManager::isJSONContentType(const std::string& contentType) {
+  std::string type = lower(trim(contentType.substr(0, contentType.find(';'))));
+  return type == "application/json" || type == "text/json" || type == "text/javascript";
+}
+
+class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequestManager::Impl> {
+ public:
+  Impl() : network_(new QNetworkAccessManager()) {}
+
+  ~Impl() {
+    shutdown();
+    // The manager may go away inside one of its replies' signals: let Qt delete it afterwards.
+    network_->deleteLater();
+  }
+
+  struct Pending {
+    QNetworkReply* reply = nullptr;
+    QMetaObject::Connection finished;
+    foundation::TimerId timer = 0;
+    // Timer ids belong to one scheduler; tests replace it between cases.
+    const foundation::Scheduler* scheduler = nullptr;
+    SuccessFn success;
+    FailureFn failure;
+  };
+
+  RequestId send(const HTTPRequest& request, double timeout, SuccessFn success, FailureFn failure) {
+    RequestId id = ++lastRequestId;
+    Pending pending;
+    pending.success = std::move(success);
+    pending.failure = std::move(failure);
+
+    std::string problem;
+    QNetworkRequest built;
+    QByteArray data;
+    bool hasBody = false;
+    std::string method = request.method;
+    if (!build(request, built, data, hasBody, problem)) {
+      std::weak_ptr<Impl> weak = weak_from_this();
+      pending.scheduler = &foundation::Scheduler::shared();
+      pending.timer = foundation::after(0, [weak, id, problem] {
+        if (auto self = weak.lock()) {
+          Outcome outcome;
+          outcome.error.kind = HTTPErrorKind::connection;
+          outcome.error.description = "invalid request: " + problem;
+          self->complete(id, std::move(outcome));
+        }
+      });
+      pending_.emplace(id, std::move(pending));
+      return id;
+    }
+
+    QNetworkReply* reply = nullptr;
+    QByteArray verb = QByteArray::fromStdString(method);
+    if (method == "GET" && !hasBody) reply = network_->get(built);
+    else if (method == "DELETE" && !hasBody) reply = network_->deleteResource(built);
+    else if (method == "POST") reply = network_->post(built, data);
+    else if (method == "PUT") reply = network_->put(built, data);
+    else reply = network_->sendCustomRequest(built, verb, data);
+
+    pending.reply = reply;
+    std::weak_ptr<Impl> weak = weak_from_this();
+    pending.finished = QObject::connect(reply, &QNetworkReply::finished, reply, [weak, id] {
+      if (auto self = weak.lock()) self->finished(id);
+    });
+    if (timeout > 0) {
+      pending.scheduler = &foundation::Scheduler::shared();
+      pending.timer = foundation::after(timeout, [weak, id] {
+        if (auto self = weak.lock()) {
+          Outcome outcome;
+          outcome.error.kind = HTTPErrorKind::timeout;
+          outcome.error.description = "the request timed out";
+          self->complete(id, std::move(outcome));
+        }
+      });
+    }
+    pending_.emplace(id, std::move(pending));
+    return id;
+  }
+
+  void cancel(RequestId id, bool notify) {
+    if (!pending_.count(id)) return;
+    Outcome outcome;
+    outcome.error.kind = HTTPErrorKind::cancelled;
+    outcome.error.description = "the request was cancelled";
+    complete(id, std::move(outcome), notify);
+  }
+
+  void cancelAll(bool notify) {
+    std::vector<RequestId> ids;
+    for (const auto& entry : pending_) ids.push_back(entry.first);
+    for (RequestId id : ids) cancel(id, notify);
+  }
+
+  bool isPending(RequestId id) const { return pending_.count(id) > 0; }
+  size_t pendingCount() const { return pending_.size(); }
+
+  // Ends every request without calling back.
+  void shutdown() {
+    std::map<RequestId, Pending> pending;
+    pending.swap(pending_);
+    for (auto& entry : pending) release(entry.second);
+  }
+
+ private:
+  static bool build(const HTTPRequest& request, QNetworkRequest& built, QByteArray& data, bool& hasBody,
+                    std::string& problem) {
+    const std::string& method = request.method;
+    if (method.empty() ||
+        !std::all_of(method.begin(), method.end(), [](unsigned char c) { return std::isupper(c); })) {
+      problem = "method \"" + method + "\"";
+      return false;
+    }
+    BodyKind kind = request.body;
+    if (kind == BodyKind::standard) {
+      kind = (method == "GET" || method == "DELETE" || method == "HEAD") ? BodyKind::query : BodyKind::form;
+    }
+    if ((kind == BodyKind::query || kind == BodyKind::form) && !request.parameters.is_null() &&
+        !request.parameters.is_object()) {
+      problem = "query and form parameters must be an object";
+      return false;
+    }
+    if (kind == BodyKind::multipart && !request.multipart) {
+      problem = "multipart body without parts";
+      return false;
+    }
+
+    // The caller's URL text goes out as written; only our encoded pairs are added to its query.
+    std::string urlText = request.url;
+    std::string fragment;
+    if (size_t hash = urlText.find('#'); hash != std::string::npos) {
+      fragment = urlText.substr(hash);
+      urlText.erase(hash);
+    }
+    if (kind == BodyKind::query) {
+      std::string query = encodeParameters(request.parameters);
+      if (!query.empty()) {
+        char joiner = '?';
+        if (size_t mark = urlText.find('?'); mark != std::string::npos) {
+          joiner = (mark + 1 == urlText.size() || urlText.back() == '&') ? '\0' : '&';
+        }
+        if (joiner) urlText += joiner;
+        urlText += query;
+      }
+    }
+    QUrl url(QString::fromStdString(urlText + fragment), QUrl::TolerantMode);
+    QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
+      problem = "URL is not an http(s) address";
+      return false;
+    }
+    built.setUrl(url);
+    built.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    built.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+
+    std::optional<std::string> contentType = request.contentType;
+    for (const auto& [name, value] : request.headers) {
+      if (lower(name) == "content-type") {
+        if (!contentType) contentType = value;
+        continue;
+      }
+      built.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    }
+
+    std::string defaultType;
+    switch (kind) {
+      case BodyKind::standard:
+      case BodyKind::query:
+        hasBody = false;
+        break;
+      case BodyKind::form:
+        data = QByteArray::fromStdString(encodeParameters(request.parameters));
+        hasBody = true;
+        defaultType = "application/x-www-form-urlencoded";
+        break;
+      case BodyKind::json:
+        if (!request.parameters.is_null()) {
+          data = QByteArray::fromStdString(foundation::toJsonText(request.parameters));
+          hasBody = true;
+          defaultType = "application/json";
+        }
+        break;
+      case BodyKind::multipart: {
+        std::string boundary = makeBoundary();
+        data = QByteArray::fromStdString(multipartBody(*request.multipart, boundary));
+        hasBody = true;
+        contentType = "multipart/form-data; boundary=" + boundary;
+        break;
+      }
+    }
+    std::string type = contentType ? *contentType : defaultType;
+    if (!type.empty()) built.setRawHeader("Content-Type", QByteArray::fromStdString(type));
+    return true;
+  }
+
+  void finished(RequestId id) {
+    auto it = pending_.find(id);
+    if (it == pending_.end()) return;
+    QNetworkReply* reply = it->second.reply;
+    Outcome outcome;
+    QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    std::string rawBody = reply->readAll().toStdString();
+    std::string contentType = reply->rawHeader("Content-Type").toStdString();
+    QNetworkReply::NetworkError networkError = reply->error();
+    bool ok2xx = status >= 200 && status <= 299;
+
+    if (status == 0 || (ok2xx && networkError != QNetworkReply::NoError)) {
+      HTTPError& error = outcome.error;
+      error.statusCode = status;
+      error.rawBody = rawBody;
+      error.contentType = contentType;
+      if (networkError == QNetworkReply::OperationCanceledError) error.kind = HTTPErrorKind::cancelled;
+      else if (networkError == QNetworkReply::TimeoutError) error.kind = HTTPErrorKind::timeout;
+      else error.kind = HTTPErrorKind::connection;
+      error.description = reply->errorString().toStdString();
+      complete(id, std::move(outcome));
+      return;
+    }
+
+    bool jsonType = isJSONContentType(contentType);
+    std::optional<Json> decoded = jsonType && !rawBody.empty() ? foundation::parseJson(rawBody) : std::nullopt;
+    if (ok2xx && decoded) {
+      outcome.success = true;
+      outcome.body = std::move(*decoded);
+      HTTPResponse& response = outcome.response;
+      response.statusCode = status;
+      response.url = reply->url().toString().toStdString();
+      response.contentType = contentType;
+      response.rawBody = std::move(rawBody);
+      for (const auto& pair : reply->rawHeaderPairs()) {
+        response.headers[lower(pair.first.toStdString())] = pair.second.toStdString();
+      }
+      complete(id, std::move(outcome));
+      return;
+    }
+
+    HTTPError& error = outcome.error;
+    error.statusCode = status;
+    error.contentType = contentType;
+    if (decoded) error.body = std::move(*decoded);
+    error.rawBody = std::move(rawBody);
+    if (!ok2xx) {
+      error.kind = HTTPErrorKind::http;
+      error.description = "HTTP status " + std::to_string(status);
+    } else if (!jsonType) {
+      error.kind = HTTPErrorKind::contentType;
+      error.description = "unacceptable content type \"" + trim(contentType.substr(0, contentType.find(';'))) + "\"";
+    } else {
+      error.kind = HTTPErrorKind::decode;
+      error.description = error.rawBody.empty() ? "empty reply body" : "reply body is not JSON";
+    }
+    complete(id, std::move(outcome));
+  }
+
+  // Takes the request out of the table before calling back: the callback may send, cancel or
+  // destroy the manager.
+  void complete(RequestId id, Outcome outcome, bool notify = true) {
+    auto self = shared_from_this();
+    auto it = pending_.find(id);
+    if (it == pending_.end()) return;
+    Pending pending = std::move(it->second);
+    pending_.erase(it);
+    SuccessFn success = std::move(pending.success);
+    FailureFn failure = std::move(pending.failure);
+    release(pending);
+    if (!notify) return;
+    if (outcome.success) {
+      if (success) success(outcome.response, outcome.body);
+    } else if (failure) {
+      failure(outcome.error);
+    }
+  }
+
+  static void release(Pending& pending) {
+    if (pending.timer && pending.scheduler == &foundation::Scheduler::shared()) foundation::cancel(pending.timer);
+    if (QNetworkReply* reply = pending.reply) {
+      QObject::disconnect(pending.finished);
+      if (reply->isRunning()) reply->abort();
+      reply->deleteLater();
+      pending.reply = nullptr;
+    }
+  }
+
+  QNetworkAccessManager* network_;
+  std::map<RequestId, Pending> pending_;
+};
+
+namespace {
+HTTPRequest makeRequest(const char* method, const std::string& url, const Json& parameters) {
+  HTTPRequest request;
+  request.method = method;
+  request.url = url;
+  request.parameters = parameters;
+  return request;
+}
+}  // namespace
+
+HTTPRequestManager::HTTPRequestManager() : impl_(std::make_shared<Impl>()) {
+  Json configured = foundation::Configuration::shared().value("http.timeoutSeconds");
+  timeoutSeconds_ = configured.is_number() && configured.get<double>() > 0 ? configured.get<double>() : 60.0;
+}
+
+HTTPRequestManager::~HTTPRequestManager() { impl_->shutdown(); }
+
+RequestId HTTPRequestManager::send(const HTTPRequest& request, SuccessFn success, FailureFn failure) {
+  // Keep the implementation alive while it is being used, even if a callback drops the manager.
+  auto impl = impl_;
+  return impl->send(request, request.timeoutSeconds.value_or(timeoutSeconds_), std::move(success),
+                    std::move(failure));
+}
+
+RequestId HTTPRequestManager::GET(const std::string& url, const Json& parameters, SuccessFn success,
+                                  FailureFn failure) {
+  return send(makeRequest("GET", url, parameters), std::move(success), std::move(failure));
+}
+
+RequestId HTTPRequestManager::POST(const std::string& url, const Json& parameters, SuccessFn success,
+                                   FailureFn failure) {
+  return send(makeRequest("POST", url, parameters), std::move(success), std::move(failure));
+}
+
+RequestId HTTPRequestManager::PUT(const std::string& url, const Json& parameters, SuccessFn success,
+                                  FailureFn failure) {
+  return send(makeRequest("PUT", url, parameters), std::move(success), std::move(failure));
+}
+
+RequestId HTTPRequestManager::DELETE(const std::string& url, const Json& parameters, SuccessFn success,
+                                     FailureFn failure) {
+  return send(makeRequest("DELETE", url, parameters), std::move(success), std::move(failure));
+}
+
+void HTTPRequestManager::cancel(RequestId id, bool notify) {
+  auto impl = impl_;
+  impl->cancel(id, notify);
+}
+
+void HTTPRequestManager::cancelAll(bool notify) {
+  auto impl = impl_;
+  impl->cancelAll(notify);
+}
+
+bool HTTPRequestManager::isPending(RequestId id) const { return impl_->isPending(id); }
+size_t HTTPRequestManager::pendingCount() const { return impl_->pendingCount(); }
+
+}  // namespace net

@@ -1,0 +1,271 @@
+#include "devservice/DemoData.h"
+#include "devservice/LocalService.h"
+#include "platform/foundation/Configuration.h"
+#include "tests/support/ServiceTest.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+
+namespace {
+
+using devservice::Reply;
+
+class LocalServiceTest : public testsupport::ServiceTest {
+ protected:
+  // A plain blocking client on the test thread: the service answers from its own threads.
+  httplib::Client client() {
+    httplib::Client c("127.0.0.1", service().port());
+    c.set_keep_alive(false);
+    return c;
+  }
+
+  std::filesystem::path writeFile(const std::string& name, const std::string& text) {
+    auto path = dataDir() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+};
+
+TEST_F(LocalServiceTest, TheFixturePointsTheConfigurationAtTheService) {
+  EXPECT_EQ(baseURL(), "http://127.0.0.1:" + std::to_string(service().port()));
+  EXPECT_EQ(foundation::Configuration::shared().text("service.api"), baseURL());
+  EXPECT_EQ(foundation::Configuration::shared().text("service.upload"), baseURL());
+}
+
+TEST_F(LocalServiceTest, AnswersAsScripted) {
+  Reply reply = Reply::text("<p>hi</p>", "text/html; charset=utf-8", 202);
+  reply.headers["X-Extra"] = "yes";
+  service().route("GET", "/page", reply);
+  auto res = client().Get("/page");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 202);
+  EXPECT_EQ(res->body, "<p>hi</p>");
+  EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(res->get_header_value("X-Extra"), "yes");
+
+  // The same path with another method is not scripted.
+  auto other = client().Post("/page", "", "text/plain");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->status, 404);
+}
+
+TEST_F(LocalServiceTest, RouteChoiceExactBeforePrefixAndMethodBeforeAny) {
+  service().route("GET", "/v2/api/ad/*", Reply::envelope("ad prefix"));
+  service().route("GET", "/v2/api/*", Reply::envelope("api prefix"));
+  service().route("GET", "/v2/api/ad/list", Reply::envelope("exact"));
+  service().route("*", "/v2/api/ad/list", Reply::envelope("any method"));
+  service().route("*", "/any", Reply::envelope("any"));
+  struct Case {
+    std::string method, path, expected;
+  };
+  const std::vector<Case> cases = {
+      {"GET", "/v2/api/ad/list", "exact"},
+      {"POST", "/v2/api/ad/list", "any method"},
+      {"GET", "/v2/api/ad/detail", "ad prefix"},
+      {"GET", "/v2/api/user/info", "api prefix"},
+      {"DELETE", "/any", "any"},
+  };
+  for (const Case& c : cases) {
+    auto res = c.method == "GET" ? client().Get(c.path.c_str())
+               : c.method == "POST" ? client().Post(c.path.c_str(), "", "text/plain")
+                                    : client().Delete(c.path.c_str());
+    ASSERT_TRUE(res) << c.path;
+    EXPECT_EQ(Json::parse(res->body)["data"], c.expected) << c.method << " " << c.path;
+  }
+
+  service().route("GET", "/v2/api/ad/list", Reply::envelope("replaced"));
+  EXPECT_EQ(Json::parse(client().Get("/v2/api/ad/list")->body)["data"], "replaced");
+  service().removeRoute("GET", "/v2/api/ad/list");
+  EXPECT_EQ(Json::parse(client().Get("/v2/api/ad/list")->body)["data"], "any method");
+}
+
+TEST_F(LocalServiceTest, UnscriptedPathsAnswer404WithAnEnvelopeAndAreLogged) {
+  auto res = client().Get("/nowhere?x=1");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 404);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+  auto body = foundation::parseJson(res->body);
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["status"], 0);
+  EXPECT_TRUE(body->contains("data") && body->contains("message") && body->contains("code"));
+  EXPECT_EQ(service().requestCount("GET", "/nowhere"), 1u);
+}
+
+TEST_F(LocalServiceTest, LogsEveryPartOfARequest) {
+  service().route("*", "/log", Reply::envelope(nullptr));
+  httplib::Headers headers = {{"ak", "A"}, {"platform", "ios"}};
+  auto res = client().Put("/log?a=%E4%B8%AD&ids%5B%5D=2&ids%5B%5D=1&flag", headers,
+                          "name=%E5%BC%A0+%E4%B8%89&x=1%262", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(res);
+  client().Post("/log", R"({"k":[1]})", "application/json");
+
+  auto all = service().requests("*", "/log");
+  ASSERT_EQ(all.size(), 2u);
+  const auto& put = all[0];
+  EXPECT_EQ(put.method, "PUT");
+  EXPECT_EQ(put.path, "/log");
+  EXPECT_EQ(put.target, "/log?a=%E4%B8%AD&ids%5B%5D=2&ids%5B%5D=1&flag");
+  EXPECT_EQ(put.rawQuery, "a=%E4%B8%AD&ids%5B%5D=2&ids%5B%5D=1&flag");
+  EXPECT_EQ(put.query, (devservice::RecordedRequest::Pairs{{"a", "中"}, {"ids[]", "2"}, {"ids[]", "1"}, {"flag", ""}}));
+  EXPECT_EQ(put.queryValues("ids[]"), (std::vector<std::string>{"2", "1"}));
+  EXPECT_EQ(put.queryValue("missing"), std::nullopt);
+  EXPECT_EQ(put.header("AK"), "A");
+  EXPECT_EQ(put.header("platform"), "ios");
+  EXPECT_EQ(put.body, "name=%E5%BC%A0+%E4%B8%89&x=1%262");
+  EXPECT_EQ(put.formValue("name"), "张 三");
+  EXPECT_EQ(put.formValue("x"), "1&2");
+
+  const auto& post = all[1];
+  EXPECT_EQ(post.method, "POST");
+  EXPECT_TRUE(post.form.empty());
+  EXPECT_EQ(post.jsonBody(), Json({{"k", {1}}}));
+  EXPECT_EQ(service().lastRequest()->method, "POST");
+
+  service().clearLog();
+  EXPECT_EQ(service().requestCount(), 0u);
+}
+
+TEST_F(LocalServiceTest, LogsMultipartParts) {
+  service().route("POST", "/upload", Reply::json(Json{{"key", "k1"}}));
+  httplib::MultipartFormDataItems items = {
+      {"token", "t0", "", ""},
+      {"file", std::string("\x01\x00\x02", 3), "a.jpg", "image/jpeg"},
+  };
+  auto res = client().Post("/upload", items);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  auto logged = service().lastRequest("/upload");
+  ASSERT_TRUE(logged);
+  ASSERT_TRUE(logged->part("token") && logged->part("file"));
+  EXPECT_EQ(logged->part("token")->content, "t0");
+  EXPECT_EQ(logged->part("file")->filename, "a.jpg");
+  EXPECT_EQ(logged->part("file")->contentType, "image/jpeg");
+  EXPECT_EQ(logged->part("file")->content, std::string("\x01\x00\x02", 3));
+}
+
+TEST_F(LocalServiceTest, HandlerRoutesComputeTheirReply) {
+  service().route("POST", "/echo", [](const devservice::RecordedRequest& request) {
+    return Reply::envelope(Json{{"got", request.formValue("v").value_or("")}});
+  });
+  auto res = client().Post("/echo", "v=42", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(Json::parse(res->body)["data"]["got"], "42");
+}
+
+TEST_F(LocalServiceTest, HeldRepliesWaitForRelease) {
+  service().route("GET", "/held", Reply::envelope("late").held());
+  auto pending = std::async(std::launch::async, [port = service().port()] {
+    httplib::Client c("127.0.0.1", port);
+    auto res = c.Get("/held");
+    return res ? res->body : std::string("no reply");
+  });
+  ASSERT_TRUE(waitForHeld(1, "/held"));
+  EXPECT_EQ(pending.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  EXPECT_EQ(service().requestCount("GET", "/held"), 1u);  // logged while held
+  EXPECT_EQ(service().release("/other"), 0u);
+  EXPECT_EQ(service().release("/held"), 1u);
+  EXPECT_EQ(Json::parse(pending.get())["data"], "late");
+  EXPECT_EQ(service().heldCount(), 0u);
+}
+
+TEST_F(LocalServiceTest, StoppingLetsHeldRequestsGoAtOnce) {
+  service().route("GET", "/held", Reply::envelope(nullptr).held());
+  auto pending = std::async(std::launch::async, [port = service().port()] {
+    httplib::Client c("127.0.0.1", port);
+    auto res = c.Get("/held");
+    return res ? res->status : 0;
+  });
+  ASSERT_TRUE(waitForHeld());
+  auto begin = std::chrono::steady_clock::now();
+  service().stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+  EXPECT_EQ(pending.get(), 503);
+  EXPECT_FALSE(service().isRunning());
+}
+
+TEST_F(LocalServiceTest, LoadsDemoData) {
+  auto file = writeFile("demo.json", R"({
+    "_note": "skipped",
+    "GET /v2/api/a": {"body": {"status": 1, "data": [1, 2]}},
+    "POST /v2/api/b/*": {"status": 500, "text": "down", "headers": {"Retry-After": "3"}},
+    "PUT /v2/api/c": {"body": {"ok": true}, "contentType": "text/javascript"}
+  })");
+  std::string error;
+  ASSERT_TRUE(service().loadDemoData(file, &error)) << error;
+
+  auto a = client().Get("/v2/api/a");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->status, 200);
+  EXPECT_EQ(Json::parse(a->body), Json({{"status", 1}, {"data", {1, 2}}}));
+  EXPECT_EQ(a->get_header_value("Content-Type"), "application/json");
+
+  auto b = client().Post("/v2/api/b/anything", "", "text/plain");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->status, 500);
+  EXPECT_EQ(b->body, "down");
+  EXPECT_EQ(b->get_header_value("Retry-After"), "3");
+
+  auto c = client().Put("/v2/api/c", "", "text/plain");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->get_header_value("Content-Type"), "text/javascript");
+  EXPECT_EQ(client().Get("/_note")->status, 404);
+}
+
+TEST_F(LocalServiceTest, RejectsMalformedDemoDataWithAMessage) {
+  struct Case {
+    const char* text;
+    const char* mentions;
+  };
+  const std::vector<Case> cases = {
+      {"{not json", "not JSON"},
+      {"[1]", "object"},
+      {R"({"/v2/api/a": {}})", "METHOD /path"},
+      {R"({"get /v2/api/a": {}})", "METHOD /path"},
+      {R"({"GET v2": {}})", "METHOD /path"},
+      {R"({"GET /a": 3})", "object"},
+      {R"({"GET /a": {"status": "200"}})", "status"},
+      {R"({"GET /a": {"status": 42}})", "status"},
+      {R"({"GET /a": {"headers": {"X": 1}}})", "header"},
+      {R"({"GET /a": {"delay": -1}})", "delay"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(service().loadDemoData(writeFile("bad.json", c.text), &error)) << c.text;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(service().loadDemoData(dataDir() / "absent.json", &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+  EXPECT_EQ(client().Get("/a")->status, 404);  // nothing half-loaded
+}
+
+TEST_F(LocalServiceTest, TheDemoServiceAnswersTheVersionList) {
+  devservice::LocalService demo;
+  std::string error;
+  ASSERT_TRUE(demo.startDemo(&error)) << error;
+  httplib::Client c("127.0.0.1", demo.port());
+  auto res = c.Get("/v2/api/resources/resources_version");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(Json::parse(res->body),
+            Json({{"status", 1}, {"data", {{"versions", Json::array()}}}, {"message", ""}, {"code", ""}}));
+}
+
+TEST(LocalServiceAlone, ServicesGetTheirOwnPorts) {
+  devservice::LocalService a, b;
+  ASSERT_TRUE(a.start());
+  ASSERT_TRUE(b.start());
+  EXPECT_NE(a.port(), b.port());
+  EXPECT_TRUE(a.isRunning());
+  a.stop();
+  a.stop();  // twice is harmless
+  EXPECT_FALSE(a.isRunning());
+  EXPECT_TRUE(b.isRunning());
+}
+
+}  // namespace

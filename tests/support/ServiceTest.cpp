@@ -1,0 +1,30 @@
+#include "tests/support/ServiceTest.h"
+
+#include "platform/foundation/Configuration.h"
+
+namespace testsupport {
+
+void ServiceTest::SetUp() {
+  AppTest::SetUp();
+  service_ = std::make_unique<devservice::LocalService>();
+  ASSERT_TRUE(service_->start()) << "the local service could not bind a port";
+  foundation::Configuration::shared().pointServiceAt(baseURL());
+}
+
+void ServiceTest::TearDown() {
+  // Held replies are let go so that the server's threads can end.
+  if (service_) service_->stop();
+  service_.reset();
+  foundation::Configuration::shared().reset();
+  AppTest::TearDown();
+}
+
+bool ServiceTest::waitForHeld(size_t count, const std::string& path) {
+  return waitUntil([&] { return service_->heldCount(path) >= count; });
+}
+
+bool ServiceTest::waitForRequests(const std::string& method, const std::string& path, size_t count) {
+  return waitUntil([&] { return service_->requestCount(method, path) >= count; });
+}
+
+}  // namespace testsupport
