@@ -23,4 +23,17 @@ std::string TextRange::substring(const std::string& text, TextRange range) {
   return s.mid(loc, len).toStdString();
 }
 
+std::pair<TextRange, std::string> TextRange::difference(const std::string& before, const std::string& after) {
+  QString a = QString::fromStdString(before), b = QString::fromStdString(after);
+  qsizetype prefix = 0;
+  while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+         a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  TextRange range{static_cast<std::size_t>(prefix), static_cast<std::size_t>(a.size() - prefix - suffix)};
+  return {range, b.mid(prefix, b.size() - prefix - suffix).toStdString()};
+}
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace ui {
 
@@ -17,6 +18,8 @@ struct TextRange {
   static std::string replacing(const std::string& text, TextRange range, const std::string& replacement);
   // The part of `text` within `range` (clipped).
   static std::string substring(const std::string& text, TextRange range);
+  // The one edit that turns `before` into `after`: the replaced range of `before` and the new text.
+  static std::pair<TextRange, std::string> difference(const std::string& before, const std::string& after);
 };
 
 }  // namespace ui

@@ -1,0 +1,185 @@
+#include "platform/ui/ScrollView.h"
+
+#include "platform/foundation/Scheduler.h"
+
+#include <cmath>
+
+namespace ui {
+
+ScrollView::ScrollView() { setClipsToBounds(true); }
+ScrollView::ScrollView(const Rect& frame) : View(frame) { setClipsToBounds(true); }
+
+void ScrollView::setContentSize(Size size) {
+  contentSize_ = size;
+  setNeedsDisplay();
+}
+
+void ScrollView::setContentOffset(Point offset) {
+  if (offset == contentOffset()) return;
+  auto keep = weak_from_this().lock();
+  setBoundsOrigin(offset);
+  notify(ScrollEvent::DidScroll);
+}
+
+void ScrollView::setContentOffset(Point offset, bool animated) {
+  ++animationToken_;
+  if (!animated) {
+    setContentOffset(offset);
+    return;
+  }
+  unsigned token = animationToken_;
+  std::weak_ptr<View> weak = weak_from_this();
+  foundation::after(0.3, [weak, token, offset] {
+    auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+    if (!self || self->animationToken_ != token) return;
+    self->setContentOffset(offset);
+    if (auto d = self->delegate()) d->scrollViewDidEndScrollingAnimation(*self);
+  });
+}
+
+void ScrollView::setContentInset(const EdgeInsets& inset) { inset_ = inset; }
+
+Point ScrollView::minimumContentOffset() const { return {-inset_.left, -inset_.top}; }
+
+Point ScrollView::maximumContentOffset() const {
+  Point lo = minimumContentOffset();
+  return {std::max(lo.x, contentSize_.width + inset_.right - bounds().width()),
+          std::max(lo.y, contentSize_.height + inset_.bottom - bounds().height())};
+}
+
+double ScrollView::remainingContentBelow() const {
+  return contentSize_.height - contentOffset().y - bounds().height();
+}
+
+bool ScrollView::canScrollVertically() const {
+  return bounceVertical_ || contentSize_.height + inset_.top + inset_.bottom > bounds().height();
+}
+
+bool ScrollView::canScrollHorizontally() const {
+  return bounceHorizontal_ || contentSize_.width + inset_.left + inset_.right > bounds().width();
+}
+
+int ScrollView::addScrollObserver(std::function<void(ScrollEvent)> observer) {
+  observers_.push_back({++lastObserver_, std::move(observer)});
+  return lastObserver_;
+}
+
+void ScrollView::removeScrollObserver(int id) {
+  std::erase_if(observers_, [&](const Observer& o) { return o.id == id; });
+}
+
+void ScrollView::notify(ScrollEvent event) {
+  auto keep = weak_from_this().lock();
+  if (auto d = delegate()) {
+    switch (event) {
+      case ScrollEvent::DidScroll: d->scrollViewDidScroll(*this); break;
+      case ScrollEvent::WillBeginDragging: d->scrollViewWillBeginDragging(*this); break;
+      case ScrollEvent::DidEndDecelerating: d->scrollViewDidEndDecelerating(*this); break;
+      case ScrollEvent::DidEndDragging: break;  // reported with its argument by endDragging
+    }
+  }
+  auto observers = observers_;
+  for (auto& o : observers) o.fn(event);
+}
+
+void ScrollView::beginDragging() {
+  if (!scrollEnabled_ || dragging_) return;
+  ++animationToken_;
+  dragging_ = true;
+  decelerating_ = false;
+  notify(ScrollEvent::WillBeginDragging);
+}
+
+void ScrollView::dragBy(Point delta) {
+  if (!dragging_) return;
+  Point o = contentOffset();
+  Point lo = minimumContentOffset(), hi = maximumContentOffset();
+  auto step = [&](double value, double d, double low, double high) {
+    double next = value - d;
+    if (next < low || next > high) {
+      if (!bounces_) return std::clamp(next, low, high);
+      // Past the edge the content follows the finger at half speed.
+      if ((value <= low && d > 0) || (value >= high && d < 0)) next = value - d / 2;
+    }
+    return next;
+  };
+  if (canScrollHorizontally()) o.x = step(o.x, delta.x, lo.x, hi.x);
+  if (canScrollVertically()) o.y = step(o.y, delta.y, lo.y, hi.y);
+  setContentOffset(o);
+}
+
+void ScrollView::endDragging(Point velocity) {
+  if (!dragging_) return;
+  auto keep = weak_from_this().lock();
+  dragging_ = false;
+  Point o = contentOffset();
+  Point lo = minimumContentOffset(), hi = maximumContentOffset();
+  Point target{std::clamp(o.x, lo.x, hi.x), std::clamp(o.y, lo.y, hi.y)};
+  if (paging_) {
+    auto page = [](double value, double size, double v, double low, double high) {
+      if (size <= 0) return value;
+      double p = value / size;
+      // A finger moving left (negative velocity) shows the next page, right the one before.
+      double chosen = v < -1 ? std::ceil(p) : v > 1 ? std::floor(p) : std::round(p);
+      return std::clamp(chosen * size, low, high);
+    };
+    target.x = page(o.x, bounds().width(), velocity.x, lo.x, hi.x);
+    target.y = page(o.y, bounds().height(), velocity.y, lo.y, hi.y);
+  }
+  bool willDecelerate = target != o || (!paging_ && (std::abs(velocity.x) > 1 || std::abs(velocity.y) > 1) &&
+                                        (canScrollVertically() || canScrollHorizontally()));
+  if (paging_ && (std::abs(velocity.x) > 1 || std::abs(velocity.y) > 1)) willDecelerate = true;
+  if (auto d = delegate()) d->scrollViewDidEndDragging(*this, willDecelerate);
+  auto observers = observers_;
+  for (auto& ob : observers) ob.fn(ScrollEvent::DidEndDragging);
+  if (!willDecelerate) return;
+  decelerating_ = true;
+  if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
+  setContentOffset(target);
+  decelerating_ = false;
+  notify(ScrollEvent::DidEndDecelerating);
+}
+
+bool ScrollView::mousePressed(Point point) {
+  pressPoint_ = lastPoint_ = point - contentOffset();
+  pointerDragging_ = false;
+  return true;
+}
+
+void ScrollView::mouseMoved(Point point) {
+  Point p = point - contentOffset();
+  if (!pointerDragging_) {
+    if (std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) < 6) return;
+    pointerDragging_ = true;
+    beginDragging();
+  }
+  dragBy(p - lastPoint_);
+  lastPoint_ = p;
+}
+
+void ScrollView::mouseReleased(Point point, bool) {
+  Point p = point - contentOffset();
+  if (pointerDragging_) {
+    pointerDragging_ = false;
+    Point v{(p.x - pressPoint_.x) * 3, (p.y - pressPoint_.y) * 3};
+    endDragging(v);
+    return;
+  }
+  tappedAt(point);
+}
+
+void ScrollView::tappedAt(Point) { touchesBegan(); }
+
+bool ScrollView::wheelScrolled(Point delta) {
+  if (!scrollEnabled_) return false;
+  Point o = contentOffset();
+  Point lo = minimumContentOffset(), hi = maximumContentOffset();
+  Point next = o;
+  if (canScrollVertically()) next.y = std::clamp(o.y - delta.y, lo.y, hi.y);
+  if (canScrollHorizontally()) next.x = std::clamp(o.x - delta.x, lo.x, hi.x);
+  if (next == o) return false;
+  setContentOffset(next);
+  return true;
+}
+
+}  // namespace ui

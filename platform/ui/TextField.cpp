@@ -1,0 +1,293 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/Window.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QWidget>
+
+namespace ui {
+
+// The Qt editor inside a text field: reports the user's edits and focus to the field.
+class LineEdit : public QLineEdit {
+ public:
+  LineEdit(TextField* owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
+    setFrame(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    QObject::connect(this, &QLineEdit::textEdited, [this](const QString& text) {
+      if (owner_) owner_->userEdited(text.toStdString());
+    });
+  }
+  void detach() { owner_ = nullptr; }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    if (owner_ && !owner_->isFirstResponder() && event->reason() == Qt::MouseFocusReason) {
+      if (!owner_->becomeFirstResponder()) {
+        clearFocus();
+        return;
+      }
+    }
+    QLineEdit::focusInEvent(event);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (owner_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+      owner_->pressReturn();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+ private:
+  TextField* owner_;
+};
+
+TextField::TextField() : TextField(Rect()) {}
+
+TextField::TextField(const Rect& frame) : Control(frame) {
+  edit_ = new LineEdit(this, widget());
+  edit_->show();
+  syncEditor();
+  layoutSubviews();
+}
+
+TextField::~TextField() {
+  if (edit_) edit_->detach();
+}
+
+void TextField::syncEditor() {
+  syncing_ = true;
+  if (edit_->text().toStdString() != text_) edit_->setText(QString::fromStdString(text_));
+  edit_->setPlaceholderText(QString::fromStdString(placeholder_));
+  edit_->setFont(qt::font(font_));
+  QPalette palette = edit_->palette();
+  palette.setColor(QPalette::Text, qt::color(textColor_));
+  palette.setColor(QPalette::PlaceholderText, QColor(199, 199, 205));
+  edit_->setPalette(palette);
+  Qt::Alignment a = Qt::AlignVCenter;
+  a |= alignment_ == TextAlignment::Center ? Qt::AlignHCenter
+       : alignment_ == TextAlignment::Right ? Qt::AlignRight
+                                            : Qt::AlignLeft;
+  edit_->setAlignment(a);
+  edit_->setEchoMode(secure_ ? QLineEdit::Password : QLineEdit::Normal);
+  edit_->setClearButtonEnabled(clearMode_ != TextFieldViewMode::Never);
+  edit_->setReadOnly(!isEnabled());
+  syncing_ = false;
+}
+
+void TextField::setText(const std::string& text) {
+  text_ = text;
+  syncEditor();
+  setNeedsDisplay();
+}
+
+void TextField::setPlaceholder(const std::string& placeholder) {
+  placeholder_ = placeholder;
+  syncEditor();
+}
+
+void TextField::setFont(const Font& font) {
+  font_ = font;
+  syncEditor();
+}
+
+void TextField::setTextColor(const Color& color) {
+  textColor_ = color;
+  syncEditor();
+}
+
+void TextField::setTextAlignment(TextAlignment alignment) {
+  alignment_ = alignment;
+  syncEditor();
+}
+
+void TextField::setSecureTextEntry(bool secure) {
+  secure_ = secure;
+  syncEditor();
+}
+
+void TextField::setBorderStyle(TextBorderStyle style) {
+  border_ = style;
+  if (style == TextBorderStyle::RoundedRect && backgroundColor().isClear()) setBackgroundColor(Color::whiteColor());
+  layoutSubviews();
+  setNeedsDisplay();
+}
+
+void TextField::setClearButtonMode(TextFieldViewMode mode) {
+  clearMode_ = mode;
+  syncEditor();
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view) {
+  if (leftView_) leftView_->removeFromSuperview();
+  leftView_ = std::move(view);
+  if (leftView_) addSubview(leftView_);
+  layoutSubviews();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode) {
+  leftMode_ = mode;
+  layoutSubviews();
+}
+
+void TextField::setRightView(std::shared_ptr<View> view) {
+  if (rightView_) rightView_->removeFromSuperview();
+  rightView_ = std::move(view);
+  if (rightView_) addSubview(rightView_);
+  layoutSubviews();
+}
+
+void TextField::setRightViewMode(TextFieldViewMode mode) {
+  rightMode_ = mode;
+  layoutSubviews();
+}
+
+bool TextField::shows(TextFieldViewMode mode) const {
+  switch (mode) {
+    case TextFieldViewMode::Always: return true;
+    case TextFieldViewMode::WhileEditing: return editing_;
+    case TextFieldViewMode::UnlessEditing: return !editing_;
+    default: return false;
+  }
+}
+
+void TextField::layoutSubviews() {
+  Rect b = bounds();
+  double left = border_ == TextBorderStyle::RoundedRect ? 7 : 0;
+  double right = b.width() - left;
+  if (leftView_) {
+    bool show = shows(leftMode_);
+    leftView_->setHidden(!show);
+    if (show) {
+      Rect f = leftView_->frame();
+      leftView_->setFrame({0, (b.height() - f.height()) / 2, f.width(), f.height()});
+      left = f.width();
+    }
+  }
+  if (rightView_) {
+    bool show = shows(rightMode_);
+    rightView_->setHidden(!show);
+    if (show) {
+      Rect f = rightView_->frame();
+      rightView_->setFrame({b.width() - f.width(), (b.height() - f.height()) / 2, f.width(), f.height()});
+      right = b.width() - f.width();
+    }
+  }
+  edit_->setGeometry(static_cast<int>(left), 0, std::max(0, static_cast<int>(right - left)),
+                     static_cast<int>(b.height()));
+}
+
+void TextField::draw(QPainter& painter, const Rect& rect) {
+  if (border_ == TextBorderStyle::RoundedRect || border_ == TextBorderStyle::Bezel ||
+      border_ == TextBorderStyle::Line) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 0, border_ == TextBorderStyle::Line ? 255 : 50), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    double r = border_ == TextBorderStyle::RoundedRect ? 5 : 0;
+    painter.drawRoundedRect(QRectF(0.25, 0.25, rect.width() - 0.5, rect.height() - 0.5), r, r);
+  }
+}
+
+void TextField::stateDidChange() {
+  if (edit_) edit_->setReadOnly(!isEnabled());
+  Control::stateDidChange();
+}
+
+bool TextField::becomeFirstResponder() {
+  if (editing_ && isFirstResponder()) return true;
+  Window* w = window();
+  if (!w || !isEnabled()) return false;
+  auto keep = weak_from_this().lock();
+  if (auto d = delegate_.lock(); d && !d->textFieldShouldBeginEditing(*this)) return false;
+  if (View* current = w->firstResponderView(); current && current != this) {
+    if (!current->resignFirstResponder()) return false;
+  }
+  w->setFirstResponderView(this);
+  editing_ = true;
+  edit_->setFocus(Qt::OtherFocusReason);
+  edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
+  layoutSubviews();
+  if (auto d = delegate_.lock()) d->textFieldDidBeginEditing(*this);
+  sendActions(ControlEvent::EditingDidBegin);
+  foundation::NotificationCenter::defaultCenter().postNotification(TextDidBeginEditingNotification,
+                                                                   static_cast<const void*>(this));
+  return true;
+}
+
+bool TextField::resignFirstResponder() {
+  if (!editing_) return true;
+  auto keep = weak_from_this().lock();
+  if (auto d = delegate_.lock(); d && !d->textFieldShouldEndEditing(*this)) return false;
+  if (Window* w = window(); w && w->firstResponderView() == this) w->setFirstResponderView(nullptr);
+  editing_ = false;
+  edit_->clearFocus();
+  layoutSubviews();
+  if (auto d = delegate_.lock()) d->textFieldDidEndEditing(*this);
+  sendActions(ControlEvent::EditingDidEnd);
+  foundation::NotificationCenter::defaultCenter().postNotification(TextDidEndEditingNotification,
+                                                                   static_cast<const void*>(this));
+  return true;
+}
+
+void TextField::userEdited(const std::string& newText) {
+  if (syncing_) return;
+  auto [range, replacement] = TextRange::difference(text_, newText);
+  if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) {
+    int cursor = edit_->cursorPosition();
+    syncing_ = true;
+    edit_->setText(QString::fromStdString(text_));
+    edit_->setCursorPosition(std::min<int>(cursor, static_cast<int>(edit_->text().size())));
+    syncing_ = false;
+    return;
+  }
+  applyEdit(newText);
+}
+
+void TextField::applyEdit(const std::string& newText) {
+  auto keep = weak_from_this().lock();
+  text_ = newText;
+  syncEditor();
+  sendActions(ControlEvent::EditingChanged);
+  foundation::NotificationCenter::defaultCenter().postNotification(TextDidChangeNotification,
+                                                                   static_cast<const void*>(this));
+}
+
+bool TextField::replaceText(TextRange range, const std::string& replacement) {
+  if (!isEnabled()) return false;
+  if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return false;
+  applyEdit(TextRange::replacing(text_, range, replacement));
+  return true;
+}
+
+bool TextField::insertText(const std::string& text) {
+  return replaceText({TextRange::length16(text_), 0}, text);
+}
+
+bool TextField::deleteBackward() {
+  std::size_t n = TextRange::length16(text_);
+  if (n == 0) return false;
+  // A surrogate pair goes as one character.
+  QString s = QString::fromStdString(text_);
+  std::size_t width = s.size() >= 2 && s.at(s.size() - 1).isLowSurrogate() ? 2 : 1;
+  return replaceText({n - width, width}, "");
+}
+
+void TextField::pressReturn() {
+  auto keep = weak_from_this().lock();
+  if (auto d = delegate_.lock(); d && !d->textFieldShouldReturn(*this)) return;
+  sendActions(ControlEvent::EditingDidEndOnExit);
+}
+
+bool TextField::clearText() {
+  if (auto d = delegate_.lock(); d && !d->textFieldShouldClear(*this)) return false;
+  if (text_.empty()) return true;
+  applyEdit("");
+  return true;
+}
+
+}  // namespace ui
