@@ -1,4 +1,5 @@
 // The orvalo executable: options, data directory, configuration, then the app's window.
+#include "devservice/LocalService.h"
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -48,6 +49,23 @@ Options parseOptions(QApplication& app) {
   return o;
 }
 
+// "LAT,LON" in degrees; false when it is not two numbers in range.
+bool parseLocation(const std::string& text, double& latitude, double& longitude) {
+  auto comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  try {
+    size_t used = 0;
+    std::string lat = text.substr(0, comma), lon = text.substr(comma + 1);
+    latitude = std::stod(lat, &used);
+    if (used != lat.size()) return false;
+    longitude = std::stod(lon, &used);
+    if (used != lon.size()) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return latitude >= -90 && latitude <= 90 && longitude >= -180 && longitude <= 180;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +78,26 @@ int main(int argc, char** argv) {
   if (!options.config.empty() && !configuration.mergeFile(options.config)) {
     std::cerr << "orvalo: cannot read configuration " << options.config << "\n";
     return 2;
+  }
+  if (!options.location.empty()) {
+    double latitude = 0, longitude = 0;
+    if (!parseLocation(options.location, latitude, longitude)) {
+      std::cerr << "orvalo: --location wants LAT,LON in degrees, got " << options.location << "\n";
+      return 2;
+    }
+    configuration.setValue("location.latitude", latitude);
+    configuration.setValue("location.longitude", longitude);
+  }
+
+  devservice::LocalService demo;  // outlives the event loop
+  if (options.demo) {
+    std::string error;
+    if (!demo.startDemo(&error)) {
+      std::cerr << "orvalo: " << error << "\n";
+      return 2;
+    }
+    std::cerr << "orvalo: local service with demo data at " << demo.baseURL() << "\n";
+    configuration.pointServiceAt(demo.baseURL());
   }
   if (!options.service.empty()) configuration.pointServiceAt(options.service);
 

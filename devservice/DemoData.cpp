@@ -1,5 +1,7 @@
 #include "devservice/DemoData.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Bundle.h"
 
 #include <fstream>
@@ -54,6 +56,16 @@ bool parseReply(const std::string& key, const Json& value, Reply& reply, std::st
 
 std::filesystem::path DemoData::defaultFile() {
   return foundation::Bundle::resourceDirectory() / "demo" / "service.json";
+}
+
+std::vector<std::filesystem::path> DemoData::defaultFiles() {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(defaultFile().parent_path(), ec)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::optional<std::vector<DemoData::Entry>> DemoData::read(const std::filesystem::path& file, std::string* error) {

@@ -30,6 +30,8 @@ class DemoData {
 
   // The bundled demo file: resources/demo/service.json.
   static std::filesystem::path defaultFile();
+  // Every bundled demo file (resources/demo/*.json), in name order; each area keeps its own file.
+  static std::vector<std::filesystem::path> defaultFiles();
   // Absent, with `error` set, when the file is missing or any entry is malformed.
   static std::optional<std::vector<Entry>> read(const std::filesystem::path& file, std::string* error = nullptr);
   static std::optional<std::vector<Entry>> parse(const Json& document, std::string* error = nullptr);

@@ -207,7 +207,9 @@ void LocalService::stop() {
 }
 
 bool LocalService::startDemo(std::string* error) {
-  if (!loadDemoData(DemoData::defaultFile(), error)) return false;
+  for (const auto& file : DemoData::defaultFiles()) {
+    if (!loadDemoData(file, error)) return false;
+  }
   if (!start()) {
     if (error) *error = "the local service could not bind a port on 127.0.0.1";
     return false;
