@@ -26,6 +26,10 @@ NavigationController::~NavigationController() {
   for (auto& vc : stack_) vc->setParent(nullptr);
 }
 
+TabBarItem& NavigationController::tabBarItem() {
+  return stack_.empty() ? ViewController::tabBarItem() : stack_.front()->tabBarItem();
+}
+
 void NavigationController::loadView() {
   auto view = std::make_shared<ContainerView>([this] { layout(); });
   view->setFrame({0, 0, Window::width, Window::height});
@@ -93,7 +97,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
                                       Controllers removed) {
   View* container = viewIfLoaded();
   bool visible = isAppearing() && container;
-  if (to) to->view();  // the new top loads before anything disappears
+  if (to && container) to->view();  // the new top loads before anything disappears
   if (visible && from && from != to) from->beginAppearanceTransition(false, animated);
   if (visible && to && from != to) to->beginAppearanceTransition(true, animated);
   if (container) {

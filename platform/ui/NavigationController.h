@@ -18,6 +18,7 @@ class NavigationController : public ViewController {
   explicit NavigationController(std::shared_ptr<ViewController> root);
   ~NavigationController() override;
 
+  TabBarItem& tabBarItem() override;
   const Controllers& viewControllers() const { return stack_; }
   void setViewControllers(Controllers controllers, bool animated = false);
   ViewController* topViewController() const { return stack_.empty() ? nullptr : stack_.back().get(); }

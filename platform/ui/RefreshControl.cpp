@@ -17,7 +17,7 @@ std::shared_ptr<RefreshControl> RefreshControl::attach(const std::shared_ptr<Scr
     control->observer_ = scrollView->addScrollObserver([weak](ScrollEvent e) {
       if (auto self = std::static_pointer_cast<RefreshControl>(weak.lock())) self->follow(e);
     });
-    scrollView->insertSubview(control, 0);
+    scrollView->addSubview(control);
   }
   control->update();
   return control;
@@ -80,8 +80,10 @@ void RefreshControl::update() {
   auto sv = scrollView_.lock();
   double width = sv ? sv->bounds().width() : 375;
   double pulled = sv ? std::max(0.0, -sv->contentOffset().y) : 0;
-  // The control spans the strip above the content; the icon sits in it.
-  setFrame({0, -std::max(pulled, iconSize_.height + 20), width, std::max(pulled, iconSize_.height + 20)});
+  // The control spans the strip above the content and reaches down to wherever the icon is moved.
+  double top = -std::max(pulled, iconSize_.height + 20);
+  double bottom = std::max(0.0, -30 + centerOffset_.y + iconSize_.height / 2);
+  setFrame({0, top, width, bottom - top});
   layoutSubviews();
   double progress = refreshing_ ? 1.0 : std::min(1.0, pulled / trigger_);
   icon_->setAlpha(progress);
@@ -92,7 +94,7 @@ void RefreshControl::layoutSubviews() {
   Rect b = bounds();
   // In content coordinates the icon's centre is 30 points above the content's top.
   double cx = b.width() / 2 + centerOffset_.x;
-  double cy = b.height() - 30 + centerOffset_.y;
+  double cy = -frame().y() - 30 + centerOffset_.y;
   icon_->setFrame({cx - iconSize_.width / 2, cy - iconSize_.height / 2, iconSize_.width, iconSize_.height});
 }
 

@@ -50,7 +50,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   const std::string& title() const { return title_; }
   virtual void setTitle(const std::string& title);  // also the navigation item's title
   NavigationItem& navigationItem();
-  TabBarItem& tabBarItem();
+  // A navigation stack answers with its root screen's item.
+  virtual TabBarItem& tabBarItem();
 
   NavigationController* navigationController() const;
   TabBarController* tabBarController() const;

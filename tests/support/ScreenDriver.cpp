@@ -1,0 +1,298 @@
+#include "tests/support/ScreenDriver.h"
+
+#include "platform/foundation/Scheduler.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TableViewCell.h"
+#include "tests/support/VirtualClock.h"
+
+#include <QString>
+
+#include <sstream>
+
+namespace testsupport {
+
+namespace {
+
+void collect(const std::shared_ptr<ui::View>& view, const ui::Rect& windowRect, ui::Window& window,
+             std::vector<std::shared_ptr<ui::View>>& out) {
+  if (view->isHidden() || view->alpha() <= 0.01) return;
+  ui::Rect inWindow{view->convertPoint(view->bounds().origin, nullptr), view->frame().size};
+  if (view.get() != &window && !inWindow.intersects(windowRect) && view->frame().size.width > 0) return;
+  out.push_back(view);
+  for (auto& sub : view->subviews()) collect(sub, windowRect, window, out);
+}
+
+std::optional<std::string> textOf(const ui::View& view) {
+  if (auto* label = dynamic_cast<const ui::Label*>(&view)) return label->text();
+  if (auto* field = dynamic_cast<const ui::TextField*>(&view)) return field->text();
+  if (auto* tv = dynamic_cast<const ui::TextView*>(&view)) return tv->text();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<ui::View>> ScreenDriver::visibleViews() {
+  window_.layoutIfNeeded();
+  std::vector<std::shared_ptr<ui::View>> out;
+  ui::Rect windowRect = window_.bounds();
+  for (auto& sub : window_.subviews()) collect(sub, windowRect, window_, out);
+  return out;
+}
+
+std::shared_ptr<ui::View> ScreenDriver::findByTag(int tag) {
+  auto views = visibleViews();
+  for (auto it = views.rbegin(); it != views.rend(); ++it) {
+    if ((*it)->tag() == tag) return *it;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ui::View> ScreenDriver::findByText(const std::string& text) {
+  auto views = visibleViews();
+  for (auto it = views.rbegin(); it != views.rend(); ++it) {
+    if (auto t = textOf(**it); t && *t == text) return *it;
+    if (auto* field = dynamic_cast<ui::TextField*>(it->get()); field && field->text().empty() &&
+                                                              field->placeholder() == text) {
+      return *it;
+    }
+    if (auto* b = dynamic_cast<ui::Button*>(it->get()); b && b->currentTitle() == text) return *it;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ui::Button> ScreenDriver::button(const std::string& title) {
+  auto buttons = all<ui::Button>();
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    if ((*it)->currentTitle() == title) return *it;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ui::TextField> ScreenDriver::textField(const std::string& placeholder) {
+  auto fields = all<ui::TextField>();
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+    if ((*it)->placeholder() == placeholder) return *it;
+  }
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+    if ((*it)->text() == placeholder) return *it;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ScreenDriver::visibleTexts() {
+  std::vector<std::string> out;
+  for (auto& v : visibleViews()) {
+    if (auto t = textOf(*v); t && !t->empty()) out.push_back(*t);
+  }
+  return out;
+}
+
+std::string ScreenDriver::describe() {
+  std::ostringstream s;
+  s << "screen " << topScreenName() << " shows:";
+  for (auto& t : visibleTexts()) s << "\n  " << t;
+  return s.str();
+}
+
+bool ScreenDriver::blockedByModal(const ui::View& view) {
+  std::shared_ptr<ui::View> modal = alert();
+  if (!modal) modal = actionSheet();
+  return modal && !view.isDescendantOf(modal.get());
+}
+
+bool ScreenDriver::tap(const std::shared_ptr<ui::View>& view) {
+  if (!view || !view->isVisibleOnScreen() || blockedByModal(*view)) return false;
+  auto interactive = [](ui::View* v) {
+    for (ui::View* a = v; a; a = a->superview()) {
+      if (!a->isUserInteractionEnabled()) return false;
+    }
+    return true;
+  };
+  for (ui::View* v = view.get(); v; v = v->superview()) {
+    if (auto* control = dynamic_cast<ui::Control*>(v)) {
+      if (!interactive(v) || !control->isEnabled()) return false;
+      if (auto* field = dynamic_cast<ui::TextField*>(v)) return field->becomeFirstResponder();
+      return control->tap();
+    }
+    if (auto* tv = dynamic_cast<ui::TextView*>(v)) return interactive(v) && tv->becomeFirstResponder();
+    if (v->hasTapGestures() && v->isUserInteractionEnabled()) {
+      if (!interactive(v)) return false;
+      return v->performTapGestures();
+    }
+    if (auto* cell = dynamic_cast<ui::TableViewCell*>(v)) {
+      for (ui::View* p = cell->superview(); p; p = p->superview()) {
+        if (auto* table = dynamic_cast<ui::TableView*>(p)) {
+          if (!interactive(table)) return false;
+          auto ip = table->indexPathForCell(cell);
+          return ip && table->tapRow(*ip);
+        }
+      }
+    }
+  }
+  if (!interactive(view.get())) return false;
+  view->touchesBegan();
+  return true;
+}
+
+bool ScreenDriver::tap(const std::string& text) { return tap(findByText(text)); }
+
+bool ScreenDriver::tapTag(int tag) { return tap(findByTag(tag)); }
+
+bool ScreenDriver::tapRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+  if (!table.isVisibleOnScreen() || blockedByModal(table)) return false;
+  table.scrollToRow(indexPath, ui::TableViewScrollPosition::None, false);
+  return table.tapRow(indexPath);
+}
+
+bool ScreenDriver::tapTab(const std::string& title) {
+  for (auto& b : all<ui::TabBarButton>()) {
+    if (b->titleLabel()->text() == title) return tap(b);
+  }
+  return false;
+}
+
+bool ScreenDriver::type(ui::TextField& field, const std::string& text) {
+  if (!field.isVisibleOnScreen() || blockedByModal(field)) return false;
+  if (!field.isFirstResponder() && !field.becomeFirstResponder()) return false;
+  QString chars = QString::fromStdString(text);
+  for (qsizetype i = 0; i < chars.size(); ++i) {
+    qsizetype n = chars[i].isHighSurrogate() && i + 1 < chars.size() ? 2 : 1;
+    field.insertText(chars.mid(i, n).toStdString());
+    i += n - 1;
+  }
+  return true;
+}
+
+bool ScreenDriver::type(ui::TextView& view, const std::string& text) {
+  if (!view.isVisibleOnScreen() || blockedByModal(view)) return false;
+  if (!view.isFirstResponder() && !view.becomeFirstResponder()) return false;
+  QString chars = QString::fromStdString(text);
+  for (qsizetype i = 0; i < chars.size(); ++i) {
+    qsizetype n = chars[i].isHighSurrogate() && i + 1 < chars.size() ? 2 : 1;
+    view.insertText(chars.mid(i, n).toStdString());
+    i += n - 1;
+  }
+  return true;
+}
+
+bool ScreenDriver::paste(ui::TextField& field, const std::string& text) {
+  if (!field.isVisibleOnScreen() || blockedByModal(field)) return false;
+  if (!field.isFirstResponder() && !field.becomeFirstResponder()) return false;
+  return field.replaceText({0, ui::TextRange::length16(field.text())}, text);
+}
+
+bool ScreenDriver::deleteBackward(ui::TextField& field, int count) {
+  if (!field.isFirstResponder() && !field.becomeFirstResponder()) return false;
+  for (int i = 0; i < count; ++i) field.deleteBackward();
+  return true;
+}
+
+void ScreenDriver::tapBackground() {
+  if (ui::ViewController* top = topScreen()) top->touchesBegan();
+}
+
+void ScreenDriver::drag(ui::ScrollView& scrollView, ui::Point distance, ui::Point velocity) {
+  scrollView.beginDragging();
+  const int steps = 10;
+  for (int i = 0; i < steps; ++i) scrollView.dragBy({distance.x / steps, distance.y / steps});
+  scrollView.endDragging(velocity);
+}
+
+void ScreenDriver::pullDown(ui::ScrollView& scrollView, double distance) {
+  // Past the top the content follows the finger at half speed, so the finger travels twice as far.
+  scrollView.beginDragging();
+  double top = scrollView.minimumContentOffset().y;
+  while (scrollView.contentOffset().y > top - distance) {
+    double before = scrollView.contentOffset().y;
+    scrollView.dragBy({0, 10});
+    if (scrollView.contentOffset().y == before) break;
+  }
+  scrollView.endDragging({});
+}
+
+void ScreenDriver::scrollToBottom(ui::ScrollView& scrollView) {
+  double target = scrollView.maximumContentOffset().y;
+  scrollView.beginDragging();
+  while (scrollView.contentOffset().y < target) {
+    double before = scrollView.contentOffset().y;
+    scrollView.dragBy({0, -std::min(40.0, target - before)});
+    if (scrollView.contentOffset().y == before) break;
+  }
+  scrollView.endDragging({});
+}
+
+void ScreenDriver::swipePage(ui::ScrollView& scrollView, int direction) {
+  double width = scrollView.bounds().width();
+  drag(scrollView, {-direction * width * 0.4, 0}, {-direction * 500.0, 0});
+}
+
+std::optional<std::string> ScreenDriver::toast() {
+  auto huds = all<ui::ProgressHUD>();
+  for (auto it = huds.rbegin(); it != huds.rend(); ++it) {
+    auto& hud = *it;
+    if (!hud->isShowing() || hud->mode() != ui::ProgressHUDMode::Text) continue;
+    std::string text = hud->labelText();
+    if (!hud->detailsLabelText().empty()) text += (text.empty() ? "" : "\n") + hud->detailsLabelText();
+    return text;
+  }
+  return std::nullopt;
+}
+
+bool ScreenDriver::isProgressShowing() {
+  for (auto& hud : all<ui::ProgressHUD>()) {
+    if (hud->isShowing() && hud->mode() == ui::ProgressHUDMode::Indeterminate) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<ui::AlertView> ScreenDriver::alert() { return find<ui::AlertView>(); }
+std::shared_ptr<ui::ActionSheet> ScreenDriver::actionSheet() { return find<ui::ActionSheet>(); }
+
+bool ScreenDriver::answerAlert(const std::string& buttonTitle) {
+  auto a = alert();
+  if (!a) return answerActionSheet(buttonTitle);
+  for (int i = 0; i < a->numberOfButtons(); ++i) {
+    if (a->buttonTitleAtIndex(i) == buttonTitle) return tap(a->buttons()[static_cast<std::size_t>(i)]);
+  }
+  return false;
+}
+
+bool ScreenDriver::answerActionSheet(const std::string& buttonTitle) {
+  auto s = actionSheet();
+  if (!s) return false;
+  for (int i = 0; i < s->numberOfButtons(); ++i) {
+    if (s->buttonTitleAtIndex(i) == buttonTitle) return tap(s->buttons()[static_cast<std::size_t>(i)]);
+  }
+  return false;
+}
+
+std::string ScreenDriver::topScreenName() {
+  ui::ViewController* top = topScreen();
+  return top ? top->className() : std::string();
+}
+
+std::vector<std::string> ScreenDriver::navigationStack() {
+  std::vector<std::string> out;
+  if (ui::NavigationController* nav = window_.visibleNavigationController()) {
+    for (auto& vc : nav->viewControllers()) out.push_back(vc->className());
+  }
+  return out;
+}
+
+bool ScreenDriver::swipeBack() {
+  ui::NavigationController* nav = window_.visibleNavigationController();
+  return nav && nav->swipeBack();
+}
+
+void ScreenDriver::settle() {
+  if (auto* clock = dynamic_cast<VirtualClock*>(&foundation::Scheduler::shared())) clock->advance(0.35);
+  window_.layoutIfNeeded();
+}
+
+bool ScreenDriver::saveScreenshot(const std::string& path) { return ui::Snapshot::save(window_, path); }
+
+}  // namespace testsupport

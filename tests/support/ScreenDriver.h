@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Works a window as a user would: finds what is on screen, taps, types, answers alerts, reads
+// the toast, and reports which screens are shown. Only views shown on screen count (in the
+// window, not hidden, not transparent, inside the window's area); among several matches the
+// front-most wins. While an alert or action sheet is up, only its buttons can be tapped.
+class ScreenDriver {
+ public:
+  explicit ScreenDriver(ui::Window& window) : window_(window) {}
+
+  ui::Window& window() { return window_; }
+
+  // ---- finding ----
+  // Every view on screen, back to front.
+  std::vector<std::shared_ptr<ui::View>> visibleViews();
+  template <class T>
+  std::vector<std::shared_ptr<T>> all() {
+    std::vector<std::shared_ptr<T>> out;
+    for (auto& v : visibleViews()) {
+      if (auto t = std::dynamic_pointer_cast<T>(v)) out.push_back(t);
+    }
+    return out;
+  }
+  // The front-most view of a type.
+  template <class T>
+  std::shared_ptr<T> find() {
+    auto list = all<T>();
+    return list.empty() ? nullptr : list.back();
+  }
+  std::shared_ptr<ui::View> findByTag(int tag);
+  // A label's text, a button's title, a text field's text or placeholder (front-most match).
+  std::shared_ptr<ui::View> findByText(const std::string& text);
+  std::shared_ptr<ui::Button> button(const std::string& title);
+  // A text field by its placeholder (or, failing that, its text).
+  std::shared_ptr<ui::TextField> textField(const std::string& placeholder);
+  // The texts on screen (labels, button titles, fields), back to front.
+  std::vector<std::string> visibleTexts();
+  bool hasText(const std::string& text) { return findByText(text) != nullptr; }
+  // One line per visible text, for failure messages.
+  std::string describe();
+
+  // ---- acting ----
+  // Taps a view as a finger would: the nearest control (which must be enabled), tap gesture or
+  // table row up the tree takes it; otherwise it reaches the responder chain's touch start.
+  bool tap(const std::shared_ptr<ui::View>& view);
+  bool tap(const std::string& text);
+  bool tapTag(int tag);
+  bool tapRow(ui::TableView& table, const ui::IndexPath& indexPath);
+  // Taps the tab of that title in the visible tab bar.
+  bool tapTab(const std::string& title);
+  // Starts editing (through the should-begin hook), then types character by character, each
+  // through the should-change hook and the change notification. False when editing cannot start.
+  bool type(ui::TextField& field, const std::string& text);
+  bool type(ui::TextView& view, const std::string& text);
+  // Pastes `text` over the whole content: one edit through the hook.
+  bool paste(ui::TextField& field, const std::string& text);
+  bool deleteBackward(ui::TextField& field, int count = 1);
+  // Taps outside any control on the visible screen's view (the responder chain's touch start).
+  void tapBackground();
+
+  // ---- scrolling ----
+  // A finger drag by `distance` points (positive: the finger moves down / right) and release.
+  void drag(ui::ScrollView& scrollView, ui::Point distance, ui::Point velocity = {});
+  // Pulls a list down past its top by `distance` and lets go (pull-to-refresh).
+  void pullDown(ui::ScrollView& scrollView, double distance = 100);
+  // Drags until the end of the content is in view.
+  void scrollToBottom(ui::ScrollView& scrollView);
+  // A paging swipe to the next (+1) or previous (-1) page.
+  void swipePage(ui::ScrollView& scrollView, int direction);
+
+  // ---- messages ----
+  // The text of the front-most text-only indicator on screen (title and detail text, joined by a
+  // line break when both are set).
+  std::optional<std::string> toast();
+  // Whether a spinner indicator is showing.
+  bool isProgressShowing();
+  std::shared_ptr<ui::AlertView> alert();
+  std::shared_ptr<ui::ActionSheet> actionSheet();
+  // Taps the button of that title on the visible alert (or action sheet).
+  bool answerAlert(const std::string& buttonTitle);
+  bool answerActionSheet(const std::string& buttonTitle);
+
+  // ---- screens ----
+  ui::ViewController* root() { return window_.rootViewController().get(); }
+  ui::ViewController* topScreen() { return window_.visibleViewController(); }
+  std::string topScreenName();
+  // Class names of the visible navigation stack, bottom first.
+  std::vector<std::string> navigationStack();
+  // The swipe-back gesture on the visible navigation stack.
+  bool swipeBack();
+  // Lets screen transitions finish: advances the virtual clock by one transition.
+  void settle();
+
+  bool saveScreenshot(const std::string& path);
+
+ private:
+  bool blockedByModal(const ui::View& view);
+  ui::Window& window_;
+};
+
+}  // namespace testsupport
