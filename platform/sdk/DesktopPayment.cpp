@@ -1,5 +1,8 @@
 #include "platform/sdk/DesktopPayment.h"
 
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Window.h"
+
 #include <QDebug>
 
 namespace sdk {
@@ -29,6 +32,12 @@ std::optional<DesktopPayment::Summary> DesktopPayment::summaryOf(const std::stri
   return summary;
 }
 
+std::string DesktopPayment::sheetTitle(const Summary& summary) {
+  std::string title = "支付宝付款";
+  if (!summary.subject.empty()) title += "\n" + summary.subject;
+  return title + "\n¥" + summary.amount;
+}
+
 void DesktopPayment::payOrder(const std::string& orderStr, const std::string& fromScheme, ResultHandler callback) {
   unsigned long payment = wait(fromScheme, std::move(callback));
   std::string problem;
@@ -39,15 +48,24 @@ void DesktopPayment::payOrder(const std::string& orderStr, const std::string& fr
     return;
   }
   summary->scheme = fromScheme;
-  if (!confirmation_) {
-    finish(payment, result(kPaymentFailed, "No way to confirm a payment on this system"));
-    return;
-  }
   std::weak_ptr<bool> alive = alive_;
-  confirmation_(*summary, [this, alive, payment](bool pay) {
+  auto answer = [this, alive, payment](bool pay) {
     if (alive.expired()) return;
     finish(payment, pay ? result(kPaymentSucceeded, "Paid") : result(kPaymentCancelled, "Cancelled by the payer"));
-  });
+  };
+  if (confirmation_) {
+    confirmation_(*summary, answer);
+    return;
+  }
+  if (!ui::Window::keyWindow()) {
+    finish(payment, result(kPaymentFailed, "There is no window to confirm the payment in"));
+    return;
+  }
+  auto sheet = std::make_shared<ui::ActionSheet>(
+      sheetTitle(*summary), std::optional<std::string>(kCancelTitle), std::nullopt,
+      std::vector<std::string>{kPayTitle},
+      [answer](ui::ActionSheet& s, int button) { answer(button == s.firstOtherButtonIndex()); });
+  sheet->showInView(nullptr);
 }
 
 }  // namespace sdk

@@ -3,12 +3,15 @@
 #include "platform/sdk/Payment.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace sdk {
 
-// The payment service on a desktop: no payment app exists, so the payer confirms the order on a
-// sheet (pay or cancel) and the result is "9000" or "6001". An order string that is not signed
-// ("sign" and "sign_type" pairs) or names no amount ends at once with "4000".
+// The payment service on a desktop: no payment app exists, so the payer confirms the order on an
+// action sheet in the key window ("确认付款" or "取消") and the result is "9000" or "6001". An
+// order string that is not signed ("sign" and "sign_type" pairs) or names no amount, or a
+// payment without a window to ask in, ends at once with "4000".
 class DesktopPayment : public Payment {
  public:
   // What the payer is asked to confirm, read from the order string.
@@ -25,11 +28,15 @@ class DesktopPayment : public Payment {
 
   void payOrder(const std::string& orderStr, const std::string& fromScheme, ResultHandler callback) override;
 
-  // Replaces the confirmation sheet (the app's UI, or a test).
+  // Replaces the confirmation sheet (for a test that does without a window).
   void setConfirmation(Confirmation confirmation) { confirmation_ = std::move(confirmation); }
 
   // The summary of an order string; absent when it is not a signed order with an amount.
   static std::optional<Summary> summaryOf(const std::string& orderStr, std::string* problem = nullptr);
+  // The sheet's title for an order.
+  static std::string sheetTitle(const Summary& summary);
+  static constexpr const char* kPayTitle = "确认付款";
+  static constexpr const char* kCancelTitle = "取消";
 
  private:
   Confirmation confirmation_;

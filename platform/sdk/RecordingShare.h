@@ -12,13 +12,13 @@ class RecordingShare : public Share {
     if (!records().empty()) recordChoice(records().size() - 1, platform);
   }
   // The screens the sheets were presented over, in order.
-  const std::vector<void*>& presenters() const { return presenters_; }
+  const std::vector<ui::ViewController*>& presenters() const { return presenters_; }
 
  protected:
-  void present(void* presenter, size_t) override { presenters_.push_back(presenter); }
+  void present(ui::ViewController* presenter, size_t) override { presenters_.push_back(presenter); }
 
  private:
-  std::vector<void*> presenters_;
+  std::vector<ui::ViewController*> presenters_;
 };
 
 }  // namespace sdk

@@ -45,8 +45,9 @@ SharePlatformContent Share::platformContent(const std::string& platform) const {
   return it == content_.end() ? SharePlatformContent{} : it->second;
 }
 
-void Share::presentSnsIconSheetView(void* presenter, const std::string& appKey, const std::string& shareText,
-                                    const ShareImage& shareImage, const std::vector<std::string>& shareToSnsNames) {
+void Share::presentSnsIconSheetView(ui::ViewController* presenter, const std::string& appKey,
+                                    const std::string& shareText, const ui::Image& shareImage,
+                                    const std::vector<std::string>& shareToSnsNames) {
   ShareRecord record;
   record.appKey = appKey;
   record.shareText = shareText;

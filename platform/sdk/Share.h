@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace ui {
+class ViewController;
+}
+
 namespace sdk {
 
 // The social-share package: configuration (application key, WeChat and QQ handlers), the
@@ -28,8 +32,9 @@ class Share {
   SharePlatformContent platformContent(const std::string& platform) const;
 
   // Opens the icon sheet over `presenter` (the calling screen; may be null).
-  void presentSnsIconSheetView(void* presenter, const std::string& appKey, const std::string& shareText,
-                               const ShareImage& shareImage, const std::vector<std::string>& shareToSnsNames);
+  void presentSnsIconSheetView(ui::ViewController* presenter, const std::string& appKey,
+                               const std::string& shareText, const ui::Image& shareImage,
+                               const std::vector<std::string>& shareToSnsNames);
   // Whether sheets leave out platforms whose app is missing (true until told otherwise). Told
   // right after a sheet opened, the setting also applies to that sheet.
   void hideNotInstallPlatforms(bool hide);
@@ -52,7 +57,7 @@ class Share {
 
  protected:
   // Shows the sheet of records()[index]; recordChoice() keeps the platform picked on it.
-  virtual void present(void* presenter, size_t index) = 0;
+  virtual void present(ui::ViewController* presenter, size_t index) = 0;
   void recordChoice(size_t index, const std::string& platform);
 
  private:

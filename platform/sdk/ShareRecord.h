@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Image.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -22,14 +24,6 @@ struct SharePlatformContent {
   bool operator==(const SharePlatformContent&) const = default;
 };
 
-// A share image: a bundle image by name, or the bytes of an image (fetched from the web).
-struct ShareImage {
-  std::string name;
-  std::string data;
-
-  bool empty() const { return name.empty() && data.empty(); }
-};
-
 // The handler settings of a platform family (WeChat, QQ).
 struct ShareHandlerSettings {
   std::string appId;
@@ -41,7 +35,7 @@ struct ShareHandlerSettings {
 struct ShareRecord {
   std::string appKey;
   std::string shareText;
-  ShareImage shareImage;
+  ui::Image shareImage;  // a bundle image keeps its name()
   std::vector<std::string> platforms;                           // in sheet order
   std::map<std::string, SharePlatformContent> platformContent;  // at the time of the sheet
   bool hidesNotInstalledPlatforms = true;

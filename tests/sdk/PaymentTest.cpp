@@ -1,5 +1,7 @@
 #include "platform/sdk/DesktopPayment.h"
 #include "platform/sdk/ScriptedPayment.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Window.h"
 #include "tests/sdk/SdkTest.h"
 
 namespace {
@@ -131,6 +133,51 @@ TEST_F(PaymentTest, DesktopFailsBadOrdersWithoutAsking) {
     EXPECT_EQ(result["resultStatus"], sdk::kPaymentFailed) << order;
     EXPECT_FALSE(result["memo"].get<std::string>().empty()) << order;
   }
+}
+
+std::shared_ptr<ui::ActionSheet> sheetIn(ui::Window& window) {
+  for (const auto& view : window.subviews()) {
+    if (auto sheet = std::dynamic_pointer_cast<ui::ActionSheet>(view)) return sheet;
+  }
+  return nullptr;
+}
+
+TEST_F(PaymentTest, DesktopSheetConfirmsInTheKeyWindow) {
+  ui::Window window;
+  window.makeKeyAndVisible();
+  sdk::DesktopPayment payment;
+  struct Case {
+    const char* button;
+    const char* status;
+  } cases[] = {{sdk::DesktopPayment::kPayTitle, "9000"}, {sdk::DesktopPayment::kCancelTitle, "6001"}};
+  for (const Case& c : cases) {
+    results.clear();
+    payment.payOrder(kSigned, "RKOrvalo", collect(c.button));
+    auto sheet = sheetIn(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_NE(sheet->title().find("到店付款"), std::string::npos) << sheet->title();
+    EXPECT_NE(sheet->title().find("¥25.50"), std::string::npos) << sheet->title();
+    int index = -1;
+    for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+      if (sheet->buttonTitleAtIndex(i) == c.button) index = i;
+    }
+    ASSERT_GE(index, 0) << c.button;
+    sheet->buttons()[static_cast<size_t>(index)]->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(sheetIn(window), nullptr);
+    EXPECT_TRUE(results.empty());  // the result comes on a later turn
+    clock().runPending();
+    ASSERT_EQ(results.size(), 1u) << c.button;
+    EXPECT_EQ(results[0].second["resultStatus"], c.status) << c.button;
+  }
+}
+
+TEST_F(PaymentTest, DesktopWithoutAWindowCannotAsk) {
+  ASSERT_EQ(ui::Window::keyWindow(), nullptr);
+  sdk::DesktopPayment payment;
+  payment.payOrder(kSigned, "RKOrvalo", collect("x"));
+  clock().runPending();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].second["resultStatus"], sdk::kPaymentFailed);
 }
 
 }  // namespace

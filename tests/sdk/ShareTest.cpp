@@ -1,4 +1,8 @@
+#include "platform/sdk/DesktopShare.h"
 #include "platform/sdk/RecordingShare.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/sdk/SdkTest.h"
 
 namespace {
@@ -24,8 +28,9 @@ TEST_F(ShareTest, TheRecordHoldsWhatTheSheetWouldShare) {
   }
   share.setPlatformContent(sdk::kSharePlatformSina, {std::nullopt, link});
 
-  int screen = 0;
-  share.presentSnsIconSheetView(&screen, share.appKey(), "text\r\n\r\n\r\n" + link, {"iPhone", ""},
+  auto screen = std::make_shared<ui::ViewController>();
+  ui::Image image = ui::Image::filled(ui::Color::white(0.5), {60, 60});
+  share.presentSnsIconSheetView(screen.get(), share.appKey(), "text\r\n\r\n\r\n" + link, image,
                                 {"sina", "wxsession", "wxtimeline", "qzone", "qq"});
   share.hideNotInstallPlatforms(false);
   // Content changed after the sheet opened does not change what it shares.
@@ -35,14 +40,14 @@ TEST_F(ShareTest, TheRecordHoldsWhatTheSheetWouldShare) {
   const sdk::ShareRecord& record = *share.lastRecord();
   EXPECT_EQ(record.appKey, "0123456789abcdef01234567");
   EXPECT_EQ(record.shareText, "text\r\n\r\n\r\n" + link);
-  EXPECT_EQ(record.shareImage.name, "iPhone");
+  EXPECT_EQ(record.shareImage, image);
   EXPECT_EQ(record.platforms, (std::vector<std::string>{"sina", "wxsession", "wxtimeline", "qzone", "qq"}));
   EXPECT_EQ(record.platformContent.at("qq"), (SharePlatformContent{"看广告就赚钱", link}));
   EXPECT_EQ(record.platformContent.at("sina"), (SharePlatformContent{std::nullopt, link}));
   EXPECT_FALSE(record.hidesNotInstalledPlatforms);
   EXPECT_FALSE(share.hidesNotInstalledPlatforms());
   EXPECT_FALSE(record.sharedTo);
-  EXPECT_EQ(share.presenters(), std::vector<void*>{&screen});
+  EXPECT_EQ(share.presenters(), std::vector<ui::ViewController*>{screen.get()});
 
   share.choose("wxtimeline");
   EXPECT_EQ(share.lastRecord()->sharedTo, "wxtimeline");
@@ -70,6 +75,52 @@ TEST_F(ShareTest, OpenedUrlsAreAnsweredForConfiguredPlatformsOnly) {
       {"no scheme", false},
   };
   for (const Case& c : cases) EXPECT_EQ(share.handleOpenURL(c.url), c.handled) << c.url;
+}
+
+// The action sheet lying over the window, if any.
+std::shared_ptr<ui::ActionSheet> sheetIn(ui::Window& window) {
+  for (const auto& view : window.subviews()) {
+    if (auto sheet = std::dynamic_pointer_cast<ui::ActionSheet>(view)) return sheet;
+  }
+  return nullptr;
+}
+
+TEST_F(ShareTest, DesktopSheetOffersThePlatformsAndRecordsTheChoice) {
+  ui::Window window;
+  auto screen = std::make_shared<ui::ViewController>();
+  window.setRootViewController(screen);
+  window.makeKeyAndVisible();
+  sdk::DesktopShare share;
+  const std::vector<std::string> platforms{"sina", "wxsession", "wxtimeline", "qzone", "qq"};
+
+  share.presentSnsIconSheetView(screen.get(), "k", "你的朋友138xxxx0000发现了一个赚钱利器，快来试试吧。\r\n\r\nhttp://x",
+                                ui::Image(), platforms);
+  auto sheet = sheetIn(window);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_NE(sheet->title().find("发现了一个赚钱利器"), std::string::npos);
+  EXPECT_EQ(sheet->title().find("http://x"), std::string::npos);  // the first line only
+  std::vector<std::string> titles;
+  for (int i = 0; i < sheet->numberOfButtons(); ++i) titles.push_back(sheet->buttonTitleAtIndex(i));
+  EXPECT_EQ(titles, (std::vector<std::string>{"新浪微博", "微信好友", "微信朋友圈", "QQ空间", "QQ", "取消"}));
+  sheet->buttons()[2]->sendActions(ui::ControlEvent::TouchUpInside);
+  EXPECT_EQ(sheetIn(window), nullptr);
+  EXPECT_EQ(share.lastRecord()->sharedTo, "wxtimeline");
+
+  share.presentSnsIconSheetView(screen.get(), "k", "again", ui::Image(), platforms);
+  sheet = sheetIn(window);
+  ASSERT_NE(sheet, nullptr);
+  sheet->buttons()[static_cast<size_t>(sheet->cancelButtonIndex())]->sendActions(ui::ControlEvent::TouchUpInside);
+  EXPECT_EQ(sheetIn(window), nullptr);
+  EXPECT_FALSE(share.lastRecord()->sharedTo);
+  EXPECT_EQ(share.records().size(), 2u);
+}
+
+TEST_F(ShareTest, DesktopRecordsASheetWithoutAWindow) {
+  ASSERT_EQ(ui::Window::keyWindow(), nullptr);
+  sdk::DesktopShare share;
+  share.presentSnsIconSheetView(nullptr, "k", "text", ui::Image(), {"qq"});
+  ASSERT_EQ(share.records().size(), 1u);
+  EXPECT_EQ(share.lastRecord()->shareText, "text");
 }
 
 TEST_F(ShareTest, BecameActiveNoticesAreCounted) {
