@@ -133,12 +133,21 @@ bool ScreenDriver::tap(const std::shared_ptr<ui::View>& view) {
       }
     }
   }
-  if (!interactive(view.get())) return false;
-  view->touchesBegan();
-  return true;
+  // Nothing takes the tap: the touch reaches the nearest view that accepts touches.
+  for (ui::View* v = view.get(); v; v = v->superview()) {
+    if (interactive(v)) {
+      v->touchesBegan();
+      return true;
+    }
+  }
+  return false;
 }
 
-bool ScreenDriver::tap(const std::string& text) { return tap(findByText(text)); }
+bool ScreenDriver::tap(const std::string& text) {
+  // A control with that title wins over a plain text that reads the same (a bar title, say).
+  if (auto b = button(text)) return tap(b);
+  return tap(findByText(text));
+}
 
 bool ScreenDriver::tapTag(int tag) { return tap(findByTag(tag)); }
 
