@@ -1,0 +1,110 @@
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppTest.h"
+
+namespace {
+
+class ViewTest : public testsupport::AppTest {};
+
+TEST_F(ViewTest, AnimationSetsTheEndStateAndCompletesOnTheClock) {
+  auto v = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 10));
+  std::vector<double> completedAt;
+  double start = clock().now();
+  ui::View::animate(0.3, 1.0, ui::AnimationCurveLinear, [&] {
+    v->setAlpha(0);
+    v->setFrame({0, 63, 375, 42});
+  }, [&](bool finished) {
+    EXPECT_TRUE(finished);
+    completedAt.push_back(clock().now() - start);
+  });
+  EXPECT_DOUBLE_EQ(v->alpha(), 0);
+  EXPECT_EQ(v->frame(), ui::Rect(0, 63, 375, 42));
+  clock().advance(1.29);
+  EXPECT_TRUE(completedAt.empty());
+  clock().advance(0.01);
+  ASSERT_EQ(completedAt.size(), 1u);
+  EXPECT_NEAR(completedAt[0], 1.3, 1e-6);
+}
+
+TEST_F(ViewTest, ACompletionHoldingAWeakViewIsHarmlessAfterTheViewIsGone) {
+  auto v = std::make_shared<ui::View>();
+  std::weak_ptr<ui::View> weak = v;
+  bool ran = false;
+  ui::View::animate(0.3, [&] { v->setAlpha(0.5); }, [weak, &ran](bool) {
+    ran = true;
+    if (auto alive = weak.lock()) alive->removeFromSuperview();
+  });
+  v.reset();
+  clock().advance(1);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(ViewTest, HierarchyOrderTagsAndOwnership) {
+  auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 100, 100));
+  auto a = std::make_shared<ui::View>(), b = std::make_shared<ui::View>(), c = std::make_shared<ui::View>();
+  root->addSubview(a);
+  root->addSubview(b);
+  root->insertSubview(c, 0);
+  EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<ui::View>>{c, a, b}));
+  root->bringSubviewToFront(c.get());
+  EXPECT_EQ(root->subviews().back(), c);
+  b->setTag(7);
+  auto inner = std::make_shared<ui::View>();
+  inner->setTag(9);
+  b->addSubview(inner);
+  EXPECT_EQ(root->viewWithTag(9), inner);
+  EXPECT_EQ(root->viewWithTag(42), nullptr);
+  EXPECT_TRUE(inner->isDescendantOf(root.get()));
+  // Adding a view elsewhere moves it; an ancestor cannot become a subview.
+  a->addSubview(b);
+  EXPECT_EQ(b->superview(), a.get());
+  EXPECT_EQ(root->subviews().size(), 2u);
+  inner->addSubview(root);
+  EXPECT_EQ(root->superview(), nullptr);
+  // A parent going away leaves a subview that someone else holds intact.
+  std::weak_ptr<ui::View> weakRoot = root;
+  root.reset();
+  EXPECT_TRUE(weakRoot.expired());
+  EXPECT_EQ(a->superview(), nullptr);
+  EXPECT_EQ(b->superview(), a.get());
+}
+
+TEST_F(ViewTest, VisibilityOnScreenNeedsTheWholeChain) {
+  ui::Window window;
+  auto parent = std::make_shared<ui::View>(ui::Rect(0, 0, 100, 100));
+  auto child = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 10));
+  parent->addSubview(child);
+  EXPECT_FALSE(child->isVisibleOnScreen());
+  window.addSubview(parent);
+  EXPECT_TRUE(child->isVisibleOnScreen());
+  parent->setAlpha(0.005);
+  EXPECT_FALSE(child->isVisibleOnScreen());
+  parent->setAlpha(1);
+  parent->setHidden(true);
+  EXPECT_FALSE(child->isVisibleOnScreen());
+}
+
+TEST_F(ViewTest, LabelMeasuresLinesAndLineSpacing) {
+  ui::Label label;
+  label.setFont(ui::Font::systemFontOfSize(15));
+  label.setText("周边折扣商家玩赚Orvalo周边折扣商家玩赚Orvalo周边折扣商家玩赚Orvalo");
+  double line = label.heightForWidth(1000);
+  EXPECT_NEAR(line, ui::Font::systemFontOfSize(15).lineHeight(), 1);
+  label.setNumberOfLines(0);
+  double wrapped = label.heightForWidth(120);
+  EXPECT_GE(wrapped, 3 * line);
+  label.setNumberOfLines(2);
+  EXPECT_NEAR(label.heightForWidth(120), 2 * line, 2);
+  ui::AttributedString spaced(label.text());
+  spaced.setLineSpacing(6);
+  label.setNumberOfLines(0);
+  label.setAttributedText(spaced);
+  EXPECT_GT(label.heightForWidth(120), wrapped + 6);
+  label.setText("");
+  EXPECT_EQ(label.sizeThatFits({100, 0}), (ui::Size{0, 0}));
+  EXPECT_FALSE(label.attributedText().has_value());
+}
+
+}  // namespace
