@@ -1,6 +1,7 @@
 #include "tests/support/ScreenDriver.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -122,6 +123,15 @@ bool ScreenDriver::tap(const std::shared_ptr<ui::View>& view) {
     if (v->hasTapGestures() && v->isUserInteractionEnabled()) {
       if (!interactive(v)) return false;
       return v->performTapGestures();
+    }
+    if (auto* cell = dynamic_cast<ui::CollectionViewCell*>(v)) {
+      for (ui::View* p = cell->superview(); p; p = p->superview()) {
+        if (auto* grid = dynamic_cast<ui::CollectionView*>(p)) {
+          if (!interactive(grid)) return false;
+          auto ip = grid->indexPathForCell(cell);
+          return ip && grid->tapItem(*ip);
+        }
+      }
     }
     if (auto* cell = dynamic_cast<ui::TableViewCell*>(v)) {
       for (ui::View* p = cell->superview(); p; p = p->superview()) {
