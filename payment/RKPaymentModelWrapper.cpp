@@ -1,0 +1,5 @@
+#include "payment/RKPaymentModelWrapper.h"
+
+void RKPaymentModelWrapper::describe(foundation::RecordFields& f) {
+  f.records("content", content);
+}
