@@ -1,0 +1,95 @@
+#pragma once
+
+#include "api/RKHTTPClient.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Record.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The screens' way to the "/v2/api/" interface: one operation per service call, each forming its
+// URL from the main client's current base-address set and a path, choosing method, body kind and
+// signing, and turning the reply's "data" into what the screen needs. Failures pass the main
+// client's texts unchanged. Keeps no state.
+class RKDataHelper {
+ public:
+  using Success = RKHTTPClient::Success;
+  using Failure = RKHTTPClient::Failure;
+  using TextSuccess = std::function<void(const std::optional<std::string>& value)>;
+
+  // The service areas a base-address set names.
+  enum class Area { api, auth, ad, shop, user, app };
+  enum Mode : unsigned { GET = 0, POST = 1, DELETE = 2, PUT = 3 };
+
+  static RKDataHelper& shareInstance();
+
+  // ---- general calls ----
+
+  // The marquee notice of a screen ("0" home, "1" wallet, "2" "mine", "3" withdrawal); passes "data".
+  void getVariousNotifyWithlayoutApp(const std::string& layoutApp, Success success, Failure failure);
+  // The cloud store's upload token: the text under "_default" of "data".
+  void getQNTokenWithSucessedBlock(TextSuccess success, Failure failure);
+  void postBPUSHChannelIdWith(const std::string& channelId, Success success, Failure failure);
+  // The basic-data version list; passes "data".
+  void getBasicDataVersionWithSucessedBlock(Success success, Failure failure);
+
+  // The basic-data lists. A non-empty `url` (the list's entry in the version list) is used as it
+  // is when its host is a service host; otherwise the list comes from the resources host under
+  // its default path. Each passes "data".
+  void getBasicDataWorksWithUrl(const std::optional<std::string>& url, Success success, Failure failure);
+  void getBasicDataSalarysWithUrl(const std::optional<std::string>& url, Success success, Failure failure);
+  void getBasicDataInterestsWithUrl(const std::optional<std::string>& url, Success success, Failure failure);
+  void getBasicDataIndustrysWithUrl(const std::optional<std::string>& url, Success success, Failure failure);
+  void getBasicDataDistanceWithUrl(const std::optional<std::string>& url, Success success, Failure failure);
+  void getBasicDataCloseToShopWithUrl(const std::optional<std::string>& url, Success success, Failure failure);
+  void getBasicDataDistrictDomainWithUrl(const std::optional<std::string>& url, Success success, Failure failure);
+  void getBasicDataWebPageUrlWithUrl(const std::optional<std::string>& url, Success success, Failure failure);
+  void getBasicDataDistrictsWithUrl(const std::optional<std::string>& url, Success success, Failure failure);
+
+  // ---- the frame every call follows ----
+
+  // The area's template of the main client's current set, filled with `path`. An area the set
+  // does not name is served by its configured base address.
+  static std::string urlWith(Area area, const std::string& path);
+  // The resources host followed by `path`.
+  static std::string resourcesURLWith(const std::string& path);
+  // A path pattern whose "%@" placeholders are filled with `arguments` in order, each inserted as
+  // plain text (a "%@" inside an argument stays as it is).
+  static std::string pathWith(const std::string& pattern, std::initializer_list<std::string> arguments);
+  // The whole URL percent-escaped as UTF-8, leaving the characters a URL may carry as they are.
+  static std::string percentEscapedURL(const std::string& url);
+
+  // Success blocks for mapped replies: "data" read into a record (null when it does not map), a
+  // wrapper's list (absent when "data" does not map), or one value of the "data" dictionary.
+  template <class R>
+  static Success recordBlock(std::function<void(std::shared_ptr<R>)> success);
+  template <class W, class L>
+  static Success listBlock(L W::*list, std::function<void(const L&)> success);
+  static Success fieldBlock(const std::string& key, TextSuccess success);
+
+  RKDataHelper(const RKDataHelper&) = delete;
+  RKDataHelper& operator=(const RKDataHelper&) = delete;
+
+ private:
+  RKDataHelper() = default;
+  void basicData(const std::optional<std::string>& url, const std::string& defaultPath, Success success,
+                 Failure failure);
+};
+
+template <class R>
+RKDataHelper::Success RKDataHelper::recordBlock(std::function<void(std::shared_ptr<R>)> success) {
+  if (!success) return {};
+  return [success](const Json& data) { success(foundation::Record::fromJson<R>(data)); };
+}
+
+template <class W, class L>
+RKDataHelper::Success RKDataHelper::listBlock(L W::*list, std::function<void(const L&)> success) {
+  if (!success) return {};
+  return [list, success](const Json& data) {
+    auto wrapper = foundation::Record::fromJson<W>(data);
+    success(wrapper ? (*wrapper).*list : L{});
+  };
+}
