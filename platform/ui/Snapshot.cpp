@@ -8,6 +8,7 @@
 namespace ui {
 
 Image Snapshot::of(View& view) {
+  View::finishDrawnAnimations();
   view.layoutIfNeeded();
   QWidget* w = qt::widget(view);
   QPixmap pixmap(w->size());

@@ -13,12 +13,15 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QTimer>
+#include <QVariantAnimation>
+#include <QEasingCurve>
 
 #include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace ui {
 
@@ -59,6 +62,7 @@ void View::init() {
 }
 
 View::~View() {
+  stopDrawnAnimation();
   // A subview that lives on (held elsewhere) keeps its own widget: take it out of ours first.
   for (auto& sub : subviews_) {
     sub->superview_ = nullptr;
@@ -81,6 +85,7 @@ QWidget* View::widget() const { return widget_; }
 // ---- geometry ----
 
 void View::setFrame(const Rect& frame) {
+  if (frame != frame_) willChangeAnimatable();
   bool resized = frame.size != frame_.size;
   frame_ = frame;
   applyGeometry();
@@ -102,6 +107,7 @@ void View::setCenter(Point c) {
 }
 
 void View::setTransform(const Transform& t) {
+  if (t != transform_) willChangeAnimatable();
   transform_ = t;
   applyGeometry();
 }
@@ -114,7 +120,12 @@ void View::setBoundsOrigin(Point origin) {
 }
 
 void View::applyGeometry() {
-  double x = frame_.x(), y = frame_.y(), w = frame_.width(), h = frame_.height();
+  if (drawn_) return;  // the drawn animation places the widget until it ends
+  applyGeometry(frame_, transform_);
+}
+
+void View::applyGeometry(const Rect& frame, const Transform& transform_) {
+  double x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
   if (superview_) {
     x -= superview_->boundsOrigin_.x;
     y -= superview_->boundsOrigin_.y;
@@ -153,19 +164,30 @@ void View::setHidden(bool hidden) {
 void View::setAlpha(double alpha) {
   alpha = std::clamp(alpha, 0.0, 1.0);
   if (alpha == alpha_) return;
+  willChangeAnimatable();
   alpha_ = alpha;
   applyEffect();
   applyVisibility();
 }
 
 void View::applyVisibility() {
+  if (drawn_) return;
+  applyVisibility(alpha_);
+}
+
+void View::applyVisibility(double alpha) {
   if (asWindow()) return;
   // Nearly transparent views are neither drawn nor touched, as on the phone.
-  bool shown = superview_ && !hidden_ && alpha_ > 0.01;
+  bool shown = superview_ && !hidden_ && alpha > 0.01;
   widget_->setVisible(shown);
 }
 
 void View::applyEffect() {
+  if (drawn_) return;
+  applyEffect(alpha_);
+}
+
+void View::applyEffect(double alpha_) {
   if (alpha_ < 1.0 && alpha_ > 0.01) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget_->graphicsEffect());
     if (!effect) {
@@ -520,11 +542,106 @@ void View::animate(double duration, std::function<void()> changes, std::function
   animate(duration, 0, 0, std::move(changes), std::move(completion));
 }
 
-void View::animate(double duration, double delay, unsigned, std::function<void()> changes,
+// The views an animation's changes touch, with their state before the changes.
+struct AnimationContext {
+  struct Before {
+    std::weak_ptr<View> view;
+    Rect frame;
+    double alpha;
+    Transform transform;
+  };
+  std::vector<Before> before;
+  std::set<const View*> seen;
+  void record(View* v) {
+    if (!seen.insert(v).second) return;
+    before.push_back({v->weak_from_this(), v->frame_, v->alpha_, v->transform_});
+  }
+};
+
+namespace {
+std::vector<AnimationContext*> contexts;
+std::set<View*> drawing;
+
+double mix(double a, double b, double t) { return a + (b - a) * t; }
+}  // namespace
+
+void View::willChangeAnimatable() {
+  if (!contexts.empty()) {
+    contexts.back()->record(this);
+  } else {
+    stopDrawnAnimation();
+  }
+}
+
+void View::stopDrawnAnimation() {
+  if (!drawn_) return;
+  QVariantAnimation* anim = drawn_;
+  drawn_ = nullptr;
+  drawing.erase(this);
+  QObject::disconnect(anim, nullptr, nullptr, nullptr);
+  anim->stop();
+  anim->deleteLater();
+  applyGeometry();
+  applyEffect();
+  applyVisibility();
+}
+
+void View::finishDrawnAnimations() {
+  auto views = drawing;
+  for (View* v : views) v->stopDrawnAnimation();
+}
+
+void View::animate(double duration, double delay, unsigned options, std::function<void()> changes,
                    std::function<void(bool)> completion) {
+  AnimationContext context;
+  contexts.push_back(&context);
   if (changes) changes();
-  double total = std::max(0.0, duration) + std::max(0.0, delay);
-  foundation::after(total, [completion = std::move(completion)] {
+  contexts.pop_back();
+  duration = std::max(0.0, duration);
+  delay = std::max(0.0, delay);
+  if (duration > 0) {
+    QEasingCurve::Type curve = QEasingCurve::InOutQuad;
+    switch (options & (3u << 16)) {
+      case AnimationCurveEaseIn: curve = QEasingCurve::InQuad; break;
+      case AnimationCurveEaseOut: curve = QEasingCurve::OutQuad; break;
+      case AnimationCurveLinear: curve = QEasingCurve::Linear; break;
+      default: break;
+    }
+    for (const auto& b : context.before) {
+      auto view = b.view.lock();
+      if (!view) continue;
+      view->stopDrawnAnimation();
+      Rect fromFrame = b.frame, toFrame = view->frame_;
+      double fromAlpha = b.alpha, toAlpha = view->alpha_;
+      Transform fromT = b.transform, toT = view->transform_;
+      auto* anim = new QVariantAnimation(view->widget_);
+      anim->setStartValue(0.0);
+      anim->setEndValue(1.0);
+      anim->setDuration(static_cast<int>(duration * 1000));
+      anim->setEasingCurve(curve);
+      View* raw = view.get();
+      raw->drawn_ = anim;
+      drawing.insert(raw);
+      auto show = [raw, fromFrame, toFrame, fromAlpha, toAlpha, fromT, toT](double t) {
+        Rect f{mix(fromFrame.x(), toFrame.x(), t), mix(fromFrame.y(), toFrame.y(), t),
+               mix(fromFrame.width(), toFrame.width(), t), mix(fromFrame.height(), toFrame.height(), t)};
+        Transform tr{mix(fromT.a, toT.a, t), mix(fromT.b, toT.b, t), mix(fromT.c, toT.c, t),
+                     mix(fromT.d, toT.d, t), mix(fromT.tx, toT.tx, t), mix(fromT.ty, toT.ty, t)};
+        double alpha = mix(fromAlpha, toAlpha, t);
+        raw->applyGeometry(f, tr);
+        raw->applyEffect(alpha);
+        raw->applyVisibility(alpha);
+      };
+      show(0);
+      QObject::connect(anim, &QVariantAnimation::valueChanged, anim,
+                       [show](const QVariant& value) { show(value.toDouble()); });
+      QObject::connect(anim, &QAbstractAnimation::finished, anim, [raw, anim] {
+        if (raw->drawn_ == anim) raw->stopDrawnAnimation();
+      });
+      QTimer::singleShot(static_cast<int>(delay * 1000), anim, [anim] { anim->start(); });
+    }
+  }
+  foundation::after(duration + delay, [completion = std::move(completion)] {
     if (completion) completion(true);
   });
 }

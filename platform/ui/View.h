@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPainter;
+class QVariantAnimation;
 class QWidget;
 
 namespace ui {
@@ -144,6 +145,9 @@ class View : public std::enable_shared_from_this<View> {
   static void animateWithSpring(double duration, double delay, double damping, double velocity,
                                 unsigned options, std::function<void()> changes,
                                 std::function<void(bool)> completion = {});
+  // In a real window the change is also drawn in between (frame, alpha, transform), on Qt's own
+  // timer; that never changes what views report. This jumps every drawn animation to its end.
+  static void finishDrawnAnimations();
 
  protected:
   // For platform views that show a Qt widget of their own kind (a ViewWidget subclass).
@@ -170,10 +174,17 @@ class View : public std::enable_shared_from_this<View> {
   friend class Window;
   friend QWidget* qtWidgetOf(const View& view);
 
+  friend struct AnimationContext;
   void init();
   void applyGeometry();
+  void applyGeometry(const Rect& frame, const Transform& transform);
   void applyVisibility();
+  void applyVisibility(double alpha);
   void applyEffect();
+  void applyEffect(double alpha);
+  // Records the state before a change inside an animation, or stops a drawn animation otherwise.
+  void willChangeAnimatable();
+  void stopDrawnAnimation();
   void applyMask();
   void restack();
   void moved(Window* oldWindow);
@@ -181,6 +192,7 @@ class View : public std::enable_shared_from_this<View> {
   Point originInWindow() const;
 
   ViewWidget* widget_ = nullptr;
+  QVariantAnimation* drawn_ = nullptr;
   View* superview_ = nullptr;
   ViewController* controller_ = nullptr;
   std::vector<std::shared_ptr<View>> subviews_;
