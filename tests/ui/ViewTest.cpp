@@ -108,3 +108,35 @@ TEST_F(ViewTest, LabelMeasuresLinesAndLineSpacing) {
 }
 
 }  // namespace
+
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+
+namespace {
+
+TEST_F(ViewTest, UserChangesSendValueChangedButCodeDoesNot) {
+  ui::SegmentedControl segments({"线上商品", "实体店优惠"});
+  int segmentChanges = 0;
+  segments.addAction(ui::ControlEvent::ValueChanged, [&] { ++segmentChanges; });
+  segments.setSelectedSegmentIndex(0);
+  EXPECT_EQ(segmentChanges, 0);
+  EXPECT_TRUE(segments.segmentButtons()[1]->tap());
+  EXPECT_EQ(segments.selectedSegmentIndex(), 1);
+  EXPECT_EQ(segmentChanges, 1);
+  segments.tapSegment(1);  // already selected
+  EXPECT_EQ(segmentChanges, 1);
+
+  ui::Switch toggle;
+  int switchChanges = 0;
+  toggle.addAction(ui::ControlEvent::ValueChanged, [&] { ++switchChanges; });
+  toggle.setOn(true);
+  EXPECT_EQ(switchChanges, 0);
+  EXPECT_TRUE(toggle.tap());
+  EXPECT_FALSE(toggle.isOn());
+  EXPECT_EQ(switchChanges, 1);
+  toggle.setEnabled(false);
+  EXPECT_FALSE(toggle.tap());
+  EXPECT_FALSE(toggle.isOn());
+}
+
+}  // namespace

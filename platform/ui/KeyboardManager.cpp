@@ -1,0 +1,10 @@
+#include "platform/ui/KeyboardManager.h"
+
+namespace ui {
+
+KeyboardManager& KeyboardManager::shared() {
+  static KeyboardManager manager;
+  return manager;
+}
+
+}  // namespace ui
