@@ -25,7 +25,10 @@ void BaseScreen::viewDidLoad() {
   if (auto* nav = navigationController()) {
     nav->navigationBar()->setTranslucent(false);
     nav->navigationBar()->setBarTintColor(kRed);
-    nav->navigationBar()->setTitleTextAttributes({ui::Font::boldSystemFontOfSize(18), ui::Color::whiteColor()});
+    ui::TextAttributes title;
+    title.font = ui::Font::boldSystemFontOfSize(18);
+    title.foregroundColor = ui::Color::whiteColor();
+    nav->navigationBar()->setTitleTextAttributes(title);
   }
   setExtendedLayoutIncludesOpaqueBars(true);
   hud_ = std::make_shared<ui::ProgressHUD>(*view());

@@ -140,3 +140,43 @@ TEST_F(ViewTest, UserChangesSendValueChangedButCodeDoesNot) {
 }
 
 }  // namespace
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/TextView.h"
+#include "tests/support/ScreenDriver.h"
+
+namespace {
+
+TEST_F(ViewTest, TextViewEditsPassTheHookThenDidChange) {
+  struct NoNewline : ui::TextViewDelegate {
+    int changes = 0;
+    bool shouldChangeTextInRange(ui::TextView&, ui::TextRange, const std::string& s) override { return s != "\n"; }
+    void textViewDidChange(ui::TextView&) override { ++changes; }
+  };
+  ui::Window window;
+  window.makeKeyAndVisible();
+  testsupport::ScreenDriver driver(window);
+  auto view = std::make_shared<ui::TextView>(ui::Rect(10, 100, 300, 120));
+  auto hooks = std::make_shared<NoNewline>();
+  view->setDelegate(hooks);
+  window.addSubview(view);
+  int notices = 0;
+  foundation::NotificationCenter::defaultCenter().addObserver(
+      this, ui::TextView::TextDidChangeNotification, [&](const foundation::Notification& n) {
+        if (n.object == view.get()) ++notices;
+      });
+  ASSERT_TRUE(driver.type(*view, "意见\n反馈😀"));
+  EXPECT_EQ(view->text(), "意见反馈😀");
+  EXPECT_EQ(hooks->changes, 5);  // the emoji is one keystroke of two UTF-16 units
+  EXPECT_EQ(notices, 5);
+  EXPECT_TRUE(view->deleteBackward());
+  EXPECT_EQ(view->text(), "意见反馈");
+  view->setText("代码");
+  EXPECT_EQ(hooks->changes, 6);
+  view->setEditable(false);
+  EXPECT_FALSE(view->isFirstResponder());
+  EXPECT_FALSE(view->insertText("x"));
+  foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+}  // namespace
