@@ -43,6 +43,7 @@ class TabBar : public View {
   const std::vector<std::shared_ptr<TabBarButton>>& buttons() const { return buttons_; }
   // Shows the items; a tap on a tab calls `tapped` with its index.
   void setItems(std::vector<TabBarItem*> items, std::function<void(int)> tapped);
+  const std::vector<TabBarItem*>& items() const { return items_; }
   void setSelectedIndex(int index);
   void refresh();
   void layoutSubviews() override;

@@ -110,6 +110,13 @@ void TabBarController::tapTab(int index) {
 }
 
 void TabBarController::updateTabBarVisibility() {
+  // A stack whose root screen changed shows another item: keep the bar on live items.
+  std::vector<TabBarItem*> items;
+  for (auto& t : tabs_) items.push_back(&t->tabBarItem());
+  if (items != bar_->items()) {
+    refreshItems();
+    return;
+  }
   bool hide = false;
   if (auto* nav = dynamic_cast<NavigationController*>(selectedViewController())) {
     for (auto& vc : nav->viewControllers()) {

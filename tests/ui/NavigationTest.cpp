@@ -127,3 +127,26 @@ TEST_F(NavigationTest, TabBarHidesUnderAScreenPushedWithTheFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavigationTest, ATabWhoseRootIsReplacedShowsTheNewRootsItem) {
+  auto first = std::make_shared<sample::DetailScreen>("旧");
+  first->tabBarItem().setTitle("旧的");
+  auto nav = std::make_shared<ui::NavigationController>(first);
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({nav});
+  window->setRootViewController(tabs);
+  EXPECT_TRUE(driver->hasText("旧的"));
+  std::weak_ptr<ui::ViewController> old = first;
+  first.reset();
+  auto second = std::make_shared<sample::DetailScreen>("新");
+  second->tabBarItem().setTitle("新的");
+  nav->setViewControllers({second});
+  EXPECT_TRUE(old.expired());
+  second->tabBarItem().setBadgeValue("");
+  EXPECT_TRUE(driver->hasText("新的"));
+  EXPECT_FALSE(driver->hasText("旧的"));
+}
+
+}  // namespace
