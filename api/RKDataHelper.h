@@ -1,5 +1,10 @@
 #pragma once
 
+#include "api/RKDataHelper+FindPassWord.h"
+#include "api/RKDataHelper+Register.h"
+#include "api/RKDataHelper+StoreManage.h"
+#include "api/RKDataHelper+Treasure.h"
+#include "api/RKDataHelper+UserTrade.h"
 #include "api/RKHTTPClient.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
@@ -14,7 +19,11 @@
 // URL from the main client's current base-address set and a path, choosing method, body kind and
 // signing, and turning the reply's "data" into what the screen needs. Failures pass the main
 // client's texts unchanged. Keeps no state.
-class RKDataHelper {
+class RKDataHelper : public RKDataHelper_UserTrade,
+                     public RKDataHelper_StoreManage,
+                     public RKDataHelper_Treasure,
+                     public RKDataHelper_FindPassWord,
+                     public RKDataHelper_Register {
  public:
   using Success = RKHTTPClient::Success;
   using Failure = RKHTTPClient::Failure;
