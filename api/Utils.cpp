@@ -1,10 +1,13 @@
 #include "api/Utils.h"
 
 #include "api/RKDistrictsModelWrapper.h"
+#include "api/RKLog.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/ViewController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -170,4 +173,97 @@ std::optional<std::string> Utils::getCityIDWithCityName(const std::string& cityN
     }
   }
   return found;
+}
+
+// ---- views, images and text ----
+
+namespace {
+
+std::function<ui::Window*()>& windowProvider() {
+  static std::function<ui::Window*()> provider;
+  return provider;
+}
+
+}  // namespace
+
+void Utils::cornerView(ui::View& view, double radius, double borderWidth, const ui::Color& borderColor) {
+  if (radius > 0) view.setCornerRadius(radius);
+  if (borderWidth > 0) {
+    view.setBorderWidth(borderWidth);
+    view.setBorderColor(borderColor);
+  }
+  view.setClipsToBounds(true);
+}
+
+std::shared_ptr<ui::Button> Utils::createButtonWithBgImg(const ui::Image& image,
+                                                         const std::optional<std::string>& text) {
+  auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+  if (image) {
+    button->setFrame(ui::Rect(ui::Point{}, image.size()));
+    button->setImage(image, ui::ControlStateNormal);
+  }
+  if (text) {
+    button->setFrame(ui::Rect(0, 0, 40, 30));
+    button->setTitle(*text, ui::ControlStateNormal);
+    button->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
+    button->setCornerRadius(4);
+    button->setBorderWidth(1);
+    button->setBorderColor(ui::Color::whiteColor());
+  }
+  return button;
+}
+
+ui::Image Utils::scaleImage(const ui::Image& image, float toScale) {
+  if (!image) return ui::Image();
+  const ui::Size target{image.size().width * toScale, image.size().height * toScale};
+  // scaledTo keeps the image's own scale, so ask for that many pixels; cutting out the whole
+  // bitmap then gives an image of scale 1.
+  const double scale = image.scale();
+  ui::Image drawn = image.scaledTo({target.width / scale, target.height / scale});
+  return drawn.croppedTo(ui::Rect(ui::Point{}, target));
+}
+
+ui::Image Utils::scaleImage(const ui::Image& image, ui::Size toSize) {
+  if (!image) return ui::Image();
+  const double width = toSize.width * 2;
+  const double height = toSize.height * 2;
+  ui::Size size = image.size();
+  ui::Image scaled = image;
+  if (size.width < width || size.height < height) {
+    if (size.width < width) scaled = scaleImage(scaled, static_cast<float>(width / size.width));
+    if (size.height < height) scaled = scaleImage(scaled, static_cast<float>(height / size.height));
+  } else if (size.width / size.height > width / height) {
+    scaled = scaleImage(image, static_cast<float>(height / size.height));
+  } else {
+    scaled = scaleImage(image, static_cast<float>(width / size.width));
+  }
+  if (!scaled) return ui::Image();
+  ui::Size got = scaled.size();
+  return scaled.croppedTo(ui::Rect((got.width - width) / 2, (got.height - height) / 2, width, height));
+}
+
+ui::Image Utils::croppedPhotoWithCropRect(const ui::Image& image, const ui::Rect& toFrame) {
+  return image.croppedTo(toFrame);
+}
+
+ui::AttributedString Utils::formatString(const std::string& text, int LineSpace) {
+  ui::AttributedString attributed(text);
+  attributed.setLineSpacing(LineSpace);
+  return attributed;
+}
+
+void Utils::setWindowProvider(std::function<ui::Window*()> provider) { windowProvider() = std::move(provider); }
+
+void Utils::jumpToHomepage() {
+  ui::Window* window = windowProvider() ? windowProvider()() : ui::Window::keyWindow();
+  if (!window) {
+    RKLog::write("no window to show the main tab bar in");
+    return;
+  }
+  auto main = ui::ScreenFactory::instantiate("RKMain", "RKMain");
+  if (!main) {
+    RKLog::write("the main tab bar screen is not registered");
+    return;
+  }
+  window->setRootViewController(std::move(main));
 }

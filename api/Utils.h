@@ -3,7 +3,13 @@
 #include "api/RKDistrictsModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/sdk/Coordinate.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +18,8 @@
 #include <vector>
 
 // Stateless helpers of the service layer and the screens: the common and signature headers of
-// every request, colours from hex text, compact JSON, the stored district tree.
+// every request, colours from hex text, compact JSON, the stored district tree, and small view,
+// image and text helpers.
 class Utils {
  public:
   // ---- headers and signature ----
@@ -59,4 +66,27 @@ class Utils {
   // The id of a city as the map service names it: a municipality among the top level, any other
   // city among the children of every province (the last match wins). Absent when none matches.
   static std::optional<std::string> getCityIDWithCityName(const std::string& cityName);
+
+  // ---- views, images and text ----
+
+  // A radius above 0 rounds the corners, a width above 0 draws a border of the colour; the view
+  // always clips to its bounds.
+  static void cornerView(ui::View& view, double radius, double borderWidth, const ui::Color& borderColor);
+  // A plain button: with an image, of the image's size showing it; with a title, 40 x 30 points,
+  // the title in the 15-point system font, corner radius 4 and a white 1-point border.
+  static std::shared_ptr<ui::Button> createButtonWithBgImg(const ui::Image& image,
+                                                           const std::optional<std::string>& text);
+  // The image drawn at its size times the factor into a bitmap of scale 1; null for a null image.
+  static ui::Image scaleImage(const ui::Image& image, float toScale);
+  // The image scaled to cover twice the target size, then that much cut from its centre.
+  static ui::Image scaleImage(const ui::Image& image, ui::Size toSize);
+  // The rectangle, in pixels of the image's bitmap, as a new image of scale 1.
+  static ui::Image croppedPhotoWithCropRect(const ui::Image& image, const ui::Rect& toFrame);
+  // The text with line spacing of `lineSpace` points over its whole length.
+  static ui::AttributedString formatString(const std::string& text, int LineSpace);
+  // Makes the main tab bar (screen "RKMain" of "RKMain") the root of the app's window.
+  static void jumpToHomepage();
+  // Where jumpToHomepage finds the app's window; the app shell installs its own. Without one, the
+  // key window.
+  static void setWindowProvider(std::function<ui::Window*()> provider);
 };

@@ -106,4 +106,11 @@ Image Image::scaledTo(Size size) const {
   return qt::makeImage(std::move(scaled), data_->scale);
 }
 
+Image Image::croppedTo(const Rect& pixels) const {
+  if (!data_) return Image();
+  QRect area = QRectF(pixels.x(), pixels.y(), pixels.width(), pixels.height()).toAlignedRect() & data_->image.rect();
+  if (area.isEmpty()) return Image();
+  return qt::makeImage(data_->image.copy(area), 1.0);
+}
+
 }  // namespace ui

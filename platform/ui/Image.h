@@ -37,6 +37,9 @@ class Image {
   std::string jpegData(double quality) const;
   // The picture drawn at a new size in points.
   Image scaledTo(Size size) const;
+  // The part of the bitmap inside a rectangle given in pixels (widened to whole pixels and cut to
+  // the bitmap), as a new image of scale 1; null when nothing of the bitmap lies inside.
+  Image croppedTo(const Rect& pixels) const;
 
   // Same picture object.
   bool operator==(const Image& o) const { return data_ == o.data_; }
