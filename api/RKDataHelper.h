@@ -1,7 +1,13 @@
 #pragma once
 
+#include "api/RKDataHelper+CloseToShop.h"
 #include "api/RKDataHelper+FindPassWord.h"
+#include "api/RKDataHelper+Mine.h"
+#include "api/RKDataHelper+RKHomePage.h"
+#include "api/RKDataHelper+RKOpenPage.h"
 #include "api/RKDataHelper+Register.h"
+#include "api/RKDataHelper+ShopMall.h"
+#include "api/RKDataHelper+StoreForCommonUser.h"
 #include "api/RKDataHelper+StoreManage.h"
 #include "api/RKDataHelper+Treasure.h"
 #include "api/RKDataHelper+UserTrade.h"
@@ -23,7 +29,13 @@ class RKDataHelper : public RKDataHelper_UserTrade,
                      public RKDataHelper_StoreManage,
                      public RKDataHelper_Treasure,
                      public RKDataHelper_FindPassWord,
-                     public RKDataHelper_Register {
+                     public RKDataHelper_Register,
+                     public RKDataHelper_RKHomePage,
+                     public RKDataHelper_Mine,
+                     public RKDataHelper_CloseToShop,
+                     public RKDataHelper_RKOpenPage,
+                     public RKDataHelper_ShopMall,
+                     public RKDataHelper_StoreForCommonUser {
  public:
   using Success = RKHTTPClient::Success;
   using Failure = RKHTTPClient::Failure;
