@@ -1,0 +1,3 @@
+#include "account/RKFriendModelWrapper.h"
+
+void RKFriendModelWrapper::describe(foundation::RecordFields& f) { f.records("users", users); }

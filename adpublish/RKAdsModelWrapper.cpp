@@ -1,0 +1,3 @@
+#include "adpublish/RKAdsModelWrapper.h"
+
+void RKAdsModelWrapper::describe(foundation::RecordFields& f) { f.records("ads", ads, foundation::Required); }
