@@ -1,0 +1,158 @@
+#include "shell/RKBaseController.h"
+
+#include "api/Utils.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+namespace {
+
+// The toast's place and text.
+constexpr double kToastOffset = -100;
+constexpr double kToastFontSize = 14;
+constexpr double kBarTitleFontSize = 18;
+constexpr double kBarButtonFontSize = 15;
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void RKBaseController::viewWillAppear(bool animated) {
+  ui::ViewController::viewWillAppear(animated);
+  ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
+  sdk::Analytics::shared().beginLogPageView(className());
+}
+
+void RKBaseController::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  // The bar is shared by the whole stack, so every screen sets the same look again.
+  setExtendedLayoutIncludesOpaqueBars(true);
+  if (ui::NavigationController* nav = navigationController()) {
+    const auto& bar = nav->navigationBar();
+    bar->setTranslucent(false);
+    bar->setBarTintColor(Utils::colorWithHexString(kBarColor));
+    ui::TextAttributes title;
+    title.foregroundColor = ui::Color::whiteColor();
+    title.font = ui::Font::boldSystemFontOfSize(kBarTitleFontSize);
+    bar->setTitleTextAttributes(title);
+  }
+
+  progressHUD_ = std::make_shared<ui::ProgressHUD>(*view());
+  view()->addSubview(progressHUD_);
+
+  ui::NavigationController* nav = navigationController();
+  if (nav && !nav->viewControllers().empty() && nav->viewControllers().front().get() == this) return;
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  setLeftBarButtonWithImage(kBackButtonImage, std::nullopt, kBackButtonTag, [weak] {
+    if (auto self = std::dynamic_pointer_cast<RKBaseController>(weak.lock())) self->onReturnBtnClicked();
+  });
+}
+
+void RKBaseController::viewDidAppear(bool animated) {
+  ui::ViewController::viewDidAppear(animated);
+  if (ui::NavigationController* nav = navigationController()) {
+    // Each screen that comes into view takes the gesture over from the one before (held weakly).
+    nav->interactivePopGestureRecognizer().setDelegate(selfAs<ui::GestureRecognizerDelegate>());
+    nav->interactivePopGestureRecognizer().setEnabled(true);
+  }
+}
+
+bool RKBaseController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
+  ui::NavigationController* nav = navigationController();
+  if (!nav) return true;
+  return nav->viewControllers().empty() || nav->viewControllers().front().get() != this;
+}
+
+void RKBaseController::viewWillDisappear(bool animated) {
+  ui::ViewController::viewWillDisappear(animated);
+  sdk::Analytics::shared().endLogPageView(className());
+}
+
+// ---- bar buttons ----
+
+std::shared_ptr<RKCustomButton> RKBaseController::makeBarButton(
+    const ui::Image& image, const ui::Image& selectedImage, bool isBackgroundImage,
+    const std::optional<std::string>& title, Action action, const ui::Color& titleColor, double fontSize,
+    long textAlignment, long imageAlignment) {
+  auto button = std::make_shared<RKCustomButton>(image, selectedImage, isBackgroundImage, title, std::move(action),
+                                                 titleColor, fontSize, textAlignment);
+  button->sizeToFit();
+  button->setButtonContentEdgeInsetsWith(image, imageAlignment, kBarButtonMaxWidth);
+  return button;
+}
+
+void RKBaseController::setLeftBarButtonWithImage(const ui::Image& image, const ui::Image& selectedImage,
+                                                 bool isBackgroundImage, const std::optional<std::string>& title,
+                                                 Action action, const ui::Color& titleColor, double fontSize,
+                                                 long textAlignment) {
+  leftBarButton_ = makeBarButton(image, selectedImage, isBackgroundImage, title, std::move(action), titleColor,
+                                 fontSize, textAlignment, RKCustomButton::kImageAlignmentLeft);
+  navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(leftBarButton_));
+}
+
+void RKBaseController::setRightBarButtonWithImage(const ui::Image& image, const ui::Image& selectedImage,
+                                                  bool isBackgroundImage, const std::optional<std::string>& title,
+                                                  Action action, const ui::Color& titleColor, double fontSize,
+                                                  long textAlignment) {
+  rightBarButton_ = makeBarButton(image, selectedImage, isBackgroundImage, title, std::move(action), titleColor,
+                                  fontSize, textAlignment, RKCustomButton::kImageAlignmentRight);
+  navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(rightBarButton_));
+}
+
+void RKBaseController::setLeftBarButtonWithImage(const std::string& imageName, const std::optional<std::string>& title,
+                                                 long tag, Action action) {
+  ui::Image image = imageName.empty() ? ui::Image() : ui::Image::named(imageName);
+  setLeftBarButtonWithImage(image, image, false, title, std::move(action), ui::Color::whiteColor(),
+                            kBarButtonFontSize, static_cast<long>(ui::TextAlignment::Right));
+  leftBarButton_->setTag(static_cast<int>(tag));
+}
+
+void RKBaseController::setRightBarButtonWithImage(const std::string& imageName,
+                                                  const std::optional<std::string>& title, long tag, Action action) {
+  ui::Image image = imageName.empty() ? ui::Image() : ui::Image::named(imageName);
+  setRightBarButtonWithImage(image, image, false, title, std::move(action), ui::Color::whiteColor(),
+                             kBarButtonFontSize, static_cast<long>(ui::TextAlignment::Right));
+  rightBarButton_->setTag(static_cast<int>(tag));
+}
+
+void RKBaseController::onReturnBtnClicked() {
+  if (ui::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+// ---- toast and progress indicator ----
+
+void RKBaseController::showAlertMessage(const std::optional<std::string>& message) {
+  for (const auto& hud : ui::ProgressHUD::HUDsForView(*view())) {
+    if (hud == progressHUD_) {
+      // The screen's own indicator stays in the view so that it can be shown again later.
+      hud->hide(false);
+    } else {
+      hud->removeFromSuperview();
+    }
+  }
+  if (!message || message->empty()) return;
+  auto toast = std::make_shared<ui::ProgressHUD>(*view());
+  view()->addSubview(toast);
+  toast->setYOffset(kToastOffset);
+  toast->setMode(ui::ProgressHUDMode::Text);
+  toast->setDetailsLabelText(*message);
+  toast->setDetailsLabelFont(ui::Font::boldSystemFontOfSize(kToastFontSize));
+  toast->setRemoveFromSuperViewOnHide(true);
+  toast->show(true);
+  toast->hide(true, kToastSeconds);
+}
+
+void RKBaseController::showProgressHUD() {
+  if (!progressHUD_) return;
+  // Content added after the indicator would otherwise cover it.
+  if (progressHUD_->superview()) progressHUD_->superview()->bringSubviewToFront(progressHUD_.get());
+  progressHUD_->show(true);
+}
+
+void RKBaseController::hideProgressHUD() {
+  if (progressHUD_) progressHUD_->hide(true);
+}

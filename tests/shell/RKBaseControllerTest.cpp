@@ -1,0 +1,287 @@
+// The base screen through the screen driver: the bar, the back button and swipe-back rule, page
+// analytics, the bar buttons, the toast and the progress indicator.
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "shell/RKBaseController.h"
+#include "tests/shell/ShellTest.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+// Screens as the app derives them, at global scope so that their runtime names are plain.
+class RKTestDetailController : public RKBaseController {
+ public:
+  void viewDidLoad() override {
+    RKBaseController::viewDidLoad();
+    setTitle("详情");
+  }
+};
+
+class RKTestSubDetailController : public RKTestDetailController {};
+
+// A form that must not be left by swiping.
+class RKTestFormController : public RKBaseController {
+ public:
+  bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return false; }
+};
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class RKBaseControllerTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    root = std::make_shared<RKBaseController>();
+    nav = showStack(root);
+  }
+  std::shared_ptr<RKTestDetailController> pushDetail() {
+    auto detail = std::make_shared<RKTestDetailController>();
+    push(*nav, detail);
+    return detail;
+  }
+  size_t hudCount(RKBaseController& screen) { return ui::ProgressHUD::HUDsForView(*screen.view()).size(); }
+
+  std::shared_ptr<RKBaseController> root;
+  std::shared_ptr<ui::NavigationController> nav;
+};
+
+TEST_F(RKBaseControllerTest, BarIsOpaqueRedWithAWhiteBoldTitle) {
+  pushDetail();
+  const auto& bar = nav->navigationBar();
+  EXPECT_FALSE(bar->isTranslucent());
+  ASSERT_TRUE(bar->barTintColor().has_value());
+  EXPECT_EQ(*bar->barTintColor(), ui::Color::rgb255(0xe3, 0x38, 0x3e));
+  ASSERT_TRUE(bar->titleTextAttributes().font && bar->titleTextAttributes().foregroundColor);
+  EXPECT_EQ(*bar->titleTextAttributes().font, ui::Font::boldSystemFontOfSize(18));
+  EXPECT_EQ(*bar->titleTextAttributes().foregroundColor, ui::Color::whiteColor());
+  EXPECT_TRUE(root->extendedLayoutIncludesOpaqueBars());
+  EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
+  EXPECT_TRUE(driver->hasText("详情"));
+}
+
+TEST_F(RKBaseControllerTest, RootHasNoBackButtonAndCannotBeSwipedAway) {
+  EXPECT_EQ(root->leftBarButton(), nullptr);
+  EXPECT_EQ(root->navigationItem().leftBarButtonItem(), nullptr);
+  EXPECT_EQ(driver->findByTag(RKBaseController::kBackButtonTag), nullptr);
+  ui::GestureRecognizer gesture;
+  EXPECT_FALSE(root->gestureRecognizerShouldBegin(gesture));
+  EXPECT_FALSE(driver->swipeBack());
+}
+
+TEST_F(RKBaseControllerTest, PushedScreenGetsTheBackButtonAndCanBeSwipedBack) {
+  auto detail = pushDetail();
+  ASSERT_NE(detail->leftBarButton(), nullptr);
+  EXPECT_EQ(detail->leftBarButton()->tag(), 100);
+  EXPECT_EQ(detail->leftBarButton()->currentImage().name(), "ic_topbar_back_nor");
+  EXPECT_FALSE(detail->leftBarButton()->currentImage().isNull());
+  EXPECT_EQ(detail->navigationItem().leftBarButtonItem()->customView(), detail->leftBarButton());
+  // The pushed screen took the gesture over when it came into view.
+  EXPECT_EQ(nav->interactivePopGestureRecognizer().delegate().get(),
+            static_cast<ui::GestureRecognizerDelegate*>(detail.get()));
+
+  ASSERT_TRUE(driver->tapTag(100));
+  driver->settle();
+  EXPECT_THAT(driver->navigationStack(), ElementsAre("RKBaseController"));
+
+  pushDetail();
+  ASSERT_TRUE(driver->swipeBack());
+  driver->settle();
+  EXPECT_THAT(driver->navigationStack(), ElementsAre("RKBaseController"));
+  // Back on the root, the root holds the gesture again and refuses it.
+  EXPECT_FALSE(driver->swipeBack());
+}
+
+TEST_F(RKBaseControllerTest, ScreenThatOverridesTheRuleStays) {
+  push(*nav, std::make_shared<RKTestFormController>());
+  EXPECT_FALSE(driver->swipeBack());
+  EXPECT_EQ(driver->navigationStack().size(), 2u);
+  ASSERT_TRUE(driver->tapTag(100));  // the back button still leaves
+  driver->settle();
+  EXPECT_EQ(driver->navigationStack().size(), 1u);
+}
+
+TEST_F(RKBaseControllerTest, ScreenWithoutNavigationControllerStillGetsABackItem) {
+  auto alone = std::make_shared<RKBaseController>();
+  window->setRootViewController(alone);
+  driver->settle();
+  ASSERT_NE(alone->leftBarButton(), nullptr);
+  EXPECT_EQ(alone->leftBarButton()->tag(), 100);
+  EXPECT_NE(alone->navigationItem().leftBarButtonItem(), nullptr);
+  ui::GestureRecognizer gesture;
+  EXPECT_TRUE(alone->gestureRecognizerShouldBegin(gesture));
+  alone->onReturnBtnClicked();  // nothing to pop: nothing happens
+  EXPECT_EQ(window->rootViewController(), alone);
+}
+
+TEST_F(RKBaseControllerTest, PageViewsCarryTheRuntimeClassName) {
+  pushDetail();
+  push(*nav, std::make_shared<RKTestSubDetailController>());
+  nav->popToRootViewController(true);
+  driver->settle();
+  EXPECT_THAT(sdks.analytics->pagesBegun(),
+              ElementsAre("RKBaseController", "RKTestDetailController", "RKTestSubDetailController",
+                          "RKBaseController"));
+  EXPECT_THAT(sdks.analytics->pagesEnded(),
+              ElementsAre("RKBaseController", "RKTestDetailController", "RKTestSubDetailController"));
+}
+
+// ---- bar buttons ----
+
+struct WidthCase {
+  double fitted;
+  double expected;
+};
+
+class BarButtonWidthTest : public RKBaseControllerTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(BarButtonWidthTest, FittedWidthGrowsByFiveUnlessAboveSeventy) {
+  const auto c = GetParam();
+  const ui::Image picture = ui::Image::filled(ui::Color::whiteColor(), {c.fitted, 20});
+  root->setRightBarButtonWithImage(picture, picture, false, std::nullopt, {}, ui::Color::whiteColor(), 15, 2);
+  root->setLeftBarButtonWithImage(picture, picture, false, std::nullopt, {}, ui::Color::whiteColor(), 15, 2);
+  EXPECT_EQ(root->rightBarButton()->frame().width(), c.expected);
+  EXPECT_EQ(root->leftBarButton()->frame().width(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BarButtonWidthTest,
+                         ::testing::Values(WidthCase{40, 45}, WidthCase{68, 73}, WidthCase{70, 75},
+                                           WidthCase{71, 70}, WidthCase{80, 70}));
+
+TEST_F(RKBaseControllerTest, RightButtonShowsTitleAtTheLeftEdgeAndImageAtTheRightEnd) {
+  const ui::Image picture = ui::Image::filled(ui::Color::whiteColor(), {16, 16});
+  root->setRightBarButtonWithImage(picture, picture, false, "分享", {}, ui::Color::whiteColor(), 15, 2);
+  auto button = root->rightBarButton();
+  const double width = button->frame().width();
+  EXPECT_EQ(button->imageEdgeInsets(), (ui::EdgeInsets{0, width - 16, 0, 0}));
+  EXPECT_EQ(button->titleEdgeInsets(), (ui::EdgeInsets{0, -16, 0, 0}));
+  button->layoutIfNeeded();
+  EXPECT_NEAR(button->imageView()->frame().maxX(), width, 0.5);
+  EXPECT_NEAR(button->titleLabel()->frame().x(), 0, 0.5);
+}
+
+TEST_F(RKBaseControllerTest, LeftButtonMovesTheImageOutAndTheTitleIn) {
+  const ui::Image picture = ui::Image::filled(ui::Color::whiteColor(), {12, 21});
+  root->setLeftBarButtonWithImage(picture, picture, false, "返回", {}, ui::Color::whiteColor(), 15, 2);
+  EXPECT_EQ(root->leftBarButton()->imageEdgeInsets(), (ui::EdgeInsets{0, -12, 0, 0}));
+  EXPECT_EQ(root->leftBarButton()->titleEdgeInsets(), (ui::EdgeInsets{0, 5, 0, 0}));
+  EXPECT_EQ(root->leftBarButton()->contentHorizontalAlignment(), ui::ContentHorizontalAlignment::Left);
+  // Views clip what lies outside them here, so the picture is drawn from the button's left edge.
+  auto button = root->leftBarButton();
+  button->layoutIfNeeded();
+  EXPECT_EQ(button->imageView()->frame().x(), 0);
+  EXPECT_FALSE(button->imageView()->isHidden());
+  EXPECT_EQ(button->titleLabel()->frame().x(), 17);
+  EXPECT_LE(button->titleLabel()->frame().maxX(), button->frame().width() + 0.5);
+}
+
+TEST_F(RKBaseControllerTest, TitleOnlyButtonIsWhiteBoldFifteenWithItsTag) {
+  int taps = 0;
+  root->setRightBarButtonWithImage("", "保存", 7, [&taps] { ++taps; });
+  auto button = root->rightBarButton();
+  EXPECT_TRUE(button->currentImage().isNull());
+  EXPECT_EQ(button->currentTitle(), "保存");
+  EXPECT_EQ(button->currentTitleColor(), ui::Color::whiteColor());
+  EXPECT_EQ(button->titleLabel()->font(), ui::Font::boldSystemFontOfSize(15));
+  EXPECT_EQ(button->titleLabel()->textAlignment(), ui::TextAlignment::Right);
+  EXPECT_EQ(button->tag(), 7);
+  ASSERT_TRUE(driver->tap("保存"));
+  EXPECT_EQ(taps, 1);
+  // A later builder call replaces the button.
+  root->setRightBarButtonWithImage("", "完成", 8, {});
+  EXPECT_NE(root->rightBarButton(), button);
+  EXPECT_FALSE(driver->hasText("保存"));
+  EXPECT_FALSE(root->rightBarButton()->hasActions(ui::ControlEvent::TouchUpInside));
+}
+
+TEST_F(RKBaseControllerTest, MissingBundleImageGivesATitleOnlyButton) {
+  root->setLeftBarButtonWithImage("no_such_image", "取消", 3, {});
+  EXPECT_TRUE(root->leftBarButton()->currentImage().isNull());
+  EXPECT_TRUE(driver->hasText("取消"));
+}
+
+TEST_F(RKBaseControllerTest, BackgroundImagesStretchAndSelectedImageCoversHighlightAndSelection) {
+  const ui::Image normal = ui::Image::filled(ui::Color::whiteColor(), {30, 20});
+  const ui::Image selected = ui::Image::filled(ui::Color::blackColor(), {30, 20});
+  root->setRightBarButtonWithImage(normal, selected, true, std::nullopt, {}, ui::Color::whiteColor(), 15, 2);
+  auto button = root->rightBarButton();
+  EXPECT_TRUE(button->imageForState(ui::ControlStateNormal).isNull());
+  EXPECT_EQ(button->backgroundImageForState(ui::ControlStateNormal), normal);
+  EXPECT_EQ(button->backgroundImageForState(ui::ControlStateHighlighted), selected);
+  EXPECT_EQ(button->backgroundImageForState(ui::ControlStateSelected), selected);
+}
+
+// ---- toast and progress indicator ----
+
+TEST_F(RKBaseControllerTest, SecondToastReplacesTheFirstAndShowsForTwoSeconds) {
+  root->showAlertMessage("保存成功");
+  clock().advance(1.0);
+  root->showAlertMessage("网络连接失败");
+  EXPECT_EQ(driver->toast(), "网络连接失败");
+  EXPECT_EQ(hudCount(*root), 2u);  // the screen's own indicator and the new toast
+  clock().advance(1.9);
+  EXPECT_EQ(driver->toast(), "网络连接失败");
+  clock().advance(0.5);  // 2.0 seconds, then the fade
+  EXPECT_EQ(driver->toast(), std::nullopt);
+  EXPECT_EQ(hudCount(*root), 1u);
+}
+
+TEST_F(RKBaseControllerTest, ToastSitsAboveTheMiddleInBoldFourteen) {
+  root->showAlertMessage("已复制");
+  auto huds = ui::ProgressHUD::HUDsForView(*root->view());
+  ASSERT_EQ(huds.size(), 2u);
+  const auto& toast = huds.back();
+  EXPECT_EQ(toast->mode(), ui::ProgressHUDMode::Text);
+  EXPECT_EQ(toast->yOffset(), -100);
+  EXPECT_EQ(toast->detailsLabelText(), "已复制");
+  EXPECT_TRUE(toast->labelText().empty());
+  EXPECT_EQ(toast->detailsLabelFont(), ui::Font::boldSystemFontOfSize(14));
+}
+
+TEST_F(RKBaseControllerTest, EmptyToastShowsNothingButClearsTheOneShowing) {
+  root->showAlertMessage("第一条");
+  root->showAlertMessage("");
+  EXPECT_EQ(driver->toast(), std::nullopt);
+  root->showAlertMessage(std::nullopt);
+  EXPECT_EQ(driver->toast(), std::nullopt);
+  EXPECT_EQ(hudCount(*root), 1u);
+}
+
+TEST_F(RKBaseControllerTest, IndicatorCanBeShownAgainAfterAToast) {
+  root->showProgressHUD();
+  EXPECT_TRUE(driver->isProgressShowing());
+  root->showAlertMessage("加载失败");
+  EXPECT_FALSE(driver->isProgressShowing());
+  EXPECT_EQ(driver->toast(), "加载失败");
+  clock().advance(3);
+  root->showProgressHUD();
+  EXPECT_TRUE(driver->isProgressShowing());
+  root->hideProgressHUD();
+  clock().advance(0.5);
+  EXPECT_FALSE(driver->isProgressShowing());
+  root->showProgressHUD();  // hiding keeps it too
+  EXPECT_TRUE(driver->isProgressShowing());
+  EXPECT_EQ(root->progressHUD()->superview(), root->view().get());
+}
+
+TEST_F(RKBaseControllerTest, IndicatorComesAboveContentAddedAfterIt) {
+  root->view()->addSubview(std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667)));
+  root->showProgressHUD();
+  EXPECT_EQ(root->view()->subviews().back(), root->progressHUD());
+}
+
+TEST_F(RKBaseControllerTest, ScreenshotOfAPushedScreenWithBothButtonsAndAToast) {
+  auto detail = pushDetail();
+  detail->setRightBarButtonWithImage("", "分享", 1, {});
+  detail->showAlertMessage("分享成功");
+  clock().advance(0.4);
+  const auto path = std::filesystem::temp_directory_path() / "orvalo-shell-base-screen.png";
+  ASSERT_TRUE(driver->saveScreenshot(path.string()));
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+}  // namespace
