@@ -1,0 +1,308 @@
+#include "platform/net/ImageCache.h"
+
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <fstream>
+#include <list>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace net {
+
+namespace {
+
+constexpr std::uint64_t kMemoryLimit = 64ull * 1024 * 1024;
+
+bool isImageAddress(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (((scheme == "http" || scheme == "https") && !url.host().isEmpty()) || scheme == "file");
+}
+
+std::uint64_t costOf(const ui::Image& image) {
+  ui::Size s = image.size();
+  return static_cast<std::uint64_t>(s.width * image.scale() * s.height * image.scale() * 4) + 64;
+}
+
+}  // namespace
+
+class ImageCache::Impl {
+ public:
+  explicit Impl(std::filesystem::path fixed) : fixed_(std::move(fixed)) {}
+  ~Impl() {
+    // Downloads in flight end without calling back.
+    for (auto& [url, reply] : replies_) {
+      QObject::disconnect(reply, nullptr, nullptr, nullptr);
+      reply->abort();
+      reply->deleteLater();
+    }
+    delete manager_;
+  }
+
+  std::filesystem::path directory() {
+    std::filesystem::path dir =
+        fixed_.empty() ? foundation::UserDefaults::dataDirectory() / "ImageCache" : fixed_;
+    if (dir != lastDirectory_) {
+      // Another data directory: what memory holds belongs to the other one.
+      memory_.clear();
+      order_.clear();
+      memoryCost_ = 0;
+      lastDirectory_ = dir;
+    }
+    return dir;
+  }
+
+  std::filesystem::path fileFor(const std::string& url) {
+    return directory() / foundation::Crypto::md5Hex(url);
+  }
+
+  ui::Image fromMemory(const std::string& url) {
+    directory();
+    auto it = memory_.find(url);
+    if (it == memory_.end()) return ui::Image();
+    order_.splice(order_.end(), order_, it->second.position);
+    return it->second.image;
+  }
+
+  void remember(const std::string& url, const ui::Image& image) {
+    directory();
+    if (auto it = memory_.find(url); it != memory_.end()) {
+      memoryCost_ -= it->second.cost;
+      order_.erase(it->second.position);
+      memory_.erase(it);
+    }
+    std::uint64_t cost = costOf(image);
+    order_.push_back(url);
+    memory_[url] = {image, cost, std::prev(order_.end())};
+    memoryCost_ += cost;
+    while (memoryCost_ > kMemoryLimit && order_.size() > 1) {
+      auto oldest = memory_.find(order_.front());
+      memoryCost_ -= oldest->second.cost;
+      memory_.erase(oldest);
+      order_.pop_front();
+    }
+  }
+
+  std::optional<std::string> fromDisk(const std::string& url) {
+    std::ifstream in(fileFor(url), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+  }
+
+  void store(const std::string& url, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::path dir = directory();
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::path file = fileFor(url);
+    std::filesystem::path temporary = file;
+    temporary += ".part";
+    {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      if (!out) return;
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      if (!out) return;
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+  }
+
+  // From memory or disk; null when neither has it.
+  ui::Image cached(const std::string& url) {
+    ui::Image image = fromMemory(url);
+    if (!image.isNull()) return image;
+    auto bytes = fromDisk(url);
+    if (!bytes) return ui::Image();
+    image = ui::Image::withData(*bytes);
+    if (image.isNull()) {
+      // A damaged file is dropped, so that the next load downloads the picture again.
+      std::error_code ec;
+      std::filesystem::remove(fileFor(url), ec);
+      return image;
+    }
+    remember(url, image);
+    return image;
+  }
+
+  void load(const std::string& url, Completion completion) {
+    QUrl address(QString::fromStdString(url));
+    if (url.empty() || !isImageAddress(address)) {
+      if (completion) completion(ui::Image(), false);
+      return;
+    }
+    ui::Image image = cached(url);
+    if (!image.isNull()) {
+      if (completion) completion(image, false);
+      return;
+    }
+    waiting_[url].push_back(std::move(completion));
+    if (replies_.count(url)) return;  // already downloading
+    if (!manager_) manager_ = new QNetworkAccessManager;
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(static_cast<int>(timeoutSeconds_ * 1000));
+    QNetworkReply* reply = manager_->get(request);
+    replies_[url] = reply;
+    std::filesystem::path dir = directory();
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, url, reply, dir] { finished(url, reply, dir); });
+  }
+
+  void finished(const std::string& url, QNetworkReply* reply, const std::filesystem::path& dir) {
+    replies_.erase(url);
+    reply->deleteLater();
+    int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    bool isFile = reply->url().isLocalFile();
+    ui::Image image;
+    std::string bytes;
+    if (reply->error() == QNetworkReply::NoError && (isFile || (status >= 200 && status < 300))) {
+      bytes = reply->readAll().toStdString();
+      image = ui::Image::withData(bytes);
+    }
+    // The data directory may have changed while the picture was on its way: it is not kept then.
+    if (!image.isNull() && dir == directory()) {
+      remember(url, image);
+      store(url, bytes);
+    }
+    auto callbacks = std::move(waiting_[url]);
+    waiting_.erase(url);
+    for (auto& callback : callbacks) {
+      if (callback) callback(image, !image.isNull());
+    }
+  }
+
+  std::filesystem::path fixed_;
+  std::filesystem::path lastDirectory_;
+  struct Entry {
+    ui::Image image;
+    std::uint64_t cost;
+    std::list<std::string>::iterator position;
+  };
+  std::map<std::string, Entry> memory_;
+  std::list<std::string> order_;  // least recently used first
+  std::uint64_t memoryCost_ = 0;
+  QNetworkAccessManager* manager_ = nullptr;
+  std::map<std::string, QNetworkReply*> replies_;
+  std::map<std::string, std::vector<Completion>> waiting_;
+  double timeoutSeconds_ = 30;
+  // The latest load asked for each view slot: (view, slot) -> ticket.
+  std::map<std::pair<const ui::View*, std::string>, std::uint64_t> tickets_;
+  std::uint64_t lastTicket_ = 0;
+};
+
+ImageCache& ImageCache::shared() {
+  static ImageCache* cache = new ImageCache();
+  return *cache;
+}
+
+ImageCache::ImageCache(std::filesystem::path directory) : impl_(std::make_unique<Impl>(std::move(directory))) {}
+
+ImageCache::~ImageCache() = default;
+
+void ImageCache::loadImage(const std::string& url, Completion completion) { impl_->load(url, std::move(completion)); }
+
+namespace {
+
+// Loads into one slot of a view (its picture, or a button state's picture or background).
+template <class V>
+void loadInto(ImageCache& cache, std::map<std::pair<const ui::View*, std::string>, std::uint64_t>& tickets,
+              std::uint64_t& lastTicket, const std::shared_ptr<V>& view, const std::string& slot,
+              const std::string& url, std::function<void(V&, const ui::Image&)> show,
+              const ui::Image& placeholder, ImageCache::Completion completion) {
+  if (!view) {
+    cache.loadImage(url, std::move(completion));
+    return;
+  }
+  auto key = std::make_pair(static_cast<const ui::View*>(view.get()), slot);
+  std::uint64_t ticket = ++lastTicket;
+  tickets[key] = ticket;
+  show(*view, placeholder);
+  std::weak_ptr<V> weak = view;
+  cache.loadImage(url, [&tickets, key, ticket, weak, show, completion = std::move(completion)](
+                           const ui::Image& image, bool fromNetwork) {
+    auto target = weak.lock();
+    auto it = tickets.find(key);
+    bool current = target && it != tickets.end() && it->second == ticket;
+    if (current) tickets.erase(it);
+    if (current && !image.isNull()) show(*target, image);
+    if (completion) completion(image, fromNetwork);
+  });
+}
+
+}  // namespace
+
+void ImageCache::setImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
+                          const ui::Image& placeholder, Completion completion) {
+  loadInto<ui::ImageView>(*this, impl_->tickets_, impl_->lastTicket_, view, "image", url,
+                          [](ui::ImageView& v, const ui::Image& image) { v.setImage(image); }, placeholder,
+                          std::move(completion));
+}
+
+void ImageCache::setImage(const std::shared_ptr<ui::Button>& button, const std::string& url, unsigned state,
+                          const ui::Image& placeholder, Completion completion) {
+  loadInto<ui::Button>(*this, impl_->tickets_, impl_->lastTicket_, button, "image:" + std::to_string(state), url,
+                       [state](ui::Button& b, const ui::Image& image) { b.setImage(image, state); }, placeholder,
+                       std::move(completion));
+}
+
+void ImageCache::setBackgroundImage(const std::shared_ptr<ui::Button>& button, const std::string& url,
+                                    unsigned state, const ui::Image& placeholder, Completion completion) {
+  loadInto<ui::Button>(*this, impl_->tickets_, impl_->lastTicket_, button, "background:" + std::to_string(state),
+                       url, [state](ui::Button& b, const ui::Image& image) { b.setBackgroundImage(image, state); },
+                       placeholder, std::move(completion));
+}
+
+void ImageCache::cancel(const ui::View& view) {
+  std::erase_if(impl_->tickets_, [&](const auto& entry) { return entry.first.first == &view; });
+}
+
+std::optional<std::string> ImageCache::cachedData(const std::string& url) { return impl_->fromDisk(url); }
+
+ui::Image ImageCache::cachedImage(const std::string& url) { return impl_->cached(url); }
+
+std::uint64_t ImageCache::diskSize() {
+  std::uint64_t total = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(impl_->directory(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec)) total += it->file_size(ec);
+  }
+  return total;
+}
+
+int ImageCache::diskCount() {
+  int count = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(impl_->directory(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec)) ++count;
+  }
+  return count;
+}
+
+void ImageCache::clearMemory() {
+  impl_->memory_.clear();
+  impl_->order_.clear();
+  impl_->memoryCost_ = 0;
+}
+
+void ImageCache::clearDisk() {
+  std::error_code ec;
+  std::filesystem::remove_all(impl_->directory(), ec);
+}
+
+std::filesystem::path ImageCache::directory() { return impl_->directory(); }
+
+void ImageCache::setTimeoutSeconds(double seconds) {
+  if (seconds > 0) impl_->timeoutSeconds_ = seconds;
+}
+
+}  // namespace net

@@ -1,0 +1,288 @@
+#include "platform/ui/ScriptBridge.h"
+
+#include "platform/ui/WebView.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+#include <map>
+#include <set>
+
+namespace ui {
+
+namespace {
+
+const char* const kObjectName = "orvaloBridge";
+const char* const kScriptName = "orvalo-script-bridge";
+
+// The page's side. Messages are JSON texts:
+//   {"handlerName": name, "data": value, "callbackId": id}  a call (no handlerName: the default handler)
+//   {"responseId": id, "responseData": value}               the answer to a call
+const char* const kPageScript = R"JS(
+(function() {
+  if (window.WebViewJavascriptBridge) return;
+  var handlers = {}, callbacks = {}, uid = 0, queue = [], transport = null, defaultHandler = null;
+  function post(message) {
+    var text = JSON.stringify(message);
+    if (transport) transport.receive(text, delivered); else queue.push(text);
+  }
+  function call(message, data, responseCallback) {
+    if (data !== undefined) message.data = data;
+    if (typeof responseCallback === 'function') {
+      var id = 'page_cb_' + (++uid) + '_' + Date.now();
+      callbacks[id] = responseCallback;
+      message.callbackId = id;
+    }
+    post(message);
+  }
+  var bridge = {
+    deliveredCount: 0,
+    init: function(handler) { defaultHandler = handler; },
+    send: function(data, responseCallback) { call({}, data, responseCallback); },
+    registerHandler: function(name, handler) { handlers[name] = handler; },
+    callHandler: function(name, data, responseCallback) {
+      if (arguments.length === 2 && typeof data === 'function') { responseCallback = data; data = undefined; }
+      call({handlerName: name}, data, responseCallback);
+    }
+  };
+  function dispatch(text) {
+    var message;
+    try { message = JSON.parse(text); } catch (e) { return; }
+    if (message.responseId) {
+      var callback = callbacks[message.responseId];
+      if (!callback) return;
+      delete callbacks[message.responseId];
+      callback(message.responseData);
+      return;
+    }
+    var respond = function() {};
+    if (message.callbackId) {
+      var answered = false;
+      respond = function(responseData) {
+        if (answered) return;
+        answered = true;
+        post({responseId: message.callbackId, responseData: responseData});
+      };
+    }
+    var handler = message.handlerName ? handlers[message.handlerName] : defaultHandler;
+    if (handler) handler(message.data, respond);
+  }
+  window.WebViewJavascriptBridge = bridge;
+  new QWebChannel(qt.webChannelTransport, function(channel) {
+    transport = channel.objects.orvaloBridge;
+    transport.message.connect(dispatch);
+    var waiting = queue;
+    queue = [];
+    waiting.forEach(function(text) { transport.receive(text, delivered); });
+  });
+  // Counts the messages the app has taken (answered or dropped), for pages that wait on it.
+  function delivered() { bridge.deliveredCount += 1; }
+  document.addEventListener('DOMContentLoaded', function() {
+    var waiting = window.WVJBCallbacks || [];
+    delete window.WVJBCallbacks;
+    waiting.forEach(function(callback) { callback(bridge); });
+    var ready = document.createEvent('Events');
+    ready.initEvent('WebViewJavascriptBridgeReady');
+    ready.bridge = bridge;
+    document.dispatchEvent(ready);
+  });
+})();
+)JS";
+
+QString pageScriptSource() {
+  QFile library(":/qtwebchannel/qwebchannel.js");
+  QString source;
+  if (library.open(QIODevice::ReadOnly)) source = QString::fromUtf8(library.readAll());
+  return source + "\n" + QString::fromUtf8(kPageScript);
+}
+
+std::string normalisedOrigin(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty()) return {};
+  std::string origin = url.scheme().toLower().toStdString() + "://" + url.host().toLower().toStdString();
+  int port = url.port();
+  bool defaultPort = port < 0 || (url.scheme() == "http" && port == 80) || (url.scheme() == "https" && port == 443);
+  if (!defaultPort) origin += ":" + std::to_string(port);
+  return origin;
+}
+
+std::string compactText(const Json& message) {
+  return message.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+// The object the page talks to.
+class BridgeTransport : public QObject {
+  Q_OBJECT
+ public:
+  std::function<void(const QString&)> onReceive;
+
+ public slots:
+  void receive(const QString& text) {
+    if (onReceive) onReceive(text);
+  }
+
+ signals:
+  void message(const QString& text);
+};
+
+class ScriptBridge::Impl : public std::enable_shared_from_this<Impl> {
+ public:
+  std::weak_ptr<WebView> webView;
+  QPointer<QWebEnginePage> page;
+  std::set<std::string> allowed;
+  Handler defaultHandler;
+  std::map<std::string, Handler> handlers;
+  std::map<std::string, ResponseCallback> callbacks;
+  unsigned long long lastId = 0;
+  bool logging = false;
+  QWebChannel* channel = nullptr;
+  BridgeTransport* transport = nullptr;
+
+  bool pageAllowed() const {
+    if (!page || webView.expired()) return false;
+    return allowed.count(normalisedOrigin(page->url())) > 0;
+  }
+
+  bool post(const Json& message) {
+    if (!pageAllowed()) return false;
+    emit transport->message(QString::fromStdString(compactText(message)));
+    return true;
+  }
+
+  void receive(const QString& text) {
+    if (!pageAllowed()) {
+      if (logging) qInfo() << "bridge: a call from a page that is not allowed was dropped";
+      return;
+    }
+    Json message = Json::parse(text.toStdString(), nullptr, false);
+    if (message.is_discarded() || !message.is_object()) return;
+    auto responseId = message.find("responseId");
+    if (responseId != message.end() && responseId->is_string()) {
+      auto it = callbacks.find(responseId->get<std::string>());
+      if (it == callbacks.end()) return;
+      ResponseCallback callback = std::move(it->second);
+      callbacks.erase(it);
+      auto data = message.find("responseData");
+      if (callback) callback(data == message.end() ? Json() : *data);
+      return;
+    }
+    ResponseCallback respond = [](const Json&) {};
+    auto callbackId = message.find("callbackId");
+    if (callbackId != message.end() && callbackId->is_string()) {
+      std::weak_ptr<Impl> weak = weak_from_this();
+      auto answered = std::make_shared<bool>(false);
+      std::string id = callbackId->get<std::string>();
+      respond = [weak, answered, id](const Json& responseData) {
+        auto self = weak.lock();
+        if (!self || *answered) return;
+        *answered = true;
+        self->post(Json{{"responseId", id}, {"responseData", responseData}});
+      };
+    }
+    Json data;
+    if (auto d = message.find("data"); d != message.end()) data = *d;
+    auto name = message.find("handlerName");
+    Handler handler;
+    if (name != message.end() && name->is_string()) {
+      auto it = handlers.find(name->get<std::string>());
+      if (it == handlers.end()) {
+        if (logging) qInfo() << "bridge: no handler named" << QString::fromStdString(name->get<std::string>());
+        return;
+      }
+      if (logging) qInfo() << "bridge: the page calls" << QString::fromStdString(it->first);
+      handler = it->second;
+    } else {
+      if (logging) qInfo() << "bridge: the page sends a message to the default handler";
+      handler = defaultHandler;
+    }
+    auto keep = shared_from_this();
+    if (handler) handler(data, respond);
+  }
+
+  void call(Json message, const Json& data, ResponseCallback response) {
+    if (!data.is_null()) message["data"] = data;
+    std::string id;
+    if (response) {
+      id = "app_cb_" + std::to_string(++lastId);
+      message["callbackId"] = id;
+    }
+    if (!post(message)) return;
+    if (response) callbacks[id] = std::move(response);
+  }
+};
+
+ScriptBridge::ScriptBridge(std::shared_ptr<WebView> webView, std::vector<std::string> allowedOrigins,
+                           Handler defaultHandler)
+    : impl_(std::make_shared<Impl>()) {
+  impl_->webView = webView;
+  impl_->defaultHandler = std::move(defaultHandler);
+  for (const auto& origin : allowedOrigins) {
+    std::string normal = normalisedOrigin(QUrl(QString::fromStdString(origin)));
+    if (!normal.empty()) impl_->allowed.insert(normal);
+  }
+  if (!webView) return;
+  impl_->page = webView->page();
+  impl_->transport = new BridgeTransport;
+  std::weak_ptr<Impl> weak = impl_;
+  impl_->transport->onReceive = [weak](const QString& text) {
+    if (auto self = weak.lock()) self->receive(text);
+  };
+  impl_->channel = new QWebChannel;
+  impl_->channel->registerObject(kObjectName, impl_->transport);
+  impl_->page->setWebChannel(impl_->channel);
+
+  QWebEngineScript script;
+  script.setName(kScriptName);
+  script.setSourceCode(pageScriptSource());
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(false);
+  impl_->page->scripts().insert(script);
+}
+
+ScriptBridge::~ScriptBridge() {
+  if (impl_->page) {
+    for (const QWebEngineScript& script : impl_->page->scripts().find(kScriptName)) {
+      impl_->page->scripts().remove(script);
+    }
+    if (impl_->page->webChannel() == impl_->channel) impl_->page->setWebChannel(nullptr);
+  }
+  if (impl_->transport) impl_->transport->onReceive = nullptr;
+  delete impl_->channel;
+  delete impl_->transport;
+}
+
+void ScriptBridge::registerHandler(const std::string& name, Handler handler) {
+  impl_->handlers[name] = std::move(handler);
+}
+
+void ScriptBridge::removeHandler(const std::string& name) { impl_->handlers.erase(name); }
+
+bool ScriptBridge::hasHandler(const std::string& name) const { return impl_->handlers.count(name) > 0; }
+
+void ScriptBridge::callHandler(const std::string& name, const Json& data, ResponseCallback response) {
+  if (impl_->logging) qInfo() << "bridge: the app calls" << QString::fromStdString(name);
+  impl_->call(Json{{"handlerName", name}}, data, std::move(response));
+}
+
+void ScriptBridge::send(const Json& data, ResponseCallback response) {
+  impl_->call(Json::object(), data, std::move(response));
+}
+
+void ScriptBridge::setLoggingEnabled(bool enabled) { impl_->logging = enabled; }
+
+std::string ScriptBridge::originOf(const std::string& url) {
+  return normalisedOrigin(QUrl(QString::fromStdString(url)));
+}
+
+}  // namespace ui
+
+#include "ScriptBridge.moc"

@@ -1,0 +1,175 @@
+// The image cache against the local service: downloads into image views and buttons, memory and
+// disk hits, a restart served from disk, failures, and views that ask again before an answer.
+#include "platform/net/ImageCache.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ScreenDriver.h"
+#include "tests/support/ServiceTest.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using devservice::Reply;
+
+std::string png(const ui::Color& colour, ui::Size size = {8, 6}) { return ui::Image::filled(colour, size).pngData(); }
+
+QColor colourOf(const ui::Image& image) { return ui::qt::image(image)->pixelColor(0, 0); }
+
+struct Result {
+  int calls = 0;
+  ui::Image image;
+  bool fromNetwork = false;
+  net::ImageCache::Completion completion() {
+    return [this](const ui::Image& i, bool n) {
+      ++calls;
+      image = i;
+      fromNetwork = n;
+    };
+  }
+};
+
+class ImageCacheTest : public testsupport::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    red = png(ui::Color::redColor());
+    service().route("GET", "/img/red.png", Reply::text(red, "image/png"));
+    service().route("GET", "/img/blue.png", Reply::text(png(ui::Color::blueColor(), {4, 4}), "image/png"));
+    placeholder = ui::Image::filled(ui::Color::grayColor(), {2, 2});
+  }
+  std::string red;
+  ui::Image placeholder;
+};
+
+TEST_F(ImageCacheTest, ASecondLoadAfterARestartComesFromDisk) {
+  auto view = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 80, 60));
+  {
+    net::ImageCache cache;
+    Result first;
+    cache.setImage(view, url("/img/red.png"), placeholder, first.completion());
+    EXPECT_EQ(view->image(), placeholder);  // at once, until the picture comes
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first.calls == 1; }));
+    EXPECT_TRUE(first.fromNetwork);
+    EXPECT_EQ(colourOf(view->image()), QColor(Qt::red));
+    EXPECT_EQ(view->image().size(), (ui::Size{8, 6}));
+    EXPECT_EQ(cache.diskSize(), red.size());
+    EXPECT_EQ(cache.diskCount(), 1);
+    EXPECT_EQ(cache.cachedData(url("/img/red.png")), red);
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir() / "ImageCache"));
+
+    Result memory;
+    cache.setImage(view, url("/img/red.png"), placeholder, memory.completion());
+    EXPECT_EQ(memory.calls, 1);  // inside the call
+    EXPECT_FALSE(memory.fromNetwork);
+  }
+  // A new run of the app: memory is empty, the disk still holds the picture.
+  net::ImageCache restarted;
+  Result second;
+  view->setImage(ui::Image());
+  restarted.setImage(view, url("/img/red.png"), placeholder, second.completion());
+  EXPECT_EQ(second.calls, 1);
+  EXPECT_FALSE(second.fromNetwork);
+  EXPECT_EQ(colourOf(view->image()), QColor(Qt::red));
+  EXPECT_EQ(service().requestCount("GET", "/img/red.png"), 1u);
+
+  restarted.clearDisk();
+  restarted.clearMemory();
+  EXPECT_EQ(restarted.diskSize(), 0u);
+  EXPECT_FALSE(restarted.cachedData(url("/img/red.png")));
+  Result third;
+  restarted.loadImage(url("/img/red.png"), third.completion());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return third.calls == 1; }));
+  EXPECT_TRUE(third.fromNetwork);
+  EXPECT_EQ(service().requestCount("GET", "/img/red.png"), 2u);
+}
+
+TEST_F(ImageCacheTest, FailuresKeepThePlaceholderAndStoreNothing) {
+  service().route("GET", "/img/text", Reply::text("not a picture", "image/png"));
+  service().route("GET", "/img/missing.png", Reply::text(red, "image/png", 404));
+  net::ImageCache cache;
+  auto view = std::make_shared<ui::ImageView>();
+  for (std::string address : {url("/img/text"), url("/img/missing.png"), std::string("http://127.0.0.1:1/x.png")}) {
+    Result result;
+    cache.setImage(view, address, placeholder, result.completion());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; })) << address;
+    EXPECT_TRUE(result.image.isNull()) << address;
+    EXPECT_FALSE(result.fromNetwork);
+    EXPECT_EQ(view->image(), placeholder) << address;
+  }
+  // Addresses that are none fail at once; a null placeholder clears the view.
+  for (std::string address : {"", "not an address", "ftp://host/x.png", "http:///x.png"}) {
+    Result result;
+    cache.setImage(view, address, ui::Image(), result.completion());
+    EXPECT_EQ(result.calls, 1) << address;
+    EXPECT_TRUE(view->image().isNull());
+  }
+  EXPECT_EQ(cache.diskSize(), 0u);
+  EXPECT_TRUE(cache.cachedImage(url("/img/text")).isNull());
+}
+
+TEST_F(ImageCacheTest, TheViewShowsTheLastAddressItWasGiven) {
+  service().route("GET", "/img/slow.png", Reply::text(png(ui::Color::greenColor()), "image/png").held());
+  net::ImageCache cache;
+  auto cell = std::make_shared<ui::ImageView>();
+  Result slow, fast;
+  cache.setImage(cell, url("/img/slow.png"), placeholder, slow.completion());
+  ASSERT_TRUE(waitForHeld(1, "/img/slow.png"));
+  // The cell is reused for another row before the first picture came.
+  cache.setImage(cell, url("/img/blue.png"), placeholder, fast.completion());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fast.calls == 1; }));
+  service().release("/img/slow.png");
+  ASSERT_TRUE(testsupport::waitUntil([&] { return slow.calls == 1; }));
+  EXPECT_EQ(colourOf(slow.image), QColor(Qt::green));  // its completion still runs
+  EXPECT_EQ(colourOf(cell->image()), QColor(Qt::blue));
+  EXPECT_EQ(cache.diskCount(), 2);
+}
+
+TEST_F(ImageCacheTest, LoadsOfOneAddressShareADownload) {
+  service().route("GET", "/img/shared.png", Reply::text(red, "image/png").held());
+  net::ImageCache cache;
+  Result a, b;
+  cache.loadImage(url("/img/shared.png"), a.completion());
+  cache.loadImage(url("/img/shared.png"), b.completion());
+  ASSERT_TRUE(waitForHeld(1, "/img/shared.png"));
+  service().release("/img/shared.png");
+  ASSERT_TRUE(testsupport::waitUntil([&] { return a.calls == 1 && b.calls == 1; }));
+  EXPECT_TRUE(a.fromNetwork && b.fromNetwork);
+  EXPECT_EQ(service().requestCount("GET", "/img/shared.png"), 1u);
+}
+
+TEST_F(ImageCacheTest, ButtonsGetThePictureOfOneState) {
+  ui::Window window;
+  auto screen = std::make_shared<ui::ViewController>();
+  window.setRootViewController(screen);
+  window.makeKeyAndVisible();
+  auto avatar = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(20, 100, 60, 60));
+  avatar->setTitle("头像");
+  screen->view()->addSubview(avatar);
+  testsupport::ScreenDriver driver(window);
+
+  net::ImageCache cache;
+  Result picture, background;
+  cache.setImage(avatar, url("/img/red.png"), ui::ControlStateSelected, placeholder, picture.completion());
+  cache.setBackgroundImage(avatar, url("/img/blue.png"), ui::ControlStateNormal, ui::Image(), background.completion());
+  EXPECT_EQ(avatar->imageForState(ui::ControlStateSelected), placeholder);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return picture.calls == 1 && background.calls == 1; }));
+  EXPECT_EQ(colourOf(avatar->imageForState(ui::ControlStateSelected)), QColor(Qt::red));
+  EXPECT_EQ(colourOf(avatar->backgroundImageForState(ui::ControlStateNormal)), QColor(Qt::blue));
+  EXPECT_TRUE(avatar->currentImage().isNull());  // not selected: the normal state has no picture
+  avatar->setSelected(true);
+  EXPECT_EQ(colourOf(avatar->currentImage()), QColor(Qt::red));
+  EXPECT_EQ(driver.button("头像"), avatar);
+}
+
+TEST_F(ImageCacheTest, TheSharedCacheFollowsTheDataDirectory) {
+  Result first;
+  net::ImageCache::shared().loadImage(url("/img/red.png"), first.completion());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return first.calls == 1; }));
+  EXPECT_EQ(net::ImageCache::shared().directory(), dataDir() / "ImageCache");
+  EXPECT_EQ(net::ImageCache::shared().diskCount(), 1);
+  net::ImageCache::shared().clearDisk();
+}
+
+}  // namespace
