@@ -2,6 +2,7 @@
 
 #include "api/RKLog.h"
 #include "api/RKServiceHosts.h"
+#include "api/UJLoginStore.h"
 #include "api/Utils.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
@@ -163,10 +164,11 @@ void RKHTTPClient::loginExpired(bool envelopePath, const Failure& failure) {
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
   defaults.removeObjectForKey("USERDEFAULTS_USER_TOKEN_KEY");
   defaults.removeObjectForKey("USERDEFAULTS_USERINFO");
-  if (envelopePath) {
-    defaults.removeObjectForKey("USERDEFAULTS_USER_INCOME");
-    defaults.removeObjectForKey("USERDEFAULTS_USER_USERNATURE");
-    defaults.setObject("NOTIFICATION_HASNOTIF", false);
-  }
+  defaults.removeObjectForKey(UJLoginStore::kLikedAdKey);
+  // Income and user kind belong to the account that just lost its login, whichever way it was
+  // lost: the next user must not inherit them.
+  defaults.removeObjectForKey("USERDEFAULTS_USER_INCOME");
+  defaults.removeObjectForKey("USERDEFAULTS_USER_USERNATURE");
+  if (envelopePath) defaults.setObject("NOTIFICATION_HASNOTIF", false);
   defaults.synchronize();
 }

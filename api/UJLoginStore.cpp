@@ -70,5 +70,7 @@ void UJLoginStore::endLogin() {
   defaults.removeObjectForKey(kUserInfoKey);
   defaults.removeObjectForKey(kIncomeKey);
   defaults.removeObjectForKey(kUserNatureKey);
+  defaults.removeObjectForKey(kLikedAdKey);
   defaults.synchronize();
 }
+

@@ -17,6 +17,9 @@ class UJLoginStore {
   static constexpr const char* kUserInfoKey = "USERDEFAULTS_USERINFO";
   static constexpr const char* kIncomeKey = "USERDEFAULTS_USER_INCOME";
   static constexpr const char* kUserNatureKey = "USERDEFAULTS_USER_USERNATURE";
+  // The liked-ad records of the close-to-shop check: they belong to the login they were made
+  // under, and go with it, so that no other account ever reports them.
+  static constexpr const char* kLikedAdKey = "USERDEFAULTS_ILIKE_AD";
   // Whether a push that launched the app still waits to be shown.
   static constexpr const char* kHasNotificationKey = "NOTIFICATION_HASNOTIF";
 
@@ -31,6 +34,6 @@ class UJLoginStore {
   // A profile save: the reply's "data" replaces the user record whole.
   static void storeUserRecord(const Json& data);
   // The end of a login (log-out, expiry, password change, the login screen shown): token, user
-  // record, income and user kind go; the phone stays. Written to storage at once.
+  // record, income, user kind and liked ads go; the phone stays. Written to storage at once.
   static void endLogin();
 };

@@ -113,8 +113,8 @@ TEST_F(RKHTTPClientTest, TheEnvelopeDecidesWhichBlockRunsAndWhatItGets) {
     bool anyExpiry = c.expiry != none;
     EXPECT_EQ(defaults().hasKey("USERDEFAULTS_USER_TOKEN_KEY"), c.tokenStored && !anyExpiry);
     EXPECT_EQ(defaults().hasKey("USERDEFAULTS_USERINFO"), !anyExpiry);
-    EXPECT_EQ(defaults().hasKey("USERDEFAULTS_USER_INCOME"), c.expiry != envelopePath);
-    EXPECT_EQ(defaults().hasKey("USERDEFAULTS_USER_USERNATURE"), c.expiry != envelopePath);
+    EXPECT_EQ(defaults().hasKey("USERDEFAULTS_USER_INCOME"), !anyExpiry);
+    EXPECT_EQ(defaults().hasKey("USERDEFAULTS_USER_USERNATURE"), !anyExpiry);
     EXPECT_EQ(defaults().objectForKey("NOTIFICATION_HASNOTIF"), Json(c.expiry != envelopePath));
     EXPECT_EQ(defaults().objectForKey("USERDEFAULTS_USER_PHONE_NUM_KEY"), "13800138000") << "never removed";
     if (anyExpiry) {
