@@ -25,38 +25,6 @@ RKHTTPClient::Success recordOrFailure(const char* what, std::function<void(const
   };
 }
 
-// A page read from "data". A list the service sent that the page could not read makes the whole
-// page unreadable: passing it on as an empty list would end the screen's list without a word.
-template <class W, class T>
-std::shared_ptr<W> readPage(const Json& data, std::vector<std::shared_ptr<T>> W::*list, const char* key,
-                            const char* what) {
-  std::string reason;
-  auto page = foundation::Record::fromJson<W>(data, &reason);
-  if (page) {
-    auto sent = data.find(key);
-    if (sent != data.end() && !sent->is_null() && (!sent->is_array() || sent->size() != ((*page).*list).size())) {
-      page = nullptr;
-      reason = std::string(key) + ": a list that cannot be read";
-    }
-  }
-  if (!page) RKLog::write(std::string("reply without a readable ") + what + ": " + reason);
-  return page;
-}
-
-template <class W, class T>
-RKHTTPClient::Success pageOrFailure(std::vector<std::shared_ptr<T>> W::*list, const char* key, const char* what,
-                                    std::function<void(const std::vector<std::shared_ptr<T>>&)> success,
-                                    RKHTTPClient::Failure failure) {
-  return [=](const Json& data) {
-    auto page = readPage(data, list, key, what);
-    if (!page) {
-      if (failure) failure(std::nullopt);
-    } else if (success) {
-      success((*page).*list);
-    }
-  };
-}
-
 }  // namespace
 
 void RKDataHelper_RKHomePage::getAdWithDistrictCity(long long districtCity, const std::optional<std::string>& category,
@@ -75,7 +43,7 @@ void RKDataHelper_RKHomePage::getAdWithDistrictCity(long long districtCity, cons
                      {"pageSize", 10}};
   RKHTTPClient::shareInstance().httpRequest(
       url, parameters, RKDataHelper::GET, true,
-      pageOrFailure(&RKAdListModelWrapper::content, "content", "ad page", std::move(sucessedBlock), failedBlock),
+      RKDataHelper::pageBlock(&RKAdListModelWrapper::content, "content", "ad page", std::move(sucessedBlock), failedBlock),
       failedBlock);
 }
 
@@ -135,7 +103,7 @@ void RKDataHelper_RKHomePage::getSelectShopAdWithShopId(const std::string& shopI
   RKHTTPClient::shareInstance().httpRequest(
       url, parameters, RKDataHelper::GET, true,
       [success, failedBlock](const Json& data) {
-        auto page = readPage(data, &RKAdListModelWrapper::content, "content", "ad page");
+        auto page = RKDataHelper::readPage(data, &RKAdListModelWrapper::content, "content", "ad page");
         if (!page) {
           if (failedBlock) failedBlock(std::nullopt);
         } else if (success) {
@@ -150,7 +118,7 @@ void RKDataHelper_RKHomePage::getBannersWithDistrictId(const std::string& distri
   std::string url = RKDataHelper::urlWith(Area::api, RKDataHelper::pathWith("/v2/api/banner/items/%@", {"mobile"}));
   Json parameters = {{"districtId", districtId}};
   RKHTTPClient::shareInstance().httpRequest(url, parameters, RKDataHelper::GET, true,
-                                            pageOrFailure(&RKBannerDataWrapper::bannerItems, "bannerItems",
+                                            RKDataHelper::pageBlock(&RKBannerDataWrapper::bannerItems, "bannerItems",
                                                           "banner list", std::move(SucessedBlock), failedBlock),
                                             failedBlock);
 }

@@ -11,32 +11,6 @@ namespace {
 
 using Area = RKDataHelper::Area;
 
-// The page's list, or the failure block without text when "data" is no readable page. A list the
-// service sent that cannot be read makes the page unreadable too: passed on as an empty list it
-// would end the screen's list without a word.
-template <class W, class T>
-RKHTTPClient::Success pageOrFailure(std::vector<std::shared_ptr<T>> W::*list, const char* key, const char* what,
-                                    std::function<void(const std::vector<std::shared_ptr<T>>&)> success,
-                                    RKHTTPClient::Failure failure) {
-  return [=](const Json& data) {
-    std::string reason;
-    auto page = foundation::Record::fromJson<W>(data, &reason);
-    if (page) {
-      auto sent = data.find(key);
-      if (sent != data.end() && !sent->is_null() && (!sent->is_array() || sent->size() != ((*page).*list).size())) {
-        page = nullptr;
-        reason = std::string(key) + ": a list that cannot be read";
-      }
-    }
-    if (!page) {
-      RKLog::write(std::string("reply without a readable ") + what + ": " + reason);
-      if (failure) failure(std::nullopt);
-      return;
-    }
-    if (success) success((*page).*list);
-  };
-}
-
 Json pageParameters(int pageNumber, int imageHeight, int imageWidth) {
   return {{"pageNumber", pageNumber}, {"imageHeight", imageHeight}, {"imageWidth", imageWidth}, {"pageSize", 10}};
 }
@@ -52,7 +26,7 @@ void send(const std::string& path, unsigned mode, const Json& parameters, RKHTTP
 void RKDataHelper_ShopMall::userGetOTOCommodityWithPageNumber(int pageNumber, int imageHeight, int imageWidth,
                                                               OfferListSuccess sucessedBlock, Failure failedBlock) {
   send("/v2/api/commodity/o2o", RKDataHelper::GET, pageParameters(pageNumber, imageHeight, imageWidth),
-       pageOrFailure(&RKUserRealityShopModelWrapper::content, "content", "offer page", std::move(sucessedBlock),
+       RKDataHelper::pageBlock(&RKUserRealityShopModelWrapper::content, "content", "offer page", std::move(sucessedBlock),
                      failedBlock),
        failedBlock);
 }
@@ -73,7 +47,7 @@ void RKDataHelper_ShopMall::shopPostOTOCommodityWithData(const Json& data, Succe
 void RKDataHelper_ShopMall::userGetOnlineCommodityWithPageNumber(int pageNumber, int imageHeight, int imageWidth,
                                                                  GoodsListSuccess sucessedBlock, Failure failedBlock) {
   send("/v2/api/commodity/online", RKDataHelper::GET, pageParameters(pageNumber, imageHeight, imageWidth),
-       pageOrFailure(&RKOnlineCommodityModelWrapper::content, "content", "goods page", std::move(sucessedBlock),
+       RKDataHelper::pageBlock(&RKOnlineCommodityModelWrapper::content, "content", "goods page", std::move(sucessedBlock),
                      failedBlock),
        failedBlock);
 }
@@ -98,7 +72,7 @@ void RKDataHelper_ShopMall::shopGetOnlineCommodityWithShopId(const std::string& 
   Json parameters = pageParameters(PageNumber, imageHeight, imageWidth);
   parameters["shopId"] = shopId;
   send("/v2/api/commodity/online", RKDataHelper::GET, parameters,
-       pageOrFailure(&RKOnlineCommodityModelWrapper::content, "content", "goods page", std::move(sucessedBlock),
+       RKDataHelper::pageBlock(&RKOnlineCommodityModelWrapper::content, "content", "goods page", std::move(sucessedBlock),
                      failedBlock),
        failedBlock);
 }

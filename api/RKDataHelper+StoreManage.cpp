@@ -15,37 +15,6 @@ namespace {
 
 using Area = RKDataHelper::Area;
 
-template <class L>
-bool holdsList(const std::optional<L>& list) {
-  return list.has_value();
-}
-template <class L>
-bool holdsList(const L&) {
-  return true;
-}
-
-// The list of a page read from "data". A "data" that is no page, or a page whose list the service
-// sent in a form that cannot be read, goes to the failure block without text, so a list screen
-// never takes a broken reply for an empty page.
-template <class W, class L>
-RKHTTPClient::Success pageOrFailure(L W::*list, const char* what, std::function<void(const L&)> success,
-                                    RKHTTPClient::Failure failure) {
-  return [=](const Json& data) {
-    std::string reason;
-    auto page = foundation::Record::fromJson<W>(data, &reason);
-    if (page && !holdsList((*page).*list) && data.contains("content") && !data["content"].is_null()) {
-      page = nullptr;
-      reason = "content: a list that cannot be read";
-    }
-    if (!page) {
-      RKLog::write(std::string("reply without a readable ") + what + ": " + reason);
-      if (failure) failure(std::nullopt);
-      return;
-    }
-    if (success) success((*page).*list);
-  };
-}
-
 RKHTTPClient& client() { return RKHTTPClient::shareInstance(); }
 
 std::string apiURL(const std::string& pattern, std::initializer_list<std::string> arguments = {}) {
@@ -81,7 +50,7 @@ void RKDataHelper_StoreManage::getPaymentRecordWithOwnerId(const std::string& ow
                                                            PaymentListSuccess sucessedBlock, Failure failedBlock) {
   Json parameters = {{"ownerId", ownerId}, {"pageNumber", p}, {"pageSize", 10}};
   client().httpRequest(apiURL("/v2/api/payment/business/deposit/history"), parameters, RKDataHelper::GET, true,
-                       pageOrFailure(&RKPaymentModelWrapper::content, "deposit page", std::move(sucessedBlock),
+                       RKDataHelper::pageBlock(&RKPaymentModelWrapper::content, "content", "deposit page", std::move(sucessedBlock),
                                      failedBlock),
                        failedBlock);
 }
@@ -117,7 +86,7 @@ void RKDataHelper_StoreManage::getADFavariteUserListByADID(const std::string& ad
   std::string url = RKDataHelper::percentEscapedURL(apiURL("/v2/api/advertising/%@/favoritedUsers", {adId}));
   Json parameters = {{"pageNumber", pageNumber}, {"pageSize", 10}};
   client().httpRequest(url, parameters, RKDataHelper::GET, true,
-                       pageOrFailure(&JMVADFavariteUserModelWrapper::content, "interested-user page",
+                       RKDataHelper::pageBlock(&JMVADFavariteUserModelWrapper::content, "content", "interested-user page",
                                      std::move(sucessedBlock), failedBlock),
                        failedBlock);
 }
@@ -132,7 +101,7 @@ void RKDataHelper_StoreManage::getADAnalyseListByShopID(const std::string& shopI
                      {"pageNumber", pageNumber},
                      {"pageSize", 10}};
   client().httpRequest(url, parameters, RKDataHelper::GET, true,
-                       pageOrFailure(&JMVADAnalyseModelWrapper::content, "ad analysis page",
+                       RKDataHelper::pageBlock(&JMVADAnalyseModelWrapper::content, "content", "ad analysis page",
                                      std::move(sucessedBlock), failedBlock),
                        failedBlock);
 }
@@ -159,7 +128,7 @@ void RKDataHelper_StoreManage::getShopOrderListWithShopId(const std::optional<st
                      {"imageHeight", imageHeight},    {"imageWidth", imageWidth}};
   client().httpRequest(apiURL("/v2/api/userTradeOrderForShop/selectShopTradeDetails"), parameters,
                        RKDataHelper::GET, true,
-                       pageOrFailure(&RKShopOrderModelWrapper::content, "shop trade page", std::move(sucessedBlock),
+                       RKDataHelper::pageBlock(&RKShopOrderModelWrapper::content, "content", "shop trade page", std::move(sucessedBlock),
                                      failedBlock),
                        failedBlock);
 }
@@ -169,7 +138,7 @@ void RKDataHelper_StoreManage::getShopProductOrderListWithShopId(const std::stri
                                                                  Failure failedBlock) {
   Json parameters = {{"pageNumber", pageNumber}, {"pageSize", 10}};
   client().httpRequest(apiURL("/v2/api/shopProductTradeOrder/%@", {shopId}), parameters, RKDataHelper::GET, true,
-                       pageOrFailure(&RKShopProductOrderListModelWrapper::content, "shop goods order page",
+                       RKDataHelper::pageBlock(&RKShopProductOrderListModelWrapper::content, "content", "shop goods order page",
                                      std::move(sucessedBlock), failedBlock),
                        failedBlock);
 }

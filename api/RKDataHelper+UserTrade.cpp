@@ -11,29 +11,6 @@ namespace {
 
 using Area = RKDataHelper::Area;
 
-// The list of a page read from "data". A "data" that is no page, or a page whose list the service
-// sent in a form that cannot be read, goes to the failure block without text: passing nothing
-// would leave the screen waiting, and passing an empty list would end its list without a word.
-template <class W, class T>
-RKHTTPClient::Success pageOrFailure(std::optional<std::vector<std::shared_ptr<T>>> W::*list, const char* what,
-                                    std::function<void(const std::optional<std::vector<std::shared_ptr<T>>>&)> success,
-                                    RKHTTPClient::Failure failure) {
-  return [=](const Json& data) {
-    std::string reason;
-    auto page = foundation::Record::fromJson<W>(data, &reason);
-    if (page && !((*page).*list) && data.contains("content") && !data["content"].is_null()) {
-      page = nullptr;
-      reason = "content: a list that cannot be read";
-    }
-    if (!page) {
-      RKLog::write(std::string("reply without a readable ") + what + ": " + reason);
-      if (failure) failure(std::nullopt);
-      return;
-    }
-    if (success) success((*page).*list);
-  };
-}
-
 RKHTTPClient& client() { return RKHTTPClient::shareInstance(); }
 
 std::string apiURL(const std::string& pattern, std::initializer_list<std::string> arguments = {}) {
@@ -50,7 +27,7 @@ void RKDataHelper_UserTrade::userGetOrdersByPageNumber(int pageNumber, int image
   Json parameters = {
       {"imageHeight", imageHeight}, {"imageWidth", imageWidth}, {"pageNumber", pageNumber}, {"pageSize", 10}};
   client().httpRequest(url, parameters, RKDataHelper::GET, true,
-                       pageOrFailure(&JMVUserTradeOrderModelWrapper::content, "go-to-shop order page",
+                       RKDataHelper::pageBlock(&JMVUserTradeOrderModelWrapper::content, "content", "go-to-shop order page",
                                      std::move(sucessedBlock), failedBlock),
                        failedBlock);
 }
@@ -134,7 +111,7 @@ void RKDataHelper_UserTrade::usergetProductTradeOrderWithPageNumber(int pageNumb
                                                                     Failure failedBlock) {
   Json parameters = {{"pageNumber", pageNumber}, {"pageSize", 10}};
   client().httpRequest(apiURL("/v2/api/userProductTradeOrder"), parameters, RKDataHelper::GET, true,
-                       pageOrFailure(&RKUserProductTradeOrderModelWrapper::content, "goods order page",
+                       RKDataHelper::pageBlock(&RKUserProductTradeOrderModelWrapper::content, "content", "goods order page",
                                      std::move(sucessedBlock), failedBlock),
                        failedBlock);
 }

@@ -12,10 +12,12 @@
 #include "api/RKDataHelper+Treasure.h"
 #include "api/RKDataHelper+UserTrade.h"
 #include "api/RKHTTPClient.h"
+#include "api/RKLog.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
 
 #include <functional>
+#include <type_traits>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -90,6 +92,15 @@ class RKDataHelper : public RKDataHelper_UserTrade,
   template <class W, class L>
   static Success listBlock(L W::*list, std::function<void(const L&)> success);
   static Success fieldBlock(const std::string& key, TextSuccess success);
+  // A page: "data" read into the wrapper W, or null (with a log line naming `what`) when it does
+  // not map or when the list the service sent under `key` cannot be read whole.
+  template <class W, class L>
+  static std::shared_ptr<W> readPage(const Json& data, L W::*list, const char* key, const char* what);
+  // The page's list, or the failure block without text when "data" is no readable page: a list
+  // passed on empty would end the screen's list without a word.
+  template <class W, class L>
+  static Success pageBlock(L W::*list, const char* key, const char* what,
+                           std::type_identity_t<std::function<void(const L&)>> success, Failure failure);
 
   RKDataHelper(const RKDataHelper&) = delete;
   RKDataHelper& operator=(const RKDataHelper&) = delete;
@@ -104,6 +115,47 @@ template <class R>
 RKDataHelper::Success RKDataHelper::recordBlock(std::function<void(std::shared_ptr<R>)> success) {
   if (!success) return {};
   return [success](const Json& data) { success(foundation::Record::fromJson<R>(data)); };
+}
+
+namespace rkdatahelper_detail {
+template <class T>
+size_t readCount(const std::vector<T>& list) {
+  return list.size();
+}
+template <class T>
+size_t readCount(const std::optional<std::vector<T>>& list) {
+  return list ? list->size() : static_cast<size_t>(-1);
+}
+}  // namespace rkdatahelper_detail
+
+template <class W, class L>
+std::shared_ptr<W> RKDataHelper::readPage(const Json& data, L W::*list, const char* key, const char* what) {
+  std::string reason;
+  auto page = foundation::Record::fromJson<W>(data, &reason);
+  if (page) {
+    auto sent = data.find(key);
+    if (sent != data.end() && !sent->is_null() &&
+        (!sent->is_array() || sent->size() != rkdatahelper_detail::readCount((*page).*list))) {
+      page = nullptr;
+      reason = std::string(key) + ": a list that cannot be read";
+    }
+  }
+  if (!page) RKLog::write(std::string("reply without a readable ") + what + ": " + reason);
+  return page;
+}
+
+template <class W, class L>
+RKDataHelper::Success RKDataHelper::pageBlock(L W::*list, const char* key, const char* what,
+                                              std::type_identity_t<std::function<void(const L&)>> success,
+                                              Failure failure) {
+  return [=](const Json& data) {
+    auto page = readPage(data, list, key, what);
+    if (!page) {
+      if (failure) failure(std::nullopt);
+    } else if (success) {
+      success((*page).*list);
+    }
+  };
 }
 
 template <class W, class L>
