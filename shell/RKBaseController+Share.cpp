@@ -4,6 +4,7 @@
 #include "api/UJLoginStore.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageCache.h"
 #include "platform/sdk/Share.h"
 #include "shell/RKBaseController.h"
 
@@ -122,8 +123,6 @@ void RKBaseController::presentShareSheet(const std::optional<std::string>& title
   share.hideNotInstallPlatforms(false);
 }
 
-// No image cache in the platform yet: a picture at a web address gives the app's own picture,
-// as any picture that cannot be had does.
-void RKBaseController::defaultImageFetch(const std::string&, std::function<void(const ui::Image&)> done) {
-  done(ui::Image());
+void RKBaseController::defaultImageFetch(const std::string& url, std::function<void(const ui::Image&)> done) {
+  net::ImageCache::shared().loadImage(url, [done = std::move(done)](const ui::Image& image, bool) { done(image); });
 }

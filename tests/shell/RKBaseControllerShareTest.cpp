@@ -7,6 +7,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "shell/RKBaseController.h"
 #include "tests/shell/ShellTest.h"
+#include "tests/support/ServiceTest.h"
 
 #include <gmock/gmock.h>
 
@@ -208,6 +209,56 @@ TEST_F(ShareTest, ScreenThatWentAwayBeforeThePictureCameOpensNoSheet) {
   driver->settle();
   answer(ui::Image::filled(ui::Color::redColor(), {10, 10}));
   EXPECT_TRUE(sdks.share->records().empty());
+}
+
+}  // namespace
+
+// ---- the share picture through the image cache, from the local service ----
+
+namespace {
+
+class SharePictureTest : public testsupport::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    sdks = sdk::Services::installScripted();
+    window = std::make_unique<ui::Window>();
+    screen = std::make_shared<RKBaseController>();
+    window->setRootViewController(std::make_shared<ui::NavigationController>(screen));
+    window->makeKeyAndVisible();
+    service().route("GET", "/img/shop.png",
+                    devservice::Reply::text(ui::Image::filled(ui::Color::blueColor(), {8, 6}).pngData(), "image/png"));
+    service().route("GET", "/img/gone.png", devservice::Reply::text("", "image/png", 404));
+  }
+  void TearDown() override {
+    screen.reset();
+    window.reset();
+    sdk::Services::installDesktop();
+    ServiceTest::TearDown();
+  }
+  const sdk::ShareRecord* sheetWhenOpen() {
+    testsupport::waitUntil([this] { return sdks.share->lastRecord() != nullptr; });
+    return sdks.share->lastRecord();
+  }
+
+  sdk::Services::Scripted sdks;
+  std::unique_ptr<ui::Window> window;
+  std::shared_ptr<RKBaseController> screen;
+};
+
+TEST_F(SharePictureTest, DownloadedPictureIsShared) {
+  screen->shareWithTitle("店名", "广告", url("/img/shop.png"), "L");
+  const auto* sheet = sheetWhenOpen();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->shareImage.size(), (ui::Size{8, 6}));
+  EXPECT_EQ(service().requestCount("GET", "/img/shop.png"), 1u);
+}
+
+TEST_F(SharePictureTest, PictureThatCannotBeHadGivesTheAppPicture) {
+  screen->shareWithTitle("店名", "广告", url("/img/gone.png"), "L");
+  const auto* sheet = sheetWhenOpen();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->shareImage.name(), "iPhone");
 }
 
 }  // namespace

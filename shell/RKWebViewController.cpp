@@ -1,0 +1,51 @@
+#include "shell/RKWebViewController.h"
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The screen's view: the web page below the bar that the screen's layout reaches under.
+class RKWebPageView : public ui::View {
+ public:
+  RKWebPageView(std::shared_ptr<ui::WebView> web, std::function<double()> top)
+      : web_(std::move(web)), top_(std::move(top)) {
+    setBackgroundColor(ui::Color::whiteColor());
+    addSubview(web_);
+  }
+  void layoutSubviews() override {
+    const ui::Rect b = bounds();
+    const double top = std::min(top_(), b.height());
+    web_->setFrame({0, top, b.width(), b.height() - top});
+  }
+
+ private:
+  std::shared_ptr<ui::WebView> web_;
+  std::function<double()> top_;
+};
+
+}  // namespace
+
+void RKWebViewController::loadView() {
+  webView_ = std::make_shared<ui::WebView>();
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  auto view = std::make_shared<RKWebPageView>(webView_, [weak] {
+    auto self = weak.lock();
+    ui::NavigationController* nav = self ? self->navigationController() : nullptr;
+    return nav && !nav->isNavigationBarHidden() ? ui::NavigationBar::height : 0.0;
+  });
+  view->setFrame({0, 0, ui::Window::width, ui::Window::height});
+  setView(view);
+}
+
+void RKWebViewController::viewDidLoad() {
+  RKBaseController::viewDidLoad();
+  navigationItem().setTitle(webTitle_);
+  // Text that is no web address loads nothing, and the page stays empty.
+  webView_->loadRequest(webUrlStr_);
+}
