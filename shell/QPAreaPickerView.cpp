@@ -80,7 +80,7 @@ void QPAreaPickerView::buildLayout() {
   doneButton_ = makeButton(kDoneTitle, width - 70, &QPAreaPickerView::clickDone);
 
   auto wheels = std::make_shared<ui::PickerView>(ui::Rect(0, kBarHeight, width, kPanelHeight - kBarHeight));
-  wheels->setFont(ui::Font::systemFontOfSize(17));
+  wheels->setFont(ui::Font::systemFontOfSize(15));
   addSubview(wheels);
   setLocatePicker(wheels);
 }
@@ -161,6 +161,12 @@ void QPAreaPickerView::didSelectRow(ui::PickerView&, int row, int component) {
     locate()->city = textOf(entryAt(provinces_, row), "name");
   }
   if (auto listener = delegate()) listener->pickerDidChaneStatus(*this);
+}
+
+double QPAreaPickerView::widthForComponent(ui::PickerView& pickerView, int component) {
+  if (pickerStyle_ != kStyleAreaList) return 0;
+  static constexpr double kShares[] = {0.36, 0.34, 0.30};
+  return component >= 0 && component < 3 ? pickerView.frame().width() * kShares[component] : 0;
 }
 
 void QPAreaPickerView::chooseProvince(int row) {

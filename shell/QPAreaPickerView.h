@@ -53,6 +53,8 @@ class QPAreaPickerView : public ui::View, public ui::PickerViewDataSource, publi
   // The cascade: a province resets the city and district wheels to their first rows, a city the
   // district wheel; then the delegate hears of the change.
   void didSelectRow(ui::PickerView& pickerView, int row, int component) override;
+  // Province names are the longest: their wheel gets a little more of the width.
+  double widthForComponent(ui::PickerView& pickerView, int component) override;
 
   // The buttons' actions: each only tells the delegate.
   void clickDone();
