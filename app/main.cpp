@@ -1,13 +1,18 @@
-// The orvalo executable: options, data directory, configuration, then the app's window.
+// The orvalo executable: options, data directory, configuration, then the app's window and its
+// delegate's launch sequence.
 #include "devservice/LocalService.h"
 #include "platform/foundation/Configuration.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/LaunchOptions.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+#include "shell/RKAppDelegate.h"
+#include "shell/RKMainStoryboard.h"
+#include "shell/RKThirdService.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QPixmap>
-#include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +94,17 @@ int main(int argc, char** argv) {
     configuration.setValue("location.longitude", longitude);
   }
 
+  Json launchOptions = Json::object();
+  if (!options.push.empty()) {
+    std::string error;
+    auto withPush = sdk::LaunchOptions::fromPushArgument(options.push, &error);
+    if (!withPush) {
+      std::cerr << "orvalo: --push: " << error << "\n";
+      return 2;
+    }
+    launchOptions = *withPush;
+  }
+
   devservice::LocalService demo;  // outlives the event loop
   if (options.demo) {
     std::string error;
@@ -101,20 +117,31 @@ int main(int argc, char** argv) {
   }
   if (!options.service.empty()) configuration.pointServiceAt(options.service);
 
-  QWidget window;
-  window.setWindowTitle("Orvalo");
-  window.setFixedSize(375, 667);
-  window.setStyleSheet("background: white;");
-  window.show();
+  // What the phone does before the delegate runs: the network flag, and the bundle's screens.
+  RKThirdService::load();
+  RKMainStoryboard::registerScreens();
+  // The login entry's screens come with the account screens; until then a titled stand-in.
+  RKMainStoryboard::registerPlaceholder("RKLoginAndRegister", "RKLoginAndRegister", "登录");
+
+  auto window = std::make_shared<ui::Window>();
+  window->makeKeyAndVisible();
+  auto delegate = std::make_shared<RKAppDelegate>();
+  delegate->setWindow(window);
+  RKAppDelegate::setSharedDelegate(delegate);
+  delegate->didFinishLaunchingWithOptions(launchOptions);
+  delegate->applicationDidBecomeActive();
 
   if (!options.screenshot.empty()) {
-    QTimer::singleShot(500, [&] {
-      bool saved = window.grab().save(QString::fromStdString(options.screenshot), "PNG");
+    foundation::after(1.0, [&] {
+      ui::View::finishDrawnAnimations();
+      bool saved = ui::Snapshot::save(*window, options.screenshot);
       if (!saved) std::cerr << "orvalo: cannot save " << options.screenshot << "\n";
       app.exit(saved ? 0 : 1);
     });
   }
   int rc = app.exec();
+  delegate->applicationWillTerminate();
   foundation::UserDefaults::standardUserDefaults().synchronize();
+  RKAppDelegate::setSharedDelegate(nullptr);
   return rc;
 }
