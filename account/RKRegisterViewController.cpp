@@ -1,0 +1,234 @@
+#include "account/RKRegisterViewController.h"
+
+#include "account/RKAccountRules.h"
+#include "api/RKDataHelper.h"
+#include "api/UJDataHelper.h"
+#include "api/Utils.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/ui/AlertView.h"
+
+namespace {
+
+constexpr double kTop = 64;
+constexpr double kMargin = 20;
+constexpr double kWidth = 375;
+constexpr double kRow = 50;
+
+std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, double y, double width) {
+  auto field = std::make_shared<ui::TextField>(ui::Rect{{kMargin, y}, {width, 44}});
+  field->setPlaceholder(placeholder);
+  field->setFont(ui::Font::systemFontOfSize(15));
+  return field;
+}
+
+std::shared_ptr<ui::View> makeLine(double y) {
+  auto line = std::make_shared<ui::View>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 1}});
+  line->setBackgroundColor(Utils::colorWithHexString("#dcdcdc"));
+  return line;
+}
+
+std::shared_ptr<ui::Button> makeLink(const std::string& title, const ui::Rect& frame) {
+  auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
+  button->setTitle(title);
+  button->setTitleColor(Utils::colorWithHexString("#4c92cd"));
+  button->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+  return button;
+}
+
+}  // namespace
+
+void RKRegisterViewController::viewDidLoad() {
+  RKBaseController::viewDidLoad();
+  buildViews();
+  setUI();
+}
+
+// What the storyboard lays out.
+void RKRegisterViewController::buildViews() {
+  auto root = view();
+  root->setBackgroundColor(ui::Color::whiteColor());
+  double y = kTop + 10;
+  phoneNum_ = makeField("请输入手机号", y, kWidth - 2 * kMargin);
+  phoneNum_->setKeyboardType(ui::KeyboardType::NumberPad);
+  root->addSubview(phoneNum_);
+  root->addSubview(makeLine(y + 44));
+  y += kRow;
+  authCode_ = makeField("请输入验证码", y, kWidth - 2 * kMargin - 110);
+  authCode_->setKeyboardType(ui::KeyboardType::NumberPad);
+  root->addSubview(authCode_);
+  getAuthCodeBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
+                                                 ui::Rect{{kWidth - kMargin - 100, y + 7}, {100, 30}});
+  getAuthCodeBtn_->setTitle(std::string(kGetCodeTitle));
+  getAuthCodeBtn_->setTitleColor(ui::Color::whiteColor());
+  getAuthCodeBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+  getAuthCodeBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
+  getAuthCodeBtn_->setCornerRadius(3);
+  getAuthCodeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { getAuthCode(); });
+  root->addSubview(getAuthCodeBtn_);
+  countdownText_ = std::make_shared<ui::TextField>(ui::Rect{{kWidth - kMargin - 100, y + 7}, {100, 30}});
+  countdownText_->setUserInteractionEnabled(false);
+  countdownText_->setTextAlignment(ui::TextAlignment::Center);
+  countdownText_->setFont(ui::Font::systemFontOfSize(13));
+  countdownText_->setTextColor(Utils::colorWithHexString("#999999"));
+  countdownText_->setHidden(true);
+  root->addSubview(countdownText_);
+  root->addSubview(makeLine(y + 44));
+  y += kRow;
+  pwd_ = makeField("请设置6-16位密码", y, kWidth - 2 * kMargin - 44);
+  pwd_->setSecureTextEntry(true);
+  root->addSubview(pwd_);
+  eyeBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kWidth - kMargin - 44, y}, {44, 44}});
+  eyeBtn_->setTitle(std::string("显示"));
+  eyeBtn_->setTitle(std::string("隐藏"), ui::ControlStateSelected);
+  eyeBtn_->setTitleColor(Utils::colorWithHexString("#999999"));
+  eyeBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+  eyeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEyeBtn(); });
+  root->addSubview(eyeBtn_);
+  root->addSubview(makeLine(y + 44));
+  y += kRow;
+  tuiJianNum_ = makeField("推荐人手机号（选填）", y, kWidth - 2 * kMargin);
+  tuiJianNum_->setKeyboardType(ui::KeyboardType::NumberPad);
+  root->addSubview(tuiJianNum_);
+  root->addSubview(makeLine(y + 44));
+  y += kRow + 20;
+  doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
+  doneBtn_->setTitle(std::string(kDoneTitle));
+  doneBtn_->setTitleColor(ui::Color::whiteColor());
+  doneBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
+  doneBtn_->setCornerRadius(4);
+  doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDoneBtn(); });
+  root->addSubview(doneBtn_);
+  y += 54;
+  voiceBtn_ = makeLink(kVoiceCodeTitle, {{kMargin, y}, {kWidth - 2 * kMargin, 30}});
+  voiceBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickUseVoiceCode(); });
+  root->addSubview(voiceBtn_);
+  y += 34;
+  clauseBtn_ = makeLink(kClauseTitle, {{kMargin, y}, {kWidth - 2 * kMargin, 30}});
+  root->addSubview(clauseBtn_);
+  countdown_ = std::make_shared<RKAuthCodeCountdown>(getAuthCodeBtn_, countdownText_);
+}
+
+void RKRegisterViewController::setUI() {
+  setTitle(kTitle);
+  doneBtn_->setTitleColor(Utils::colorWithHexString("#cccccc"), ui::ControlStateDisabled);
+  doneBtn_->setBackgroundImage(ui::Image::named("btn01_disable"), ui::ControlStateDisabled);
+  auto self = selfAs<ui::TextFieldDelegate>();
+  phoneNum_->setDelegate(self);
+  tuiJianNum_->setDelegate(self);
+  authCode_->setDelegate(self);
+  p_progressHUD_ = std::make_shared<ui::ProgressHUD>(*view());
+  view()->addSubview(p_progressHUD_);
+}
+
+void RKRegisterViewController::viewWillAppear(bool animated) {
+  RKBaseController::viewWillAppear(animated);
+  sdk::Analytics::shared().event("register");
+  foundation::NotificationCenter::defaultCenter().addObserver(
+      this, ui::TextField::TextDidChangeNotification, [this](const foundation::Notification&) { textFieldChange(); });
+}
+
+void RKRegisterViewController::viewWillDisappear(bool animated) {
+  RKBaseController::viewWillDisappear(animated);
+  foundation::NotificationCenter::defaultCenter().removeObserver(this, ui::TextField::TextDidChangeNotification);
+}
+
+void RKRegisterViewController::touchesBegan() { view()->endEditing(true); }
+
+bool RKRegisterViewController::p_isValidPhoneNumber() {
+  view()->endEditing(true);
+  bool valid = RKAccountRules::isValidPhone(phoneNum_->text());
+  if (!valid) showAlertMessage(std::string(RKAccountRules::kPhoneMessage));
+  return valid;
+}
+
+void RKRegisterViewController::textFieldChange() {
+  doneBtn_->setEnabled(!phoneNum_->text().empty() && !authCode_->text().empty() && !pwd_->text().empty());
+  getAuthCodeBtn_->setEnabled(!phoneNum_->text().empty());
+  auto cap = [](ui::TextField& field, size_t max) {
+    if (RKAccountRules::characterCount(field.text()) > max) field.setText(RKAccountRules::capped(field.text(), max));
+  };
+  cap(*phoneNum_, kPhoneMaxLength);
+  cap(*authCode_, kCodeMaxLength);
+  cap(*tuiJianNum_, kPhoneMaxLength);
+}
+
+void RKRegisterViewController::getAuthCode() {
+  sdk::Analytics::shared().event("register_code");
+  showProgressHUD();
+  if (!p_isValidPhoneNumber()) return;
+  std::weak_ptr<RKRegisterViewController> weak = selfAs<RKRegisterViewController>();
+  RKDataHelper::shareInstance().getRegisterValidCodeByPhoneNumber(
+      phoneNum_->text(), "0",
+      [weak](const Json&) {
+        if (auto self = weak.lock()) {
+          self->countdown_->start();
+          self->hideProgressHUD();
+        }
+      },
+      [weak](const std::optional<std::string>& message) {
+        if (auto self = weak.lock()) {
+          self->showAlertMessage(message);
+          self->hideProgressHUD();
+        }
+      });
+}
+
+void RKRegisterViewController::clickUseVoiceCode() {
+  sdk::Analytics::shared().event("register_code");
+  if (!p_isValidPhoneNumber()) return;
+  std::weak_ptr<RKRegisterViewController> weak = selfAs<RKRegisterViewController>();
+  RKDataHelper::shareInstance().getRegisterValidCodeByPhoneNumber(
+      phoneNum_->text(), "1",
+      [weak](const Json&) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto alert = std::make_shared<ui::AlertView>("", kVoiceAlert, std::nullopt, std::vector<std::string>{"确定"});
+        alert->show();
+        self->countdown_->start();
+      },
+      [weak](const std::optional<std::string>& message) {
+        if (auto self = weak.lock()) self->showAlertMessage(message);
+      });
+}
+
+void RKRegisterViewController::clickDoneBtn() {
+  sdk::Analytics::shared().event("register_save");
+  if (!p_isValidPhoneNumber()) return;
+  if (!RKAccountRules::isValidCode(authCode_->text())) {
+    showAlertMessage(std::string(RKAccountRules::kCodeMessage));
+    return;
+  }
+  if (!RKAccountRules::isValidPassword(pwd_->text())) {
+    showAlertMessage(std::string(RKAccountRules::kPasswordMessage));
+    return;
+  }
+  p_progressHUD_->show(true);
+  std::weak_ptr<RKRegisterViewController> weak = selfAs<RKRegisterViewController>();
+  UJDataHelper::shareInstance().registerWithPhoneNo(
+      phoneNum_->text(), tuiJianNum_->text(), authCode_->text(), pwd_->text(),
+      [weak] {
+        if (auto self = weak.lock()) {
+          self->p_progressHUD_->hide(true);
+          self->showAlertMessage(std::string(kSuccessMessage));
+        }
+        Utils::jumpToHomepage();
+      },
+      [weak](const std::optional<std::string>& message) {
+        if (auto self = weak.lock()) {
+          self->p_progressHUD_->hide(true);
+          self->showAlertMessage(message);
+        }
+      });
+}
+
+void RKRegisterViewController::clickEyeBtn() {
+  sdk::Analytics::shared().event("register_password");
+  if (eyeBtn_->isSelected()) {
+    eyeBtn_->setSelected(false);
+    pwd_->setSecureTextEntry(true);
+  } else {
+    eyeBtn_->setSelected(true);
+    pwd_->setSecureTextEntry(false);
+  }
+}

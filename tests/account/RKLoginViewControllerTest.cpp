@@ -1,0 +1,106 @@
+// The login screen through the screen driver against the local service's demo account.
+#include "account/RKAccountRules.h"
+#include "account/RKLoginViewController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/account/AccountScreenTest.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using accounttest::AccountScreenTest;
+
+std::optional<std::string> param(const devservice::RecordedRequest& request, const std::string& key) {
+  if (auto v = request.formValue(key)) return v;
+  return request.queryValue(key);
+}
+
+class RKLoginViewControllerTest : public AccountScreenTest {
+ protected:
+  // The login entry at the window's root.
+  RKLoginViewController& showLogin() {
+    window->setRootViewController(ui::ScreenFactory::instantiate("RKLoginAndRegister", "RKLoginAndRegister"));
+    driver->settle();
+    auto* login = dynamic_cast<RKLoginViewController*>(driver->topScreen());
+    EXPECT_NE(login, nullptr) << driver->topScreenName() << " root=" << (driver->root() ? driver->root()->className() : "none");
+    return *login;
+  }
+  void typeCredentials(RKLoginViewController& login, const std::string& phone, const std::string& pwd) {
+    driver->paste(*login.phoneNum(), phone);
+    driver->paste(*login.password(), pwd);
+  }
+};
+
+TEST_F(RKLoginViewControllerTest, DemoAccountLogsInStoresTheLoginAndReachesTheTabBar) {
+  auto& login = showLogin();
+  EXPECT_EQ(login.title(), "登录");
+  typeCredentials(login, "13800138000", "demo1234");
+  ASSERT_TRUE(driver->tap(login.loginBtn()));
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+
+  auto requests = service().requests("POST", "/api/user/authentication");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(param(requests[0], "phoneNo"), "13800138000");
+  EXPECT_EQ(param(requests[0], "password"), "demo1234");
+  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), "demo-token-13800138000");
+  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), "13800138000");
+  EXPECT_EQ(defaults().objectForKey(UJLoginStore::kUserInfoKey)["user"]["id"], "10001");
+  EXPECT_TRUE(defaults().hasKey(UJLoginStore::kIncomeKey));
+  EXPECT_TRUE(defaults().hasKey(UJLoginStore::kUserNatureKey));
+  EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("login"));
+}
+
+TEST_F(RKLoginViewControllerTest, PhoneRuleFailsWithAToastAndNoRequest) {
+  for (const char* phone : {"12800138000", "13800138", "23800138000", "1380013800a", "1380013 800", "16800138000",
+                            "19800138000", ""}) {
+    SCOPED_TRACE(phone);
+    auto& login = showLogin();
+    driver->paste(*login.password(), "demo1234");
+    if (*phone) driver->paste(*login.phoneNum(), phone);
+    login.clickLogin();
+    EXPECT_EQ(driver->toast(), "手机号码错误");
+  }
+  EXPECT_TRUE(service().requests("POST", "/api/user/authentication").empty());
+}
+
+TEST_F(RKLoginViewControllerTest, PhoneRuleAcceptsItsSecondDigitsAndTheComma) {
+  for (const char* phone : {"10000000000", "13000000000", "14000000000", "15000000000", "17000000000",
+                            "18000000000", "1,000000000"}) {
+    EXPECT_TRUE(RKAccountRules::isValidPhone(phone)) << phone;
+  }
+}
+
+TEST_F(RKLoginViewControllerTest, ShowingTheScreenEndsTheLoginButKeepsAndPrefillsThePhone) {
+  UJLoginStore::storeLogin(std::string("13912345678"),
+                           Json{{"token", "t-1"}, {"userNature", "1"}, {"user", {{"id", "7"}, {"income", 5}}}});
+  auto& login = showLogin();
+  EXPECT_FALSE(defaults().hasKey(UJLoginStore::kTokenKey));
+  EXPECT_FALSE(defaults().hasKey(UJLoginStore::kUserInfoKey));
+  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), "13912345678");
+  EXPECT_EQ(login.phoneNum()->text(), "13912345678");
+
+  // Coming back from registration ends a login stored meanwhile again.
+  ASSERT_TRUE(driver->tap("注册"));
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "RKRegisterViewController");
+  defaults().setObject(UJLoginStore::kTokenKey, "t-2");
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &login);
+  EXPECT_FALSE(defaults().hasKey(UJLoginStore::kTokenKey));
+}
+
+TEST_F(RKLoginViewControllerTest, EyeButtonShowsThenHidesThePassword) {
+  auto& login = showLogin();
+  EXPECT_TRUE(login.password()->isSecureTextEntry());
+  driver->tap(login.eyeBtn());
+  EXPECT_FALSE(login.password()->isSecureTextEntry());
+  EXPECT_TRUE(login.eyeBtn()->isSelected());
+  driver->tap(login.eyeBtn());
+  EXPECT_TRUE(login.password()->isSecureTextEntry());
+  EXPECT_FALSE(login.eyeBtn()->isSelected());
+}
+
+}  // namespace
