@@ -33,6 +33,9 @@ std::shared_ptr<ui::ImageView> makeLine(double y) {
 
 }  // namespace
 
+// A screen dropped while shown (its window gone) never saw viewWillDisappear.
+RKLoginViewController::~RKLoginViewController() { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
+
 void RKLoginViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
   buildViews();

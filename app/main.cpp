@@ -1,5 +1,6 @@
 // The orvalo executable: options, data directory, configuration, then the app's window and its
 // delegate's launch sequence.
+#include "account/RKLoginAndRegisterStoryboard.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Scheduler.h"
@@ -120,8 +121,7 @@ int main(int argc, char** argv) {
   // What the phone does before the delegate runs: the network flag, and the bundle's screens.
   RKThirdService::load();
   RKMainStoryboard::registerScreens();
-  // The login entry's screens come with the account screens; until then a titled stand-in.
-  RKMainStoryboard::registerPlaceholder("RKLoginAndRegister", "RKLoginAndRegister", "登录");
+  RKLoginAndRegisterStoryboard::registerScreens();
 
   auto window = std::make_shared<ui::Window>();
   window->makeKeyAndVisible();

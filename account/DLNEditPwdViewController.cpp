@@ -1,0 +1,123 @@
+#include "account/DLNEditPwdViewController.h"
+
+#include "account/RKAccountRules.h"
+#include "api/UJDataHelper.h"
+#include "api/Utils.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/ui/AlertView.h"
+#include "shell/RKAppDelegate.h"
+
+namespace {
+
+constexpr double kTop = 64;
+constexpr double kMargin = 20;
+constexpr double kWidth = 375;
+
+std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, double y) {
+  auto field = std::make_shared<ui::TextField>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
+  field->setPlaceholder(placeholder);
+  field->setFont(ui::Font::systemFontOfSize(15));
+  field->setSecureTextEntry(true);
+  return field;
+}
+
+std::shared_ptr<ui::View> makeLine(double y) {
+  auto line = std::make_shared<ui::View>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 1}});
+  line->setBackgroundColor(Utils::colorWithHexString("#dcdcdc"));
+  return line;
+}
+
+}  // namespace
+
+void DLNEditPwdViewController::viewDidLoad() {
+  RKBaseController::viewDidLoad();
+  buildViews();
+  setUI();
+}
+
+// What the nib lays out.
+void DLNEditPwdViewController::buildViews() {
+  auto root = view();
+  root->setBackgroundColor(ui::Color::whiteColor());
+  double y = kTop + 10;
+  oldPwdField_ = makeField("请输入旧密码", y);
+  root->addSubview(oldPwdField_);
+  root->addSubview(makeLine(y + 44));
+  y += 50;
+  pwd0TextField_ = makeField("请输入6-16位新密码", y);
+  root->addSubview(pwd0TextField_);
+  root->addSubview(makeLine(y + 44));
+  y += 50;
+  pwd1TextField_ = makeField("请再次输入新密码", y);
+  root->addSubview(pwd1TextField_);
+  root->addSubview(makeLine(y + 44));
+  y += 70;
+  doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
+  doneBtn_->setTitle(std::string(kDoneTitle));
+  doneBtn_->setTitleColor(ui::Color::whiteColor());
+  doneBtn_->setTitleColor(Utils::colorWithHexString("#cccccc"), ui::ControlStateDisabled);
+  doneBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
+  doneBtn_->setBackgroundImage(ui::Image::named("btn01_disable"), ui::ControlStateDisabled);
+  doneBtn_->setCornerRadius(4);
+  doneBtn_->setEnabled(false);
+  doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDone(); });
+  root->addSubview(doneBtn_);
+}
+
+void DLNEditPwdViewController::setUI() {
+  setTitle(kTitle);
+  auto self = selfAs<ui::TextFieldDelegate>();
+  oldPwdField_->setDelegate(self);
+  pwd0TextField_->setDelegate(self);
+  pwd1TextField_->setDelegate(self);
+  view()->addTapGesture([this] { tapGestureRecognizer(); });
+}
+
+bool DLNEditPwdViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) { return false; }
+
+void DLNEditPwdViewController::tapGestureRecognizer() {
+  oldPwdField_->resignFirstResponder();
+  pwd0TextField_->resignFirstResponder();
+  pwd1TextField_->resignFirstResponder();
+}
+
+bool DLNEditPwdViewController::shouldChangeCharactersInRange(ui::TextField&, ui::TextRange, const std::string&) {
+  // Asked before the edit lands, so the texts seen here are those before it.
+  auto filled = [](const ui::TextField& field) { return !RKAccountRules::trimmed(field.text()).empty(); };
+  doneBtn_->setEnabled(filled(*oldPwdField_) && filled(*pwd0TextField_) && filled(*pwd1TextField_));
+  return true;
+}
+
+void DLNEditPwdViewController::showAlert(const std::string& title) {
+  auto alert = std::make_shared<ui::AlertView>(title, "", std::string(kAlertButton), std::vector<std::string>{});
+  alert->show();
+}
+
+void DLNEditPwdViewController::clickDone() {
+  tapGestureRecognizer();
+  std::string oldPwd = RKAccountRules::trimmed(oldPwdField_->text());
+  std::string newPwd = RKAccountRules::trimmed(pwd0TextField_->text());
+  std::string again = RKAccountRules::trimmed(pwd1TextField_->text());
+  if (oldPwd.empty()) return showAlert(kOldEmptyMessage);
+  if (!RKAccountRules::isValidPassword(newPwd)) return showAlert(RKAccountRules::kPasswordMessage);
+  if (again.empty()) return showAlert(kAgainEmptyMessage);
+  if (newPwd != again) return showAlert(kMismatchMessage);
+  // The password sent is the one checked: spaces around it were never part of it.
+  std::weak_ptr<DLNEditPwdViewController> weak = selfAs<DLNEditPwdViewController>();
+  UJDataHelper::shareInstance().editePwdWithPassword(
+      newPwd, oldPwd,
+      [weak](const std::optional<std::string>&) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->showAlertMessage(std::string(kSuccessMessage));
+        // The login is gone already: the login check follows whatever the user does meanwhile.
+        foundation::after(kGotoLoginDelay, [self] { self->gotoLogin(); });
+      },
+      [weak](const std::optional<std::string>& message) {
+        if (auto self = weak.lock()) self->showAlertMessage(message);
+      });
+}
+
+void DLNEditPwdViewController::gotoLogin() {
+  if (RKAppDelegate* delegate = RKAppDelegate::sharedDelegate()) delegate->showLoginViewOrNot();
+}

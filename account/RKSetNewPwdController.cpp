@@ -1,0 +1,154 @@
+#include "account/RKSetNewPwdController.h"
+
+#include "account/RKAccountRules.h"
+#include "api/UJDataHelper.h"
+#include "api/Utils.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Scheduler.h"
+#include "shell/RKAppDelegate.h"
+
+namespace {
+
+constexpr double kTop = 64;
+constexpr double kMargin = 20;
+constexpr double kWidth = 375;
+
+std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, double y, int tag) {
+  auto field = std::make_shared<ui::TextField>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
+  field->setPlaceholder(placeholder);
+  field->setFont(ui::Font::systemFontOfSize(15));
+  field->setSecureTextEntry(true);
+  field->setTag(tag);
+  return field;
+}
+
+std::shared_ptr<ui::ImageView> makeLine(double y) {
+  auto line = std::make_shared<ui::ImageView>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 1}});
+  line->setBackgroundColor(Utils::colorWithHexString(RKSetNewPwdController::kValidColor));
+  return line;
+}
+
+}  // namespace
+
+RKSetNewPwdController::~RKSetNewPwdController() {
+  foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void RKSetNewPwdController::viewDidLoad() {
+  RKBaseController::viewDidLoad();
+  buildViews();
+  setTitle(kTitle);
+  auto self = selfAs<ui::TextFieldDelegate>();
+  pwd_->setDelegate(self);
+  reInputPwd_->setDelegate(self);
+  p_progressHUD_ = std::make_shared<ui::ProgressHUD>(*view());
+  view()->addSubview(p_progressHUD_);
+}
+
+// What the storyboard lays out.
+void RKSetNewPwdController::buildViews() {
+  auto root = view();
+  root->setBackgroundColor(ui::Color::whiteColor());
+  double y = kTop + 10;
+  pwd_ = makeField("请输入新密码", y, kPwdTag);
+  root->addSubview(pwd_);
+  pwdLine_ = makeLine(y + 44);
+  root->addSubview(pwdLine_);
+  pwdTip_ = std::make_shared<ui::Label>(ui::Rect{{kMargin, y + 48}, {kWidth - 2 * kMargin, 20}});
+  pwdTip_->setText(std::string(kTipText));
+  pwdTip_->setFont(ui::Font::systemFontOfSize(12));
+  pwdTip_->setTextColor(Utils::colorWithHexString(kEditingColor));
+  pwdTip_->setHidden(true);
+  root->addSubview(pwdTip_);
+  y += 74;
+  reInputPwd_ = makeField("请再次输入新密码", y, kReInputPwdTag);
+  root->addSubview(reInputPwd_);
+  reInputPwdLine_ = makeLine(y + 44);
+  root->addSubview(reInputPwdLine_);
+  y += 70;
+  doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
+  doneBtn_->setTitle(std::string(kDoneTitle));
+  doneBtn_->setTitleColor(ui::Color::whiteColor());
+  doneBtn_->setTitleColor(Utils::colorWithHexString("#cccccc"), ui::ControlStateDisabled);
+  doneBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
+  doneBtn_->setBackgroundImage(ui::Image::named("btn01_disable"), ui::ControlStateDisabled);
+  doneBtn_->setCornerRadius(4);
+  doneBtn_->setEnabled(false);
+  doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDoneBtn(); });
+  root->addSubview(doneBtn_);
+}
+
+void RKSetNewPwdController::viewWillAppear(bool animated) {
+  RKBaseController::viewWillAppear(animated);
+  // The checks run when editing ends; typing itself changes nothing here.
+  foundation::NotificationCenter::defaultCenter().addObserver(this, ui::TextField::TextDidChangeNotification,
+                                                              [](const foundation::Notification&) {});
+}
+
+void RKSetNewPwdController::viewWillDisappear(bool animated) {
+  RKBaseController::viewWillDisappear(animated);
+  foundation::NotificationCenter::defaultCenter().removeObserver(this, ui::TextField::TextDidChangeNotification);
+}
+
+void RKSetNewPwdController::touchesBegan() { view()->endEditing(true); }
+
+void RKSetNewPwdController::textFieldDidBeginEditing(ui::TextField& textField) {
+  if (textField.tag() != kPwdTag) return;
+  pwdLine_->setBackgroundColor(Utils::colorWithHexString(kEditingColor));
+  pwdTip_->setTextColor(Utils::colorWithHexString(kEditingColor));
+  pwdTip_->setHidden(false);
+}
+
+void RKSetNewPwdController::textFieldDidEndEditing(ui::TextField& textField) { checkPasswords(textField.tag()); }
+
+bool RKSetNewPwdController::checkPasswords(int tag) {
+  bool valid = RKAccountRules::isValidPassword(pwd_->text());
+  bool same = pwd_->text() == reInputPwd_->text();
+  if (tag == kReInputPwdTag && valid && !same) showAlertMessage(std::string(kMismatchMessage));
+  if (tag == kPwdTag) {
+    if (valid) {
+      pwdLine_->setBackgroundColor(Utils::colorWithHexString(kValidColor));
+      pwdTip_->setHidden(true);
+    } else {
+      pwdLine_->setBackgroundColor(Utils::colorWithHexString(kInvalidColor));
+      pwdTip_->setTextColor(Utils::colorWithHexString(kInvalidColor));
+    }
+  }
+  doneBtn_->setEnabled(valid && same);
+  return valid && same;
+}
+
+void RKSetNewPwdController::clickDoneBtn() {
+  // The button's state follows the last ended edit only: a pair typed since then is checked here,
+  // so a mismatched or invalid password is never sent.
+  view()->endEditing(true);
+  if (!RKAccountRules::isValidPassword(pwd_->text())) {
+    checkPasswords(kPwdTag);
+    pwdTip_->setHidden(false);
+    showAlertMessage(std::string(RKAccountRules::kPasswordMessage));
+    return;
+  }
+  if (!checkPasswords(kReInputPwdTag)) return;
+  p_progressHUD_->show(true);
+  std::weak_ptr<RKSetNewPwdController> weak = selfAs<RKSetNewPwdController>();
+  UJDataHelper::shareInstance().editeForgetPwdWithPassword(
+      pwd_->text(), phoneNum_, authCode_,
+      [weak](const std::optional<std::string>& message) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->p_progressHUD_->hide(true);
+        self->showAlertMessage(message);
+        // The password is reset whatever the user does meanwhile: the login check runs anyway.
+        foundation::after(kGotoLoginDelay, [self] { self->gotoLogin(); });
+      },
+      [weak](const std::optional<std::string>& message) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->p_progressHUD_->hide(true);
+        self->showAlertMessage(message);
+      });
+}
+
+void RKSetNewPwdController::gotoLogin() {
+  if (RKAppDelegate* delegate = RKAppDelegate::sharedDelegate()) delegate->showLoginViewOrNot();
+}
