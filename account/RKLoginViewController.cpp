@@ -93,6 +93,8 @@ void RKLoginViewController::setUI() {
   if (auto phone = foundation::UserDefaults::standardUserDefaults().stringForKey(UJLoginStore::kPhoneKey)) {
     phoneNum_->setText(*phone);
   }
+  // Until a change comes in, the button follows the same rule as after each one.
+  loginBtn_->setEnabled(!phoneNum_->text().empty() && !password_->text().empty());
   p_progressHUD_ = std::make_shared<ui::ProgressHUD>(*view());
   view()->addSubview(p_progressHUD_);
 }
