@@ -100,8 +100,12 @@ void RKLoginViewController::setUI() {
 }
 
 void RKLoginViewController::viewWillAppear(bool animated) {
-  // Reaching this screen means logged out, whatever was stored before.
-  UJLoginStore::endLogin();
+  // Reaching this screen means logged out, whatever was stored before. Income and user kind stay:
+  // the next login writes both.
+  auto& defaults = foundation::UserDefaults::standardUserDefaults();
+  defaults.removeObjectForKey(UJLoginStore::kTokenKey);
+  defaults.removeObjectForKey(UJLoginStore::kUserInfoKey);
+  defaults.synchronize();
   ui::Application::shared().setStatusBarHidden(false);
   RKBaseController::viewWillAppear(animated);
   foundation::NotificationCenter::defaultCenter().addObserver(

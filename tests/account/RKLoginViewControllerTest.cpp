@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace {
 
 using accounttest::AccountScreenTest;
@@ -79,6 +81,8 @@ TEST_F(RKLoginViewControllerTest, ShowingTheScreenEndsTheLoginButKeepsAndPrefill
   EXPECT_FALSE(defaults().hasKey(UJLoginStore::kTokenKey));
   EXPECT_FALSE(defaults().hasKey(UJLoginStore::kUserInfoKey));
   EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), "13912345678");
+  EXPECT_TRUE(defaults().hasKey(UJLoginStore::kIncomeKey));
+  EXPECT_TRUE(defaults().hasKey(UJLoginStore::kUserNatureKey));
   EXPECT_EQ(login.phoneNum()->text(), "13912345678");
 
   // Coming back from registration ends a login stored meanwhile again.
@@ -101,6 +105,58 @@ TEST_F(RKLoginViewControllerTest, EyeButtonShowsThenHidesThePassword) {
   driver->tap(login.eyeBtn());
   EXPECT_TRUE(login.password()->isSecureTextEntry());
   EXPECT_FALSE(login.eyeBtn()->isSelected());
+}
+
+TEST_F(RKLoginViewControllerTest, TypingATwelfthDigitLeavesTheFirstElevenAndEnablesLogin) {
+  auto& login = showLogin();
+  ASSERT_TRUE(driver->type(*login.phoneNum(), "138001380001"));
+  EXPECT_EQ(login.phoneNum()->text(), "13800138000");
+  EXPECT_FALSE(login.loginBtn()->isEnabled());
+  ASSERT_TRUE(driver->type(*login.password(), "a"));
+  EXPECT_TRUE(login.loginBtn()->isEnabled());
+  ASSERT_TRUE(driver->deleteBackward(*login.password()));
+  EXPECT_FALSE(login.loginBtn()->isEnabled());
+}
+
+TEST_F(RKLoginViewControllerTest, ARefusedLoginShowsTheServiceMessageAndKeepsTheFields) {
+  service().route("POST", "/api/user/authentication",
+                  devservice::Reply::envelope(nullptr, 0, "密码错误"));
+  auto& login = showLogin();
+  typeCredentials(login, "13800138000", "wrong1");
+  ASSERT_TRUE(driver->tap(login.loginBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); })) << driver->describe();
+  EXPECT_EQ(driver->toast(), "密码错误");
+  EXPECT_FALSE(driver->isProgressShowing());
+  EXPECT_FALSE(rootIsTabBar());
+  EXPECT_EQ(login.phoneNum()->text(), "13800138000");
+  EXPECT_EQ(login.password()->text(), "wrong1");
+  EXPECT_FALSE(defaults().hasKey(UJLoginStore::kTokenKey));
+}
+
+TEST_F(RKLoginViewControllerTest, NoConnectionHidesTheIndicatorWithoutAToastAndAllowsAnotherTry) {
+  // A base address where nothing listens: the request ends without any HTTP status.
+  auto nowhere = std::make_shared<RKUrlModel>();
+  nowhere->setAuth("http://127.0.0.1:1");
+  UJDataHelper::shareInstance().setUrlModel(nowhere);
+  auto& login = showLogin();
+  typeCredentials(login, "13800138000", "demo1234");
+  ASSERT_TRUE(driver->tap(login.loginBtn()));
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); })) << driver->describe();
+  EXPECT_EQ(driver->toast(), std::nullopt);
+  EXPECT_FALSE(rootIsTabBar());
+
+  UJDataHelper::shareInstance().setUrlModel(RKServiceHosts::builtInUrlModel());
+  ASSERT_TRUE(driver->tap(login.loginBtn()));
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+}
+
+TEST_F(RKLoginViewControllerTest, Screenshot) {
+  auto& login = showLogin();
+  driver->paste(*login.phoneNum(), "13800138000");
+  std::filesystem::create_directories("screens");
+  EXPECT_TRUE(driver->saveScreenshot("screens/login.png"));
 }
 
 }  // namespace
