@@ -1,30 +1,20 @@
 #include "account/DLNEditPwdViewController.h"
 
+#include "account/RKAccountForm.h"
 #include "account/RKAccountRules.h"
 #include "api/UJDataHelper.h"
-#include "api/Utils.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/AlertView.h"
 #include "shell/RKAppDelegate.h"
 
+#include <utility>
+
 namespace {
 
-constexpr double kTop = 64;
-constexpr double kMargin = 20;
-constexpr double kWidth = 375;
-
 std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, double y) {
-  auto field = std::make_shared<ui::TextField>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
-  field->setPlaceholder(placeholder);
-  field->setFont(ui::Font::systemFontOfSize(15));
+  auto field = RKAccountForm::field(placeholder, y);
   field->setSecureTextEntry(true);
   return field;
-}
-
-std::shared_ptr<ui::View> makeLine(double y) {
-  auto line = std::make_shared<ui::View>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 1}});
-  line->setBackgroundColor(Utils::colorWithHexString("#dcdcdc"));
-  return line;
 }
 
 }  // namespace
@@ -37,29 +27,20 @@ void DLNEditPwdViewController::viewDidLoad() {
 
 // What the nib lays out.
 void DLNEditPwdViewController::buildViews() {
+  using F = RKAccountForm;
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
-  double y = kTop + 10;
-  oldPwdField_ = makeField("请输入旧密码", y);
-  root->addSubview(oldPwdField_);
-  root->addSubview(makeLine(y + 44));
-  y += 50;
-  pwd0TextField_ = makeField("请输入6-16位新密码", y);
-  root->addSubview(pwd0TextField_);
-  root->addSubview(makeLine(y + 44));
-  y += 50;
-  pwd1TextField_ = makeField("请再次输入新密码", y);
-  root->addSubview(pwd1TextField_);
-  root->addSubview(makeLine(y + 44));
-  y += 70;
-  doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
-  doneBtn_->setTitle(std::string(kDoneTitle));
-  doneBtn_->setTitleColor(ui::Color::whiteColor());
-  doneBtn_->setTitleColor(Utils::colorWithHexString("#cccccc"), ui::ControlStateDisabled);
-  doneBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
-  doneBtn_->setBackgroundImage(ui::Image::named("btn01_disable"), ui::ControlStateDisabled);
-  doneBtn_->setCornerRadius(4);
-  doneBtn_->setEnabled(false);
+  double y = F::kTop + 10;
+  const std::pair<std::shared_ptr<ui::TextField>*, const char*> rows[] = {
+      {&oldPwdField_, "请输入旧密码"}, {&pwd0TextField_, "请输入6-16位新密码"}, {&pwd1TextField_, "请再次输入新密码"}};
+  for (auto [field, placeholder] : rows) {
+    *field = makeField(placeholder, y);
+    root->addSubview(*field);
+    root->addSubview(F::underline(y + 44));
+    y += 50;
+  }
+  y += 20;
+  doneBtn_ = F::submitButton(kDoneTitle, y);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDone(); });
   root->addSubview(doneBtn_);
 }

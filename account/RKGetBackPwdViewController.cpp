@@ -1,36 +1,14 @@
 #include "account/RKGetBackPwdViewController.h"
 
+#include "account/RKAccountForm.h"
 #include "account/RKAccountRules.h"
 #include "account/RKLoginAndRegisterStoryboard.h"
 #include "account/RKSetNewPwdController.h"
 #include "api/RKDataHelper.h"
-#include "api/Utils.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-
-namespace {
-
-constexpr double kTop = 64;
-constexpr double kMargin = 20;
-constexpr double kWidth = 375;
-
-std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, double y, double width) {
-  auto field = std::make_shared<ui::TextField>(ui::Rect{{kMargin, y}, {width, 44}});
-  field->setPlaceholder(placeholder);
-  field->setFont(ui::Font::systemFontOfSize(15));
-  field->setKeyboardType(ui::KeyboardType::NumberPad);
-  return field;
-}
-
-std::shared_ptr<ui::View> makeLine(double y) {
-  auto line = std::make_shared<ui::View>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 1}});
-  line->setBackgroundColor(Utils::colorWithHexString("#dcdcdc"));
-  return line;
-}
-
-}  // namespace
 
 RKGetBackPwdViewController::~RKGetBackPwdViewController() {
   foundation::NotificationCenter::defaultCenter().removeObserver(this);
@@ -44,43 +22,26 @@ void RKGetBackPwdViewController::viewDidLoad() {
 
 // What the storyboard lays out.
 void RKGetBackPwdViewController::buildViews() {
+  using F = RKAccountForm;
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
-  double y = kTop + 10;
-  phoneNum_ = makeField("请输入手机号", y, kWidth - 2 * kMargin);
+  double y = F::kTop + 10;
+  phoneNum_ = F::field("请输入手机号", y);
+  phoneNum_->setKeyboardType(ui::KeyboardType::NumberPad);
   root->addSubview(phoneNum_);
-  root->addSubview(makeLine(y + 44));
+  root->addSubview(F::underline(y + 44));
   y += 50;
-  authCode_ = makeField("请输入验证码", y, kWidth - 2 * kMargin - 110);
+  authCode_ = F::field("请输入验证码", y, F::kFullWidth - 110);
+  authCode_->setKeyboardType(ui::KeyboardType::NumberPad);
   root->addSubview(authCode_);
-  getAuthCodeBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
-                                                 ui::Rect{{kWidth - kMargin - 100, y + 7}, {100, 30}});
-  getAuthCodeBtn_->setTitle(std::string(kGetCodeTitle));
-  getAuthCodeBtn_->setTitleColor(ui::Color::whiteColor());
-  getAuthCodeBtn_->setTitleColor(Utils::colorWithHexString("#cccccc"), ui::ControlStateDisabled);
-  getAuthCodeBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
-  getAuthCodeBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
-  getAuthCodeBtn_->setCornerRadius(3);
-  getAuthCodeBtn_->setEnabled(false);
+  getAuthCodeBtn_ = F::codeButton(kGetCodeTitle, y);
   getAuthCodeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { getAuthCode(); });
   root->addSubview(getAuthCodeBtn_);
-  countdownText_ = std::make_shared<ui::TextField>(ui::Rect{{kWidth - kMargin - 100, y + 7}, {100, 30}});
-  countdownText_->setUserInteractionEnabled(false);
-  countdownText_->setTextAlignment(ui::TextAlignment::Center);
-  countdownText_->setFont(ui::Font::systemFontOfSize(13));
-  countdownText_->setTextColor(Utils::colorWithHexString("#999999"));
-  countdownText_->setHidden(true);
+  countdownText_ = F::countdownText(y);
   root->addSubview(countdownText_);
-  root->addSubview(makeLine(y + 44));
+  root->addSubview(F::underline(y + 44));
   y += 70;
-  doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
-  doneBtn_->setTitle(std::string(kDoneTitle));
-  doneBtn_->setTitleColor(ui::Color::whiteColor());
-  doneBtn_->setTitleColor(Utils::colorWithHexString("#cccccc"), ui::ControlStateDisabled);
-  doneBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
-  doneBtn_->setBackgroundImage(ui::Image::named("btn01_disable"), ui::ControlStateDisabled);
-  doneBtn_->setCornerRadius(4);
-  doneBtn_->setEnabled(false);
+  doneBtn_ = F::submitButton(kDoneTitle, y);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDone(); });
   root->addSubview(doneBtn_);
   countdown_ = std::make_shared<RKAuthCodeCountdown>(getAuthCodeBtn_, countdownText_);

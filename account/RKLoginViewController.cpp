@@ -1,5 +1,6 @@
 #include "account/RKLoginViewController.h"
 
+#include "account/RKAccountForm.h"
 #include "account/RKAccountRules.h"
 #include "api/UJDataHelper.h"
 #include "api/UJLoginStore.h"
@@ -10,28 +11,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-
-namespace {
-
-constexpr double kTop = 64;  // below the bar, which the screen's view extends under
-constexpr double kMargin = 20;
-constexpr double kWidth = 375;
-
-std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, double y, double width) {
-  auto field = std::make_shared<ui::TextField>(ui::Rect{{kMargin, y}, {width, 44}});
-  field->setPlaceholder(placeholder);
-  field->setFont(ui::Font::systemFontOfSize(15));
-  field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
-  return field;
-}
-
-std::shared_ptr<ui::ImageView> makeLine(double y) {
-  auto line = std::make_shared<ui::ImageView>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 1}});
-  line->setBackgroundColor(Utils::colorWithHexString("#dcdcdc"));
-  return line;
-}
-
-}  // namespace
 
 // A screen dropped while shown (its window gone) never saw viewWillDisappear.
 RKLoginViewController::~RKLoginViewController() { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -45,37 +24,36 @@ void RKLoginViewController::viewDidLoad() {
 
 // What the storyboard lays out: fields, underlines, the eye, the login button and the link.
 void RKLoginViewController::buildViews() {
+  using F = RKAccountForm;
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
-  phoneNum_ = makeField("请输入手机号", kTop + 20, kWidth - 2 * kMargin);
+  phoneNum_ = F::field("请输入手机号", F::kTop + 20);
+  phoneNum_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
   phoneNum_->setKeyboardType(ui::KeyboardType::NumberPad);
   root->addSubview(phoneNum_);
-  phontLine_ = makeLine(kTop + 64);
+  phontLine_ = F::underline(F::kTop + 64);
   root->addSubview(phontLine_);
 
-  password_ = makeField("请输入密码", kTop + 70, kWidth - 2 * kMargin - 44);
+  password_ = F::field("请输入密码", F::kTop + 70, F::kFullWidth - 44);
+  password_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
   password_->setSecureTextEntry(true);
   root->addSubview(password_);
-  eyeBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kWidth - kMargin - 44, kTop + 70}, {44, 44}});
+  eyeBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
+                                         ui::Rect{{F::kWidth - F::kMargin - 44, F::kTop + 70}, {44, 44}});
   eyeBtn_->setTitle(std::string("显示"));
   eyeBtn_->setTitle(std::string("隐藏"), ui::ControlStateSelected);
   eyeBtn_->setTitleColor(Utils::colorWithHexString("#999999"));
   eyeBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
   eyeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { showPassWord(*eyeBtn_); });
   root->addSubview(eyeBtn_);
-  root->addSubview(makeLine(kTop + 114));
+  root->addSubview(F::underline(F::kTop + 114));
 
-  loginBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
-                                           ui::Rect{{kMargin, kTop + 150}, {kWidth - 2 * kMargin, 44}});
-  loginBtn_->setTitle(std::string(kLoginTitle));
-  loginBtn_->setTitleColor(ui::Color::whiteColor());
-  loginBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
-  loginBtn_->setCornerRadius(4);
+  loginBtn_ = F::submitButton(kLoginTitle, F::kTop + 150);
   loginBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickLogin(); });
   root->addSubview(loginBtn_);
 
   forgotBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
-                                            ui::Rect{{kWidth - kMargin - 90, kTop + 204}, {90, 30}});
+                                            ui::Rect{{F::kWidth - F::kMargin - 90, F::kTop + 204}, {90, 30}});
   forgotBtn_->setTitle(std::string(kForgotTitle));
   forgotBtn_->setTitleColor(Utils::colorWithHexString("#666666"));
   forgotBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));

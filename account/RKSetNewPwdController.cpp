@@ -1,5 +1,6 @@
 #include "account/RKSetNewPwdController.h"
 
+#include "account/RKAccountForm.h"
 #include "account/RKAccountRules.h"
 #include "api/UJDataHelper.h"
 #include "api/Utils.h"
@@ -9,23 +10,11 @@
 
 namespace {
 
-constexpr double kTop = 64;
-constexpr double kMargin = 20;
-constexpr double kWidth = 375;
-
 std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, double y, int tag) {
-  auto field = std::make_shared<ui::TextField>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
-  field->setPlaceholder(placeholder);
-  field->setFont(ui::Font::systemFontOfSize(15));
+  auto field = RKAccountForm::field(placeholder, y);
   field->setSecureTextEntry(true);
   field->setTag(tag);
   return field;
-}
-
-std::shared_ptr<ui::ImageView> makeLine(double y) {
-  auto line = std::make_shared<ui::ImageView>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 1}});
-  line->setBackgroundColor(Utils::colorWithHexString(RKSetNewPwdController::kValidColor));
-  return line;
 }
 
 }  // namespace
@@ -47,14 +36,15 @@ void RKSetNewPwdController::viewDidLoad() {
 
 // What the storyboard lays out.
 void RKSetNewPwdController::buildViews() {
+  using F = RKAccountForm;
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
-  double y = kTop + 10;
+  double y = F::kTop + 10;
   pwd_ = makeField("请输入新密码", y, kPwdTag);
   root->addSubview(pwd_);
-  pwdLine_ = makeLine(y + 44);
+  pwdLine_ = F::underline(y + 44);
   root->addSubview(pwdLine_);
-  pwdTip_ = std::make_shared<ui::Label>(ui::Rect{{kMargin, y + 48}, {kWidth - 2 * kMargin, 20}});
+  pwdTip_ = std::make_shared<ui::Label>(ui::Rect{{F::kMargin, y + 48}, {F::kFullWidth, 20}});
   pwdTip_->setText(std::string(kTipText));
   pwdTip_->setFont(ui::Font::systemFontOfSize(12));
   pwdTip_->setTextColor(Utils::colorWithHexString(kEditingColor));
@@ -63,17 +53,10 @@ void RKSetNewPwdController::buildViews() {
   y += 74;
   reInputPwd_ = makeField("请再次输入新密码", y, kReInputPwdTag);
   root->addSubview(reInputPwd_);
-  reInputPwdLine_ = makeLine(y + 44);
+  reInputPwdLine_ = F::underline(y + 44);
   root->addSubview(reInputPwdLine_);
   y += 70;
-  doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
-  doneBtn_->setTitle(std::string(kDoneTitle));
-  doneBtn_->setTitleColor(ui::Color::whiteColor());
-  doneBtn_->setTitleColor(Utils::colorWithHexString("#cccccc"), ui::ControlStateDisabled);
-  doneBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
-  doneBtn_->setBackgroundImage(ui::Image::named("btn01_disable"), ui::ControlStateDisabled);
-  doneBtn_->setCornerRadius(4);
-  doneBtn_->setEnabled(false);
+  doneBtn_ = F::submitButton(kDoneTitle, y);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDoneBtn(); });
   root->addSubview(doneBtn_);
 }
