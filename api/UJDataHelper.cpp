@@ -151,7 +151,7 @@ void UJDataHelper::send(const std::string& method, const std::string& url, const
         shareInstance().readEnvelope(body, branch, failure);
       },
       [manager, branch, failure, onFailure, method, url](const net::HTTPError& error) {
-        // An empty 2xx body is a reply without content, not a failure: it ends the call quietly.
+        // An empty 2xx body is a reply without an envelope, not a transport failure.
         bool ok2xx = error.statusCode >= 200 && error.statusCode <= 299;
         if (ok2xx && error.rawBody.empty() &&
             (error.kind == net::HTTPErrorKind::decode || error.kind == net::HTTPErrorKind::contentType)) {
@@ -175,8 +175,9 @@ void UJDataHelper::send(const std::string& method, const std::string& url, const
 
 void UJDataHelper::readEnvelope(const Json& reply, const Branch& branch, const Failure& failure) {
   if (!reply.is_object()) {
-    RKLog::write(reply.is_null() ? "older service reply is empty; ignored"
-                                 : "older service reply is no JSON object; ignored");
+    // Ended as a failure without text, so that a screen waiting on it takes its spinner down.
+    RKLog::write(reply.is_null() ? "older service reply is empty" : "older service reply is no JSON object");
+    if (failure) failure(std::nullopt);
     return;
   }
   long long status = foundation::integerValue(fieldOf(reply, "status"));
