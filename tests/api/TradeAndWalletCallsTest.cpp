@@ -11,6 +11,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/api/CallChecks.h"
 #include "tests/support/ServiceTest.h"
 
 #include <algorithm>
@@ -26,44 +27,16 @@ namespace {
 
 using devservice::RecordedRequest;
 using devservice::Reply;
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using apitest::ids;
+using apitest::Pairs;
+using apitest::sortedPairs;
+using apitest::textOr;
 
 constexpr const char* kToken = "tok-8";
 constexpr const char* kPhone = "13800138000";
 
-std::string textOr(const std::optional<std::string>& text) { return text ? *text : "-"; }
-
-template <class T>
-std::string ids(const std::vector<std::shared_ptr<T>>& list) {
-  std::string out;
-  for (const auto& item : list) out += (out.empty() ? "" : ",") + textOr(item->id);
-  return out;
-}
-
-// "ak" and "signature" computed independently over `source`.
 void expectSignedOver(const RecordedRequest& request, const std::string& source) {
-  auto ak = request.header("ak");
-  auto signature = request.header("signature");
-  ASSERT_TRUE(ak && signature) << "unsigned request";
-  auto decoded = foundation::Crypto::base64Decode(*ak);
-  ASSERT_TRUE(decoded);
-  size_t first = decoded->find(':');
-  size_t second = decoded->find(':', first + 1);
-  ASSERT_NE(second, std::string::npos);
-  std::string timestamp = decoded->substr(first + 1, second - first - 1);
-  EXPECT_EQ(decoded->substr(0, first), kPhone);
-  EXPECT_EQ(decoded->substr(second + 1), foundation::Crypto::md5Hex(source)) << "source: " << source;
-  using foundation::Crypto;
-  EXPECT_EQ(*signature,
-            Crypto::sha1Hex(std::string(kToken) + timestamp + Crypto::md5Hex(timestamp + Crypto::md5Hex(source))));
-}
-
-// Pairs sorted by key, "k=v" joined with "&", values unencoded: the signing form of parameters.
-std::string sortedPairs(Pairs pairs) {
-  std::sort(pairs.begin(), pairs.end());
-  std::string out;
-  for (const auto& [key, value] : pairs) out += (out.empty() ? "" : "&") + key + "=" + value;
-  return out;
+  apitest::expectSignedOver(request, source, kToken, kPhone);
 }
 
 Json ok(const Json& data) { return Json{{"status", 1}, {"data", data}, {"message", "ok"}, {"code", ""}}; }

@@ -5,6 +5,7 @@
 #include "api/UJDataHelper.h"
 #include "api/UJLoginStore.h"
 #include "api/Utils.h"
+#include "tests/api/CallChecks.h"
 #include "devservice/DemoData.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Configuration.h"
@@ -22,6 +23,7 @@ namespace {
 
 using devservice::RecordedRequest;
 using devservice::Reply;
+using apitest::expectSignedOver;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kToken = "tok%en";
@@ -29,26 +31,7 @@ constexpr const char* kPhone = "13800138000";
 
 // What a block received, as one text: "done", "message:<text>", "list:<n>", "failure:<text>"...
 // An absent text is "-".
-std::string textOr(const std::optional<std::string>& text) { return text ? *text : "-"; }
-
-// Checks "ak" and "signature" against an independent computation over `source`.
-void expectSignedOver(const RecordedRequest& request, const std::string& source, const std::string& token,
-                      const std::string& phone) {
-  auto ak = request.header("ak");
-  auto signature = request.header("signature");
-  ASSERT_TRUE(ak && signature) << "unsigned request";
-  auto decoded = foundation::Crypto::base64Decode(*ak);
-  ASSERT_TRUE(decoded);
-  size_t first = decoded->find(':');
-  size_t second = decoded->find(':', first + 1);
-  ASSERT_NE(second, std::string::npos);
-  std::string timestamp = decoded->substr(first + 1, second - first - 1);
-  EXPECT_EQ(decoded->substr(0, first), phone);
-  EXPECT_EQ(decoded->substr(second + 1), foundation::Crypto::md5Hex(source)) << "source: " << source;
-  EXPECT_EQ(*signature, foundation::Crypto::sha1Hex(
-                            token + timestamp +
-                            foundation::Crypto::md5Hex(timestamp + foundation::Crypto::md5Hex(source))));
-}
+using apitest::textOr;
 
 // Blocks that write what they received into `outcome`.
 UJDataHelper::Failure failureInto(std::string& outcome) {
