@@ -37,7 +37,7 @@ Day dayOf(double date) {
 
 std::string RKProfileCodes::sexText(const std::optional<std::string>& code) {
   if (!code || code->empty()) return "";
-  return *code == SexMale ? "男" : "女";
+  return *code == kSexMale ? "男" : "女";
 }
 
 const std::array<RKProfileCodes::Constellation, 12>& RKProfileCodes::constellations() {

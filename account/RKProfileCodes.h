@@ -19,8 +19,8 @@
 class RKProfileCodes {
  public:
   // ---- Sex ----
-  static constexpr const char* SexMale = "0";
-  static constexpr const char* SexFemale = "1";
+  static constexpr const char* kSexMale = "0";
+  static constexpr const char* kSexFemale = "1";
 
   // "男" for "0", "女" for any other non-empty code, "" for an empty or missing code.
   static std::string sexText(const std::optional<std::string>& code);
@@ -36,7 +36,7 @@ class RKProfileCodes {
   static const std::array<Constellation, 12>& constellations();
 
   // The wizard only knows a birth year and always sends this sign.
-  static constexpr const char* WizardConstellation = "10";
+  static constexpr const char* kWizardConstellation = "10";
 
   // Name of a code "1".."12"; "" for anything else (empty, missing, out of range, not a number).
   static std::string constellationName(const std::optional<std::string>& code);

@@ -43,8 +43,8 @@ TEST(RKProfileCodesTest, SexCodesShowAsText) {
     SCOPED_TRACE(c.code.value_or("<missing>"));
     EXPECT_EQ(RKProfileCodes::sexText(c.code), c.shown);
   }
-  EXPECT_EQ(RKProfileCodes::sexText(RKProfileCodes::SexMale), "男");
-  EXPECT_EQ(RKProfileCodes::sexText(RKProfileCodes::SexFemale), "女");
+  EXPECT_EQ(RKProfileCodes::sexText(RKProfileCodes::kSexMale), "男");
+  EXPECT_EQ(RKProfileCodes::sexText(RKProfileCodes::kSexFemale), "女");
 }
 
 TEST(RKProfileCodesTest, SignBoundariesFollowTheTable) {
@@ -101,7 +101,7 @@ TEST(RKProfileCodesTest, ConstellationCodesShowTheirNameOrNothing) {
     SCOPED_TRACE(c.code.value_or("<missing>"));
     EXPECT_EQ(RKProfileCodes::constellationName(c.code), c.name);
   }
-  EXPECT_EQ(RKProfileCodes::constellationName(RKProfileCodes::WizardConstellation), "摩羯座");
+  EXPECT_EQ(RKProfileCodes::constellationName(RKProfileCodes::kWizardConstellation), "摩羯座");
 }
 
 TEST(RKProfileCodesTest, NamesTurnBackIntoTheirCodes) {
