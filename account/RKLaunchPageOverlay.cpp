@@ -32,12 +32,10 @@ bool RKLaunchPageOverlay::show(ui::Window* window) {
     global.setHasShowLaunchPage(true);
     return false;
   }
+  // Every field is optional: a field of the wrong kind reads as absent, and a page without an
+  // end is never shown (the flag then stays as it is, like any page out of its time window).
   auto page = foundation::Record::fromJson<RKOpenPageModel>(stored);
-  if (!page) {
-    // A page whose fields are of the wrong kind cannot be shown; treat it like none.
-    global.setHasShowLaunchPage(true);
-    return false;
-  }
+  if (!page) page = std::make_shared<RKOpenPageModel>();
   double endTime = page->endTime.value_or(0);
   double startTime = page->startTime.value_or(0);
   double now = foundation::now();
@@ -45,6 +43,7 @@ bool RKLaunchPageOverlay::show(ui::Window* window) {
   if (!(startTime / 1000 < now) || !(endTime / 1000 > now)) return false;
 
   if (!window) window = ui::Window::keyWindow();
+  // Without a window there is nowhere to show it; the flag stays so that a later screen may.
   if (!window) return false;
   ui::Rect bounds = window->bounds();
   launchView_ = std::make_shared<ui::View>(bounds);

@@ -7,6 +7,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/RKWebViewController.h"
 
 namespace {
 
@@ -37,6 +39,12 @@ std::shared_ptr<ui::Button> makeLink(const std::string& title, const ui::Rect& f
 }
 
 }  // namespace
+
+// The observation of text changes captures the screen: a screen dropped while shown (its window
+// gone) never sees viewWillDisappear, and the next edit anywhere would reach freed memory.
+RKRegisterViewController::~RKRegisterViewController() {
+  foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void RKRegisterViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
@@ -98,6 +106,8 @@ void RKRegisterViewController::buildViews() {
   doneBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
   doneBtn_->setCornerRadius(4);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDoneBtn(); });
+  // The fields start empty, so the register button starts disabled.
+  doneBtn_->setEnabled(false);
   root->addSubview(doneBtn_);
   y += 54;
   voiceBtn_ = makeLink(kVoiceCodeTitle, {{kMargin, y}, {kWidth - 2 * kMargin, 30}});
@@ -105,6 +115,7 @@ void RKRegisterViewController::buildViews() {
   root->addSubview(voiceBtn_);
   y += 34;
   clauseBtn_ = makeLink(kClauseTitle, {{kMargin, y}, {kWidth - 2 * kMargin, 30}});
+  clauseBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickClauseBtn(); });
   root->addSubview(clauseBtn_);
   countdown_ = std::make_shared<RKAuthCodeCountdown>(getAuthCodeBtn_, countdownText_);
 }
@@ -203,6 +214,8 @@ void RKRegisterViewController::clickDoneBtn() {
     showAlertMessage(std::string(RKAccountRules::kPasswordMessage));
     return;
   }
+  // A toast takes every other indicator off the view; this one comes back for another try.
+  if (!p_progressHUD_->superview()) view()->addSubview(p_progressHUD_);
   p_progressHUD_->show(true);
   std::weak_ptr<RKRegisterViewController> weak = selfAs<RKRegisterViewController>();
   UJDataHelper::shareInstance().registerWithPhoneNo(
@@ -231,4 +244,12 @@ void RKRegisterViewController::clickEyeBtn() {
     eyeBtn_->setSelected(true);
     pwd_->setSecureTextEntry(false);
   }
+}
+
+void RKRegisterViewController::clickClauseBtn() {
+  auto web = std::make_shared<RKWebViewController>();
+  web->setWebTitle(kClauseTitle);
+  // The service's web pages live on the "app" address of the current set.
+  web->setWebUrlStr(RKDataHelper::urlWith(RKDataHelper::Area::app, kClausePath));
+  if (navigationController()) navigationController()->pushViewController(web, true);
 }

@@ -24,6 +24,10 @@ class RKRegisterViewController : public RKBaseController, public ui::TextFieldDe
   static constexpr size_t kPhoneMaxLength = 11;
   static constexpr size_t kCodeMaxLength = 4;
 
+  static constexpr const char* kClausePath = "/html/static/user_privacy.html";
+
+  ~RKRegisterViewController() override;
+
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
@@ -35,6 +39,8 @@ class RKRegisterViewController : public RKBaseController, public ui::TextFieldDe
   void clickUseVoiceCode();
   void clickDoneBtn();
   void clickEyeBtn();
+  // The terms link: the privacy page of the service's web host in a web page screen.
+  void clickClauseBtn();
   void textFieldChange();
 
   const std::shared_ptr<ui::TextField>& phoneNum() const { return phoneNum_; }
@@ -46,6 +52,7 @@ class RKRegisterViewController : public RKBaseController, public ui::TextFieldDe
   const std::shared_ptr<ui::TextField>& countdownText() const { return countdownText_; }
   const std::shared_ptr<ui::Button>& eyeBtn() const { return eyeBtn_; }
   const std::shared_ptr<ui::Button>& voiceBtn() const { return voiceBtn_; }
+  const std::shared_ptr<ui::Button>& clauseBtn() const { return clauseBtn_; }
   const std::shared_ptr<RKAuthCodeCountdown>& countdown() const { return countdown_; }
   const std::shared_ptr<ui::ProgressHUD>& p_progressHUD() const { return p_progressHUD_; }
 

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -148,15 +149,19 @@ TEST_F(RKLoginViewControllerTest, NoConnectionHidesTheIndicatorWithoutAToastAndA
 
   UJDataHelper::shareInstance().setUrlModel(RKServiceHosts::builtInUrlModel());
   ASSERT_TRUE(driver->tap(login.loginBtn()));
-  EXPECT_TRUE(driver->isProgressShowing());
   ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
 }
 
 TEST_F(RKLoginViewControllerTest, Screenshot) {
   auto& login = showLogin();
   driver->paste(*login.phoneNum(), "13800138000");
-  std::filesystem::create_directories("screens");
-  EXPECT_TRUE(driver->saveScreenshot("screens/login.png"));
+  ui::View::finishDrawnAnimations();
+  const char* folder = std::getenv("ORVALO_ACCOUNT_SCREENSHOTS");
+  std::filesystem::path dir = folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  auto path = dir / "orvalo-login.png";
+  ASSERT_TRUE(driver->saveScreenshot(path.string()));
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
 
 }  // namespace

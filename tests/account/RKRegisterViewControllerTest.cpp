@@ -1,0 +1,327 @@
+// Registration through the screen driver against the local service's demo replies: the code
+// requests and their countdown on the virtual clock, the input rules, the field caps as typed,
+// the registration itself and the terms page.
+#include "account/RKAccountRules.h"
+#include "account/RKLoginViewController.h"
+#include "account/RKRegisterViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/RKWebViewController.h"
+#include "tests/account/AccountScreenTest.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using accounttest::AccountScreenTest;
+using devservice::Reply;
+using ::testing::Contains;
+
+constexpr const char* kCodePath = "/v2/api/validcode/registuser/*";
+constexpr const char* kRegisterPath = "/api/user/registration";
+
+class RKRegisterViewControllerTest : public AccountScreenTest {
+ protected:
+  // The login entry at the root and registration pushed from its "注册" button.
+  RKRegisterViewController& showRegister() {
+    window->setRootViewController(ui::ScreenFactory::instantiate("RKLoginAndRegister", "RKLoginAndRegister"));
+    driver->settle();
+    EXPECT_TRUE(driver->tap(RKLoginViewController::kRegisterTitle));
+    driver->settle();
+    auto* screen = dynamic_cast<RKRegisterViewController*>(driver->topScreen());
+    EXPECT_NE(screen, nullptr) << driver->topScreenName();
+    return *screen;
+  }
+
+  void fill(RKRegisterViewController& screen, const std::string& phone, const std::string& code,
+            const std::string& pwd, const std::string& referrer = "") {
+    driver->paste(*screen.phoneNum(), phone);
+    driver->paste(*screen.authCode(), code);
+    driver->paste(*screen.pwd(), pwd);
+    if (!referrer.empty()) driver->paste(*screen.tuiJianNum(), referrer);
+  }
+
+  size_t codeRequests() { return service().requests("GET", kCodePath).size(); }
+
+  // Whether the countdown shows `text` in place of the get-code button.
+  static bool counting(RKRegisterViewController& screen, const std::string& text) {
+    return screen.getAuthCodeBtn()->isHidden() && !screen.countdownText()->isHidden() &&
+           screen.countdownText()->text() == text;
+  }
+  static bool idle(RKRegisterViewController& screen) {
+    return !screen.getAuthCodeBtn()->isHidden() && screen.countdownText()->isHidden();
+  }
+};
+
+TEST_F(RKRegisterViewControllerTest, SmsCodeStartsTheCountdownThatTicksBackToTheButton) {
+  auto& screen = showRegister();
+  EXPECT_EQ(screen.title(), "注册");
+  EXPECT_TRUE(idle(screen));
+  driver->paste(*screen.phoneNum(), "13800138000");
+  ASSERT_TRUE(driver->tap(screen.getAuthCodeBtn()));
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_TRUE(waitFor([&] { return screen.countdown()->isRunning(); })) << driver->describe();
+
+  auto requests = service().requests("GET", kCodePath);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/v2/api/validcode/registuser/13800138000/0");
+  EXPECT_EQ(requests[0].rawQuery, "");
+  EXPECT_FALSE(requests[0].header("signature").has_value());
+  EXPECT_FALSE(driver->isProgressShowing());
+  EXPECT_TRUE(counting(screen, "等待重试(90)"));
+
+  clock().advance(1.0);
+  EXPECT_TRUE(counting(screen, "等待重试(89)"));
+  clock().advance(88.0);
+  EXPECT_TRUE(counting(screen, "等待重试(1)"));
+  clock().advance(1.0);
+  EXPECT_TRUE(idle(screen));
+  EXPECT_FALSE(screen.countdown()->isRunning());
+  EXPECT_THAT(sdks.analytics->events(), Contains("register"));
+  EXPECT_THAT(sdks.analytics->events(), Contains("register_code"));
+}
+
+TEST_F(RKRegisterViewControllerTest, VoiceCodeAsksForTypeOneAlertsAndRestartsARunningCountdown) {
+  auto& screen = showRegister();
+  driver->paste(*screen.phoneNum(), "13800138000");
+  ASSERT_TRUE(driver->tap(screen.getAuthCodeBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen.countdown()->isRunning(); }));
+  clock().advance(30.0);
+  EXPECT_TRUE(counting(screen, "等待重试(60)"));
+
+  ASSERT_TRUE(driver->tap(screen.voiceBtn()));
+  EXPECT_FALSE(driver->isProgressShowing());
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->describe();
+  auto requests = service().requests("GET", kCodePath);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].path, "/v2/api/validcode/registuser/13800138000/1");
+  auto alert = driver->alert();
+  EXPECT_EQ(alert->title(), "");
+  EXPECT_EQ(alert->message(), "请注意接听电话，获取语音验证码");
+  ASSERT_EQ(alert->numberOfButtons(), 1);
+  EXPECT_TRUE(counting(screen, "等待重试(90)"));
+
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+  EXPECT_EQ(driver->alert(), nullptr);
+  // One timer only: still one step per second.
+  clock().advance(1.0);
+  EXPECT_TRUE(counting(screen, "等待重试(89)"));
+  clock().advance(89.0);
+  EXPECT_TRUE(idle(screen));
+}
+
+TEST_F(RKRegisterViewControllerTest, AFailedCodeRequestShowsItsMessageAndStartsNoCountdown) {
+  service().route("GET", kCodePath, Reply::envelope(nullptr, 0, "该手机号已注册"));
+  auto& screen = showRegister();
+  driver->paste(*screen.phoneNum(), "13800138000");
+  for (auto& button : {screen.getAuthCodeBtn(), screen.voiceBtn()}) {
+    ASSERT_TRUE(driver->tap(button));
+    ASSERT_TRUE(waitFor([&] { return driver->toast() == "该手机号已注册"; })) << driver->describe();
+    EXPECT_FALSE(driver->isProgressShowing());
+    EXPECT_TRUE(idle(screen));
+    EXPECT_EQ(driver->alert(), nullptr);
+    clock().advance(RKBaseController::kToastSeconds + 1);
+  }
+  EXPECT_EQ(codeRequests(), 2u);
+}
+
+TEST_F(RKRegisterViewControllerTest, BadInputShowsItsRuleMessageAndSendsNothing) {
+  struct Case {
+    const char* what;
+    const char* phone;
+    const char* code;
+    const char* pwd;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty phone", "", "1234", "abc123", "手机号错误"},
+      {"second digit 2", "12800138000", "1234", "abc123", "手机号错误"},
+      {"ten digits", "1380013800", "1234", "abc123", "手机号错误"},
+      {"phone before code", "1380013800a", "12", "abc", "手机号错误"},
+      {"three-digit code", "13800138000", "123", "abc123", "验证码错误"},
+      {"letter in code", "13800138000", "12a4", "abc123", "验证码错误"},
+      {"code before password", "13800138000", "", "", "验证码错误"},
+      {"five-character password", "13800138000", "1234", "abc12", "密码由数字和字母组成，6-16位"},
+      {"seventeen characters", "13800138000", "1234", "abcdefgh123456789", "密码由数字和字母组成，6-16位"},
+      {"space", "13800138000", "1234", "abc 123", "密码由数字和字母组成，6-16位"},
+      {"non-Latin letter", "13800138000", "1234", "abc123密码", "密码由数字和字母组成，6-16位"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& screen = showRegister();
+    fill(screen, c.phone, c.code, c.pwd);
+    screen.clickDoneBtn();
+    EXPECT_EQ(driver->toast(), c.message);
+    EXPECT_FALSE(screen.p_progressHUD()->isShowing());
+    EXPECT_EQ(screen.phoneNum()->text(), c.phone);
+    EXPECT_EQ(screen.pwd()->text(), c.pwd);
+  }
+  // A bad phone on either code button: the same toast, no request, no countdown.
+  auto& screen = showRegister();
+  driver->paste(*screen.phoneNum(), "23800138000");
+  ASSERT_TRUE(driver->tap(screen.getAuthCodeBtn()));
+  EXPECT_EQ(driver->toast(), "手机号错误");
+  EXPECT_FALSE(driver->isProgressShowing());
+  ASSERT_TRUE(driver->tap(screen.voiceBtn()));
+  EXPECT_EQ(driver->toast(), "手机号错误");
+  EXPECT_TRUE(idle(screen));
+
+  EXPECT_EQ(codeRequests(), 0u);
+  EXPECT_TRUE(service().requests("POST", kRegisterPath).empty());
+  EXPECT_THAT(sdks.analytics->events(), Contains("register_save"));
+}
+
+TEST_F(RKRegisterViewControllerTest, TypedFieldsAreCutAtTheirCapsAndButtonsFollowTheFields) {
+  auto& screen = showRegister();
+  EXPECT_FALSE(screen.doneBtn()->isEnabled());
+  ASSERT_TRUE(driver->type(*screen.phoneNum(), "138001380001"));
+  EXPECT_EQ(screen.phoneNum()->text(), "13800138000");
+  EXPECT_TRUE(screen.getAuthCodeBtn()->isEnabled());
+  EXPECT_FALSE(screen.doneBtn()->isEnabled());
+
+  ASSERT_TRUE(driver->type(*screen.authCode(), "12345"));
+  EXPECT_EQ(screen.authCode()->text(), "1234");
+  ASSERT_TRUE(driver->type(*screen.tuiJianNum(), "139001390009"));
+  EXPECT_EQ(screen.tuiJianNum()->text(), "13900139000");
+  EXPECT_FALSE(screen.doneBtn()->isEnabled());
+
+  // The password is not cut while typing; the rule limits it at submission.
+  ASSERT_TRUE(driver->type(*screen.pwd(), "abcdefgh12345678xyz"));
+  EXPECT_EQ(screen.pwd()->text(), "abcdefgh12345678xyz");
+  EXPECT_TRUE(screen.doneBtn()->isEnabled());
+
+  // The referrer is optional; emptying the code or the phone disables what needs it.
+  ASSERT_TRUE(driver->deleteBackward(*screen.tuiJianNum(), 11));
+  EXPECT_TRUE(screen.doneBtn()->isEnabled());
+  ASSERT_TRUE(driver->deleteBackward(*screen.authCode(), 4));
+  EXPECT_FALSE(screen.doneBtn()->isEnabled());
+  ASSERT_TRUE(driver->deleteBackward(*screen.phoneNum(), 11));
+  EXPECT_FALSE(screen.getAuthCodeBtn()->isEnabled());
+}
+
+TEST_F(RKRegisterViewControllerTest, EyeButtonShowsThenHidesThePassword) {
+  auto& screen = showRegister();
+  EXPECT_TRUE(screen.pwd()->isSecureTextEntry());
+  ASSERT_TRUE(driver->tap(screen.eyeBtn()));
+  EXPECT_FALSE(screen.pwd()->isSecureTextEntry());
+  EXPECT_TRUE(screen.eyeBtn()->isSelected());
+  ASSERT_TRUE(driver->tap(screen.eyeBtn()));
+  EXPECT_TRUE(screen.pwd()->isSecureTextEntry());
+  EXPECT_FALSE(screen.eyeBtn()->isSelected());
+  auto events = sdks.analytics->events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "register_password"), 2);
+}
+
+TEST_F(RKRegisterViewControllerTest, RegisteringSendsTheFieldsStoresTheLoginAndReachesTheTabBar) {
+  struct Case {
+    const char* referrer;
+    const char* pwd;
+  };
+  // An empty referrer is sent as empty text; a comma passes the password rule as written.
+  for (const Case& c : {Case{"", "abc123"}, Case{"13900139000", "a,b,c,1"}}) {
+    SCOPED_TRACE(c.referrer);
+    service().clearLog();
+    auto& screen = showRegister();
+    fill(screen, "13800138000", "1234", c.pwd, c.referrer);
+    ASSERT_TRUE(driver->tap(screen.doneBtn()));
+    EXPECT_TRUE(screen.p_progressHUD()->isShowing());
+    ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+
+    auto requests = service().requests("POST", kRegisterPath);
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& r = requests[0];
+    EXPECT_EQ(r.formValue("phoneNo"), "13800138000");
+    EXPECT_EQ(r.formValue("recommendPhoneNo"), c.referrer);
+    EXPECT_EQ(r.formValue("validcode"), "1234");
+    EXPECT_EQ(r.formValue("password"), c.pwd);
+    EXPECT_EQ(r.formValue("appCode"), "Orvalo_iOS");
+    EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), "demo-token-new");
+    EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), "13800138000");
+    EXPECT_EQ(defaults().objectForKey(UJLoginStore::kUserInfoKey)["user"]["id"], "10002");
+  }
+}
+
+TEST_F(RKRegisterViewControllerTest, ARefusedRegistrationShowsTheMessageAndStays) {
+  service().route("POST", kRegisterPath, Reply::envelope(nullptr, 0, "验证码错误或已过期"));
+  auto& screen = showRegister();
+  fill(screen, "13800138000", "1234", "abc123");
+  ASSERT_TRUE(driver->tap(screen.doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); })) << driver->describe();
+  EXPECT_EQ(driver->toast(), "验证码错误或已过期");
+  EXPECT_FALSE(screen.p_progressHUD()->isShowing());
+  EXPECT_EQ(driver->topScreen(), &screen);
+  EXPECT_FALSE(defaults().hasKey(UJLoginStore::kTokenKey));
+
+  // Another try shows the indicator again.
+  clock().advance(RKBaseController::kToastSeconds + 1);
+  ASSERT_TRUE(driver->tap(screen.doneBtn()));
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_TRUE(waitFor([&] { return service().requests("POST", kRegisterPath).size() == 2 && driver->toast(); }));
+}
+
+TEST_F(RKRegisterViewControllerTest, TermsLinkOpensThePrivacyPageOfTheWebHost) {
+  service().route("GET", "/html/static/user_privacy.html",
+                  Reply::text("<html><body>条款</body></html>", "text/html; charset=utf-8"));
+  auto& screen = showRegister();
+  ASSERT_TRUE(driver->tap("使用条款和隐私政策"));
+  driver->settle();
+  auto* web = dynamic_cast<RKWebViewController*>(driver->topScreen());
+  ASSERT_NE(web, nullptr) << driver->topScreenName();
+  EXPECT_EQ(web->webTitle(), "使用条款和隐私政策");
+  EXPECT_TRUE(driver->hasText("使用条款和隐私政策"));  // the bar title
+  EXPECT_EQ(web->webUrlStr(), url("/html/static/user_privacy.html"));
+  EXPECT_TRUE(waitForRequests("GET", "/html/static/user_privacy.html"));
+
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &screen);
+}
+
+TEST_F(RKRegisterViewControllerTest, AScreenGoneMidCountdownLeavesTheLoginScreenWorking) {
+  {
+    auto& screen = showRegister();
+    driver->paste(*screen.phoneNum(), "13800138000");
+    ASSERT_TRUE(driver->tap(screen.getAuthCodeBtn()));
+    ASSERT_TRUE(waitFor([&] { return screen.countdown()->isRunning(); }));
+    // The window's root is replaced while registration is on screen.
+    window->setRootViewController(ui::ScreenFactory::instantiate("RKLoginAndRegister", "RKLoginAndRegister"));
+    driver->settle();
+  }
+  auto* login = dynamic_cast<RKLoginViewController*>(driver->topScreen());
+  ASSERT_NE(login, nullptr);
+  clock().advance(100.0);
+  ASSERT_TRUE(driver->type(*login->phoneNum(), "138001380001"));
+  EXPECT_EQ(login->phoneNum()->text(), "13800138000");
+}
+
+// Saves what the window shows to the temporary folder, or to the folder that
+// ORVALO_ACCOUNT_SCREENSHOTS names.
+std::filesystem::path screenshotPath(const std::string& name) {
+  const char* folder = std::getenv("ORVALO_ACCOUNT_SCREENSHOTS");
+  std::filesystem::path dir = folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  return dir / ("orvalo-" + name + ".png");
+}
+
+TEST_F(RKRegisterViewControllerTest, ScreenshotsEmptyAndCountingDown) {
+  auto& screen = showRegister();
+  ui::View::finishDrawnAnimations();
+  auto empty = screenshotPath("register-empty");
+  ASSERT_TRUE(driver->saveScreenshot(empty.string()));
+  EXPECT_GT(std::filesystem::file_size(empty), 1000u);
+
+  fill(screen, "13800138000", "1234", "abc123", "13900139000");
+  ASSERT_TRUE(driver->tap(screen.getAuthCodeBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen.countdown()->isRunning(); }));
+  clock().advance(5.0);
+  ui::View::finishDrawnAnimations();
+  auto counting = screenshotPath("register-counting");
+  ASSERT_TRUE(driver->saveScreenshot(counting.string()));
+  EXPECT_GT(std::filesystem::file_size(counting), 1000u);
+}
+
+}  // namespace
