@@ -132,6 +132,11 @@ TEST_F(RKLoginViewControllerTest, ARefusedLoginShowsTheServiceMessageAndKeepsThe
   EXPECT_EQ(login.phoneNum()->text(), "13800138000");
   EXPECT_EQ(login.password()->text(), "wrong1");
   EXPECT_FALSE(defaults().hasKey(UJLoginStore::kTokenKey));
+
+  // Another try shows the indicator again, although the toast took it off the view.
+  ASSERT_TRUE(driver->tap(login.loginBtn()));
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); })) << driver->describe();
 }
 
 TEST_F(RKLoginViewControllerTest, NoConnectionHidesTheIndicatorWithoutAToastAndAllowsAnotherTry) {

@@ -282,6 +282,11 @@ TEST_F(PasswordScreensTest, NewPasswordServiceFailureStaysWithoutLoginCheck) {
   EXPECT_FALSE(driver->isProgressShowing());
   clock().advance(5.0);
   EXPECT_EQ(driver->topScreen(), &screen);
+
+  // Another try shows the indicator again, although the toast took it off the view.
+  ASSERT_TRUE(driver->tap(screen.doneBtn()));
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); }));
 }
 
 // ---- change ----
