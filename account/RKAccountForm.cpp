@@ -56,3 +56,21 @@ std::shared_ptr<ui::TextField> RKAccountForm::countdownText(double y) {
   text->setHidden(true);
   return text;
 }
+
+std::shared_ptr<ui::Button> RKAccountForm::eyeButton(double y) {
+  auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom,
+                                             ui::Rect{{kWidth - kMargin - 44, y}, {44, kFieldHeight}});
+  button->setTitle(std::string("显示"));
+  button->setTitle(std::string("隐藏"), ui::ControlStateSelected);
+  button->setTitleColor(Utils::colorWithHexString("#999999"));
+  button->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+  return button;
+}
+
+std::shared_ptr<ui::Button> RKAccountForm::link(const std::string& title, double y) {
+  auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kMargin, y}, {kFullWidth, 30}});
+  button->setTitle(title);
+  button->setTitleColor(Utils::colorWithHexString("#4c92cd"));
+  button->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+  return button;
+}

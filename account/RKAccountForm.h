@@ -27,6 +27,11 @@ class RKAccountForm {
   // At the right end of the row at `y`.
   static std::shared_ptr<ui::Button> codeButton(const std::string& title, double y);
   static std::shared_ptr<ui::TextField> countdownText(double y);
+  // The show/hide button of a password field, at the right end of the row at `y`; selected
+  // while the password shows.
+  static std::shared_ptr<ui::Button> eyeButton(double y);
+  // A blue text link across the form.
+  static std::shared_ptr<ui::Button> link(const std::string& title, double y);
 
   RKAccountForm() = delete;
 };

@@ -38,12 +38,7 @@ void RKLoginViewController::buildViews() {
   password_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
   password_->setSecureTextEntry(true);
   root->addSubview(password_);
-  eyeBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
-                                         ui::Rect{{F::kWidth - F::kMargin - 44, F::kTop + 70}, {44, 44}});
-  eyeBtn_->setTitle(std::string("显示"));
-  eyeBtn_->setTitle(std::string("隐藏"), ui::ControlStateSelected);
-  eyeBtn_->setTitleColor(Utils::colorWithHexString("#999999"));
-  eyeBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+  eyeBtn_ = F::eyeButton(F::kTop + 70);
   eyeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { showPassWord(*eyeBtn_); });
   root->addSubview(eyeBtn_);
   root->addSubview(F::underline(F::kTop + 114));

@@ -1,5 +1,6 @@
 #include "account/RKRegisterViewController.h"
 
+#include "account/RKAccountForm.h"
 #include "account/RKAccountRules.h"
 #include "api/RKDataHelper.h"
 #include "api/UJDataHelper.h"
@@ -9,36 +10,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/RKWebViewController.h"
-
-namespace {
-
-constexpr double kTop = 64;
-constexpr double kMargin = 20;
-constexpr double kWidth = 375;
-constexpr double kRow = 50;
-
-std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, double y, double width) {
-  auto field = std::make_shared<ui::TextField>(ui::Rect{{kMargin, y}, {width, 44}});
-  field->setPlaceholder(placeholder);
-  field->setFont(ui::Font::systemFontOfSize(15));
-  return field;
-}
-
-std::shared_ptr<ui::View> makeLine(double y) {
-  auto line = std::make_shared<ui::View>(ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 1}});
-  line->setBackgroundColor(Utils::colorWithHexString("#dcdcdc"));
-  return line;
-}
-
-std::shared_ptr<ui::Button> makeLink(const std::string& title, const ui::Rect& frame) {
-  auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
-  button->setTitle(title);
-  button->setTitleColor(Utils::colorWithHexString("#4c92cd"));
-  button->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
-  return button;
-}
-
-}  // namespace
 
 // The observation of text changes captures the screen: a screen dropped while shown (its window
 // gone) never sees viewWillDisappear, and the next edit anywhere would reach freed memory.
@@ -54,67 +25,48 @@ void RKRegisterViewController::viewDidLoad() {
 
 // What the storyboard lays out.
 void RKRegisterViewController::buildViews() {
+  using F = RKAccountForm;
+  constexpr double kRow = 50;
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
-  double y = kTop + 10;
-  phoneNum_ = makeField("请输入手机号", y, kWidth - 2 * kMargin);
+  double y = F::kTop + 10;
+  phoneNum_ = F::field("请输入手机号", y);
   phoneNum_->setKeyboardType(ui::KeyboardType::NumberPad);
   root->addSubview(phoneNum_);
-  root->addSubview(makeLine(y + 44));
+  root->addSubview(F::underline(y + 44));
   y += kRow;
-  authCode_ = makeField("请输入验证码", y, kWidth - 2 * kMargin - 110);
+  authCode_ = F::field("请输入验证码", y, F::kFullWidth - 110);
   authCode_->setKeyboardType(ui::KeyboardType::NumberPad);
   root->addSubview(authCode_);
-  getAuthCodeBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
-                                                 ui::Rect{{kWidth - kMargin - 100, y + 7}, {100, 30}});
-  getAuthCodeBtn_->setTitle(std::string(kGetCodeTitle));
-  getAuthCodeBtn_->setTitleColor(ui::Color::whiteColor());
-  getAuthCodeBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
-  getAuthCodeBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
-  getAuthCodeBtn_->setCornerRadius(3);
+  getAuthCodeBtn_ = F::codeButton(kGetCodeTitle, y);
   getAuthCodeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { getAuthCode(); });
   root->addSubview(getAuthCodeBtn_);
-  countdownText_ = std::make_shared<ui::TextField>(ui::Rect{{kWidth - kMargin - 100, y + 7}, {100, 30}});
-  countdownText_->setUserInteractionEnabled(false);
-  countdownText_->setTextAlignment(ui::TextAlignment::Center);
-  countdownText_->setFont(ui::Font::systemFontOfSize(13));
-  countdownText_->setTextColor(Utils::colorWithHexString("#999999"));
-  countdownText_->setHidden(true);
+  countdownText_ = F::countdownText(y);
   root->addSubview(countdownText_);
-  root->addSubview(makeLine(y + 44));
+  root->addSubview(F::underline(y + 44));
   y += kRow;
-  pwd_ = makeField("请设置6-16位密码", y, kWidth - 2 * kMargin - 44);
+  pwd_ = F::field("请设置6-16位密码", y, F::kFullWidth - 44);
   pwd_->setSecureTextEntry(true);
   root->addSubview(pwd_);
-  eyeBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kWidth - kMargin - 44, y}, {44, 44}});
-  eyeBtn_->setTitle(std::string("显示"));
-  eyeBtn_->setTitle(std::string("隐藏"), ui::ControlStateSelected);
-  eyeBtn_->setTitleColor(Utils::colorWithHexString("#999999"));
-  eyeBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+  eyeBtn_ = F::eyeButton(y);
   eyeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEyeBtn(); });
   root->addSubview(eyeBtn_);
-  root->addSubview(makeLine(y + 44));
+  root->addSubview(F::underline(y + 44));
   y += kRow;
-  tuiJianNum_ = makeField("推荐人手机号（选填）", y, kWidth - 2 * kMargin);
+  tuiJianNum_ = F::field("推荐人手机号（选填）", y);
   tuiJianNum_->setKeyboardType(ui::KeyboardType::NumberPad);
   root->addSubview(tuiJianNum_);
-  root->addSubview(makeLine(y + 44));
+  root->addSubview(F::underline(y + 44));
   y += kRow + 20;
-  doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{kMargin, y}, {kWidth - 2 * kMargin, 44}});
-  doneBtn_->setTitle(std::string(kDoneTitle));
-  doneBtn_->setTitleColor(ui::Color::whiteColor());
-  doneBtn_->setBackgroundColor(Utils::colorWithHexString("#e3383e"));
-  doneBtn_->setCornerRadius(4);
+  doneBtn_ = F::submitButton(kDoneTitle, y);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDoneBtn(); });
-  // The fields start empty, so the register button starts disabled.
-  doneBtn_->setEnabled(false);
   root->addSubview(doneBtn_);
   y += 54;
-  voiceBtn_ = makeLink(kVoiceCodeTitle, {{kMargin, y}, {kWidth - 2 * kMargin, 30}});
+  voiceBtn_ = F::link(kVoiceCodeTitle, y);
   voiceBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickUseVoiceCode(); });
   root->addSubview(voiceBtn_);
   y += 34;
-  clauseBtn_ = makeLink(kClauseTitle, {{kMargin, y}, {kWidth - 2 * kMargin, 30}});
+  clauseBtn_ = F::link(kClauseTitle, y);
   clauseBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickClauseBtn(); });
   root->addSubview(clauseBtn_);
   countdown_ = std::make_shared<RKAuthCodeCountdown>(getAuthCodeBtn_, countdownText_);

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -96,7 +97,10 @@ class PasswordScreensTest : public AccountScreenTest {
 
   void screenshot(const std::string& name) {
     ui::View::finishDrawnAnimations();
-    auto path = std::filesystem::temp_directory_path() / ("orvalo-account-" + name + ".png");
+    // The temp folder unless ORVALO_ACCOUNT_SCREENSHOTS names another.
+    const char* folder = std::getenv("ORVALO_ACCOUNT_SCREENSHOTS");
+    auto dir = folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
+    auto path = dir / ("orvalo-" + name + ".png");
     EXPECT_TRUE(driver->saveScreenshot(path.string()));
   }
 
