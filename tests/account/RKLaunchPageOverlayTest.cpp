@@ -166,6 +166,12 @@ TEST_F(RKLaunchPageOverlayTest, PlaceholderFollowsTheScreenSize) {
   EXPECT_EQ(RKLaunchPageOverlay::launchImageNameForSize(375.6, 667.9), "LaunchImage-800-667h");
   EXPECT_EQ(RKLaunchPageOverlay::launchImageNameForSize(768, 1024), std::nullopt);
   EXPECT_EQ(RKLaunchPageOverlay::launchImageNameForSize(667, 375), std::nullopt);
+  for (auto [w, h] : {std::pair{320, 480}, {320, 568}, {375, 667}, {414, 736}}) {
+    auto image = ui::Image::named(*RKLaunchPageOverlay::launchImageNameForSize(w, h));
+    ASSERT_FALSE(image.isNull()) << w << "x" << h;
+    EXPECT_EQ(image.size().width, w);
+    EXPECT_EQ(image.size().height, h);
+  }
 }
 
 // The overlay as the login screen shows it while it loads.
