@@ -256,6 +256,22 @@ TEST_F(LocalServiceTest, TheDemoServiceAnswersTheVersionList) {
             Json({{"status", 1}, {"data", {{"versions", Json::array()}}}, {"message", ""}, {"code", ""}}));
 }
 
+TEST_F(LocalServiceTest, TheDemoServiceServesTheStaticWebPages) {
+  devservice::LocalService demo;
+  std::string error;
+  ASSERT_TRUE(demo.startDemo(&error)) << error;
+  httplib::Client c("127.0.0.1", demo.port());
+  for (const char* path :
+       {"/html/static/user_privacy.html", "/html/static/guanyu.html", "/html/static/gongnengjieshao.html"}) {
+    SCOPED_TRACE(path);
+    auto res = c.Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(res->body.find("<html>"), std::string::npos);
+  }
+}
+
 TEST(LocalServiceAlone, ServicesGetTheirOwnPorts) {
   devservice::LocalService a, b;
   ASSERT_TRUE(a.start());
