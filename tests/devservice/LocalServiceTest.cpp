@@ -252,8 +252,17 @@ TEST_F(LocalServiceTest, TheDemoServiceAnswersTheVersionList) {
   auto res = c.Get("/v2/api/resources/resources_version");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
-  EXPECT_EQ(Json::parse(res->body),
-            Json({{"status", 1}, {"data", {{"versions", Json::array()}}}, {"message", ""}, {"code", ""}}));
+  // Every basic-data list, so that a first demo run downloads them all.
+  Json reply = Json::parse(res->body);
+  EXPECT_EQ(reply["status"], 1);
+  std::vector<std::string> names;
+  for (const auto& entry : reply["data"]["versions"]) {
+    names.push_back(entry.value("name", ""));
+    EXPECT_EQ(entry.value("version", ""), "1");
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"distance_ranges", "getIndustry", "getInterests", "getWorks",
+                                             "salary_ranges", "getDistrictDomain", "getCloseToShopConfig",
+                                             "webpageurls", "getDistricts"}));
 }
 
 TEST_F(LocalServiceTest, TheDemoServiceServesTheStaticWebPages) {
