@@ -96,7 +96,9 @@ TEST(AccountListRecordsTest, WrappersTellAbsentFromEmptyLists) {
     auto wrapper = Record::fromJson<RKFriendModelWrapper>(parsed(c.data));
     ASSERT_TRUE(wrapper);
     ASSERT_EQ(wrapper->users.has_value(), c.friends.has_value());
-    if (c.friends) EXPECT_EQ(wrapper->users->size(), *c.friends);
+    if (c.friends) {
+      EXPECT_EQ(wrapper->users->size(), *c.friends);
+    }
   }
 }
 

@@ -53,7 +53,9 @@ TEST(RKManagerStoreModelTest, TheShopListIsOptional) {
     auto wrapper = Record::fromJson<RKManagerStoreModelWrapper>(parsed(c.data));
     ASSERT_TRUE(wrapper);
     ASSERT_EQ(wrapper->shops.has_value(), c.shops.has_value());
-    if (c.shops) EXPECT_EQ(wrapper->shops->size(), *c.shops);
+    if (c.shops) {
+      EXPECT_EQ(wrapper->shops->size(), *c.shops);
+    }
   }
 }
 
@@ -88,7 +90,9 @@ TEST(RKAdsModelTest, TheAdListNeedsItsAds) {
     SCOPED_TRACE(c.data);
     auto wrapper = Record::fromJson<RKAdsModelWrapper>(parsed(c.data));
     ASSERT_EQ(wrapper != nullptr, c.ads.has_value());
-    if (c.ads) EXPECT_EQ(wrapper->ads.size(), *c.ads);
+    if (c.ads) {
+      EXPECT_EQ(wrapper->ads.size(), *c.ads);
+    }
   }
 }
 

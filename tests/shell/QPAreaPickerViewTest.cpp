@@ -160,7 +160,7 @@ TEST_F(QPAreaPickerViewTest, ACityWithoutDistrictsLeavesTheDistrictWheelEmptyAnd
 }
 
 TEST_F(QPAreaPickerViewTest, AMissingOrMalformedAreaListGivesEmptyWheelsNotACrash) {
-  for (const std::string xml : {std::string(), std::string("<plist><array><dict>"),
+  for (const std::string& xml : {std::string(), std::string("<plist><array><dict>"),
                                 std::string("<plist version=\"1.0\"><dict/></plist>")}) {
     SCOPED_TRACE(xml);
     useAreaList(xml);
