@@ -112,8 +112,6 @@ void RKLoginViewController::clickLogin() {
     showAlertMessage(std::string(kPhoneRuleMessage));
     return;
   }
-  // A toast takes every indicator but the base screen's off the view; this one comes back.
-  if (!p_progressHUD_->superview()) view()->addSubview(p_progressHUD_);
   p_progressHUD_->show(true);
   std::weak_ptr<RKLoginViewController> weak = selfAs<RKLoginViewController>();
   UJDataHelper::shareInstance().loginPhoneNum(

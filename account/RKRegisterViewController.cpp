@@ -166,8 +166,6 @@ void RKRegisterViewController::clickDoneBtn() {
     showAlertMessage(std::string(RKAccountRules::kPasswordMessage));
     return;
   }
-  // A toast takes every other indicator off the view; this one comes back for another try.
-  if (!p_progressHUD_->superview()) view()->addSubview(p_progressHUD_);
   p_progressHUD_->show(true);
   std::weak_ptr<RKRegisterViewController> weak = selfAs<RKRegisterViewController>();
   UJDataHelper::shareInstance().registerWithPhoneNo(

@@ -112,8 +112,6 @@ void RKSetNewPwdController::clickDoneBtn() {
     return;
   }
   if (!checkPasswords(kReInputPwdTag)) return;
-  // A toast takes every indicator but the base screen's off the view; this one comes back.
-  if (!p_progressHUD_->superview()) view()->addSubview(p_progressHUD_);
   p_progressHUD_->show(true);
   std::weak_ptr<RKSetNewPwdController> weak = selfAs<RKSetNewPwdController>();
   UJDataHelper::shareInstance().editeForgetPwdWithPassword(

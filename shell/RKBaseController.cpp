@@ -127,11 +127,12 @@ void RKBaseController::onReturnBtnClicked() {
 
 void RKBaseController::showAlertMessage(const std::optional<std::string>& message) {
   for (const auto& hud : ui::ProgressHUD::HUDsForView(*view())) {
-    if (hud == progressHUD_) {
-      // The screen's own indicator stays in the view so that it can be shown again later.
-      hud->hide(false);
+    if (hud->removeFromSuperViewOnHide()) {
+      hud->removeFromSuperview();  // an earlier toast
     } else {
-      hud->removeFromSuperview();
+      // Indicators a screen keeps (its own, or the base one) stay in the view so that they can
+      // be shown again for another try.
+      hud->hide(false);
     }
   }
   if (!message || message->empty()) return;

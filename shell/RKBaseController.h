@@ -60,7 +60,7 @@ class RKBaseController : public ui::ViewController, public ui::GestureRecognizer
   void didReceiveMemoryWarning() override {}
 
   // A text toast 100 points above the middle of the screen for 2.0 seconds. It removes earlier
-  // toasts at once and hides the screen's progress indicator (which stays, to be shown again).
+  // toasts at once and hides the other indicators on the view (which stay, to be shown again).
   // An absent or empty message only does the clearing.
   void showAlertMessage(const std::optional<std::string>& message);
 

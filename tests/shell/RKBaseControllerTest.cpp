@@ -266,6 +266,17 @@ TEST_F(RKBaseControllerTest, IndicatorCanBeShownAgainAfterAToast) {
   root->showProgressHUD();  // hiding keeps it too
   EXPECT_TRUE(driver->isProgressShowing());
   EXPECT_EQ(root->progressHUD()->superview(), root->view().get());
+
+  // An indicator the screen keeps itself is hidden by a toast as well, and kept.
+  root->hideProgressHUD();
+  auto own = std::make_shared<ui::ProgressHUD>(*root->view());
+  root->view()->addSubview(own);
+  own->show(true);
+  root->showAlertMessage("请重试");
+  EXPECT_FALSE(driver->isProgressShowing());
+  EXPECT_EQ(own->superview(), root->view().get());
+  own->show(true);
+  EXPECT_TRUE(driver->isProgressShowing());
 }
 
 TEST_F(RKBaseControllerTest, IndicatorComesAboveContentAddedAfterIt) {
