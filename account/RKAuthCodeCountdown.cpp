@@ -22,6 +22,23 @@ void RKAuthCodeCountdown::start() {
   });
 }
 
+RKAuthCodeCountdown::CodeRequestBlocks RKAuthCodeCountdown::codeRequestBlocks(std::weak_ptr<RKBaseController> screen) {
+  std::weak_ptr<RKAuthCodeCountdown> countdown = weak_from_this();
+  return {[screen, countdown](const Json&) {
+            auto self = screen.lock();
+            auto timer = countdown.lock();
+            if (!self || !timer) return;
+            timer->start();
+            self->hideProgressHUD();
+          },
+          [screen](const std::optional<std::string>& message) {
+            if (auto self = screen.lock()) {
+              self->showAlertMessage(message);
+              self->hideProgressHUD();
+            }
+          }};
+}
+
 void RKAuthCodeCountdown::getAuthCodeCountdown() {
   --countdown_;
   if (countdown_ != 0) {

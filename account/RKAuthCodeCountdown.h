@@ -1,8 +1,10 @@
 #pragma once
 
+#include "api/RKHTTPClient.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "shell/RKBaseController.h"
 
 #include <memory>
 #include <optional>
@@ -17,6 +19,15 @@ class RKAuthCodeCountdown : public std::enable_shared_from_this<RKAuthCodeCountd
   ~RKAuthCodeCountdown();
 
   void start();
+
+  // The blocks of a text-message code request made by `screen`: a sent code starts the countdown,
+  // a refused one shows its message; both take the screen's indicator down. Nothing happens once
+  // the screen has gone.
+  struct CodeRequestBlocks {
+    RKHTTPClient::Success success;
+    RKHTTPClient::Failure failure;
+  };
+  CodeRequestBlocks codeRequestBlocks(std::weak_ptr<RKBaseController> screen);
   // One tick of the timer.
   void getAuthCodeCountdown();
 

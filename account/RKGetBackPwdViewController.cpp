@@ -80,21 +80,8 @@ void RKGetBackPwdViewController::getAuthCode() {
     return;
   }
   showProgressHUD();
-  std::weak_ptr<RKGetBackPwdViewController> weak = selfAs<RKGetBackPwdViewController>();
-  RKDataHelper::shareInstance().getFindPWDValidCodeByPhoneNumber(
-      phoneNum_->text(), "0",
-      [weak](const Json&) {
-        if (auto self = weak.lock()) {
-          self->countdown_->start();
-          self->hideProgressHUD();
-        }
-      },
-      [weak](const std::optional<std::string>& message) {
-        if (auto self = weak.lock()) {
-          self->showAlertMessage(message);
-          self->hideProgressHUD();
-        }
-      });
+  auto blocks = countdown_->codeRequestBlocks(selfAs<RKGetBackPwdViewController>());
+  RKDataHelper::shareInstance().getFindPWDValidCodeByPhoneNumber(phoneNum_->text(), "0", blocks.success, blocks.failure);
 }
 
 void RKGetBackPwdViewController::clickDone() {

@@ -120,21 +120,8 @@ void RKRegisterViewController::getAuthCode() {
   sdk::Analytics::shared().event("register_code");
   showProgressHUD();
   if (!p_isValidPhoneNumber()) return;
-  std::weak_ptr<RKRegisterViewController> weak = selfAs<RKRegisterViewController>();
-  RKDataHelper::shareInstance().getRegisterValidCodeByPhoneNumber(
-      phoneNum_->text(), "0",
-      [weak](const Json&) {
-        if (auto self = weak.lock()) {
-          self->countdown_->start();
-          self->hideProgressHUD();
-        }
-      },
-      [weak](const std::optional<std::string>& message) {
-        if (auto self = weak.lock()) {
-          self->showAlertMessage(message);
-          self->hideProgressHUD();
-        }
-      });
+  auto blocks = countdown_->codeRequestBlocks(selfAs<RKRegisterViewController>());
+  RKDataHelper::shareInstance().getRegisterValidCodeByPhoneNumber(phoneNum_->text(), "0", blocks.success, blocks.failure);
 }
 
 void RKRegisterViewController::clickUseVoiceCode() {
