@@ -5,14 +5,9 @@
 #include "account/RKLoginAndRegisterStoryboard.h"
 #include "account/RKSetNewPwdController.h"
 #include "api/RKDataHelper.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-
-RKGetBackPwdViewController::~RKGetBackPwdViewController() {
-  foundation::NotificationCenter::defaultCenter().removeObserver(this);
-}
 
 void RKGetBackPwdViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
@@ -57,13 +52,7 @@ void RKGetBackPwdViewController::setUI() {
 void RKGetBackPwdViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
   sdk::Analytics::shared().event("login_forgetpassword");
-  foundation::NotificationCenter::defaultCenter().addObserver(
-      this, ui::TextField::TextDidChangeNotification, [this](const foundation::Notification&) { textFieldChange(); });
-}
-
-void RKGetBackPwdViewController::viewWillDisappear(bool animated) {
-  RKBaseController::viewWillDisappear(animated);
-  foundation::NotificationCenter::defaultCenter().removeObserver(this, ui::TextField::TextDidChangeNotification);
+  observeTextChanges([this] { textFieldChange(); });
 }
 
 void RKGetBackPwdViewController::touchesBegan() { view()->endEditing(true); }

@@ -16,11 +16,8 @@ class RKGetBackPwdViewController : public RKBaseController, public ui::TextField
   static constexpr const char* kGetCodeTitle = "获取验证码";
   static constexpr const char* kDoneTitle = "下一步";
 
-  ~RKGetBackPwdViewController() override;
-
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
   void touchesBegan() override;
 
   void setUI();

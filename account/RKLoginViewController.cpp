@@ -5,15 +5,11 @@
 #include "api/UJDataHelper.h"
 #include "api/UJLoginStore.h"
 #include "api/Utils.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-
-// A screen dropped while shown (its window gone) never saw viewWillDisappear.
-RKLoginViewController::~RKLoginViewController() { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
 
 void RKLoginViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
@@ -81,13 +77,7 @@ void RKLoginViewController::viewWillAppear(bool animated) {
   defaults.synchronize();
   ui::Application::shared().setStatusBarHidden(false);
   RKBaseController::viewWillAppear(animated);
-  foundation::NotificationCenter::defaultCenter().addObserver(
-      this, ui::TextField::TextDidChangeNotification, [this](const foundation::Notification&) { textFieldChange(); });
-}
-
-void RKLoginViewController::viewWillDisappear(bool animated) {
-  RKBaseController::viewWillDisappear(animated);
-  foundation::NotificationCenter::defaultCenter().removeObserver(this, ui::TextField::TextDidChangeNotification);
+  observeTextChanges([this] { textFieldChange(); });
 }
 
 void RKLoginViewController::touchesBegan() { view()->endEditing(true); }

@@ -25,11 +25,8 @@ class RKLoginViewController : public RKBaseController, public ui::TextFieldDeleg
   static constexpr int kRegisterButtonTag = 1;
   static constexpr size_t kPhoneMaxLength = 11;
 
-  ~RKLoginViewController() override;
-
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
   void touchesBegan() override;
 
   void setUI();

@@ -5,17 +5,10 @@
 #include "api/RKDataHelper.h"
 #include "api/UJDataHelper.h"
 #include "api/Utils.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/RKWebViewController.h"
-
-// The observation of text changes captures the screen: a screen dropped while shown (its window
-// gone) never sees viewWillDisappear, and the next edit anywhere would reach freed memory.
-RKRegisterViewController::~RKRegisterViewController() {
-  foundation::NotificationCenter::defaultCenter().removeObserver(this);
-}
 
 void RKRegisterViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
@@ -87,13 +80,7 @@ void RKRegisterViewController::setUI() {
 void RKRegisterViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
   sdk::Analytics::shared().event("register");
-  foundation::NotificationCenter::defaultCenter().addObserver(
-      this, ui::TextField::TextDidChangeNotification, [this](const foundation::Notification&) { textFieldChange(); });
-}
-
-void RKRegisterViewController::viewWillDisappear(bool animated) {
-  RKBaseController::viewWillDisappear(animated);
-  foundation::NotificationCenter::defaultCenter().removeObserver(this, ui::TextField::TextDidChangeNotification);
+  observeTextChanges([this] { textFieldChange(); });
 }
 
 void RKRegisterViewController::touchesBegan() { view()->endEditing(true); }

@@ -26,11 +26,8 @@ class RKRegisterViewController : public RKBaseController, public ui::TextFieldDe
 
   static constexpr const char* kClausePath = "/html/static/user_privacy.html";
 
-  ~RKRegisterViewController() override;
-
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
   void touchesBegan() override;
 
   void setUI();

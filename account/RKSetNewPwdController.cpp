@@ -4,7 +4,6 @@
 #include "account/RKAccountRules.h"
 #include "api/UJDataHelper.h"
 #include "api/Utils.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
 #include "shell/RKAppDelegate.h"
 
@@ -18,10 +17,6 @@ std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, double 
 }
 
 }  // namespace
-
-RKSetNewPwdController::~RKSetNewPwdController() {
-  foundation::NotificationCenter::defaultCenter().removeObserver(this);
-}
 
 void RKSetNewPwdController::viewDidLoad() {
   RKBaseController::viewDidLoad();
@@ -59,18 +54,6 @@ void RKSetNewPwdController::buildViews() {
   doneBtn_ = F::submitButton(kDoneTitle, y);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDoneBtn(); });
   root->addSubview(doneBtn_);
-}
-
-void RKSetNewPwdController::viewWillAppear(bool animated) {
-  RKBaseController::viewWillAppear(animated);
-  // The checks run when editing ends; typing itself changes nothing here.
-  foundation::NotificationCenter::defaultCenter().addObserver(this, ui::TextField::TextDidChangeNotification,
-                                                              [](const foundation::Notification&) {});
-}
-
-void RKSetNewPwdController::viewWillDisappear(bool animated) {
-  RKBaseController::viewWillDisappear(animated);
-  foundation::NotificationCenter::defaultCenter().removeObserver(this, ui::TextField::TextDidChangeNotification);
 }
 
 void RKSetNewPwdController::touchesBegan() { view()->endEditing(true); }

@@ -27,16 +27,12 @@ class RKSetNewPwdController : public RKBaseController, public ui::TextFieldDeleg
   // Seconds between the success toast and the login check.
   static constexpr double kGotoLoginDelay = 1.25;
 
-  ~RKSetNewPwdController() override;
-
   void setPhoneNum(const std::string& phoneNum) { phoneNum_ = phoneNum; }
   void setAuthCode(const std::string& authCode) { authCode_ = authCode; }
   const std::string& phoneNum() const { return phoneNum_; }
   const std::string& authCode() const { return authCode_; }
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
   void touchesBegan() override;
 
   void textFieldDidBeginEditing(ui::TextField& textField) override;

@@ -3,6 +3,7 @@
 #include "api/Utils.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
@@ -70,6 +71,21 @@ bool RKBaseController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
 void RKBaseController::viewWillDisappear(bool animated) {
   ui::ViewController::viewWillDisappear(animated);
   sdk::Analytics::shared().endLogPageView(className());
+  stopObservingTextChanges();
+}
+
+RKBaseController::~RKBaseController() { stopObservingTextChanges(); }
+
+void RKBaseController::observeTextChanges(std::function<void()> onChange) {
+  stopObservingTextChanges();
+  textObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+      this, ui::TextField::TextDidChangeNotification,
+      [onChange = std::move(onChange)](const foundation::Notification&) { onChange(); });
+}
+
+void RKBaseController::stopObservingTextChanges() {
+  if (textObserver_) foundation::NotificationCenter::defaultCenter().removeObserver(*textObserver_);
+  textObserver_.reset();
 }
 
 // ---- bar buttons ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/Image.h"
@@ -30,6 +31,8 @@ class RKBaseController : public ui::ViewController, public ui::GestureRecognizer
   static constexpr double kBarButtonMaxWidth = 70;
   // Seconds a toast stays up.
   static constexpr double kToastSeconds = 2.0;
+
+  ~RKBaseController() override;
 
   void viewWillAppear(bool animated) override;
   void viewDidLoad() override;
@@ -73,6 +76,10 @@ class RKBaseController : public ui::ViewController, public ui::GestureRecognizer
   void shareWithTitle(const std::optional<std::string>& title, const std::optional<std::string>& content,
                       const std::optional<std::string>& img, const std::optional<std::string>& url);
 
+  // Runs `onChange` after each change of any text field's text while the screen is shown: until
+  // it is about to disappear, or goes (a screen dropped while shown never hears viewWillDisappear).
+  void observeTextChanges(std::function<void()> onChange);
+
   // The screen's spinner, shown around service calls.
   void showProgressHUD();
   void hideProgressHUD();
@@ -99,7 +106,10 @@ class RKBaseController : public ui::ViewController, public ui::GestureRecognizer
   void presentShareSheet(const std::optional<std::string>& title, const std::string& text,
                          const std::optional<std::string>& url, const ui::Image& image);
 
+  void stopObservingTextChanges();
+
   std::shared_ptr<ui::ProgressHUD> progressHUD_;
+  std::optional<foundation::NotificationCenter::ObserverToken> textObserver_;
   std::shared_ptr<RKCustomButton> leftBarButton_;
   std::shared_ptr<RKCustomButton> rightBarButton_;
 };

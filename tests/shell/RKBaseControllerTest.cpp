@@ -1,9 +1,11 @@
 // The base screen through the screen driver: the bar, the back button and swipe-back rule, page
 // analytics, the bar buttons, the toast and the progress indicator.
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TextField.h"
 #include "shell/RKBaseController.h"
 #include "tests/shell/ShellTest.h"
 
@@ -277,6 +279,26 @@ TEST_F(RKBaseControllerTest, IndicatorCanBeShownAgainAfterAToast) {
   EXPECT_EQ(own->superview(), root->view().get());
   own->show(true);
   EXPECT_TRUE(driver->isProgressShowing());
+}
+
+TEST_F(RKBaseControllerTest, TextChangesAreHeardWhileTheScreenIsShownAndNotAfterItGoes) {
+  auto heard = std::make_shared<int>(0);
+  auto post = [] {
+    foundation::NotificationCenter::defaultCenter().postNotification(ui::TextField::TextDidChangeNotification);
+  };
+  auto screen = std::make_shared<RKBaseController>();
+  screen->observeTextChanges([heard] { ++*heard; });
+  post();
+  EXPECT_EQ(*heard, 1);
+  screen->viewWillDisappear(false);
+  post();
+  EXPECT_EQ(*heard, 1);
+
+  // A screen dropped while shown never hears viewWillDisappear: going is enough.
+  screen->observeTextChanges([heard] { ++*heard; });
+  screen.reset();
+  post();
+  EXPECT_EQ(*heard, 1);
 }
 
 TEST_F(RKBaseControllerTest, IndicatorComesAboveContentAddedAfterIt) {
