@@ -1,7 +1,12 @@
 #pragma once
 
+#include "api/RKUrlModel.h"
+#include "api/RKHTTPClient.h"
+#include "api/RKLog.h"
 #include "devservice/LocalService.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Crypto.h"
+#include "tests/support/ServiceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +17,53 @@
 #include <utility>
 #include <vector>
 
-// Checks shared by the service-call tests: signatures computed independently of the client, and
-// compact texts of what a block received.
+// Shared by the service-call tests: the area-prefixed service set, signatures computed independently
+// of the client, and compact texts of what a block received.
 namespace apitest {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// A service set with each area on its own path prefix of `base` ("<base>/_api", "<base>/_auth"...),
+// so that a request shows which area it went to.
+inline std::shared_ptr<RKUrlModel> areaPrefixedUrlModel(const std::string& base) {
+  auto set = std::make_shared<RKUrlModel>();
+  set->setApi(base + "/_api");
+  set->setAuth(base + "/_auth");
+  set->setAd(base + "/_ad");
+  set->setShop(base + "/_shop");
+  set->setUser(base + "/_user");
+  set->setApp(base + "/_app");
+  return set;
+}
+
+// The main client on the area-prefixed set of the local service, online and logged in with `token`
+// and `phone`; its log lines are kept.
+class LoggedInCallsTest : public testsupport::ServiceTest {
+ protected:
+  LoggedInCallsTest(std::string token, std::string phone) : token_(std::move(token)), phone_(std::move(phone)) {}
+
+  void SetUp() override {
+    ServiceTest::SetUp();
+    RKHTTPClient::shareInstance().setUrlModel(areaPrefixedUrlModel(baseURL()));
+    RKLog::setSink([this](const std::string& line) { logLines_.push_back(line); });
+    auto& defaults = foundation::UserDefaults::standardUserDefaults();
+    defaults.setObject("USERDEFAULTS_NETWORK_STATUS", true);
+    defaults.setObject("USERDEFAULTS_USER_TOKEN_KEY", token_);
+    defaults.setObject("USERDEFAULTS_USER_PHONE_NUM_KEY", phone_);
+    defaults.synchronize();
+  }
+  void TearDown() override {
+    RKHTTPClient::shareInstance().cancelAllRequests();
+    RKLog::setSink({});
+    ServiceTest::TearDown();
+  }
+
+  std::vector<std::string> logLines_;
+
+ private:
+  std::string token_;
+  std::string phone_;
+};
 
 // An absent text is "-".
 inline std::string textOr(const std::optional<std::string>& text) { return text ? *text : "-"; }

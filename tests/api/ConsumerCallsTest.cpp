@@ -33,33 +33,10 @@ void expectSignedOver(const RecordedRequest& request, const std::string& source)
 
 Json ok(const Json& data) { return Json{{"status", 1}, {"data", data}, {"message", "ok"}, {"code", ""}}; }
 
-class ConsumerCallsTest : public testsupport::ServiceTest {
+class ConsumerCallsTest : public apitest::LoggedInCallsTest {
  protected:
-  void SetUp() override {
-    ServiceTest::SetUp();
-    // Each area on its own path prefix, so that a request shows the area it went to.
-    auto set = std::make_shared<RKUrlModel>();
-    set->setApi(areaBase("api"));
-    set->setAuth(areaBase("auth"));
-    set->setAd(areaBase("ad"));
-    set->setShop(areaBase("shop"));
-    set->setUser(areaBase("user"));
-    set->setApp(areaBase("app"));
-    RKHTTPClient::shareInstance().setUrlModel(set);
-    RKLog::setSink([this](const std::string& line) { logLines_.push_back(line); });
-    auto& defaults = foundation::UserDefaults::standardUserDefaults();
-    defaults.setObject("USERDEFAULTS_NETWORK_STATUS", true);
-    defaults.setObject("USERDEFAULTS_USER_TOKEN_KEY", kToken);
-    defaults.setObject("USERDEFAULTS_USER_PHONE_NUM_KEY", kPhone);
-    defaults.synchronize();
-  }
-  void TearDown() override {
-    RKHTTPClient::shareInstance().cancelAllRequests();
-    RKLog::setSink({});
-    ServiceTest::TearDown();
-  }
+  ConsumerCallsTest() : LoggedInCallsTest(kToken, kPhone) {}
 
-  std::string areaBase(const std::string& area) const { return baseURL() + "/_" + area; }
   static RKDataHelper& helper() { return RKDataHelper::shareInstance(); }
 
  public:
@@ -106,7 +83,6 @@ class ConsumerCallsTest : public testsupport::ServiceTest {
     return outcome;
   }
 
-  std::vector<std::string> logLines_;
   std::vector<std::shared_ptr<std::string>> outcomes_;
 };
 

@@ -92,33 +92,9 @@ auto accountInto(std::string& o) {
   });
 }
 
-class TradeAndWalletCallsTest : public testsupport::ServiceTest {
+class TradeAndWalletCallsTest : public apitest::LoggedInCallsTest {
  protected:
-  void SetUp() override {
-    ServiceTest::SetUp();
-    // Each area on its own path prefix, so that a request shows the area it went to.
-    auto set = std::make_shared<RKUrlModel>();
-    set->setApi(areaBase("api"));
-    set->setAuth(areaBase("auth"));
-    set->setAd(areaBase("ad"));
-    set->setShop(areaBase("shop"));
-    set->setUser(areaBase("user"));
-    set->setApp(areaBase("app"));
-    RKHTTPClient::shareInstance().setUrlModel(set);
-    RKLog::setSink([this](const std::string& line) { logLines_.push_back(line); });
-    auto& defaults = foundation::UserDefaults::standardUserDefaults();
-    defaults.setObject("USERDEFAULTS_NETWORK_STATUS", true);
-    defaults.setObject("USERDEFAULTS_USER_TOKEN_KEY", kToken);
-    defaults.setObject("USERDEFAULTS_USER_PHONE_NUM_KEY", kPhone);
-    defaults.synchronize();
-  }
-  void TearDown() override {
-    RKHTTPClient::shareInstance().cancelAllRequests();
-    RKLog::setSink({});
-    ServiceTest::TearDown();
-  }
-
-  std::string areaBase(const std::string& area) const { return baseURL() + "/_" + area; }
+  TradeAndWalletCallsTest() : LoggedInCallsTest(kToken, kPhone) {}
 
   // Runs `call` and waits until one of its blocks has run.
   std::string outcomeOf(const std::function<void(std::string&)>& call) {
@@ -127,8 +103,6 @@ class TradeAndWalletCallsTest : public testsupport::ServiceTest {
     EXPECT_TRUE(testsupport::waitUntil([&] { return !outcome.empty(); })) << "no block ran";
     return outcome;
   }
-
-  std::vector<std::string> logLines_;
 };
 
 // A release record as the publishing screens leave it for a new default-template ad.

@@ -56,15 +56,7 @@ class UJDataHelperTest : public testsupport::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    // Each area on its own path prefix, so that a request shows which area it was sent to.
-    auto set = std::make_shared<RKUrlModel>();
-    set->setApi(areaBase("api"));
-    set->setAuth(areaBase("auth"));
-    set->setAd(areaBase("ad"));
-    set->setShop(areaBase("shop"));
-    set->setUser(areaBase("user"));
-    set->setApp(areaBase("app"));
-    client().setUrlModel(set);
+    client().setUrlModel(apitest::areaPrefixedUrlModel(baseURL()));
     foundation::Configuration::shared().setValue("device.name", "Test Phone");
     foundation::Configuration::shared().setValue("device.systemVersion", "9.3");
     RKHTTPClient::setLoginCheckHook([this] { ++loginChecks_; });
