@@ -12,12 +12,15 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "shell/RKAppDelegate.h"
 #include "shell/RKGlobalData.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/ServiceTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -48,6 +51,8 @@ class AccountScreenTest : public testsupport::ServiceTest {
   }
 
   void TearDown() override {
+    if (delegate) RKAppDelegate::setSharedDelegate(nullptr);
+    delegate.reset();
     RKHTTPClient::shareInstance().cancelAllRequests();
     RKHTTPClient::setLoginCheckHook({});
     Utils::setWindowProvider({});
@@ -70,6 +75,24 @@ class AccountScreenTest : public testsupport::ServiceTest {
     driver->settle();
   }
 
+  // The app delegate's own login check (and guide) in this window, in place of the stand-in one.
+  void useAppDelegate() {
+    delegate = std::make_shared<RKAppDelegate>();
+    delegate->setWindow(window);
+    RKAppDelegate::setSharedDelegate(delegate);
+  }
+
+  // Saves what the window shows as "orvalo-<name>.png" in the temp folder, or in the folder that
+  // ORVALO_ACCOUNT_SCREENSHOTS names; an empty path when it could not be saved.
+  std::filesystem::path screenshot(const std::string& name) {
+    ui::View::finishDrawnAnimations();
+    const char* folder = std::getenv("ORVALO_ACCOUNT_SCREENSHOTS");
+    std::filesystem::path dir = folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(dir);
+    auto path = dir / ("orvalo-" + name + ".png");
+    return driver->saveScreenshot(path.string()) ? path : std::filesystem::path();
+  }
+
   bool rootIsTabBar() { return dynamic_cast<MainTabBarStandIn*>(driver->root()) != nullptr; }
 
   // Waits for the replies of the service to arrive (bounded).
@@ -78,6 +101,7 @@ class AccountScreenTest : public testsupport::ServiceTest {
   sdk::Services::Scripted sdks;
   std::shared_ptr<ui::Window> window;
   std::unique_ptr<testsupport::ScreenDriver> driver;
+  std::shared_ptr<RKAppDelegate> delegate;
   int loginChecks = 0;
 };
 

@@ -2,7 +2,6 @@
 // logging in or registering with the local service's demo account, up to the main tab bar.
 #include "account/RKLoginViewController.h"
 #include "account/RKRegisterViewController.h"
-#include "shell/RKAppDelegate.h"
 #include "shell/RKMainStoryboard.h"
 #include "shell/UJGuideViewController.h"
 #include "tests/account/AccountScreenTest.h"
@@ -19,14 +18,7 @@ class FirstRoadTest : public AccountScreenTest {
   void SetUp() override {
     AccountScreenTest::SetUp();
     RKMainStoryboard::registerScreens();
-    delegate = std::make_shared<RKAppDelegate>();
-    delegate->setWindow(window);
-    RKAppDelegate::setSharedDelegate(delegate);
-  }
-  void TearDown() override {
-    RKAppDelegate::setSharedDelegate(nullptr);
-    delegate.reset();
-    AccountScreenTest::TearDown();
+    useAppDelegate();
   }
 
   // Swipes through the guide and taps its enter button.
@@ -47,8 +39,6 @@ class FirstRoadTest : public AccountScreenTest {
     auto* tabs = dynamic_cast<ui::TabBarController*>(driver->root());
     return tabs && !dynamic_cast<accounttest::MainTabBarStandIn*>(tabs);
   }
-
-  std::shared_ptr<RKAppDelegate> delegate;
 };
 
 TEST_F(FirstRoadTest, GuideThenLoginWithTheDemoAccountReachesTheTabBar) {

@@ -160,12 +160,8 @@ TEST_F(RKLoginViewControllerTest, NoConnectionHidesTheIndicatorWithoutAToastAndA
 TEST_F(RKLoginViewControllerTest, Screenshot) {
   auto& login = showLogin();
   driver->paste(*login.phoneNum(), "13800138000");
-  ui::View::finishDrawnAnimations();
-  const char* folder = std::getenv("ORVALO_ACCOUNT_SCREENSHOTS");
-  std::filesystem::path dir = folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(dir);
-  auto path = dir / "orvalo-login.png";
-  ASSERT_TRUE(driver->saveScreenshot(path.string()));
+  auto path = screenshot("login");
+  ASSERT_FALSE(path.empty());
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
 

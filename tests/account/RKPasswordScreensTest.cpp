@@ -6,13 +6,10 @@
 #include "account/RKLoginViewController.h"
 #include "account/RKSetNewPwdController.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/RKAppDelegate.h"
 #include "tests/account/AccountScreenTest.h"
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -36,14 +33,7 @@ class PasswordScreensTest : public AccountScreenTest {
   void SetUp() override {
     AccountScreenTest::SetUp();
     // The screens end in the app delegate's login check, which shows the entry in this window.
-    delegate = std::make_shared<RKAppDelegate>();
-    delegate->setWindow(window);
-    RKAppDelegate::setSharedDelegate(delegate);
-  }
-  void TearDown() override {
-    RKAppDelegate::setSharedDelegate(nullptr);
-    delegate.reset();
-    AccountScreenTest::TearDown();
+    useAppDelegate();
   }
 
   RKLoginViewController* loginOnTop() { return dynamic_cast<RKLoginViewController*>(driver->topScreen()); }
@@ -94,17 +84,6 @@ class PasswordScreensTest : public AccountScreenTest {
     driver->paste(*screen.pwd0TextField(), pwd0);
     driver->paste(*screen.pwd1TextField(), pwd1);
   }
-
-  void screenshot(const std::string& name) {
-    ui::View::finishDrawnAnimations();
-    // The temp folder unless ORVALO_ACCOUNT_SCREENSHOTS names another.
-    const char* folder = std::getenv("ORVALO_ACCOUNT_SCREENSHOTS");
-    auto dir = folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
-    auto path = dir / ("orvalo-" + name + ".png");
-    EXPECT_TRUE(driver->saveScreenshot(path.string()));
-  }
-
-  std::shared_ptr<RKAppDelegate> delegate;
 };
 
 // ---- recovery ----
@@ -387,13 +366,13 @@ TEST_F(PasswordScreensTest, ChangeScreenRefusesTheBackSwipeButGoesBackByButton) 
 TEST_F(PasswordScreensTest, Screenshots) {
   auto& recovery = showRecovery();
   driver->paste(*recovery.phoneNum(), "13800138000");
-  screenshot("recovery");
+  EXPECT_FALSE(screenshot("recovery").empty());
   auto& newPassword = showNewPassword();
   driver->type(*newPassword.pwd(), "abc");
-  screenshot("new-password");
+  EXPECT_FALSE(screenshot("new-password").empty());
   auto& change = showChange();
   fillChange(change, "old123", "abc123", "abc12");
-  screenshot("change-password");
+  EXPECT_FALSE(screenshot("change-password").empty());
 }
 
 }  // namespace

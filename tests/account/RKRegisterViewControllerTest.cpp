@@ -298,29 +298,18 @@ TEST_F(RKRegisterViewControllerTest, AScreenGoneMidCountdownLeavesTheLoginScreen
   EXPECT_EQ(login->phoneNum()->text(), "13800138000");
 }
 
-// Saves what the window shows to the temporary folder, or to the folder that
-// ORVALO_ACCOUNT_SCREENSHOTS names.
-std::filesystem::path screenshotPath(const std::string& name) {
-  const char* folder = std::getenv("ORVALO_ACCOUNT_SCREENSHOTS");
-  std::filesystem::path dir = folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(dir);
-  return dir / ("orvalo-" + name + ".png");
-}
-
 TEST_F(RKRegisterViewControllerTest, ScreenshotsEmptyAndCountingDown) {
   auto& screen = showRegister();
-  ui::View::finishDrawnAnimations();
-  auto empty = screenshotPath("register-empty");
-  ASSERT_TRUE(driver->saveScreenshot(empty.string()));
+  auto empty = screenshot("register-empty");
+  ASSERT_FALSE(empty.empty());
   EXPECT_GT(std::filesystem::file_size(empty), 1000u);
 
   fill(screen, "13800138000", "1234", "abc123", "13900139000");
   ASSERT_TRUE(driver->tap(screen.getAuthCodeBtn()));
   ASSERT_TRUE(waitFor([&] { return screen.countdown()->isRunning(); }));
   clock().advance(5.0);
-  ui::View::finishDrawnAnimations();
-  auto counting = screenshotPath("register-counting");
-  ASSERT_TRUE(driver->saveScreenshot(counting.string()));
+  auto counting = screenshot("register-counting");
+  ASSERT_FALSE(counting.empty());
   EXPECT_GT(std::filesystem::file_size(counting), 1000u);
 }
 
