@@ -1,7 +1,7 @@
 // Building the signed header set of a feed request, and mapping a page of ten ads.
 #include "api/RKHTTPClient.h"
 #include "api/Utils.h"
-#include "bench/BenchAdListModelWrapper.h"
+#include "browse/RKAdListModelWrapper.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
@@ -71,7 +71,7 @@ void MapTenAdPage(benchmark::State& state) {
   const Json reply = Json::parse(tenAdReply());
   const Json& data = reply["data"];
   for (auto _ : state) {
-    auto page = foundation::Record::fromJson<BenchAdListModelWrapper>(data);
+    auto page = foundation::Record::fromJson<RKAdListModelWrapper>(data);
     benchmark::DoNotOptimize(page);
   }
 }
@@ -81,7 +81,7 @@ void ParseAndMapTenAdReply(benchmark::State& state) {
   const std::string text = tenAdReply();
   for (auto _ : state) {
     auto reply = foundation::parseJson(text);
-    auto page = foundation::Record::fromJson<BenchAdListModelWrapper>((*reply)["data"]);
+    auto page = foundation::Record::fromJson<RKAdListModelWrapper>((*reply)["data"]);
     benchmark::DoNotOptimize(page);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
