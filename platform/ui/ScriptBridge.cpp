@@ -14,6 +14,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 namespace ui {
 
@@ -78,6 +79,7 @@ const char* const kPageScript = R"JS(
   new QWebChannel(qt.webChannelTransport, function(channel) {
     transport = channel.objects.orvaloBridge;
     transport.message.connect(dispatch);
+    transport.pageReady();
     var waiting = queue;
     queue = [];
     waiting.forEach(function(text) { transport.receive(text, delivered); });
@@ -123,10 +125,15 @@ class BridgeTransport : public QObject {
   Q_OBJECT
  public:
   std::function<void(const QString&)> onReceive;
+  std::function<void()> onPageReady;
 
  public slots:
   void receive(const QString& text) {
     if (onReceive) onReceive(text);
+  }
+  // The page listens from now on: what the app sent before can go.
+  void pageReady() {
+    if (onPageReady) onPageReady();
   }
 
  signals:
@@ -145,6 +152,10 @@ class ScriptBridge::Impl : public std::enable_shared_from_this<Impl> {
   bool logging = false;
   QWebChannel* channel = nullptr;
   BridgeTransport* transport = nullptr;
+  // A page hears the app's messages only once its side of the channel is connected, which comes
+  // after the page has loaded; messages sent before wait here.
+  bool pageListening = false;
+  std::vector<std::string> waiting;
 
   bool pageAllowed() const {
     if (!page || webView.expired()) return false;
@@ -153,8 +164,20 @@ class ScriptBridge::Impl : public std::enable_shared_from_this<Impl> {
 
   bool post(const Json& message) {
     if (!pageAllowed()) return false;
+    if (!pageListening) {
+      waiting.push_back(compactText(message));
+      return true;
+    }
     emit transport->message(QString::fromStdString(compactText(message)));
     return true;
+  }
+
+  void pageReady() {
+    pageListening = true;
+    std::vector<std::string> messages;
+    messages.swap(waiting);
+    if (!pageAllowed()) return;
+    for (const auto& text : messages) emit transport->message(QString::fromStdString(text));
   }
 
   void receive(const QString& text) {
@@ -235,6 +258,13 @@ ScriptBridge::ScriptBridge(std::shared_ptr<WebView> webView, std::vector<std::st
   impl_->transport->onReceive = [weak](const QString& text) {
     if (auto self = weak.lock()) self->receive(text);
   };
+  impl_->transport->onPageReady = [weak] {
+    if (auto self = weak.lock()) self->pageReady();
+  };
+  // A new document has its own side of the channel, not connected yet.
+  QObject::connect(impl_->page, &QWebEnginePage::loadStarted, impl_->transport, [weak] {
+    if (auto self = weak.lock()) self->pageListening = false;
+  });
   impl_->channel = new QWebChannel;
   impl_->channel->registerObject(kObjectName, impl_->transport);
   impl_->page->setWebChannel(impl_->channel);
