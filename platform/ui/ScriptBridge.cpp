@@ -1,16 +1,10 @@
 #include "platform/ui/ScriptBridge.h"
 
+#include "platform/ui/WebEngine.h"
 #include "platform/ui/WebView.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QObject>
-#include <QPointer>
 #include <QUrl>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 #include <map>
 #include <set>
@@ -21,7 +15,6 @@ namespace ui {
 namespace {
 
 const char* const kObjectName = "orvaloBridge";
-const char* const kScriptName = "orvalo-script-bridge";
 
 // The page's side. Messages are JSON texts:
 //   {"handlerName": name, "data": value, "callbackId": id}  a call (no handlerName: the default handler)
@@ -98,13 +91,6 @@ const char* const kPageScript = R"JS(
 })();
 )JS";
 
-QString pageScriptSource() {
-  QFile library(":/qtwebchannel/qwebchannel.js");
-  QString source;
-  if (library.open(QIODevice::ReadOnly)) source = QString::fromUtf8(library.readAll());
-  return source + "\n" + QString::fromUtf8(kPageScript);
-}
-
 std::string normalisedOrigin(const QUrl& url) {
   if (!url.isValid() || url.host().isEmpty()) return {};
   std::string origin = url.scheme().toLower().toStdString() + "://" + url.host().toLower().toStdString();
@@ -120,46 +106,25 @@ std::string compactText(const Json& message) {
 
 }  // namespace
 
-// The object the page talks to.
-class BridgeTransport : public QObject {
-  Q_OBJECT
- public:
-  std::function<void(const QString&)> onReceive;
-  std::function<void()> onPageReady;
-
- public slots:
-  void receive(const QString& text) {
-    if (onReceive) onReceive(text);
-  }
-  // The page listens from now on: what the app sent before can go.
-  void pageReady() {
-    if (onPageReady) onPageReady();
-  }
-
- signals:
-  void message(const QString& text);
-};
-
 class ScriptBridge::Impl : public std::enable_shared_from_this<Impl> {
  public:
   std::weak_ptr<WebView> webView;
-  QPointer<QWebEnginePage> page;
   std::set<std::string> allowed;
   Handler defaultHandler;
   std::map<std::string, Handler> handlers;
   std::map<std::string, ResponseCallback> callbacks;
   unsigned long long lastId = 0;
   bool logging = false;
-  QWebChannel* channel = nullptr;
-  BridgeTransport* transport = nullptr;
+  std::unique_ptr<webengine::Channel> channel;
   // A page hears the app's messages only once its side of the channel is connected, which comes
   // after the page has loaded; messages sent before wait here.
   bool pageListening = false;
   std::vector<std::string> waiting;
 
   bool pageAllowed() const {
-    if (!page || webView.expired()) return false;
-    return allowed.count(normalisedOrigin(page->url())) > 0;
+    auto view = webView.lock();
+    if (!view || !view->page() || !channel) return false;
+    return allowed.count(normalisedOrigin(QUrl(QString::fromStdString(view->page()->url())))) > 0;
   }
 
   bool post(const Json& message) {
@@ -168,7 +133,7 @@ class ScriptBridge::Impl : public std::enable_shared_from_this<Impl> {
       waiting.push_back(compactText(message));
       return true;
     }
-    emit transport->message(QString::fromStdString(compactText(message)));
+    channel->post(compactText(message));
     return true;
   }
 
@@ -177,15 +142,15 @@ class ScriptBridge::Impl : public std::enable_shared_from_this<Impl> {
     std::vector<std::string> messages;
     messages.swap(waiting);
     if (!pageAllowed()) return;
-    for (const auto& text : messages) emit transport->message(QString::fromStdString(text));
+    for (const auto& text : messages) channel->post(text);
   }
 
-  void receive(const QString& text) {
+  void receive(const std::string& text) {
     if (!pageAllowed()) {
       if (logging) qInfo() << "bridge: a call from a page that is not allowed was dropped";
       return;
     }
-    Json message = Json::parse(text.toStdString(), nullptr, false);
+    Json message = Json::parse(text, nullptr, false);
     if (message.is_discarded() || !message.is_object()) return;
     auto responseId = message.find("responseId");
     if (responseId != message.end() && responseId->is_string()) {
@@ -251,43 +216,24 @@ ScriptBridge::ScriptBridge(std::shared_ptr<WebView> webView, std::vector<std::st
     std::string normal = normalisedOrigin(QUrl(QString::fromStdString(origin)));
     if (!normal.empty()) impl_->allowed.insert(normal);
   }
-  if (!webView) return;
-  impl_->page = webView->page();
-  impl_->transport = new BridgeTransport;
+  if (!webView || !webView->page()) return;
   std::weak_ptr<Impl> weak = impl_;
-  impl_->transport->onReceive = [weak](const QString& text) {
+  webengine::ChannelEvents events;
+  events.received = [weak](const std::string& text) {
     if (auto self = weak.lock()) self->receive(text);
   };
-  impl_->transport->onPageReady = [weak] {
+  events.pageReady = [weak] {
     if (auto self = weak.lock()) self->pageReady();
   };
-  // A new document has its own side of the channel, not connected yet.
-  QObject::connect(impl_->page, &QWebEnginePage::loadStarted, impl_->transport, [weak] {
+  events.documentStarted = [weak] {
     if (auto self = weak.lock()) self->pageListening = false;
-  });
-  impl_->channel = new QWebChannel;
-  impl_->channel->registerObject(kObjectName, impl_->transport);
-  impl_->page->setWebChannel(impl_->channel);
-
-  QWebEngineScript script;
-  script.setName(kScriptName);
-  script.setSourceCode(pageScriptSource());
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(false);
-  impl_->page->scripts().insert(script);
+  };
+  impl_->channel = webView->page()->openChannel(kObjectName, kPageScript, std::move(events));
 }
 
 ScriptBridge::~ScriptBridge() {
-  if (impl_->page) {
-    for (const QWebEngineScript& script : impl_->page->scripts().find(kScriptName)) {
-      impl_->page->scripts().remove(script);
-    }
-    if (impl_->page->webChannel() == impl_->channel) impl_->page->setWebChannel(nullptr);
-  }
-  if (impl_->transport) impl_->transport->onReceive = nullptr;
-  delete impl_->channel;
-  delete impl_->transport;
+  // The page may have gone with its view already; the channel then only frees what it owns.
+  impl_->channel.reset();
 }
 
 void ScriptBridge::registerHandler(const std::string& name, Handler handler) {
@@ -314,5 +260,3 @@ std::string ScriptBridge::originOf(const std::string& url) {
 }
 
 }  // namespace ui
-
-#include "ScriptBridge.moc"

@@ -8,11 +8,12 @@
 #include <memory>
 #include <string>
 
-class QWebEnginePage;
-
 namespace ui {
 
 class WebViewWidget;
+namespace webengine {
+class Page;
+}
 
 // Shows web pages (Qt WebEngine). Links open in the same view, pop-up windows included. The page's
 // console and the bridge's traffic are never written to the log.
@@ -54,16 +55,17 @@ class WebView : public View {
   // Removes every stored response of the shared HTTP cache (all web views share it).
   static void clearCache();
 
-  // Platform-internal: the page, for the script bridge.
-  QWebEnginePage* page() const;
+  // Platform-internal: the engine's page, for the script bridge; null when the engine could not
+  // be loaded.
+  webengine::Page* page() const { return page_.get(); }
 
  private:
-  friend class WebViewPage;
   void loadStarted();
   void loadFinished(bool ok);
   bool shouldNavigate(const std::string& url, WebViewNavigationType type);
 
   WebViewWidget* host_;
+  std::unique_ptr<webengine::Page> page_;
   std::weak_ptr<WebViewDelegate> delegate_;
   std::string requested_;
   bool loading_ = false;

@@ -1,0 +1,70 @@
+#include "platform/ui/WebEngine.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QOpenGLContext>
+
+#include <unistd.h>
+
+// Qt's own setter of the context that every OpenGL context shares with (exported, not declared in
+// a public header).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace ui::webengine {
+
+namespace {
+
+bool loaded = false;
+
+// The engine's own sandbox refuses to start as root; the process is the sandbox then.
+void allowRunningAsRoot() {
+  if (::geteuid() != 0) return;
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (flags.contains("--no-sandbox")) return;
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags.isEmpty() ? flags : flags + ' ') + "--no-sandbox");
+}
+
+// What the application would have made at start had the engine been linked: the engine draws
+// through a context shared with the application's, and works without the graphics card when that
+// context cannot be made.
+void shareGraphicsContexts() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (QOpenGLContext::globalShareContext()) return;
+  auto* context = new QOpenGLContext(qApp);
+  context->create();
+  qt_gl_set_global_share_context(context);
+}
+
+Engine* load() {
+  allowRunningAsRoot();
+  shareGraphicsContexts();
+  // Beside the executable when installed, else where the build puts it.
+  QStringList places;
+  if (QCoreApplication::instance()) places << QCoreApplication::applicationDirPath();
+  places << QStringLiteral(ORVALO_MODULE_DIR);
+  for (const QString& place : places) {
+    QLibrary module(QDir(place).filePath("liborvalo_webengine"));
+    if (!module.load()) continue;
+    auto create = reinterpret_cast<Engine* (*)()>(module.resolve("orvalo_webengine_create"));
+    if (!create) continue;
+    loaded = true;
+    return create();
+  }
+  qWarning() << "web pages: the web engine module cannot be loaded; pages stay blank";
+  return nullptr;
+}
+
+}  // namespace
+
+Engine* engine() {
+  static Engine* instance = load();
+  return instance;
+}
+
+bool engineLoaded() { return loaded; }
+
+}  // namespace ui::webengine
