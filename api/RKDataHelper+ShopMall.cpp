@@ -11,7 +11,7 @@ namespace {
 
 using Area = RKDataHelper::Area;
 
-Json pageParameters(int pageNumber, int imageHeight, int imageWidth) {
+Json mallPageParameters(int pageNumber, int imageHeight, int imageWidth) {
   return {{"pageNumber", pageNumber}, {"imageHeight", imageHeight}, {"imageWidth", imageWidth}, {"pageSize", 10}};
 }
 
@@ -25,7 +25,7 @@ void send(const std::string& path, unsigned mode, const Json& parameters, RKHTTP
 
 void RKDataHelper_ShopMall::userGetOTOCommodityWithPageNumber(int pageNumber, int imageHeight, int imageWidth,
                                                               OfferListSuccess sucessedBlock, Failure failedBlock) {
-  send("/v2/api/commodity/o2o", RKDataHelper::GET, pageParameters(pageNumber, imageHeight, imageWidth),
+  send("/v2/api/commodity/o2o", RKDataHelper::GET, mallPageParameters(pageNumber, imageHeight, imageWidth),
        RKDataHelper::pageBlock(&RKUserRealityShopModelWrapper::content, "content", "offer page", std::move(sucessedBlock),
                      failedBlock),
        failedBlock);
@@ -46,7 +46,7 @@ void RKDataHelper_ShopMall::shopPostOTOCommodityWithData(const Json& data, Succe
 
 void RKDataHelper_ShopMall::userGetOnlineCommodityWithPageNumber(int pageNumber, int imageHeight, int imageWidth,
                                                                  GoodsListSuccess sucessedBlock, Failure failedBlock) {
-  send("/v2/api/commodity/online", RKDataHelper::GET, pageParameters(pageNumber, imageHeight, imageWidth),
+  send("/v2/api/commodity/online", RKDataHelper::GET, mallPageParameters(pageNumber, imageHeight, imageWidth),
        RKDataHelper::pageBlock(&RKOnlineCommodityModelWrapper::content, "content", "goods page", std::move(sucessedBlock),
                      failedBlock),
        failedBlock);
@@ -69,7 +69,7 @@ void RKDataHelper_ShopMall::shopPostOnlineCommodityWithData(const Json& data, Su
 void RKDataHelper_ShopMall::shopGetOnlineCommodityWithShopId(const std::string& shopId, int PageNumber, int imageHeight,
                                                              int imageWidth, GoodsListSuccess sucessedBlock,
                                                              Failure failedBlock) {
-  Json parameters = pageParameters(PageNumber, imageHeight, imageWidth);
+  Json parameters = mallPageParameters(PageNumber, imageHeight, imageWidth);
   parameters["shopId"] = shopId;
   send("/v2/api/commodity/online", RKDataHelper::GET, parameters,
        RKDataHelper::pageBlock(&RKOnlineCommodityModelWrapper::content, "content", "goods page", std::move(sucessedBlock),

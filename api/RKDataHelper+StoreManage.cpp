@@ -1,4 +1,5 @@
 #include "api/RKDataHelper+StoreManage.h"
+#include "api/RKDataHelperCalls.h"
 
 #include "adpublish/JMVADAnalyseModelWrapper.h"
 #include "adpublish/JMVADFavariteUserModelWrapper.h"
@@ -15,11 +16,8 @@ namespace {
 
 using Area = RKDataHelper::Area;
 
-RKHTTPClient& client() { return RKHTTPClient::shareInstance(); }
-
-std::string apiURL(const std::string& pattern, std::initializer_list<std::string> arguments = {}) {
-  return RKDataHelper::urlWith(Area::api, RKDataHelper::pathWith(pattern, arguments));
-}
+using rkcalls::client;
+using rkcalls::apiURL;
 
 }  // namespace
 

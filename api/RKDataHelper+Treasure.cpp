@@ -1,4 +1,5 @@
 #include "api/RKDataHelper+Treasure.h"
+#include "api/RKDataHelperCalls.h"
 
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
@@ -10,7 +11,7 @@ namespace {
 
 using Area = RKDataHelper::Area;
 
-RKHTTPClient& client() { return RKHTTPClient::shareInstance(); }
+using rkcalls::client;
 
 std::string escapedUserURL(const std::string& path) {
   return RKDataHelper::percentEscapedURL(RKDataHelper::urlWith(Area::user, path));

@@ -1,4 +1,5 @@
 #include "api/RKDataHelper+UserTrade.h"
+#include "api/RKDataHelperCalls.h"
 
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
@@ -11,11 +12,8 @@ namespace {
 
 using Area = RKDataHelper::Area;
 
-RKHTTPClient& client() { return RKHTTPClient::shareInstance(); }
-
-std::string apiURL(const std::string& pattern, std::initializer_list<std::string> arguments = {}) {
-  return RKDataHelper::urlWith(Area::api, RKDataHelper::pathWith(pattern, arguments));
-}
+using rkcalls::client;
+using rkcalls::apiURL;
 
 }  // namespace
 

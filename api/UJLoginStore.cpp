@@ -5,7 +5,7 @@
 namespace {
 
 // The value under `key` of an object; null for anything else, and for null itself.
-Json fieldOf(const Json& object, const char* key) {
+Json replyField(const Json& object, const char* key) {
   if (!object.is_object()) return Json();
   auto it = object.find(key);
   return it == object.end() ? Json() : *it;
@@ -43,17 +43,17 @@ void UJLoginStore::storeLogin(const std::optional<std::string>& phone, const Jso
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
   storeRecord(defaults, data);
   if (phone) defaults.setObject(kPhoneKey, *phone);
-  storeScalar(defaults, kUserNatureKey, fieldOf(data, "userNature"));
-  storeToken(defaults, fieldOf(data, "token"));
-  storeScalar(defaults, kIncomeKey, fieldOf(fieldOf(data, "user"), "income"));
+  storeScalar(defaults, kUserNatureKey, replyField(data, "userNature"));
+  storeToken(defaults, replyField(data, "token"));
+  storeScalar(defaults, kIncomeKey, replyField(replyField(data, "user"), "income"));
   defaults.synchronize();
 }
 
 void UJLoginStore::storeRecoveredLogin(const std::string& phone, const Json& reply) {
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
   defaults.setObject(kPhoneKey, phone);
-  Json token = fieldOf(reply, "token");
-  if (!foundation::stringValue(token)) token = fieldOf(fieldOf(reply, "data"), "token");
+  Json token = replyField(reply, "token");
+  if (!foundation::stringValue(token)) token = replyField(replyField(reply, "data"), "token");
   if (foundation::stringValue(token)) storeToken(defaults, token);
   defaults.synchronize();
 }

@@ -12,6 +12,8 @@ function(orvalo_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  # A folder's files compile in batches: each batch reads the shared headers once.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY ORVALO_LIBRARIES ${name})
@@ -27,6 +29,10 @@ function(orvalo_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport)
+  # Test bodies need no optimiser and only line tables; the code under test is optimised in its
+  # libraries. Like the libraries, a folder's tests compile in batches.
+  target_compile_options(${name} PRIVATE -O0 -g1)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox;TZ=Asia/Shanghai"

@@ -24,14 +24,14 @@ size_t leadingNumberStart(const std::string& s) {
   return std::string::npos;
 }
 
-std::optional<double> leadingDouble(const std::string& s) {
+std::optional<double> finiteLeadingDouble(const std::string& s) {
   if (leadingNumberStart(s) == std::string::npos) return std::nullopt;
   double v = doubleValue(Json(s));
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
 
-std::optional<long long> leadingInteger(const std::string& s) {
+std::optional<long long> inRangeLeadingInteger(const std::string& s) {
   size_t start = leadingNumberStart(s);
   if (start == std::string::npos) return std::nullopt;
   errno = 0;
@@ -74,14 +74,14 @@ std::optional<long long> RecordFields::readInteger(const Json& value) {
     }
     return static_cast<long long>(d);
   }
-  if (value.is_string()) return leadingInteger(value.get_ref<const std::string&>());
+  if (value.is_string()) return inRangeLeadingInteger(value.get_ref<const std::string&>());
   return std::nullopt;
 }
 
 std::optional<double> RecordFields::readNumber(const Json& value) {
   if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
   if (value.is_number()) return value.get<double>();
-  if (value.is_string()) return leadingDouble(value.get_ref<const std::string&>());
+  if (value.is_string()) return finiteLeadingDouble(value.get_ref<const std::string&>());
   return std::nullopt;
 }
 
@@ -92,7 +92,7 @@ std::optional<bool> RecordFields::readBoolean(const Json& value) {
     const std::string word = lowerTrimmed(value.get_ref<const std::string&>());
     if (word == "true" || word == "yes") return true;
     if (word == "false" || word == "no") return false;
-    if (auto d = leadingDouble(word)) return *d != 0.0;
+    if (auto d = finiteLeadingDouble(word)) return *d != 0.0;
   }
   return std::nullopt;
 }

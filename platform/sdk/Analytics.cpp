@@ -6,16 +6,16 @@
 namespace sdk {
 
 namespace {
-std::shared_ptr<Analytics>& installed() {
+std::shared_ptr<Analytics>& installedAnalytics() {
   static std::shared_ptr<Analytics> analytics = std::make_shared<DesktopAnalytics>();
   return analytics;
 }
 }  // namespace
 
-Analytics& Analytics::shared() { return *installed(); }
+Analytics& Analytics::shared() { return *installedAnalytics(); }
 
 void Analytics::install(std::shared_ptr<Analytics> analytics) {
-  installed() = analytics ? std::move(analytics) : std::make_shared<DesktopAnalytics>();
+  installedAnalytics() = analytics ? std::move(analytics) : std::make_shared<DesktopAnalytics>();
 }
 
 void Analytics::record(const std::string& type, Json fields) {

@@ -5,16 +5,16 @@
 namespace sdk {
 
 namespace {
-std::shared_ptr<GeoCodeSearch>& installed() {
+std::shared_ptr<GeoCodeSearch>& installedGeoCodeSearch() {
   static std::shared_ptr<GeoCodeSearch> search = std::make_shared<DesktopGeoCodeSearch>();
   return search;
 }
 }  // namespace
 
-GeoCodeSearch& GeoCodeSearch::shared() { return *installed(); }
+GeoCodeSearch& GeoCodeSearch::shared() { return *installedGeoCodeSearch(); }
 
 void GeoCodeSearch::install(std::shared_ptr<GeoCodeSearch> search) {
-  installed() = search ? std::move(search) : std::make_shared<DesktopGeoCodeSearch>();
+  installedGeoCodeSearch() = search ? std::move(search) : std::make_shared<DesktopGeoCodeSearch>();
 }
 
 }  // namespace sdk

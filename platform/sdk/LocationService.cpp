@@ -7,16 +7,16 @@
 namespace sdk {
 
 namespace {
-std::shared_ptr<LocationService>& installed() {
+std::shared_ptr<LocationService>& installedLocationService() {
   static std::shared_ptr<LocationService> service = std::make_shared<DesktopLocationService>();
   return service;
 }
 }  // namespace
 
-LocationService& LocationService::shared() { return *installed(); }
+LocationService& LocationService::shared() { return *installedLocationService(); }
 
 void LocationService::install(std::shared_ptr<LocationService> service) {
-  installed() = service ? std::move(service) : std::make_shared<DesktopLocationService>();
+  installedLocationService() = service ? std::move(service) : std::make_shared<DesktopLocationService>();
 }
 
 LocationService::LocationService() = default;

@@ -5,16 +5,16 @@
 namespace sdk {
 
 namespace {
-std::shared_ptr<MapManager>& installed() {
+std::shared_ptr<MapManager>& installedMapManager() {
   static std::shared_ptr<MapManager> manager = std::make_shared<DesktopMapManager>();
   return manager;
 }
 }  // namespace
 
-MapManager& MapManager::shared() { return *installed(); }
+MapManager& MapManager::shared() { return *installedMapManager(); }
 
 void MapManager::install(std::shared_ptr<MapManager> manager) {
-  installed() = manager ? std::move(manager) : std::make_shared<DesktopMapManager>();
+  installedMapManager() = manager ? std::move(manager) : std::make_shared<DesktopMapManager>();
 }
 
 }  // namespace sdk

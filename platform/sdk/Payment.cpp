@@ -10,7 +10,7 @@
 namespace sdk {
 
 namespace {
-std::shared_ptr<Payment>& installed() {
+std::shared_ptr<Payment>& installedPayment() {
   static std::shared_ptr<Payment> payment = std::make_shared<DesktopPayment>();
   return payment;
 }
@@ -27,10 +27,10 @@ bool sameScheme(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-Payment& Payment::defaultService() { return *installed(); }
+Payment& Payment::defaultService() { return *installedPayment(); }
 
 void Payment::install(std::shared_ptr<Payment> payment) {
-  installed() = payment ? std::move(payment) : std::make_shared<DesktopPayment>();
+  installedPayment() = payment ? std::move(payment) : std::make_shared<DesktopPayment>();
 }
 
 Json Payment::result(const std::string& resultStatus, const std::string& memo, const std::string& result) {

@@ -5,16 +5,16 @@
 namespace sdk {
 
 namespace {
-std::shared_ptr<Push>& installed() {
+std::shared_ptr<Push>& installedPush() {
   static std::shared_ptr<Push> push = std::make_shared<DesktopPush>();
   return push;
 }
 }  // namespace
 
-Push& Push::shared() { return *installed(); }
+Push& Push::shared() { return *installedPush(); }
 
 void Push::install(std::shared_ptr<Push> push) {
-  installed() = push ? std::move(push) : std::make_shared<DesktopPush>();
+  installedPush() = push ? std::move(push) : std::make_shared<DesktopPush>();
 }
 
 }  // namespace sdk

@@ -18,7 +18,7 @@ long long TimeDuration::totalSeconds() const {
 
 namespace {
 
-int wholeNumber(const Json& object, const char* key) {
+int routeNumber(const Json& object, const char* key) {
   auto it = object.find(key);
   return it == object.end() ? 0 : static_cast<int>(foundation::integerValue(*it));
 }
@@ -39,10 +39,10 @@ std::optional<RouteStep> stepFromJson(const Json& data) {
   step.instruction = text(data, "instruction");
   step.entranceInstruction = text(data, "entranceInstruction");
   step.exitInstruction = text(data, "exitInstruction");
-  step.distance = wholeNumber(data, "distance");
-  step.duration = wholeNumber(data, "duration");
-  step.direction = wholeNumber(data, "direction");
-  step.stepType = wholeNumber(data, "type");
+  step.distance = routeNumber(data, "distance");
+  step.duration = routeNumber(data, "duration");
+  step.direction = routeNumber(data, "direction");
+  step.stepType = routeNumber(data, "type");
   if (auto points = data.find("points"); points != data.end()) {
     if (!points->is_array()) return std::nullopt;
     for (const Json& p : *points) {
@@ -94,13 +94,13 @@ std::optional<RouteLine> RouteLine::fromJson(const Json& data, RouteMode mode, c
     line.distance += step.distance;
     seconds += step.duration;
   }
-  if (data.contains("distance")) line.distance = wholeNumber(data, "distance");
+  if (data.contains("distance")) line.distance = routeNumber(data, "distance");
   if (auto d = data.find("duration"); d != data.end()) {
     if (d->is_object()) {
-      line.duration.dates = wholeNumber(*d, "dates");
-      line.duration.hours = wholeNumber(*d, "hours");
-      line.duration.minutes = wholeNumber(*d, "minutes");
-      line.duration.seconds = wholeNumber(*d, "seconds");
+      line.duration.dates = routeNumber(*d, "dates");
+      line.duration.hours = routeNumber(*d, "hours");
+      line.duration.minutes = routeNumber(*d, "minutes");
+      line.duration.seconds = routeNumber(*d, "seconds");
       return line;
     }
     seconds = foundation::integerValue(*d);

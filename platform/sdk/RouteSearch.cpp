@@ -8,7 +8,7 @@ namespace sdk {
 
 namespace {
 std::mutex mutex;
-std::shared_ptr<RouteSearch>& installed() {
+std::shared_ptr<RouteSearch>& installedRouteSearch() {
   static std::shared_ptr<RouteSearch> search = std::make_shared<DesktopRouteSearch>();
   return search;
 }
@@ -20,12 +20,12 @@ bool RouteSearch::isValidOption(const RoutePlanOption& option) {
 
 RouteSearch& RouteSearch::shared() {
   std::lock_guard<std::mutex> lock(mutex);
-  return *installed();
+  return *installedRouteSearch();
 }
 
 void RouteSearch::install(std::shared_ptr<RouteSearch> search) {
   std::lock_guard<std::mutex> lock(mutex);
-  installed() = search ? std::move(search) : std::make_shared<DesktopRouteSearch>();
+  installedRouteSearch() = search ? std::move(search) : std::make_shared<DesktopRouteSearch>();
 }
 
 }  // namespace sdk

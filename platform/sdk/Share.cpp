@@ -11,7 +11,7 @@
 namespace sdk {
 
 namespace {
-std::shared_ptr<Share>& installed() {
+std::shared_ptr<Share>& installedShare() {
   static std::shared_ptr<Share> share = std::make_shared<DesktopShare>();
   return share;
 }
@@ -22,10 +22,10 @@ std::string lower(std::string text) {
 }
 }  // namespace
 
-Share& Share::shared() { return *installed(); }
+Share& Share::shared() { return *installedShare(); }
 
 void Share::install(std::shared_ptr<Share> share) {
-  installed() = share ? std::move(share) : std::make_shared<DesktopShare>();
+  installedShare() = share ? std::move(share) : std::make_shared<DesktopShare>();
 }
 
 void Share::setWXAppId(const std::string& appId, const std::string& appSecret, const std::string& url) {

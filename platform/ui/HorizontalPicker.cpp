@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 const std::string kNoTitle;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPickerPi = 3.14159265358979323846;
 }  // namespace
 
 HorizontalPicker::HorizontalPicker() : HorizontalPicker(Rect(0, 0, 320, 30)) {}
@@ -159,7 +159,7 @@ void HorizontalPicker::draw(QPainter& painter, const Rect& rect) {
     double squeeze = 1.0;
     if (style_ == HorizontalPickerStyle::ThreeD) {
       // Turned away on a drum: narrower and paler the further from the centre.
-      double angle = distance * kPi / 2 * std::min(1.0, 0.6 + fisheye_ * 400);
+      double angle = distance * kPickerPi / 2 * std::min(1.0, 0.6 + fisheye_ * 400);
       squeeze = std::max(0.25, std::cos(angle));
       alpha = 0.35 + 0.65 * squeeze;
     }

@@ -11,7 +11,7 @@
 #include <gmock/gmock.h>
 
 
-namespace {
+namespace password_screens_test {
 
 using accounttest::AccountScreenTest;
 using ::testing::Contains;
@@ -375,4 +375,4 @@ TEST_F(PasswordScreensTest, Screenshots) {
   EXPECT_FALSE(screenshot("change-password").empty());
 }
 
-}  // namespace
+}  // namespace password_screens_test

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-namespace {
+namespace signing_test {
 
 using devservice::RecordedRequest;
 using devservice::Reply;
@@ -249,4 +249,4 @@ TEST_F(SigningTest, BothSignatureHeadersOfARequestShareOneTimestamp) {
   verify({record("direct", asIfSent, "https://h.cn/p", true, true, "1796000000250")});
 }
 
-}  // namespace
+}  // namespace signing_test

@@ -23,7 +23,7 @@
 // The consumer trade and payment, merchant store-management, wallet and verification-code calls
 // against the local service.
 
-namespace {
+namespace trade_wallet_calls_test {
 
 using devservice::RecordedRequest;
 using devservice::Reply;
@@ -770,4 +770,4 @@ TEST_F(TradeAndWalletCallsTest, TheDemoRepliesAreReadableByTheseCalls) {
   demo.stop();
 }
 
-}  // namespace
+}  // namespace trade_wallet_calls_test

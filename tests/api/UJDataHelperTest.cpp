@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace uj_data_helper_test {
 
 using devservice::RecordedRequest;
 using devservice::Reply;
@@ -726,4 +726,4 @@ TEST_F(UJDataHelperTest, TheDemoDataServesEveryCallAndTheDemoAccountLogsIn) {
   }
 }
 
-}  // namespace
+}  // namespace uj_data_helper_test

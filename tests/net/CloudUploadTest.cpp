@@ -15,7 +15,7 @@ using devservice::RecordedRequest;
 using devservice::Reply;
 using net::CloudUpload;
 
-struct Outcome {
+struct UploadOutcome {
   CloudUpload::ResponseInfo info;
   std::optional<std::string> key;
   Json resp;
@@ -32,7 +32,7 @@ class CloudUploadTest : public testsupport::ServiceTest {
   bool waitForOutcomes(size_t count) {
     return testsupport::waitUntil([&] { return outcomes.size() >= count; });
   }
-  std::vector<Outcome> outcomes;
+  std::vector<UploadOutcome> outcomes;
   // A JPEG-like buffer with bytes that text handling would break.
   const std::string picture{"\xff\xd8\xff\xe0\0\r\n--\0JFIF\xff\xd9", 18};
 };
@@ -42,7 +42,7 @@ TEST_F(CloudUploadTest, PutsTheDataAsAMultipartFormAndAnswersTheKey) {
   CloudUpload().putData(picture, std::nullopt, "upload-token:abc=", collect());
   ASSERT_TRUE(waitForOutcomes(1));
 
-  const Outcome& o = outcomes[0];
+  const UploadOutcome& o = outcomes[0];
   EXPECT_TRUE(o.info.isOK()) << o.info.error;
   EXPECT_EQ(o.info.statusCode, 200);
   EXPECT_EQ(o.key, "FmJbcD3xS1uGz");
@@ -88,7 +88,7 @@ TEST_F(CloudUploadTest, FailuresComeWithoutAKey) {
     service().route("POST", "/", c.reply);
     CloudUpload().putData(picture, std::nullopt, "t", collect());
     ASSERT_TRUE(waitForOutcomes(1)) << c.reply.body;
-    const Outcome& o = outcomes[0];
+    const UploadOutcome& o = outcomes[0];
     EXPECT_FALSE(o.info.isOK()) << c.reply.body;
     EXPECT_EQ(o.info.statusCode, c.status) << c.reply.body;
     EXPECT_NE(o.info.error.find(c.errorPart), std::string::npos) << c.reply.body << ": " << o.info.error;
@@ -106,7 +106,7 @@ TEST_F(CloudUploadTest, NothingIsSentWithoutTokenDataOrHost) {
   EXPECT_TRUE(outcomes.empty());  // never synchronously
   clock().runPending();
   ASSERT_EQ(outcomes.size(), 3u);
-  for (const Outcome& o : outcomes) {
+  for (const UploadOutcome& o : outcomes) {
     EXPECT_FALSE(o.info.isOK());
     EXPECT_EQ(o.info.statusCode, 0);
     EXPECT_FALSE(o.key);
@@ -140,7 +140,7 @@ TEST_F(CloudUploadTest, UploadsRunSideBySideAndOutliveTheirUploader) {
   service().release("/");
   ASSERT_TRUE(waitForOutcomes(3));
   std::vector<std::string> keys;
-  for (const Outcome& o : outcomes) keys.push_back(o.key.value_or(""));
+  for (const UploadOutcome& o : outcomes) keys.push_back(o.key.value_or(""));
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(keys, (std::vector<std::string>{"k-one", "k-three", "k-two"}));
 }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace route_search_test {
 
 using sdk::Coordinate;
 using sdk::RouteMode;
@@ -216,4 +216,4 @@ TEST(TimeDurationTest, SplitsSeconds) {
   EXPECT_EQ(sdk::TimeDuration::fromSeconds(-5).totalSeconds(), 0);
 }
 
-}  // namespace
+}  // namespace route_search_test
