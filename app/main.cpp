@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
   Options options = parseOptions(app);
 
   if (!options.dataDir.empty()) foundation::UserDefaults::setDataDirectory(options.dataDir);
+  // The launch stores many values in one go: one write serves them all.
+  foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
   auto& configuration = foundation::Configuration::shared();
   if (!options.config.empty() && !configuration.mergeFile(options.config)) {
     std::cerr << "orvalo: cannot read configuration " << options.config << "\n";
@@ -132,8 +134,7 @@ int main(int argc, char** argv) {
   delegate->applicationDidBecomeActive();
 
   if (!options.screenshot.empty()) {
-    foundation::after(1.0, [&] {
-      ui::View::finishDrawnAnimations();
+    ui::Snapshot::whenSettled([&] {
       bool saved = ui::Snapshot::save(*window, options.screenshot);
       if (!saved) std::cerr << "orvalo: cannot save " << options.screenshot << "\n";
       app.exit(saved ? 0 : 1);
@@ -141,7 +142,8 @@ int main(int argc, char** argv) {
   }
   int rc = app.exec();
   delegate->applicationWillTerminate();
-  foundation::UserDefaults::standardUserDefaults().synchronize();
+  // What is still pending is written now.
+  foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false);
   RKAppDelegate::setSharedDelegate(nullptr);
   return rc;
 }

@@ -1,5 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/Scheduler.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
@@ -39,12 +41,14 @@ UserDefaults& UserDefaults::standardUserDefaults() {
 
 // Like the phone platform, unsaved changes reach the disk when the process ends.
 UserDefaults::~UserDefaults() {
-  if (dirty_) synchronize();
+  if (dirty_) write();
 }
 
 void UserDefaults::setDataDirectory(const fs::path& directory) {
   initialised = true;
   UserDefaults& d = standardUserDefaults();
+  // A coalesced write still pending belongs to the directory it was stored for.
+  if (d.writeScheduled_ && d.dirty_) d.write();
   d.directory_ = directory;
   d.load();
 }
@@ -111,7 +115,27 @@ Json UserDefaults::arrayForKey(const std::string& key) const {
   return v.is_array() ? v : Json();
 }
 
+// Writes asked for within this time go to the disk together.
+constexpr double kCoalescedWriteDelay = 0.5;
+
 bool UserDefaults::synchronize() {
+  if (!coalesced_) return write();
+  if (dirty_ && !writeScheduled_) {
+    writeScheduled_ = true;
+    after(kCoalescedWriteDelay, [this] {
+      writeScheduled_ = false;
+      if (coalesced_ && dirty_) write();
+    });
+  }
+  return true;
+}
+
+void UserDefaults::setWritesCoalesced(bool coalesced) {
+  coalesced_ = coalesced;
+  if (!coalesced && dirty_) write();
+}
+
+bool UserDefaults::write() {
   std::error_code ec;
   fs::create_directories(directory_, ec);
   fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::replace, ec);

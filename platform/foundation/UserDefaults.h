@@ -34,8 +34,14 @@ class UserDefaults {
   Json dictionaryForKey(const std::string& key) const;
   Json arrayForKey(const std::string& key) const;
 
-  // Writes the store to disk at once (temporary file, then rename; owner-only). False on failure.
+  // Writes the store to disk (temporary file, then rename; owner-only). False on failure. While
+  // writes are coalesced, one write half a second after the first call serves every call made
+  // until then, nothing is written when nothing changed, a failure is logged then, and the call
+  // answers true.
   bool synchronize();
+  // The running app coalesces writes: a launch stores many values in one turn. Turning it off
+  // writes what is pending at once.
+  void setWritesCoalesced(bool coalesced);
 
   // Everything stored, for diagnostics and tests.
   const Json& dictionaryRepresentation() const { return values_; }
@@ -44,10 +50,13 @@ class UserDefaults {
   UserDefaults() = default;
   ~UserDefaults();
   void load();
+  bool write();
 
   std::filesystem::path directory_;
   Json values_ = Json::object();
   bool dirty_ = false;
+  bool coalesced_ = false;
+  bool writeScheduled_ = false;
 };
 
 }  // namespace foundation

@@ -1,6 +1,7 @@
 #include "platform/net/HTTPRequestManager.h"
 
 #include "platform/foundation/Configuration.h"
+#include "platform/foundation/PendingWork.h"
 #include "platform/foundation/Scheduler.h"
 
 #include <QByteArray>
@@ -198,6 +199,7 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     else if (method == "POST") reply = network_->post(built, data);
     else if (method == "PUT") reply = network_->put(built, data);
     else reply = network_->sendCustomRequest(built, verb, data);
+    QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
 
     pending.reply = reply;
     std::weak_ptr<Impl> weak = weak_from_this();

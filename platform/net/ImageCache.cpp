@@ -1,6 +1,7 @@
 #include "platform/net/ImageCache.h"
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/PendingWork.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QByteArray>
@@ -151,6 +152,7 @@ class ImageCache::Impl {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(static_cast<int>(timeoutSeconds_ * 1000));
     QNetworkReply* reply = manager_->get(request);
+    QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
     replies_[url] = reply;
     std::filesystem::path dir = directory();
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, url, reply, dir] { finished(url, reply, dir); });

@@ -1,11 +1,51 @@
 #include "platform/ui/Snapshot.h"
 
+#include "platform/foundation/PendingWork.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/QtBridge.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPixmap>
 #include <QWidget>
 
+#include <memory>
+
 namespace ui {
+
+namespace {
+
+constexpr double kCheckInterval = 0.05;
+constexpr int kQuietChecks = 5;
+
+class SettleWait : public std::enable_shared_from_this<SettleWait> {
+ public:
+  SettleWait(std::function<void()> then, double limit)
+      : then_(std::move(then)), deadline_(foundation::now() + limit) {}
+
+  void check() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    bool busy = View::animating() || foundation::PendingWork::count() > 0;
+    quiet_ = busy ? 0 : quiet_ + 1;
+    if (quiet_ >= kQuietChecks || foundation::now() >= deadline_) {
+      if (then_) then_();
+      return;
+    }
+    foundation::after(kCheckInterval, [self = shared_from_this()] { self->check(); });
+  }
+
+ private:
+  std::function<void()> then_;
+  double deadline_;
+  int quiet_ = 0;
+};
+
+}  // namespace
+
+void Snapshot::whenSettled(std::function<void()> then, double limit) {
+  auto wait = std::make_shared<SettleWait>(std::move(then), limit);
+  foundation::async([wait] { wait->check(); });
+}
 
 Image Snapshot::of(View& view) {
   View::finishDrawnAnimations();

@@ -591,6 +591,8 @@ void View::finishDrawnAnimations() {
   for (View* v : views) v->stopDrawnAnimation();
 }
 
+bool View::animating() { return !drawing.empty(); }
+
 void View::animate(double duration, double delay, unsigned options, std::function<void()> changes,
                    std::function<void(bool)> completion) {
   AnimationContext context;

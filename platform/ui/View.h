@@ -148,6 +148,8 @@ class View : public std::enable_shared_from_this<View> {
   // In a real window the change is also drawn in between (frame, alpha, transform), on Qt's own
   // timer; that never changes what views report. This jumps every drawn animation to its end.
   static void finishDrawnAnimations();
+  // Whether any drawn animation is running or waiting for its delay.
+  static bool animating();
 
  protected:
   // For platform views that show a Qt widget of their own kind (a ViewWidget subclass).

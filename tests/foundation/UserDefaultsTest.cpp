@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -85,6 +86,40 @@ TEST_F(UserDefaultsTest, FileIsOwnerOnlyAndWrittenWhole) {
   ASSERT_EQ(::stat((dataDir() / "defaults.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "defaults.json.tmp"));
+}
+
+TEST_F(UserDefaultsTest, CoalescedWritesReachTheDiskTogetherHalfASecondLater) {
+  struct Immediate {
+    ~Immediate() { UserDefaults::standardUserDefaults().setWritesCoalesced(false); }
+  } restore;
+  const auto file = dataDir() / "defaults.json";
+  auto stored = [&] {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return foundation::parseJson(text).value_or(Json());
+  };
+  defaults().setWritesCoalesced(true);
+  defaults().setObject("a", 1);
+  EXPECT_TRUE(defaults().synchronize());
+  defaults().setObject("b", "2");
+  EXPECT_TRUE(defaults().synchronize());
+  clock().advance(0.4);
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  clock().advance(0.1);
+  EXPECT_EQ(stored(), (Json{{"a", 1}, {"b", "2"}}));
+  auto written = std::filesystem::last_write_time(file);
+
+  // Nothing changed: nothing is written.
+  EXPECT_TRUE(defaults().synchronize());
+  clock().advance(1);
+  EXPECT_EQ(std::filesystem::last_write_time(file), written);
+
+  // Turning coalescing off writes what is pending at once.
+  defaults().setObject("c", true);
+  EXPECT_TRUE(defaults().synchronize());
+  defaults().setWritesCoalesced(false);
+  EXPECT_EQ(stored(), (Json{{"a", 1}, {"b", "2"}, {"c", true}}));
 }
 
 TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
