@@ -1,12 +1,12 @@
 #pragma once
 
-#include "account/RKLaunchPageOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "shell/RKBaseController.h"
+#include "shell/RKLaunchPageOverlay.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
-#include "browse/RKAdListModelWrapper.h"
+#include "model/browse/RKAdListModelWrapper.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/RKHTTPClient.h"
-#include "browse/RKAdListModel.h"
+#include "model/browse/RKAdListModel.h"
 
 #include <functional>
 #include <memory>

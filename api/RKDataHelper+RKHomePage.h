@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/RKHTTPClient.h"
-#include "browse/RKAdListModelWrapper.h"
-#include "browse/RKAdModel.h"
-#include "browse/RKBannerDataWrapper.h"
+#include "model/browse/RKAdListModelWrapper.h"
+#include "model/browse/RKAdModel.h"
+#include "model/browse/RKBannerDataWrapper.h"
 
 #include <functional>
 #include <memory>

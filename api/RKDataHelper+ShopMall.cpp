@@ -2,8 +2,8 @@
 
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
-#include "browse/RKOnlineCommodityModelWrapper.h"
-#include "browse/RKUserRealityShopModelWrapper.h"
+#include "model/browse/RKOnlineCommodityModelWrapper.h"
+#include "model/browse/RKUserRealityShopModelWrapper.h"
 
 #include <utility>
 

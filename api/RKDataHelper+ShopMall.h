@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/RKHTTPClient.h"
-#include "browse/RKOnlineCommodityModel.h"
-#include "browse/RKUserRealityShopModel.h"
+#include "model/browse/RKOnlineCommodityModel.h"
+#include "model/browse/RKUserRealityShopModel.h"
 #include "platform/foundation/Json.h"
 
 #include <functional>

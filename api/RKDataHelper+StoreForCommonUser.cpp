@@ -2,7 +2,7 @@
 
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
-#include "browse/RKShopsModelWrapper.h"
+#include "model/browse/RKShopsModelWrapper.h"
 
 #include <utility>
 

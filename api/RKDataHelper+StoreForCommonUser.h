@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/RKHTTPClient.h"
-#include "browse/RKShopsModel.h"
+#include "model/browse/RKShopsModel.h"
 
 #include <functional>
 #include <memory>

@@ -1,13 +1,13 @@
 #include "api/RKDataHelper+StoreManage.h"
 #include "api/RKDataHelperCalls.h"
 
-#include "adpublish/JMVADAnalyseModelWrapper.h"
-#include "adpublish/JMVADFavariteUserModelWrapper.h"
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
-#include "merchant/RKShopOrderModelWrapper.h"
-#include "merchant/RKShopProductOrderListModelWrapper.h"
-#include "payment/RKPaymentModelWrapper.h"
+#include "model/adpublish/JMVADAnalyseModelWrapper.h"
+#include "model/adpublish/JMVADFavariteUserModelWrapper.h"
+#include "model/merchant/RKShopOrderModelWrapper.h"
+#include "model/merchant/RKShopProductOrderListModelWrapper.h"
+#include "model/payment/RKPaymentModelWrapper.h"
 
 #include <algorithm>
 #include <utility>

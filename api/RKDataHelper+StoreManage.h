@@ -1,12 +1,12 @@
 #pragma once
 
-#include "adpublish/JMVADAnalyseModel.h"
-#include "adpublish/JMVADFavariteUserModel.h"
-#include "adpublish/RKAdReleaseModel.h"
 #include "api/RKHTTPClient.h"
-#include "merchant/RKShopOrderModel.h"
-#include "merchant/RKShopProductOrderListModel.h"
-#include "payment/RKPaymentModel.h"
+#include "model/adpublish/JMVADAnalyseModel.h"
+#include "model/adpublish/JMVADFavariteUserModel.h"
+#include "model/adpublish/RKAdReleaseModel.h"
+#include "model/merchant/RKShopOrderModel.h"
+#include "model/merchant/RKShopProductOrderListModel.h"
+#include "model/payment/RKPaymentModel.h"
 
 #include <functional>
 #include <memory>

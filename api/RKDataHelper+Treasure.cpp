@@ -3,7 +3,7 @@
 
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
-#include "payment/GetCashRecordModelWrapper.h"
+#include "model/payment/GetCashRecordModelWrapper.h"
 
 #include <utility>
 

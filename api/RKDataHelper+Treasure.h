@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/RKHTTPClient.h"
-#include "payment/GetCashRecordModel.h"
-#include "payment/RKAccountModel.h"
+#include "model/payment/GetCashRecordModel.h"
+#include "model/payment/RKAccountModel.h"
 
 #include <functional>
 #include <memory>

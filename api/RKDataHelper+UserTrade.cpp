@@ -3,8 +3,8 @@
 
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
-#include "payment/JMVUserTradeOrderModelWrapper.h"
-#include "payment/RKUserProductTradeOrderModelWrapper.h"
+#include "model/payment/JMVUserTradeOrderModelWrapper.h"
+#include "model/payment/RKUserProductTradeOrderModelWrapper.h"
 
 #include <utility>
 

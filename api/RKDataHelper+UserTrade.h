@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/RKHTTPClient.h"
-#include "payment/JMVUserTradeOrderModel.h"
-#include "payment/RKUserOrderInfoModel.h"
-#include "payment/RKUserOrderStatusDetailModel.h"
-#include "payment/RKUserProductTradeOrderModel.h"
+#include "model/payment/JMVUserTradeOrderModel.h"
+#include "model/payment/RKUserOrderInfoModel.h"
+#include "model/payment/RKUserOrderStatusDetailModel.h"
+#include "model/payment/RKUserProductTradeOrderModel.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "api/RKHTTPClient.h"
 #include "api/RKLog.h"
 #include "api/RKServiceHosts.h"
-#include "api/RKUrlModelWrapper.h"
+#include "model/api/RKUrlModelWrapper.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/RKUrlModel.h"
+#include "model/api/RKUrlModel.h"
 #include "platform/foundation/Json.h"
 
 #include <cstdint>

@@ -1,8 +1,5 @@
 #include "api/UJDataHelper.h"
 
-#include "account/RKFriendModelWrapper.h"
-#include "account/RKPhoneModelWrapper.h"
-#include "adpublish/RKAdsModelWrapper.h"
 #include "api/RKDataHelper.h"
 #include "api/RKDistrictDomainSwitch.h"
 #include "api/RKHTTPClient.h"
@@ -11,7 +8,10 @@
 #include "api/UJDeviceInfo.h"
 #include "api/UJLoginStore.h"
 #include "api/Utils.h"
-#include "merchant/RKManagerStoreModelWrapper.h"
+#include "model/account/RKFriendModelWrapper.h"
+#include "model/account/RKPhoneModelWrapper.h"
+#include "model/adpublish/RKAdsModelWrapper.h"
+#include "model/merchant/RKManagerStoreModelWrapper.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "account/RKFriendModel.h"
-#include "account/RKPhoneModel.h"
-#include "account/RKUserInfoModel.h"
-#include "adpublish/RKAdsModel.h"
-#include "api/RKUrlModel.h"
-#include "api/RKVersionModel.h"
-#include "merchant/RKManagerStoreModel.h"
-#include "merchant/RKShopsRegisterModel.h"
+#include "model/account/RKFriendModel.h"
+#include "model/account/RKPhoneModel.h"
+#include "model/account/RKUserInfoModel.h"
+#include "model/adpublish/RKAdsModel.h"
+#include "model/api/RKUrlModel.h"
+#include "model/api/RKVersionModel.h"
+#include "model/merchant/RKManagerStoreModel.h"
+#include "model/merchant/RKShopsRegisterModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HTTPRequestManager.h"
 

@@ -1,7 +1,7 @@
 #include "api/Utils.h"
 
-#include "api/RKDistrictsModelWrapper.h"
 #include "api/RKLog.h"
+#include "model/api/RKDistrictsModelWrapper.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Scheduler.h"

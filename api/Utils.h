@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/RKDistrictsModel.h"
+#include "model/api/RKDistrictsModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/sdk/Coordinate.h"
 #include "platform/ui/AttributedString.h"

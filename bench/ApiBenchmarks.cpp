@@ -1,7 +1,7 @@
 // Building the signed header set of a feed request, and mapping a page of ten ads.
 #include "api/RKHTTPClient.h"
 #include "api/Utils.h"
-#include "browse/RKAdListModelWrapper.h"
+#include "model/browse/RKAdListModelWrapper.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,13 @@
-# orvalo_library(<name> [DEPS <targets>...])
-# Builds every .cpp/.h of the calling folder into one static library.
+# orvalo_library(<name> [RECURSE] [DEPS <targets>...])
+# Builds every .cpp/.h of the calling folder (with RECURSE: and of its subfolders) into one static
+# library.
 function(orvalo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  set(glob GLOB)
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     # A folder whose code has not been written yet still gives its name to those that link it.

@@ -1,7 +1,7 @@
 // The basic-data version check of the app delegate.
-#include "api/RKBasicDataVersionModelWrapper.h"
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
+#include "model/api/RKBasicDataVersionModelWrapper.h"
 #include "platform/foundation/Record.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/RKAppDelegate.h"

@@ -1,7 +1,7 @@
 // The app-promotion share of the base screen.
 #include "api/RKHTTPClient.h"
-#include "api/RKUrlModel.h"
 #include "api/UJLoginStore.h"
+#include "model/api/RKUrlModel.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageCache.h"

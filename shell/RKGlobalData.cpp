@@ -1,6 +1,6 @@
 #include "shell/RKGlobalData.h"
 
-#include "api/RKIndustryModelWrapper.h"
+#include "model/api/RKIndustryModelWrapper.h"
 #include "platform/foundation/Record.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/RKAppDelegate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/RKIndustryModel.h"
+#include "model/api/RKIndustryModel.h"
 
 #include <map>
 #include <memory>

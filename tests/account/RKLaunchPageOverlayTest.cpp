@@ -1,11 +1,11 @@
 // The launch page over the window: when the stored page is shown, how it closes, and that one run
 // shows it at most once, whichever screen asks first.
-#include "account/RKLaunchPageOverlay.h"
 #include "account/RKLoginViewController.h"
-#include "account/RKOpenPageModel.h"
+#include "model/account/RKOpenPageModel.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "shell/RKGlobalData.h"
+#include "shell/RKLaunchPageOverlay.h"
 #include "tests/account/AccountScreenTest.h"
 #include "tests/support/AppTest.h"
 

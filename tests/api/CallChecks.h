@@ -1,11 +1,11 @@
 #pragma once
 
-#include "api/RKUrlModel.h"
 #include "api/RKHTTPClient.h"
 #include "api/RKLog.h"
 #include "devservice/LocalService.h"
-#include "platform/foundation/UserDefaults.h"
+#include "model/api/RKUrlModel.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/support/ServiceTest.h"
 
 #include <gtest/gtest.h>

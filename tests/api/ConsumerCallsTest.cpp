@@ -1,7 +1,7 @@
 #include "api/RKDataHelper.h"
 #include "api/RKHTTPClient.h"
 #include "api/RKLog.h"
-#include "merchant/RKShopActivityReleaseModel.h"
+#include "model/merchant/RKShopActivityReleaseModel.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/api/CallChecks.h"

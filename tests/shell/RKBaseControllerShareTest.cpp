@@ -2,8 +2,8 @@
 // recording share package received.
 #include "api/RKHTTPClient.h"
 #include "api/RKServiceHosts.h"
-#include "api/RKUrlModel.h"
 #include "api/UJLoginStore.h"
+#include "model/api/RKUrlModel.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/RKBaseController.h"
 #include "tests/shell/ShellTest.h"

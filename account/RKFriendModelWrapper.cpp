@@ -1,3 +1,0 @@
-#include "account/RKFriendModelWrapper.h"
-
-void RKFriendModelWrapper::describe(foundation::RecordFields& f) { f.records("users", users); }

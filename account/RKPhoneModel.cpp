@@ -1,6 +1,0 @@
-#include "account/RKPhoneModel.h"
-
-void RKPhoneModel::describe(foundation::RecordFields& f) {
-  f.text("phoneModel", phoneModel);
-  f.text("phoneOs", phoneOs);
-}

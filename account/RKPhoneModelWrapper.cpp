@@ -1,3 +1,0 @@
-#include "account/RKPhoneModelWrapper.h"
-
-void RKPhoneModelWrapper::describe(foundation::RecordFields& f) { f.records("phones", phones); }

@@ -1,5 +1,0 @@
-#include "adpublish/JMVADAnalyseModelWrapper.h"
-
-void JMVADAnalyseModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content, foundation::Required);
-}

@@ -1,5 +1,0 @@
-#include "adpublish/JMVADFavariteUserModelWrapper.h"
-
-void JMVADFavariteUserModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content, foundation::Required);
-}

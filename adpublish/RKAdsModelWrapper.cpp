@@ -1,3 +1,0 @@
-#include "adpublish/RKAdsModelWrapper.h"
-
-void RKAdsModelWrapper::describe(foundation::RecordFields& f) { f.records("ads", ads, foundation::Required); }

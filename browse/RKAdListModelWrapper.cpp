@@ -1,6 +1,0 @@
-#include "browse/RKAdListModelWrapper.h"
-
-void RKAdListModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-  f.text("total", total);
-}

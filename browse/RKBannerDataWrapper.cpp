@@ -1,5 +1,0 @@
-#include "browse/RKBannerDataWrapper.h"
-
-void RKBannerDataWrapper::describe(foundation::RecordFields& f) {
-  f.records("bannerItems", bannerItems);
-}

@@ -1,5 +1,0 @@
-#include "browse/RKOnlineCommodityModelWrapper.h"
-
-void RKOnlineCommodityModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-}

@@ -1,5 +1,0 @@
-#include "browse/RKShopsModelWrapper.h"
-
-void RKShopsModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-}

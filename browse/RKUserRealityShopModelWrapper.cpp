@@ -1,5 +1,0 @@
-#include "browse/RKUserRealityShopModelWrapper.h"
-
-void RKUserRealityShopModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-}

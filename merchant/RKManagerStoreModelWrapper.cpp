@@ -1,5 +1,0 @@
-#include "merchant/RKManagerStoreModelWrapper.h"
-
-void RKManagerStoreModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("shops", shops);
-}

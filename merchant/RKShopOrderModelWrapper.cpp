@@ -1,5 +1,0 @@
-#include "merchant/RKShopOrderModelWrapper.h"
-
-void RKShopOrderModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-}

@@ -1,5 +1,0 @@
-#include "merchant/RKShopProductOrderListModelWrapper.h"
-
-void RKShopProductOrderListModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-}

@@ -1,0 +1,43 @@
+#include "model/adpublish/RKAdsModel.h"
+
+void RKAdsModel::describe(foundation::RecordFields& f) {
+  f.text("id", id);
+  f.text("title", title);
+  f.text("descp", descp);
+  f.text("image", image);
+  f.text("website", website);
+  f.text("phoneNo", phoneNo);
+  f.text("matchRange", matchRange);
+  f.text("matchSex", matchSex);
+  f.text("matchMinAge", matchMinAge);
+  f.text("matchMaxAge", matchMaxAge);
+  f.text("matchSalary", matchSalary);
+  f.text("matchInterests", matchInterests);
+  f.text("maxVisitNum", maxVisitNum);
+  f.text("address", address);
+  f.text("shopName", shopName);
+  f.text("startDate", startDate);
+  f.text("startEndDate", startEndDate);
+  f.text("endDate", endDate);
+  f.text("distance", distance);
+  f.text("distanceText", distanceText);
+  f.text("imageForList", imageForList);
+  f.text("imageForDetail", imageForDetail);
+  f.text("interested", interested);
+  f.text("favorited", favorited);
+  f.text("longitude", longitude);
+  f.text("latitude", latitude);
+  f.record("shop", shop);
+  f.record("industry", industry);
+  f.record("category", category);
+  f.text("maxInterestNum", maxInterestNum);
+  f.text("interestedNum", interestedNum);
+  f.text("pullOffType", pullOffType);
+  f.text("state", state);
+  f.text("auditStatus", auditStatus);
+  f.text("auditDescp", auditDescp);
+  f.text("auditTime", auditTime);
+  f.text("promotionEndDate", promotionEndDate);
+  f.text("promotionStartDate", promotionStartDate);
+  f.integer("type", type);
+}

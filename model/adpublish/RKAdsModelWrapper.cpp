@@ -1,0 +1,3 @@
+#include "model/adpublish/RKAdsModelWrapper.h"
+
+void RKAdsModelWrapper::describe(foundation::RecordFields& f) { f.records("ads", ads, foundation::Required); }

@@ -1,0 +1,5 @@
+#include "model/browse/RKShopsModelWrapper.h"
+
+void RKShopsModelWrapper::describe(foundation::RecordFields& f) {
+  f.records("content", content);
+}

@@ -1,0 +1,5 @@
+#include "model/browse/RKUserRealityShopModelWrapper.h"
+
+void RKUserRealityShopModelWrapper::describe(foundation::RecordFields& f) {
+  f.records("content", content);
+}

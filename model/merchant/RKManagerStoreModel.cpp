@@ -1,0 +1,57 @@
+#include "model/merchant/RKManagerStoreModel.h"
+
+void RKManagerStoreModel::describe(foundation::RecordFields& f) {
+  f.text("totalSpending", totalSpending);
+  f.text("totalFund", totalFund);
+  f.text("availableFund", availableFund);
+  f.text("frozenFund", frozenFund);
+  f.text("income", income);
+  f.text("id", id);
+  f.text("name", name);
+  f.text("logo", logo);
+  f.text("phoneNo", phoneNo);
+  f.text("registNo", registNo);
+  f.text("artificialPerson1", artificialPerson1);
+  f.text("artificialPerson2", artificialPerson2);
+  f.text("businessLicense", businessLicense);
+  f.text("longitude", longitude);
+  f.text("address", address);
+  f.record("industry", industry);
+  f.record("district", district);
+  f.text("latitude", latitude);
+  f.text("proposerName", proposerName);
+  f.text("proposerPhone", proposerPhone);
+  f.text("auditStatus", auditStatus);
+  f.text("contacts", contacts);
+  f.text("contactPhone", contactPhone);
+  f.text("auditDescp", auditDescp);
+  f.text("auditTime", auditTime);
+  f.text("favoritedNum", favoritedNum);
+  f.text("level", level);
+  f.text("pullOnAdvertisingNum", pullOnAdvertisingNum);
+  f.text("recommendeCode", recommendeCode);
+  f.text("qualificationModifiable", qualificationModifiable);
+  f.text("logoKey", logoKey);
+  f.text("artificialPerson1Key", artificialPerson1Key);
+  f.text("artificialPerson2Key", artificialPerson2Key);
+  f.text("businessLicenseKey", businessLicenseKey);
+  f.text("orderCount", orderCount);
+  f.text("goodsOnlineCount", goodsOnlineCount);
+  f.text("likeToShopNum", likeToShopNum);
+  f.text("consumeToShopNum", consumeToShopNum);
+  f.text("shopTradeBalance", shopTradeBalance);
+  f.text("shopTradeTotalIncome", shopTradeTotalIncome);
+  f.text("ovbPrivilegeId", ovbPrivilegeId);
+  f.text("ovbPreferentialPolicy", ovbPreferentialPolicy);
+  f.text("ovbPrivilegeType", ovbPrivilegeType);
+  f.text("ovbPrivilegeStartTime", ovbPrivilegeStartTime);
+  f.text("ovbPrivilegeEndTime", ovbPrivilegeEndTime);
+  f.text("ovbPreferentialContentType", ovbPreferentialContentType);
+  f.json("preferential", preferential);
+  f.json("ovbPreferential", ovbPreferential);
+  f.text("preferentialPolicy", preferentialPolicy);
+  f.text("privilegeEndTime", privilegeEndTime);
+  f.text("privilegeStartTime", privilegeStartTime);
+  f.text("privilegeType", privilegeType);
+  f.text("preferentialContentType", preferentialContentType);
+}

@@ -1,0 +1,5 @@
+#include "model/merchant/RKShopOrderModelWrapper.h"
+
+void RKShopOrderModelWrapper::describe(foundation::RecordFields& f) {
+  f.records("content", content);
+}

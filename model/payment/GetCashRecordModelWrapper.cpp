@@ -1,0 +1,5 @@
+#include "model/payment/GetCashRecordModelWrapper.h"
+
+void GetCashRecordModelWrapper::describe(foundation::RecordFields& f) {
+  f.records("content", content);
+}

@@ -1,0 +1,5 @@
+#include "model/payment/JMVUserTradeOrderModelWrapper.h"
+
+void JMVUserTradeOrderModelWrapper::describe(foundation::RecordFields& f) {
+  f.records("content", content);
+}

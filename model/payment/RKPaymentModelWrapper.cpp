@@ -1,0 +1,5 @@
+#include "model/payment/RKPaymentModelWrapper.h"
+
+void RKPaymentModelWrapper::describe(foundation::RecordFields& f) {
+  f.records("content", content);
+}

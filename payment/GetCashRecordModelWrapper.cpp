@@ -1,5 +1,0 @@
-#include "payment/GetCashRecordModelWrapper.h"
-
-void GetCashRecordModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-}

@@ -1,5 +1,0 @@
-#include "payment/JMVUserTradeOrderModelWrapper.h"
-
-void JMVUserTradeOrderModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-}

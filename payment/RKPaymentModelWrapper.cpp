@@ -1,5 +1,0 @@
-#include "payment/RKPaymentModelWrapper.h"
-
-void RKPaymentModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-}

@@ -1,6 +1,0 @@
-#include "payment/RKUserPrivilegeInfos.h"
-
-void RKUserPrivilegeInfos::describe(foundation::RecordFields& f) {
-  f.text("privilegeContent", privilegeContent);
-  f.text("privilegeDiscount", privilegeDiscount);
-}

@@ -1,5 +1,0 @@
-#include "payment/RKUserProductTradeOrderModelWrapper.h"
-
-void RKUserProductTradeOrderModelWrapper::describe(foundation::RecordFields& f) {
-  f.records("content", content);
-}
