@@ -1,6 +1,6 @@
 // The orvalo executable: options, data directory, configuration, then the app's window and its
 // delegate's launch sequence.
-#include "account/RKLoginAndRegisterStoryboard.h"
+#include "app/RKStoryboards.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Scheduler.h"
@@ -9,7 +9,6 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "shell/RKAppDelegate.h"
-#include "shell/RKMainStoryboard.h"
 #include "shell/RKThirdService.h"
 
 #include <QApplication>
@@ -122,8 +121,7 @@ int main(int argc, char** argv) {
 
   // What the phone does before the delegate runs: the network flag, and the bundle's screens.
   RKThirdService::load();
-  RKMainStoryboard::registerScreens();
-  RKLoginAndRegisterStoryboard::registerScreens();
+  RKStoryboards::registerAll();
 
   auto window = std::make_shared<ui::Window>();
   window->makeKeyAndVisible();

@@ -1,0 +1,9 @@
+#include "app/RKStoryboards.h"
+
+#include "account/RKLoginAndRegisterStoryboard.h"
+#include "shell/RKMainStoryboard.h"
+
+void RKStoryboards::registerAll() {
+  RKMainStoryboard::registerScreens();
+  RKLoginAndRegisterStoryboard::registerScreens();
+}

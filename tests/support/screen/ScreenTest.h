@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/sdk/Coordinate.h"
+#include "platform/sdk/Services.h"
+#include "tests/support/ServiceTest.h"
+
+#include <memory>
+#include <string>
+
+class RKAppDelegate;
+
+namespace ui {
+class TabBarController;
+class Window;
+}  // namespace ui
+
+namespace testsupport {
+
+class ScreenDriver;
+
+// The app as the demo user sees it, against the local service with its demo data: every
+// storyboard registered; the demo account's stored login (token, user record, income, user kind);
+// the basic data (industries, interests, salaries, works, districts, district domains,
+// close-to-shop thresholds and the rest) downloaded through the real version check; recording SDK
+// stand-ins with a scripted position and place; a visible window; and the app delegate's real
+// login check, which shows the "RKMain" tab bar. The virtual clock runs the delays.
+class ScreenTest : public ServiceTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The login check as the app runs it: the tab bar with a stored login, else the login entry.
+  void loginCheck();
+  // Ends the stored login (token, user record, income, user kind and liked ads go).
+  void logOut();
+  // The phone reports `position`; the map service names it `place` when asked.
+  void arriveAt(const sdk::Coordinate& position, const std::string& province, const std::string& city,
+                const std::string& district);
+
+  ui::TabBarController* tabBar() const;
+
+  // Where the demo data's shops are.
+  static constexpr sdk::Coordinate kDemoPosition{31.2304, 121.4737};
+  static constexpr const char* kDemoPhone = "13800138000";
+
+  sdk::Services::Scripted sdks;
+  std::shared_ptr<ui::Window> window;
+  std::unique_ptr<ScreenDriver> driver;
+  std::shared_ptr<RKAppDelegate> delegate;
+};
+
+}  // namespace testsupport
