@@ -2,6 +2,13 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/MapAnnotation.h"
+#include "platform/ui/MapAnnotationView.h"
+#include "platform/ui/MapView.h"
+#include "platform/ui/WebView.h"
+#include "tests/support/AppTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -313,5 +320,53 @@ void ScreenDriver::settle() {
 }
 
 bool ScreenDriver::saveScreenshot(const std::string& path) { return ui::Snapshot::save(window_, path); }
+
+// ---- web pages ----
+
+bool ScreenDriver::waitForPage(ui::WebView& webView) {
+  return waitUntil([&] { return !webView.isLoading() && !webView.currentURL().empty(); });
+}
+
+Json ScreenDriver::evaluate(ui::WebView& webView, const std::string& script) {
+  auto answer = std::make_shared<std::optional<Json>>();
+  webView.evaluateJavaScript(script, [answer](const Json& result) { *answer = result; });
+  if (!waitUntil([&] { return answer->has_value(); })) return Json();
+  return **answer;
+}
+
+std::string ScreenDriver::pageText(ui::WebView& webView) {
+  Json text = evaluate(webView, "document.body ? document.body.innerText : ''");
+  return text.is_string() ? text.get<std::string>() : std::string();
+}
+
+// ---- maps ----
+
+bool ScreenDriver::tapAnnotation(const std::string& title) {
+  auto map = find<ui::MapView>();
+  if (!map) return false;
+  for (const auto& annotation : map->annotations()) {
+    if (annotation->title() != title) continue;
+    // A pin takes a tap where it is shown; a map that draws no view for it selects it as a tap
+    // on its point would.
+    auto pin = map->viewForAnnotation(annotation.get());
+    if (pin) tap(pin);
+    if (map->selectedAnnotation() != annotation) map->selectAnnotation(annotation, false);
+    settle();
+    return true;
+  }
+  return false;
+}
+
+std::shared_ptr<ui::View> ScreenDriver::callout() {
+  auto map = find<ui::MapView>();
+  return map ? map->openCallout() : nullptr;
+}
+
+// ---- photo picking ----
+
+void ScreenDriver::answerPhotoPickers(std::optional<ui::Image> image) {
+  ui::ImagePickerController::setChooser(
+      [image](ui::ImagePickerSourceType, ui::ImagePickerController::Answer answer) { answer(image); });
+}
 
 }  // namespace testsupport

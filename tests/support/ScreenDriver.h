@@ -11,10 +11,18 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/Json.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace ui {
+class Image;
+class MapView;
+class WebView;
+}  // namespace ui
 
 namespace testsupport {
 
@@ -110,6 +118,24 @@ class ScreenDriver {
   void settle();
 
   bool saveScreenshot(const std::string& path);
+
+  // ---- web pages ----
+  // Spins the event loop until the page has loaded (bounded); false when it did not.
+  bool waitForPage(ui::WebView& webView);
+  // The result of a script run in the page (null when it gave none in time).
+  Json evaluate(ui::WebView& webView, const std::string& script);
+  // What the page shows as text ("document.body.innerText").
+  std::string pageText(ui::WebView& webView);
+
+  // ---- maps ----
+  // Taps the pin of the annotation with that title on the front-most map; false when there is none.
+  bool tapAnnotation(const std::string& title);
+  // The callout the front-most map shows, if any.
+  std::shared_ptr<ui::View> callout();
+
+  // ---- photo picking ----
+  // Every photo picker from now on is answered with `image` (none: the user cancels).
+  static void answerPhotoPickers(std::optional<ui::Image> image);
 
  private:
   bool blockedByModal(const ui::View& view);

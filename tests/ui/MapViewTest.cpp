@@ -249,3 +249,20 @@ TEST_F(MapViewTest, ARouteLineIsDrawnAndRemovedWithTheOtherOverlays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapViewTest, TheDriverTapsAPinByItsTitleAndReadsItsCallout) {
+  map->setRegion(ui::coordinateRegionMakeWithDistance(shop, 4000, 4000));
+  auto start = std::make_shared<KindAnnotation>(me, 0, "起点");
+  auto end = std::make_shared<KindAnnotation>(shop, 1, "终点");
+  map->addAnnotation(start);
+  map->addAnnotation(end);
+  EXPECT_FALSE(driver->tapAnnotation("没有这个点"));
+  ASSERT_TRUE(driver->tapAnnotation("起点"));
+  EXPECT_EQ(map->selectedAnnotation(), start);
+  ASSERT_NE(driver->callout(), nullptr);
+  EXPECT_TRUE(driver->hasText("起点"));
+}
+
+}  // namespace

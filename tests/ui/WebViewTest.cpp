@@ -4,6 +4,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScreenDriver.h"
 #include "tests/support/ServiceTest.h"
 #include "tests/ui/FacilityShots.h"
 
@@ -265,6 +266,19 @@ TEST_F(WebViewTest, ScreenshotShowsThePage) {
            facility::countColour(shot, QRect(0, 0, 375, 200), Qt::white) > 40000;
   }));
   EXPECT_GT(facility::countColour(shot, QRect(0, 0, 200, 50), QColor(0x33, 0x33, 0x33)), 50);  // glyphs
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebViewTest, TheDriverWaitsForAPageAndReadsWhatItShows) {
+  service().route("GET", "/html/static/shown.html", page("<html><body><p>店铺活动</p><p>满100减20</p></body></html>"));
+  testsupport::ScreenDriver driver(*window);
+  web->loadRequest(url("/html/static/shown.html"));
+  ASSERT_TRUE(driver.waitForPage(*web));
+  EXPECT_THAT(driver.pageText(*web), testing::HasSubstr("满100减20"));
+  EXPECT_EQ(driver.evaluate(*web, "1 + 2"), 3);
 }
 
 }  // namespace
