@@ -2,7 +2,6 @@
 // logging in or registering with the local service's demo account, up to the main tab bar.
 #include "account/RKLoginViewController.h"
 #include "account/RKRegisterViewController.h"
-#include "shell/RKMainStoryboard.h"
 #include "shell/UJGuideViewController.h"
 #include "tests/account/AccountScreenTest.h"
 
@@ -17,8 +16,8 @@ class FirstRoadTest : public AccountScreenTest {
  protected:
   void SetUp() override {
     AccountScreenTest::SetUp();
-    RKMainStoryboard::registerScreens();
-    useAppDelegate();
+    // A new user has not seen the guide yet.
+    defaults().removeObjectForKey(RKAppDelegate::kDoNotShowGuideKey);
   }
 
   // Swipes through the guide and taps its enter button.
@@ -35,10 +34,7 @@ class FirstRoadTest : public AccountScreenTest {
     driver->settle();
   }
 
-  bool tabBarIsRoot() {
-    auto* tabs = dynamic_cast<ui::TabBarController*>(driver->root());
-    return tabs && !dynamic_cast<accounttest::MainTabBarStandIn*>(tabs);
-  }
+  bool tabBarIsRoot() { return rootIsTabBar(); }
 };
 
 TEST_F(FirstRoadTest, GuideThenLoginWithTheDemoAccountReachesTheTabBar) {

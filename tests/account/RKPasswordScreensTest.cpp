@@ -28,14 +28,9 @@ std::optional<std::string> param(const devservice::RecordedRequest& request, con
 
 ui::Color hex(const std::string& text) { return Utils::colorWithHexString(text); }
 
+// The screens end in the app delegate's login check, which shows the entry in this window.
 class PasswordScreensTest : public AccountScreenTest {
  protected:
-  void SetUp() override {
-    AccountScreenTest::SetUp();
-    // The screens end in the app delegate's login check, which shows the entry in this window.
-    useAppDelegate();
-  }
-
   RKLoginViewController* loginOnTop() { return dynamic_cast<RKLoginViewController*>(driver->topScreen()); }
 
   RKGetBackPwdViewController& showRecovery() {

@@ -61,9 +61,11 @@ void ScreenTest::SetUp() {
   sdks = sdk::Services::installScripted();
   RKStoryboards::registerAll();
 
-  Json login = demoReply("POST /api/user/authentication");
-  ASSERT_TRUE(login.contains("data")) << "the demo data has no login reply";
-  UJLoginStore::storeLogin(std::string(kDemoPhone), login["data"]);
+  if (startsLoggedIn()) {
+    Json login = demoReply("POST /api/user/authentication");
+    ASSERT_TRUE(login.contains("data")) << "the demo data has no login reply";
+    UJLoginStore::storeLogin(std::string(kDemoPhone), login["data"]);
+  }
 
   window = std::make_shared<ui::Window>();
   window->makeKeyAndVisible();
@@ -81,6 +83,8 @@ void ScreenTest::SetUp() {
     }
     return true;
   })) << "the basic data did not arrive";
+  // A test's requests are the ones its screens send.
+  service().clearLog();
 
   sdks.geoCode->script(sdk::ScriptedGeoCodeSearch::place("上海市", "上海市", "黄浦区"));
   loginCheck();

@@ -23,11 +23,14 @@ class ScreenDriver;
 // the basic data (industries, interests, salaries, works, districts, district domains,
 // close-to-shop thresholds and the rest) downloaded through the real version check; recording SDK
 // stand-ins with a scripted position and place; a visible window; and the app delegate's real
-// login check, which shows the "RKMain" tab bar. The virtual clock runs the delays.
+// login check, which shows the "RKMain" tab bar (or, for a fixture that starts logged out, the
+// login entry). The virtual clock runs the delays.
 class ScreenTest : public ServiceTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Screens of a new user (login, registration) start with no stored login.
+  virtual bool startsLoggedIn() const { return true; }
 
   // The login check as the app runs it: the tab bar with a stored login, else the login entry.
   void loginCheck();
