@@ -110,6 +110,9 @@ class View : public std::enable_shared_from_this<View> {
   // Height the view needs at `width`: lays it out at that width and takes the lowest bottom of
   // its shown subviews. Cells measure themselves with it.
   virtual double fittingHeight(double width);
+  // The size the content needs by itself at the view's width, which fitted cell heights take
+  // over a smaller frame; negative where the view has no such measure (a plain view).
+  virtual Size intrinsicContentSize() const { return {-1, -1}; }
 
   Point convertPoint(Point point, const View* to) const;  // `to` null: the window
   Rect convertRect(const Rect& rect, const View* to) const;
