@@ -14,7 +14,7 @@ class DLNLabel : public ui::Label {
   void layoutSubviews() override;
   // The size the text needs when wrapped at preferredMaxLayoutWidth (unlimited when 0), one point
   // higher for a label without a line limit.
-  ui::Size intrinsicContentSize() const;
+  ui::Size intrinsicContentSize() const override;
 
   double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
   void setPreferredMaxLayoutWidth(double width) { preferredMaxLayoutWidth_ = width; }

@@ -40,7 +40,7 @@ int countOf(const Json& list) { return list.is_array() ? static_cast<int>(list.s
 
 }  // namespace
 
-QPAreaPickerView::QPAreaPickerView(Token) : ui::View(ui::Rect(0, 0, ui::Window::width, kPanelHeight)) {}
+QPAreaPickerView::QPAreaPickerView(Token) : ui::View(ui::Rect(0, 0, ui::Window::screenSize().width, kPanelHeight)) {}
 
 std::shared_ptr<QPAreaPickerView> QPAreaPickerView::initWithStyle(int pickerStyle,
                                                                   std::weak_ptr<QPAreaPickerDelegate> delegate,

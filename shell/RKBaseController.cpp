@@ -24,6 +24,9 @@ constexpr double kBarButtonFontSize = 15;
 
 void RKBaseController::viewWillAppear(bool animated) {
   ui::ViewController::viewWillAppear(animated);
+  if (ui::NavigationController* nav = navigationController(); nav && barColor_) {
+    nav->navigationBar()->setBarTintColor(*barColor_);
+  }
   ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
   sdk::Analytics::shared().beginLogPageView(className());
 }
@@ -44,13 +47,33 @@ void RKBaseController::viewDidLoad() {
 
   progressHUD_ = std::make_shared<ui::ProgressHUD>(*view());
   view()->addSubview(progressHUD_);
+  if (!navigationController() && !navigationItem().leftBarButtonItem()) installBackButton();
+}
 
-  ui::NavigationController* nav = navigationController();
-  if (nav && !nav->viewControllers().empty() && nav->viewControllers().front().get() == this) return;
+void RKBaseController::didMoveToParentViewController(ui::ViewController* parent) {
+  ui::ViewController::didMoveToParentViewController(parent);
+  auto* nav = dynamic_cast<ui::NavigationController*>(parent);
+  if (!nav || nav->viewControllers().empty()) return;
+  if (nav->viewControllers().front().get() == this) {
+    if (showsOwnBackButton()) {
+      navigationItem().setLeftBarButtonItem(nullptr);
+      leftBarButton_.reset();
+    }
+  } else if (!navigationItem().leftBarButtonItem()) {
+    installBackButton();
+  }
+}
+
+void RKBaseController::installBackButton() {
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   setLeftBarButtonWithImage(kBackButtonImage, std::nullopt, kBackButtonTag, [weak] {
     if (auto self = std::dynamic_pointer_cast<RKBaseController>(weak.lock())) self->onReturnBtnClicked();
   });
+}
+
+bool RKBaseController::showsOwnBackButton() {
+  auto item = navigationItem().leftBarButtonItem();
+  return item && leftBarButton_ && item->customView() == leftBarButton_ && leftBarButton_->tag() == kBackButtonTag;
 }
 
 void RKBaseController::viewDidAppear(bool animated) {
@@ -70,22 +93,33 @@ bool RKBaseController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
 
 void RKBaseController::viewWillDisappear(bool animated) {
   ui::ViewController::viewWillDisappear(animated);
+  if (ui::NavigationController* nav = navigationController(); nav && barColor_) {
+    nav->navigationBar()->setBarTintColor(Utils::colorWithHexString(kBarColor));
+  }
   sdk::Analytics::shared().endLogPageView(className());
   stopObservingTextChanges();
 }
 
 RKBaseController::~RKBaseController() { stopObservingTextChanges(); }
 
-void RKBaseController::observeTextChanges(std::function<void()> onChange) {
-  stopObservingTextChanges();
-  textObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
-      this, ui::TextField::TextDidChangeNotification,
-      [onChange = std::move(onChange)](const foundation::Notification&) { onChange(); });
+void RKBaseController::observeTextChanges(std::function<void()> onChange, const std::string& notification,
+                                          const void* object) {
+  textObservers_.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
+      this, notification, [onChange = std::move(onChange), object](const foundation::Notification& n) {
+        if (!object || n.object == object) onChange();
+      }));
 }
 
 void RKBaseController::stopObservingTextChanges() {
-  if (textObserver_) foundation::NotificationCenter::defaultCenter().removeObserver(*textObserver_);
-  textObserver_.reset();
+  for (auto token : textObservers_) foundation::NotificationCenter::defaultCenter().removeObserver(token);
+  textObservers_.clear();
+}
+
+void RKBaseController::setNavigationBarColor(const ui::Color& color) {
+  barColor_ = color;
+  if (ui::NavigationController* nav = navigationController(); nav && isAppearing()) {
+    nav->navigationBar()->setBarTintColor(color);
+  }
 }
 
 // ---- bar buttons ----

@@ -5,6 +5,7 @@
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "shell/RKCustomButton.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The screen every screen of the app derives from. It gives each one the red bar with its white
 // bold title, a back button (tag 100) unless the screen is the first of its navigation stack,
@@ -40,6 +42,10 @@ class RKBaseController : public ui::ViewController, public ui::GestureRecognizer
   // The swipe-back rule: yes, unless the screen is the first of its navigation stack.
   bool gestureRecognizerShouldBegin(ui::GestureRecognizer& gesture) override;
   void viewWillDisappear(bool animated) override;
+  // The back button is decided when the screen joins a navigation stack, whether or not its view
+  // has loaded: below the first screen it gets one (unless it set a left button of its own); as
+  // the first screen it loses the one it got outside a stack.
+  void didMoveToParentViewController(ui::ViewController* parent) override;
 
   // Full builders: a new RKCustomButton from the arguments, sized to fit, laid out (picture moved
   // left on the left, to the right end on the right; at most 70 points wide) and shown as the
@@ -76,9 +82,18 @@ class RKBaseController : public ui::ViewController, public ui::GestureRecognizer
   void shareWithTitle(const std::optional<std::string>& title, const std::optional<std::string>& content,
                       const std::optional<std::string>& img, const std::optional<std::string>& url);
 
-  // Runs `onChange` after each change of any text field's text while the screen is shown: until
-  // it is about to disappear, or goes (a screen dropped while shown never hears viewWillDisappear).
-  void observeTextChanges(std::function<void()> onChange);
+  // Runs `onChange` after each change of a text field's text (with TextView::TextDidChangeNotification,
+  // a text view's; with `object`, that one's only) while the screen is shown: until it is about to
+  // disappear, or goes (a screen dropped while shown never hears viewWillDisappear). Each call adds
+  // an observation to the earlier ones.
+  void observeTextChanges(std::function<void()> onChange,
+                          const std::string& notification = ui::TextField::TextDidChangeNotification,
+                          const void* object = nullptr);
+
+  // The bar's colour while this screen shows (the shared bar is red otherwise): applied now when
+  // the screen is shown and each time it appears; the red comes back when the screen goes.
+  void setNavigationBarColor(const ui::Color& color);
+  const std::optional<ui::Color>& navigationBarColor() const { return barColor_; }
 
   // The screen's spinner, shown around service calls.
   void showProgressHUD();
@@ -107,9 +122,12 @@ class RKBaseController : public ui::ViewController, public ui::GestureRecognizer
                          const std::optional<std::string>& url, const ui::Image& image);
 
   void stopObservingTextChanges();
+  void installBackButton();
+  bool showsOwnBackButton();
 
   std::shared_ptr<ui::ProgressHUD> progressHUD_;
-  std::optional<foundation::NotificationCenter::ObserverToken> textObserver_;
+  std::vector<foundation::NotificationCenter::ObserverToken> textObservers_;
+  std::optional<ui::Color> barColor_;
   std::shared_ptr<RKCustomButton> leftBarButton_;
   std::shared_ptr<RKCustomButton> rightBarButton_;
 };

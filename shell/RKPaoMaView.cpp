@@ -11,7 +11,7 @@
 namespace {
 
 // The strip measures against the phone's screen, not against its own width.
-constexpr double kScreenWidth = ui::Window::width;
+double paoMaScreenWidth() { return ui::Window::screenSize().width; }
 
 size_t utf16Length(const std::string& text) {
   size_t units = 0;
@@ -44,7 +44,7 @@ RKPaoMaView::~RKPaoMaView() { cancelTimedClose(); }
 void RKPaoMaView::showText(const std::string& text) { showText(text, kDefaultTitleColor, kDefaultBgColor); }
 
 void RKPaoMaView::showText(const std::string& text, const std::string& titleColor, const std::string& bgColor) {
-  fill("   " + text + "   ", titleColor, bgColor, kLabelHeight, kScreenWidth, 11);
+  fill("   " + text + "   ", titleColor, bgColor, kLabelHeight, paoMaScreenWidth(), 11);
 }
 
 void RKPaoMaView::fill(const std::string& padded, const std::string& titleColor, const std::string& bgColor,
@@ -87,7 +87,7 @@ void RKPaoMaView::fill(const std::string& padded, const std::string& titleColor,
 
   closeBtn_ = std::make_shared<ui::Button>(
       ui::ButtonType::Custom,
-      ui::Rect(kScreenWidth - kCloseButtonSize, closeButtonY, kCloseButtonSize, kCloseButtonSize));
+      ui::Rect(paoMaScreenWidth() - kCloseButtonSize, closeButtonY, kCloseButtonSize, kCloseButtonSize));
   closeBtn_->setBackgroundColor(background);
   closeBtn_->setBackgroundImage(ui::Image::named(kCloseImage));
   // The button belongs to the strip (a strip built in code has no owner yet to take a weak

@@ -39,7 +39,7 @@ void RKWebViewController::loadView() {
     ui::NavigationController* nav = self ? self->navigationController() : nullptr;
     return nav && !nav->isNavigationBarHidden() ? ui::NavigationBar::height : 0.0;
   });
-  view->setFrame({0, 0, ui::Window::width, ui::Window::height});
+  view->setFrame({{}, ui::Window::screenSize()});
   setView(view);
 }
 

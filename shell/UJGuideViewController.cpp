@@ -39,10 +39,10 @@ class GuideRootView : public ui::View {
 };
 
 // The width of the main screen's bounds: pages are this far apart.
-double screenWidth() { return ui::Window::width; }
+double screenWidth() { return ui::Window::screenSize().width; }
 
 std::shared_ptr<ui::ImageView> background(const std::string& name) {
-  auto view = std::make_shared<ui::ImageView>(ui::Rect{0, 0, ui::Window::width, ui::Window::height});
+  auto view = std::make_shared<ui::ImageView>(ui::Rect{{}, ui::Window::screenSize()});
   view->setImage(ui::Image::named(name));
   view->setContentMode(ui::ContentMode::ScaleAspectFill);
   view->setClipsToBounds(true);
@@ -55,7 +55,7 @@ void UJGuideViewController::loadView() {
   // What the guide's layout file holds: four backgrounds (the first on top, a little
   // transparent), the page scroller, the page indicator and the enter button below the screen.
   auto root = std::make_shared<GuideRootView>([this] { layoutGuide(); });
-  root->setFrame({0, 0, ui::Window::width, ui::Window::height});
+  root->setFrame({{}, ui::Window::screenSize()});
   root->setBackgroundColor(ui::Color::whiteColor());
   root->setClipsToBounds(true);
 
@@ -90,7 +90,7 @@ void UJGuideViewController::loadView() {
 
 void UJGuideViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
-  view()->setFrame({0, 0, ui::Window::width, ui::Window::height});
+  view()->setFrame({{}, ui::Window::screenSize()});
   enterButton_->setCornerRadius(2);
 
   const double W = screenWidth();

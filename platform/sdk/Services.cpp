@@ -8,6 +8,7 @@
 #include "platform/sdk/Push.h"
 #include "platform/sdk/RouteSearch.h"
 #include "platform/sdk/Share.h"
+#include "platform/sdk/SystemActions.h"
 
 namespace sdk {
 
@@ -21,13 +22,15 @@ void Services::installDesktop() {
   Analytics::install(nullptr);
   Payment::install(nullptr);
   Share::install(nullptr);
+  SystemActions::install(nullptr);
 }
 
 Services::Scripted Services::installScripted() {
   Scripted s{std::make_shared<ScriptedMapManager>(), std::make_shared<ScriptedLocationService>(),
              std::make_shared<ScriptedGeoCodeSearch>(), std::make_shared<ScriptedRouteSearch>(),
              std::make_shared<RecordingPush>(),         std::make_shared<RecordingAnalytics>(),
-             std::make_shared<ScriptedPayment>(),       std::make_shared<RecordingShare>()};
+             std::make_shared<ScriptedPayment>(),       std::make_shared<RecordingShare>(),
+             std::make_shared<RecordingSystemActions>()};
   MapManager::install(s.mapManager);
   LocationService::install(s.location);
   GeoCodeSearch::install(s.geoCode);
@@ -36,6 +39,7 @@ Services::Scripted Services::installScripted() {
   Analytics::install(s.analytics);
   Payment::install(s.payment);
   Share::install(s.share);
+  SystemActions::install(s.systemActions);
   return s;
 }
 

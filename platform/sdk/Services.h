@@ -3,6 +3,7 @@
 #include "platform/sdk/RecordingAnalytics.h"
 #include "platform/sdk/RecordingPush.h"
 #include "platform/sdk/RecordingShare.h"
+#include "platform/sdk/RecordingSystemActions.h"
 #include "platform/sdk/ScriptedGeoCodeSearch.h"
 #include "platform/sdk/ScriptedLocationService.h"
 #include "platform/sdk/ScriptedMapManager.h"
@@ -27,6 +28,7 @@ class Services {
     std::shared_ptr<RecordingAnalytics> analytics;
     std::shared_ptr<ScriptedPayment> payment;
     std::shared_ptr<RecordingShare> share;
+    std::shared_ptr<RecordingSystemActions> systemActions;
   };
 
   // Fresh desktop implementations of every SDK.

@@ -9,7 +9,7 @@ namespace ui {
 ActionSheet::ActionSheet(std::string title, std::optional<std::string> cancelButtonTitle,
                          std::optional<std::string> destructiveButtonTitle, std::vector<std::string> otherButtonTitles,
                          Handler handler)
-    : View(Rect(0, 0, Window::width, Window::height)), title_(std::move(title)), handler_(std::move(handler)) {
+    : View(Rect({}, Window::screenSize())), title_(std::move(title)), handler_(std::move(handler)) {
   setBackgroundColor(Color::white(0, 0.4));
   if (destructiveButtonTitle) {
     destructive_ = static_cast<int>(titles_.size());

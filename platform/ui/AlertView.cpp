@@ -12,7 +12,7 @@ const Color kLine = Color::rgb255(219, 219, 223);
 
 AlertView::AlertView(std::string title, std::string message, std::optional<std::string> cancelButtonTitle,
                      std::vector<std::string> otherButtonTitles, Handler handler)
-    : View(Rect(0, 0, Window::width, Window::height)),
+    : View(Rect({}, Window::screenSize())),
       title_(std::move(title)),
       message_(std::move(message)),
       cancel_(cancelButtonTitle.has_value()),

@@ -56,7 +56,7 @@ void ImagePickerController::setChooser(Chooser chooser) { installedChooser = std
 
 void ImagePickerController::viewDidLoad() {
   view()->setBackgroundColor(Color::rgb255(30, 30, 30));
-  auto label = std::make_shared<Label>(Rect(0, Window::height / 2 - 15, Window::width, 30));
+  auto label = std::make_shared<Label>(Rect(0, Window::screenSize().height / 2 - 15, Window::screenSize().width, 30));
   label->setText(source_ == ImagePickerSourceType::Camera ? "拍照" : "选择照片");
   label->setTextColor(Color::white(0.8));
   label->setTextAlignment(TextAlignment::Center);

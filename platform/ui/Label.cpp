@@ -69,6 +69,8 @@ Size Label::sizeThatFits(Size size) const {
 
 double Label::heightForWidth(double width) const { return sizeThatFits({width, 0}).height; }
 
+Size Label::intrinsicContentSize() const { return sizeThatFits({lines_ == 1 ? 0 : frame().width(), 0}); }
+
 void Label::draw(QPainter& painter, const Rect& rect) {
   qt::TextStyle style{effectiveFont(), textColor_, alignment_, lines_, lineBreak_,
                       attributed_ ? &*attributed_ : nullptr};

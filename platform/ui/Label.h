@@ -39,6 +39,8 @@ class Label : public View {
   Size sizeThatFits(Size size) const override;
   // Height of the text laid out at `width`.
   double heightForWidth(double width) const;
+  // The text's size, wrapped at the label's width unless it has one line.
+  Size intrinsicContentSize() const override;
   // The font actually drawn (smaller when the font shrinks to fit the width).
   Font effectiveFont() const;
 

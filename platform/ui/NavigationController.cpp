@@ -32,7 +32,7 @@ TabBarItem& NavigationController::tabBarItem() {
 
 void NavigationController::loadView() {
   auto view = std::make_shared<ContainerView>([this] { layout(); });
-  view->setFrame({0, 0, Window::width, Window::height});
+  view->setFrame({{}, Window::screenSize()});
   view->setBackgroundColor(Color::whiteColor());
   setView(view);
   view->addSubview(bar_);
@@ -52,7 +52,7 @@ ViewController* NavigationController::visibleViewController() const {
 }
 
 Rect NavigationController::contentFrameFor(const ViewController& child) const {
-  Rect b = viewIfLoaded() ? viewIfLoaded()->bounds() : Rect(0, 0, Window::width, Window::height);
+  Rect b = viewIfLoaded() ? viewIfLoaded()->bounds() : Rect({}, Window::screenSize());
   b.origin = {0, 0};
   if (!barHidden_ && !bar_->isTranslucent() && !child.extendedLayoutIncludesOpaqueBars()) {
     return {0, NavigationBar::height, b.width(), std::max(0.0, b.height() - NavigationBar::height)};
@@ -142,8 +142,12 @@ void NavigationController::setViewControllers(Controllers controllers, bool anim
     if (vc->parentViewController() && vc->parentViewController() != this) vc->removeFromParentViewController();
     vc->setParent(this);
   }
+  Controllers before = std::move(stack_);
   stack_ = controllers;
   children_ = stack_;
+  for (auto& vc : controllers) {
+    if (std::find(before.begin(), before.end(), vc) == before.end()) vc->didMoveToParentViewController(this);
+  }
   transition(from, stack_.empty() ? nullptr : stack_.back(), animated, std::move(removed));
 }
 
@@ -158,6 +162,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
   controller->setParent(this);
   stack_.push_back(controller);
   children_ = stack_;
+  controller->didMoveToParentViewController(this);
   transition(from, controller, animated, {});
 }
 

@@ -86,7 +86,7 @@ PhotoCropViewController::~PhotoCropViewController() {
 
 void PhotoCropViewController::loadView() {
   editor_ = std::make_shared<PhotoCropView>(this);
-  editor_->setFrame({0, 0, Window::width, Window::height});
+  editor_->setFrame({{}, Window::screenSize()});
   setView(editor_);
 }
 
@@ -153,7 +153,7 @@ void PhotoCropViewController::cancel() {
 
 Rect PhotoCropViewController::imageRectOnScreen() const {
   Size s = image_.size();
-  Rect area = editor_ ? editor_->bounds() : Rect(0, 0, Window::width, Window::height);
+  Rect area = editor_ ? editor_->bounds() : Rect({}, Window::screenSize());
   area = area.inset({kMargin, kMargin, kMargin, kMargin});  // the corners stay reachable
   if (s.isEmpty() || area.isEmpty()) return {};
   double f = std::min(area.width() / s.width, area.height() / s.height);

@@ -19,7 +19,7 @@ TabBarController::~TabBarController() {
 
 void TabBarController::loadView() {
   auto view = std::make_shared<ContainerView>([this] { layout(); });
-  view->setFrame({0, 0, Window::width, Window::height});
+  view->setFrame({{}, Window::screenSize()});
   view->setBackgroundColor(Color::whiteColor());
   setView(view);
   view->addSubview(bar_);

@@ -335,6 +335,13 @@ void TableView::layoutVisible(const std::vector<IndexPath>& reload, bool all) {
         it = shown.emplace(s, v).first;
         addSubview(v);
       }
+      if (header && style_ == TableViewStyle::Plain) {
+        // Plain headers stay pinned under the top edge while their section passes, until the
+        // section's end pushes them up.
+        double top = contentOffset().y + contentInset().top;
+        double last = rectForFooter(s).minY() - r.height();
+        r.origin.y = std::max(r.y(), std::min(top, last));
+      }
       it->second->setFrame(r);
       bringSubviewToFront(it->second.get());
     }

@@ -26,6 +26,8 @@ enum class TableViewCellSeparatorStyle { None, SingleLine };
 // Section header and footer heights: the delegate's answer, else the table's own value (for a
 // section with a title and no own value: 22 plain, 28 grouped). In the grouped style a height of
 // 0 or less means "the default" (as on the phone, which is why screens answer 0.01 for "none").
+// In the plain style a section's header stays pinned under the top edge (below the content inset)
+// while the section scrolls past; rectForHeader is its place in the content all the same.
 class TableView : public ScrollView {
  public:
   using CellFactory = std::function<std::shared_ptr<TableViewCell>()>;

@@ -109,12 +109,30 @@ void TableViewCell::layoutSubviews() {
 }
 
 double TableViewCell::fittingHeight(double width) {
-  setFrame({frame().x(), frame().y(), width, frame().height()});
-  layoutSubviews();
-  contentView_->layoutSubviews();
+  // Laid out at two tall heights, then compressed (height 0): a subview whose bottom follows the
+  // cell's is pinned to it by a margin, which the fitted height keeps below what its content needs.
+  constexpr double kTall = 10000;
+  auto layoutAt = [&](double height) {
+    setFrame({frame().x(), frame().y(), width, height});
+    layoutSubviews();
+    contentView_->layoutSubviews();
+    for (auto& s : contentView_->subviews()) s->layoutIfNeeded();  // labels take their new widths
+    std::vector<Rect> frames;
+    for (auto& s : contentView_->subviews()) frames.push_back(s->frame());
+    return frames;
+  };
+  const std::vector<Rect> tall = layoutAt(kTall);
+  const std::vector<Rect> taller = layoutAt(2 * kTall);
+  const std::vector<Rect> compressed = layoutAt(0);
+  const auto& subviews = contentView_->subviews();
   double bottom = 0;
-  for (auto& s : contentView_->subviews()) {
-    if (!s->isHidden()) bottom = std::max(bottom, s->frame().maxY());
+  const std::size_t count = std::min({subviews.size(), tall.size(), taller.size(), compressed.size()});
+  for (std::size_t i = 0; i < count; ++i) {
+    if (subviews[i]->isHidden()) continue;
+    const bool pinned = std::abs(taller[i].maxY() - tall[i].maxY() - kTall) < 0.5;
+    const double margin = pinned ? kTall - tall[i].maxY() : 0;
+    const double height = std::max(compressed[i].height(), subviews[i]->intrinsicContentSize().height);
+    bottom = std::max(bottom, compressed[i].y() + height + margin);
   }
   return bottom;
 }

@@ -44,7 +44,8 @@ class TableViewCell : public View {
   virtual void prepareForReuse() {}
 
   void layoutSubviews() override;
-  // Default: the lowest bottom of contentView's subviews after laying the cell out at `width`.
+  // Default: laid out at `width` and compressed, the lowest bottom of contentView's subviews, each
+  // at least as tall as its intrinsic content, plus the margin below those pinned to the bottom.
   double fittingHeight(double width) override;
 
   // Set by the table: whether a separator line is drawn under the row, and its colour.

@@ -63,6 +63,8 @@ void View::init() {
 
 View::~View() {
   stopDrawnAnimation();
+  stopSpinDrawing();
+  endless_.clear();  // the animations' other views keep them
   // A subview that lives on (held elsewhere) keeps its own widget: take it out of ours first.
   for (auto& sub : subviews_) {
     sub->superview_ = nullptr;
@@ -269,6 +271,11 @@ void View::setUserInteractionEnabled(bool enabled) {
 
 void View::paint(QPainter& painter) {
   QRectF r(0, 0, frame_.width(), frame_.height());
+  if (spinTurns_ != 0) {
+    painter.translate(r.center());
+    painter.rotate(360 * spinTurns_);
+    painter.translate(-r.center());
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   if (!backgroundColor_.isClear()) {
     if (cornerRadius_ > 0) {
@@ -558,9 +565,19 @@ struct AnimationContext {
   }
 };
 
+// A repeating animation or a spin: it runs until ended, then its completion runs once with false.
+struct EndlessAnimation {
+  std::function<void(bool)> completion;
+  std::vector<std::weak_ptr<View>> views;
+  bool spin = false;
+  QVariantAnimation* spinner = nullptr;  // a spin's drawing, while drawn
+  bool ended = false;
+};
+
 namespace {
 std::vector<AnimationContext*> contexts;
 std::set<View*> drawing;
+std::set<View*> spinningViews;
 
 double mix(double a, double b, double t) { return a + (b - a) * t; }
 }  // namespace
@@ -569,8 +586,72 @@ void View::willChangeAnimatable() {
   if (!contexts.empty()) {
     contexts.back()->record(this);
   } else {
+    endEndlessAnimations(false);
     stopDrawnAnimation();
   }
+}
+
+void View::stopSpinDrawing() {
+  if (!spinningViews.erase(this)) return;
+  for (auto& e : endless_) {
+    if (!e->spinner) continue;
+    QObject::disconnect(e->spinner, nullptr, nullptr, nullptr);
+    e->spinner->stop();
+    e->spinner->deleteLater();
+    e->spinner = nullptr;
+  }
+  spinTurns_ = 0;
+  widget_->update();
+}
+
+void View::endEndlessAnimations(bool spin) {
+  std::vector<std::shared_ptr<EndlessAnimation>> ending;
+  for (auto& e : endless_) {
+    if (spin || !e->spin) ending.push_back(e);
+  }
+  if (ending.empty()) return;
+  auto keep = weak_from_this().lock();
+  for (auto& e : ending) {
+    if (e->ended) continue;
+    e->ended = true;
+    for (auto& weak : e->views) {
+      auto view = weak.lock();
+      if (!view) continue;
+      if (e->spin) view->stopSpinDrawing();
+      std::erase(view->endless_, e);
+      if (!e->spin) view->stopDrawnAnimation();
+    }
+  }
+  for (auto& e : ending) {
+    if (e->completion) e->completion(false);
+  }
+}
+
+void View::removeAllAnimations() {
+  endEndlessAnimations(true);
+  stopDrawnAnimation();
+}
+
+void View::startSpinning(double secondsPerTurn) {
+  // A new spin replaces the running one.
+  stopSpinDrawing();
+  std::erase_if(endless_, [](const std::shared_ptr<EndlessAnimation>& e) { return e->spin; });
+  auto spin = std::make_shared<EndlessAnimation>();
+  spin->spin = true;
+  spin->views.push_back(weak_from_this());
+  auto* anim = new QVariantAnimation(widget_);
+  anim->setStartValue(0.0);
+  anim->setEndValue(1.0);
+  anim->setDuration(std::max(1, static_cast<int>(secondsPerTurn * 1000)));
+  anim->setLoopCount(-1);
+  spin->spinner = anim;
+  QObject::connect(anim, &QVariantAnimation::valueChanged, anim, [this](const QVariant& value) {
+    spinTurns_ = value.toDouble();
+    widget_->update();
+  });
+  endless_.push_back(spin);
+  spinningViews.insert(this);
+  anim->start();
 }
 
 void View::stopDrawnAnimation() {
@@ -589,9 +670,14 @@ void View::stopDrawnAnimation() {
 void View::finishDrawnAnimations() {
   auto views = drawing;
   for (View* v : views) v->stopDrawnAnimation();
+  auto spinners = spinningViews;
+  for (View* v : spinners) v->stopSpinDrawing();
 }
 
-bool View::animating() { return !drawing.empty(); }
+bool View::animating() {
+  // Endless animations never settle, so they do not count.
+  return std::any_of(drawing.begin(), drawing.end(), [](View* v) { return v->drawn_ && v->drawn_->loopCount() >= 0; });
+}
 
 void View::animate(double duration, double delay, unsigned options, std::function<void()> changes,
                    std::function<void(bool)> completion) {
@@ -601,6 +687,12 @@ void View::animate(double duration, double delay, unsigned options, std::functio
   contexts.pop_back();
   duration = std::max(0.0, duration);
   delay = std::max(0.0, delay);
+  const bool reverses = options & AnimationAutoreverse;
+  std::shared_ptr<EndlessAnimation> endless;
+  if ((options & AnimationRepeat) && duration > 0) {
+    endless = std::make_shared<EndlessAnimation>();
+    endless->completion = std::move(completion);
+  }
   if (duration > 0) {
     QEasingCurve::Type curve = QEasingCurve::InOutQuad;
     switch (options & (3u << 16)) {
@@ -612,15 +704,26 @@ void View::animate(double duration, double delay, unsigned options, std::functio
     for (const auto& b : context.before) {
       auto view = b.view.lock();
       if (!view) continue;
+      view->endEndlessAnimations(false);
       view->stopDrawnAnimation();
       Rect fromFrame = b.frame, toFrame = view->frame_;
       double fromAlpha = b.alpha, toAlpha = view->alpha_;
       Transform fromT = b.transform, toT = view->transform_;
       auto* anim = new QVariantAnimation(view->widget_);
       anim->setStartValue(0.0);
-      anim->setEndValue(1.0);
-      anim->setDuration(static_cast<int>(duration * 1000));
+      if (reverses) {
+        anim->setKeyValueAt(0.5, 1.0);
+        anim->setEndValue(0.0);
+      } else {
+        anim->setEndValue(1.0);
+      }
+      anim->setDuration(static_cast<int>(duration * (reverses ? 2000 : 1000)));
       anim->setEasingCurve(curve);
+      if (endless) {
+        anim->setLoopCount(-1);
+        endless->views.push_back(view);
+        view->endless_.push_back(endless);
+      }
       View* raw = view.get();
       raw->drawn_ = anim;
       drawing.insert(raw);
@@ -643,7 +746,8 @@ void View::animate(double duration, double delay, unsigned options, std::functio
       QTimer::singleShot(static_cast<int>(delay * 1000), anim, [anim] { anim->start(); });
     }
   }
-  foundation::after(duration + delay, [completion = std::move(completion)] {
+  if (endless) return;
+  foundation::after(duration * (reverses ? 2 : 1) + delay, [completion = std::move(completion)] {
     if (completion) completion(true);
   });
 }

@@ -17,6 +17,7 @@ namespace ui {
 class ViewController;
 class ViewWidget;
 class Window;
+struct EndlessAnimation;
 
 enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center, Top, Bottom, Left, Right };
 
@@ -25,6 +26,8 @@ enum AnimationOption : unsigned {
   AnimationCurveEaseInOut = 0,
   AnimationAllowUserInteraction = 1u << 1,
   AnimationBeginFromCurrentState = 1u << 2,
+  AnimationRepeat = 1u << 3,
+  AnimationAutoreverse = 1u << 4,
   AnimationCurveEaseIn = 1u << 16,
   AnimationCurveEaseOut = 2u << 16,
   AnimationCurveLinear = 3u << 16,
@@ -107,6 +110,9 @@ class View : public std::enable_shared_from_this<View> {
   // Height the view needs at `width`: lays it out at that width and takes the lowest bottom of
   // its shown subviews. Cells measure themselves with it.
   virtual double fittingHeight(double width);
+  // The size the content needs by itself at the view's width, which fitted cell heights take
+  // over a smaller frame; negative where the view has no such measure (a plain view).
+  virtual Size intrinsicContentSize() const { return {-1, -1}; }
 
   Point convertPoint(Point point, const View* to) const;  // `to` null: the window
   Rect convertRect(const Rect& rect, const View* to) const;
@@ -148,8 +154,19 @@ class View : public std::enable_shared_from_this<View> {
   // In a real window the change is also drawn in between (frame, alpha, transform), on Qt's own
   // timer; that never changes what views report. This jumps every drawn animation to its end.
   static void finishDrawnAnimations();
-  // Whether any drawn animation is running or waiting for its delay.
+  // Whether any drawn animation that ends by itself is running or waiting for its delay.
   static bool animating();
+  // AnimationRepeat draws the change over and over (there and back with AnimationAutoreverse);
+  // such an animation ends only through removeAllAnimations() on one of its views or a change of
+  // one of them outside an animation, and its completion then runs with false.
+  //
+  // Turns the view's drawing a full turn every `secondsPerTurn` until removeAllAnimations(); the
+  // transform it reports stays as set, and changes of the view do not stop it.
+  void startSpinning(double secondsPerTurn);
+  // Ends the view's animations, repeating ones and a spin included; completions run with false.
+  void removeAllAnimations();
+  // Whether a repeating animation or a spin runs on the view.
+  bool hasEndlessAnimation() const { return !endless_.empty(); }
 
  protected:
   // For platform views that show a Qt widget of their own kind (a ViewWidget subclass).
@@ -187,6 +204,9 @@ class View : public std::enable_shared_from_this<View> {
   // Records the state before a change inside an animation, or stops a drawn animation otherwise.
   void willChangeAnimatable();
   void stopDrawnAnimation();
+  // Ends the view's repeating animations (and its spin too when `spin`).
+  void endEndlessAnimations(bool spin);
+  void stopSpinDrawing();
   void applyMask();
   void restack();
   void moved(Window* oldWindow);
@@ -195,6 +215,8 @@ class View : public std::enable_shared_from_this<View> {
 
   ViewWidget* widget_ = nullptr;
   QVariantAnimation* drawn_ = nullptr;
+  std::vector<std::shared_ptr<EndlessAnimation>> endless_;
+  double spinTurns_ = 0;  // drawn only
   View* superview_ = nullptr;
   ViewController* controller_ = nullptr;
   std::vector<std::shared_ptr<View>> subviews_;

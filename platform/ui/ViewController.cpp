@@ -27,7 +27,7 @@ ViewController::~ViewController() {
 std::shared_ptr<View> ViewController::view() {
   if (!view_) {
     loadView();
-    if (!view_) setView(std::make_shared<View>(Rect(0, 0, Window::width, Window::height)));
+    if (!view_) setView(std::make_shared<View>(Rect({}, Window::screenSize())));
     viewDidLoad();
   }
   return view_;
@@ -40,7 +40,7 @@ void ViewController::setView(std::shared_ptr<View> view) {
 }
 
 void ViewController::loadView() {
-  auto v = std::make_shared<View>(Rect(0, 0, Window::width, Window::height));
+  auto v = std::make_shared<View>(Rect({}, Window::screenSize()));
   v->setBackgroundColor(Color::whiteColor());
   setView(v);
 }
@@ -84,7 +84,17 @@ void ViewController::addChildViewController(std::shared_ptr<ViewController> chil
   if (child->parent_ == this) return;
   child->removeFromParentViewController();
   child->parent_ = this;
-  children_.push_back(std::move(child));
+  children_.push_back(child);
+  child->didMoveToParentViewController(this);
+}
+
+std::vector<ViewController*> ViewController::appearanceChildren() const {
+  std::vector<ViewController*> shown;
+  if (!view_) return shown;
+  for (const auto& c : children_) {
+    if (c->view_ && c->view_ != view_ && c->view_->isDescendantOf(view_.get())) shown.push_back(c.get());
+  }
+  return shown;
 }
 
 void ViewController::removeFromParentViewController() {

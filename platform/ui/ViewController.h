@@ -59,6 +59,10 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return children_; }
   void addChildViewController(std::shared_ptr<ViewController> child);
   void removeFromParentViewController();
+  // Runs once the controller has joined `parent`: pushed, set into a navigation stack or added as
+  // a child, before its view loads when it has not yet. What depends on the screen's place (a
+  // back button) is decided here.
+  virtual void didMoveToParentViewController(ViewController* parent) {}
 
   bool hidesBottomBarWhenPushed() const { return hidesBottomBar_; }
   void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBar_ = hides; }
@@ -92,8 +96,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   bool isAppearing() const { return state_ == State::WillAppear || state_ == State::Appeared; }
 
  protected:
-  // The children that receive this controller's appearance calls (containers: the shown child).
-  virtual std::vector<ViewController*> appearanceChildren() const { return {}; }
+  // The children that receive this controller's appearance calls: by default those whose views
+  // lie in this controller's view (containers: the shown child).
+  virtual std::vector<ViewController*> appearanceChildren() const;
   // Where a child's view goes: containers place it under or beside their bars.
   void setParent(ViewController* parent) { parent_ = parent; }
 

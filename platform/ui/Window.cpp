@@ -61,11 +61,26 @@ class Window::Gestures : public QObject {
   int startX_ = 0;
 };
 
+namespace {
+Size& currentScreenSize() {
+  static Size size{Window::width, Window::height};
+  return size;
+}
+}  // namespace
+
+Size Window::screenSize() { return currentScreenSize(); }
+
+void Window::setScreenSize(Size size) {
+  currentScreenSize() = size;
+  for (Window* w : windows()) w->setFrame({0, 0, size.width, size.height});
+}
+
 Window::Window() : View(new ViewWidget(this)) {
-  View::setFrame({0, 0, width, height});
+  const Size size = screenSize();
+  View::setFrame({0, 0, size.width, size.height});
   QWidget* w = widget();
   w->setWindowTitle(QStringLiteral("Orvalo"));
-  w->setFixedSize(static_cast<int>(width), static_cast<int>(height));
+  w->setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
   setBackgroundColor(Color::blackColor());
   windows().push_back(this);
   gestures_ = new Gestures(this);

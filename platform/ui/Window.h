@@ -10,12 +10,20 @@ namespace ui {
 class ViewController;
 class NavigationController;
 
-// The phone's screen: a 375 x 667 window (a real Qt window, or offscreen). Its root controller's
-// view fills it; presented screens and overlays (alerts, sheets, guides) lie above.
+// The phone's screen: a window of the screen's size (a real Qt window, or offscreen). Its root
+// controller's view fills it; presented screens and overlays (alerts, sheets, guides) lie above.
 class Window : public View {
  public:
+  // The screen size of the phone the app is laid out for, unless setScreenSize chose another.
   static constexpr double width = 375;
   static constexpr double height = 667;
+
+  // The size of the phone's screen (375 x 667 until set): windows, full-screen views and the
+  // screens' size rules read it.
+  static Size screenSize();
+  // Lays the app out for another phone (320 x 480, 320 x 568, 375 x 667, 414 x 736): the windows
+  // take the size at once, views made afterwards are made at it.
+  static void setScreenSize(Size size);
 
   Window();
   ~Window() override;

@@ -1,5 +1,6 @@
 // The colour and date categories and the multi-line label.
 #include "api/Utils.h"
+#include "platform/ui/TableView.h"
 #include "shell/DLNLabel.h"
 #include "shell/NSDate+Format.h"
 #include "shell/UIColor+HexString.h"
@@ -118,6 +119,36 @@ TEST_F(DLNLabelTest, LabelWithALineLimitIsLeftAlone) {
   auto label = labelWithLines(2);
   EXPECT_EQ(label->preferredMaxLayoutWidth(), 0);
   EXPECT_EQ(label->intrinsicContentSize(), label->sizeThatFits({0, 0}));
+}
+
+TEST_F(DLNLabelTest, AFittedRowGivesTheWrappedTextItsPointMore) {
+  // A cell whose description label keeps the 20 points it was first laid out with.
+  class DescriptionCell : public ui::TableViewCell {
+   public:
+    explicit DescriptionCell(std::shared_ptr<ui::Label> label)
+        : TableViewCell(ui::TableViewCellStyle::Default, "description"), label(std::move(label)) {
+      contentView()->addSubview(this->label);
+    }
+    void layoutSubviews() override {
+      TableViewCell::layoutSubviews();
+      label->setFrame({10, 10, contentView()->bounds().width() - 20, 20});
+    }
+    std::shared_ptr<ui::Label> label;
+  };
+  const std::string text = "这是一段很长的说明文字，用来检查标签在固定宽度下换行之后报告的自然高度是否正确。";
+  ui::TableView table(ui::Rect(0, 0, 320, 480), ui::TableViewStyle::Plain);
+  auto plain = std::make_shared<ui::Label>();
+  auto multiLine = std::make_shared<DLNLabel>();
+  for (const auto& label : {plain, std::static_pointer_cast<ui::Label>(multiLine)}) {
+    label->setNumberOfLines(0);
+    label->setText(text);
+  }
+  table.registerCell("plain", [plain] { return std::make_shared<DescriptionCell>(plain); });
+  table.registerCell("multi", [multiLine] { return std::make_shared<DescriptionCell>(multiLine); });
+  const double plainHeight = table.heightForCell("plain", {});
+  EXPECT_DOUBLE_EQ(plainHeight, 10 + plain->sizeThatFits({300, 0}).height);
+  EXPECT_GT(plainHeight, 10 + 2 * plain->font().lineHeight() - 1);  // wrapped, though laid out 20 tall
+  EXPECT_DOUBLE_EQ(table.heightForCell("multi", {}), plainHeight + 1);
 }
 
 TEST_F(DLNLabelTest, NewWidthIsTakenAtTheNextLayout) {

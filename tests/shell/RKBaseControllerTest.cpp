@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "shell/RKBaseController.h"
 #include "tests/shell/ShellTest.h"
 
@@ -118,6 +119,32 @@ TEST_F(RKBaseControllerTest, ScreenWithoutNavigationControllerStillGetsABackItem
   EXPECT_TRUE(alone->gestureRecognizerShouldBegin(gesture));
   alone->onReturnBtnClicked();  // nothing to pop: nothing happens
   EXPECT_EQ(window->rootViewController(), alone);
+}
+
+TEST_F(RKBaseControllerTest, TheBackButtonIsDecidedWhenTheScreenJoinsAStack) {
+  // Views loaded before the screens join a stack.
+  auto pushed = std::make_shared<RKTestDetailController>();
+  pushed->view();
+  push(*nav, pushed);
+  ASSERT_NE(driver->findByTag(RKBaseController::kBackButtonTag), nullptr) << driver->describe();
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+  driver->settle();
+  EXPECT_THAT(driver->navigationStack(), ElementsAre("RKBaseController"));
+
+  auto first = std::make_shared<RKTestDetailController>();
+  first->view();
+  auto firstNav = showStack(first);
+  EXPECT_TRUE(driver->hasText("详情"));
+  EXPECT_EQ(driver->findByTag(RKBaseController::kBackButtonTag), nullptr);
+  EXPECT_EQ(first->navigationItem().leftBarButtonItem(), nullptr);
+
+  // A left button the screen set itself stays.
+  auto own = std::make_shared<RKTestDetailController>();
+  own->view();
+  own->setLeftBarButtonWithImage("", std::string("关闭"), 7, [] {});
+  push(*firstNav, own);
+  EXPECT_TRUE(driver->hasText("关闭"));
+  EXPECT_EQ(driver->findByTag(RKBaseController::kBackButtonTag), nullptr);
 }
 
 TEST_F(RKBaseControllerTest, PageViewsCarryTheRuntimeClassName) {
@@ -299,6 +326,77 @@ TEST_F(RKBaseControllerTest, TextChangesAreHeardWhileTheScreenIsShownAndNotAfter
   screen.reset();
   post();
   EXPECT_EQ(*heard, 1);
+}
+
+// A form with a name field, a phone field and a note view, each observed on its own.
+class RKTestNoteFormController : public RKBaseController {
+ public:
+  void viewDidLoad() override {
+    RKBaseController::viewDidLoad();
+    name = std::make_shared<ui::TextField>(ui::Rect(20, 80, 300, 30));
+    name->setPlaceholder("姓名");
+    phone = std::make_shared<ui::TextField>(ui::Rect(20, 120, 300, 30));
+    phone->setPlaceholder("电话");
+    note = std::make_shared<ui::TextView>(ui::Rect(20, 160, 300, 100));
+    for (const auto& v : std::vector<std::shared_ptr<ui::View>>{name, phone, note}) view()->addSubview(v);
+  }
+  void viewWillAppear(bool animated) override {
+    RKBaseController::viewWillAppear(animated);
+    observeTextChanges([this] { ++fieldChanges; });
+    observeTextChanges([this] { ++phoneChanges; }, ui::TextField::TextDidChangeNotification, phone.get());
+    observeTextChanges([this] { ++noteChanges; }, ui::TextView::TextDidChangeNotification);
+  }
+  std::shared_ptr<ui::TextField> name, phone;
+  std::shared_ptr<ui::TextView> note;
+  int fieldChanges = 0, phoneChanges = 0, noteChanges = 0;
+};
+
+TEST_F(RKBaseControllerTest, ObservationsOfFieldsAndTextViewsRunSideBySideWhileShown) {
+  auto form = std::make_shared<RKTestNoteFormController>();
+  push(*nav, form);
+  ASSERT_TRUE(driver->type(*driver->textField("姓名"), "王五"));
+  ASSERT_TRUE(driver->type(*driver->textField("电话"), "138"));
+  ASSERT_TRUE(driver->type(*form->note, "备注"));
+  EXPECT_EQ(form->fieldChanges, 5);  // every character of both fields
+  EXPECT_EQ(form->phoneChanges, 3);
+  EXPECT_EQ(form->noteChanges, 2);
+
+  // Covered by another screen, the form hears nothing; back in view it observes again.
+  pushDetail();
+  foundation::NotificationCenter::defaultCenter().postNotification(ui::TextField::TextDidChangeNotification);
+  EXPECT_EQ(form->fieldChanges, 5);
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+  driver->settle();
+  ASSERT_TRUE(driver->type(*driver->textField("电话"), "8"));
+  EXPECT_EQ(form->fieldChanges, 6);  // once: the earlier observations went with the screen's leaving
+  EXPECT_EQ(form->phoneChanges, 4);
+}
+
+// A screen with a bar of its own colour.
+class RKTestBlueBarController : public RKBaseController {
+ public:
+  void viewDidLoad() override {
+    RKBaseController::viewDidLoad();
+    setTitle("店铺");
+    setNavigationBarColor(ui::Color::rgb255(0x21, 0x96, 0xf3));
+  }
+};
+
+TEST_F(RKBaseControllerTest, AScreensBarColourLastsWhileItIsShown) {
+  const ui::Color red = ui::Color::rgb255(0xe3, 0x38, 0x3e), blue = ui::Color::rgb255(0x21, 0x96, 0xf3);
+  const auto& bar = nav->navigationBar();
+  auto store = std::make_shared<RKTestBlueBarController>();
+  push(*nav, store);
+  EXPECT_EQ(bar->barTintColor(), blue);
+  pushDetail();
+  EXPECT_EQ(bar->barTintColor(), red);
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+  driver->settle();
+  EXPECT_EQ(bar->barTintColor(), blue);
+  EXPECT_TRUE(driver->hasText("店铺"));
+  ASSERT_TRUE(driver->swipeBack());
+  driver->settle();
+  EXPECT_EQ(bar->barTintColor(), red);
 }
 
 TEST_F(RKBaseControllerTest, IndicatorComesAboveContentAddedAfterIt) {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@ void AppTest::SetUp() {
 
 void AppTest::TearDown() {
   foundation::Scheduler::install(nullptr);
+  ui::Window::setScreenSize({ui::Window::width, ui::Window::height});
   // Point the defaults away from the directory before it goes.
   foundation::UserDefaults::setDataDirectory(std::filesystem::temp_directory_path() / "orvalo-test-idle");
   std::error_code ec;
