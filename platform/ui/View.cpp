@@ -747,6 +747,15 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   if (tracking_) {
+    QPointF d = event->position() - pressAt_;
+    if (owner_->passesDragsOn() && std::hypot(d.x(), d.y()) >= 6) {
+      if (View* to = handOver(pressAt_)) {
+        tracking_ = false;
+        owner_->mouseReleased(p, false);  // the control lets go without acting
+        to->mouseMoved(owner_->convertPoint(p, to));
+        return;
+      }
+    }
     owner_->mouseMoved(p);
     return;
   }

@@ -168,6 +168,9 @@ class View : public std::enable_shared_from_this<View> {
   virtual void mouseMoved(Point point) {}
   virtual void mouseReleased(Point point, bool inside) {}
   virtual bool wheelScrolled(Point delta) { return false; }
+  // Whether a press this view took goes on to a scroll view beneath once it moves (buttons in a
+  // list); views that follow drags themselves keep them.
+  virtual bool passesDragsOn() const { return false; }
   // A change of the bounds origin (scroll views): subviews are placed again.
   void setBoundsOrigin(Point origin);
   virtual void tintColorDidChange() {}

@@ -1,8 +1,12 @@
 // Desktop pointer input through the window: long presses, mouse drags that pan scroll views
 // (also when the press lands on a tappable view), and the wheel on lists and pagers.
+#include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/ScreenDriver.h"
@@ -27,6 +31,32 @@ class ScrollLog : public ui::ScrollViewDelegate {
   }
   void scrollViewWillBeginDecelerating(ui::ScrollView&) override { log.push_back("willBeginDecelerating"); }
   void scrollViewDidEndDecelerating(ui::ScrollView&) override { log.push_back("didEndDecelerating"); }
+};
+
+// Fifty rows of 44 points, each with a button on its right.
+class ButtonRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  int numberOfSections(ui::TableView&) override { return 1; }
+  int numberOfRows(ui::TableView&, int) override { return 50; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, const ui::IndexPath& ip) override {
+    auto cell = t.dequeueReusableCell("row", ip);
+    cell->textLabel()->setText("row " + std::to_string(ip.row));
+    if (!cell->viewWithTag(7)) {
+      auto b = std::make_shared<ui::Button>();
+      b->setTag(7);
+      b->setFrame({275, 4, 90, 36});
+      cell->contentView()->addSubview(b);
+    }
+    auto b = std::static_pointer_cast<ui::Button>(cell->viewWithTag(7));
+    b->setTitle("buy " + std::to_string(ip.row));
+    b->removeActions(ui::ControlEvent::TouchUpInside);
+    b->addAction(ui::ControlEvent::TouchUpInside, [this, row = ip.row] { bought.push_back(row); });
+    return cell;
+  }
+  std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override { return 44; }
+  void didSelectRow(ui::TableView&, const ui::IndexPath& ip) override { selected.push_back(ip.row); }
+  std::vector<int> bought;
+  std::vector<int> selected;
 };
 
 class Refuses : public ui::GestureRecognizerDelegate {
@@ -187,6 +217,36 @@ TEST_F(PointerInputTest, TheWheelScrollsListsAndTurnsPagesOfPagers) {
   }
   EXPECT_EQ(log->log.front(), "willBeginDragging");
   EXPECT_EQ(log->log.back(), "didEndDecelerating");
+}
+
+TEST_F(PointerInputTest, TheMouseWorksATableAsAFingerWould) {
+  auto rows = std::make_shared<ButtonRows>();
+  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 440), ui::TableViewStyle::Plain);
+  table->setDataSource(rows);
+  table->setDelegate(rows);
+  window->addSubview(table);
+  table->reloadData();
+  window->layoutIfNeeded();
+  ASSERT_TRUE(driver->hasText("row 0"));
+
+  // Three notches down bring rows below into view.
+  for (int i = 0; i < 3; ++i) driver->wheel(table, {0, -30});
+  EXPECT_DOUBLE_EQ(table->contentOffset().y, 90);
+  EXPECT_TRUE(driver->hasText("row 11"));
+
+  // A drag that starts on a row's button scrolls; the button does nothing.
+  driver->mouseDrag(driver->button("buy 5"), {0, -220});
+  EXPECT_DOUBLE_EQ(table->contentOffset().y, 310);
+  EXPECT_TRUE(driver->hasText("row 16"));
+  EXPECT_FALSE(driver->hasText("row 5"));
+  EXPECT_THAT(rows->bought, IsEmpty());
+  EXPECT_THAT(rows->selected, IsEmpty());
+
+  // Clicks still press the button and choose the row.
+  driver->mouseDrag(driver->button("buy 12"), {0, 0});
+  driver->mouseDrag(driver->findByText("row 13"), {0, 0});
+  EXPECT_THAT(rows->bought, ElementsAre(12));
+  EXPECT_THAT(rows->selected, ElementsAre(13));
 }
 
 }  // namespace
