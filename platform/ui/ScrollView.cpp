@@ -172,13 +172,41 @@ void ScrollView::tappedAt(Point) { touchesBegan(); }
 
 bool ScrollView::wheelScrolled(Point delta) {
   if (!scrollEnabled_) return false;
+  if (dragging_) return true;
+  const bool vertical = canScrollVertically(), horizontal = canScrollHorizontally();
   Point o = contentOffset();
   Point lo = minimumContentOffset(), hi = maximumContentOffset();
+  if (paging_) {
+    // One notch of a common wheel is 30 points.
+    constexpr double kNotch = 30;
+    const bool sideways = horizontal && (!vertical || std::abs(delta.x) > std::abs(delta.y));
+    if (!sideways && !vertical) return false;
+    double d = sideways && !vertical && std::abs(delta.y) > std::abs(delta.x) ? delta.y : sideways ? delta.x : delta.y;
+    wheelTravel_ += d;
+    if (std::abs(wheelTravel_) < kNotch) return true;
+    const int direction = wheelTravel_ < 0 ? +1 : -1;  // wheel down or left: the next page
+    wheelTravel_ = 0;
+    const double size = sideways ? bounds().width() : bounds().height();
+    const double value = sideways ? o.x : o.y;
+    const double target = std::clamp((std::round(value / size) + direction) * size, sideways ? lo.x : lo.y,
+                                     sideways ? hi.x : hi.y);
+    if (size <= 0 || target == value) return false;
+    // The swipe a finger would make to that page.
+    Point finger = sideways ? Point{-direction * size * 0.4, 0} : Point{0, -direction * size * 0.4};
+    Point velocity = sideways ? Point{-direction * 500.0, 0} : Point{0, -direction * 500.0};
+    beginDragging();
+    dragBy(finger);
+    endDragging(velocity);
+    return true;
+  }
   Point next = o;
-  if (canScrollVertically()) next.y = std::clamp(o.y - delta.y, lo.y, hi.y);
-  if (canScrollHorizontally()) next.x = std::clamp(o.x - delta.x, lo.x, hi.x);
+  if (vertical) next.y = std::clamp(o.y - delta.y, lo.y, hi.y);
+  if (horizontal) next.x = std::clamp(o.x - delta.x, lo.x, hi.x);
   if (next == o) return false;
-  setContentOffset(next);
+  Point finger = o - next;
+  beginDragging();
+  dragBy(finger);
+  endDragging(finger);
   return true;
 }
 

@@ -15,7 +15,9 @@ enum class ScrollEvent { DidScroll, WillBeginDragging, DidEndDragging, DidEndDec
 // the offset moves them. Dragging (a mouse drag, the wheel, or the screen driver) reports to the
 // delegate in the toolkit's order: will-begin-dragging, did-scroll for every step,
 // did-end-dragging, and when the view still moves (back inside its limits, or on to a page)
-// will-begin-decelerating, did-scroll and did-end-decelerating.
+// will-begin-decelerating, did-scroll and did-end-decelerating. A step of the mouse wheel is a
+// short flick in that order; on a paging view a notch turns one page (the vertical wheel turns
+// the pages of a view that only moves sideways).
 class ScrollView : public View {
  public:
   ScrollView();
@@ -107,6 +109,7 @@ class ScrollView : public View {
   Point lastPoint_;
   bool pointerDragging_ = false;
   unsigned animationToken_ = 0;
+  double wheelTravel_ = 0;  // paging: wheel movement not yet amounting to a page
 };
 
 }  // namespace ui

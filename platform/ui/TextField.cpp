@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Window.h"
 
@@ -39,6 +40,10 @@ class LineEdit : public QLineEdit {
     if (owner_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
       owner_->pressReturn();
       return;
+    }
+    if (owner_ && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+      std::string typed = event->text().toStdString();
+      if (Keyboard::typedOn(owner_->keyboardType(), owner_->text(), typed) != typed) return;
     }
     QLineEdit::keyPressEvent(event);
   }
@@ -205,6 +210,7 @@ bool TextField::becomeFirstResponder() {
   auto keep = weak_from_this().lock();
   if (auto d = delegate_.lock(); d && !d->textFieldShouldBeginEditing(*this)) return false;
   if (View* current = w->firstResponderView(); current && current != this) {
+    Keyboard::Handover handover;
     if (!current->resignFirstResponder()) return false;
   }
   w->setFirstResponderView(this);
@@ -212,6 +218,7 @@ bool TextField::becomeFirstResponder() {
   edit_->setFocus(Qt::OtherFocusReason);
   edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
   layoutSubviews();
+  Keyboard::inputBegan(*this, inputView_);
   if (auto d = delegate_.lock()) d->textFieldDidBeginEditing(*this);
   sendActions(ControlEvent::EditingDidBegin);
   foundation::NotificationCenter::defaultCenter().postNotification(TextDidBeginEditingNotification,
@@ -227,6 +234,7 @@ bool TextField::resignFirstResponder() {
   editing_ = false;
   edit_->clearFocus();
   layoutSubviews();
+  Keyboard::inputEnded(*this);
   if (auto d = delegate_.lock()) d->textFieldDidEndEditing(*this);
   sendActions(ControlEvent::EditingDidEnd);
   foundation::NotificationCenter::defaultCenter().postNotification(TextDidEndEditingNotification,
@@ -265,7 +273,9 @@ bool TextField::replaceText(TextRange range, const std::string& replacement) {
 }
 
 bool TextField::insertText(const std::string& text) {
-  return replaceText({TextRange::length16(text_), 0}, text);
+  std::string typed = Keyboard::typedOn(keyboard_, text_, text);
+  if (typed.empty() && !text.empty()) return false;
+  return replaceText({TextRange::length16(text_), 0}, typed);
 }
 
 bool TextField::deleteBackward() {

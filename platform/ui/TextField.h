@@ -46,6 +46,10 @@ class TextField : public Control {
   void setSecureTextEntry(bool secure);
   KeyboardType keyboardType() const { return keyboard_; }
   void setKeyboardType(KeyboardType type) { keyboard_ = type; }
+  // Shown at the bottom of the window instead of the keyboard while the field edits (a key pad
+  // whose keys insert into the field); null: the keyboard.
+  const std::shared_ptr<View>& inputView() const { return inputView_; }
+  void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
   ReturnKeyType returnKeyType() const { return returnKey_; }
   void setReturnKeyType(ReturnKeyType type) { returnKey_ = type; }
   TextBorderStyle borderStyle() const { return border_; }
@@ -71,6 +75,7 @@ class TextField : public Control {
   bool resignFirstResponder() override;
 
   // Edits as a user makes them; each returns whether the text changed hands (the hook agreed).
+  // Typing keeps only what the keyboard type has keys for (nothing left: no edit).
   bool insertText(const std::string& text);            // at the end, as typing does
   bool deleteBackward();                                // the last character
   bool replaceText(TextRange range, const std::string& replacement);  // a paste over a selection
@@ -105,6 +110,7 @@ class TextField : public Control {
   TextFieldViewMode clearMode_ = TextFieldViewMode::Never;
   std::shared_ptr<View> leftView_;
   std::shared_ptr<View> rightView_;
+  std::shared_ptr<View> inputView_;
   TextFieldViewMode leftMode_ = TextFieldViewMode::Never;
   TextFieldViewMode rightMode_ = TextFieldViewMode::Never;
   std::weak_ptr<TextFieldDelegate> delegate_;

@@ -1,6 +1,7 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Window.h"
 
@@ -103,11 +104,13 @@ bool TextView::becomeFirstResponder() {
   auto keep = weak_from_this().lock();
   if (auto d = delegate_.lock(); d && !d->textViewShouldBeginEditing(*this)) return false;
   if (View* current = w->firstResponderView(); current && current != this) {
+    Keyboard::Handover handover;
     if (!current->resignFirstResponder()) return false;
   }
   w->setFirstResponderView(this);
   editing_ = true;
   edit_->setFocus(Qt::OtherFocusReason);
+  Keyboard::inputBegan(*this, nullptr);
   if (auto d = delegate_.lock()) d->textViewDidBeginEditing(*this);
   foundation::NotificationCenter::defaultCenter().postNotification(TextDidBeginEditingNotification,
                                                                    static_cast<const void*>(this));
@@ -121,6 +124,7 @@ bool TextView::resignFirstResponder() {
   if (Window* w = window(); w && w->firstResponderView() == this) w->setFirstResponderView(nullptr);
   editing_ = false;
   edit_->clearFocus();
+  Keyboard::inputEnded(*this);
   if (auto d = delegate_.lock()) d->textViewDidEndEditing(*this);
   foundation::NotificationCenter::defaultCenter().postNotification(TextDidEndEditingNotification,
                                                                    static_cast<const void*>(this));

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewWidget.h"
@@ -534,6 +535,14 @@ bool View::performTapGestures() {
   return true;
 }
 
+void View::addLongPressGesture(std::shared_ptr<LongPressGestureRecognizer> recognizer) {
+  if (recognizer) longPresses_.push_back(std::move(recognizer));
+}
+
+void View::removeLongPressGesture(const LongPressGestureRecognizer* recognizer) {
+  std::erase_if(longPresses_, [&](const auto& r) { return r.get() == recognizer; });
+}
+
 std::string View::className() const {
   const char* mangled = typeid(*this).name();
   int status = 0;
@@ -775,16 +784,20 @@ const QEvent* lastTouchStart = nullptr;
 }  // namespace
 
 void ViewWidget::mousePressEvent(QMouseEvent* event) {
-  tracking_ = tapping_ = false;
+  tracking_ = tapping_ = pressMoved_ = false;
+  handedTo_.reset();
   if (!owner_ || event->button() != Qt::LeftButton) {
     event->ignore();
     return;
   }
   auto keep = owner_->weak_from_this().lock();
+  pressAt_ = event->position();
   Point p = localPoint(event->position());
   p = p + owner_->boundsOrigin_;
-  if (owner_->hasTapGestures() && owner_->isUserInteractionEnabled()) {
+  if ((owner_->hasTapGestures() || !owner_->longPresses_.empty()) && owner_->isUserInteractionEnabled()) {
     tapping_ = true;
+    auto presses = owner_->longPresses_;
+    for (auto& r : presses) r->pressDown();
     event->accept();
     return;
   }
@@ -800,25 +813,95 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
   event->ignore();
 }
 
+View* ViewWidget::handOver(QPointF position) {
+  Point from = localPoint(position) + owner_->boundsOrigin_;
+  for (View* a = owner_->superview(); a; a = a->superview()) {
+    if (!a->isUserInteractionEnabled()) return nullptr;
+    if (a->mousePressed(owner_->convertPoint(from, a))) {
+      handedTo_ = a->weak_from_this();
+      return a;
+    }
+  }
+  return nullptr;
+}
+
 void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (!owner_ || !tracking_) return;
+  if (!owner_) return;
   auto keep = owner_->weak_from_this().lock();
-  owner_->mouseMoved(localPoint(event->position()) + owner_->boundsOrigin_);
+  Point p = localPoint(event->position()) + owner_->boundsOrigin_;
+  if (auto to = handedTo_.lock()) {
+    to->mouseMoved(owner_->convertPoint(p, to.get()));
+    return;
+  }
+  if (tapping_) {
+    QPointF d = event->position() - pressAt_;
+    double distance = std::hypot(d.x(), d.y());
+    auto presses = owner_->longPresses_;
+    bool held = false;
+    for (auto& r : presses) {
+      r->pressMoved(distance);
+      held = held || r->state() == GestureState::Began;
+    }
+    if (held || distance < 6) return;
+    pressMoved_ = true;
+    if (View* to = handOver(pressAt_)) {
+      tapping_ = false;
+      to->mouseMoved(owner_->convertPoint(p, to));
+    }
+    return;
+  }
+  if (tracking_) {
+    QPointF d = event->position() - pressAt_;
+    if (owner_->passesDragsOn() && std::hypot(d.x(), d.y()) >= 6) {
+      if (View* to = handOver(pressAt_)) {
+        tracking_ = false;
+        owner_->mouseReleased(p, false);  // the control lets go without acting
+        to->mouseMoved(owner_->convertPoint(p, to));
+        return;
+      }
+    }
+    owner_->mouseMoved(p);
+    return;
+  }
+  // Qt sends the moves to the widget under the press, not to the ancestor that took it.
+  event->ignore();
 }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!owner_) return;
   auto keep = owner_->weak_from_this().lock();
   bool inside = rect().contains(event->position().toPoint());
+  Point p = localPoint(event->position()) + owner_->boundsOrigin_;
+  if (auto to = handedTo_.lock()) {
+    handedTo_.reset();
+    to->mouseReleased(owner_->convertPoint(p, to.get()), inside);
+    return;
+  }
   if (tapping_) {
     tapping_ = false;
-    if (inside) owner_->performTapGestures();
+    bool pressed = false;
+    auto presses = owner_->longPresses_;
+    for (auto& r : presses) {
+      bool began = r->state() == GestureState::Began;
+      r->pressUp();
+      pressed = pressed || began;
+    }
+    if (pressed || pressMoved_ || !inside) return;
+    if (owner_->hasTapGestures()) {
+      owner_->performTapGestures();
+    } else if (View* to = handOver(pressAt_)) {
+      // Only long presses here: a short press is a tap of whatever lies beneath.
+      handedTo_.reset();
+      to->mouseReleased(owner_->convertPoint(p, to), inside);
+    }
     return;
   }
   if (tracking_) {
     tracking_ = false;
-    owner_->mouseReleased(localPoint(event->position()) + owner_->boundsOrigin_, inside);
+    owner_->mouseReleased(p, inside);
+    return;
   }
+  event->ignore();
 }
 
 void ViewWidget::wheelEvent(QWheelEvent* event) {

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace ui {
 
+class LongPressGestureRecognizer;
 class ViewController;
 class ViewWidget;
 class Window;
@@ -130,6 +131,10 @@ class View : public std::enable_shared_from_this<View> {
   bool hasTapGestures() const { return !taps_.empty(); }
   // Runs the tap gestures as a tap would; false when there are none or interaction is off.
   bool performTapGestures();
+  // Long presses: a press on the view starts them; a tap gesture runs only when none began.
+  void addLongPressGesture(std::shared_ptr<LongPressGestureRecognizer> recognizer);
+  void removeLongPressGesture(const LongPressGestureRecognizer* recognizer);
+  const std::vector<std::shared_ptr<LongPressGestureRecognizer>>& longPressGestures() const { return longPresses_; }
 
   // The responder chain's touch start: the view's controller, else the superview.
   virtual void touchesBegan();
@@ -180,6 +185,9 @@ class View : public std::enable_shared_from_this<View> {
   virtual void mouseMoved(Point point) {}
   virtual void mouseReleased(Point point, bool inside) {}
   virtual bool wheelScrolled(Point delta) { return false; }
+  // Whether a press this view took goes on to a scroll view beneath once it moves (buttons in a
+  // list); views that follow drags themselves keep them.
+  virtual bool passesDragsOn() const { return false; }
   // A change of the bounds origin (scroll views): subviews are placed again.
   void setBoundsOrigin(Point origin);
   virtual void tintColorDidChange() {}
@@ -242,6 +250,7 @@ class View : public std::enable_shared_from_this<View> {
   };
   std::vector<Tap> taps_;
   int lastTapId_ = 0;
+  std::vector<std::shared_ptr<LongPressGestureRecognizer>> longPresses_;
 };
 
 }  // namespace ui

@@ -2,7 +2,10 @@
 
 // Platform-internal: the Qt widget that shows one ui::View.
 
+#include <QPointF>
 #include <QWidget>
+
+#include <memory>
 
 namespace ui {
 
@@ -25,7 +28,13 @@ class ViewWidget : public QWidget {
  private:
   View* owner_;
   bool tracking_ = false;
-  bool tapping_ = false;
+  bool tapping_ = false;  // the press went to the view's tap or long-press gestures
+  QPointF pressAt_;
+  bool pressMoved_ = false;  // too far for a tap
+  // A press the gestures let go of (it moved, or no tap takes it) goes on to the nearest
+  // ancestor that takes it, as a finger's pan goes to the scroll view under a tappable view.
+  std::weak_ptr<View> handedTo_;
+  View* handOver(QPointF position);
 };
 
 }  // namespace ui

@@ -143,6 +143,38 @@ TEST_F(GuideTest, ScrollingStopsBeyondTheFirstAndLastPages) {
   EXPECT_EQ(page(), 3);
 }
 
+TEST_F(GuideTest, AMouseDragsOrWheelsThroughThePagesToTheEnterButton) {
+  const char* title = UJGuideViewController::kPages[0].title;
+  // A drag on the page's text turns the page; the text of the page left behind is gone.
+  ASSERT_TRUE(driver->mouseDrag(driver->findByText(title), {-150, 0}));
+  driver->settle();
+  EXPECT_EQ(page(), 1);
+  EXPECT_EQ(scroller().contentOffset().x, W);
+  EXPECT_TRUE(driver->hasText(UJGuideViewController::kPages[1].title));
+  EXPECT_FALSE(driver->hasText(title));
+  EXPECT_EQ(guide->guideBg01()->alpha(), 0);
+
+  // The ordinary vertical wheel turns a page a notch and rests on it.
+  ASSERT_TRUE(driver->wheel(guide->view(), {0, -30}));
+  driver->settle();
+  EXPECT_EQ(page(), 2);
+  EXPECT_EQ(scroller().contentOffset().x, 2 * W);
+  driver->wheel(guide->view(), {0, -30});
+  driver->wheel(guide->view(), {0, -30});  // past the last page: stays
+  clock().advance(2.5);
+  EXPECT_EQ(page(), 3);
+  EXPECT_EQ(scroller().contentOffset().x, 3 * W);
+  EXPECT_TRUE(scroller().isScrollEnabled());
+  ASSERT_TRUE(driver->button(UJGuideViewController::kEnterTitle));
+  EXPECT_EQ(guide->enterBtnBottomCon(), UJGuideViewController::kEnterRestingBottom);
+
+  // A drag back to the right goes back a page, and the button goes down again.
+  driver->mouseDrag(driver->findByText(UJGuideViewController::kPages[3].title), {150, 0});
+  driver->settle();
+  EXPECT_EQ(page(), 2);
+  EXPECT_FALSE(driver->button(UJGuideViewController::kEnterTitle));
+}
+
 TEST_F(GuideTest, EnterWithoutATokenShowsTheLoginEntry) {
   swipeTo(3);
   ASSERT_TRUE(driver->tap(UJGuideViewController::kEnterTitle));

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/HorizontalPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/MapAnnotation.h"
@@ -11,13 +13,20 @@
 #include "tests/support/AppTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableViewCell.h"
 #include "tests/support/VirtualClock.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QString>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <sstream>
 
@@ -254,6 +263,92 @@ void ScreenDriver::scrollToBottom(ui::ScrollView& scrollView) {
 void ScreenDriver::swipePage(ui::ScrollView& scrollView, int direction) {
   double width = scrollView.bounds().width();
   drag(scrollView, {-direction * width * 0.4, 0}, {-direction * 500.0, 0});
+}
+
+namespace {
+
+// Sends a pointer event to the window itself, so that Qt picks the widget under the pointer and
+// keeps sending the moves and the release to the one that took the press.
+void sendMouseToWindow(ui::Window& window, QEvent::Type type, ui::Point at, Qt::MouseButton button,
+                       Qt::MouseButtons buttons) {
+  QWindow* handle = ui::qt::widget(window)->windowHandle();
+  if (!handle) return;
+  QPointF local(at.x, at.y);
+  QMouseEvent event(type, local, local, handle->mapToGlobal(local), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(handle, &event);
+}
+
+}  // namespace
+
+std::optional<ui::Point> ScreenDriver::pointerTarget(const std::shared_ptr<ui::View>& view) {
+  if (!view || !view->isVisibleOnScreen() || blockedByModal(*view)) return std::nullopt;
+  window_.layoutIfNeeded();
+  if (!ui::qt::widget(window_)->windowHandle()) return std::nullopt;
+  ui::Rect b = view->bounds();
+  return view->convertPoint({b.x() + b.width() / 2, b.y() + b.height() / 2}, nullptr);
+}
+
+bool ScreenDriver::longPress(const std::shared_ptr<ui::View>& view, double seconds) {
+  auto at = pointerTarget(view);
+  if (!at) return false;
+  sendMouseToWindow(window_, QEvent::MouseButtonPress, *at, Qt::LeftButton, Qt::LeftButton);
+  if (auto* clock = dynamic_cast<VirtualClock*>(&foundation::Scheduler::shared())) clock->advance(seconds);
+  sendMouseToWindow(window_, QEvent::MouseButtonRelease, *at, Qt::LeftButton, Qt::NoButton);
+  return true;
+}
+
+bool ScreenDriver::mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point offset) {
+  auto at = pointerTarget(view);
+  if (!at) return false;
+  sendMouseToWindow(window_, QEvent::MouseButtonPress, *at, Qt::LeftButton, Qt::LeftButton);
+  const int steps = 10;
+  for (int i = 1; i <= steps; ++i) {
+    ui::Point p{at->x + offset.x * i / steps, at->y + offset.y * i / steps};
+    sendMouseToWindow(window_, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+  }
+  sendMouseToWindow(window_, QEvent::MouseButtonRelease, *at + offset, Qt::LeftButton, Qt::NoButton);
+  return true;
+}
+
+bool ScreenDriver::wheel(const std::shared_ptr<ui::View>& view, ui::Point delta) {
+  auto at = pointerTarget(view);
+  if (!at) return false;
+  // The widget under the pointer first, then its parents while they ignore it, as Qt passes on
+  // the desktop's own wheel events (an event sent by a program would stop at the first widget).
+  QWidget* top = ui::qt::widget(window_);
+  QPointF inWindow(at->x, at->y);
+  QWidget* target = top->childAt(inWindow.toPoint());
+  for (QWidget* w = target ? target : top; w; w = w == top ? nullptr : w->parentWidget()) {
+    QPointF local = w->mapFrom(top, inWindow);
+    QWheelEvent event(local, w->mapToGlobal(local), QPoint(static_cast<int>(delta.x), static_cast<int>(delta.y)),
+                      QPoint(static_cast<int>(delta.x * 4), static_cast<int>(delta.y * 4)), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &event);
+    if (event.isAccepted()) break;
+  }
+  return true;
+}
+
+bool ScreenDriver::pickRow(ui::PickerView& picker, const std::string& title, int component) {
+  if (!picker.isVisibleOnScreen() || blockedByModal(picker)) return false;
+  for (int row = 0; row < picker.numberOfRowsInComponent(component); ++row) {
+    if (picker.titleForRow(row, component) == title) return picker.spinToRow(row, component);
+  }
+  return false;
+}
+
+bool ScreenDriver::pickDate(ui::DatePicker& picker, double seconds) {
+  if (!picker.isVisibleOnScreen() || blockedByModal(picker) || !picker.isEnabled()) return false;
+  picker.pickDate(seconds);
+  return true;
+}
+
+bool ScreenDriver::pickItem(ui::HorizontalPicker& picker, const std::string& title) {
+  if (!picker.isVisibleOnScreen() || blockedByModal(picker)) return false;
+  for (int item = 0; item < picker.numberOfItems(); ++item) {
+    if (picker.titleForItem(item) == title) return picker.tapItem(item);
+  }
+  return false;
 }
 
 std::optional<std::string> ScreenDriver::toast() {

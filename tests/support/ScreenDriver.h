@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Json.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -11,16 +12,17 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include "platform/foundation/Json.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ui {
+class DatePicker;
+class HorizontalPicker;
 class Image;
 class MapView;
+class PickerView;
 class WebView;
 }  // namespace ui
 
@@ -94,6 +96,25 @@ class ScreenDriver {
   // A paging swipe to the next (+1) or previous (-1) page.
   void swipePage(ui::ScrollView& scrollView, int direction);
 
+  // ---- mouse ----
+  // Real pointer input sent to the window at the centre of a shown view, routed to whichever view
+  // is there, as a desktop user's mouse would be.
+  // A press held for `seconds` on the virtual clock, then released (a long press).
+  bool longPress(const std::shared_ptr<ui::View>& view, double seconds = 1.0);
+  // A press, a move by `offset` in ten steps, and a release where the pointer ends.
+  bool mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point offset);
+  // The wheel turned over the view by `delta` points (negative y: the wheel turned down,
+  // towards the user, which shows what is below).
+  bool wheel(const std::shared_ptr<ui::View>& view, ui::Point delta);
+
+  // ---- pickers ----
+  // The user turns a wheel to the row of that title and lets go (the delegate hears of it).
+  bool pickRow(ui::PickerView& picker, const std::string& title, int component = 0);
+  // The user turns a date picker's wheels to the day of `seconds`.
+  bool pickDate(ui::DatePicker& picker, double seconds);
+  // The user taps the item of that title on a horizontal picker.
+  bool pickItem(ui::HorizontalPicker& picker, const std::string& title);
+
   // ---- messages ----
   // The text of the front-most text-only indicator on screen (title and detail text, joined by a
   // line break when both are set).
@@ -139,6 +160,8 @@ class ScreenDriver {
 
  private:
   bool blockedByModal(const ui::View& view);
+  // Where the pointer goes for a view, in window coordinates; nothing for a view not on screen.
+  std::optional<ui::Point> pointerTarget(const std::shared_ptr<ui::View>& view);
   ui::Window& window_;
 };
 

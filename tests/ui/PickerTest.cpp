@@ -213,3 +213,37 @@ TEST_F(PickerTest, TheYearPickerRestsWithTheChosenYearInTheCentre) {
 }
 
 }  // namespace
+
+TEST_F(PickerTest, TheDriverPicksByWhatTheUserReads) {
+  auto picker = driver->find<ui::PickerView>();
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(driver->pickRow(*picker, "广东省"));
+  EXPECT_TRUE(driver->pickRow(*picker, "深圳市", 1));
+  EXPECT_EQ(panel->place, "广东省 深圳市 福田区");
+  EXPECT_FALSE(driver->pickRow(*picker, "朝阳区", 2));  // not a row of this city
+
+  auto date = std::make_shared<ui::DatePicker>(ui::Rect(0, 100, ui::Window::width, 216));
+  panel->view()->addSubview(date);
+  date->setMaximumDate(day("2015-06-14 20:00"));
+  date->setDate(day("2015-01-31 09:30"));
+  EXPECT_TRUE(driver->pickDate(*date, day("2015-05-02 00:00")));
+  EXPECT_THAT(shown(*date->wheels()), testing::ElementsAre("2015年", "5月", "2日"));
+  EXPECT_TRUE(driver->pickDate(*date, day("2016-05-02 00:00")));
+  EXPECT_THAT(shown(*date->wheels()), testing::ElementsAre("2015年", "6月", "14日"));
+
+  auto years = std::make_shared<YearPicker>();
+  auto row = std::make_shared<ui::HorizontalPicker>(ui::Rect(0, 20, ui::Window::width, 30));
+  panel->view()->addSubview(row);
+  row->setDataSource(years);
+  row->setDelegate(years);
+  EXPECT_TRUE(driver->pickItem(*row, "1988"));
+  EXPECT_THAT(years->chosen, testing::ElementsAre(1988));
+  EXPECT_FALSE(driver->pickItem(*row, "2020"));
+
+  // What the user cannot see cannot be picked.
+  row->setHidden(true);
+  date->setHidden(true);
+  EXPECT_FALSE(driver->pickItem(*row, "1990"));
+  EXPECT_FALSE(driver->pickDate(*date, day("2015-03-01 00:00")));
+  EXPECT_THAT(years->chosen, testing::ElementsAre(1988));
+}

@@ -77,11 +77,13 @@ TEST_F(ScreenDriverTest, ShouldChangeAndShouldBeginHooksCanRefuse) {
       this, ui::TextField::TextDidChangeNotification, [&](const foundation::Notification& n) {
         if (n.object == phone.get()) ++changes;
       });
-  ASSERT_TRUE(driver->type(*phone, "1a2"));
+  ASSERT_TRUE(driver->type(*phone, "1a2"));  // the number pad has no "a": the hook never sees it
   EXPECT_EQ(phone->text(), "12");
   EXPECT_EQ(changes, 2);
-  ASSERT_EQ(hooks->asked.size(), 3u);
-  EXPECT_EQ(hooks->asked[2].first, (ui::TextRange{1, 0}));
+  ASSERT_EQ(hooks->asked.size(), 2u);
+  EXPECT_EQ(hooks->asked[1].first, (ui::TextRange{1, 0}));
+  EXPECT_FALSE(driver->paste(*phone, "9a"));  // a paste is no typing: the hook refuses it
+  EXPECT_EQ(phone->text(), "12");
   EXPECT_TRUE(driver->paste(*phone, "99"));
   EXPECT_EQ(hooks->asked.back().first, (ui::TextRange{0, 2}));
   EXPECT_EQ(phone->text(), "99");

@@ -1,0 +1,87 @@
+#include "platform/ui/Keyboard.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+bool keyboardShown = false;
+int handovers = 0;
+std::weak_ptr<View> shownInputView;
+
+void hideInputView() {
+  if (auto pad = shownInputView.lock()) pad->removeFromSuperview();
+  shownInputView.reset();
+}
+}  // namespace
+
+Keyboard::Handover::Handover() { ++handovers; }
+Keyboard::Handover::~Handover() { --handovers; }
+
+bool Keyboard::isShown() { return keyboardShown; }
+
+void Keyboard::inputBegan(View& input, const std::shared_ptr<View>& inputView) {
+  Window* window = input.window();
+  if (!window) return;
+  hideInputView();
+  double height = kHeight;
+  Rect area = window->bounds();
+  if (inputView) {
+    if (inputView->frame().height() > 0) height = inputView->frame().height();
+    inputView->setFrame({0, area.height() - height, area.width(), height});
+    window->addSubview(inputView);
+    shownInputView = inputView;
+  }
+  keyboardShown = true;
+  Json info = {
+      {FrameEndUserInfoKey, {{"x", 0}, {"y", area.height() - height}, {"width", area.width()}, {"height", height}}},
+      {AnimationDurationUserInfoKey, kAnimationDuration}};
+  foundation::NotificationCenter::defaultCenter().postNotification(WillShowNotification, nullptr, info);
+}
+
+void Keyboard::inputEnded(View& input) {
+  if (handovers > 0 || !keyboardShown) return;
+  hideInputView();
+  keyboardShown = false;
+  Window* window = input.window();
+  Rect area = window ? window->bounds() : Rect{};
+  Json info = {
+      {FrameEndUserInfoKey, {{"x", 0}, {"y", area.height()}, {"width", area.width()}, {"height", kHeight}}},
+      {AnimationDurationUserInfoKey, kAnimationDuration}};
+  foundation::NotificationCenter::defaultCenter().postNotification(WillHideNotification, nullptr, info);
+}
+
+std::string Keyboard::typedOn(KeyboardType type, const std::string& text, const std::string& typed) {
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  switch (type) {
+    case KeyboardType::NumberPad:
+      for (char c : typed) {
+        if (isDigit(c)) out += c;
+      }
+      return out;
+    case KeyboardType::DecimalPad: {
+      bool point = text.find('.') != std::string::npos;
+      for (char c : typed) {
+        if (isDigit(c)) {
+          out += c;
+        } else if (c == '.' && !point) {
+          out += c;
+          point = true;
+        }
+      }
+      return out;
+    }
+    case KeyboardType::PhonePad:
+      for (char c : typed) {
+        if (isDigit(c) || c == '+' || c == '*' || c == '#') out += c;
+      }
+      return out;
+    default:
+      return typed;
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ui/TextField.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class View;
+
+// The on-screen keyboard as the screens see it: will-show when a text input becomes first
+// responder, will-hide when the last one stops being it (not while focus moves from one input to
+// another), both through the notification centre with the keyboard's end frame in window
+// coordinates ({"x", "y", "width", "height"}) and the slide's duration. An input's own input view
+// (a key pad) is shown at the bottom of the window instead of the keyboard, at its own height.
+class Keyboard {
+ public:
+  static constexpr const char* WillShowNotification = "UIKeyboardWillShowNotification";
+  static constexpr const char* WillHideNotification = "UIKeyboardWillHideNotification";
+  static constexpr const char* FrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
+  static constexpr const char* AnimationDurationUserInfoKey = "UIKeyboardAnimationDurationUserInfoKey";
+  static constexpr double kHeight = 216;
+  static constexpr double kAnimationDuration = 0.25;
+
+  // Text inputs call these as they become and stop being first responder.
+  static void inputBegan(View& input, const std::shared_ptr<View>& inputView);
+  static void inputEnded(View& input);
+  static bool isShown();
+
+  // Held while one input resigns for another to take over: the keyboard stays up.
+  class Handover {
+   public:
+    Handover();
+    ~Handover();
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+  };
+
+  // What typing `typed` on a keyboard of that type adds to `text`: the key pads have no other
+  // keys (number pad: digits; decimal pad: digits and one "."; phone pad: digits, "+", "*", "#").
+  static std::string typedOn(KeyboardType type, const std::string& text, const std::string& typed);
+};
+
+}  // namespace ui

@@ -1,0 +1,253 @@
+// Desktop pointer input through the window: long presses, mouse drags that pan scroll views
+// (also when the press lands on a tappable view), and the wheel on lists and pagers.
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/ScreenDriver.h"
+
+#include <gmock/gmock.h>
+
+namespace pointerinput {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ScrollLog : public ui::ScrollViewDelegate {
+ public:
+  std::vector<std::string> log;
+  void scrollViewDidScroll(ui::ScrollView&) override {
+    if (log.empty() || log.back() != "didScroll") log.push_back("didScroll");
+  }
+  void scrollViewWillBeginDragging(ui::ScrollView&) override { log.push_back("willBeginDragging"); }
+  void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override {
+    log.push_back(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
+  }
+  void scrollViewWillBeginDecelerating(ui::ScrollView&) override { log.push_back("willBeginDecelerating"); }
+  void scrollViewDidEndDecelerating(ui::ScrollView&) override { log.push_back("didEndDecelerating"); }
+};
+
+// Fifty rows of 44 points, each with a button on its right.
+class ButtonRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  int numberOfSections(ui::TableView&) override { return 1; }
+  int numberOfRows(ui::TableView&, int) override { return 50; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, const ui::IndexPath& ip) override {
+    auto cell = t.dequeueReusableCell("row", ip);
+    cell->textLabel()->setText("row " + std::to_string(ip.row));
+    if (!cell->viewWithTag(7)) {
+      auto b = std::make_shared<ui::Button>();
+      b->setTag(7);
+      b->setFrame({275, 4, 90, 36});
+      cell->contentView()->addSubview(b);
+    }
+    auto b = std::static_pointer_cast<ui::Button>(cell->viewWithTag(7));
+    b->setTitle("buy " + std::to_string(ip.row));
+    b->removeActions(ui::ControlEvent::TouchUpInside);
+    b->addAction(ui::ControlEvent::TouchUpInside, [this, row = ip.row] { bought.push_back(row); });
+    return cell;
+  }
+  std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override { return 44; }
+  void didSelectRow(ui::TableView&, const ui::IndexPath& ip) override { selected.push_back(ip.row); }
+  std::vector<int> bought;
+  std::vector<int> selected;
+};
+
+class Refuses : public ui::GestureRecognizerDelegate {
+ public:
+  bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return false; }
+};
+
+class PointerInputTest : public testsupport::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    window = std::make_unique<ui::Window>();
+    window->makeKeyAndVisible();
+    driver = std::make_unique<testsupport::ScreenDriver>(*window);
+  }
+  void TearDown() override {
+    driver.reset();
+    window.reset();
+    AppTest::TearDown();
+  }
+  // A view that records its long-press states and taps.
+  std::shared_ptr<ui::View> pressable(const ui::Rect& frame, ui::View& parent) {
+    auto view = std::make_shared<ui::View>(frame);
+    view->setBackgroundColor(ui::Color::whiteColor());
+    recognizer = std::make_shared<ui::LongPressGestureRecognizer>([this](ui::LongPressGestureRecognizer& r) {
+      events.push_back(r.state() == ui::GestureState::Began   ? "began"
+                       : r.state() == ui::GestureState::Ended ? "ended"
+                                                              : "cancelled");
+    });
+    view->addLongPressGesture(recognizer);
+    view->addTapGesture([this] { events.push_back("tap"); });
+    parent.addSubview(view);
+    return view;
+  }
+  std::shared_ptr<ui::ScrollView> scroller(const ui::Rect& frame, ui::Size content, bool paging) {
+    auto s = std::make_shared<ui::ScrollView>(frame);
+    s->setContentSize(content);
+    s->setPagingEnabled(paging);
+    s->setDelegate(log);
+    window->addSubview(s);
+    return s;
+  }
+
+  std::unique_ptr<ui::Window> window;
+  std::unique_ptr<testsupport::ScreenDriver> driver;
+  std::shared_ptr<ui::LongPressGestureRecognizer> recognizer;
+  std::vector<std::string> events;
+  std::shared_ptr<ScrollLog> log = std::make_shared<ScrollLog>();
+};
+
+TEST_F(PointerInputTest, APressHeldLongEnoughIsALongPressElseATap) {
+  struct Case {
+    double minimum;
+    double held;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {0.5, 0.6, {"began", "ended"}},
+      {0.5, 0.4, {"tap"}},
+      {2.0, 1.5, {"tap"}},
+      {2.0, 2.0, {"began", "ended"}},
+  };
+  for (const Case& c : cases) {
+    auto view = pressable({40, 100, 200, 100}, *window);
+    recognizer->setMinimumPressDuration(c.minimum);
+    events.clear();
+    EXPECT_TRUE(driver->longPress(view, c.held));
+    EXPECT_EQ(events, c.expected) << c.minimum << " held " << c.held;
+    view->removeFromSuperview();
+  }
+}
+
+TEST_F(PointerInputTest, ARefusedOrSwitchedOffLongPressLeavesThePressToTheTap) {
+  auto view = pressable({40, 100, 200, 100}, *window);
+  auto refuses = std::make_shared<Refuses>();
+  recognizer->setDelegate(refuses);
+  EXPECT_TRUE(driver->longPress(view));
+  EXPECT_THAT(events, ElementsAre("tap"));
+
+  recognizer->setDelegate({});
+  recognizer->setEnabled(false);
+  events.clear();
+  driver->longPress(view);
+  EXPECT_THAT(events, ElementsAre("tap"));
+
+  // A hidden view takes no press.
+  recognizer->setEnabled(true);
+  view->setHidden(true);
+  events.clear();
+  EXPECT_FALSE(driver->longPress(view));
+  EXPECT_THAT(events, IsEmpty());
+}
+
+TEST_F(PointerInputTest, ALongPressThatMovesAfterItBeganIsCancelled) {
+  auto view = pressable({40, 100, 200, 100}, *window);
+  recognizer->setAllowableMovement(10);
+  // The driver's drag moves at once; a press that moves before the duration fails.
+  driver->mouseDrag(view, {0, 40});
+  EXPECT_THAT(events, IsEmpty());
+  recognizer->pressDown();
+  clock().advance(0.5);
+  recognizer->pressMoved(4);
+  recognizer->pressMoved(12);
+  recognizer->pressUp();
+  EXPECT_THAT(events, ElementsAre("began", "cancelled"));
+}
+
+TEST_F(PointerInputTest, AMouseDragPansAListEvenFromATappableRow) {
+  auto list = scroller({0, 0, 375, 600}, {375, 2000}, false);
+  auto row = pressable({0, 200, 375, 100}, *list);
+  EXPECT_TRUE(driver->mouseDrag(row, {0, -150}));
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 150);
+  EXPECT_THAT(events, IsEmpty());  // neither a tap nor a long press
+  EXPECT_THAT(log->log, ElementsAre("willBeginDragging", "didScroll", "didEndDragging(decelerate)",
+                                    "willBeginDecelerating", "didEndDecelerating"));
+  // A click on the row is still a tap.
+  EXPECT_TRUE(driver->longPress(row, 0.1));
+  EXPECT_THAT(events, ElementsAre("tap"));
+}
+
+TEST_F(PointerInputTest, AMouseDragOnAPagerSnapsToTheNextOrPreviousPage) {
+  auto pager = scroller({0, 0, 375, 600}, {4 * 375, 600}, true);
+  auto page = std::make_shared<ui::View>(ui::Rect(0, 0, 4 * 375, 600));
+  pager->addSubview(page);
+  driver->mouseDrag(pager, {-140, 0});
+  EXPECT_DOUBLE_EQ(pager->contentOffset().x, 375);
+  EXPECT_THAT(log->log, ElementsAre("willBeginDragging", "didScroll", "didEndDragging(decelerate)",
+                                    "willBeginDecelerating", "didScroll", "didEndDecelerating"));
+  driver->mouseDrag(pager, {-140, 0});
+  driver->mouseDrag(pager, {140, 0});
+  EXPECT_DOUBLE_EQ(pager->contentOffset().x, 375);
+  // A drag that is no more than a jiggle stays on the page.
+  driver->mouseDrag(pager, {3, 0});
+  EXPECT_DOUBLE_EQ(pager->contentOffset().x, 375);
+}
+
+TEST_F(PointerInputTest, TheWheelScrollsListsAndTurnsPagesOfPagers) {
+  auto list = scroller({0, 0, 375, 300}, {375, 2000}, false);
+  EXPECT_TRUE(driver->wheel(list, {0, -30}));
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 30);
+  EXPECT_THAT(log->log, ElementsAre("willBeginDragging", "didScroll", "didEndDragging(decelerate)",
+                                    "willBeginDecelerating", "didEndDecelerating"));
+  driver->wheel(list, {0, 300});  // up past the top: stops there
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 0);
+
+  log->log.clear();
+  auto pager = scroller({0, 300, 375, 300}, {4 * 375, 300}, true);
+  struct Step {
+    ui::Point delta;
+    double page;
+  };
+  // Wheel down or left: the next page; one notch turns one page, smaller steps add up to one.
+  const Step steps[] = {{{0, -30}, 1}, {{0, -10}, 1}, {{0, -10}, 1}, {{0, -10}, 2}, {{-30, 0}, 3},
+                        {{0, -30}, 3}, {{0, 30}, 2},  {{30, 0}, 1},   {{0, 90}, 0},   {{0, 30}, 0}};
+  for (const Step& s : steps) {
+    driver->wheel(pager, s.delta);
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, s.page * 375) << s.delta.x << "," << s.delta.y;
+  }
+  EXPECT_EQ(log->log.front(), "willBeginDragging");
+  EXPECT_EQ(log->log.back(), "didEndDecelerating");
+}
+
+TEST_F(PointerInputTest, TheMouseWorksATableAsAFingerWould) {
+  auto rows = std::make_shared<ButtonRows>();
+  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 440), ui::TableViewStyle::Plain);
+  table->setDataSource(rows);
+  table->setDelegate(rows);
+  window->addSubview(table);
+  table->reloadData();
+  window->layoutIfNeeded();
+  ASSERT_TRUE(driver->hasText("row 0"));
+
+  // Three notches down bring rows below into view.
+  for (int i = 0; i < 3; ++i) driver->wheel(table, {0, -30});
+  EXPECT_DOUBLE_EQ(table->contentOffset().y, 90);
+  EXPECT_TRUE(driver->hasText("row 11"));
+
+  // A drag that starts on a row's button scrolls; the button does nothing.
+  driver->mouseDrag(driver->button("buy 5"), {0, -220});
+  EXPECT_DOUBLE_EQ(table->contentOffset().y, 310);
+  EXPECT_TRUE(driver->hasText("row 16"));
+  EXPECT_FALSE(driver->hasText("row 5"));
+  EXPECT_THAT(rows->bought, IsEmpty());
+  EXPECT_THAT(rows->selected, IsEmpty());
+
+  // Clicks still press the button and choose the row.
+  driver->mouseDrag(driver->button("buy 12"), {0, 0});
+  driver->mouseDrag(driver->findByText("row 13"), {0, 0});
+  EXPECT_THAT(rows->bought, ElementsAre(12));
+  EXPECT_THAT(rows->selected, ElementsAre(13));
+}
+
+}  // namespace
+}  // namespace pointerinput
