@@ -160,9 +160,9 @@ TEST_F(RKLoginViewControllerTest, NoConnectionHidesTheIndicatorWithoutAToastAndA
 TEST_F(RKLoginViewControllerTest, Screenshot) {
   auto& login = showLogin();
   driver->paste(*login.phoneNum(), "13800138000");
-  auto path = screenshot("login");
-  ASSERT_FALSE(path.empty());
-  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  EXPECT_TRUE(driver->hasText(RKLoginViewController::kTitle));
+  EXPECT_TRUE(driver->hasText("13800138000"));
+  ASSERT_FALSE(screenshot("login").empty());
 }
 
 }  // namespace

@@ -300,17 +300,16 @@ TEST_F(RKRegisterViewControllerTest, AScreenGoneMidCountdownLeavesTheLoginScreen
 
 TEST_F(RKRegisterViewControllerTest, ScreenshotsEmptyAndCountingDown) {
   auto& screen = showRegister();
-  auto empty = screenshot("register-empty");
-  ASSERT_FALSE(empty.empty());
-  EXPECT_GT(std::filesystem::file_size(empty), 1000u);
+  EXPECT_TRUE(driver->hasText(RKRegisterViewController::kTitle));
+  EXPECT_EQ(screen.phoneNum()->text(), "");
+  ASSERT_FALSE(screenshot("register-empty").empty());
 
   fill(screen, "13800138000", "1234", "abc123", "13900139000");
   ASSERT_TRUE(driver->tap(screen.getAuthCodeBtn()));
   ASSERT_TRUE(waitFor([&] { return screen.countdown()->isRunning(); }));
   clock().advance(5.0);
-  auto counting = screenshot("register-counting");
-  ASSERT_FALSE(counting.empty());
-  EXPECT_GT(std::filesystem::file_size(counting), 1000u);
+  EXPECT_TRUE(driver->hasText(RKAccountRules::countdownText(85))) << driver->describe();
+  ASSERT_FALSE(screenshot("register-counting").empty());
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(SystemActionsTest, ScreensReachTheInstalledActions) {
   EXPECT_TRUE(services.systemActions->dialledNumbers().empty());
   ASSERT_TRUE(driver.tap("客服电话"));
   ASSERT_TRUE(driver.answerAlert("拨打"));
-  EXPECT_EQ(services.systemActions->dialledNumbers(), std::vector<std::string>{"4008000000"});
+  EXPECT_EQ(driver.dialledNumbers(), std::vector<std::string>{"4008000000"});
 
   ASSERT_TRUE(driver.tap("去设置"));
   EXPECT_EQ(services.systemActions->settingsOpened(), 1);

@@ -410,9 +410,10 @@ TEST_F(RKBaseControllerTest, ScreenshotOfAPushedScreenWithBothButtonsAndAToast) 
   detail->setRightBarButtonWithImage("", "分享", 1, {});
   detail->showAlertMessage("分享成功");
   clock().advance(0.4);
+  EXPECT_EQ(driver->toast(), "分享成功");
+  EXPECT_TRUE(driver->hasText("分享"));
   const auto path = std::filesystem::temp_directory_path() / "orvalo-shell-base-screen.png";
   ASSERT_TRUE(driver->saveScreenshot(path.string()));
-  EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
 
 }  // namespace

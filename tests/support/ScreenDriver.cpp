@@ -1,6 +1,7 @@
 #include "tests/support/ScreenDriver.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/sdk/SystemActions.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/HorizontalPicker.h"
@@ -456,6 +457,12 @@ std::shared_ptr<ui::View> ScreenDriver::callout() {
   auto map = find<ui::MapView>();
   return map ? map->openCallout() : nullptr;
 }
+
+// ---- leaving the app ----
+
+std::vector<std::string> ScreenDriver::openedURLs() { return sdk::SystemActions::shared().openedURLs(); }
+
+std::vector<std::string> ScreenDriver::dialledNumbers() { return sdk::SystemActions::shared().dialledNumbers(); }
 
 // ---- photo picking ----
 

@@ -154,6 +154,12 @@ class ScreenDriver {
   // The callout the front-most map shows, if any.
   std::shared_ptr<ui::View> callout();
 
+  // ---- leaving the app ----
+  // Addresses handed to other apps and numbers dialled, in order (from the installed system
+  // actions).
+  static std::vector<std::string> openedURLs();
+  static std::vector<std::string> dialledNumbers();
+
   // ---- photo picking ----
   // Every photo picker from now on is answered with `image` (none: the user cancels).
   static void answerPhotoPickers(std::optional<ui::Image> image);
