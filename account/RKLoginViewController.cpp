@@ -70,10 +70,12 @@ void RKLoginViewController::setUI() {
 
 void RKLoginViewController::viewWillAppear(bool animated) {
   // Reaching this screen means logged out, whatever was stored before. Income and user kind stay:
-  // the next login writes both.
+  // the next login writes both. The liked-ad records do not: the next login never writes them, and
+  // the close-to-shop check would upload them for whoever logs in next.
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
   defaults.removeObjectForKey(UJLoginStore::kTokenKey);
   defaults.removeObjectForKey(UJLoginStore::kUserInfoKey);
+  defaults.removeObjectForKey(UJLoginStore::kLikedAdKey);
   defaults.synchronize();
   ui::Application::shared().setStatusBarHidden(false);
   RKBaseController::viewWillAppear(animated);

@@ -13,8 +13,9 @@
 
 // The screen of a user without a stored login, first of the stack "RKLoginAndRegister": phone,
 // password with an eye button, the login button, "注册" in the bar and the forgot-password
-// link. Whenever it is about to appear it ends the stored login, so reaching it always means
-// logged out; a successful login makes the main tab bar the window's root.
+// link. Whenever it is about to appear it ends the stored login (token, user record and liked-ad
+// records; the phone, income and user kind stay), so reaching it always means logged out; a
+// successful login makes the main tab bar the window's root.
 class RKLoginViewController : public RKBaseController, public ui::TextFieldDelegate {
  public:
   static constexpr const char* kTitle = "登录";

@@ -78,9 +78,17 @@ TEST_F(RKLoginViewControllerTest, PhoneRuleAcceptsItsSecondDigitsAndTheComma) {
 TEST_F(RKLoginViewControllerTest, ShowingTheScreenEndsTheLoginButKeepsAndPrefillsThePhone) {
   UJLoginStore::storeLogin(std::string("13912345678"),
                            Json{{"token", "t-1"}, {"userNature", "1"}, {"user", {{"id", "7"}, {"income", 5}}}});
+  const Json likedAd = {{"advertisingId", "ad-1"}, {"shopId", "s-1"}, {"latitude", 31.2}, {"longitude", 121.4},
+                        {"closeToTime", "2026-01-02 10:00:00"}, {"distance", 120}};
+  defaults().setObject(UJLoginStore::kLikedAdKey, Json{{"ad-1", likedAd}});
+  defaults().synchronize();
   auto& login = showLogin();
   EXPECT_FALSE(defaults().hasKey(UJLoginStore::kTokenKey));
   EXPECT_FALSE(defaults().hasKey(UJLoginStore::kUserInfoKey));
+  // The previous account's close-to-shop records go with its login, on disk too.
+  EXPECT_FALSE(defaults().hasKey(UJLoginStore::kLikedAdKey));
+  restartDefaults();
+  EXPECT_FALSE(defaults().hasKey(UJLoginStore::kLikedAdKey));
   EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), "13912345678");
   EXPECT_TRUE(defaults().hasKey(UJLoginStore::kIncomeKey));
   EXPECT_TRUE(defaults().hasKey(UJLoginStore::kUserNatureKey));
@@ -91,10 +99,12 @@ TEST_F(RKLoginViewControllerTest, ShowingTheScreenEndsTheLoginButKeepsAndPrefill
   driver->settle();
   EXPECT_EQ(driver->topScreenName(), "RKRegisterViewController");
   defaults().setObject(UJLoginStore::kTokenKey, "t-2");
+  defaults().setObject(UJLoginStore::kLikedAdKey, Json{{"ad-2", likedAd}});
   ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
   driver->settle();
   EXPECT_EQ(driver->topScreen(), &login);
   EXPECT_FALSE(defaults().hasKey(UJLoginStore::kTokenKey));
+  EXPECT_FALSE(defaults().hasKey(UJLoginStore::kLikedAdKey));
 }
 
 TEST_F(RKLoginViewControllerTest, EyeButtonShowsThenHidesThePassword) {
