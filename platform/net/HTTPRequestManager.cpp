@@ -295,6 +295,9 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     built.setUrl(url);
     built.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     built.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // A redirect would carry the signature headers and the body (a password, say) to wherever
+    // the reply points: it ends the request as a failure instead.
+    built.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     std::optional<std::string> contentType = request.contentType;
     for (const auto& [name, value] : request.headers) {

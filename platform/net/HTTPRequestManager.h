@@ -84,7 +84,7 @@ using RequestId = std::uint64_t;
 
 // Sends HTTP requests on Qt Network and answers on the main thread. A reply is a success when its
 // status is 200..299, its content type is a JSON type and its body decodes as JSON; everything else
-// reaches the failure callback. Requests may overlap freely: each carries only its own headers.
+// reaches the failure callback. Redirects are never followed: a 3xx reply fails with kind `http`. Requests may overlap freely: each carries only its own headers.
 // Destroying the manager abandons its requests without calling back. Main thread only.
 class HTTPRequestManager {
  public:

@@ -142,6 +142,25 @@ TEST_F(RKHTTPClientTest, ATimeOutFailsWithoutAText) {
   EXPECT_EQ(outcome->message, std::nullopt);
 }
 
+TEST_F(RKHTTPClientTest, ARedirectIsAFailureAndTakesNothingElsewhere) {
+  storeLogin();
+  devservice::LocalService elsewhere;
+  ASSERT_TRUE(elsewhere.start());
+  elsewhere.route("*", "/*", Reply::envelope(Json::object()));
+  Reply moved = Reply::text("", "text/plain", 307);
+  moved.headers["Location"] = elsewhere.baseURL() + "/v2/api/user/password";
+  service().route("*", "/v2/api/user/password", moved);
+  for (bool json : {false, true}) {
+    SCOPED_TRACE(json ? "JSON body" : "form body");
+    auto outcome = start("/v2/api/user/password", {{"password", "secret1"}}, 3, true, json);
+    ASSERT_TRUE(waitFor(outcome));
+    EXPECT_EQ(outcome->failures, 1);
+    EXPECT_EQ(outcome->message, std::nullopt);
+  }
+  EXPECT_EQ(service().requestCount("PUT", "/v2/api/user/password"), 2u);
+  EXPECT_EQ(elsewhere.requestCount(), 0u) << "neither the signature nor the password left";
+}
+
 TEST_F(RKHTTPClientTest, ModesGiveTheirMethodsAndAnUnknownModeSendsNothing) {
   service().route("*", "/*", Reply::envelope("ok"));
   struct Case {

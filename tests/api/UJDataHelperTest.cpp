@@ -373,6 +373,21 @@ TEST_F(UJDataHelperTest, ANetworkFailureGivesAnAbsentText) {
   EXPECT_TRUE(stored(UJLoginStore::kTokenKey));
 }
 
+TEST_F(UJDataHelperTest, ARedirectedLoginTakesNeitherPasswordNorPhoneElsewhere) {
+  devservice::LocalService elsewhere;
+  ASSERT_TRUE(elsewhere.start());
+  elsewhere.route("*", "/*", Reply::envelope({{"token", "stolen"}}));
+  Reply moved = Reply::text("", "text/plain", 307);
+  moved.headers["Location"] = elsewhere.baseURL() + "/api/user/authentication";
+  service().route("POST", "/_auth/api/user/authentication", moved);
+  std::string outcome;
+  client().loginPhoneNum(std::string("13700000000"), std::string("secret1"), doneInto(outcome), failureInto(outcome));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome, "failure:-");
+  EXPECT_EQ(service().requestCount("POST", "/_auth/api/user/authentication"), 1u);
+  EXPECT_EQ(elsewhere.requestCount(), 0u);
+}
+
 // ---- envelope and failure reading -----------------------------------------------------------
 
 TEST_F(UJDataHelperTest, RepliesEndAsTheEnvelopeSays) {

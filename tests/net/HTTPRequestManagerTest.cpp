@@ -452,6 +452,28 @@ TEST_F(HTTPRequestManagerTest, MultipartUploadArrivesAsParts) {
   EXPECT_EQ(arrived->part("file")->content, jpeg);
 }
 
+TEST_F(HTTPRequestManagerTest, RedirectsAreNeverFollowed) {
+  // Where a hostile or misconfigured service points: it must see neither the signature nor the body.
+  devservice::LocalService elsewhere;
+  ASSERT_TRUE(elsewhere.start());
+  elsewhere.route("*", "/*", Reply::envelope(Json{{"token", "t"}}));
+  for (int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    Reply redirect = Reply::json(Json{{"status", 0}, {"message", "moved"}}, status);
+    redirect.headers["Location"] = elsewhere.baseURL() + "/api/user/authentication";
+    service().route("POST", "/api/user/authentication", redirect);
+    HTTPRequest r = request("POST", "/api/user/authentication", Json{{"phoneNo", "13800138000"}, {"password", "pw"}});
+    r.headers = {{"ak", "a"}, {"signature", "s"}};
+    auto outcome = sendAndWait(r);
+    EXPECT_FALSE(outcome->success);
+    EXPECT_EQ(outcome->error.kind, HTTPErrorKind::http);
+    EXPECT_EQ(outcome->error.statusCode, status);
+    EXPECT_EQ(outcome->error.body["message"], "moved");
+  }
+  EXPECT_EQ(service().requestCount("POST", "/api/user/authentication"), 5u);
+  EXPECT_EQ(elsewhere.requestCount(), 0u);
+}
+
 TEST(HTTPContentType, JSONTypes) {
   for (const char* type : {"application/json", "text/json", "text/javascript", "Application/JSON; charset=UTF-8",
                            " application/json ;charset=utf-8"}) {
