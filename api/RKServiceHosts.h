@@ -9,9 +9,11 @@
 
 // The service's addresses, all taken from the configuration ("service.api", "service.auth", ...,
 // "service.resources"), and the rule that keeps downloaded addresses on the service's own hosts:
-// signed requests and passwords may only go to a configured service host or to a host inside one
-// of "service.allowedDomains". Pointing the configuration at one service (--service URL) rewrites
-// every entry under "service", that list included, so then only that URL's host is allowed.
+// signed requests and passwords may only go to a configured service address (same scheme, host
+// and port) or to a host inside one of "service.allowedDomains" reached with the scheme and port
+// of a configured service address. Pointing the configuration at one service (--service URL)
+// rewrites every entry under "service", that list included, so then only that URL's origin is
+// allowed.
 class RKServiceHosts {
  public:
   // The configured base address of an area ("api", "auth", "ad", "shop", "user", "app",
@@ -23,7 +25,8 @@ class RKServiceHosts {
   static std::string resourcesTemplate();
 
   // Host of an http or https URL, in lower case. Absent when the text is no such URL or its
-  // authority is anything but a plain host and port (user info, blanks, escapes, back slashes).
+  // authority is anything but a plain host and port (user info, blanks, escapes, back slashes, a
+  // port above 65535).
   static std::optional<std::string> hostOf(const std::string& url);
   // Whether a downloaded address may be used.
   static bool isAllowed(const std::string& url);

@@ -44,6 +44,9 @@ TEST_F(RKServiceHostsTest, HostOfReadsOnlyAPlainHost) {
       {"https://a .cn/p", std::nullopt},
       {"https://a%2ecn/p", std::nullopt},
       {"https://a.cn:80x/p", std::nullopt},
+      {"https://a.cn:65536/p", std::nullopt},
+      {"https://a.cn:99999999999999999999/p", std::nullopt},
+      {"https://a.cn:65535/p", "a.cn"},
       {"ftp://a.cn/p", std::nullopt},
       {"//a.cn/p", std::nullopt},
       {"a.cn", std::nullopt},
@@ -66,10 +69,18 @@ TEST_F(RKServiceHostsTest, OnlyServiceHostsAndAllowedDomainsAreAllowed) {
     bool allowed;
   } cases[] = {
       {"https://api.orvalo.com.cn/v2/api", true},
-      {"http://sh.api.orvalo.com.cn", true},
+      {"https://api.orvalo.com.cn:443/v2/api", true},
+      {"https://sh.api.orvalo.com.cn", true},
       {"https://orvalo.com.cn", true},
       {"https://cdn.partner.net/list.json", true},
       {"https://www.sh-gov.cn", true},
+      // Scheme and port are the configured ones, on a configured host and on an allowed domain.
+      {"http://api.orvalo.com.cn/v2/api", false},
+      {"http://sh.api.orvalo.com.cn", false},
+      {"https://api.orvalo.com.cn:8443/v2/api", false},
+      {"https://sh.orvalo.com.cn:444", false},
+      {"https://cdn.partner.net:8080/list.json", false},
+      {"http://cdn.partner.net/list.json", false},
       {"https://evil-orvalo.com.cn", false},
       {"https://orvalo.com.cn.evil.net", false},
       {"https://other.partner.net", false},
@@ -88,7 +99,8 @@ TEST_F(RKServiceHostsTest, PointingAtOneServiceMakesItsHostTheOnlyOne) {
   ASSERT_TRUE(RKServiceHosts::isAllowed("https://sh.orvalo.com.cn"));
   configuration.pointServiceAt("http://192.168.1.20:9000/");
   EXPECT_TRUE(RKServiceHosts::isAllowed("http://192.168.1.20:9000/v2/api/resources/district"));
-  EXPECT_TRUE(RKServiceHosts::isAllowed("http://192.168.1.20/other"));
+  EXPECT_FALSE(RKServiceHosts::isAllowed("http://192.168.1.20/other")) << "another port";
+  EXPECT_FALSE(RKServiceHosts::isAllowed("https://192.168.1.20:9000/other")) << "another scheme";
   EXPECT_FALSE(RKServiceHosts::isAllowed("https://sh.orvalo.com.cn"));
   EXPECT_FALSE(RKServiceHosts::isAllowed("https://api.orvalo.com.cn"));
   EXPECT_EQ(RKServiceHosts::baseAddress("api"), "http://192.168.1.20:9000");
