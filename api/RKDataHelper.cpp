@@ -54,7 +54,9 @@ std::string RKDataHelper::pathWith(const std::string& pattern, std::initializer_
 }
 
 std::string RKDataHelper::percentEscapedURL(const std::string& url) {
-  static const char* const kKept = "-_.!~*'();/?:@&=+$,#";
+  // "#" is escaped too: kept, it would start a fragment that never reaches the service, and the
+  // path or query sent would no longer be the one signed.
+  static const char* const kKept = "-_.!~*'();/?:@&=+$,";
   static const char* const kHex = "0123456789ABCDEF";
   std::string out;
   out.reserve(url.size());

@@ -82,7 +82,8 @@ class RKDataHelper : public RKDataHelper_UserTrade,
   // A path pattern whose "%@" placeholders are filled with `arguments` in order, each inserted as
   // plain text (a "%@" inside an argument stays as it is).
   static std::string pathWith(const std::string& pattern, std::initializer_list<std::string> arguments);
-  // The whole URL percent-escaped as UTF-8, leaving the characters a URL may carry as they are.
+  // The whole URL percent-escaped as UTF-8, leaving the characters a URL may carry as they are
+  // ("#" is escaped: nothing the service should see may be cut off as a fragment).
   static std::string percentEscapedURL(const std::string& url);
 
   // Success blocks for mapped replies: "data" read into a record (null when it does not map), a

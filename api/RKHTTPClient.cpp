@@ -37,6 +37,9 @@ std::optional<std::string> messageOf(const Json& body) {
 // The URL without its query, for log lines.
 std::string logged(const std::string& url) { return url.substr(0, url.find('?')); }
 
+// The address as it goes out: a fragment never leaves the phone.
+std::string withoutFragment(const std::string& url) { return url.substr(0, url.find('#')); }
+
 }  // namespace
 
 RKHTTPClient& RKHTTPClient::shareInstance() {
@@ -68,9 +71,10 @@ void RKHTTPClient::httpJSONParaRequest(const std::string& url, const Json& param
 }
 
 std::string RKHTTPClient::signingSource(const std::string& urlString, const Json& para, bool jsonBody) {
-  if (para.is_null()) return urlString;
-  if (jsonBody) return urlString + "?" + Utils::toJson(para);
-  return urlString + "?" + Utils::sortedPairs(para);
+  const std::string sent = withoutFragment(urlString);
+  if (para.is_null()) return sent;
+  if (jsonBody) return sent + "?" + Utils::toJson(para);
+  return sent + "?" + Utils::sortedPairs(para);
 }
 
 net::HTTPRequest RKHTTPClient::initHeaderNeedToken(bool needToken, const std::string& urlString, const Json& para,

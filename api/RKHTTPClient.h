@@ -41,7 +41,8 @@ class RKHTTPClient {
   net::HTTPRequest initHeaderNeedToken(bool needToken, const std::string& urlString, const Json& para,
                                        bool jsonBody) const;
   // The text the signature covers: the URL alone without parameters; URL + "?" + the exact JSON
-  // body for a JSON call; URL + "?" + Utils::sortedPairs otherwise.
+  // body for a JSON call; URL + "?" + Utils::sortedPairs otherwise. The URL is taken as it is sent,
+  // without a "#" fragment.
   static std::string signingSource(const std::string& urlString, const Json& para, bool jsonBody);
 
   // Reads a reply that arrived as JSON with a 2xx status.

@@ -92,8 +92,10 @@ void UJDataHelper::setUrlModel(std::shared_ptr<RKUrlModel> urlModel) { urlModel_
 // ---- the frame ----------------------------------------------------------------------------
 
 std::string UJDataHelper::signingSource(const std::string& urlString, const Json& para) {
-  if (!para.is_object() || para.empty()) return urlString;
-  std::string source = urlString + "?";
+  // The URL as it is sent: a fragment never leaves the phone.
+  const std::string sent = urlString.substr(0, urlString.find('#'));
+  if (!para.is_object() || para.empty()) return sent;
+  std::string source = sent + "?";
   bool first = true;
   // Object keys iterate in ascending byte order.
   for (auto it = para.begin(); it != para.end(); ++it) {

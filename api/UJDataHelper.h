@@ -56,10 +56,10 @@ class UJDataHelper {
   // signed, and the form Content-Type whatever the method.
   static net::HTTPRequest getManagerWithNeedToken(bool needToken, const std::string& urlString,
                                                   const Json& para);
-  // What the signature covers: the URL alone, unless the parameters are an object with at
-  // least one entry; then the URL, "?" and the key=value pairs in ascending key order joined
-  // with "&", each value as printed (a list is one pair holding its JSON text). Nothing is
-  // percent-encoded.
+  // What the signature covers: the URL alone (as sent: without a "#" fragment), unless the
+  // parameters are an object with at least one entry; then the URL, "?" and the key=value pairs
+  // in ascending key order joined with "&", each value as printed (a list is one pair holding its
+  // JSON text). Nothing is percent-encoded.
   static std::string signingSource(const std::string& urlString, const Json& para);
   // A failed request: an expired login (HTTP 401 while a token is stored, or an expiry code in
   // the body) ends the stored login; otherwise the body's "message", or nothing.

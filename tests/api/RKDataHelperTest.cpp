@@ -215,7 +215,7 @@ TEST(RKDataHelperFrameTest, PathsAreFilledAndEscapedAsPlainText) {
     const char* url;
     const char* escaped;
   } escapes[] = {
-      {"https://h.cn/v2/api/a?x=1&y=2#f", "https://h.cn/v2/api/a?x=1&y=2#f"},
+      {"https://h.cn/v2/api/a?x=1&y=2#f", "https://h.cn/v2/api/a?x=1&y=2%23f"},
       {"https://h.cn/a?city=上海", "https://h.cn/a?city=%E4%B8%8A%E6%B5%B7"},
       {"https://h.cn/a b", "https://h.cn/a%20b"},
       {"https://h.cn/a?p=100%", "https://h.cn/a?p=100%25"},

@@ -1,5 +1,6 @@
 #include "platform/foundation/Crypto.h"
 #include "tests/api/ApiServiceTest.h"
+#include "tests/api/CallChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,19 @@ TEST_F(RKHTTPClientTest, ARedirectIsAFailureAndTakesNothingElsewhere) {
   }
   EXPECT_EQ(service().requestCount("PUT", "/v2/api/user/password"), 2u);
   EXPECT_EQ(elsewhere.requestCount(), 0u) << "neither the signature nor the password left";
+}
+
+TEST_F(RKHTTPClientTest, TheSignatureCoversTheAddressAsSentWithoutItsFragment) {
+  storeLogin();
+  service().route("*", "/*", Reply::envelope(Json::object()));
+  auto outcome = start("/v2/api/p#part", {{"a", "1"}});
+  ASSERT_TRUE(waitFor(outcome));
+  auto request = service().lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->target, "/v2/api/p?a=1");
+  apitest::expectSignedOver(*request, url("/v2/api/p") + "?a=1", "token-1", "13800138000");
+  EXPECT_EQ(RKHTTPClient::signingSource("https://h.cn/a#b", nullptr, false), "https://h.cn/a");
+  EXPECT_EQ(RKHTTPClient::signingSource("https://h.cn/a#b", Json{{"k", 1}}, true), "https://h.cn/a?{\"k\":1}");
 }
 
 TEST_F(RKHTTPClientTest, ModesGiveTheirMethodsAndAnUnknownModeSendsNothing) {

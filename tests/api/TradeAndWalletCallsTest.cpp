@@ -562,6 +562,39 @@ TEST_F(TradeAndWalletCallsTest, CallsThatEscapeTheirUrlSignTheEscapedOne) {
   EXPECT_FALSE(r->header("ak").has_value());
 }
 
+TEST_F(TradeAndWalletCallsTest, AHashInAnEscapedAddressReachesTheServiceAndIsSignedAsSent) {
+  service().route("*", "/*", Reply::json(ok(Json::object())));
+  struct Case {
+    const char* name;
+    std::string path;         // as the service reads it
+    std::string signedUrl;    // as sent, before the parameters
+    std::string parameters;   // the sorted pairs; "body": the JSON body
+    std::function<void(std::string&)> call;
+  };
+  const std::string api = baseURL() + "/_api";
+  const Case cases[] = {
+      {"interested users of ad \"31#2\"", "/_api/v2/api/advertising/31#2/favoritedUsers",
+       api + "/v2/api/advertising/31%232/favoritedUsers", "pageNumber=1&pageSize=10",
+       [](std::string& o) {
+         helper().getADFavariteUserListByADID("31#2", 1, listInto<JMVADFavariteUserModel>(o), failureInto(o));
+       }},
+      {"send out order \"9#1\"", "/_api/v2/api/userProductPay/product/order/delivery/9#1",
+       api + "/v2/api/userProductPay/product/order/delivery/9%231", "body",
+       [](std::string& o) {
+         helper().postShopSendOutProductWithOrderId("9#1", "顺丰", "SF1", dataInto(o), failureInto(o));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service().clearLog();
+    outcomeOf(c.call);
+    auto r = service().lastRequest();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->path, c.path) << "nothing was cut off";
+    expectSignedOver(*r, c.signedUrl + "?" + (c.parameters == "body" ? r->body : c.parameters));
+  }
+}
+
 // ---- replies that do not map -----------------------------------------------------------------
 
 TEST_F(TradeAndWalletCallsTest, PagesThatCannotBeReadReachTheFailureBlockWithoutText) {

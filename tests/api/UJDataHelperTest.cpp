@@ -339,6 +339,9 @@ TEST_F(UJDataHelperTest, SigningSourceDiffersFromTheMainClientsForEmptyParameter
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(UJDataHelper::signingSource(url, c.parameters), c.older);
+    // A fragment is never sent, so it is never signed.
+    EXPECT_EQ(UJDataHelper::signingSource(url + "#f", c.parameters), c.older);
+    EXPECT_EQ(RKHTTPClient::signingSource(url + "#f", c.parameters, false), c.main);
     EXPECT_EQ(RKHTTPClient::signingSource(url, c.parameters, false), c.main);
   }
 }
