@@ -152,6 +152,11 @@ void RKHTTPClient::dealSuccessResponseWith(const net::HTTPResponse& response, co
 }
 
 void RKHTTPClient::dealFailResponseWith(const net::HTTPError& error, const Failure& failure) {
+  // Without an answer the service may simply be out of reach: say so, as while offline.
+  if (error.kind == net::HTTPErrorKind::connection || error.kind == net::HTTPErrorKind::timeout) {
+    if (failure) failure(std::string(kOfflineMessage));
+    return;
+  }
   // A refused reply with a JSON type may still carry the service's envelope.
   const Json body = error.body.is_object() ? error.body : Json::object();
   if ((error.statusCode == 401 && !Utils::getMyToken().empty()) || isExpiryCode(body)) {

@@ -48,7 +48,8 @@ class RKHTTPClient {
   // Reads a reply that arrived as JSON with a 2xx status.
   void dealSuccessResponseWith(const net::HTTPResponse& response, const Json& responseObject,
                                const Success& success, const Failure& failure);
-  // Reads every other outcome: another status, no JSON, time-out, no connection, cancellation.
+  // Reads every other outcome: another status, no JSON, time-out, no connection, cancellation. A
+  // request that got no answer (no connection, time-out) fails with kOfflineMessage.
   void dealFailResponseWith(const net::HTTPError& error, const Failure& failure);
 
   // Runs the app's login check (installed by the app shell; nothing until then).

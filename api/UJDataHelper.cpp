@@ -54,6 +54,11 @@ std::string printed(const Json& value) {
 // The URL without its query, for log lines.
 std::string logged(const std::string& url) { return url.substr(0, url.find('?')); }
 
+// Whether a failed request never got an answer from the service.
+bool unanswered(const net::HTTPError& error) {
+  return error.kind == net::HTTPErrorKind::connection || error.kind == net::HTTPErrorKind::timeout;
+}
+
 void putIfPresent(Json& parameters, const char* key, const std::optional<std::string>& value) {
   if (value) parameters[key] = *value;
 }
@@ -169,7 +174,7 @@ void UJDataHelper::send(const std::string& method, const std::string& url, const
           case OnFailure::ignore:
             break;
           case OnFailure::messageOnly:
-            if (failure) failure(messageOf(error.body));
+            if (failure) failure(unanswered(error) ? std::string(kOfflineMessage) : messageOf(error.body));
             break;
         }
       });
@@ -204,6 +209,10 @@ void UJDataHelper::loginExpiredByEnvelope(const Failure& failure) {
 }
 
 void UJDataHelper::dealFailResponseWith(const net::HTTPError& error, const Failure& failure) {
+  if (unanswered(error)) {
+    if (failure) failure(std::string(kOfflineMessage));
+    return;
+  }
   // A refused reply with a JSON type may still carry the service's envelope.
   const Json body = error.body.is_object() ? error.body : Json::object();
   if ((error.statusCode == 401 && !Utils::getMyToken().empty()) || isExpiryCode(body)) {

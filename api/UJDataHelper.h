@@ -38,6 +38,8 @@ class UJDataHelper {
   using ListSuccess = std::function<void(const std::optional<std::vector<std::shared_ptr<R>>>& list)>;
 
   static constexpr const char* kLoginExpiredMessage = "登陆失效，请重新登陆";
+  // What a request that got no answer (no connection, time-out) fails with, as in the main client.
+  static constexpr const char* kOfflineMessage = "网络连接失败";
   // Seconds from an expired login to the login check.
   static constexpr double kLoginCheckDelay = 3.0;
   // The application code that log-in and registration send.
@@ -61,8 +63,9 @@ class UJDataHelper {
   // in ascending key order joined with "&", each value as printed (a list is one pair holding its
   // JSON text). Nothing is percent-encoded.
   static std::string signingSource(const std::string& urlString, const Json& para);
-  // A failed request: an expired login (HTTP 401 while a token is stored, or an expiry code in
-  // the body) ends the stored login; otherwise the body's "message", or nothing.
+  // A failed request: no answer at all (no connection, time-out) gives kOfflineMessage; an expired
+  // login (HTTP 401 while a token is stored, or an expiry code in the body) ends the stored login;
+  // otherwise the body's "message", or nothing.
   void dealFailResponseWith(const net::HTTPError& error, const Failure& failure);
   // Runs the app's login check through the hook the main client uses.
   void gotoLogin();

@@ -149,7 +149,7 @@ TEST_F(RKLoginViewControllerTest, ARefusedLoginShowsTheServiceMessageAndKeepsThe
   ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); })) << driver->describe();
 }
 
-TEST_F(RKLoginViewControllerTest, NoConnectionHidesTheIndicatorWithoutAToastAndAllowsAnotherTry) {
+TEST_F(RKLoginViewControllerTest, AServiceOutOfReachSaysSoAndAllowsAnotherTry) {
   // A base address where nothing listens: the request ends without any HTTP status.
   auto nowhere = std::make_shared<RKUrlModel>();
   nowhere->setAuth("http://127.0.0.1:1");
@@ -158,8 +158,9 @@ TEST_F(RKLoginViewControllerTest, NoConnectionHidesTheIndicatorWithoutAToastAndA
   typeCredentials(login, "13800138000", "demo1234");
   ASSERT_TRUE(driver->tap(login.loginBtn()));
   EXPECT_TRUE(driver->isProgressShowing());
-  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); })) << driver->describe();
-  EXPECT_EQ(driver->toast(), std::nullopt);
+  ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); })) << driver->describe();
+  EXPECT_EQ(driver->toast(), "网络连接失败");
+  EXPECT_FALSE(driver->isProgressShowing());
   EXPECT_FALSE(rootIsTabBar());
 
   UJDataHelper::shareInstance().setUrlModel(RKServiceHosts::builtInUrlModel());

@@ -132,15 +132,35 @@ TEST_F(RKHTTPClientTest, TheEnvelopeDecidesWhichBlockRunsAndWhatItGets) {
   }
 }
 
-TEST_F(RKHTTPClientTest, ATimeOutFailsWithoutAText) {
+TEST_F(RKHTTPClientTest, ARequestThatGetsNoAnswerFailsWithTheOfflineText) {
+  storeLogin();
+  // Time-out: the service holds the request past the client's 60 seconds.
   service().route("GET", "/slow", Reply::envelope(Json::object()).held());
-  auto outcome = start("/slow");
+  auto slow = start("/slow");
   ASSERT_TRUE(waitForHeld(1, "/slow"));
-  EXPECT_EQ(outcome->calls(), 0);
+  EXPECT_EQ(slow->calls(), 0);
   clock().advance(60);
-  ASSERT_TRUE(waitFor(outcome));
-  EXPECT_EQ(outcome->failures, 1);
-  EXPECT_EQ(outcome->message, std::nullopt);
+  ASSERT_TRUE(waitFor(slow));
+  EXPECT_EQ(slow->failures, 1);
+  EXPECT_EQ(slow->message, "网络连接失败");
+
+  // Refused: nothing listens where the request goes.
+  devservice::LocalService gone;
+  ASSERT_TRUE(gone.start());
+  const std::string nowhere = gone.baseURL() + "/v2/api/x";
+  gone.stop();
+  for (bool json : {false, true}) {
+    auto refused = std::make_shared<apitest::Outcome>();
+    if (json) client().httpJSONParaRequest(nowhere, {{"a", 1}}, 1, true, successInto(refused), failureInto(refused));
+    else client().httpRequest(nowhere, {{"a", 1}}, 0, true, successInto(refused), failureInto(refused));
+    ASSERT_TRUE(waitFor(refused));
+    EXPECT_EQ(refused->failures, 1);
+    EXPECT_EQ(refused->message, "网络连接失败");
+  }
+  // None of this is an expired login.
+  EXPECT_TRUE(defaults().hasKey("USERDEFAULTS_USER_TOKEN_KEY"));
+  clock().advance(5);
+  EXPECT_EQ(loginChecks(), 0);
 }
 
 TEST_F(RKHTTPClientTest, ARedirectIsAFailureAndTakesNothingElsewhere) {

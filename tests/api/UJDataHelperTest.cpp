@@ -364,16 +364,44 @@ TEST_F(UJDataHelperTest, SendsEvenWhileThePhoneIsOffline) {
   EXPECT_EQ(service().requestCount("POST", "/_api/api/advice/"), 1u);
 }
 
-TEST_F(UJDataHelperTest, ANetworkFailureGivesAnAbsentText) {
-  // A base address where nothing listens.
-  auto set = std::make_shared<RKUrlModel>();
-  set->setApi("http://127.0.0.1:1");
-  client().setUrlModel(set);
-  std::string outcome;
-  client().addFeedbackWithAdvice("x", doneInto(outcome), failureInto(outcome));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !outcome.empty(); }));
-  EXPECT_EQ(outcome, "failure:-");
-  EXPECT_TRUE(stored(UJLoginStore::kTokenKey));
+TEST_F(UJDataHelperTest, ARequestThatGetsNoAnswerFailsWithTheOfflineText) {
+  // Nothing listens at the first address; the service holds what goes to the second.
+  devservice::LocalService gone;
+  ASSERT_TRUE(gone.start());
+  const std::string nowhere = gone.baseURL();
+  gone.stop();
+  service().route("*", "/_api/*", Reply::envelope(nullptr).held());
+  struct Case {
+    const char* name;
+    std::string base;
+    bool timesOut;
+    std::function<void(std::string&)> call;
+  } cases[] = {
+      {"refused", nowhere, false,
+       [this](std::string& o) { client().addFeedbackWithAdvice("x", doneInto(o), failureInto(o)); }},
+      {"refused, recovery check", nowhere, false,
+       [this](std::string& o) { client().getBackPwdWithPhoneNo("13600000000", "1", "a", doneInto(o), failureInto(o)); }},
+      {"timed out", areaBase("api"), true,
+       [this](std::string& o) { client().addFeedbackWithAdvice("x", doneInto(o), failureInto(o)); }},
+      {"timed out, recovery check", areaBase("api"), true,
+       [this](std::string& o) { client().getBackPwdWithPhoneNo("13600000000", "1", "a", doneInto(o), failureInto(o)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto set = std::make_shared<RKUrlModel>();
+    set->setApi(c.base);
+    client().setUrlModel(set);
+    std::string outcome;
+    c.call(outcome);
+    if (c.timesOut) {
+      ASSERT_TRUE(waitForHeld(1));
+      clock().advance(60);
+      service().releaseAll();
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !outcome.empty(); }));
+    EXPECT_EQ(outcome, "failure:网络连接失败");
+    EXPECT_TRUE(stored(UJLoginStore::kTokenKey));
+  }
 }
 
 TEST_F(UJDataHelperTest, ARedirectedLoginTakesNeitherPasswordNorPhoneElsewhere) {
