@@ -34,8 +34,7 @@ std::optional<std::string> messageOf(const Json& body) {
   return foundation::stringValue(*it);
 }
 
-// The URL without its query, for log lines.
-std::string logged(const std::string& url) { return url.substr(0, url.find('?')); }
+std::string logged(const std::string& url) { return RKLog::url(url); }
 
 // The address as it goes out: a fragment never leaves the phone.
 std::string withoutFragment(const std::string& url) { return url.substr(0, url.find('#')); }

@@ -51,8 +51,7 @@ std::string printed(const Json& value) {
   return foundation::toJsonText(value);
 }
 
-// The URL without its query, for log lines.
-std::string logged(const std::string& url) { return url.substr(0, url.find('?')); }
+std::string logged(const std::string& url) { return RKLog::url(url); }
 
 // Whether a failed request never got an answer from the service.
 bool unanswered(const net::HTTPError& error) {

@@ -195,6 +195,16 @@ TEST_F(RKHTTPClientTest, TheSignatureCoversTheAddressAsSentWithoutItsFragment) {
   EXPECT_EQ(RKHTTPClient::signingSource("https://h.cn/a#b", Json{{"k", 1}}, true), "https://h.cn/a?{\"k\":1}");
 }
 
+TEST_F(RKHTTPClientTest, FailedAddressesInTheLogShowNoPhoneNumber) {
+  service().route("*", "/*", Reply::json({{"status", 0}}, 500));
+  auto outcome = start("/v2/api/validcode/forgetpw/13912345678/0?phone=13912345678");
+  ASSERT_TRUE(waitFor(outcome));
+  ASSERT_FALSE(logLines().empty());
+  const std::string& line = logLines().back();
+  EXPECT_EQ(line.find("13912345678"), std::string::npos) << line;
+  EXPECT_NE(line.find("/v2/api/validcode/forgetpw/139******78/0"), std::string::npos) << line;
+}
+
 TEST_F(RKHTTPClientTest, ModesGiveTheirMethodsAndAnUnknownModeSendsNothing) {
   service().route("*", "/*", Reply::envelope("ok"));
   struct Case {
