@@ -13,8 +13,16 @@ namespace foundation {
 // Compact text of a value. Keys are kept sorted, so equal values give equal bytes.
 std::string toJsonText(const Json& value);
 
-// Parses text; a malformed text gives std::nullopt, never an exception.
+// How deep values from outside (replies, stored files, the command line, pages) may nest objects
+// and arrays: far above anything the service sends, and low enough that copying, comparing and
+// writing a value, which recurse, cannot run out of stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses text; a malformed text, or one nesting deeper than kMaxJsonDepth, gives std::nullopt,
+// never an exception.
 std::optional<Json> parseJson(const std::string& text);
+// Whether the text opens more than kMaxJsonDepth objects and arrays at once (outside strings).
+bool nestsTooDeeply(const std::string& text);
 
 // Foundation's lenient readers: a number or numeric text (and a boolean) read as the wanted kind.
 // Anything else reads as false / 0.

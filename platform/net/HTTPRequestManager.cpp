@@ -394,7 +394,9 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
       error.description = "unacceptable content type \"" + trim(contentType.substr(0, contentType.find(';'))) + "\"";
     } else {
       error.kind = HTTPErrorKind::decode;
-      error.description = error.rawBody.empty() ? "empty reply body" : "reply body is not JSON";
+      error.description = error.rawBody.empty()                         ? "empty reply body"
+                          : foundation::nestsTooDeeply(error.rawBody) ? "reply body nests too deeply"
+                                                                      : "reply body is not JSON";
     }
     complete(id, std::move(outcome));
   }

@@ -7,7 +7,8 @@ std::optional<Json> LaunchOptions::fromPushArgument(const std::string& jsonText,
   if (!payload || !payload->is_object()) {
     if (error) {
       *error = payload ? "the push must be a JSON object, such as {\"topage\":\"shop\",\"id\":\"12\"}"
-                       : "the push is not valid JSON";
+               : foundation::nestsTooDeeply(jsonText) ? "the push nests too deeply"
+                                                      : "the push is not valid JSON";
     }
     return std::nullopt;
   }

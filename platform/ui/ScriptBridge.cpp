@@ -150,8 +150,10 @@ class ScriptBridge::Impl : public std::enable_shared_from_this<Impl> {
       if (logging) qInfo() << "bridge: a call from a page that is not allowed was dropped";
       return;
     }
-    Json message = Json::parse(text, nullptr, false);
-    if (message.is_discarded() || !message.is_object()) return;
+    // Bounded like every value from outside: a page may send anything.
+    std::optional<Json> parsed = foundation::parseJson(text);
+    if (!parsed || !parsed->is_object()) return;
+    Json message = std::move(*parsed);
     auto responseId = message.find("responseId");
     if (responseId != message.end() && responseId->is_string()) {
       auto it = callbacks.find(responseId->get<std::string>());

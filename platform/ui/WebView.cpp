@@ -16,9 +16,10 @@ bool isLoadableScheme(const QUrl& url) {
 
 Json jsonOf(const std::string& wrapped) {
   if (wrapped.empty()) return nullptr;
-  Json parsed = Json::parse(wrapped, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_array() || parsed.empty()) return nullptr;
-  return parsed[0];
+  // What a page's script returns is bounded like every value from outside.
+  std::optional<Json> parsed = foundation::parseJson(wrapped);
+  if (!parsed || !parsed->is_array() || parsed->empty()) return nullptr;
+  return (*parsed)[0];
 }
 
 WebViewNavigationType navigationTypeOf(webengine::Navigation type) {

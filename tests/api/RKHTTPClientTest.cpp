@@ -92,6 +92,10 @@ TEST_F(RKHTTPClientTest, TheEnvelopeDecidesWhichBlockRunsAndWhatItGets) {
       {"an empty object", Reply::json(Json::object()), true, 0, nullptr, std::nullopt, none},
       {"an array", Reply::json(Json::array({1})), true, 0, nullptr, std::nullopt, none},
       {"a bare value", Reply::json(5), true, 0, nullptr, std::nullopt, none},
+      {"data nesting 100,000 deep",
+       Reply::text(R"({"status":1,"data":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                   "application/json"),
+       true, 0, nullptr, std::nullopt, none},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

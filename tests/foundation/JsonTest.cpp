@@ -103,4 +103,43 @@ TEST(JsonTest, ParseRejectsWhatIsNotOneJsonValue) {
   EXPECT_EQ(foundation::parseJson("\"\\u4e2d\""), Json("中"));
 }
 
+// `depth` arrays or objects, one inside the other, around the number 1.
+std::string nestedArrays(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+std::string nestedObjects(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "{\"a\":";
+  return text + "1" + std::string(depth, '}');
+}
+
+TEST(JsonTest, TextFromOutsideNestsAtMostTheBoundDeep) {
+  const int bound = foundation::kMaxJsonDepth;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool parses;
+  } cases[] = {
+      {"arrays at the bound", nestedArrays(bound), true},
+      {"objects at the bound", nestedObjects(bound), true},
+      {"arrays one deeper", nestedArrays(bound + 1), false},
+      {"objects one deeper", nestedObjects(bound + 1), false},
+      {"mixed, 100,000 deep", "{\"data\":" + nestedArrays(50000) + nestedObjects(50000) + "}", false},
+      {"opened 100,000 times and never closed", std::string(100000, '['), false},
+      {"brackets inside a text", "[\"" + std::string(100000, '[') + "\"]", true},
+      {"an escaped quote does not end the text", "[\"\\\"" + std::string(100000, '{') + "\"]", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = foundation::parseJson(c.text);
+    ASSERT_EQ(parsed.has_value(), c.parses);
+    if (parsed) {
+      // What the bound is for: copying, comparing and writing recurse.
+      Json copy = *parsed;
+      EXPECT_EQ(copy, *parsed);
+      EXPECT_EQ(foundation::parseJson(foundation::toJsonText(copy)), copy);
+    }
+  }
+  EXPECT_TRUE(foundation::nestsTooDeeply(nestedArrays(bound + 1)));
+  EXPECT_FALSE(foundation::nestsTooDeeply(nestedArrays(bound)));
+}
+
 }  // namespace

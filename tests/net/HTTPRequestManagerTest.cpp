@@ -235,6 +235,10 @@ TEST_F(HTTPRequestManagerTest, ReplyRules) {
        Json{{"message", "expired"}}},
       {"404 with HTML", 404, "text/html", "missing", false, HTTPErrorKind::http, nullptr},
       {"503 with bad JSON", 503, "application/json", "{", false, HTTPErrorKind::http, nullptr},
+      // Decoding would succeed; copying or writing the value afterwards would overflow the stack.
+      {"200 nesting 100,000 deep", 200, "application/json",
+       R"({"status":1,"data":)" + std::string(100000, '[') + std::string(100000, ']') + "}", false,
+       HTTPErrorKind::decode, nullptr},
   };
   for (const ReplyCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,15 +27,16 @@ TEST_F(PushTest, LaunchOptionsCarryThePushGivenOnTheCommandLine) {
   ASSERT_TRUE(options);
   EXPECT_EQ(LaunchOptions::remoteNotification(*options), (Json{{"topage", "withdrawal"}, {"id", "T2024"}}));
 
+  const std::string deep = "{\"topage\":\"shop\",\"id\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
   struct Case {
-    const char* text;
+    std::string text;
     const char* reasonPart;
   } bad[] = {{"", "not valid JSON"}, {"{topage: shop}", "not valid JSON"}, {"[1,2]", "JSON object"},
-             {"\"shop\"", "JSON object"}};
+             {"\"shop\"", "JSON object"}, {deep, "nests too deeply"}};
   for (const Case& c : bad) {
     std::string reason;
-    EXPECT_FALSE(LaunchOptions::fromPushArgument(c.text, &reason)) << c.text;
-    EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << c.text << ": " << reason;
+    EXPECT_FALSE(LaunchOptions::fromPushArgument(c.text, &reason)) << c.text.substr(0, 40);
+    EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << c.text.substr(0, 40) << ": " << reason;
   }
   EXPECT_TRUE(LaunchOptions::remoteNotification(Json()).is_null());
   EXPECT_TRUE(LaunchOptions::remoteNotification(Json{{"other", 1}}).is_null());
