@@ -238,11 +238,34 @@ bool Record::read(const Json& value, std::string& error) {
     error = "expected an object";
     return false;
   }
+  // Records that hold their own kind (the district tree) recurse once per level: a tree nesting
+  // deeper than outside values may is refused before the stack runs out. The refusal holds for the
+  // outermost record, or an optional field on the way up would drop it unseen.
+  const auto tooDeepReason = [] {
+    return "expected records nested at most " + std::to_string(kMaxJsonDepth) + " deep";
+  };
+  thread_local int depth = 0;
+  thread_local bool tooDeep = false;
+  if (depth >= kMaxJsonDepth) {
+    tooDeep = true;
+    error = tooDeepReason();
+    return false;
+  }
+  struct Level {
+    Level() { ++depth; }
+    ~Level() { --depth; }
+  } level;
   RecordFields fields(RecordFields::Mode::Read);
   fields.source_ = &value;
   describe(fields);
-  if (!fields.ok_) error = fields.error_;
-  return fields.ok_;
+  bool ok = fields.ok_;
+  if (!ok) error = fields.error_;
+  if (depth == 1 && tooDeep) {
+    tooDeep = false;
+    error = tooDeepReason();
+    ok = false;
+  }
+  return ok;
 }
 
 Json Record::toDictionary() const {

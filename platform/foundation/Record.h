@@ -29,7 +29,8 @@ class Record;
 //    (" 12abc" reads 12); an integer field truncates a fraction.
 //  - boolean: a boolean, a number (non-zero is true), "true"/"false"/"yes"/"no" in any case
 //    or a text that starts with a number.
-//  - nested record: an object that maps into the record.
+//  - nested record: an object that maps into the record. Records nest at most kMaxJsonDepth deep;
+//    a deeper one does not map.
 //  - arrays: every element must convert; one element that does not makes the whole field a
 //    wrong kind (nothing is skipped silently).
 //  - a value of the wrong kind leaves an optional field absent and fails a required one.

@@ -402,4 +402,38 @@ TEST(RecordTest, DeepCopySharesNoNestedRecord) {
   EXPECT_FALSE(copy->isEqual(*original));
 }
 
+// `depth` nodes, each the only child of the one above. Built in place: the value never came
+// through the parser, whose bound would have refused it.
+Json chain(int depth) {
+  Json node = {{"id", "leaf"}};
+  for (int i = 1; i < depth; ++i) {
+    Json parent = Json::object();
+    parent["children"] = Json::array();
+    parent["children"].push_back(std::move(node));
+    node = std::move(parent);
+  }
+  return node;
+}
+
+TEST(RecordTest, RecordsNestAtMostTheBoundDeep) {
+  const int bound = foundation::kMaxJsonDepth;
+  std::string error;
+  auto deepest = Record::fromJson<Node>(chain(bound), &error);
+  ASSERT_NE(deepest, nullptr) << error;
+  int levels = 1;
+  for (auto node = deepest; node->children; node = (*node->children)[0]) ++levels;
+  EXPECT_EQ(levels, bound);
+
+  // One level more fails the whole tree, although each level's list is optional: a tree cut short
+  // unseen would read as a smaller one.
+  for (int depth : {bound + 1, 100000}) {
+    SCOPED_TRACE(depth);
+    EXPECT_EQ(Record::fromJson<Node>(chain(depth), &error), nullptr);
+    EXPECT_NE(error.find("nested at most"), std::string::npos) << error;
+    EXPECT_FALSE(Record::arrayFromJson<Node>(Json::array({chain(depth)})));
+  }
+  // The refusal does not stick to the next read.
+  EXPECT_NE(Record::fromJson<Node>(chain(3)), nullptr);
+}
+
 }  // namespace
