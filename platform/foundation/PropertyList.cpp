@@ -16,7 +16,7 @@ class Reader {
     while (xml_.readNextStartElement()) {
       if (xml_.name() == u"plist") {
         if (!xml_.readNextStartElement()) return fail(error, "empty plist");
-        auto value = readValue();
+        auto value = readValue(1);
         if (!value || xml_.hasError()) return fail(error, problem_.empty() ? "malformed value" : problem_);
         return value;
       }
@@ -32,16 +32,21 @@ class Reader {
     return std::nullopt;
   }
 
-  // The reader stands on a start element; on return it stands on that element's end.
-  std::optional<Json> readValue() {
-    const QStringView name = xml_.name();
+  // The reader stands on a start element; on return it stands on that element's end. `depth`
+  // counts the dicts and arrays this value lies in, itself included.
+  std::optional<Json> readValue(int depth) {
+    // A copy: the reader's view of the name is gone once it reads on.
+    const QString name = xml_.name().toString();
+    if ((name == u"dict" || name == u"array") && depth > kMaxJsonDepth) {
+      return bad("dicts and arrays nest deeper than " + std::to_string(kMaxJsonDepth));
+    }
     if (name == u"dict") {
       Json dict = Json::object();
       while (xml_.readNextStartElement()) {
         if (xml_.name() != u"key") return bad("expected <key> in <dict>");
         std::string key = xml_.readElementText().toStdString();
         if (!xml_.readNextStartElement()) return bad("<key> without a value");
-        auto value = readValue();
+        auto value = readValue(depth + 1);
         if (!value) return std::nullopt;
         dict[key] = std::move(*value);
       }
@@ -50,7 +55,7 @@ class Reader {
     if (name == u"array") {
       Json array = Json::array();
       while (xml_.readNextStartElement()) {
-        auto value = readValue();
+        auto value = readValue(depth + 1);
         if (!value) return std::nullopt;
         array.push_back(std::move(*value));
       }
@@ -74,7 +79,7 @@ class Reader {
       if (ok) return Json(v);
       return bad("bad <real>");
     }
-    return bad("unknown element <" + name.toString().toStdString() + ">");
+    return bad("unknown element <" + name.toStdString() + ">");
   }
 
   std::optional<Json> bad(const std::string& why) {

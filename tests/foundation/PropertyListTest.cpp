@@ -38,6 +38,46 @@ TEST(PropertyListTest, MalformedInputGivesAReasonNotACrash) {
   }
 }
 
+std::string nestedPlistArrays(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<array>";
+  text += "<integer>1</integer>";
+  for (int i = 0; i < depth; ++i) text += "</array>";
+  return text;
+}
+
+std::string nestedPlistDicts(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<dict><key>a</key>";
+  text += "<true/>";
+  for (int i = 0; i < depth; ++i) text += "</dict>";
+  return text;
+}
+
+TEST(PropertyListTest, NestingBeyondTheBoundIsRefused) {
+  const int bound = foundation::kMaxJsonDepth;
+  struct Case {
+    const char* name;
+    std::string body;
+    bool parses;
+  } cases[] = {
+      {"arrays at the bound", nestedPlistArrays(bound), true},
+      {"dicts at the bound", nestedPlistDicts(bound), true},
+      {"arrays one deeper", nestedPlistArrays(bound + 1), false},
+      {"dicts one deeper", nestedPlistDicts(bound + 1), false},
+      {"100,000 arrays", nestedPlistArrays(100000), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto value = PropertyList::parse(wrap(c.body), &error);
+    EXPECT_EQ(value.has_value(), c.parses) << error;
+    if (!c.parses) {
+      EXPECT_NE(error.find("nest"), std::string::npos) << error;
+    }
+  }
+}
+
 // The bundled area list is what the area picker reads: provinces, their cities, their districts.
 TEST(PropertyListTest, BundledAreaListHasProvincesCitiesAndDistricts) {
   std::string error;
