@@ -25,6 +25,17 @@ fs::path defaultDirectory() {
   return fs::path(path.toStdString()) / "orvalo";
 }
 
+// A name for a damaged file that no other one has: two may be moved aside in the same second.
+fs::path asideName(const fs::path& directory) {
+  const std::string stamp = "defaults.damaged." + std::to_string(::time(nullptr));
+  fs::path aside = directory / (stamp + ".json");
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n) {
+    aside = directory / (stamp + "-" + std::to_string(n) + ".json");
+  }
+  return aside;
+}
+
 bool initialised = false;
 
 }  // namespace
@@ -69,7 +80,7 @@ void UserDefaults::load() {
     values_ = std::move(*parsed);
     return;
   }
-  fs::path aside = directory_ / ("defaults.damaged." + std::to_string(::time(nullptr)) + ".json");
+  fs::path aside = asideName(directory_);
   fs::rename(file, aside, ec);
   qWarning().noquote() << "user defaults: damaged" << QString::fromStdString(file.string())
                        << "moved aside to" << QString::fromStdString(aside.string())

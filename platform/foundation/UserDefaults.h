@@ -14,8 +14,9 @@ class UserDefaults {
  public:
   static UserDefaults& standardUserDefaults();
 
-  // Where the app keeps its data; loads "defaults.json" from there (a damaged file is moved
-  // aside and the store starts empty). Until called, the XDG data directory is used.
+  // Where the app keeps its data; loads "defaults.json" from there (a damaged file, one that
+  // nests too deeply included, is moved aside under a name of its own and the store starts
+  // empty). Until called, the XDG data directory is used.
   static void setDataDirectory(const std::filesystem::path& directory);
   static std::filesystem::path dataDirectory();
 

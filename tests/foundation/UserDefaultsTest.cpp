@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -122,31 +123,54 @@ TEST_F(UserDefaultsTest, CoalescedWritesReachTheDiskTogetherHalfASecondLater) {
   EXPECT_EQ(stored(), (Json{{"a", 1}, {"b", "2"}, {"c", true}}));
 }
 
-TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-  {
-    std::ofstream out(dataDir() / "defaults.json");
-    out << "{\"half\": ";
+// The files moved aside so far, by content.
+std::multiset<std::string> movedAside(const std::filesystem::path& dir) {
+  std::multiset<std::string> contents;
+  for (auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.path().filename().string().starts_with("defaults.damaged.")) continue;
+    std::ifstream in(entry.path());
+    contents.insert(std::string(std::istreambuf_iterator<char>(in), {}));
   }
-  restartDefaults();
-  EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
-  EXPECT_FALSE(std::filesystem::exists(dataDir() / "defaults.json"));
-  bool movedAside = false;
-  for (auto& entry : std::filesystem::directory_iterator(dataDir())) {
-    movedAside |= entry.path().filename().string().starts_with("defaults.damaged.");
+  return contents;
+}
+
+TEST_F(UserDefaultsTest, DamagedFilesAreMovedAsideEachUnderItsOwnNameAndTheStoreStartsEmpty) {
+  const int bound = foundation::kMaxJsonDepth;
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"cut short", "{\"half\": "},
+      {"not an object", "[1,2]"},
+      // Would crash every launch when written back or copied, were it loaded.
+      {"a value nesting 100,000 deep", "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"a value one level too deep", "{\"k\":" + std::string(bound, '[') + std::string(bound, ']') + "}"},
+  };
+  std::multiset<std::string> written;
+  // All within the same second, as at a quick restart: none may overwrite another.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream out(dataDir() / "defaults.json");
+      out << c.text;
+    }
+    written.insert(c.text);
+    restartDefaults();
+    EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "defaults.json"));
+    EXPECT_EQ(movedAside(dataDir()), written);
   }
-  EXPECT_TRUE(movedAside);
   // The app goes on working with the empty store.
   defaults().setObject("k", 1);
   EXPECT_TRUE(defaults().synchronize());
-}
 
-TEST_F(UserDefaultsTest, AFileThatIsNotAnObjectIsDamagedToo) {
+  // A value right at the bound is no damage.
   {
     std::ofstream out(dataDir() / "defaults.json");
-    out << "[1,2]";
+    out << "{\"k\":" + std::string(bound - 1, '[') + std::string(bound - 1, ']') + "}";
   }
   restartDefaults();
-  EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
+  EXPECT_TRUE(defaults().hasKey("k"));
 }
 
 }  // namespace
