@@ -30,13 +30,22 @@ void Configuration::reset() {
   values_ = parsed && parsed->is_object() ? *parsed : Json::object();
 }
 
-bool Configuration::mergeFile(const std::filesystem::path& file) {
+bool Configuration::mergeFile(const std::filesystem::path& file, std::string* error) {
+  auto refuse = [error](const char* why) {
+    if (error) *error = why;
+    return false;
+  };
   std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  if (!in) return refuse("it cannot be read");
   std::stringstream buffer;
   buffer << in.rdbuf();
-  auto parsed = parseJson(buffer.str());
-  if (!parsed || !parsed->is_object()) return false;
+  const std::string text = buffer.str();
+  if (nestsTooDeeply(text)) return refuse("it nests too deeply");
+  auto parsed = parseJson(text);
+  if (!parsed || !parsed->is_object()) return refuse("it is not a JSON object");
+  // Merged, anything but an object would take every service address away.
+  auto service = parsed->find("service");
+  if (service != parsed->end() && !service->is_object()) return refuse("its \"service\" is not an object");
   values_.merge_patch(*parsed);
   return true;
 }
@@ -71,6 +80,7 @@ void Configuration::pointServiceAt(const std::string& url) {
   while (!base.empty() && base.back() == '/') base.pop_back();
   Json& service = values_["service"];
   if (!service.is_object()) service = Json::object();
+  for (const char* key : {"api", "auth", "ad", "shop", "user", "app", "resources", "upload"}) service[key] = base;
   for (auto& [key, host] : service.items()) host = base;
 }
 
