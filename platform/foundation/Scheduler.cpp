@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace foundation {
@@ -23,11 +25,11 @@ class QtScheduler : public Scheduler {
     auto* timer = new QTimer();
     timer->setTimerType(Qt::PreciseTimer);
     timer->setSingleShot(repeat <= 0);
-    timer->setInterval(static_cast<int>(seconds * 1000.0 + 0.5));
+    timer->setInterval(timerInterval(seconds));
     timers_[id] = timer;
     QObject::connect(timer, &QTimer::timeout, [this, id, repeat, fn = std::move(fn), timer]() mutable {
       if (repeat > 0) {
-        timer->setInterval(static_cast<int>(repeat * 1000.0 + 0.5));
+        timer->setInterval(timerInterval(repeat));
         auto keep = fn;  // fn may cancel this timer
         keep();
         return;
@@ -61,6 +63,14 @@ std::shared_ptr<Scheduler>& installed() {
 }  // namespace
 
 Scheduler& Scheduler::shared() { return *installed(); }
+
+int timerInterval(double seconds) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const double milliseconds = std::round(seconds * 1000.0);
+  if (!(milliseconds > 0)) return 0;  // negative, zero or not a number
+  // Converting a double beyond int's range is undefined; a huge time-out must still wait long.
+  return milliseconds >= static_cast<double>(kMax) ? kMax : static_cast<int>(milliseconds);
+}
 
 void Scheduler::install(std::shared_ptr<Scheduler> scheduler) {
   installed() = scheduler ? std::move(scheduler) : std::make_shared<QtScheduler>();

@@ -28,6 +28,10 @@ class Scheduler {
   static void install(std::shared_ptr<Scheduler> scheduler);
 };
 
+// The whole milliseconds a timer of the main queue waits for `seconds`: rounded, never below 0
+// nor above what a timer holds (about 24.8 days); not a number waits 0.
+int timerInterval(double seconds);
+
 double now();
 TimerId after(double seconds, std::function<void()> fn);
 void async(std::function<void()> fn);

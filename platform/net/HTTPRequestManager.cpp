@@ -5,6 +5,7 @@
 #include "platform/foundation/Scheduler.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <random>
 
 namespace net {
@@ -445,8 +447,16 @@ HTTPRequest makeRequest(const char* method, const std::string& url, const Json& 
 }  // namespace
 
 HTTPRequestManager::HTTPRequestManager() : impl_(std::make_shared<Impl>()) {
+  timeoutSeconds_ = 60.0;
   Json configured = foundation::Configuration::shared().value("http.timeoutSeconds");
-  timeoutSeconds_ = configured.is_number() && configured.get<double>() > 0 ? configured.get<double>() : 60.0;
+  if (configured.is_null()) return;
+  double seconds = configured.is_number() ? configured.get<double>() : 0.0;
+  if (std::isfinite(seconds) && seconds > 0 && seconds <= kMaxTimeoutSeconds) {
+    timeoutSeconds_ = seconds;
+  } else {
+    qWarning().noquote() << "http: http.timeoutSeconds" << QString::fromStdString(configured.dump())
+                         << "is not a number of seconds in (0," << kMaxTimeoutSeconds << "]; using 60";
+  }
 }
 
 HTTPRequestManager::~HTTPRequestManager() { impl_->shutdown(); }

@@ -91,7 +91,11 @@ class HTTPRequestManager {
   using SuccessFn = std::function<void(const HTTPResponse& response, const Json& body)>;
   using FailureFn = std::function<void(const HTTPError& error)>;
 
-  // Time-out from configuration "http.timeoutSeconds" (60 when absent).
+  // Seconds a time-out may be at most; the configured one must lie in (0, kMaxTimeoutSeconds].
+  static constexpr double kMaxTimeoutSeconds = 3600;
+
+  // Time-out from configuration "http.timeoutSeconds": 60 when absent, or when it is not a number
+  // in range (with a warning).
   HTTPRequestManager();
   ~HTTPRequestManager();
   HTTPRequestManager(const HTTPRequestManager&) = delete;

@@ -478,6 +478,22 @@ TEST_F(HTTPRequestManagerTest, RedirectsAreNeverFollowed) {
   EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 
+TEST_F(HTTPRequestManagerTest, TheConfiguredTimeOutCountsOnlyAsASaneNumberOfSeconds) {
+  struct Case {
+    Json configured;
+    double used;
+  } cases[] = {
+      {20, 20},       {0.5, 0.5},  {3600, 3600}, {nullptr, 60}, {1e10, 60},
+      {3600.5, 60},   {0, 60},     {-5, 60},     {"30", 60},    {Json::array({30}), 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.configured.dump());
+    foundation::Configuration::shared().setValue("http.timeoutSeconds", c.configured);
+    net::HTTPRequestManager configured;
+    EXPECT_EQ(configured.timeoutSeconds(), c.used);
+  }
+}
+
 TEST(HTTPContentType, JSONTypes) {
   for (const char* type : {"application/json", "text/json", "text/javascript", "Application/JSON; charset=UTF-8",
                            " application/json ;charset=utf-8"}) {
