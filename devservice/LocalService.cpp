@@ -169,8 +169,22 @@ bool LocalService::start() {
     handle(std::move(recorded), reply);
     res.status = reply.status;
     for (const auto& [name, value] : reply.headers) res.set_header(name.c_str(), value);
-    if (reply.contentType.empty()) res.body = reply.body;
-    else res.set_content(reply.body, reply.contentType.c_str());
+    if (reply.endless) {
+      std::string chunk;
+      while (!reply.body.empty() && chunk.size() < 64 * 1024) chunk += reply.body;
+      if (chunk.empty()) chunk = std::string(64 * 1024, ' ');
+      res.set_chunked_content_provider(reply.contentType, [this, chunk](size_t, httplib::DataSink& sink) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          if (stopping_) return false;
+        }
+        return sink.write(chunk.data(), chunk.size());
+      });
+    } else if (reply.contentType.empty()) {
+      res.body = reply.body;
+    } else {
+      res.set_content(reply.body, reply.contentType.c_str());
+    }
   };
   for (const char* pattern : {".*"}) {
     server_->Get(pattern, handler);

@@ -30,6 +30,9 @@ struct Reply {
   double delaySeconds = 0;
   // Keeps the request waiting until the test calls release() for its path (or stop()).
   bool hold = false;
+  // A hostile reply for tests: `body` sent again and again, chunked and without end, until the
+  // client goes away or the service stops.
+  bool endless = false;
 
   // A JSON body as compact text.
   static Reply json(const Json& body, int status = 200);

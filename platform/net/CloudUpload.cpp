@@ -29,6 +29,7 @@ std::string describe(const HTTPError& error) {
     case HTTPErrorKind::cancelled: return "The upload was cancelled";
     case HTTPErrorKind::contentType:
     case HTTPErrorKind::decode: return "The upload host's answer cannot be read";
+    case HTTPErrorKind::tooLarge: return "The upload host's answer is too long";
     case HTTPErrorKind::connection: break;
   }
   return "The upload host cannot be reached" + (error.description.empty() ? "" : ": " + error.description);

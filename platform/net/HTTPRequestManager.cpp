@@ -27,6 +27,7 @@ const char* errorKindName(HTTPErrorKind kind) {
     case HTTPErrorKind::timeout: return "timeout";
     case HTTPErrorKind::connection: return "connection";
     case HTTPErrorKind::cancelled: return "cancelled";
+    case HTTPErrorKind::tooLarge: return "tooLarge";
   }
   return "unknown";
 }
@@ -123,6 +124,9 @@ std::string multipartBody(const Multipart& multipart, const std::string& boundar
 
 std::atomic<RequestId> lastRequestId{0};
 
+// How much of a reply Qt holds before it waits for the body to be taken over.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
 struct Outcome {
   bool success = false;
   HTTPResponse response;
@@ -161,6 +165,10 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
   struct Pending {
     QNetworkReply* reply = nullptr;
     QMetaObject::Connection finished;
+    QMetaObject::Connection progress;
+    QMetaObject::Connection readyRead;
+    std::int64_t maxReplyBytes = 0;
+    std::string body;  // what arrived so far
     foundation::TimerId timer = 0;
     // Timer ids belong to one scheduler; tests replace it between cases.
     const foundation::Scheduler* scheduler = nullptr;
@@ -168,7 +176,8 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     FailureFn failure;
   };
 
-  RequestId send(const HTTPRequest& request, double timeout, SuccessFn success, FailureFn failure) {
+  RequestId send(const HTTPRequest& request, double timeout, std::int64_t maxReplyBytes, SuccessFn success,
+                 FailureFn failure) {
     RequestId id = ++lastRequestId;
     Pending pending;
     pending.success = std::move(success);
@@ -204,10 +213,23 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
 
     pending.reply = reply;
+    pending.maxReplyBytes = maxReplyBytes;
     std::weak_ptr<Impl> weak = weak_from_this();
     pending.finished = QObject::connect(reply, &QNetworkReply::finished, reply, [weak, id] {
       if (auto self = weak.lock()) self->finished(id);
     });
+    // An endless or huge reply would otherwise fill memory until the time-out. Qt reads a fast
+    // endless stream without ever handing it on unless its buffer is bounded; the body is taken
+    // over as it comes and counted here instead.
+    reply->setReadBufferSize(kReadBufferBytes);
+    pending.readyRead = QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak, id] {
+      if (auto self = weak.lock()) self->takeBody(id);
+    });
+    pending.progress = QObject::connect(
+        reply, &QNetworkReply::downloadProgress, reply, [weak, id, maxReplyBytes](qint64, qint64 total) {
+          if (total <= maxReplyBytes) return;
+          if (auto self = weak.lock()) self->tooLarge(id, maxReplyBytes);
+        });
     if (timeout > 0) {
       pending.scheduler = &foundation::Scheduler::shared();
       pending.timer = foundation::after(timeout, [weak, id] {
@@ -341,14 +363,36 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     return true;
   }
 
-  void finished(RequestId id) {
+  void tooLarge(RequestId id, std::int64_t limit) {
+    Outcome outcome;
+    outcome.error.kind = HTTPErrorKind::tooLarge;
+    outcome.error.description = "the reply is longer than " + std::to_string(limit) + " bytes";
+    complete(id, std::move(outcome));
+  }
+
+  // Moves what the reply holds into the request's body; false when the body became too long
+  // (the request has then failed).
+  bool takeBody(RequestId id) {
     auto it = pending_.find(id);
-    if (it == pending_.end()) return;
+    if (it == pending_.end()) return false;
+    Pending& pending = it->second;
+    const QByteArray chunk = pending.reply->readAll();
+    if (static_cast<std::int64_t>(pending.body.size() + chunk.size()) > pending.maxReplyBytes) {
+      tooLarge(id, pending.maxReplyBytes);
+      return false;
+    }
+    pending.body.append(chunk.constData(), static_cast<size_t>(chunk.size()));
+    return true;
+  }
+
+  void finished(RequestId id) {
+    if (!takeBody(id)) return;
+    auto it = pending_.find(id);
     QNetworkReply* reply = it->second.reply;
     Outcome outcome;
     QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    std::string rawBody = reply->readAll().toStdString();
+    std::string rawBody = std::move(it->second.body);
     std::string contentType = reply->rawHeader("Content-Type").toStdString();
     QNetworkReply::NetworkError networkError = reply->error();
     bool ok2xx = status >= 200 && status <= 299;
@@ -426,6 +470,8 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     if (pending.timer && pending.scheduler == &foundation::Scheduler::shared()) foundation::cancel(pending.timer);
     if (QNetworkReply* reply = pending.reply) {
       QObject::disconnect(pending.finished);
+      QObject::disconnect(pending.progress);
+      QObject::disconnect(pending.readyRead);
       if (reply->isRunning()) reply->abort();
       reply->deleteLater();
       pending.reply = nullptr;
@@ -464,7 +510,7 @@ HTTPRequestManager::~HTTPRequestManager() { impl_->shutdown(); }
 RequestId HTTPRequestManager::send(const HTTPRequest& request, SuccessFn success, FailureFn failure) {
   // Keep the implementation alive while it is being used, even if a callback drops the manager.
   auto impl = impl_;
-  return impl->send(request, request.timeoutSeconds.value_or(timeoutSeconds_), std::move(success),
+  return impl->send(request, request.timeoutSeconds.value_or(timeoutSeconds_), maxReplyBytes_, std::move(success),
                     std::move(failure));
 }
 

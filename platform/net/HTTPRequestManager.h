@@ -67,6 +67,7 @@ enum class HTTPErrorKind {
   timeout,
   connection,   // refused, host not found, dropped...
   cancelled,
+  tooLarge,     // the reply grew past the manager's size limit; it was abandoned
 };
 
 struct HTTPError {
@@ -93,6 +94,8 @@ class HTTPRequestManager {
 
   // Seconds a time-out may be at most; the configured one must lie in (0, kMaxTimeoutSeconds].
   static constexpr double kMaxTimeoutSeconds = 3600;
+  // A reply body may be this long at most (far above the largest the service sends).
+  static constexpr std::int64_t kDefaultMaxReplyBytes = 16 * 1024 * 1024;
 
   // Time-out from configuration "http.timeoutSeconds": 60 when absent, or when it is not a number
   // in range (with a warning).
@@ -103,6 +106,10 @@ class HTTPRequestManager {
 
   double timeoutSeconds() const { return timeoutSeconds_; }
   void setTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
+  // Requests started afterwards fail with kind `tooLarge` as soon as their reply (declared or
+  // received) is longer.
+  std::int64_t maxReplyBytes() const { return maxReplyBytes_; }
+  void setMaxReplyBytes(std::int64_t bytes) { maxReplyBytes_ = bytes; }
 
   // Starts the request; the outcome arrives later through exactly one callback (either may be
   // empty). A request that cannot be built (bad method or URL) fails on the next turn of the main
@@ -130,6 +137,7 @@ class HTTPRequestManager {
  private:
   class Impl;
   double timeoutSeconds_;
+  std::int64_t maxReplyBytes_ = kDefaultMaxReplyBytes;
   std::shared_ptr<Impl> impl_;
 };
 

@@ -478,6 +478,43 @@ TEST_F(HTTPRequestManagerTest, RedirectsAreNeverFollowed) {
   EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 
+TEST_F(HTTPRequestManagerTest, AReplyLongerThanTheLimitFailsWithItsOwnKind) {
+  manager().setMaxReplyBytes(1000);
+  // A JSON text of exactly `length` bytes.
+  auto text = [](size_t length) { return "\"" + std::string(length - 2, 'x') + "\""; };
+  struct Case {
+    size_t length;
+    bool success;
+  } cases[] = {{1000, true}, {1001, false}, {1000000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    service().route("GET", "/long", Reply::text(text(c.length), "application/json"));
+    auto outcome = sendAndWait(request("GET", "/long"));
+    EXPECT_EQ(outcome->calls, 1);
+    ASSERT_EQ(outcome->success, c.success) << outcome->error.description;
+    if (!c.success) {
+      EXPECT_EQ(outcome->error.kind, HTTPErrorKind::tooLarge);
+      EXPECT_STREQ(net::errorKindName(outcome->error.kind), "tooLarge");
+      EXPECT_TRUE(outcome->error.rawBody.empty());
+    }
+  }
+}
+
+TEST_F(HTTPRequestManagerTest, AnEndlessReplyEndsAtTheLimitNotAtTheTimeOut) {
+  EXPECT_EQ(manager().maxReplyBytes(), net::HTTPRequestManager::kDefaultMaxReplyBytes);
+  // With parameters the type is one the local service does not compress: the bytes come as fast as
+  // it can send them.
+  Reply endless = Reply::text("[1,", "application/json; charset=utf-8");
+  endless.endless = true;
+  service().route("GET", "/endless", endless);
+  // The virtual clock stands still: only the size limit can end the request.
+  auto outcome = sendAndWait(request("GET", "/endless"));
+  ASSERT_EQ(outcome->calls, 1);
+  EXPECT_FALSE(outcome->success);
+  EXPECT_EQ(outcome->error.kind, HTTPErrorKind::tooLarge);
+  EXPECT_EQ(manager().pendingCount(), 0u);
+}
+
 TEST_F(HTTPRequestManagerTest, TheConfiguredTimeOutCountsOnlyAsASaneNumberOfSeconds) {
   struct Case {
     Json configured;
