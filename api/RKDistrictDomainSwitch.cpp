@@ -26,7 +26,9 @@ std::vector<Joined>& clients() {
 std::shared_ptr<RKUrlModel> RKDistrictDomainSwitch::findDomain(const Json& districtDomainList,
                                                                const std::string& province,
                                                                const std::string& city) {
-  auto wrapper = foundation::Record::fromJson<RKUrlModelWrapper>(districtDomainList);
+  std::vector<std::string> dropped;
+  auto wrapper = foundation::Record::fromJson<RKUrlModelWrapper>(districtDomainList, nullptr, &dropped);
+  for (const std::string& why : dropped) RKLog::write("district-domain list: left out " + why);
   if (!wrapper || !wrapper->domains) return nullptr;
   for (const std::string& name : {city, province}) {
     for (const auto& entry : *wrapper->domains) {

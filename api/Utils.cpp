@@ -142,7 +142,9 @@ std::string Utils::toJson(const Json& value) { return foundation::toJsonText(val
 
 std::vector<std::shared_ptr<RKDistrictsModel>> Utils::getDistrictsModel() {
   Json stored = foundation::UserDefaults::standardUserDefaults().dictionaryForKey("USERDEFAULTS_BASICDATA_DISTRICT");
-  auto wrapper = foundation::Record::fromJson<RKDistrictsModelWrapper>(stored);
+  std::vector<std::string> dropped;
+  auto wrapper = foundation::Record::fromJson<RKDistrictsModelWrapper>(stored, nullptr, &dropped);
+  for (const std::string& why : dropped) RKLog::write("stored district list: left out " + why);
   if (!wrapper || !wrapper->districts) return {};
   std::vector<std::shared_ptr<RKDistrictsModel>> list;
   for (const auto& district : *wrapper->districts) {

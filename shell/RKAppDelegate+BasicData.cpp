@@ -91,7 +91,9 @@ void keep(const BasicDataList& list, const std::optional<std::string>& version, 
 }  // namespace
 
 void RKAppDelegate::checkBasicDataVersion(const Json& data) {
-  auto wrapper = foundation::Record::fromJson<RKBasicDataVersionModelWrapper>(data);
+  std::vector<std::string> dropped;
+  auto wrapper = foundation::Record::fromJson<RKBasicDataVersionModelWrapper>(data, nullptr, &dropped);
+  for (const std::string& why : dropped) RKLog::write("basic-data version list: left out " + why);
   if (!wrapper || !wrapper->versions) return;
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
   for (const auto& entry : *wrapper->versions) {

@@ -116,6 +116,29 @@ std::string RecordFields::joinPath(const std::string& path, const std::string& i
   return path + "." + inner;
 }
 
+// ---- dropped optional lists ------------------------------------------------------------------
+
+namespace {
+thread_local std::vector<std::string>* droppedNotes = nullptr;
+}  // namespace
+
+std::vector<std::string>* Record::collectDropped(std::vector<std::string>* notes) {
+  std::vector<std::string>* before = droppedNotes;
+  droppedNotes = notes;
+  return before;
+}
+
+size_t RecordFields::droppedMark() { return droppedNotes ? droppedNotes->size() : 0; }
+
+void RecordFields::prefixDropped(size_t mark, const std::string& path) {
+  if (!droppedNotes) return;
+  for (size_t i = mark; i < droppedNotes->size(); ++i) (*droppedNotes)[i] = joinPath(path, (*droppedNotes)[i]);
+}
+
+void RecordFields::noteDropped(const std::string& note) {
+  if (droppedNotes) droppedNotes->push_back(note);
+}
+
 // ---- field plumbing -------------------------------------------------------------------------
 
 const Json* RecordFields::incoming(const std::string& name, Requirement r) {

@@ -32,7 +32,8 @@ class Record;
 //  - nested record: an object that maps into the record. Records nest at most kMaxJsonDepth deep;
 //    a deeper one does not map.
 //  - arrays: every element must convert; one element that does not makes the whole field a
-//    wrong kind (nothing is skipped silently).
+//    wrong kind (nothing is skipped silently). An optional list of records dropped so, at any
+//    depth, is named to a reader that asks (Record::fromJson's `dropped`).
 //  - a value of the wrong kind leaves an optional field absent and fails a required one.
 // A plain std::vector has no absent state: when written, an empty one counts as no value for
 // an optional field (left out) and as [] for a required one. Use std::optional<std::vector>
@@ -100,6 +101,11 @@ class RecordFields {
   static std::optional<std::vector<std::string>> readTextArray(const Json& value);
   // Error texts are "<path>: <what>" or, about a value itself, "expected ...".
   static std::string joinPath(const std::string& path, const std::string& inner);
+  // Dropped optional lists, while a reader collects them: notes added since `mark` get the path
+  // of the field or element they lie in.
+  static size_t droppedMark();
+  static void prefixDropped(size_t mark, const std::string& path);
+  static void noteDropped(const std::string& note);
 
   Mode mode_;
   const Json* source_ = nullptr;  // read mode
@@ -128,9 +134,12 @@ class Record {
 
   // Builds a record from a decoded JSON object; null when the value is not an object or a
   // required field is missing or of the wrong kind. Unknown keys are ignored. `error`, when
-  // given, receives the reason of a failure ("industrys: missing required field").
+  // given, receives the reason of a failure ("industrys: missing required field"); `dropped`
+  // each optional list of records left out because it or one of its elements does not map, at
+  // any depth ("districts[0].children[3]: expected an object").
   template <class T>
-  static std::shared_ptr<T> fromJson(const Json& value, std::string* error = nullptr);
+  static std::shared_ptr<T> fromJson(const Json& value, std::string* error = nullptr,
+                                     std::vector<std::string>* dropped = nullptr);
   // Builds one record per element of a JSON array; absent when the value is not an array or
   // any element does not map.
   template <class T>
@@ -157,6 +166,8 @@ class Record {
 
  private:
   friend class RecordFields;
+  // Where dropped optional lists are named from now on (null: nowhere); returns the place before.
+  static std::vector<std::string>* collectDropped(std::vector<std::string>* notes);
   // Reads the fields of this record from `value`; false (with the reason) on failure.
   bool read(const Json& value, std::string& error);
   void deepCopyNested();
@@ -202,7 +213,9 @@ std::optional<std::vector<std::shared_ptr<T>>> RecordFields::readRecordArray(con
   list.reserve(value.size());
   for (size_t i = 0; i < value.size(); ++i) {
     std::string elementError;
+    const size_t mark = droppedMark();
     auto element = readRecord<T>(value[i], elementError);
+    prefixDropped(mark, "[" + std::to_string(i) + "]");
     if (!element) {
       error = joinPath("[" + std::to_string(i) + "]", elementError);
       return std::nullopt;
@@ -236,7 +249,10 @@ void RecordFields::record(const std::string& name, std::shared_ptr<T>& field, Re
       const Json* v = incoming(name, r);
       if (!v) return;
       std::string error;
-      if (auto made = readRecord<T>(*v, error)) {
+      const size_t mark = droppedMark();
+      auto made = readRecord<T>(*v, error);
+      prefixDropped(mark, name);
+      if (made) {
         field = std::move(made);
       } else {
         wrongKind(name, r, error);
@@ -261,9 +277,13 @@ void RecordFields::records(const std::string& name, std::vector<std::shared_ptr<
       const Json* v = incoming(name, r);
       if (!v) return;
       std::string error;
-      if (auto list = readRecordArray<T>(*v, error)) {
+      const size_t mark = droppedMark();
+      auto list = readRecordArray<T>(*v, error);
+      prefixDropped(mark, name);
+      if (list) {
         field = std::move(*list);
       } else {
+        if (r == Optional) noteDropped(joinPath(name, error));
         wrongKind(name, r, error);
       }
       break;
@@ -286,9 +306,13 @@ void RecordFields::records(const std::string& name,
       const Json* v = incoming(name, r);
       if (!v) return;
       std::string error;
-      if (auto list = readRecordArray<T>(*v, error)) {
+      const size_t mark = droppedMark();
+      auto list = readRecordArray<T>(*v, error);
+      prefixDropped(mark, name);
+      if (list) {
         field = std::move(list);
       } else {
+        if (r == Optional) noteDropped(joinPath(name, error));
         wrongKind(name, r, error);
       }
       break;
@@ -321,11 +345,13 @@ void RecordFields::custom(const std::string& name, Setter&& set, Getter&& get, R
 }
 
 template <class T>
-std::shared_ptr<T> Record::fromJson(const Json& value, std::string* error) {
+std::shared_ptr<T> Record::fromJson(const Json& value, std::string* error, std::vector<std::string>* dropped) {
   static_assert(std::is_base_of_v<Record, T>, "records derive from foundation::Record");
   std::string reason;
   RecordFields fields(RecordFields::Mode::Read);
+  std::vector<std::string>* outer = collectDropped(dropped);
   auto made = fields.readRecord<T>(value, reason);
+  collectDropped(outer);
   if (!made && error) *error = reason;
   return made;
 }

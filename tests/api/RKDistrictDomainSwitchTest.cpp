@@ -91,6 +91,15 @@ TEST_F(RKDistrictDomainSwitchTest, NothingStoredKeepsTheBuiltInSet) {
   EXPECT_EQ(client().urlModel(), before);
 }
 
+TEST_F(RKDistrictDomainSwitchTest, AListWithOneBadEntryIsNotUsedButSaysWhy) {
+  auto before = client().urlModel();
+  storeDomains(Json::array({entry("杭州市", "hz"), "https://api.orvalo.com.cn"}));
+  EXPECT_FALSE(RKDistrictDomainSwitch::setDistrictDomain("浙江省", "杭州市"));
+  EXPECT_EQ(client().urlModel(), before);
+  ASSERT_FALSE(logLines().empty());
+  EXPECT_NE(logLines().back().find("domains[1]: expected an object"), std::string::npos) << logLines().back();
+}
+
 TEST_F(RKDistrictDomainSwitchTest, AnEntryNamingAnotherHostIsNotUsed) {
   Json hostile = entry("杭州市", "hz");
   hostile["user"] = "http://collector.example.net";

@@ -1,3 +1,4 @@
+#include "api/RKLog.h"
 #include "api/Utils.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/AppTest.h"
@@ -79,13 +80,30 @@ TEST_F(UtilsTest, CityIdsComeFromTheStoredDistrictTree) {
 }
 
 TEST_F(UtilsTest, ADamagedDistrictTreeReadsAsEmpty) {
+  std::vector<std::string> logged;
+  RKLog::setSink([&](const std::string& line) { logged.push_back(line); });
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
-  for (Json stored : {Json("text"), Json::array({1}), Json{{"districts", "no list"}}}) {
-    SCOPED_TRACE(stored.dump());
-    defaults.setObject("USERDEFAULTS_BASICDATA_DISTRICT", stored);
+  const struct {
+    Json stored;
+    const char* logged;  // what the log names; null: nothing to say
+  } cases[] = {
+      {Json("text"), nullptr},
+      {Json::array({1}), nullptr},
+      {Json{{"districts", "no list"}}, "districts: expected an array"},
+      {Json{{"districts", {{{"id", "330000"}, {"districtName", "浙江省"}}, 5}}}, "districts[1]: expected an object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.dump());
+    logged.clear();
+    defaults.setObject("USERDEFAULTS_BASICDATA_DISTRICT", c.stored);
     EXPECT_TRUE(Utils::getDistrictsModel().empty());
     EXPECT_EQ(Utils::getCityIDWithCityName("杭州市"), std::nullopt);
+    if (c.logged) {
+      ASSERT_FALSE(logged.empty());
+      EXPECT_NE(logged.front().find(c.logged), std::string::npos) << logged.front();
+    }
   }
+  RKLog::setSink({});
 }
 
 TEST_F(UtilsTest, SortedPairsFollowTheSigningRule) {

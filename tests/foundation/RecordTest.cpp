@@ -436,4 +436,33 @@ TEST(RecordTest, RecordsNestAtMostTheBoundDeep) {
   EXPECT_NE(Record::fromJson<Node>(chain(3)), nullptr);
 }
 
+TEST(RecordTest, AReaderThatAsksLearnsWhichOptionalListsWereLeftOut) {
+  struct Case {
+    const char* name;
+    Json object;
+    std::vector<std::string> dropped;
+  } cases[] = {
+      {"lists that map", {{"children", {{{"id", "a"}, {"children", Json::array()}}, {{"id", "b"}}}}}, {}},
+      {"no list, or null", {{"id", "x"}, {"children", nullptr}}, {}},
+      {"one element that is no object", {{"children", {{{"id", "a"}}, 7}}}, {"children[1]: expected an object"}},
+      {"not a list", {{"children", "none"}}, {"children: expected an array"}},
+      {"deep inside", {{"children", {{{"id", "a"}}, {{"id", "b"}, {"children", {{{"children", {"x"}}}}}}}}},
+       {"children[1].children[0].children[0]: expected an object"}},
+      {"two places", {{"children", {{{"children", 1}}, {{"children", {2}}}}}},
+       {"children[0].children: expected an array", "children[1].children[0]: expected an object"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> dropped;
+    auto node = Record::fromJson<Node>(c.object, nullptr, &dropped);
+    ASSERT_NE(node, nullptr) << "an optional list never fails its record";
+    EXPECT_EQ(dropped, c.dropped);
+  }
+  // Nothing is collected for a reader that does not ask, nor for the next one.
+  EXPECT_NE(Record::fromJson<Node>(Json{{"children", 1}}), nullptr);
+  std::vector<std::string> dropped;
+  Record::fromJson<Node>(Json{{"id", "x"}}, nullptr, &dropped);
+  EXPECT_TRUE(dropped.empty());
+}
+
 }  // namespace

@@ -215,6 +215,12 @@ TEST_F(BasicDataTest, UnknownNamesAndListsWithoutVersionsDownloadNothing) {
   EXPECT_EQ(downloads(), 0u);
 }
 
+TEST_F(BasicDataTest, AVersionListThatCannotBeReadIsLoggedAndDownloadsNothing) {
+  delegate->checkBasicDataVersion({{"versions", Json::array({entry("getWorks", "1"), 5})}});
+  EXPECT_EQ(downloads(), 0u);
+  EXPECT_THAT(logLines, ::testing::Contains(::testing::HasSubstr("versions[1]: expected an object")));
+}
+
 TEST_F(BasicDataTest, TwoEntriesOfOneNameAreBothHandled) {
   check(Json::array({entry("getWorks", "1"), entry("getWorks", "2")}));
   EXPECT_EQ(service().requestCount("GET", "/v2/api/resources/works"), 2u);
