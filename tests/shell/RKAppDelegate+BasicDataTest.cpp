@@ -215,18 +215,124 @@ TEST_F(BasicDataTest, UnknownNamesAndListsWithoutVersionsDownloadNothing) {
   EXPECT_EQ(downloads(), 0u);
 }
 
+TEST_F(BasicDataTest, AListNamedManyTimesIsDownloadedOnceAsItsFirstEntrySays) {
+  Json versions = Json::array({entry("getWorks", "1")});
+  for (int i = 0; i < 1000; ++i) versions.push_back(entry("getWorks", std::to_string(i + 2)));
+  versions.push_back(entry("getInterests", "1"));
+  versions.push_back(entry("getInterests", "2"));
+  check(versions);
+  EXPECT_EQ(service().requestCount("GET", "/v2/api/resources/works"), 1u);
+  EXPECT_EQ(service().requestCount("GET", "/v2/api/resources/interests"), 1u);
+  EXPECT_EQ(stored(Keys::kWorksVersionKey), "1");
+  EXPECT_EQ(stored(Keys::kInterestsVersionKey), "1");
+  auto repeats = std::count_if(logLines.begin(), logLines.end(),
+                               [](const std::string& line) { return line.find("more than once") != std::string::npos; });
+  EXPECT_EQ(repeats, 2) << "one line per list";
+}
+
 TEST_F(BasicDataTest, AVersionListThatCannotBeReadIsLoggedAndDownloadsNothing) {
   delegate->checkBasicDataVersion({{"versions", Json::array({entry("getWorks", "1"), 5})}});
   EXPECT_EQ(downloads(), 0u);
   EXPECT_THAT(logLines, ::testing::Contains(::testing::HasSubstr("versions[1]: expected an object")));
 }
 
-TEST_F(BasicDataTest, TwoEntriesOfOneNameAreBothHandled) {
-  check(Json::array({entry("getWorks", "1"), entry("getWorks", "2")}));
-  EXPECT_EQ(service().requestCount("GET", "/v2/api/resources/works"), 2u);
-  Json version = stored(Keys::kWorksVersionKey);
-  EXPECT_TRUE(version == "1" || version == "2");  // replies may arrive in either order
+struct UnusableCase {
+  const char* name;
+  const char* list;      // in the version list
+  const char* path;      // where it is downloaded from
+  const char* dataKey;   // where it is kept
+  const char* versionKey;
+  Json data;             // a reply's "data" that must not replace the stored list
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusableListTest : public BasicDataTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableListTest, KeepsTheStoredListAndVersion) {
+  const UnusableCase& c = GetParam();
+  const Json old = {{"kept", "old"}};
+  defaults().setObject(c.dataKey, old);
+  defaults().setObject(c.versionKey, "1");
+  service().route("GET", c.path, Reply::envelope(c.data));
+  check(Json::array({entry(c.list, "2")}));
+  EXPECT_EQ(service().requestCount("GET", c.path), 1u);
+  EXPECT_EQ(stored(c.dataKey), old);
+  EXPECT_EQ(stored(c.versionKey), "1");
+  EXPECT_THAT(logLines, ::testing::Contains(::testing::HasSubstr("is not usable")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, UnusableListTest,
+    ::testing::Values(
+        UnusableCase{"works: an element that is no record", "getWorks", "/v2/api/resources/works", Keys::kWorksKey,
+                     Keys::kWorksVersionKey, {{"works", {{{"id", "1"}}, 5}}}},
+        UnusableCase{"works: no list", "getWorks", "/v2/api/resources/works", Keys::kWorksKey,
+                     Keys::kWorksVersionKey, {{"list", Json::array()}}},
+        UnusableCase{"industries: text for the list", "getIndustry", "/v2/api/resources/industry",
+                     Keys::kIndustrysKey, Keys::kIndustrysVersionKey, {{"industrys", "all"}}},
+        UnusableCase{"distance ranges: an element that is no record", "distance_ranges",
+                     "/v2/api/resources/distance_ranges", Keys::kDistanceKey, Keys::kDistanceVersionKey,
+                     {{"ranges", {{{"distance", "1000"}}, "3000"}}}},
+        UnusableCase{"districts: one bad district", "getDistricts", "/v2/api/resources/district", Keys::kDistrictKey,
+                     Keys::kDistrictVersionKey, {{"districts", {{{"id", "110000"}}, nullptr}}}},
+        UnusableCase{"districts: a bad district deep inside", "getDistricts", "/v2/api/resources/district",
+                     Keys::kDistrictKey, Keys::kDistrictVersionKey,
+                     {{"districts", {{{"id", "110000"}, {"children", {{{"id", "110105"}, {"children", {1}}}}}}}}}},
+        UnusableCase{"districts: no list", "getDistricts", "/v2/api/resources/district", Keys::kDistrictKey,
+                     Keys::kDistrictVersionKey, Json::object()},
+        UnusableCase{"district domains: an element that is no record", "getDistrictDomain",
+                     "/v2/api/resources/district_domain", Keys::kDistrictDomainKey, Keys::kDistrictDomainVersionKey,
+                     {{"domains", {"https://api.orvalo.com.cn"}}}},
+        UnusableCase{"a list that is no object", "getInterests", "/v2/api/resources/interests", Keys::kInterestsKey,
+                     Keys::kInterestsVersionKey, Json::array({{{"id", "2"}}})}));
+
+struct ThresholdCase {
+  const char* name;
+  std::string data;  // the reply's "data" as sent
+  bool kept;
+};
+
+void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseToShopThresholdTest : public BasicDataTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(CloseToShopThresholdTest, AreKeptOnlyAsFiniteNumbersInRange) {
+  const ThresholdCase& c = GetParam();
+  defaults().setObject(Keys::kCheckDistanceToShopKey, 300);
+  defaults().setObject(Keys::kCheckTimeToShopKey, 900);
+  defaults().setObject(Keys::kCloseToShopVersionKey, "1");
+  service().route("GET", "/v2/api/resources/config/closetoshop",
+                  Reply::text(R"({"status":1,"message":"","data":)" + c.data + "}", "application/json"));
+  check(Json::array({entry("getCloseToShopConfig", "2")}));
+  EXPECT_EQ(stored(Keys::kCloseToShopVersionKey), c.kept ? "2" : "1");
+  if (!c.kept) {
+    EXPECT_EQ(stored(Keys::kCheckDistanceToShopKey), 300);
+    EXPECT_EQ(stored(Keys::kCheckTimeToShopKey), 900);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, CloseToShopThresholdTest,
+    ::testing::Values(
+        ThresholdCase{"numbers", R"({"checkDistanceIfCloseToShop":500,"checkTimeIntervalIfCloseToShop":600})", true},
+        ThresholdCase{"numeric texts", R"({"checkDistanceIfCloseToShop":" 500 ","checkTimeIntervalIfCloseToShop":"600.5"})",
+                      true},
+        ThresholdCase{"zero", R"({"checkDistanceIfCloseToShop":0,"checkTimeIntervalIfCloseToShop":0})", true},
+        ThresholdCase{"the largest", R"({"checkDistanceIfCloseToShop":50000,"checkTimeIntervalIfCloseToShop":604800})",
+                      true},
+        ThresholdCase{"a distance of 1e10 m", R"({"checkDistanceIfCloseToShop":1e10,"checkTimeIntervalIfCloseToShop":600})",
+                      false},
+        ThresholdCase{"an interval past a week", R"({"checkDistanceIfCloseToShop":500,"checkTimeIntervalIfCloseToShop":604801})",
+                      false},
+        ThresholdCase{"a number too large for a double", R"({"checkDistanceIfCloseToShop":1e999})", false},
+        ThresholdCase{"negative", R"({"checkDistanceIfCloseToShop":-1,"checkTimeIntervalIfCloseToShop":600})", false},
+        ThresholdCase{"hexadecimal text", R"({"checkDistanceIfCloseToShop":"0x10"})", false},
+        ThresholdCase{"\"nan\"", R"({"checkDistanceIfCloseToShop":"nan"})", false},
+        ThresholdCase{"\"inf\"", R"({"checkTimeIntervalIfCloseToShop":"inf"})", false},
+        ThresholdCase{"text after the number", R"({"checkDistanceIfCloseToShop":"500m"})", false},
+        ThresholdCase{"a boolean", R"({"checkDistanceIfCloseToShop":true})", false},
+        ThresholdCase{"an object", R"({"checkTimeIntervalIfCloseToShop":{"s":600}})", false}));
 
 }  // namespace
 }  // namespace shelltest
