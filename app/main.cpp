@@ -1,7 +1,9 @@
 // The orvalo executable: options, data directory, configuration, then the app's window and its
 // delegate's launch sequence.
+#include "api/RKServiceHosts.h"
 #include "app/RKStoryboards.h"
 #include "devservice/LocalService.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -28,22 +31,64 @@ struct Options {
   std::string screenshot;
   std::string config;
   bool demo = false;
+  bool platformChosen = false;  // Qt's own -platform option
 };
 
-Options parseOptions(QApplication& app) {
+// Options Qt reads itself from the command line when the application object is made; accepted
+// here so that they do not count as mistakes.
+const char* const kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                       "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
+                                       "geometry", "style", "stylesheet", "session"};
+const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb"};
+
+// Reads the command line before anything else, so that help, the version and mistakes need no
+// display. Returns the exit status when the program ends here (having said why).
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription("Orvalo: nearby merchants' ads, shops, goods and a wallet.");
-  parser.addHelpOption();
-  QCommandLineOption service("service", "Point every service address at URL.", "URL");
+  QCommandLineOption help({"h", "help"}, "Show these options and exit.");
+  QCommandLineOption version("version", "Show the version and exit.");
+  QCommandLineOption service("service", "Point every service address at URL (http or https).", "URL");
   QCommandLineOption dataDir("data-dir", "Keep user defaults and caches in DIR.", "DIR");
-  QCommandLineOption location("location", "The position the phone reports.", "LAT,LON");
-  QCommandLineOption demo("demo", "Start the built-in local service with demo data and use it.");
-  QCommandLineOption push("push", "A push payload that launched the app.", "JSON");
-  QCommandLineOption screenshot("screenshot", "Save the first settled screen as PNG and exit.", "FILE");
+  QCommandLineOption location("location", "The position the phone reports, in degrees.", "LAT,LON");
+  QCommandLineOption demo("demo", "Start the built-in local service with demo data and use it; its data is kept "
+                                  "apart from a run against the real service.");
+  QCommandLineOption push("push", "A push payload (a JSON object) that launched the app.", "JSON");
+  QCommandLineOption screenshot("screenshot", "Save the first settled screen as PNG and exit; runs offscreen "
+                                              "when there is no display.", "FILE");
   QCommandLineOption config("config", "A configuration file merged over the defaults.", "FILE");
-  parser.addOptions({service, dataDir, location, demo, push, screenshot, config});
-  parser.process(app);
-  Options o;
+  parser.addOptions({help, version, service, dataDir, location, demo, push, screenshot, config});
+  for (const char* name : kQtValueOptions) {
+    QCommandLineOption qt(name, "", "value");
+    qt.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(qt);
+  }
+  for (const char* name : kQtFlagOptions) {
+    QCommandLineOption qt(name, "");
+    qt.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(qt);
+  }
+
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (!parser.parse(arguments)) {
+    std::cerr << "orvalo: " << parser.errorText().toStdString() << "\nTry 'orvalo --help'.\n";
+    return 2;
+  }
+  if (parser.isSet(help)) {
+    std::cout << parser.helpText().replace("<executable_name>", "orvalo").toStdString();
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    std::cout << "orvalo " << foundation::Bundle::shortVersion() << "\n";
+    return 0;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    std::cerr << "orvalo: unexpected argument '" << parser.positionalArguments().first().toStdString()
+              << "'\nTry 'orvalo --help'.\n";
+    return 2;
+  }
   o.service = parser.value(service).toStdString();
   o.dataDir = parser.value(dataDir).toStdString();
   o.location = parser.value(location).toStdString();
@@ -51,40 +96,77 @@ Options parseOptions(QApplication& app) {
   o.screenshot = parser.value(screenshot).toStdString();
   o.config = parser.value(config).toStdString();
   o.demo = parser.isSet(demo);
-  return o;
+  o.platformChosen = parser.isSet("platform");
+  return std::nullopt;
 }
 
-// "LAT,LON" in degrees; false when it is not two numbers in range.
+// A plain decimal number: optional sign, digits, at most one point. What std::stod would also take
+// (hexadecimal, exponents, "inf", "nan", blanks) is no position.
+bool isDecimal(const std::string& text) {
+  size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') digits = true;
+    else if (text[i] == '.' && !point) point = true;
+    else return false;
+  }
+  return digits;
+}
+
+std::string trimmed(const std::string& text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+// "LAT,LON" in degrees (blanks around either allowed); false when it is not two decimal numbers
+// in range.
 bool parseLocation(const std::string& text, double& latitude, double& longitude) {
   auto comma = text.find(',');
   if (comma == std::string::npos) return false;
-  try {
-    size_t used = 0;
-    std::string lat = text.substr(0, comma), lon = text.substr(comma + 1);
-    latitude = std::stod(lat, &used);
-    if (used != lat.size()) return false;
-    longitude = std::stod(lon, &used);
-    if (used != lon.size()) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
+  std::string lat = trimmed(text.substr(0, comma)), lon = trimmed(text.substr(comma + 1));
+  if (!isDecimal(lat) || !isDecimal(lon)) return false;
+  latitude = std::stod(lat);
+  longitude = std::stod(lon);
   return latitude >= -90 && latitude <= 90 && longitude >= -180 && longitude <= 180;
+}
+
+bool hasDisplay() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+// Qt ends the process when it cannot open the display it was given; say why and leave instead.
+void leaveOnFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  std::cerr << message.toStdString() << "\n";
+  if (type != QtFatalMsg) return;
+  std::cerr << "orvalo: cannot open a window on this display; run it in a desktop session, or offscreen with "
+               "--screenshot FILE\n";
+  std::_Exit(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("orvalo");
-  Options options = parseOptions(app);
+  Options options;
+  if (auto status = parseOptions(argc, argv, options)) return *status;
 
-  if (!options.dataDir.empty()) foundation::UserDefaults::setDataDirectory(options.dataDir);
-  // The launch stores many values in one go: one write serves them all.
-  foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
-  auto& configuration = foundation::Configuration::shared();
-  if (!options.config.empty() && !configuration.mergeFile(options.config)) {
-    std::cerr << "orvalo: cannot read configuration " << options.config << "\n";
+  // Every value is checked before anything starts.
+  if (!options.service.empty() && !RKServiceHosts::hostOf(options.service)) {
+    std::cerr << "orvalo: --service wants an http or https URL such as http://127.0.0.1:8080, got "
+              << options.service << "\n";
     return 2;
+  }
+  auto& configuration = foundation::Configuration::shared();
+  if (!options.config.empty()) {
+    std::string why;
+    if (!configuration.mergeFile(options.config, &why)) {
+      std::cerr << "orvalo: cannot use configuration " << options.config << ": " << why << "\n";
+      return 2;
+    }
   }
   if (!options.location.empty()) {
     double latitude = 0, longitude = 0;
@@ -95,7 +177,6 @@ int main(int argc, char** argv) {
     configuration.setValue("location.latitude", latitude);
     configuration.setValue("location.longitude", longitude);
   }
-
   Json launchOptions = Json::object();
   if (!options.push.empty()) {
     std::string error;
@@ -106,6 +187,29 @@ int main(int argc, char** argv) {
     }
     launchOptions = *withPush;
   }
+
+  if (!options.platformChosen && !hasDisplay()) {
+    if (options.screenshot.empty()) {
+      std::cerr << "orvalo: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run it in a desktop "
+                   "session, or offscreen with --screenshot FILE (or QT_QPA_PLATFORM=offscreen)\n";
+      return 1;
+    }
+    std::cerr << "orvalo: no display found; running offscreen\n";
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+
+  QtMessageHandler previous = qInstallMessageHandler(leaveOnFatal);
+  QApplication app(argc, argv);
+  qInstallMessageHandler(previous);
+  QApplication::setApplicationName("orvalo");
+
+  // A demo run keeps its own data, so that it never mixes with a run against the real service.
+  if (options.dataDir.empty() && options.demo) {
+    options.dataDir = foundation::UserDefaults::defaultDataDirectory("orvalo-demo").string();
+  }
+  if (!options.dataDir.empty()) foundation::UserDefaults::setDataDirectory(options.dataDir);
+  // The launch stores many values in one go: one write serves them all.
+  foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
 
   devservice::LocalService demo;  // outlives the event loop
   if (options.demo) {

@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path defaultDirectory() {
-  QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (path.isEmpty()) path = QDir::homePath() + "/.local/share";
-  return fs::path(path.toStdString()) / "orvalo";
-}
-
 // A name for a damaged file that no other one has: two may be moved aside in the same second.
 fs::path asideName(const fs::path& directory) {
   const std::string stamp = "defaults.damaged." + std::to_string(::time(nullptr));
@@ -44,7 +38,7 @@ UserDefaults& UserDefaults::standardUserDefaults() {
   static UserDefaults defaults;
   if (!initialised) {
     initialised = true;
-    defaults.directory_ = defaultDirectory();
+    defaults.directory_ = defaultDataDirectory();
     defaults.load();
   }
   return defaults;
@@ -65,6 +59,12 @@ void UserDefaults::setDataDirectory(const fs::path& directory) {
 }
 
 fs::path UserDefaults::dataDirectory() { return standardUserDefaults().directory_; }
+
+fs::path UserDefaults::defaultDataDirectory(const std::string& name) {
+  QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (path.isEmpty()) path = QDir::homePath() + "/.local/share";
+  return fs::path(path.toStdString()) / name;
+}
 
 void UserDefaults::load() {
   values_ = Json::object();

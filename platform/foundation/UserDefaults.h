@@ -16,9 +16,11 @@ class UserDefaults {
 
   // Where the app keeps its data; loads "defaults.json" from there (a damaged file, one that
   // nests too deeply included, is moved aside under a name of its own and the store starts
-  // empty). Until called, the XDG data directory is used.
+  // empty). Until called, defaultDataDirectory() is used.
   static void setDataDirectory(const std::filesystem::path& directory);
   static std::filesystem::path dataDirectory();
+  // The folder `name` in the XDG data directory.
+  static std::filesystem::path defaultDataDirectory(const std::string& name = "orvalo");
 
   Json objectForKey(const std::string& key) const;
   bool hasKey(const std::string& key) const;

@@ -1,0 +1,158 @@
+// The executable as a user runs it: help, version and mistakes on the command line need no display
+// and never abort; without a display it says so or runs offscreen; a demo run keeps its own data.
+#include "platform/foundation/Bundle.h"
+#include "tests/support/AppTest.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Outcome {
+  bool exitedNormally = false;  // false: killed by a signal (an abort), or never finished
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class CommandLineTest : public testsupport::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    // No display, no platform chosen, and a home of its own.
+    env_ = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QTWEBENGINE_CHROMIUM_FLAGS"}) {
+      env_.remove(name);
+    }
+    env_.insert("HOME", QString::fromStdString(dataDir().string()));
+    env_.insert("XDG_DATA_HOME", QString::fromStdString((dataDir() / "data").string()));
+  }
+
+  Outcome run(const std::vector<std::string>& arguments, double boundSeconds = 60) {
+    QStringList list;
+    for (const auto& argument : arguments) list << QString::fromStdString(argument);
+    QProcess process;
+    process.setProcessEnvironment(env_);
+    process.start(ORVALO_EXECUTABLE, list);
+    Outcome result;
+    if (!process.waitForFinished(static_cast<int>(boundSeconds * 1000))) {
+      process.kill();
+      process.waitForFinished();
+      return result;
+    }
+    result.exitedNormally = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+  }
+
+  std::filesystem::path write(const std::string& name, const std::string& text) {
+    auto file = dataDir() / name;
+    std::ofstream(file) << text;
+    return file;
+  }
+
+  QProcessEnvironment env_;
+};
+
+TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplay) {
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    Outcome help = run({option});
+    ASSERT_TRUE(help.exitedNormally) << help.err;
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    for (const char* listed : {"--service", "--data-dir", "--location", "--demo", "--push", "--screenshot",
+                               "--config", "--version"}) {
+      EXPECT_THAT(help.out, HasSubstr(listed));
+    }
+    EXPECT_THAT(help.out, HasSubstr("Usage: orvalo"));
+  }
+  Outcome version = run({"--version"});
+  ASSERT_TRUE(version.exitedNormally) << version.err;
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "orvalo " + foundation::Bundle::shortVersion() + "\n");
+}
+
+TEST_F(CommandLineTest, MistakesAreRefusedAtOnceWithAReason) {
+  const std::string deepPush = "{\"topage\":" + std::string(60000, '[') + std::string(60000, ']') + "}";
+  const std::string textService = write("text-service.json", R"({"service": "http://127.0.0.1:9"})").string();
+  const std::string deepConfig =
+      write("deep.json", "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* said;
+  } cases[] = {
+      {{"--bogus"}, "Unknown option 'bogus'"},
+      {{"stray"}, "unexpected argument 'stray'"},
+      {{"--service"}, "Missing value after '--service'"},
+      {{"--service", "ftp://127.0.0.1/"}, "--service wants an http or https URL"},
+      {{"--service", "127.0.0.1:8080"}, "--service wants an http or https URL"},
+      {{"--service", "http://user@127.0.0.1:8080"}, "--service wants an http or https URL"},
+      {{"--location", "0x1p4,5"}, "--location wants LAT,LON"},
+      {{"--location", "31.2,inf"}, "--location wants LAT,LON"},
+      {{"--location", "3e1,121"}, "--location wants LAT,LON"},
+      {{"--location", "91,0"}, "--location wants LAT,LON"},
+      {{"--push", "{"}, "--push: the push is not valid JSON"},
+      {{"--push", deepPush}, "--push: the push nests too deeply"},
+      {{"--config", textService}, "\"service\" is not an object"},
+      {{"--config", deepConfig}, "nests too deeply"},
+      {{"--config", (dataDir() / "missing.json").string()}, "cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1].substr(0, 40) : ""));
+    Outcome mistake = run(c.arguments);
+    ASSERT_TRUE(mistake.exitedNormally) << mistake.err;
+    EXPECT_EQ(mistake.exitCode, 2) << mistake.err;
+    EXPECT_THAT(mistake.err, HasSubstr(c.said));
+  }
+}
+
+TEST_F(CommandLineTest, WithoutADisplayItSaysSoInsteadOfAborting) {
+  Outcome none = run({"--demo"});
+  ASSERT_TRUE(none.exitedNormally) << none.err;
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_THAT(none.err, HasSubstr("no display found"));
+
+  // A platform chosen on the command line is Qt's to open.
+  Outcome chosen = run({"-platform", "offscreen", "--demo", "--screenshot", (dataDir() / "shot.png").string()});
+  ASSERT_TRUE(chosen.exitedNormally) << chosen.err;
+  EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+  EXPECT_THAT(chosen.err, ::testing::Not(HasSubstr("no display")));
+
+  // A display that is named but cannot be reached.
+  env_.insert("DISPLAY", ":97");
+  Outcome unreachable = run({"--demo"});
+  ASSERT_TRUE(unreachable.exitedNormally) << unreachable.err;
+  EXPECT_EQ(unreachable.exitCode, 1);
+  EXPECT_THAT(unreachable.err, HasSubstr("cannot open a window"));
+}
+
+TEST_F(CommandLineTest, ADemoRunOffscreenKeepsItsDataApartFromTheRealService) {
+  const auto shot = dataDir() / "first.png";
+  Outcome demo = run({"--demo", "--screenshot", shot.string()});
+  ASSERT_TRUE(demo.exitedNormally) << demo.err;
+  ASSERT_EQ(demo.exitCode, 0) << demo.err;
+  EXPECT_THAT(demo.err, HasSubstr("running offscreen"));
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_TRUE(std::filesystem::exists(dataDir() / "data" / "orvalo-demo" / "defaults.json"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "data" / "orvalo"));
+
+  // A chosen data directory is used as it is, demo or not.
+  const auto chosen = dataDir() / "chosen";
+  Outcome chosenDemo = run({"--demo", "--data-dir", chosen.string(), "--screenshot", shot.string()});
+  ASSERT_EQ(chosenDemo.exitCode, 0) << chosenDemo.err;
+  EXPECT_TRUE(std::filesystem::exists(chosen / "defaults.json"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "data" / "orvalo"));
+}
+
+}  // namespace
