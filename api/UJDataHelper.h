@@ -69,6 +69,12 @@ class UJDataHelper {
   void dealFailResponseWith(const net::HTTPError& error, const Failure& failure);
   // Runs the app's login check through the hook the main client uses.
   void gotoLogin();
+  // The call's branch for a reply whose "status" is not 0; receives the whole reply object.
+  using Branch = std::function<void(const Json& reply)>;
+  // A reply that arrived as JSON (or empty) with a 2xx status, read as every call's success block
+  // does: no object fails without text; a "status" other than 0 runs the branch; an expiry code
+  // ends the stored login; anything else fails with the reply's "message".
+  void readEnvelope(const Json& reply, const Branch& branch, const Failure& failure);
 
   // ---- newest version ----
 
@@ -166,15 +172,11 @@ class UJDataHelper {
   enum class Area { api, auth, ad, shop, user };
   // What a failed request does: the common handler, nothing at all, or the body's message only.
   enum class OnFailure { common, ignore, messageOnly };
-  // The call's branch for a reply whose "status" is not 0; receives the whole reply object.
-  using Branch = std::function<void(const Json& reply)>;
 
   UJDataHelper();
   std::string urlWith(Area area, const std::string& path) const;
   void send(const std::string& method, const std::string& url, const Json& parameters,
             bool needToken, Branch branch, Failure failure, OnFailure onFailure = OnFailure::common);
-  // The envelope pattern of every success block.
-  void readEnvelope(const Json& reply, const Branch& branch, const Failure& failure);
   void loginExpiredByEnvelope(const Failure& failure);
 
   // The list field of the wrapper read from "data" (a plain or an optional list).
