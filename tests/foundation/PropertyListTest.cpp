@@ -30,6 +30,9 @@ TEST(PropertyListTest, MalformedInputGivesAReasonNotACrash) {
       "<plist><integer>12x</integer></plist>",
       "<plist><blob/></plist>",
       "<plist><array><string>open</array></plist>",
+      // Found by fuzzing: the name of an unknown element was read after the reader had moved on
+      // and freed it (a heap use-after-free under the address sanitizer).
+      "<plist><dic><c<",
   };
   for (const char* text : cases) {
     std::string error;
