@@ -7,6 +7,7 @@
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/InstanceChannel.h"
 #include "platform/sdk/LaunchOptions.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -28,6 +29,7 @@ struct Options {
   std::string dataDir;
   std::string location;
   std::string push;
+  std::string openURL;
   std::string screenshot;
   std::string config;
   bool demo = false;
@@ -54,11 +56,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   QCommandLineOption location("location", "The position the phone reports, in degrees.", "LAT,LON");
   QCommandLineOption demo("demo", "Start the built-in local service with demo data and use it; its data is kept "
                                   "apart from a run against the real service.");
-  QCommandLineOption push("push", "A push payload (a JSON object) that launched the app.", "JSON");
+  QCommandLineOption push("push", "A push payload (a JSON object) that launched the app; a running app of the "
+                                  "same data receives it as a push in the foreground.", "JSON");
+  QCommandLineOption openURL("open-url", "A URL another app opens the app with; a running app of the same data "
+                                         "receives it.", "URL");
   QCommandLineOption screenshot("screenshot", "Save the first settled screen as PNG and exit; runs offscreen "
                                               "when there is no display.", "FILE");
   QCommandLineOption config("config", "A configuration file merged over the defaults.", "FILE");
-  parser.addOptions({help, version, service, dataDir, location, demo, push, screenshot, config});
+  parser.addOptions({help, version, service, dataDir, location, demo, push, openURL, screenshot, config});
   for (const char* name : kQtValueOptions) {
     QCommandLineOption qt(name, "", "value");
     qt.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -93,6 +98,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   o.dataDir = parser.value(dataDir).toStdString();
   o.location = parser.value(location).toStdString();
   o.push = parser.value(push).toStdString();
+  o.openURL = parser.value(openURL).toStdString();
   o.screenshot = parser.value(screenshot).toStdString();
   o.config = parser.value(config).toStdString();
   o.demo = parser.isSet(demo);
@@ -188,6 +194,25 @@ int main(int argc, char** argv) {
     launchOptions = *withPush;
   }
 
+  // A demo run keeps its own data, so that it never mixes with a run against the real service.
+  QCoreApplication::setApplicationName("orvalo");
+  if (options.dataDir.empty() && options.demo) {
+    options.dataDir = foundation::UserDefaults::defaultDataDirectory("orvalo-demo").string();
+  }
+  const std::string channelName = net::InstanceChannel::nameFor(
+      options.dataDir.empty() ? foundation::UserDefaults::defaultDataDirectory().string() : options.dataDir);
+
+  // A push or URL for an app that is already running goes to it, as one arriving in the foreground.
+  if (options.screenshot.empty() && (!options.push.empty() || !options.openURL.empty())) {
+    Json message = Json::object();
+    if (!options.push.empty()) message["push"] = sdk::LaunchOptions::remoteNotification(launchOptions);
+    if (!options.openURL.empty()) message["url"] = options.openURL;
+    if (net::InstanceChannel::send(channelName, message)) {
+      std::cerr << "orvalo: handed to the running app\n";
+      return 0;
+    }
+  }
+
   if (!options.platformChosen && !hasDisplay()) {
     if (options.screenshot.empty()) {
       std::cerr << "orvalo: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run it in a desktop "
@@ -203,10 +228,6 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(previous);
   QApplication::setApplicationName("orvalo");
 
-  // A demo run keeps its own data, so that it never mixes with a run against the real service.
-  if (options.dataDir.empty() && options.demo) {
-    options.dataDir = foundation::UserDefaults::defaultDataDirectory("orvalo-demo").string();
-  }
   if (!options.dataDir.empty()) foundation::UserDefaults::setDataDirectory(options.dataDir);
   // The launch stores many values in one go: one write serves them all.
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
@@ -234,6 +255,20 @@ int main(int argc, char** argv) {
   RKAppDelegate::setSharedDelegate(delegate);
   delegate->didFinishLaunchingWithOptions(launchOptions);
   delegate->applicationDidBecomeActive();
+  if (!options.openURL.empty()) delegate->openURL(options.openURL, std::nullopt, Json::object());
+
+  // Later starts hand their pushes and URLs to this run.
+  net::InstanceChannel channel;
+  if (options.screenshot.empty()) {
+    channel.listen(channelName, [&delegate](const Json& message) {
+      if (auto push = message.find("push"); push != message.end() && push->is_object()) {
+        delegate->didReceiveRemoteNotification(*push);
+      }
+      if (auto url = message.find("url"); url != message.end() && url->is_string()) {
+        delegate->openURL(url->get<std::string>(), std::nullopt, Json::object());
+      }
+    });
+  }
 
   if (!options.screenshot.empty()) {
     ui::Snapshot::whenSettled([&] {

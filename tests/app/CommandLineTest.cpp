@@ -156,3 +156,45 @@ TEST_F(CommandLineTest, ADemoRunOffscreenKeepsItsDataApartFromTheRealService) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandLineTest, ALaterStartHandsItsPushAndURLToTheRunningApp) {
+  const std::string data = (dataDir() / "shared").string();
+  QProcessEnvironment shown = env_;
+  shown.insert("QT_QPA_PLATFORM", "offscreen");
+  shown.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+  QProcess running;
+  running.setProcessEnvironment(shown);
+  running.start(ORVALO_EXECUTABLE, {"--demo", "--data-dir", QString::fromStdString(data)});
+  ASSERT_TRUE(running.waitForStarted());
+
+  // Until the running app listens, a later start would be a second app: without a display it
+  // stops at once, and the hand-off is tried again.
+  auto handOff = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> arguments{"--demo", "--data-dir", data};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    Outcome later;
+    testsupport::waitUntil([&] {
+      later = run(arguments);
+      return later.exitCode == 0;
+    }, 30);
+    return later;
+  };
+  Outcome push = handOff({"--push", R"({"topage":"shop","id":"7"})"});
+  EXPECT_EQ(push.exitCode, 0) << push.err;
+  EXPECT_THAT(push.err, HasSubstr("handed to the running app"));
+  Outcome url = handOff({"--open-url", "RKOrvalo://safepay/?resultStatus=9000"});
+  EXPECT_EQ(url.exitCode, 0) << url.err;
+
+  std::string said;
+  testsupport::waitUntil([&] {
+    said += running.readAllStandardError().toStdString();
+    return said.find("push: received") != std::string::npos;
+  });
+  running.terminate();
+  running.waitForFinished(5000);
+  EXPECT_THAT(said, HasSubstr(R"(push: received {"id":"7","topage":"shop"})"));
+}
+
+}  // namespace
