@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/foundation/CoreApplication.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
-
-#include <QCoreApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,7 +49,7 @@ inline std::filesystem::path scratchDirectory(const std::string& name) {
 
 inline void setUp(int* argc, char*** argv, const std::string& name) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QCoreApplication app(*argc, *argv);
+  foundation::CoreApplication::start(argc, argv);
   foundation::Scheduler::install(std::make_shared<IdleScheduler>());
   foundation::UserDefaults::setDataDirectory(scratchDirectory(name));
 }

@@ -6,7 +6,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
-#include <QPointer>
+
+#include <memory>
 
 namespace net {
 
@@ -24,7 +25,8 @@ class InstanceChannel::Impl {
 
   void accept() {
     while (QLocalSocket* socket = server.nextPendingConnection()) {
-      auto* buffer = new QByteArray;
+      // Shared by the two handlers, so it goes with the connection whichever way that ends.
+      auto buffer = std::make_shared<QByteArray>();
       QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
         buffer->append(socket->readAll());
         // A sender that goes on past the limit is cut off.
@@ -32,11 +34,9 @@ class InstanceChannel::Impl {
       });
       QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, buffer] {
         buffer->append(socket->readAll());
-        QByteArray text = *buffer;
-        delete buffer;
         socket->deleteLater();
-        if (text.size() > kMaxMessageBytes) return;
-        auto message = foundation::parseJson(text.toStdString());
+        if (buffer->size() > kMaxMessageBytes) return;
+        auto message = foundation::parseJson(buffer->toStdString());
         if (message && message->is_object() && handler) handler(*message);
       });
     }

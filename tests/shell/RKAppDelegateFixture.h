@@ -17,6 +17,7 @@
 #include "shell/UJLocationHelper.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/screen/ScreenTest.h"
 
 #include <memory>
 #include <string>
@@ -55,17 +56,7 @@ class AppDelegateTest : public testsupport::ServiceTest {
     delegate.reset();
     driver.reset();
     window.reset();
-    ui::ScreenFactory::unregisterAll();
-    UJLocationHelper::discardSharedInstance();
-    RKGlobalData::discardSharedInstance();
-    auto& monitor = net::Reachability::sharedManager();
-    monitor.stopMonitoring();
-    monitor.setStatusChangeHandler({});
-    monitor.clearForcedStatus();
-    ui::Application::shared().setApplicationIconBadgeNumber(0);
-    ui::Application::shared().setStatusBarHidden(false);
-    ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
-    sdk::Services::installDesktop();
+    testsupport::resetShellState();
     RKLog::setSink({});
     ServiceTest::TearDown();
   }

@@ -51,6 +51,20 @@ constexpr const char* kBasicDataKeys[] = {
 
 }  // namespace
 
+void resetShellState() {
+  ui::ScreenFactory::unregisterAll();
+  UJLocationHelper::discardSharedInstance();
+  RKGlobalData::discardSharedInstance();
+  auto& monitor = net::Reachability::sharedManager();
+  monitor.stopMonitoring();
+  monitor.setStatusChangeHandler({});
+  monitor.clearForcedStatus();
+  ui::Application::shared().setApplicationIconBadgeNumber(0);
+  ui::Application::shared().setStatusBarHidden(false);
+  ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
+  sdk::Services::installDesktop();
+}
+
 void ScreenTest::SetUp() {
   ServiceTest::SetUp();
   for (const auto& file : devservice::DemoData::defaultFiles()) ASSERT_TRUE(service().loadDemoData(file));
@@ -96,17 +110,7 @@ void ScreenTest::TearDown() {
   delegate.reset();
   driver.reset();
   window.reset();
-  ui::ScreenFactory::unregisterAll();
-  UJLocationHelper::discardSharedInstance();
-  RKGlobalData::discardSharedInstance();
-  auto& monitor = net::Reachability::sharedManager();
-  monitor.stopMonitoring();
-  monitor.setStatusChangeHandler({});
-  monitor.clearForcedStatus();
-  ui::Application::shared().setApplicationIconBadgeNumber(0);
-  ui::Application::shared().setStatusBarHidden(false);
-  ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
-  sdk::Services::installDesktop();
+  resetShellState();
   ServiceTest::TearDown();
 }
 

@@ -18,6 +18,11 @@ namespace testsupport {
 
 class ScreenDriver;
 
+// Puts back what the app's shell changes for the whole process: registered screens, the location
+// helper and global data, the reachability monitor, badge and status bar, and the desktop SDKs.
+// For fixtures that run the shell, once they have dropped their delegate and window.
+void resetShellState();
+
 // The app as the demo user sees it, against the local service with its demo data: every
 // storyboard registered; the demo account's stored login (token, user record, income, user kind);
 // the basic data (industries, interests, salaries, works, districts, district domains,
