@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/ScreenDriver.h"
+#include "tests/ui/ScrollCalls.h"
 
 #include <gmock/gmock.h>
 
@@ -19,19 +20,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ScrollLog : public ui::ScrollViewDelegate {
- public:
-  std::vector<std::string> log;
-  void scrollViewDidScroll(ui::ScrollView&) override {
-    if (log.empty() || log.back() != "didScroll") log.push_back("didScroll");
-  }
-  void scrollViewWillBeginDragging(ui::ScrollView&) override { log.push_back("willBeginDragging"); }
-  void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override {
-    log.push_back(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
-  }
-  void scrollViewWillBeginDecelerating(ui::ScrollView&) override { log.push_back("willBeginDecelerating"); }
-  void scrollViewDidEndDecelerating(ui::ScrollView&) override { log.push_back("didEndDecelerating"); }
-};
+using ScrollLog = uitest::ScrollCalls;
 
 // Fifty rows of 44 points, each with a button on its right.
 class ButtonRows : public ui::TableViewDataSource, public ui::TableViewDelegate {

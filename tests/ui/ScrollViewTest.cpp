@@ -4,6 +4,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/ScreenDriver.h"
+#include "tests/ui/ScrollCalls.h"
 #include "tests/ui/SampleScreens.h"
 
 #include <gmock/gmock.h>
@@ -12,21 +13,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Records the delegate calls by name.
-class Calls : public ui::ScrollViewDelegate {
- public:
-  std::vector<std::string> log;
-  void scrollViewDidScroll(ui::ScrollView&) override {
-    if (log.empty() || log.back() != "didScroll") log.push_back("didScroll");
-  }
-  void scrollViewWillBeginDragging(ui::ScrollView&) override { log.push_back("willBeginDragging"); }
-  void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override {
-    log.push_back(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
-  }
-  void scrollViewWillBeginDecelerating(ui::ScrollView&) override { log.push_back("willBeginDecelerating"); }
-  void scrollViewDidEndDecelerating(ui::ScrollView&) override { log.push_back("didEndDecelerating"); }
-  void scrollViewDidEndScrollingAnimation(ui::ScrollView&) override { log.push_back("didEndScrollingAnimation"); }
-};
+using Calls = uitest::ScrollCalls;
 
 class ScrollViewTest : public testsupport::AppTest {
  protected:
