@@ -1,6 +1,7 @@
 #include "devservice/LocalService.h"
 
 #include "devservice/DemoData.h"
+#include "devservice/DemoRoutes.h"
 
 #include <httplib.h>
 
@@ -220,10 +221,16 @@ void LocalService::stop() {
   server_.reset();
 }
 
-bool LocalService::startDemo(std::string* error) {
+bool LocalService::installDemo(std::string* error) {
   for (const auto& file : DemoData::defaultFiles()) {
     if (!loadDemoData(file, error)) return false;
   }
+  installDemoRoutes(*this);
+  return true;
+}
+
+bool LocalService::startDemo(std::string* error) {
+  if (!installDemo(error)) return false;
   if (!start()) {
     if (error) *error = "the local service could not bind a port on 127.0.0.1";
     return false;

@@ -97,9 +97,12 @@ class LocalService {
 
   // Binds and starts serving; false when no port could be bound.
   bool start();
-  // For `orvalo --demo`: loads the bundled demo data (DemoData::defaultFile()) and starts.
+  // For `orvalo --demo`: installs the demo routes (installDemo) and starts.
   // False, with `error` set, when the data cannot be read or no port can be bound.
   bool startDemo(std::string* error = nullptr);
+  // The demo: the bundled demo files' routes, then the demo's routes that keep state between
+  // requests (devservice/DemoRoutes.h). False, with `error` set, when a file cannot be read.
+  bool installDemo(std::string* error = nullptr);
   // Releases held requests, stops serving and waits for the server's threads.
   void stop();
   bool isRunning() const;

@@ -30,21 +30,7 @@ class AccountScreenTest : public testsupport::ScreenTest {
 
   static foundation::UserDefaults& defaults() { return foundation::UserDefaults::standardUserDefaults(); }
 
-  // Saves what the window shows as "orvalo-<name>.png" in the temp folder, or in the folder that
-  // ORVALO_ACCOUNT_SCREENSHOTS names; an empty path when it could not be saved.
-  std::filesystem::path screenshot(const std::string& name) {
-    ui::View::finishDrawnAnimations();
-    const char* folder = std::getenv("ORVALO_ACCOUNT_SCREENSHOTS");
-    std::filesystem::path dir = folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(dir);
-    auto path = dir / ("orvalo-" + name + ".png");
-    return driver->saveScreenshot(path.string()) ? path : std::filesystem::path();
-  }
-
   bool rootIsTabBar() { return dynamic_cast<ui::TabBarController*>(driver->root()) != nullptr; }
-
-  // Waits for the replies of the service to arrive (bounded).
-  bool waitFor(const std::function<bool()>& done) { return testsupport::waitUntil(done); }
 };
 
 }  // namespace accounttest

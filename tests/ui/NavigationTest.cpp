@@ -1,4 +1,5 @@
 // The bar, its items and the swipe-back question, through the sample base screen.
+#include "platform/foundation/Json.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TabBarController.h"
@@ -147,6 +148,22 @@ TEST_F(NavigationTest, ATabWhoseRootIsReplacedShowsTheNewRootsItem) {
   second->tabBarItem().setBadgeValue("");
   EXPECT_TRUE(driver->hasText("新的"));
   EXPECT_FALSE(driver->hasText("旧的"));
+}
+
+TEST_F(NavigationTest, ScreensOfOtherSubsystemsTakeTheirArgumentsFromTheFactory) {
+  ui::ScreenFactory::registerScreenWithArguments("Sample", "Detail", [](const Json& arguments) {
+    return std::make_shared<sample::DetailScreen>(arguments.value("title", std::string("无")));
+  });
+  ui::ScreenFactory::registerScreen("Sample", "Plain", [] { return std::make_shared<sample::DetailScreen>("平"); });
+  auto nav = std::make_shared<ui::NavigationController>(
+      ui::ScreenFactory::instantiate("Sample", "Detail", Json{{"title", "店铺"}}));
+  window->setRootViewController(nav);
+  EXPECT_TRUE(driver->hasText("这是店铺的页面"));
+  nav->pushViewController(ui::ScreenFactory::instantiate("Sample", "Detail"), false);
+  EXPECT_TRUE(driver->hasText("这是无的页面"));
+  nav->pushViewController(ui::ScreenFactory::instantiate("Sample", "Plain", Json{{"title", "店铺"}}), false);
+  EXPECT_TRUE(driver->hasText("这是平的页面"));
+  ui::ScreenFactory::unregisterAll();
 }
 
 }  // namespace

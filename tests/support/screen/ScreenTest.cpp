@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shell/RKAppDelegate.h"
 #include "shell/RKGlobalData.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -67,7 +69,8 @@ void resetShellState() {
 
 void ScreenTest::SetUp() {
   ServiceTest::SetUp();
-  for (const auto& file : devservice::DemoData::defaultFiles()) ASSERT_TRUE(service().loadDemoData(file));
+  std::string demoError;
+  ASSERT_TRUE(service().installDemo(&demoError)) << demoError;
   defaults().setObject("USERDEFAULTS_NETWORK_STATUS", true);
   defaults().setObject(RKAppDelegate::kDoNotShowGuideKey, true);
   RKHTTPClient::shareInstance().setUrlModel(RKServiceHosts::builtInUrlModel());
@@ -131,5 +134,16 @@ void ScreenTest::arriveAt(const sdk::Coordinate& position, const std::string& pr
 ui::TabBarController* ScreenTest::tabBar() const {
   return dynamic_cast<ui::TabBarController*>(window->rootViewController().get());
 }
+
+std::filesystem::path ScreenTest::screenshot(const std::string& name) {
+  ui::View::finishDrawnAnimations();
+  const char* folder = std::getenv("ORVALO_SCREENSHOTS");
+  std::filesystem::path dir = folder && *folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  auto path = dir / ("orvalo-" + name + ".png");
+  return driver->saveScreenshot(path.string()) ? path : std::filesystem::path();
+}
+
+bool ScreenTest::waitFor(const std::function<bool()>& done) { return waitUntil(done); }
 
 }  // namespace testsupport

@@ -4,6 +4,8 @@
 #include "platform/sdk/Services.h"
 #include "tests/support/ServiceTest.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,12 @@ class ScreenTest : public ServiceTest {
                 const std::string& district);
 
   ui::TabBarController* tabBar() const;
+
+  // Saves what the window shows (animations finished) as "orvalo-<name>.png" in the folder that
+  // ORVALO_SCREENSHOTS names, else in the temp folder; an empty path when it could not be saved.
+  std::filesystem::path screenshot(const std::string& name);
+  // Waits, bounded, for the service's replies to arrive and be handled.
+  bool waitFor(const std::function<bool()>& done);
 
   // Where the demo data's shops are.
   static constexpr sdk::Coordinate kDemoPosition{31.2304, 121.4737};

@@ -1,0 +1,11 @@
+#include "devservice/DemoRoutes.h"
+
+#include "devservice/LocalService.h"
+
+namespace devservice {
+
+void installDemoRoutes(LocalService& service) {
+  (void)service;
+}
+
+}  // namespace devservice

@@ -1,0 +1,266 @@
+#include "shell/RKPagedListController.h"
+
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/ScreenDriver.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <vector>
+
+namespace pagedlisttest {
+
+using ::testing::ElementsAre;
+using Ticket = RKPagedListController::Ticket;
+
+// A list of 100-point rows on a 600-point scroll view; the loader only records its tickets, the
+// test answers them.
+class PagedListTest : public testsupport::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    window = std::make_unique<ui::Window>();
+    window->makeKeyAndVisible();
+    driver = std::make_unique<testsupport::ScreenDriver>(*window);
+    list = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 375, 600));
+    window->addSubview(list);
+  }
+
+  void make(RKPagedListController::Options options = {}) {
+    pager = RKPagedListController::create(options, [this](const std::shared_ptr<Ticket>& ticket) {
+      tickets.push_back(ticket);
+    });
+    pager->attach(list);
+  }
+
+  std::vector<int> pages() const {
+    std::vector<int> numbers;
+    for (const auto& ticket : tickets) numbers.push_back(ticket->page());
+    return numbers;
+  }
+
+  // Answers the last ticket with `count` rows and lays the rows out as the screen would.
+  void answer(size_t count) {
+    ASSERT_FALSE(tickets.empty());
+    if (tickets.back()->succeed(count)) {
+      rows = tickets.back()->replaces() ? count : rows + count;
+      list->setContentSize({375, 100.0 * rows});
+    }
+  }
+
+  // Scrolls by a drag to `lift` points above the end of the content.
+  void dragToEnd(double lift = 100) {
+    double target = list->contentSize().height - 600 - lift;
+    driver->drag(*list, {0, -(target - list->contentOffset().y)});
+  }
+
+  // Drags the list `distance` points past its end and lets go.
+  void dragPastEnd(double distance) {
+    list->beginDragging();
+    double end = list->maximumContentOffset().y;
+    while (list->contentOffset().y < end + distance) {
+      double before = list->contentOffset().y;
+      list->dragBy({0, -5});
+      if (list->contentOffset().y == before) break;
+    }
+    list->endDragging({});
+  }
+
+  std::unique_ptr<ui::Window> window;
+  std::unique_ptr<testsupport::ScreenDriver> driver;
+  std::shared_ptr<ui::ScrollView> list;
+  std::shared_ptr<RKPagedListController> pager;
+  std::vector<std::shared_ptr<Ticket>> tickets;
+  size_t rows = 0;
+};
+
+TEST_F(PagedListTest, PagesUntilAShortPageAndAsksOncePerScrollNearTheEnd) {
+  make();
+  pager->refresh();
+  ASSERT_THAT(pages(), ElementsAre(1));
+  EXPECT_TRUE(tickets[0]->replaces());
+  answer(10);
+
+  // Several scroll events near the end while the reply is out: one request.
+  dragToEnd(100);
+  dragToEnd(50);
+  list->setContentOffset({0, list->contentOffset().y + 10});
+  ASSERT_THAT(pages(), ElementsAre(1, 2));
+  EXPECT_FALSE(tickets[1]->replaces());
+  EXPECT_TRUE(pager->isLoadingMore());
+  answer(9);
+  EXPECT_EQ(rows, 19u);
+  EXPECT_TRUE(pager->isComplete());
+
+  dragToEnd(0);
+  EXPECT_THAT(pages(), ElementsAre(1, 2));
+}
+
+TEST_F(PagedListTest, OnlyAScrolledListWithLessThan150PointsLeftBelowAsksForMore) {
+  make();
+  pager->refresh();
+  answer(10);  // 1000 points of rows in a 600-point list
+  for (double offset : {0.0, 1.0, 250.0}) {
+    list->setContentOffset({0, offset});
+    EXPECT_THAT(pages(), ElementsAre(1)) << "at " << offset;
+  }
+  list->setContentOffset({0, 251});  // 149 below
+  EXPECT_THAT(pages(), ElementsAre(1, 2));
+}
+
+TEST_F(PagedListTest, AFailedPageIsAskedForAgain) {
+  make();
+  pager->refresh();
+  answer(10);
+  dragToEnd();
+  ASSERT_THAT(pages(), ElementsAre(1, 2));
+  EXPECT_TRUE(tickets[1]->fail());
+  EXPECT_TRUE(pager->lastFailed());
+  EXPECT_FALSE(pager->isLoading());
+  dragToEnd(50);
+  EXPECT_THAT(pages(), ElementsAre(1, 2, 2));
+}
+
+TEST_F(PagedListTest, ARefreshSupersedesALoadMoreWhoseLateReplyIsDropped) {
+  make();
+  pager->refresh();
+  answer(10);
+  dragToEnd();
+  auto loadMore = tickets.back();
+  pager->refresh();
+  ASSERT_THAT(pages(), ElementsAre(1, 2, 1));
+  EXPECT_FALSE(loadMore->isCurrent());
+  EXPECT_FALSE(loadMore->succeed(10));
+  EXPECT_TRUE(pager->isRefreshing());
+  answer(4);
+  EXPECT_EQ(rows, 4u);
+  EXPECT_TRUE(pager->isComplete());
+  EXPECT_EQ(pager->nextPage(), 2);
+}
+
+TEST_F(PagedListTest, ASecondRefreshJoinsTheFirstButARestartReplacesIt) {
+  make();
+  pager->refresh();
+  pager->refresh();
+  ASSERT_THAT(pages(), ElementsAre(1));
+  pager->restart();
+  ASSERT_THAT(pages(), ElementsAre(1, 1));
+  EXPECT_FALSE(tickets[0]->succeed(10));
+  EXPECT_TRUE(tickets[1]->succeed(3));
+  EXPECT_TRUE(pager->isComplete());
+  // A restart also reopens a complete list.
+  pager->restart();
+  EXPECT_TRUE(tickets[2]->replaces());
+  EXPECT_TRUE(tickets[2]->succeed(10));
+  EXPECT_FALSE(pager->isComplete());
+}
+
+TEST_F(PagedListTest, EndRules) {
+  struct Case {
+    RKPagedListController::EndRule rule;
+    size_t count;
+    bool complete;
+  };
+  using Rule = RKPagedListController::EndRule;
+  for (const Case& c : {Case{Rule::ShortPage, 10, false}, Case{Rule::ShortPage, 9, true}, Case{Rule::ShortPage, 0, true},
+                        Case{Rule::EmptyPage, 3, false}, Case{Rule::EmptyPage, 0, true}, Case{Rule::Never, 0, false}}) {
+    tickets.clear();
+    RKPagedListController::Options options;
+    options.endRule = c.rule;
+    make(options);
+    pager->refresh();
+    tickets.back()->succeed(c.count);
+    EXPECT_EQ(pager->isComplete(), c.complete) << static_cast<int>(c.rule) << " with " << c.count;
+  }
+}
+
+TEST_F(PagedListTest, DelaysHoldTheGuardUntilTheReply) {
+  RKPagedListController::Options options;
+  options.refreshDelay = 2.0;
+  options.loadMoreDelay = 1.0;
+  make(options);
+  pager->refresh();
+  clock().advance(1.99);
+  EXPECT_TRUE(tickets.empty());
+  EXPECT_TRUE(pager->isRefreshing());
+  pager->refresh();
+  clock().advance(0.01);
+  ASSERT_THAT(pages(), ElementsAre(1));
+  answer(10);
+
+  dragToEnd();
+  clock().advance(0.5);
+  dragToEnd(50);
+  clock().advance(0.5);
+  ASSERT_THAT(pages(), ElementsAre(1, 2));
+  // Still no reply: more scrolling asks for nothing.
+  clock().advance(5);
+  dragToEnd(20);
+  EXPECT_THAT(pages(), ElementsAre(1, 2));
+}
+
+TEST_F(PagedListTest, ARefreshDuringTheLoadMoreDelayCancelsIt) {
+  RKPagedListController::Options options;
+  options.loadMoreDelay = 1.0;
+  make(options);
+  pager->refresh();
+  answer(10);
+  dragToEnd();
+  pager->refresh();
+  clock().advance(2);
+  EXPECT_THAT(pages(), ElementsAre(1, 1));
+}
+
+TEST_F(PagedListTest, PullingTheListRefreshesAndTheControlSpinsUntilTheReply) {
+  make();
+  ASSERT_TRUE(pager->refreshControl());
+  driver->pullDown(*list, pager->refreshControl()->triggerDistance() + 10);
+  ASSERT_THAT(pages(), ElementsAre(1));
+  EXPECT_TRUE(pager->refreshControl()->isRefreshing());
+  answer(10);
+  EXPECT_FALSE(pager->refreshControl()->isRefreshing());
+}
+
+TEST_F(PagedListTest, DragPastTheEndRule) {
+  RKPagedListController::Options options;
+  options.endRule = RKPagedListController::EndRule::Never;
+  options.dragPastEnd = 120;
+  make(options);
+  pager->refresh();
+  answer(20);
+  dragToEnd(0);
+  EXPECT_THAT(pages(), ElementsAre(1));
+  dragPastEnd(100);
+  EXPECT_THAT(pages(), ElementsAre(1));
+  dragPastEnd(125);
+  EXPECT_THAT(pages(), ElementsAre(1, 2));
+}
+
+TEST_F(PagedListTest, TicketsOutliveTheirControllerHarmlessly) {
+  make();
+  pager->refresh();
+  auto ticket = tickets.back();
+  pager.reset();
+  EXPECT_FALSE(ticket->isCurrent());
+  EXPECT_FALSE(ticket->succeed(10));
+  list->setContentOffset({0, 50});
+}
+
+TEST_F(PagedListTest, ResetForgetsThePagesAndDropsWhatIsInFlight) {
+  make();
+  pager->refresh();
+  answer(9);
+  ASSERT_TRUE(pager->isComplete());
+  pager->refresh();
+  auto inFlight = tickets.back();
+  pager->reset();
+  EXPECT_FALSE(inFlight->isCurrent());
+  EXPECT_FALSE(pager->isComplete());
+  EXPECT_FALSE(pager->hasLoaded());
+  EXPECT_EQ(pager->nextPage(), 1);
+}
+
+}  // namespace pagedlisttest
