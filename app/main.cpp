@@ -2,7 +2,6 @@
 // delegate's launch sequence.
 #include "api/RKServiceHosts.h"
 #include "app/RKStoryboards.h"
-#include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Scheduler.h"
@@ -16,6 +15,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QProcess>
 
 #include <cstdio>
 #include <cstdlib>
@@ -232,15 +233,27 @@ int main(int argc, char** argv) {
   // The launch stores many values in one go: one write serves them all.
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
 
-  devservice::LocalService demo;  // outlives the event loop
+  // The demo's local service runs beside the app, as the real service would, and ends with it:
+  // it reads until its input closes.
+  QProcess demo;  // outlives the event loop
   if (options.demo) {
-    std::string error;
-    if (!demo.startDemo(&error)) {
-      std::cerr << "orvalo: " << error << "\n";
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("orvalo_service");
+    demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    demo.start(program, {});
+    QByteArray address;
+    if (demo.waitForStarted(5000)) {
+      while (!demo.canReadLine() && demo.state() == QProcess::Running && demo.waitForReadyRead(5000)) {
+      }
+      address = demo.readLine().trimmed();
+    }
+    if (!address.startsWith("http://")) {
+      std::cerr << "orvalo: the local service did not start (" << program.toStdString() << ")\n";
+      demo.kill();
+      demo.waitForFinished(1000);
       return 2;
     }
-    std::cerr << "orvalo: local service with demo data at " << demo.baseURL() << "\n";
-    configuration.pointServiceAt(demo.baseURL());
+    std::cerr << "orvalo: local service with demo data at " << address.toStdString() << "\n";
+    configuration.pointServiceAt(address.toStdString());
   }
   if (!options.service.empty()) configuration.pointServiceAt(options.service);
 
@@ -282,5 +295,9 @@ int main(int argc, char** argv) {
   // What is still pending is written now.
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false);
   RKAppDelegate::setSharedDelegate(nullptr);
+  if (demo.state() != QProcess::NotRunning) {
+    demo.closeWriteChannel();
+    if (!demo.waitForFinished(2000)) demo.kill();
+  }
   return rc;
 }
