@@ -7,7 +7,8 @@
 
 namespace sdk {
 
-namespace {
+// Names of this file only (the folder compiles in batches).
+namespace grid_route {
 
 // Metres per second.
 constexpr double kWalkingSpeed = 1.2;
@@ -53,6 +54,12 @@ std::vector<Leg> legs(const Coordinate& from, const Coordinate& to) {
       leg.heading = leg.to.longitude > leg.from.longitude ? 3 : 9;
     } else {
       leg.heading = leg.to.latitude > leg.from.latitude ? 0 : 6;
+    }
+    if (!out.empty() && out.back().heading == leg.heading) {
+      // Straight on across a corner that is no turn: one leg.
+      out.back().to = leg.to;
+      out.back().metres = static_cast<int>(std::lround(distanceBetween(out.back().from, leg.to)));
+      continue;
     }
     out.push_back(leg);
   }
@@ -119,22 +126,22 @@ std::vector<RouteStep> transit(const std::vector<Leg>& route) {
   return steps;
 }
 
-}  // namespace
+}  // namespace grid_route
 
 std::optional<RouteLine> planGridRoute(RouteMode mode, const Coordinate& from, const Coordinate& to) {
   if (!isValidCoordinate(from) || !isValidCoordinate(to) || distanceBetween(from, to) < kGridRouteNearest) {
     return std::nullopt;
   }
-  const std::vector<Leg> route = legs(from, to);
+  const std::vector<grid_route::Leg> route = grid_route::legs(from, to);
   if (route.empty()) return std::nullopt;
   RouteLine line;
   line.mode = mode;
   line.starting.location = from;
   line.terminal.location = to;
   switch (mode) {
-    case RouteMode::Walking: line.steps = walkingOrDriving(route, true); break;
-    case RouteMode::Driving: line.steps = walkingOrDriving(route, false); break;
-    case RouteMode::Transit: line.steps = transit(route); break;
+    case RouteMode::Walking: line.steps = grid_route::walkingOrDriving(route, true); break;
+    case RouteMode::Driving: line.steps = grid_route::walkingOrDriving(route, false); break;
+    case RouteMode::Transit: line.steps = grid_route::transit(route); break;
   }
   long long total = 0;
   for (const RouteStep& s : line.steps) {

@@ -609,8 +609,7 @@ TEST_F(GoToShopDemoTest, Screenshots) {
   auto screen = open();
   ASSERT_TRUE(screen);
   clock().advance(1);
-  auto map = screenshot("route-map");
-  EXPECT_FALSE(map.empty());
+  EXPECT_FALSE(screenshot("route-map").empty());
   ASSERT_TRUE(driver->tap(headerButton(*screen)));
   clock().advance(1);
   EXPECT_FALSE(screenshot("route-steps").empty());
@@ -621,6 +620,11 @@ TEST_F(GoToShopDemoTest, Screenshots) {
   ASSERT_TRUE(tapMode(screen->titleView()->carBtn()));
   clock().advance(1);
   EXPECT_FALSE(screenshot("route-driving").empty());
+  // Walking again, the map zoomed out by a finger: the step arrows and both ends.
+  ASSERT_TRUE(tapMode(screen->titleView()->walkBtn()));
+  clock().advance(1);
+  map()->zoomBy(0.6);
+  EXPECT_FALSE(screenshot("route-walking-zoomed").empty());
 }
 
 }  // namespace go_to_shop_test
