@@ -7,6 +7,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/InstanceChannel.h"
+#include "platform/sdk/DesktopRouteSearch.h"
 #include "platform/sdk/LaunchOptions.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -254,6 +255,12 @@ int main(int argc, char** argv) {
     }
     std::cerr << "orvalo: local service with demo data at " << address.toStdString() << "\n";
     configuration.pointServiceAt(address.toStdString());
+    // No map service answers a demo run: its routes are planned on a street grid, unless the
+    // configuration scripts them.
+    if (configuration.value("route.script").is_null()) {
+      const char* grid = sdk::DesktopRouteSearch::kGridScript;
+      configuration.setValue("route.script", Json{{"walking", grid}, {"transit", grid}, {"driving", grid}});
+    }
   }
   if (!options.service.empty()) configuration.pointServiceAt(options.service);
 
