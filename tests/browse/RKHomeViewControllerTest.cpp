@@ -5,6 +5,7 @@
 #include "browse/RKHomeAddressView.h"
 #include "browse/RKHomeTableCell.h"
 #include "model/browse/RKAdListModel.h"
+#include "platform/net/ImageCache.h"
 #include "platform/sdk/LocationService.h"
 #include "platform/sdk/RecordingSystemActions.h"
 #include "platform/sdk/ScriptedLocationService.h"
@@ -109,6 +110,11 @@ TEST_F(RKHomeViewControllerTest, TheDemoFeedPagesTenThenNineAndEndsOneRequestPer
   EXPECT_EQ(home()->bannerData()->size(), 2u);
   EXPECT_EQ(home()->tableView()->numberOfRows(0), 1);
   EXPECT_EQ(feedRequests(), 1u);
+  // The first ad's picture comes from the demo service.
+  std::string picture = home()->adsArr()[0]->image.value_or("");
+  EXPECT_EQ(picture.rfind(baseURL() + "/demo/images/", 0), 0u) << picture;
+  EXPECT_TRUE(waitFor([&] { return !net::ImageCache::shared().cachedImage(picture).isNull(); }));
+  driver->settle();
   screenshot("home-feed");
 
   scrollToEnd();
