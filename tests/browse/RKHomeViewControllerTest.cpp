@@ -190,14 +190,38 @@ TEST_F(RKHomeViewControllerTest, AnAddressWithoutACityOrAnUnknownCityAsksForNoFe
   EXPECT_TRUE(driver->hasText("无法获取地址，请稍后重试")) << driver->describe();
   EXPECT_TRUE(driver->button("重新加载"));
 
-  // "重新加载" asks again; this time the city is one the district list does not know.
-  sdks.geoCode->script(sdk::ScriptedGeoCodeSearch::place("火星省", "火星市", "", "环形山路", "1号"));
+  // "重新加载" asks again, and the bar's refresh button spins; a second tap while it spins asks
+  // nothing more. This time the city is one the district list does not know.
+  size_t asked = sdks.geoCode->requests().size();
   ASSERT_TRUE(driver->tap("重新加载"));
   driver->settle();
+  EXPECT_TRUE(home()->isStartRefreshAddress());
+  ASSERT_TRUE(driver->tap(home()->headView()->refreshBtn()));
+  driver->settle();
+  EXPECT_EQ(sdks.geoCode->requests().size(), asked + 1);
+  ASSERT_TRUE(sdks.geoCode->release(sdk::ScriptedGeoCodeSearch::place("火星省", "火星市", "", "环形山路", "1号")));
+  driver->settle();
+  EXPECT_FALSE(home()->isStartRefreshAddress());
   EXPECT_TRUE(driver->hasText("环形山路1号")) << driver->describe();
   EXPECT_TRUE(driver->hasText("附近暂时没有商铺打折信息")) << driver->describe();
   EXPECT_EQ(feedRequests(), 0u);
   EXPECT_THAT(sdks.analytics->events(), Contains("homepage_refresh"));
+}
+
+TEST_F(RKHomeViewControllerTest, APositionThatArrivesOnAnotherTabIsTakenUpOnReturn) {
+  ASSERT_TRUE(driver->tapTab("我的"));
+  driver->settle();
+  sdks.geoCode->script(sdk::ScriptedGeoCodeSearch::place("上海市", "上海市", "黄浦区", "南京东路", "100号"));
+  sdks.location->moveTo(kDemoPosition);
+  driver->settle();
+  EXPECT_TRUE(sdks.geoCode->requests().empty()) << "the home tab listens only while shown";
+  EXPECT_TRUE(defaults().boolForKey("USERDEFAULTS_USER_LOCATION_IS_UPDATE"));
+
+  ASSERT_TRUE(driver->tapTab("首页"));
+  driver->settle();
+  EXPECT_EQ(sdks.geoCode->requests().size(), 1u);
+  EXPECT_FALSE(defaults().boolForKey("USERDEFAULTS_USER_LOCATION_IS_UPDATE"));
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10; })) << driver->describe();
 }
 
 TEST_F(RKHomeViewControllerTest, LocationDeniedAlertsAndAsksForNoAds) {
