@@ -2,10 +2,12 @@
 
 #include "account/RKLoginAndRegisterStoryboard.h"
 #include "browse/RKRouteStoryboard.h"
+#include "browse/RKBrowseStoryboard.h"
 #include "shell/RKMainStoryboard.h"
 
 void RKStoryboards::registerAll() {
   RKMainStoryboard::registerScreens();
   RKLoginAndRegisterStoryboard::registerScreens();
   RKRouteStoryboard::registerScreens();
+  RKBrowseStoryboard::registerScreens();
 }

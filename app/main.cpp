@@ -169,6 +169,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto& configuration = foundation::Configuration::shared();
+  // The demo's phone stands where the demo shops are, and the map service knows that place; a
+  // configuration file or --location given as well wins.
+  if (options.demo) {
+    std::string why;
+    if (!configuration.mergeFile(foundation::Bundle::resourceDirectory() / "config.demo.json", &why)) {
+      std::cerr << "orvalo: cannot use the demo configuration: " << why << "\n";
+    }
+  }
   if (!options.config.empty()) {
     std::string why;
     if (!configuration.mergeFile(options.config, &why)) {
