@@ -19,6 +19,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
+#include "shell/NSDate+Format.h"
 #include "shell/RKAppDelegate.h"
 #include "shell/RKPaoMaView.h"
 #include "shell/UIColor+HexString.h"
@@ -110,7 +111,17 @@ void DLNMineViewController::showNotice(const Json& data) {
   if (auto viewSec = data.find("viewSec"); viewSec != data.end()) {
     seconds = static_cast<long>(foundation::RecordFields::readInteger(*viewSec).value_or(0));
   }
-  paoMaView_->showText(content->get<std::string>(), "#ff8f93", "#e3383e");
+  const std::string text = content->get<std::string>();
+  paoMaView_->showText(text, "#ff8f93", "#e3383e");
+  // The whole notice, for a text too long for the strip.
+  if (paoMaTap_) paoMaView_->removeTapGesture(paoMaTap_);
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  paoMaTap_ = paoMaView_->addTapGesture([weakSelf, text] {
+    if (auto self = std::dynamic_pointer_cast<DLNMineViewController>(weakSelf.lock())) {
+      self->open("RKAccount", "DLNNotifDetailsViewController",
+                 Json{{"dataAry", {kNoticeTitle, text, Format::formatDate(foundation::now(), "yyyy-MM-dd")}}});
+    }
+  });
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   paoMaView_->startDurationSeconds(seconds, [weak] {
     auto self = std::dynamic_pointer_cast<DLNMineViewController>(weak.lock());

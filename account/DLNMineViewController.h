@@ -30,6 +30,8 @@ class DLNMineViewController : public RKBaseController,
   static constexpr const char* kHistoryTitle = "浏览历史";
   // The notice strip's screen code.
   static constexpr const char* kNotifyLayout = "2";
+  // The title of a notice opened from the strip.
+  static constexpr const char* kNoticeTitle = "公告";
   static constexpr const char* kFavoriteShopMarkKey = "USERDEFAULTS_USER_FAVORITESHOP_NEWMARK";
   static constexpr double kRowHeight = 48;
   static constexpr double kMarqueeHeight = 42;
@@ -80,4 +82,5 @@ class DLNMineViewController : public RKBaseController,
   std::vector<std::vector<std::string>> p_titlesAry_;
   Json mineDataDic_ = Json::object();
   bool isShowFavStoreNewMark_ = false;
+  int paoMaTap_ = 0;
 };

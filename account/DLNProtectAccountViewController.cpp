@@ -86,6 +86,19 @@ std::optional<std::string> DLNProtectAccountViewController::titleForFooter(ui::T
   return std::nullopt;
 }
 
+std::shared_ptr<ui::View> DLNProtectAccountViewController::viewForFooter(ui::TableView& tableView, int section) {
+  if (section != 0) return nullptr;
+  const double w = tableView.bounds().width();
+  auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, w, 40));
+  auto label = std::make_shared<ui::Label>(ui::Rect(15, 2, w - 30, 36));
+  label->setNumberOfLines(2);
+  label->setFont(ui::Font::systemFontOfSize(12));
+  label->setTextColor(HexString::colorWithHexString("#888888"));
+  label->setText(kFooter);
+  footer->addSubview(label);
+  return footer;
+}
+
 std::optional<double> DLNProtectAccountViewController::heightForHeader(ui::TableView&, int section) {
   return section == 0 ? 15 : 30;
 }

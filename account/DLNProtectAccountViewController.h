@@ -45,6 +45,8 @@ class DLNProtectAccountViewController : public RKBaseController,
   std::optional<std::string> titleForHeader(ui::TableView&, int section) override;
   std::optional<std::string> titleForFooter(ui::TableView&, int section) override;
   std::optional<double> heightForHeader(ui::TableView&, int section) override;
+  // The explanation under the option wraps to two lines.
+  std::shared_ptr<ui::View> viewForFooter(ui::TableView& tableView, int section) override;
   std::optional<double> heightForFooter(ui::TableView&, int section) override;
 
   const std::shared_ptr<ui::TableView>& protectTableView() const { return protectTableView_; }

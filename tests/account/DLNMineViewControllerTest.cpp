@@ -231,6 +231,13 @@ TEST_P(MineNoticeTest, TheNoticeSlidesInAndOut) {
   EXPECT_TRUE(driver->hasText("   新功能上线   "));
   screenshot(viewSec == 0 ? "mine-notice" : "mine-notice-timed");
   if (viewSec == 0) {
+    // The whole notice opens from the strip.
+    ASSERT_TRUE(driver->tap(mine.paoMaView()));
+    driver->settle();
+    EXPECT_EQ(driver->topScreenName(), "DLNNotifDetailsViewController");
+    EXPECT_TRUE(driver->hasText("公告"));
+    EXPECT_TRUE(driver->hasText("新功能上线"));
+    back();
     clock().advance(600);
     EXPECT_EQ(mine.paoMaView()->frame().origin.y, 63);
     ASSERT_TRUE(driver->tap(mine.paoMaView()->closeBtn()));
