@@ -137,6 +137,16 @@ TEST_F(MineSettingsTest, LogOutEndsTheSessionAtTheServiceThenShowsTheLoginEntry)
   EXPECT_EQ(*signature,
             foundation::Crypto::sha1Hex(token + timestamp + foundation::Crypto::md5Hex(timestamp + sourceMd5)));
   screenshot("mine-logged-out");
+
+  // The phone is offered again; logging in shows the tab bar from its first tab.
+  auto* login = dynamic_cast<RKLoginViewController*>(driver->topScreen());
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->phoneNum()->text(), kDemoPhone);
+  driver->paste(*login->password(), "demo1234");
+  ASSERT_TRUE(driver->tap(login->loginBtn()));
+  ASSERT_TRUE(waitFor([&] { return tabBar() != nullptr; })) << driver->describe();
+  driver->settle();
+  EXPECT_EQ(tabBar()->selectedIndex(), 0);
 }
 
 TEST_F(MineSettingsTest, AnExpiryAnswerToLogOutLeavesTheLoginEntryShown) {
