@@ -3,6 +3,7 @@
 #include "account/RKLoginAndRegisterStoryboard.h"
 #include "browse/RKRouteStoryboard.h"
 #include "browse/RKBrowseStoryboard.h"
+#include "account/RKMineStoryboard.h"
 #include "shell/RKMainStoryboard.h"
 
 void RKStoryboards::registerAll() {
@@ -10,4 +11,5 @@ void RKStoryboards::registerAll() {
   RKLoginAndRegisterStoryboard::registerScreens();
   RKRouteStoryboard::registerScreens();
   RKBrowseStoryboard::registerScreens();
+  RKMineStoryboard::registerScreens();
 }

@@ -6,6 +6,7 @@ namespace devservice {
 
 void installDemoRoutes(LocalService& service) {
   installDemoHomeRoutes(service);
+  installDemoMineRoutes(service);
 }
 
 }  // namespace devservice

@@ -9,5 +9,7 @@ class LocalService;
 void installDemoRoutes(LocalService& service);
 // The home feed page by page, its banners and their pictures.
 void installDemoHomeRoutes(LocalService& service);
+// The "mine" tab's friends, page by page (DemoMine.cpp).
+void installDemoMineRoutes(LocalService& service);
 
 }  // namespace devservice

@@ -96,6 +96,13 @@ void RKPagedListController::restart() {
   start(Phase::Refreshing, options_.firstPage, options_.refreshDelay);
 }
 
+void RKPagedListController::loadFirstPage() {
+  supersede();
+  phase_ = Phase::Refreshing;
+  pendingPage_ = options_.firstPage;
+  send();
+}
+
 void RKPagedListController::loadMore() {
   if (phase_ != Phase::Idle || complete_) return;
   start(Phase::LoadingMore, nextPage_, options_.loadMoreDelay);

@@ -90,6 +90,9 @@ class RKPagedListController : public std::enable_shared_from_this<RKPagedListCon
   // Asks for the first page in any case, superseding whatever is in flight: for a change of what
   // the list shows (a filter, a district).
   void restart();
+  // The screen's first load: the first page at once, without the refresh delay or the pull
+  // control's spinning (the screen shows its own indicator), superseding whatever is in flight.
+  void loadFirstPage();
   // Asks for the next page unless a request is in flight or the list is complete.
   void loadMore();
   // Drops whatever is in flight and forgets the pages: the list is as new, no request is made.
