@@ -24,6 +24,8 @@
 
 namespace {
 
+// The screen's view reaches under the bar.
+constexpr double kJMVTop = 64;
 constexpr double kJMVRowHeight = 44;
 constexpr double kJMVKeySpacing = 6;
 constexpr double kJMVAccessoryHeight = 50;
@@ -99,12 +101,12 @@ void JMVVIPViewController::buildViews() {
   const double width = root->bounds().width();
   root->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
 
-  introLabel_ = JMVLabel("", {{15, 10}, {width - 30, 60}}, 13);
+  introLabel_ = JMVLabel("", {{15, kJMVTop + 10}, {width - 30, 60}}, 13);
   introLabel_->setNumberOfLines(0);
   introLabel_->setTextColor(HexString::colorWithHexString("#757575"));
   root->addSubview(introLabel_);
 
-  auto rows = std::make_shared<ui::View>(ui::Rect{{0, 80}, {width, 4 * kJMVRowHeight}});
+  auto rows = std::make_shared<ui::View>(ui::Rect{{0, kJMVTop + 80}, {width, 4 * kJMVRowHeight}});
   rows->setBackgroundColor(ui::Color::whiteColor());
   root->addSubview(rows);
   const char* captions[4] = {"开始时间", "结束时间", "优惠政策", "优惠内容"};
@@ -132,7 +134,7 @@ void JMVVIPViewController::buildViews() {
   policyRowButton_->addAction(ui::ControlEvent::TouchUpInside, [this] { inputPolicy(); });
   rows->addSubview(policyRowButton_);
 
-  finishButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{15, 80 + 4 * kJMVRowHeight + 30},
+  finishButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{15, kJMVTop + 80 + 4 * kJMVRowHeight + 30},
                                                                                 {width - 30, 44}});
   finishButton_->setTitle(std::string("完成"));
   finishButton_->setCornerRadius(4);

@@ -9,10 +9,13 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Window.h"
 #include "shell/UIColor+HexString.h"
+
+#include <algorithm>
 
 void RKStoreListViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
@@ -27,7 +30,7 @@ void RKStoreListViewController::setUI() {
   layout.minimumLineSpacing = 0;
   layout.minimumInteritemSpacing = 0;
   layout.itemSize = {ui::Window::screenSize().width / 3, kItemHeight};
-  collectionView_ = std::make_shared<ui::CollectionView>(view()->bounds(), layout);
+  collectionView_ = std::make_shared<ui::CollectionView>(gridFrame(), layout);
   collectionView_->setBackgroundColor(ui::Color::whiteColor());
   collectionView_->registerCell(RKStoreListCell::kIdentifier, [] { return std::make_shared<RKStoreListCell>(); });
   collectionView_->setDataSource(selfAs<ui::CollectionViewDataSource>());
@@ -35,9 +38,15 @@ void RKStoreListViewController::setUI() {
   view()->addSubview(collectionView_);
 }
 
+ui::Rect RKStoreListViewController::gridFrame() {
+  // The screen's view reaches under the bar.
+  const ui::Rect area = view()->bounds();
+  return {{0, ui::NavigationBar::height}, {area.width(), std::max(0.0, area.height() - ui::NavigationBar::height)}};
+}
+
 void RKStoreListViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
-  if (collectionView_) collectionView_->setFrame(view()->bounds());
+  if (collectionView_) collectionView_->setFrame(gridFrame());
   auto flag = foundation::UserDefaults::standardUserDefaults().stringForKey(kNeedRefreshListKey);
   if (flag && *flag == "1") getManagerStoreList();
 }

@@ -45,6 +45,7 @@ class RKStoreListViewController : public RKBaseController,
 
  private:
   void setUI();
+  ui::Rect gridFrame();
 
   std::shared_ptr<ui::CollectionView> collectionView_;
   std::vector<std::shared_ptr<RKManagerStoreModel>> storeList_;
