@@ -4,6 +4,7 @@
 #include "browse/RKRouteStoryboard.h"
 #include "browse/RKBrowseStoryboard.h"
 #include "account/RKMineStoryboard.h"
+#include "merchant/RKMerchantStoryboard.h"
 #include "shell/RKMainStoryboard.h"
 
 void RKStoryboards::registerAll() {
@@ -12,4 +13,5 @@ void RKStoryboards::registerAll() {
   RKRouteStoryboard::registerScreens();
   RKBrowseStoryboard::registerScreens();
   RKMineStoryboard::registerScreens();
+  RKMerchantStoryboard::registerScreens();
 }

@@ -7,6 +7,7 @@ namespace devservice {
 void installDemoRoutes(LocalService& service) {
   installDemoHomeRoutes(service);
   installDemoMineRoutes(service);
+  installMerchantDemoRoutes(service);
 }
 
 }  // namespace devservice

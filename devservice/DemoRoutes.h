@@ -11,5 +11,7 @@ void installDemoRoutes(LocalService& service);
 void installDemoHomeRoutes(LocalService& service);
 // The "mine" tab's friends, page by page (DemoMine.cpp).
 void installDemoMineRoutes(LocalService& service);
+// The merchant's store screens: a shop's online ads (DemoMerchant.cpp).
+void installMerchantDemoRoutes(LocalService& service);
 
 }  // namespace devservice
