@@ -8,4 +8,7 @@ class LocalService;
 // published), installed over the bundled demo files' fixed replies. One function per area.
 void installDemoRoutes(LocalService& service);
 
+// The demo user's profile: log-in, profile save, picture upload and the uploaded pictures.
+void installDemoProfile(LocalService& service);
+
 }  // namespace devservice
