@@ -29,7 +29,6 @@ void JMVChooseAgeViewController::buildViews() {
   roundView_->setCornerRadius(60);
   root->addSubview(roundView_);
   sexImageView_ = std::make_shared<ui::ImageView>(ui::Rect{{width / 2 - 45, RKAccountForm::kTop + 55}, {90, 90}});
-  sexImageView_->setCornerRadius(45);
   root->addSubview(sexImageView_);
   AgeLabel_ = std::make_shared<ui::Label>(ui::Rect{{0, RKAccountForm::kTop + 180}, {width, 40}});
   AgeLabel_->setTextAlignment(ui::TextAlignment::Center);

@@ -65,7 +65,7 @@ void JMVSalaryCollectionFooterView::layoutSubviews() {
 
 JMVCollectionReusableViewSectionHeaderView::JMVCollectionReusableViewSectionHeaderView() {
   label_ = std::make_shared<ui::Label>();
-  label_->setText("选一个最像你的角色");
+  label_->setText("完善资料，为你推荐更合适的广告");
   label_->setTextAlignment(ui::TextAlignment::Center);
   label_->setFont(ui::Font::systemFontOfSize(15));
   label_->setTextColor(Utils::colorWithHexString("#999999"));

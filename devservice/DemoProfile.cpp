@@ -121,6 +121,12 @@ void demoProfileSave(const DemoProfileState& state) {
 
 Reply demoProfilePerson(DemoProfileState& state, const RecordedRequest& request) {
   std::lock_guard<std::mutex> lock(state.mutex);
+  // A job the works tree does not hold refuses the whole save.
+  Json work;
+  if (auto id = request.formValue("work")) {
+    work = demoProfileFindWork(state.works, *id);
+    if (work.is_null()) return Reply::envelope(nullptr, 0, "职业不存在");
+  }
   Json& user = state.loginData["user"];
   if (!user.is_object()) user = Json::object();
   for (const char* key : {"name", "sex", "birthday", "constellation", "salary", "interests"}) {
@@ -128,11 +134,9 @@ Reply demoProfilePerson(DemoProfileState& state, const RecordedRequest& request)
   }
   if (auto birthday = request.formValue("birthday")) user["age"] = demoProfileAge(*birthday);
   if (auto head = request.formValue("head")) user["head"] = demoProfileHead(*head);
-  if (auto work = request.formValue("work")) {
-    Json node = demoProfileFindWork(state.works, *work);
-    if (node.is_null()) return Reply::envelope(nullptr, 0, "职业不存在");
-    user["work"] = node;
-    user["workId"] = *work;
+  if (!work.is_null()) {
+    user["workId"] = work["id"];
+    user["work"] = std::move(work);
   }
   demoProfileSave(state);
   return Reply::envelope(demoProfileReplyData(state, request), 1, "保存成功");
