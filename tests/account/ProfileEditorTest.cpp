@@ -213,6 +213,7 @@ TEST_F(ProfileEditorTest, APickedPhotoIsUploadedAndItsKeyIsTheNewAvatar) {
   pickPhoto(ui::Image::filled(ui::Color::redColor(), {300, 200}));
   ASSERT_TRUE(editor->headImg());
   EXPECT_EQ(editor->headImg().size().width, editor->headImg().size().height);
+  EXPECT_FALSE(screenshot("profile-editor-photo").empty());
   ASSERT_TRUE(save());
   ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
   EXPECT_EQ(driver->toast(), "资料修改成功");
@@ -237,7 +238,8 @@ TEST_F(ProfileEditorTest, AnUnpickedAvatarGoesBackAsStoredWithoutUpload) {
   defaults().setObject("USERDEFAULTS_USERINFO", data);
   openEditor();
   ASSERT_TRUE(save());
-  ASSERT_TRUE(waitFor([&] { return service().requestCount("PUT", kPersonPath) == 1; }));
+  // The reply is handled before the test ends, so that it lands in this test's stored record.
+  ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
   EXPECT_EQ(service().lastRequest(kPersonPath)->formValue("head"), baseURL() + "/demo/uploads/upload-stored");
   EXPECT_EQ(service().requestCount("POST", "/"), 0u);
 }
@@ -435,7 +437,8 @@ TEST_F(ProfileEditorTest, TheInterestChooserServesBothOpeners) {
   EXPECT_EQ(row(2, 2), "");
   EXPECT_FALSE(editor->userInfo()->interests.has_value());
   ASSERT_TRUE(save());
-  ASSERT_TRUE(waitFor([&] { return service().requestCount("PUT", kPersonPath) == 1; }));
+  // The reply is handled before the test ends, so that it lands in this test's stored record.
+  ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
   EXPECT_FALSE(service().lastRequest(kPersonPath)->formValue("interests").has_value());
 
   // The ad-targeting road, through the factory: names and the chosen ids, in the order chosen.
@@ -461,6 +464,39 @@ TEST_F(ProfileEditorTest, TheInterestChooserServesBothOpeners) {
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0], "旅游，购物，运动");
   EXPECT_THAT(ids[0], ElementsAre("2", "16", "8"));
+}
+
+TEST_F(ProfileEditorTest, AClearedNicknameIsNotSent) {
+  openEditor();
+  ASSERT_TRUE(tapRow(0, 2));
+  auto* name = top<DLNEditUserNameViewController>();
+  ASSERT_NE(name, nullptr);
+  driver->paste(*name->usernameTextField(), "");
+  ASSERT_TRUE(tapBack());
+  EXPECT_EQ(row(0, 2), "");
+  ASSERT_TRUE(save());
+  // The reply is handled before the test ends, so that it lands in this test's stored record.
+  ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
+  auto form = formOf(*service().lastRequest(kPersonPath));
+  EXPECT_EQ(form.count("name"), 0u);
+  EXPECT_EQ(form["sex"], "0");
+}
+
+TEST_F(ProfileEditorTest, ARecordWithAnotherPhoneCountsAsChangedOnceThePhoneRowShows) {
+  Json data = defaults().objectForKey("USERDEFAULTS_USERINFO");
+  data["user"]["mobileNo"] = "13900000000";
+  data["user"].erase("sex");
+  defaults().setObject("USERDEFAULTS_USERINFO", data);
+  auto& screen = openEditor();
+  EXPECT_EQ(row(0, 1), "13800138000");
+  EXPECT_EQ(screen.userInfo()->mobileNo, "13800138000");
+  // The profile lacks what answering asks for: the hint shows above the rows.
+  EXPECT_FALSE(screen.isCompleteView()->isHidden());
+  EXPECT_EQ(row(1, 0), "");
+  EXPECT_FALSE(screenshot("profile-editor-incomplete").empty());
+  ASSERT_TRUE(tapBack());
+  ASSERT_NE(driver->alert(), nullptr);
+  EXPECT_EQ(driver->alert()->title(), "是否放弃本次修改？");
 }
 
 }  // namespace profile_editor_test
