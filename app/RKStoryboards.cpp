@@ -1,5 +1,6 @@
 #include "app/RKStoryboards.h"
 
+#include "account/RKAccountStoryboard.h"
 #include "account/RKLoginAndRegisterStoryboard.h"
 #include "browse/RKRouteStoryboard.h"
 #include "browse/RKBrowseStoryboard.h"
@@ -14,4 +15,5 @@ void RKStoryboards::registerAll() {
   RKBrowseStoryboard::registerScreens();
   RKMineStoryboard::registerScreens();
   RKMerchantStoryboard::registerScreens();
+  RKAccountStoryboard::registerScreens();
 }

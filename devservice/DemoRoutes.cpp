@@ -8,6 +8,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoHomeRoutes(service);
   installDemoMineRoutes(service);
   installMerchantDemoRoutes(service);
+  installDemoProfile(service);
 }
 
 }  // namespace devservice

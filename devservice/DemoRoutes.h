@@ -14,4 +14,7 @@ void installDemoMineRoutes(LocalService& service);
 // The merchant's store screens: a shop's online ads (DemoMerchant.cpp).
 void installMerchantDemoRoutes(LocalService& service);
 
+// The demo user's profile: log-in, profile save, picture upload and the uploaded pictures.
+void installDemoProfile(LocalService& service);
+
 }  // namespace devservice
