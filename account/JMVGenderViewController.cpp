@@ -4,6 +4,7 @@
 #include "account/RKAccountForm.h"
 #include "api/Utils.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Label.h"
 #include "shell/RKProfileCodes.h"
 
