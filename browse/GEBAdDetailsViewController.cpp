@@ -100,6 +100,17 @@ bool isDiallable(const std::string& number) {
   return digit;
 }
 
+// The hint written in a guide picture's bubble (its upper part).
+std::shared_ptr<ui::Label> guideHint(const std::string& text, const ui::Rect& picture) {
+  auto hint = std::make_shared<ui::Label>(ui::Rect{picture.x() + 20, picture.y() + 8, 172, 50});
+  hint->setNumberOfLines(2);
+  hint->setFont(ui::Font::systemFontOfSize(14));
+  hint->setTextColor(ui::Color::whiteColor());
+  hint->setTextAlignment(ui::TextAlignment::Center);
+  hint->setText(text);
+  return hint;
+}
+
 // The sizing cells of the measured rows, shared by every ad screen of the process (and never
 // freed: they live as long as the process).
 struct SizingCells {
@@ -698,6 +709,7 @@ void GEBAdDetailsViewController::showEarnGuide() {
   const ui::Size size = picture->image().size();
   picture->setFrame({5, H - size.height - kBottomBarHeight, size.width, size.height});
   earnGuideView_->addSubview(picture);
+  earnGuideView_->addSubview(guideHint("点击“赚佣金”，回答问题就能赚钱", picture->frame()));
   auto upper = std::make_shared<ui::Button>(ui::ButtonType::Custom, earnGuideView_->frame());
   upper->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEarnGuideBgBtn(); });
   earnGuideView_->addSubview(upper);
@@ -736,6 +748,7 @@ void GEBAdDetailsViewController::showCommentGuide() {
   const ui::Size size = picture->image().size();
   picture->setFrame({30, commentGuideTopView_->frame().height() - size.height, size.width, size.height});
   commentGuideTopView_->addSubview(picture);
+  commentGuideTopView_->addSubview(guideHint("选对答案，佣金立即到账", picture->frame()));
   auto upper = std::make_shared<ui::Button>(ui::ButtonType::Custom, commentGuideTopView_->frame());
   upper->addAction(ui::ControlEvent::TouchUpInside, [this] { clickCommentGuideBgBtn(); });
   commentGuideTopView_->addSubview(upper);

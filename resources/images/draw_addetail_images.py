@@ -110,17 +110,13 @@ def placeholder(x, y):
 
 
 def guide(arrow_end, bubble):
-    # A dashed bubble and a white arrow pointing at what to tap, 220 x 110 points at 2x.
+    # A dashed bubble (the screen writes the hint in it) and a white arrow pointing at what to
+    # tap, 220 x 110 points at 2x.
     bx0, by0, bx1, by1 = bubble
 
     def pixel(x, y):
         if in_rounded_rect(x, y, bx0, by0, bx1, by1, 16) and not in_rounded_rect(x, y, bx0 + 3, by0 + 3, bx1 - 3, by1 - 3, 13):
             return WHITE if int((x + y) / 10) % 2 == 0 else CLEAR
-        # lines of "text" inside the bubble
-        for row in range(3):
-            ly = by0 + 24 + row * 22
-            if abs(y - ly) <= 3 and bx0 + 24 <= x <= bx1 - 24 - row * 40:
-                return (255, 255, 255, 0.85)
         ax, ay = arrow_end
         sx, sy = (bx0 + bx1) / 2, by1 + 4
         if segment_distance(x, y, sx, sy, ax, ay) <= 3:
