@@ -58,7 +58,7 @@ void fillBarButton(ui::Button& button, const std::shared_ptr<ui::ImageView>& ima
 
 }  // namespace GEBAdDetailsViewControllerViews
 
-using namespace GEBAdDetailsViewControllerViews;
+namespace gebadviews = GEBAdDetailsViewControllerViews;
 
 void GEBAdDetailsViewController::buildViews() {
   auto root = view();
@@ -93,28 +93,28 @@ void GEBAdDetailsViewController::buildPictureLayout() {
   DMDetailView_ = std::make_shared<ui::View>(ui::Rect{0, 0, size.width, kHeadBlockHeight});
   DMDetailView_->setBackgroundColor(ui::Color::whiteColor());
   DMScrollView_->addSubview(DMDetailView_);
-  DMTitleLab_ = makeLabel({12, 0, size.width - 24, 34}, 16, "#333333");
+  DMTitleLab_ = gebadviews::makeLabel({12, 0, size.width - 24, 34}, 16, "#333333");
   DMTitleLab_->setFont(ui::Font::boldSystemFontOfSize(16));
   DMDetailView_->addSubview(DMTitleLab_);
 
   auto privilegeLine = [&](const char* tag, std::shared_ptr<ui::View>& line, auto& detail) {
     line = std::make_shared<ui::View>(ui::Rect{0, 0, size.width, kPrivilegeLineHeight});
     line->setClipsToBounds(true);
-    auto mark = makeLabel({12, 6, 34, 18}, 11, "#ffffff", ui::TextAlignment::Center);
+    auto mark = gebadviews::makeLabel({12, 6, 34, 18}, 11, "#ffffff", ui::TextAlignment::Center);
     mark->setText(tag);
-    mark->setBackgroundColor(colorHex("#e3383e"));
+    mark->setBackgroundColor(gebadviews::colorHex("#e3383e"));
     mark->setCornerRadius(3);
     line->addSubview(mark);
     detail = std::make_shared<std::remove_reference_t<decltype(*detail)>>();
     detail->setFrame({54, 0, size.width - 66, kPrivilegeLineHeight});
     detail->setFont(ui::Font::systemFontOfSize(13));
-    detail->setTextColor(colorHex("#555555"));
+    detail->setTextColor(gebadviews::colorHex("#555555"));
     line->addSubview(detail);
     DMDetailView_->addSubview(line);
   };
   privilegeLine("专享", DMVipDetailView_, DMVipDetailLab_);
   privilegeLine("O币", DMovbVipDetailView_, DMovbVipDetailLab_);
-  DMOutdateLab_ = makeLabel({12, 0, size.width - 24, 30}, 13, "#999999");
+  DMOutdateLab_ = gebadviews::makeLabel({12, 0, size.width - 24, 30}, 13, "#999999");
   DMDetailView_->addSubview(DMOutdateLab_);
   layoutHeadBlock();
 }
@@ -135,10 +135,10 @@ void GEBAdDetailsViewController::buildLoadFailedView() {
   loadFailedView_ = std::make_shared<ui::View>(ui::Rect{0, 64, size.width, size.height - 64 - kBottomBarHeight});
   loadFailedView_->setBackgroundColor(ui::Color::whiteColor());
   loadFailedView_->setHidden(true);
-  auto text = makeLabel({0, 150, size.width, 24}, 15, "#969696", ui::TextAlignment::Center);
+  auto text = gebadviews::makeLabel({0, 150, size.width, 24}, 15, "#969696", ui::TextAlignment::Center);
   text->setText("加载失败，请检查网络后重试");
   loadFailedView_->addSubview(text);
-  failedReloadBtn_ = makeButton("重新加载", {(size.width - 120) / 2, 190, 120, 36}, "#969696");
+  failedReloadBtn_ = gebadviews::makeButton("重新加载", {(size.width - 120) / 2, 190, 120, 36}, "#969696");
   failedReloadBtn_->setBorderWidth(1);
   failedReloadBtn_->setCornerRadius(4);
   failedReloadBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickFailedReloadBtn(); });
@@ -149,15 +149,15 @@ void GEBAdDetailsViewController::buildLoadFailedView() {
 void GEBAdDetailsViewController::buildCommentView() {
   const double w = view()->bounds().width();
   commentView_ = std::make_shared<ui::View>(ui::Rect{0, 0, w, kPanelHeight});
-  questionTitleLab_ = makeLabel({12, 4, w - 56, 26}, 14, "#ffffff");
+  questionTitleLab_ = gebadviews::makeLabel({12, 4, w - 56, 26}, 14, "#ffffff");
   commentView_->addSubview(questionTitleLab_);
-  closeCommentBtn_ = makeButton("收起", {w - 50, 2, 44, 28}, "#ffffff", 13);
+  closeCommentBtn_ = gebadviews::makeButton("收起", {w - 50, 2, 44, 28}, "#ffffff", 13);
   closeCommentBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickHideCommentViewBtn(); });
   commentView_->addSubview(closeCommentBtn_);
   const double bw = (w - 36) / 2;
   std::shared_ptr<ui::Button>* answers[] = {&answerA_, &answerB_, &answerC_, &answerD_};
   for (int i = 0; i < 4; ++i) {
-    auto b = makeButton("", {12 + (i % 2) * (bw + 12), 32.0 + (i / 2) * 35, bw, 30}, "#ffffff", 14);
+    auto b = gebadviews::makeButton("", {12 + (i % 2) * (bw + 12), 32.0 + (i / 2) * 35, bw, 30}, "#ffffff", 14);
     b->setTag(i + 1);
     b->setBorderWidth(1);
     b->setBorderColor(ui::Color::white(1, 0.7));
@@ -171,7 +171,7 @@ void GEBAdDetailsViewController::buildCommentView() {
   errorView_->setBackgroundColor(ui::Color::blackColor());
   errorView_->addTapGesture([] {});
   errorView_->setHidden(true);
-  errorLab_ = makeLabel({0, 0, w, kPanelHeight - 30}, 15, "#ffffff", ui::TextAlignment::Center);
+  errorLab_ = gebadviews::makeLabel({0, 0, w, kPanelHeight - 30}, 15, "#ffffff", ui::TextAlignment::Center);
   errorView_->addSubview(errorLab_);
   commentView_->addSubview(errorView_);
   view()->addSubview(commentView_);
@@ -191,24 +191,24 @@ void GEBAdDetailsViewController::buildBottomBars() {
   bottomView_ = std::make_shared<ui::View>(ui::Rect{0, size.height - kBottomBarHeight, w, kBottomBarHeight});
   bottomView_->setBackgroundColor(ui::Color::whiteColor());
   auto line = std::make_shared<ui::View>(ui::Rect{0, 0, w, 0.5});
-  line->setBackgroundColor(colorHex("#dddddd"));
+  line->setBackgroundColor(gebadviews::colorHex("#dddddd"));
   bottomView_->addSubview(line);
   earnBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{0, 0.5, w / 2, kBottomBarHeight - 0.5});
   earnImgView_ = std::make_shared<ui::ImageView>();
   earnLab_ = std::make_shared<ui::Label>();
-  fillBarButton(*earnBtn_, earnImgView_, earnLab_);
+  gebadviews::fillBarButton(*earnBtn_, earnImgView_, earnLab_);
   earnBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEarn(); });
   bottomView_->addSubview(earnBtn_);
   likeBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{w / 2, 0.5, w / 2, kBottomBarHeight - 0.5});
   iLikeImgView_ = std::make_shared<ui::ImageView>();
   iLikeLab_ = std::make_shared<ui::Label>();
-  fillBarButton(*likeBtn_, iLikeImgView_, iLikeLab_);
+  gebadviews::fillBarButton(*likeBtn_, iLikeImgView_, iLikeLab_);
   likeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickFavor(likeBtn_.get()); });
   bottomView_->addSubview(likeBtn_);
   auto middle = std::make_shared<ui::View>(ui::Rect{w / 2, 14, 0.5, kBottomBarHeight - 28});
-  middle->setBackgroundColor(colorHex("#dddddd"));
+  middle->setBackgroundColor(gebadviews::colorHex("#dddddd"));
   bottomView_->addSubview(middle);
-  hiddenEarnBtnView_ = makeCover(earnBtn_->frame());
+  hiddenEarnBtnView_ = gebadviews::makeCover(earnBtn_->frame());
   bottomView_->addSubview(hiddenEarnBtnView_);
   view()->addSubview(bottomView_);
 
@@ -216,27 +216,27 @@ void GEBAdDetailsViewController::buildBottomBars() {
   specialBottomView_->setBackgroundColor(ui::Color::whiteColor());
   specialBottomView_->setHidden(true);
   auto specialLine = std::make_shared<ui::View>(ui::Rect{0, 0, w, 0.5});
-  specialLine->setBackgroundColor(colorHex("#dddddd"));
+  specialLine->setBackgroundColor(gebadviews::colorHex("#dddddd"));
   specialBottomView_->addSubview(specialLine);
   const double third = w / 3;
   specialEarnBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{0, 0.5, third, kBottomBarHeight - 0.5});
   specialEarnImgView_ = std::make_shared<ui::ImageView>();
   specialEarnLab_ = std::make_shared<ui::Label>();
-  fillBarButton(*specialEarnBtn_, specialEarnImgView_, specialEarnLab_);
+  gebadviews::fillBarButton(*specialEarnBtn_, specialEarnImgView_, specialEarnLab_);
   specialEarnBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEarn(); });
   specialBottomView_->addSubview(specialEarnBtn_);
   specialLikeBtn_ =
       std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{third, 0.5, third, kBottomBarHeight - 0.5});
   specialLikeImgView_ = std::make_shared<ui::ImageView>();
   specialLikeLab_ = std::make_shared<ui::Label>();
-  fillBarButton(*specialLikeBtn_, specialLikeImgView_, specialLikeLab_);
+  gebadviews::fillBarButton(*specialLikeBtn_, specialLikeImgView_, specialLikeLab_);
   specialLikeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickFavor(specialLikeBtn_.get()); });
   specialBottomView_->addSubview(specialLikeBtn_);
-  toStoreBtn_ = makeButton(kToStoreTitle, {2 * third, 0, w - 2 * third, kBottomBarHeight}, "#ffffff", 16);
-  toStoreBtn_->setBackgroundColor(colorHex("#e3383e"));
+  toStoreBtn_ = gebadviews::makeButton(kToStoreTitle, {2 * third, 0, w - 2 * third, kBottomBarHeight}, "#ffffff", 16);
+  toStoreBtn_->setBackgroundColor(gebadviews::colorHex("#e3383e"));
   toStoreBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickToStoreBtn(*toStoreBtn_); });
   specialBottomView_->addSubview(toStoreBtn_);
-  specialHiddenEarnBtnView_ = makeCover(specialEarnBtn_->frame());
+  specialHiddenEarnBtnView_ = gebadviews::makeCover(specialEarnBtn_->frame());
   specialBottomView_->addSubview(specialHiddenEarnBtnView_);
   view()->addSubview(specialBottomView_);
 
@@ -244,7 +244,7 @@ void GEBAdDetailsViewController::buildBottomBars() {
   for (const auto& image : {earnImgView_, specialEarnImgView_}) image->setImage(ui::Image::named("btn_makemoney_normal"));
   for (const auto& lab : {earnLab_, specialEarnLab_}) {
     lab->setText(kEarnTitle);
-    lab->setTextColor(colorHex("#757575"));
+    lab->setTextColor(gebadviews::colorHex("#757575"));
   }
   setLikeLook(false);
 }
@@ -271,64 +271,64 @@ void GEBAdDetailsViewController::buildTips() {
   const double tw = 280, x = (w - tw) / 2;
 
   // Earned tip.
-  tipView_ = makeTip({x, 180, tw, 210});
-  auto title = makeLabel({0, 24, tw, 24}, 17, "#333333", ui::TextAlignment::Center);
+  tipView_ = gebadviews::makeTip({x, 180, tw, 210});
+  auto title = gebadviews::makeLabel({0, 24, tw, 24}, 17, "#333333", ui::TextAlignment::Center);
   title->setText("恭喜您，答对了！");
   tipView_->addSubview(title);
-  earnMoney_ = makeLabel({0, 60, tw, 44}, 32, "#e3383e", ui::TextAlignment::Center);
+  earnMoney_ = gebadviews::makeLabel({0, 60, tw, 44}, 32, "#e3383e", ui::TextAlignment::Center);
   earnMoney_->setFont(ui::Font::boldSystemFontOfSize(32));
   tipView_->addSubview(earnMoney_);
-  auto hint = makeLabel({0, 108, tw, 20}, 13, "#999999", ui::TextAlignment::Center);
+  auto hint = gebadviews::makeLabel({0, 108, tw, 20}, 13, "#999999", ui::TextAlignment::Center);
   hint->setText("佣金已存入您的钱包");
   tipView_->addSubview(hint);
-  seeAgainBtn_ = makeButton("再看看", {20, 148, 110, 38}, "#757575");
+  seeAgainBtn_ = gebadviews::makeButton("再看看", {20, 148, 110, 38}, "#757575");
   seeAgainBtn_->setTag(kTipCloseTag);
   seeAgainBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickTipBtn(*seeAgainBtn_); });
   tipView_->addSubview(seeAgainBtn_);
-  iLikeBtn_ = makeButton(kLikeAdTitle, {150, 148, 110, 38}, "#e3383e");
+  iLikeBtn_ = gebadviews::makeButton(kLikeAdTitle, {150, 148, 110, 38}, "#e3383e");
   iLikeBtn_->setTag(kTipLikeTag);
   iLikeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickTipBtn(*iLikeBtn_); });
   tipView_->addSubview(iLikeBtn_);
   view()->addSubview(tipView_);
 
   // First-earn tip.
-  firstTipView_ = makeTip({x, 150, tw, 270});
-  auto firstTitle = makeLabel({0, 24, tw, 24}, 17, "#333333", ui::TextAlignment::Center);
+  firstTipView_ = gebadviews::makeTip({x, 150, tw, 270});
+  auto firstTitle = gebadviews::makeLabel({0, 24, tw, 24}, 17, "#333333", ui::TextAlignment::Center);
   firstTitle->setText("恭喜您赚到第一笔佣金！");
   firstTipView_->addSubview(firstTitle);
-  firstEarnMoney_ = makeLabel({0, 60, tw, 44}, 32, "#e3383e", ui::TextAlignment::Center);
+  firstEarnMoney_ = gebadviews::makeLabel({0, 60, tw, 44}, 32, "#e3383e", ui::TextAlignment::Center);
   firstEarnMoney_->setFont(ui::Font::boldSystemFontOfSize(32));
   firstTipView_->addSubview(firstEarnMoney_);
-  auto firstHint = makeLabel({20, 108, tw - 40, 40}, 13, "#999999", ui::TextAlignment::Center);
+  auto firstHint = gebadviews::makeLabel({20, 108, tw - 40, 40}, 13, "#999999", ui::TextAlignment::Center);
   firstHint->setNumberOfLines(2);
   firstHint->setText("佣金已存入您的钱包，分享给好友一起赚钱吧");
   firstTipView_->addSubview(firstHint);
-  firstTipShareBtn_ = makeButton("分享给好友", {20, 160, tw - 40, 40}, "#ffffff", 16);
-  firstTipShareBtn_->setBackgroundColor(colorHex("#e3383e"));
+  firstTipShareBtn_ = gebadviews::makeButton("分享给好友", {20, 160, tw - 40, 40}, "#ffffff", 16);
+  firstTipShareBtn_->setBackgroundColor(gebadviews::colorHex("#e3383e"));
   firstTipShareBtn_->setCornerRadius(4);
   firstTipShareBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickFirstTipShare(); });
   firstTipView_->addSubview(firstTipShareBtn_);
-  firstTipMoreMoneyBtn_ = makeButton("如何赚更多？", {20, 214, tw - 40, 36}, "#4a90e2", 14);
+  firstTipMoreMoneyBtn_ = gebadviews::makeButton("如何赚更多？", {20, 214, tw - 40, 36}, "#4a90e2", 14);
   firstTipMoreMoneyBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickFirstTipGetMoreMoney(); });
   firstTipView_->addSubview(firstTipMoreMoneyBtn_);
-  firstTipCloseBtn_ = makeButton("×", {tw - 40, 4, 36, 36}, "#999999", 24);
+  firstTipCloseBtn_ = gebadviews::makeButton("×", {tw - 40, 4, 36, 36}, "#999999", 24);
   firstTipCloseBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickFirstTipClose(); });
   firstTipView_->addSubview(firstTipCloseBtn_);
   view()->addSubview(firstTipView_);
 
   // Profile tip.
-  editUserInfoTipView_ = makeTip({x, 190, tw, 200});
-  auto editTitle = makeLabel({0, 22, tw, 24}, 17, "#333333", ui::TextAlignment::Center);
+  editUserInfoTipView_ = gebadviews::makeTip({x, 190, tw, 200});
+  auto editTitle = gebadviews::makeLabel({0, 22, tw, 24}, 17, "#333333", ui::TextAlignment::Center);
   editTitle->setText("完善个人资料");
   editUserInfoTipView_->addSubview(editTitle);
-  replenishUserInfoTipLab_ = makeLabel({24, 56, tw - 48, 66}, 14, "#757575");
+  replenishUserInfoTipLab_ = gebadviews::makeLabel({24, 56, tw - 48, 66}, 14, "#757575");
   replenishUserInfoTipLab_->setNumberOfLines(0);
   replenishUserInfoTipLab_->setText("您的个人资料还不完整，补充性别、生日、兴趣和收入后才能继续答题赚佣金哦~");
   editUserInfoTipView_->addSubview(replenishUserInfoTipLab_);
-  editUserInfoTipBtn_ = makeButton("立即完善", {24, 138, tw - 48, 40}, "#ffffff", 16);
+  editUserInfoTipBtn_ = gebadviews::makeButton("立即完善", {24, 138, tw - 48, 40}, "#ffffff", 16);
   editUserInfoTipBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEditTipSureBtn(); });
   editUserInfoTipView_->addSubview(editUserInfoTipBtn_);
-  editUserInfoCloseBtn_ = makeButton("×", {tw - 40, 4, 36, 36}, "#999999", 24);
+  editUserInfoCloseBtn_ = gebadviews::makeButton("×", {tw - 40, 4, 36, 36}, "#999999", 24);
   editUserInfoCloseBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEditTipCloseBtn(); });
   editUserInfoTipView_->addSubview(editUserInfoCloseBtn_);
   view()->addSubview(editUserInfoTipView_);
@@ -337,24 +337,24 @@ void GEBAdDetailsViewController::buildTips() {
 void GEBAdDetailsViewController::buildToStoreTip() {
   const double w = view()->bounds().width();
   const double tw = 280;
-  toStoreTipView_ = makeTip({(w - tw) / 2, 180, tw, 236});
-  auto title = makeLabel({0, 20, tw, 24}, 17, "#333333", ui::TextAlignment::Center);
+  toStoreTipView_ = gebadviews::makeTip({(w - tw) / 2, 180, tw, 236});
+  auto title = gebadviews::makeLabel({0, 20, tw, 24}, 17, "#333333", ui::TextAlignment::Center);
   title->setText("到店优惠买单");
   toStoreTipView_->addSubview(title);
-  toStoreDespTopLab_ = makeLabel({24, 54, tw - 48, 66}, 14, "#555555");
+  toStoreDespTopLab_ = gebadviews::makeLabel({24, 54, tw - 48, 66}, 14, "#555555");
   toStoreDespTopLab_->setNumberOfLines(0);
   toStoreDespTopLab_->setText("到店消费后，在这里点击“优惠买单”，即可享受本店专享优惠和O币抵扣。");
   toStoreTipView_->addSubview(toStoreDespTopLab_);
-  toStoreBottomLab_ = makeLabel({24, 124, tw - 48, 44}, 12, "#999999");
+  toStoreBottomLab_ = gebadviews::makeLabel({24, 124, tw - 48, 44}, 12, "#999999");
   toStoreBottomLab_->setNumberOfLines(0);
   toStoreBottomLab_->setText("请在向商家确认消费金额后再买单。");
   toStoreTipView_->addSubview(toStoreBottomLab_);
-  toStoreSeeAgainBtn_ = makeButton("再看看", {20, 178, 110, 38}, "#999999");
+  toStoreSeeAgainBtn_ = gebadviews::makeButton("再看看", {20, 178, 110, 38}, "#999999");
   toStoreSeeAgainBtn_->setBorderWidth(1);
   toStoreSeeAgainBtn_->setCornerRadius(4);
   toStoreSeeAgainBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickTostoreSeeAgainBtn(); });
   toStoreTipView_->addSubview(toStoreSeeAgainBtn_);
-  toStorePayBtn_ = makeButton("去买单", {150, 178, 110, 38}, "#e3383e");
+  toStorePayBtn_ = gebadviews::makeButton("去买单", {150, 178, 110, 38}, "#e3383e");
   toStorePayBtn_->setBorderWidth(1);
   toStorePayBtn_->setCornerRadius(4);
   toStorePayBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickTostorePayBtn(); });

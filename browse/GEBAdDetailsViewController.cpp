@@ -125,21 +125,21 @@ SizingCells& sizingCells() {
 
 }  // namespace GEBAdDetailsViewControllerHelpers
 
-using namespace GEBAdDetailsViewControllerHelpers;
+namespace gebad = GEBAdDetailsViewControllerHelpers;
 
 // ---- creation ----
 
 std::shared_ptr<GEBAdDetailsViewController> GEBAdDetailsViewController::withArguments(const Json& arguments) {
   auto screen = std::make_shared<GEBAdDetailsViewController>();
-  screen->setAdId(argumentText(arguments, "adId"));
-  screen->setShopDistance(argumentText(arguments, "shopDistance"));
-  screen->setRowInAdArr(std::strtol(argumentText(arguments, "rowInAdArr").c_str(), nullptr, 10));
-  screen->setCurrentCity(argumentText(arguments, "currentCity"));
-  screen->setAdType(argumentText(arguments, "adType"));
+  screen->setAdId(gebad::argumentText(arguments, "adId"));
+  screen->setShopDistance(gebad::argumentText(arguments, "shopDistance"));
+  screen->setRowInAdArr(std::strtol(gebad::argumentText(arguments, "rowInAdArr").c_str(), nullptr, 10));
+  screen->setCurrentCity(gebad::argumentText(arguments, "currentCity"));
+  screen->setAdType(gebad::argumentText(arguments, "adType"));
   if (arguments.is_object() && arguments.contains("isFromCollectStore")) {
     const Json& flag = arguments["isFromCollectStore"];
     screen->setIsFromCollectStore(flag.is_boolean() ? flag.get<bool>()
-                                                    : RKAdMarks::isTrue(argumentText(arguments, "isFromCollectStore")));
+                                                    : RKAdMarks::isTrue(gebad::argumentText(arguments, "isFromCollectStore")));
   }
   screen->setHidesBottomBarWhenPushed(true);
   return screen;
@@ -186,34 +186,29 @@ void GEBAdDetailsViewController::setUI() {
   toStoreDespTopLab_->setAttributedText(Utils::formatString(toStoreDespTopLab_->text(), 7));
   toStoreBottomLab_->setAttributedText(Utils::formatString(toStoreBottomLab_->text(), 7));
 
-  if (!defaults().boolForKey(kGuideShownKey) && !isShowEarnGuide_ && storedIncome() <= 0) showEarnGuide();
+  if (!gebad::defaults().boolForKey(kGuideShownKey) && !isShowEarnGuide_ && gebad::storedIncome() <= 0) showEarnGuide();
 
-  commentView_->setBackgroundColor(hex("#586c89").withAlpha(0.95));
-  editUserInfoTipBtn_->setBackgroundColor(hex("#e3383e"));
+  commentView_->setBackgroundColor(gebad::hex("#586c89").withAlpha(0.95));
+  editUserInfoTipBtn_->setBackgroundColor(gebad::hex("#e3383e"));
   editUserInfoTipBtn_->setCornerRadius(4);
   for (const auto& bordered : {seeAgainBtn_, iLikeBtn_}) {
     bordered->setBorderWidth(1);
-    bordered->setBorderColor(hex("#cccccc"));
+    bordered->setBorderColor(gebad::hex("#cccccc"));
     bordered->setCornerRadius(4);
   }
-  toStoreSeeAgainBtn_->setBorderColor(hex("#999999"));
-  toStorePayBtn_->setBorderColor(hex("#e3383e"));
-  failedReloadBtn_->setBorderColor(hex("#969696"));
+  toStoreSeeAgainBtn_->setBorderColor(gebad::hex("#999999"));
+  toStorePayBtn_->setBorderColor(gebad::hex("#e3383e"));
+  failedReloadBtn_->setBorderColor(gebad::hex("#969696"));
 }
 
 void GEBAdDetailsViewController::viewWillAppear(bool animated) {
   getAdDetail();
   if (adDetail_) {
-    const long type = integerValue(adDetail_->type);
+    const long type = gebad::integerValue(adDetail_->type);
     if (type == 0) setNavigationBarColor(ui::Color::clearColor());
-    if (type == 1) setNavigationBarColor(hex(kBarColor));
+    if (type == 1) setNavigationBarColor(gebad::hex(kBarColor));
   }
   RKBaseController::viewWillAppear(animated);
-}
-
-void GEBAdDetailsViewController::viewWillDisappear(bool animated) {
-  // The base screen puts the shared bar's red back when this screen coloured it.
-  RKBaseController::viewWillDisappear(animated);
 }
 
 bool GEBAdDetailsViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer& gesture) {
@@ -272,7 +267,7 @@ void GEBAdDetailsViewController::resetUIData() {
   specialEarnImgView_->setImage(earnImage);
   for (const auto& lab : {earnLab_, specialEarnLab_}) {
     lab->setText(answered ? kEarnedTitle : kEarnTitle);
-    lab->setTextColor(hex(answered ? "#cccccc" : "#757575"));
+    lab->setTextColor(gebad::hex(answered ? "#cccccc" : "#757575"));
   }
 
   setLikeLook(ad.favoritedFlag());
@@ -288,7 +283,7 @@ void GEBAdDetailsViewController::resetUIData() {
 void GEBAdDetailsViewController::applyPictureLayout(const RKAdModel& ad) {
   DMScrollView_->setHidden(false);
   DMScrollView_->setBackgroundColor(ui::Color::whiteColor());
-  setNavigationBarColor(hex(kBarColor));
+  setNavigationBarColor(gebad::hex(kBarColor));
   setLeftBarButtonWithImage("ic_topbar_back_nor", std::nullopt, kBackBarButtonTag, [this] { onReturnBtnClicked(); });
   setRightBarButtonWithImage("ic_topbar_share_nor", std::nullopt, kShareBarButtonTag, [this] { clickShare(); });
 
@@ -359,10 +354,10 @@ void GEBAdDetailsViewController::configure(ui::TableViewCell& cell, const ui::In
       auto self = weak.lock();
       if (!self) return;
       switch (index) {
-        case 0: event("addetail_shopname"); self->switchToStore(); break;
-        case 1: event("addetail_shopaddress"); self->switchToMap(); break;
-        case 2: event("addetail_shopphone"); self->clickAskBtn(); break;
-        case 3: event("addetail_favorite"); self->clickFollowStore(); break;
+        case 0: gebad::event("addetail_shopname"); self->switchToStore(); break;
+        case 1: gebad::event("addetail_shopaddress"); self->switchToMap(); break;
+        case 2: gebad::event("addetail_shopphone"); self->clickAskBtn(); break;
+        case 3: gebad::event("addetail_favorite"); self->clickFollowStore(); break;
         default: break;
       }
     };
@@ -405,7 +400,7 @@ std::shared_ptr<ui::TableViewCell> GEBAdDetailsViewController::cellForRow(ui::Ta
 }
 
 double GEBAdDetailsViewController::measure(ui::TableView& table, const ui::IndexPath& indexPath) {
-  auto& cells = sizingCells();
+  auto& cells = gebad::sizingCells();
   std::shared_ptr<ui::TableViewCell>* slot = &cells.info;
   const char* identifier = GEBAdDetailsInfoCell::kIdentifier;
   if (indexPath.row == 1) {
@@ -498,7 +493,7 @@ void GEBAdDetailsViewController::clickBgBtn() {
 // ---- answering and earning ----
 
 void GEBAdDetailsViewController::clickEarn() {
-  event("addetail_money");
+  gebad::event("addetail_money");
   static const RKAdModel kNoAd;
   const RKAdModel& ad = adDetail_ ? *adDetail_ : kNoAd;
   questionTitleLab_->setText(ad.questionTitle.value_or(""));
@@ -522,8 +517,8 @@ void GEBAdDetailsViewController::clickEarn() {
 }
 
 bool GEBAdDetailsViewController::passesAnswerGate() const {
-  if (storedIncome() <= 0) return true;
-  const Json info = defaults().objectForKey(UJLoginStore::kUserInfoKey);
+  if (gebad::storedIncome() <= 0) return true;
+  const Json info = gebad::defaults().objectForKey(UJLoginStore::kUserInfoKey);
   const Json user = info.is_object() && info.contains("user") ? info["user"] : Json();
   for (const char* key : {"sex", "birthday", "interests", "salary"}) {
     if (!user.is_object() || !user.contains(key) || !user[key].is_string() || user[key].get<std::string>().empty()) {
@@ -569,7 +564,7 @@ void GEBAdDetailsViewController::openCommentView() {
 
 void GEBAdDetailsViewController::clickCommentBtn(ui::Button& sender) {
   if (isShowCommentGuide_) clickCommentGuideBgBtn();
-  sender.setTitleColor(hex("#77ACFF"));
+  sender.setTitleColor(gebad::hex("#77ACFF"));
   const long right = adDetail_ && adDetail_->questionAnswer ? static_cast<long>(*adDetail_->questionAnswer) : 0;
   if (sender.tag() == right) {
     rightAnswer(sender, sender.tag());
@@ -595,9 +590,9 @@ void GEBAdDetailsViewController::rightAnswer(ui::Button& sender, int interest) {
 
 void GEBAdDetailsViewController::earned(const Json& data) {
   if (adDetailBlock_ && adDetail_) adDetailBlock_(adDetail_->id.value_or(""), true, rowInAdArr_);
-  const std::string income = incomeText(data);
+  const std::string income = gebad::incomeText(data);
   const float fen = std::strtof(income.c_str(), nullptr);
-  const std::string shown = format(income == "5" ? "+ %.2f元" : "+ %.3f元", fen / 100.0f);
+  const std::string shown = gebad::format(income == "5" ? "+ %.2f元" : "+ %.3f元", fen / 100.0f);
   earnMoney_->setText(shown);
   firstEarnMoney_->setText(shown);
   for (const auto& tip : {tipView_, firstTipView_}) {
@@ -612,17 +607,17 @@ void GEBAdDetailsViewController::earned(const Json& data) {
     self->hideProgressHUD();
     if (self->adDetail_) self->adDetail_->interested = "1";
     self->resetUIData();
-    if (defaults().boolForKey(kFirstEarnShownKey) || storedIncome() > 0) {
+    if (gebad::defaults().boolForKey(kFirstEarnShownKey) || gebad::storedIncome() > 0) {
       self->showEarnedTip();
       return;
     }
-    defaults().setObject(kFirstEarnShownKey, true);
-    defaults().synchronize();
+    gebad::defaults().setObject(kFirstEarnShownKey, true);
+    gebad::defaults().synchronize();
     self->firstTipView_->setHidden(false);
     self->popIn(self->firstTipView_);
-    const float total = fen + storedIncome();
-    defaults().setObject(UJLoginStore::kIncomeKey, format("%f", total));
-    defaults().synchronize();
+    const float total = fen + gebad::storedIncome();
+    gebad::defaults().setObject(UJLoginStore::kIncomeKey, gebad::format("%f", total));
+    gebad::defaults().synchronize();
   });
 }
 
@@ -709,7 +704,7 @@ void GEBAdDetailsViewController::showEarnGuide() {
   const ui::Size size = picture->image().size();
   picture->setFrame({5, H - size.height - kBottomBarHeight, size.width, size.height});
   earnGuideView_->addSubview(picture);
-  earnGuideView_->addSubview(guideHint("点击“赚佣金”，回答问题就能赚钱", picture->frame()));
+  earnGuideView_->addSubview(gebad::guideHint("点击“赚佣金”，回答问题就能赚钱", picture->frame()));
   auto upper = std::make_shared<ui::Button>(ui::ButtonType::Custom, earnGuideView_->frame());
   upper->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEarnGuideBgBtn(); });
   earnGuideView_->addSubview(upper);
@@ -730,8 +725,8 @@ void GEBAdDetailsViewController::clickEarnGuideBgBtn() {
   if (earnGuideView_) earnGuideView_->setHidden(true);
   if (earnGuideBottomView_) earnGuideBottomView_->setHidden(true);
   isShowEarnGuide_ = false;
-  defaults().setObject(kGuideShownKey, true);
-  defaults().synchronize();
+  gebad::defaults().setObject(kGuideShownKey, true);
+  gebad::defaults().synchronize();
 }
 
 void GEBAdDetailsViewController::showCommentGuide() {
@@ -748,7 +743,7 @@ void GEBAdDetailsViewController::showCommentGuide() {
   const ui::Size size = picture->image().size();
   picture->setFrame({30, commentGuideTopView_->frame().height() - size.height, size.width, size.height});
   commentGuideTopView_->addSubview(picture);
-  commentGuideTopView_->addSubview(guideHint("选对答案，佣金立即到账", picture->frame()));
+  commentGuideTopView_->addSubview(gebad::guideHint("选对答案，佣金立即到账", picture->frame()));
   auto upper = std::make_shared<ui::Button>(ui::ButtonType::Custom, commentGuideTopView_->frame());
   upper->addAction(ui::ControlEvent::TouchUpInside, [this] { clickCommentGuideBgBtn(); });
   commentGuideTopView_->addSubview(upper);
@@ -769,8 +764,8 @@ void GEBAdDetailsViewController::clickCommentGuideBgBtn() {
   if (commentGuideTopView_) commentGuideTopView_->setHidden(true);
   if (commentGuideBottomView_) commentGuideBottomView_->setHidden(true);
   isShowCommentGuide_ = false;
-  defaults().setObject(kGuideShownKey, true);
-  defaults().synchronize();
+  gebad::defaults().setObject(kGuideShownKey, true);
+  gebad::defaults().synchronize();
 }
 
 void GEBAdDetailsViewController::removeGuides() {
@@ -782,7 +777,7 @@ void GEBAdDetailsViewController::removeGuides() {
 
 void GEBAdDetailsViewController::clickTipBtn(ui::Button& sender) {
   if (sender.tag() == kTipCloseTag) {
-    event("addetail_popup_cancel");
+    gebad::event("addetail_popup_cancel");
   } else if (sender.tag() == kTipLikeTag) {
     clickFavor(&sender);
   }
@@ -791,14 +786,14 @@ void GEBAdDetailsViewController::clickTipBtn(ui::Button& sender) {
 
 void GEBAdDetailsViewController::clickFirstTipShare() {
   clickFirstTipClose();
-  event("addetail_share");
+  gebad::event("addetail_share");
   share();
 }
 
 void GEBAdDetailsViewController::clickFirstTipClose() { fadeOut(firstTipView_); }
 
 void GEBAdDetailsViewController::clickFirstTipGetMoreMoney() {
-  event("addetail_moremoney");
+  gebad::event("addetail_moremoney");
   pushScreen("RKPayment", "RKStrategyViewController", Json::object());
 }
 
@@ -817,12 +812,12 @@ void GEBAdDetailsViewController::setLikeLook(bool liked) {
   specialLikeImgView_->setImage(image);
   for (const auto& lab : {iLikeLab_, specialLikeLab_}) {
     lab->setText(liked ? kLikedTitle : kLikeTitle);
-    lab->setTextColor(hex(liked ? "#e3383e" : "#757575"));
+    lab->setTextColor(gebad::hex(liked ? "#e3383e" : "#757575"));
   }
 }
 
 void GEBAdDetailsViewController::clickFavor(ui::Button* sender) {
-  event("addetail_favorite");
+  gebad::event("addetail_favorite");
   const std::string& state = iLikeLab_->text();
   if (sender && sender->currentTitle() == kLikeAdTitle && state == kLikedTitle) return;
   if (state == kLikeTitle) {
@@ -838,7 +833,7 @@ void GEBAdDetailsViewController::like() {
       adId_,
       [self](const Json&) {
         self->showAlertMessage(std::string(kLikedToast));
-        Json liked = defaults().objectForKey(UJLoginStore::kLikedAdKey);
+        Json liked = gebad::defaults().objectForKey(UJLoginStore::kLikedAdKey);
         if (!liked.is_object()) liked = Json::object();
         const std::string id = self->adDetail_ && self->adDetail_->id ? *self->adDetail_->id : self->adId_;
         const auto shop = self->adDetail_ ? self->adDetail_->shop : nullptr;
@@ -852,8 +847,8 @@ void GEBAdDetailsViewController::like() {
                          {"shopId", shop ? shop->id.value_or("") : ""}};
         if (self->adDetail_) self->adDetail_->favorited = "1";
         self->setLikeLook(true);
-        defaults().setObject(UJLoginStore::kLikedAdKey, liked);
-        defaults().synchronize();
+        gebad::defaults().setObject(UJLoginStore::kLikedAdKey, liked);
+        gebad::defaults().synchronize();
       },
       [self](const std::optional<std::string>& message) { self->showAlertMessage(message); });
 }
@@ -905,7 +900,7 @@ void GEBAdDetailsViewController::clickAskBtn() {
                                                      [](const std::optional<std::string>&) {});
   const auto shop = adDetail_ ? adDetail_->shop : nullptr;
   const std::string number = shop && shop->phoneNo ? *shop->phoneNo : "";
-  if (!isDiallable(number)) {
+  if (!gebad::isDiallable(number)) {
     showAlertMessage(std::string("商家暂无可拨打的电话"));
     return;
   }
@@ -956,14 +951,14 @@ void GEBAdDetailsViewController::toShare() { share(); }
 
 void GEBAdDetailsViewController::onReturnBtnClicked() {
   if (!tipView_->isHidden() || !firstTipView_->isHidden()) return;
-  event("addetail_back");
+  gebad::event("addetail_back");
   if (navigationController()) navigationController()->popViewController(true);
 }
 
 void GEBAdDetailsViewController::clickToStoreBtn(ui::Button& sender) {
   const std::string title = sender.currentTitle();
   if (title == kToStoreTitle) {
-    event("addetail_order");
+    gebad::event("addetail_order");
     toStoreTipView_->setAlpha(1);
     toStoreTipView_->setHidden(false);
     popIn(toStoreTipView_, 0.25);
@@ -973,13 +968,13 @@ void GEBAdDetailsViewController::clickToStoreBtn(ui::Button& sender) {
 }
 
 void GEBAdDetailsViewController::clickTostoreSeeAgainBtn() {
-  event("addetail_popup_cancel");
+  gebad::event("addetail_popup_cancel");
   fadeOut(toStoreTipView_);
 }
 
 void GEBAdDetailsViewController::openPayTheBill() {
   clickTostoreSeeAgainBtn();
-  event("addetail_popup_payment");
+  gebad::event("addetail_popup_payment");
   const auto& order = adDetail_ ? adDetail_->relatedOrderId : std::nullopt;
   pushScreen("RKPayment", "RKPayTheBillViewController", Json{{"orderId", order ? Json(*order) : Json()}});
 }

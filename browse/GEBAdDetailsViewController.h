@@ -94,7 +94,6 @@ class GEBAdDetailsViewController : public RKBaseController,
   // ---- lifecycle ----
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
   bool gestureRecognizerShouldBegin(ui::GestureRecognizer& gesture) override;
   void onReturnBtnClicked() override;
 
