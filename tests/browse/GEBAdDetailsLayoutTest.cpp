@@ -65,6 +65,16 @@ TEST_F(GEBAdDetailsLayoutTest, TableLayoutShowsTheDemoAdInItsRows) {
   EXPECT_EQ(screen->earnLab()->text(), "赚佣金");
   EXPECT_EQ(screen->iLikeLab()->text(), "我喜欢");
   EXPECT_TRUE(screen->hiddenEarnBtnView()->isHidden());
+
+  // The head picture replaces the placeholder once downloaded, fading in.
+  auto head = std::dynamic_pointer_cast<GEBAdDetailsHeadCell>(table.cellForRow({0, 0}));
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->titleLabel()->text(), "老街面馆 午市套餐八折");
+  EXPECT_EQ(head->nameLabel()->text(), "老街面馆");
+  ASSERT_TRUE(waitFor([&] { return head->headImgView()->image().name() != "ph_addetail"; }));
+  EXPECT_FALSE(head->headImgView()->image().isNull());
+  clock().advance(0.4);
+  EXPECT_EQ(head->headImgView()->alpha(), 1);
   screenshot("addetail-table");
 }
 
