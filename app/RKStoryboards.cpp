@@ -6,6 +6,7 @@
 #include "browse/RKBrowseStoryboard.h"
 #include "account/RKMineStoryboard.h"
 #include "merchant/RKMerchantStoryboard.h"
+#include "browse/RKAdDetailStoryboard.h"
 #include "shell/RKMainStoryboard.h"
 
 void RKStoryboards::registerAll() {
@@ -16,4 +17,5 @@ void RKStoryboards::registerAll() {
   RKMineStoryboard::registerScreens();
   RKMerchantStoryboard::registerScreens();
   RKAccountStoryboard::registerScreens();
+  RKAdDetailStoryboard::registerScreens();
 }

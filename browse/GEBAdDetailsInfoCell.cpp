@@ -60,6 +60,45 @@ void GEBAdDetailsInfoCell::setCellWithInfo(const std::string& info, const std::s
   browseCountLab_->setText(browseCount);
   collectAndBrowseView_->setHidden(collectCount.empty());
   setNeedsLayout();
+#include "shell/NSDate+Format.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::shared_ptr<ui::Label> infoCellLabel(double size, const char* color) {
+  auto label = std::make_shared<ui::Label>();
+  label->setFont(ui::Font::systemFontOfSize(size));
+  label->setTextColor(Utils::colorWithHexString(color));
+  return label;
+}
+
+}  // namespace
+
+GEBAdDetailsInfoCell::GEBAdDetailsInfoCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+  setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  infoTitleLab_ = infoCellLabel(14, "#999999");
+  infoTitleLab_->setText("广告详情");
+  contentView()->addSubview(infoTitleLab_);
+  infoLab_ = std::make_shared<DLNLabel>();
+  infoLab_->setNumberOfLines(0);
+  infoLab_->setFont(ui::Font::systemFontOfSize(14));
+  infoLab_->setTextColor(Utils::colorWithHexString("#555555"));
+  contentView()->addSubview(infoLab_);
+  endDateTitleLab_ = infoCellLabel(13, "#999999");
+  endDateTitleLab_->setText("截止日期：");
+  contentView()->addSubview(endDateTitleLab_);
+  endDateLab_ = infoCellLabel(13, "#999999");
+  contentView()->addSubview(endDateLab_);
+
+  countView_ = std::make_shared<ui::View>();
+  collectCountLab_ = infoCellLabel(13, "#999999");
+  collectCountLab_->setTextAlignment(ui::TextAlignment::Right);
+  countView_->addSubview(collectCountLab_);
+  browseCountLab_ = infoCellLabel(13, "#999999");
+  browseCountLab_->setTextAlignment(ui::TextAlignment::Right);
+  countView_->addSubview(browseCountLab_);
+  contentView()->addSubview(countView_);
 }
 
 void GEBAdDetailsInfoCell::layoutSubviews() {
@@ -92,4 +131,27 @@ double GEBAdDetailsInfoCell::fittingHeight(double width) {
   contentView()->setFrame({0, 0, width, frame().height()});
   layoutSubviews();
   return contentBottom_;
+  const double width = contentView()->bounds().width() - 24;
+  infoTitleLab_->setFrame({12, 10, width, 20});
+  const double infoHeight = infoLab_->heightForWidth(width) + 1;
+  infoLab_->setFrame({12, 36, width, infoHeight});
+  const double y = 36 + infoHeight + 10;
+  endDateTitleLab_->setFrame({12, y, 70, 20});
+  endDateLab_->setFrame({82, y, 100, 20});
+  countView_->setFrame({width - 168, y, 180, 20});
+  collectCountLab_->setFrame({0, 0, 84, 20});
+  browseCountLab_->setFrame({90, 0, 78, 20});
+}
+
+void GEBAdDetailsInfoCell::setCellWithInfo(const std::optional<std::string>& info,
+                                           const std::optional<std::string>& endDate,
+                                           const std::optional<std::string>& collectCount,
+                                           const std::optional<std::string>& browseCount) {
+  if (info && !info->empty()) infoLab_->setAttributedText(Utils::formatString(*info, static_cast<int>(kLineSpacing)));
+  const double millis = endDate ? std::strtod(endDate->c_str(), nullptr) : 0;
+  endDateLab_->setText(Format::formatTimeStamp(millis / 1000, "yyyy-MM-dd"));
+  collectCountLab_->setText("喜欢 " + collectCount.value_or(""));
+  browseCountLab_->setText("浏览 " + browseCount.value_or(""));
+  countView_->setHidden(!collectCount || collectCount->empty());
+  setNeedsLayout();
 }

@@ -9,6 +9,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoMineRoutes(service);
   installMerchantDemoRoutes(service);
   installDemoProfile(service);
+  installDemoAdDetail(service);
 }
 
 }  // namespace devservice

@@ -17,4 +17,7 @@ void installMerchantDemoRoutes(LocalService& service);
 // The demo user's profile: log-in, profile save, picture upload and the uploaded pictures.
 void installDemoProfile(LocalService& service);
 
+// The ad detail: ads with what the demo user answered, liked, followed and ordered.
+void installDemoAdDetail(LocalService& service);
+
 }  // namespace devservice
