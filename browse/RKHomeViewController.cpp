@@ -1,5 +1,7 @@
 #include "browse/RKHomeViewController.h"
 
+#include "browse/GEBAdDetailsViewController.h"
+
 #include "api/RKDataHelper.h"
 #include "api/RKDistrictDomainSwitch.h"
 #include "api/Utils.h"
@@ -471,6 +473,12 @@ void RKHomeViewController::didSelectRow(ui::TableView& table, const ui::IndexPat
                     {"adType", text(ad.type)}};
   auto detail = ui::ScreenFactory::instantiate("RKBrowse", "GEBAdDetailsViewController", arguments);
   if (!detail || !navigationController()) return;
+  if (auto adDetail = std::dynamic_pointer_cast<GEBAdDetailsViewController>(detail)) {
+    std::weak_ptr<RKHomeViewController> weak = std::static_pointer_cast<RKHomeViewController>(shared_from_this());
+    adDetail->setAdDetailBlock([weak](const std::string& adId, bool isComment, long row) {
+      if (auto self = weak.lock()) self->reloadTableWithBackAdId(adId, isComment, row);
+    });
+  }
   detail->setHidesBottomBarWhenPushed(true);
   navigationController()->pushViewController(detail, true);
 }

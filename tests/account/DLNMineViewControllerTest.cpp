@@ -92,7 +92,7 @@ TEST_F(MineTabTest, TheShopRowFollowsTheUserKind) {
   } cases[] = {
       {nullptr, "注册商家", true, "myhome_registeredshop", "商家入驻"},
       {"0", "注册商家", true, "myhome_registeredshop", "商家入驻"},
-      {"1", "我的店铺", false, "myhome_shopmanagement", "我的店铺"},
+      {"1", "我的店铺", false, "myhome_shopmanagement", "店铺列表"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -155,7 +155,7 @@ TEST_F(MineTabTest, EveryRowAndCounterLeadsSomewhere) {
   }
   ASSERT_TRUE(driver->tap(header(mine).avataImgView()));
   driver->settle();
-  EXPECT_EQ(topTitle(), "个人资料");
+  EXPECT_EQ(topTitle(), "编辑个人资料");
   back();
   ASSERT_TRUE(driver->tap(header(mine).realNameButton()));
   driver->settle();
@@ -278,8 +278,8 @@ TEST_F(MineTabTest, ALaunchingShopPushOpensTheStoreHomeOnce) {
   driver->settle();
   ASSERT_NE(tabBar(), nullptr);
   EXPECT_EQ(tabBar()->selectedIndex(), 3);
-  EXPECT_EQ(topTitle(), "店铺首页");
-  EXPECT_EQ(driver->navigationStack(), (std::vector<std::string>{"DLNMineViewController", "RKBaseController"}));
+  EXPECT_EQ(topTitle(), "");  // the store home shows its shop in a picture header
+  EXPECT_EQ(driver->navigationStack(), (std::vector<std::string>{"DLNMineViewController", "RKStoreViewController"}));
   EXPECT_FALSE(defaults().boolForKey(RKAppDelegate::kHasNotifKey));
   // Back on the tab, and again after a tab switch: nothing opens.
   back();

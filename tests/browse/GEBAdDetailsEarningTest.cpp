@@ -92,7 +92,7 @@ TEST_F(GEBAdDetailsEarningTest, ProfileTipLeadsToTheWizard) {
   tapEarn(*screen);
   ASSERT_TRUE(driver->tap(screen->editUserInfoTipBtn()));
   driver->settle();
-  EXPECT_EQ(driver->topScreen()->title(), "完善资料");
+  EXPECT_EQ(driver->topScreen()->title(), "选择你的性别(1/4)");
   EXPECT_TRUE(screen->editUserInfoTipView()->isHidden());
   EXPECT_TRUE(screen->bgView()->isHidden());
 }

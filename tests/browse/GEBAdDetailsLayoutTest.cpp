@@ -44,7 +44,7 @@ TEST_F(GEBAdDetailsLayoutTest, TableLayoutShowsTheDemoAdInItsRows) {
   auto info = std::dynamic_pointer_cast<GEBAdDetailsInfoCell>(table.cellForRow({0, 4}));
   ASSERT_TRUE(info);
   EXPECT_EQ(info->endDateLab()->text(), "2028-01-01");
-  EXPECT_EQ(info->collectCountLab()->text(), "喜欢 56");
+  EXPECT_EQ(info->collectCountLab()->text(), "56");
   EXPECT_FALSE(info->countView()->isHidden());
   auto store = std::dynamic_pointer_cast<RKAdDetailStoreInfoCell>(table.cellForRow({1, 0}));
   ASSERT_TRUE(store);

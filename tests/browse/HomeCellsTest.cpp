@@ -102,22 +102,22 @@ TEST_F(HomeCellsTest, ALongerTitleMakesATallerRow) {
 TEST_F(HomeCellsTest, TheInfoCellShowsTextEndDayAndCountsOnlyWithALikeCount) {
   GEBAdDetailsInfoCell cell;
   cell.setCellWithInfo("凭此广告到店八折", "1464710400000", "12", "345");
-  EXPECT_EQ(cell.infoDetailsLabel()->attributedText()->string(), "凭此广告到店八折");
-  EXPECT_EQ(cell.infoDetailsLabel()->attributedText()->lineSpacing(), 8);
+  EXPECT_EQ(cell.infoLab()->attributedText()->string(), "凭此广告到店八折");
+  EXPECT_EQ(cell.infoLab()->attributedText()->lineSpacing(), 8);
   EXPECT_EQ(cell.endDateLab()->text(), "2016-06-01");
   EXPECT_EQ(cell.collectCountLab()->text(), "12");
   EXPECT_EQ(cell.browseCountLab()->text(), "345");
-  EXPECT_FALSE(cell.collectAndBrowseView()->isHidden());
+  EXPECT_FALSE(cell.countView()->isHidden());
 
   // Reused for a merchant's ad: no text keeps the text shown, no counts hide the row.
   cell.setCellWithInfo("", "", "", "345");
-  EXPECT_EQ(cell.infoDetailsLabel()->attributedText()->string(), "凭此广告到店八折");
+  EXPECT_EQ(cell.infoLab()->attributedText()->string(), "凭此广告到店八折");
   EXPECT_EQ(cell.endDateLab()->text(), "1970-01-01") << "no end date is the start of 1970 (UTC+8 here)";
-  EXPECT_TRUE(cell.collectAndBrowseView()->isHidden());
+  EXPECT_TRUE(cell.countView()->isHidden());
 
   cell.setCellWithInfo("x", "not a number", "0", "");
   EXPECT_EQ(cell.endDateLab()->text(), "1970-01-01");
-  EXPECT_FALSE(cell.collectAndBrowseView()->isHidden()) << "a like count of 0 still shows the row";
+  EXPECT_FALSE(cell.countView()->isHidden()) << "a like count of 0 still shows the row";
 }
 
 }  // namespace homecellstest

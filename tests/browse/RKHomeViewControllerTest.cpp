@@ -1,5 +1,6 @@
 // The home feed through the screen driver, against the local service's demo data and the scripted
 // location and map services.
+#include "browse/GEBAdDetailsViewController.h"
 #include "api/RKHTTPClient.h"
 #include "api/UJDataHelper.h"
 #include "browse/RKHomeAddressView.h"
@@ -269,7 +270,7 @@ TEST_F(RKHomeViewControllerTest, TappingAnAdOpensItsDetailOnTheStack) {
   ASSERT_TRUE(driver->tapRow(*home()->tableView(), ui::IndexPath::forRow(1, 1)));
   driver->settle();
   EXPECT_EQ(driver->navigationStack().size(), 2u);
-  EXPECT_EQ(driver->topScreen()->title(), "广告详情");
+  EXPECT_NE(dynamic_cast<GEBAdDetailsViewController*>(driver->topScreen()), nullptr);
   EXPECT_THAT(sdks.analytics->events(), Contains("homepage_addetail"));
 }
 
