@@ -1,5 +1,6 @@
 #include "adpublish/RKAdContentViewController.h"
 
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextRange.h"
 
@@ -29,13 +30,15 @@ void RKAdContentViewController::buildViews() {
   bgBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickBgBtn(); });
   root->addSubview(bgBtn_);
 
-  textView_ = std::make_shared<ui::TextView>(ui::Rect(0, 10, area.width(), 200));
+  // The screen reaches under the bar; the text starts below it.
+  const double top = ui::NavigationBar::height;
+  textView_ = std::make_shared<ui::TextView>(ui::Rect(0, top + 10, area.width(), 200));
   textView_->setFont(ui::Font::systemFontOfSize(15));
   textView_->setTextContainerInset({10, 10, 10, 10});
   textView_->setBackgroundColor(ui::Color::whiteColor());
   root->addSubview(textView_);
 
-  tipLab_ = std::make_shared<ui::Label>(ui::Rect(15, 20, area.width() - 30, 20));
+  tipLab_ = std::make_shared<ui::Label>(ui::Rect(15, top + 20, area.width() - 30, 20));
   tipLab_->setText(kTip);
   tipLab_->setFont(ui::Font::systemFontOfSize(15));
   tipLab_->setTextColor(ui::Color::rgb255(205, 205, 210));

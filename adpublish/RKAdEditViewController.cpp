@@ -17,6 +17,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TableView.h"
@@ -109,7 +110,9 @@ void RKAdEditViewController::buildViews() {
 
 void RKAdEditViewController::layoutViews() {
   if (!tableView_) return;
-  tableView_->setFrame(view()->bounds());
+  // The screen reaches under the bar; its rows start below it.
+  const ui::Rect area = view()->bounds();
+  tableView_->setFrame({0, ui::NavigationBar::height, area.width(), std::max(0.0, area.height() - ui::NavigationBar::height)});
   layoutDatePicker();
   if (isExpandDatePick_) placeBgBtn();
 }

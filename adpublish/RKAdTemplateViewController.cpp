@@ -4,6 +4,7 @@
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
@@ -61,7 +62,9 @@ void RKAdTemplateViewController::viewDidLoad() {
 
 void RKAdTemplateViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
-  tableView_->setFrame(view()->bounds());
+  // The screen reaches under the bar; its rows start below it.
+  const ui::Rect area = view()->bounds();
+  tableView_->setFrame({0, ui::NavigationBar::height, area.width(), std::max(0.0, area.height() - ui::NavigationBar::height)});
 }
 
 std::shared_ptr<ui::TableViewCell> RKAdTemplateViewController::cellForRow(ui::TableView& table,

@@ -15,9 +15,9 @@ PICTURE = (250, 214, 120, 1)
 
 
 def button(colour):
-    # A rounded bar stretched to the button: 40 x 20 points at 2x.
+    # The next-step button's background at its size on a 375-point screen, 339 x 50 points at 2x.
     def pixel(x, y):
-        return colour if in_rounded_rect(x, y, 0, 0, 80, 40, 8) else CLEAR
+        return colour if in_rounded_rect(x, y, 0, 0, 678, 100, 10) else CLEAR
     return pixel
 
 
@@ -77,8 +77,8 @@ def wireframe(big_picture):
 
 
 if __name__ == "__main__":
-    png("nextstep_nor@2x.png", 80, 40, button(RED))
-    png("nextstep_disable@2x.png", 80, 40, button(GREY))
+    png("nextstep_nor@2x.png", 678, 100, button(RED))
+    png("nextstep_disable@2x.png", 678, 100, button(GREY))
     png("ic_adedit_check_nor@2x.png", 44, 44, check(False))
     png("ic_adedit_check_sel@2x.png", 44, 44, check(True))
     png("ic_adedit_addpic@2x.png", 120, 120, add_picture)
