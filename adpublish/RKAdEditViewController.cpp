@@ -100,6 +100,8 @@ void RKAdEditViewController::buildViews() {
 
   datePick_ = std::make_shared<ui::DatePicker>();
   datePick_->setBackgroundColor(ui::Color::whiteColor());
+  datePick_->setBorderWidth(0.5);
+  datePick_->setBorderColor(ui::Color::rgb255(205, 205, 210));
   datePick_->setMinimumDate(foundation::now());
   datePick_->addAction(ui::ControlEvent::ValueChanged, [this] { datePickValueChanged(); });
   root->addSubview(datePick_);
