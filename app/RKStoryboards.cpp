@@ -2,10 +2,14 @@
 
 #include "account/RKLoginAndRegisterStoryboard.h"
 #include "adpublish/RKAdPublishStoryboard.h"
+#include "browse/RKRouteStoryboard.h"
+#include "browse/RKBrowseStoryboard.h"
 #include "shell/RKMainStoryboard.h"
 
 void RKStoryboards::registerAll() {
   RKMainStoryboard::registerScreens();
   RKLoginAndRegisterStoryboard::registerScreens();
+  RKRouteStoryboard::registerScreens();
+  RKBrowseStoryboard::registerScreens();
   RKAdPublishStoryboard::registerScreens();
 }

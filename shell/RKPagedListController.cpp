@@ -53,7 +53,14 @@ void RKPagedListController::attach(const std::shared_ptr<ui::ScrollView>& list, 
     // An empty or short list must still be pullable.
     list->setAlwaysBounceVertical(true);
     refreshControl_ = ui::RefreshControl::attach(list, [weak] {
-      if (auto self = weak.lock()) self->refresh();
+      auto self = weak.lock();
+      if (!self) return;
+      if (self->pullAction_) {
+        auto action = self->pullAction_;
+        action();
+      } else {
+        self->refresh();
+      }
     });
     refreshControl_->setImage(ui::Image::named("logo_refresh"));
     refreshControl_->setIconBorderColor(ui::Color::whiteColor());
@@ -71,6 +78,11 @@ void RKPagedListController::detach() {
     refreshControl_->removeFromSuperview();
     refreshControl_.reset();
   }
+}
+
+void RKPagedListController::endPull() {
+  if (phase_ == Phase::Refreshing) return;
+  if (refreshControl_ && refreshControl_->isRefreshing()) refreshControl_->endRefreshing();
 }
 
 void RKPagedListController::refresh() {
