@@ -2,6 +2,7 @@
 
 #include "account/RKAccountStoryboard.h"
 #include "account/RKLoginAndRegisterStoryboard.h"
+#include "adpublish/RKAdPublishStoryboard.h"
 #include "browse/RKRouteStoryboard.h"
 #include "browse/RKBrowseStoryboard.h"
 #include "account/RKMineStoryboard.h"
@@ -18,4 +19,5 @@ void RKStoryboards::registerAll() {
   RKMerchantStoryboard::registerScreens();
   RKAccountStoryboard::registerScreens();
   RKAdDetailStoryboard::registerScreens();
+  RKAdPublishStoryboard::registerScreens();
 }
