@@ -20,4 +20,7 @@ void installDemoProfile(LocalService& service);
 // The ad detail: ads with what the demo user answered, liked, followed and ordered.
 void installDemoAdDetail(LocalService& service);
 
+// Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
+void installDemoCollectRoutes(LocalService& service);
+
 }  // namespace devservice
