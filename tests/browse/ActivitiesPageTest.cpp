@@ -210,4 +210,21 @@ TEST_F(ActivitiesPageTest, BackWalksThroughThePageHistoryFirst) {
   EXPECT_NE(driver->topScreenName(), "RKActivitiesViewController");
 }
 
+TEST_F(ActivitiesPageTest, TheDemoActivityPageTalksToTheApp) {
+  auto screen = openPage({{"activityUrl", url("/demo/activity/summer.html")}, {"activityTitle", "活动"}});
+  EXPECT_EQ(screen->navigationItem().title(), "夏日美食节");
+  ASSERT_TRUE(waitFor([&] { return !screen->shareContentStr().empty(); }));
+  EXPECT_TRUE(waitFor([&] {
+    auto events = sdks.analytics->events();
+    return std::find(events.begin(), events.end(), "activity_summer_open") != events.end();
+  }));
+  driver->evaluate(*screen->webView(), "document.getElementById('sign').click()");
+  ASSERT_TRUE(waitFor([&] { return driver->pageText(*screen->webView()).find("已领取") != std::string::npos; }));
+  screenshot("activity-demo");
+  driver->evaluate(*screen->webView(), "document.getElementById('shop').click()");
+  ASSERT_TRUE(waitFor([&] { return dynamic_cast<GEBStoreDetailsViewController*>(driver->topScreen()) != nullptr; }));
+  driver->settle();
+  EXPECT_EQ(dynamic_cast<GEBStoreDetailsViewController*>(driver->topScreen())->storeId(), "7");
+}
+
 }  // namespace activities_page_test
