@@ -167,6 +167,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto& configuration = foundation::Configuration::shared();
+  // The demo's own settings (its seller accounts sign with the demo key pair); a --config file
+  // still goes over them.
+  if (options.demo) {
+    std::string why = "it is missing";
+    auto demoConfig = foundation::Bundle::pathForResource("config-demo.json");
+    if (!demoConfig || !configuration.mergeFile(*demoConfig, &why)) {
+      std::cerr << "orvalo: cannot use the demo configuration: " << why << "\n";
+      return 2;
+    }
+  }
   if (!options.config.empty()) {
     std::string why;
     if (!configuration.mergeFile(options.config, &why)) {

@@ -5,7 +5,7 @@
 namespace devservice {
 
 void installDemoRoutes(LocalService& service) {
-  (void)service;
+  installDemoPayment(service);
 }
 
 }  // namespace devservice
