@@ -79,7 +79,7 @@ class DemoDeposits {
     std::vector<Json> mine;
     // Newest first.
     for (auto it = deposits_.rbegin(); it != deposits_.rend(); ++it) {
-      if (it->ownerId == ownerId) mine.push_back(it->record);
+      if (it->ownerId == ownerId) mine.push_back(withNotifyUrl(it->record, request));
     }
     Json content = Json::array();
     for (size_t i = static_cast<size_t>((page - 1) * size); i < mine.size() && content.size() < static_cast<size_t>(size); ++i) {
@@ -93,7 +93,7 @@ class DemoDeposits {
     std::lock_guard lock(mutex_);
     auto found = byId_.find(id);
     if (found == byId_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
-    return Reply::envelope(deposits_[found->second].record);
+    return Reply::envelope(withNotifyUrl(deposits_[found->second].record, request));
   }
 
   Reply status(const RecordedRequest& request) {
@@ -111,6 +111,13 @@ class DemoDeposits {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number_integer()) return std::to_string(value.get<long long>());
     return "";
+  }
+  // A deposit of the history is paid at this service's notify address too.
+  static Json withNotifyUrl(Json record, const RecordedRequest& request) {
+    if (record.value("notifyUrl", "").empty()) {
+      record["notifyUrl"] = "http://" + request.header("Host").value_or("127.0.0.1") + kNotifyPath;
+    }
+    return record;
   }
   static std::string millis(double seconds) { return std::to_string(static_cast<long long>(seconds) * 1000); }
   static std::string shopName(const std::string& ownerId) {

@@ -6,6 +6,7 @@
 #include "payment/Alipay.h"
 #include "payment/RKGetCashDetailsCells.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/NSDate+Format.h"
 
@@ -26,7 +27,10 @@ void RKPaymentDetailViewController::setUI() {
   auto root = view();
   const double width = root->bounds().size.width;
   root->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
-  tableView_ = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Grouped);
+  // The view reaches under the bar: the list starts below it.
+  tableView_ = std::make_shared<ui::TableView>(
+      ui::Rect{{0, ui::NavigationBar::height}, {root->bounds().size.width, root->bounds().size.height - ui::NavigationBar::height}},
+      ui::TableViewStyle::Grouped);
   tableView_->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
   tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());

@@ -7,6 +7,7 @@
 #include "payment/RKPaymentDetailViewController.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/NSDate+Format.h"
 #include "shell/RKPagedListController.h"
@@ -38,7 +39,10 @@ void RKStorePaymentRecordViewController::setUI() {
   setAutomaticallyAdjustsScrollViewInsets(false);
   auto root = view();
   root->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
-  tableView_ = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
+  // The view reaches under the bar: the list starts below it.
+  tableView_ = std::make_shared<ui::TableView>(
+      ui::Rect{{0, ui::NavigationBar::height}, {root->bounds().size.width, root->bounds().size.height - ui::NavigationBar::height}},
+      ui::TableViewStyle::Plain);
   tableView_->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
   tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
@@ -47,7 +51,7 @@ void RKStorePaymentRecordViewController::setUI() {
   tableView_->setTableFooterView(std::make_shared<ui::View>(ui::Rect{{0, 0}, {root->bounds().size.width, 0}}));
   root->addSubview(tableView_);
 
-  noDataLab_ = std::make_shared<ui::Label>(ui::Rect{{0, 160}, {root->bounds().size.width, 30}});
+  noDataLab_ = std::make_shared<ui::Label>(ui::Rect{{0, 200}, {root->bounds().size.width, 30}});
   noDataLab_->setText(kNoDataText);
   noDataLab_->setFont(ui::Font::systemFontOfSize(15));
   noDataLab_->setTextColor(Utils::colorWithHexString("#aaaaaa"));

@@ -8,6 +8,7 @@
 #include "payment/RKStorePaymentRecordViewController.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
 #include <cctype>
@@ -72,7 +73,10 @@ void RKStorePaymentViewController::setUI() {
   auto root = view();
   const double width = root->bounds().size.width;
   root->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
-  tableView_ = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Grouped);
+  // The view reaches under the bar: the list starts below it.
+  tableView_ = std::make_shared<ui::TableView>(
+      ui::Rect{{0, ui::NavigationBar::height}, {root->bounds().size.width, root->bounds().size.height - ui::NavigationBar::height}},
+      ui::TableViewStyle::Grouped);
   tableView_->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
   tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());

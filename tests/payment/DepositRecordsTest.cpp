@@ -5,6 +5,7 @@
 #include "payment/RKGetCashRecordCell.h"
 #include "payment/RKPaymentDetailViewController.h"
 #include "payment/RKStorePaymentRecordViewController.h"
+#include "platform/sdk/DesktopPayment.h"
 #include "shell/NSDate+Format.h"
 #include "shell/RKPagedListController.h"
 #include "tests/payment/PaymentScreenTest.h"
@@ -283,6 +284,33 @@ TEST_F(DepositDetailTest, AFailedLoadToastsAndShowsNoValues) {
   EXPECT_EQ(driver->toast(), "订单不存在");
   EXPECT_FALSE(driver->hasText("立即支付"));
   EXPECT_FALSE(driver->hasText("待支付"));
+}
+
+// The demo as a user runs it: a waiting deposit of the history paid on the desktop payment's sheet.
+TEST_F(DepositDetailTest, ADemoDepositWaitingForPaymentIsPaidFromItsDetail) {
+  sdk::Payment::install(std::make_shared<sdk::DesktopPayment>());
+  auto& records = openRecords();
+  ASSERT_TRUE(loaded(records, 1));
+  const auto& waiting = records.recordArr()[0].second[0];
+  ASSERT_EQ(waiting->status, 0);
+  const std::string id = *waiting->id;
+  driver->tapRow(*records.tableView(), {0, 0});
+  driver->settle();
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("立即支付"); }));
+  driver->tap("立即支付");
+  ASSERT_TRUE(waitFor([&] { return driver->actionSheet() != nullptr; }));
+  driver->answerActionSheet(sdk::DesktopPayment::kPayTitle);
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  EXPECT_EQ(driver->alert()->title(), "订单支付成功");
+  EXPECT_EQ(service().lastRequest("/v2/api/trade/order/notify")->formValue("out_trade_no"), id);
+  driver->answerAlert("确定");
+  driver->settle();
+  EXPECT_EQ(driver->navigationStack(), (std::vector<std::string>{"RKBaseController"}));
+
+  auto& again = openRecords();
+  ASSERT_TRUE(loaded(again, 3));
+  ASSERT_EQ(*again.recordArr()[0].second[0]->id, id);
+  EXPECT_EQ(again.recordArr()[0].second[0]->status, 1);
 }
 
 }  // namespace deposit_records_test
