@@ -168,6 +168,9 @@ TEST_F(AlipayTest, TheResultComesBackThroughTheAppsUrl) {
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0]["ALIPAY_RESULT"], true);
   EXPECT_EQ(defaults().objectForKey(Alipay::kOrderNumKey), Json("D7"));
+  // The app's own window stays shown and key through the payment.
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_FALSE(window->isHidden());
 }
 
 }  // namespace alipay_test
