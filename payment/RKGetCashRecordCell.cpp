@@ -1,6 +1,7 @@
 #include "payment/RKGetCashRecordCell.h"
 
 #include "api/Utils.h"
+#include "model/payment/GetCashRecordModel.h"
 #include "model/payment/RKPaymentModel.h"
 #include "shell/NSDate+Format.h"
 
@@ -16,6 +17,12 @@ std::shared_ptr<ui::Label> recordCellLabel(double size, const char* color, ui::T
   return label;
 }
 
+// "MM-dd" of a time in milliseconds since 1970.
+std::string recordCellDay(const std::optional<std::string>& createTime) {
+  const double millis = createTime ? std::strtod(createTime->c_str(), nullptr) : 0;
+  return Format::formatTimeStamp(millis / 1000, "MM-dd");
+}
+
 }  // namespace
 
 RKGetCashRecordCell::RKGetCashRecordCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
@@ -24,6 +31,21 @@ RKGetCashRecordCell::RKGetCashRecordCell() : ui::TableViewCell(ui::TableViewCell
   timeLab_ = recordCellLabel(12, "#aaaaaa", ui::TextAlignment::Left);
   resultLab_ = recordCellLabel(12, kNormalColor, ui::TextAlignment::Right);
   for (const auto& label : {nameLab_, moneyLab_, timeLab_, resultLab_}) contentView()->addSubview(label);
+}
+
+std::string RKGetCashRecordCell::getCashStatus(const std::optional<std::string>& auditStatus) {
+  if (auditStatus == "0") return "审核中";
+  if (auditStatus == "1") return "提现成功";
+  if (auditStatus == "2") return "提现失败,";
+  return "";
+}
+
+void RKGetCashRecordCell::setGetCashRecordModel(const GetCashRecordModel& model) {
+  nameLab_->setText(model.realName.value_or(""));
+  moneyLab_->setText("- " + model.totalFee.value_or("") + "元");
+  timeLab_->setText(recordCellDay(model.createTime));
+  resultLab_->setText(getCashStatus(model.auditStatus));
+  resultLab_->setTextColor(Utils::colorWithHexString(model.auditStatus == "2" ? kFailedColor : kNormalColor));
 }
 
 std::string RKGetCashRecordCell::paymentStatus(const std::optional<int>& status) {
@@ -39,8 +61,7 @@ std::string RKGetCashRecordCell::paymentStatus(const std::optional<int>& status)
 void RKGetCashRecordCell::setPaymentModel(const RKPaymentModel& model) {
   nameLab_->setText(model.title.value_or(""));
   moneyLab_->setText("+ " + model.totalFee.value_or("") + "元");
-  const double millis = model.createTime ? std::strtod(model.createTime->c_str(), nullptr) : 0;
-  timeLab_->setText(Format::formatTimeStamp(millis / 1000, "MM-dd"));
+  timeLab_->setText(recordCellDay(model.createTime));
   resultLab_->setText(paymentStatus(model.status));
   // A reused row that showed a failure turns back to the normal colour.
   resultLab_->setTextColor(Utils::colorWithHexString(model.status == 2 ? kFailedColor : kNormalColor));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+class GetCashRecordModel;
 class RKPaymentModel;
 
 // A row of the withdrawal and deposit records: the name, the amount, the day ("MM-dd") and the
@@ -19,6 +20,11 @@ class RKGetCashRecordCell : public ui::TableViewCell {
 
   RKGetCashRecordCell();
 
+  // A withdrawal: the holder's name, "- %@元" with the amount, the state of "auditStatus" ("0"
+  // "审核中", "1" "提现成功", "2" "提现失败,"; nothing for another value).
+  void setGetCashRecordModel(const GetCashRecordModel& model);
+  // The withdrawal state's text; empty for an unknown state.
+  static std::string getCashStatus(const std::optional<std::string>& auditStatus);
   // A deposit: title, "+ %@元" with the amount, the state of `status` (0 "待支付", 1 "充值成功",
   // 2 "充值失败"; nothing for another value).
   void setPaymentModel(const RKPaymentModel& model);

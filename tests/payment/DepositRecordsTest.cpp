@@ -1,4 +1,5 @@
 // Deposit records by month with pinned headers, paging, and the deposit detail with pay-now.
+#include "model/payment/GetCashRecordModel.h"
 #include "model/payment/RKPaymentModel.h"
 #include "payment/Alipay.h"
 #include "payment/RKGetCashDetailsCells.h"
@@ -197,6 +198,21 @@ TEST_F(DepositRecordsTest, RowStatesAndTheirColoursOnReusedRows) {
   EXPECT_EQ(cell.resultLab()->textColor(), Utils::colorWithHexString(RKGetCashRecordCell::kNormalColor));
   cell.setPaymentModel(waiting);
   EXPECT_EQ(cell.resultLab()->text(), "待支付");
+
+  // The same row shows withdrawals.
+  GetCashRecordModel withdrawal;
+  withdrawal.realName = "张三";
+  withdrawal.totalFee = "50";
+  withdrawal.auditStatus = "2";
+  cell.setGetCashRecordModel(withdrawal);
+  EXPECT_EQ(cell.nameLab()->text(), "张三");
+  EXPECT_EQ(cell.moneyLab()->text(), "- 50元");
+  EXPECT_EQ(cell.resultLab()->text(), "提现失败,");
+  EXPECT_EQ(cell.resultLab()->textColor(), Utils::colorWithHexString("#e3383e"));
+  withdrawal.auditStatus = "0";
+  cell.setGetCashRecordModel(withdrawal);
+  EXPECT_EQ(cell.resultLab()->text(), "审核中");
+  EXPECT_EQ(cell.resultLab()->textColor(), Utils::colorWithHexString(RKGetCashRecordCell::kNormalColor));
 
   RKGetCashDetailsFirstCell top;
   top.setCellWithStatus(2, std::string("1.20"));
