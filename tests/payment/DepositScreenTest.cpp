@@ -156,6 +156,17 @@ TEST_F(DepositScreenTest, TheTitleCarriesTheCountAsTyped) {
   EXPECT_EQ(driver->navigationStack().size(), 1u);
 }
 
+TEST_F(DepositScreenTest, TheAppIsAskedForTheAmountOfTheTradeOrderToTheFen) {
+  auto& screen = openDeposit();
+  typeCount(screen, "123456789");
+  EXPECT_EQ(amountRow(screen), "7407407.34元");
+  driver->tap(screen.payBtn());
+  ASSERT_TRUE(waitFor([&] { return !sdks.payment->orders().empty(); }));
+  EXPECT_EQ(service().lastRequest("/v2/api/trade/order")->jsonBody()->value("totalFee", ""), "7407407.34");
+  // Not 7407407.50, what the amount read in single precision would have become.
+  EXPECT_EQ(lastOrderFields()["total_fee"], "7407407.34");
+}
+
 TEST_F(DepositScreenTest, AnOtherResultLeavesTheScreenAsItWas) {
   auto& screen = openDeposit();
   typeCount(screen, "5");
