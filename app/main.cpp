@@ -2,12 +2,12 @@
 // delegate's launch sequence.
 #include "api/RKServiceHosts.h"
 #include "app/RKStoryboards.h"
-#include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/InstanceChannel.h"
+#include "platform/sdk/DesktopRouteSearch.h"
 #include "platform/sdk/LaunchOptions.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QProcess>
 
 #include <cstdio>
 #include <cstdlib>
@@ -167,14 +169,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto& configuration = foundation::Configuration::shared();
-  // The demo's own settings (its seller accounts sign with the demo key pair); a --config file
-  // still goes over them.
+  // The demo's phone stands where the demo shops are, and the map service knows that place; a
+  // configuration file or --location given as well wins.
   if (options.demo) {
-    std::string why = "it is missing";
-    auto demoConfig = foundation::Bundle::pathForResource("config-demo.json");
-    if (!demoConfig || !configuration.mergeFile(*demoConfig, &why)) {
+    std::string why;
+    if (!configuration.mergeFile(foundation::Bundle::resourceDirectory() / "config.demo.json", &why)) {
       std::cerr << "orvalo: cannot use the demo configuration: " << why << "\n";
-      return 2;
     }
   }
   if (!options.config.empty()) {
@@ -242,15 +242,33 @@ int main(int argc, char** argv) {
   // The launch stores many values in one go: one write serves them all.
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
 
-  devservice::LocalService demo;  // outlives the event loop
+  // The demo's local service runs beside the app, as the real service would, and ends with it:
+  // it reads until its input closes.
+  QProcess demo;  // outlives the event loop
   if (options.demo) {
-    std::string error;
-    if (!demo.startDemo(&error)) {
-      std::cerr << "orvalo: " << error << "\n";
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("orvalo_service");
+    demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    demo.start(program, {});
+    QByteArray address;
+    if (demo.waitForStarted(5000)) {
+      while (!demo.canReadLine() && demo.state() == QProcess::Running && demo.waitForReadyRead(5000)) {
+      }
+      address = demo.readLine().trimmed();
+    }
+    if (!address.startsWith("http://")) {
+      std::cerr << "orvalo: the local service did not start (" << program.toStdString() << ")\n";
+      demo.kill();
+      demo.waitForFinished(1000);
       return 2;
     }
-    std::cerr << "orvalo: local service with demo data at " << demo.baseURL() << "\n";
-    configuration.pointServiceAt(demo.baseURL());
+    std::cerr << "orvalo: local service with demo data at " << address.toStdString() << "\n";
+    configuration.pointServiceAt(address.toStdString());
+    // No map service answers a demo run: its routes are planned on a street grid, unless the
+    // configuration scripts them.
+    if (configuration.value("route.script").is_null()) {
+      const char* grid = sdk::DesktopRouteSearch::kGridScript;
+      configuration.setValue("route.script", Json{{"walking", grid}, {"transit", grid}, {"driving", grid}});
+    }
   }
   if (!options.service.empty()) configuration.pointServiceAt(options.service);
 
@@ -292,5 +310,9 @@ int main(int argc, char** argv) {
   // What is still pending is written now.
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false);
   RKAppDelegate::setSharedDelegate(nullptr);
+  if (demo.state() != QProcess::NotRunning) {
+    demo.closeWriteChannel();
+    if (!demo.waitForFinished(2000)) demo.kill();
+  }
   return rc;
 }

@@ -5,6 +5,10 @@
 namespace devservice {
 
 void installDemoRoutes(LocalService& service) {
+  installDemoHomeRoutes(service);
+  installDemoMineRoutes(service);
+  installMerchantDemoRoutes(service);
+  installDemoProfile(service);
   installDemoPayment(service);
 }
 

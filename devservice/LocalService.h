@@ -23,7 +23,9 @@ namespace devservice {
 // What the service answers on a route.
 struct Reply {
   int status = 200;
-  std::string contentType = "application/json";
+  // With a charset the server sends it as is: it compresses bare "application/json", which costs
+  // the demo its brotli encoders' memory for nothing on loopback.
+  std::string contentType = "application/json; charset=utf-8";
   std::string body;
   std::map<std::string, std::string> headers;
   // Real seconds to wait before answering. For the demo only: tests use `hold` instead.

@@ -1,5 +1,8 @@
 #include "platform/foundation/Crypto.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <openssl/bio.h>
 #include <openssl/decoder.h>
 #include <openssl/err.h>
@@ -22,18 +25,12 @@ using KeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
 using PkeyCtxPtr = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
 
-std::string digestHex(const EVP_MD* md, std::string_view data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1) return {};
-  static const char hex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 0x0f];
-  }
-  return out;
+// Every request is signed with a digest, from the first one at launch. Qt's own digests keep
+// OpenSSL from setting up its providers (some megabytes) until a key is actually used.
+std::string digestHex(QCryptographicHash::Algorithm algorithm, std::string_view data) {
+  QByteArray digest = QCryptographicHash::hash(QByteArrayView(data.data(), static_cast<qsizetype>(data.size())),
+                                               algorithm);
+  return digest.toHex().toStdString();
 }
 
 // Never prompt for a pass phrase: an encrypted key simply fails to load.
@@ -75,9 +72,9 @@ std::string_view Crypto::upToFirstZero(std::string_view data) {
   return zero == std::string_view::npos ? data : data.substr(0, zero);
 }
 
-std::string Crypto::md5Hex(std::string_view data) { return digestHex(EVP_md5(), data); }
+std::string Crypto::md5Hex(std::string_view data) { return digestHex(QCryptographicHash::Md5, data); }
 
-std::string Crypto::sha1Hex(std::string_view data) { return digestHex(EVP_sha1(), data); }
+std::string Crypto::sha1Hex(std::string_view data) { return digestHex(QCryptographicHash::Sha1, data); }
 
 std::string Crypto::base64Encode(std::string_view data) {
   if (data.empty()) return {};

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImageReader>
 #include <QPainter>
 
 #include <map>
@@ -41,9 +42,19 @@ Image Image::named(const std::string& name) {
   for (const auto& [file, scale] : candidates) {
     auto bytes = foundation::Bundle::dataForResource(file);
     if (!bytes) continue;
-    QImage img;
-    if (!img.loadFromData(QByteArray::fromStdString(*bytes))) continue;
-    Image found = qt::makeImage(std::move(img), scale, name);
+    QByteArray encoded = QByteArray::fromStdString(*bytes);
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.isEmpty()) continue;
+    buffer.close();
+    auto data = std::make_shared<ImageData>();
+    data->encoded = std::move(encoded);
+    data->encodedSize = size;
+    data->scale = scale;
+    data->name = name;
+    Image found(std::shared_ptr<const ImageData>(std::move(data)));
     cache[name] = found;
     return found;
   }
@@ -72,7 +83,8 @@ Image Image::filled(const Color& color, Size size) {
 
 Size Image::size() const {
   if (!data_) return {};
-  return {data_->image.width() / data_->scale, data_->image.height() / data_->scale};
+  QSize pixels = data_->pixelSize();
+  return {pixels.width() / data_->scale, pixels.height() / data_->scale};
 }
 
 double Image::scale() const { return data_ ? data_->scale : 1.0; }
@@ -84,7 +96,7 @@ std::string Image::pngData() const {
   QByteArray out;
   QBuffer buffer(&out);
   buffer.open(QIODevice::WriteOnly);
-  data_->image.save(&buffer, "PNG");
+  data_->pixels().save(&buffer, "PNG");
   return out.toStdString();
 }
 
@@ -93,14 +105,14 @@ std::string Image::jpegData(double quality) const {
   QByteArray out;
   QBuffer buffer(&out);
   buffer.open(QIODevice::WriteOnly);
-  QImage rgb = data_->image.convertToFormat(QImage::Format_RGB32);
+  QImage rgb = data_->pixels().convertToFormat(QImage::Format_RGB32);
   rgb.save(&buffer, "JPG", static_cast<int>(std::clamp(quality, 0.0, 1.0) * 100));
   return out.toStdString();
 }
 
 Image Image::scaledTo(Size size) const {
   if (!data_ || size.isEmpty()) return Image();
-  QImage scaled = data_->image.scaled(static_cast<int>(std::lround(size.width * data_->scale)),
+  QImage scaled = data_->pixels().scaled(static_cast<int>(std::lround(size.width * data_->scale)),
                                       static_cast<int>(std::lround(size.height * data_->scale)),
                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return qt::makeImage(std::move(scaled), data_->scale);
@@ -108,9 +120,9 @@ Image Image::scaledTo(Size size) const {
 
 Image Image::croppedTo(const Rect& pixels) const {
   if (!data_) return Image();
-  QRect area = QRectF(pixels.x(), pixels.y(), pixels.width(), pixels.height()).toAlignedRect() & data_->image.rect();
+  QRect area = QRectF(pixels.x(), pixels.y(), pixels.width(), pixels.height()).toAlignedRect() & data_->pixels().rect();
   if (area.isEmpty()) return Image();
-  return qt::makeImage(data_->image.copy(area), 1.0);
+  return qt::makeImage(data_->pixels().copy(area), 1.0);
 }
 
 }  // namespace ui

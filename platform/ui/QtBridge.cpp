@@ -13,6 +13,18 @@
 #include <cmath>
 #include <memory>
 
+namespace ui {
+
+const QImage& ImageData::pixels() const {
+  if (!encoded.isEmpty()) {
+    image.loadFromData(encoded);
+    encoded.clear();
+  }
+  return image;
+}
+
+}  // namespace ui
+
 namespace ui::qt {
 
 QColor color(const Color& c) {
@@ -32,7 +44,7 @@ QFont font(const Font& f) {
   return q;
 }
 
-const QImage* image(const Image& image) { return image.data() ? &image.data()->image : nullptr; }
+const QImage* image(const Image& image) { return image.data() ? &image.data()->pixels() : nullptr; }
 
 Image makeImage(QImage img, double scale, std::string name) {
   if (img.isNull()) return Image();

@@ -27,7 +27,15 @@ namespace ui {
 class View;
 
 struct ImageData {
-  QImage image;
+  // The bitmap; a picture kept encoded is decoded here on first use.
+  const QImage& pixels() const;
+  QSize pixelSize() const { return encoded.isEmpty() ? image.size() : encodedSize; }
+
+  mutable QImage image;
+  // Bundle pictures stay encoded until drawn or read, so pages and backgrounds that are never
+  // shown cost their file's bytes, not their bitmap's.
+  mutable QByteArray encoded;
+  QSize encodedSize;
   double scale = 1.0;
   std::string name;
 };

@@ -88,7 +88,7 @@ TEST_F(LocalServiceTest, UnscriptedPathsAnswer404WithAnEnvelopeAndAreLogged) {
   auto res = client().Get("/nowhere?x=1");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 404);
-  EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+  EXPECT_EQ(res->get_header_value("Content-Type"), "application/json; charset=utf-8");
   auto body = foundation::parseJson(res->body);
   ASSERT_TRUE(body);
   EXPECT_EQ((*body)["status"], 0);
@@ -202,7 +202,7 @@ TEST_F(LocalServiceTest, LoadsDemoData) {
   ASSERT_TRUE(a);
   EXPECT_EQ(a->status, 200);
   EXPECT_EQ(Json::parse(a->body), Json({{"status", 1}, {"data", {1, 2}}}));
-  EXPECT_EQ(a->get_header_value("Content-Type"), "application/json");
+  EXPECT_EQ(a->get_header_value("Content-Type"), "application/json; charset=utf-8");
 
   auto b = client().Post("/v2/api/b/anything", "", "text/plain");
   ASSERT_TRUE(b);

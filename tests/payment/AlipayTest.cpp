@@ -47,7 +47,7 @@ TEST_F(AlipayTest, AMissingPartnerSellerOrKeyShowsTheAlertAndPaysNothing) {
   for (const auto& m : missing) {
     SCOPED_TRACE(std::string(m[0]) + "=" + m[1]);
     configuration.reset();
-    ASSERT_TRUE(configuration.mergeFile(*foundation::Bundle::pathForResource("config-demo.json")));
+    ASSERT_TRUE(configuration.mergeFile(*foundation::Bundle::pathForResource("config.demo.json")));
     configuration.setValue(m[0], std::string(m[1]));
     deposit();
     auto alert = driver->alert();

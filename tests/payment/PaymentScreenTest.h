@@ -29,7 +29,7 @@ class PaymentScreenTest : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
     testsupport::ScreenTest::SetUp();
-    auto demo = foundation::Bundle::pathForResource("config-demo.json");
+    auto demo = foundation::Bundle::pathForResource("config.demo.json");
     ASSERT_TRUE(demo.has_value());
     std::string why;
     ASSERT_TRUE(foundation::Configuration::shared().mergeFile(*demo, &why)) << why;
