@@ -210,6 +210,24 @@ TEST_F(DepositScreenTest, TheRecordsButtonOpensTheShopsRecords) {
   EXPECT_THAT(sdks.analytics->events(), Contains("myshop_prepaid_record"));
 }
 
+// The store home's recharge button leads here with the shop it shows.
+TEST_F(DepositScreenTest, TheStoreHomesRechargeButtonOpensTheDeposit) {
+  auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}});
+  ASSERT_NE(home, nullptr);
+  stack = storeHomeStack();  // a first screen below, as the mine tab is
+  stack->pushViewController(home, false);
+  driver->settle();
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("老街面馆"); })) << driver->describe();
+  driver->settle();
+  ASSERT_TRUE(driver->tap("充值")) << driver->describe();
+  driver->settle();
+  auto* deposit = top<RKStorePaymentViewController>();
+  ASSERT_NE(deposit, nullptr) << driver->topScreenName();
+  EXPECT_EQ(deposit->storeId(), "201");
+  EXPECT_EQ(deposit->storeName(), "老街面馆");
+  EXPECT_TRUE(driver->hasText("120次"));
+}
+
 // The demo as a user runs it: the desktop payment's sheet, the demo service's notice, the records.
 TEST_F(DepositScreenTest, ADemoDepositPaidOnTheDesktopSheetShowsInTheRecords) {
   sdk::Payment::install(std::make_shared<sdk::DesktopPayment>());
