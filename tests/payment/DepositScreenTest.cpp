@@ -212,12 +212,16 @@ TEST_F(DepositScreenTest, TheRecordsButtonOpensTheShopsRecords) {
 
 // The store home's recharge button leads here with the shop it shows.
 TEST_F(DepositScreenTest, TheStoreHomesRechargeButtonOpensTheDeposit) {
+  // A shop without online ads shows its recharge panel under the header.
+  service().route("GET", "/api/shop/advertisings/pull_on", devservice::Reply::envelope(Json{{"ads", Json::array()}}));
   auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}});
   ASSERT_NE(home, nullptr);
   stack = storeHomeStack();  // a first screen below, as the mine tab is
   stack->pushViewController(home, false);
   driver->settle();
   ASSERT_TRUE(waitFor([&] { return driver->hasText("老街面馆"); })) << driver->describe();
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("GET", "/api/shop/advertisings/pull_on") > 0; }));
+  waitFor([&] { return driver->hasText("充值"); });
   driver->settle();
   ASSERT_TRUE(driver->tap("充值")) << driver->describe();
   driver->settle();
