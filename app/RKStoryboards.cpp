@@ -1,9 +1,23 @@
 #include "app/RKStoryboards.h"
 
+#include "account/RKAccountStoryboard.h"
 #include "account/RKLoginAndRegisterStoryboard.h"
+#include "adpublish/RKAdPublishStoryboard.h"
+#include "browse/RKRouteStoryboard.h"
+#include "browse/RKBrowseStoryboard.h"
+#include "account/RKMineStoryboard.h"
+#include "merchant/RKMerchantStoryboard.h"
+#include "browse/RKAdDetailStoryboard.h"
 #include "shell/RKMainStoryboard.h"
 
 void RKStoryboards::registerAll() {
   RKMainStoryboard::registerScreens();
   RKLoginAndRegisterStoryboard::registerScreens();
+  RKRouteStoryboard::registerScreens();
+  RKBrowseStoryboard::registerScreens();
+  RKMineStoryboard::registerScreens();
+  RKMerchantStoryboard::registerScreens();
+  RKAccountStoryboard::registerScreens();
+  RKAdDetailStoryboard::registerScreens();
+  RKAdPublishStoryboard::registerScreens();
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/InstanceChannel.h"
+#include "platform/sdk/DesktopRouteSearch.h"
 #include "platform/sdk/LaunchOptions.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -168,6 +169,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto& configuration = foundation::Configuration::shared();
+  // The demo's phone stands where the demo shops are, and the map service knows that place; a
+  // configuration file or --location given as well wins.
+  if (options.demo) {
+    std::string why;
+    if (!configuration.mergeFile(foundation::Bundle::resourceDirectory() / "config.demo.json", &why)) {
+      std::cerr << "orvalo: cannot use the demo configuration: " << why << "\n";
+    }
+  }
   if (!options.config.empty()) {
     std::string why;
     if (!configuration.mergeFile(options.config, &why)) {
@@ -239,7 +248,9 @@ int main(int argc, char** argv) {
   if (options.demo) {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("orvalo_service");
     demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    demo.start(program, {});
+    QStringList serviceArguments;
+    if (!options.dataDir.empty()) serviceArguments << "--data-dir" << QString::fromStdString(options.dataDir);
+    demo.start(program, serviceArguments);
     QByteArray address;
     if (demo.waitForStarted(5000)) {
       while (!demo.canReadLine() && demo.state() == QProcess::Running && demo.waitForReadyRead(5000)) {
@@ -254,6 +265,12 @@ int main(int argc, char** argv) {
     }
     std::cerr << "orvalo: local service with demo data at " << address.toStdString() << "\n";
     configuration.pointServiceAt(address.toStdString());
+    // No map service answers a demo run: its routes are planned on a street grid, unless the
+    // configuration scripts them.
+    if (configuration.value("route.script").is_null()) {
+      const char* grid = sdk::DesktopRouteSearch::kGridScript;
+      configuration.setValue("route.script", Json{{"walking", grid}, {"transit", grid}, {"driving", grid}});
+    }
   }
   if (!options.service.empty()) configuration.pointServiceAt(options.service);
 

@@ -5,7 +5,11 @@
 namespace devservice {
 
 void installDemoRoutes(LocalService& service) {
-  (void)service;
+  installDemoHomeRoutes(service);
+  installDemoMineRoutes(service);
+  installMerchantDemoRoutes(service);
+  installDemoProfile(service);
+  installDemoAdDetail(service);
 }
 
 }  // namespace devservice

@@ -7,5 +7,17 @@ class LocalService;
 // Demo routes whose replies depend on earlier requests (what the demo user saved, paid or
 // published), installed over the bundled demo files' fixed replies. One function per area.
 void installDemoRoutes(LocalService& service);
+// The home feed page by page, its banners and their pictures.
+void installDemoHomeRoutes(LocalService& service);
+// The "mine" tab's friends, page by page (DemoMine.cpp).
+void installDemoMineRoutes(LocalService& service);
+// The merchant's store screens: a shop's online ads (DemoMerchant.cpp).
+void installMerchantDemoRoutes(LocalService& service);
+
+// The demo user's profile: log-in, profile save, picture upload and the uploaded pictures.
+void installDemoProfile(LocalService& service);
+
+// The ad detail: ads with what the demo user answered, liked, followed and ordered.
+void installDemoAdDetail(LocalService& service);
 
 }  // namespace devservice

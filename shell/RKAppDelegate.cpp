@@ -76,6 +76,7 @@ void RKAppDelegate::setSharedDelegate(std::shared_ptr<RKAppDelegate> delegate) {
 }
 
 bool RKAppDelegate::didFinishLaunchingWithOptions(const Json& launchOptions) {
+  resetFastSendMark();
   auto& application = ui::Application::shared();
   application.setStatusBarStyle(ui::StatusBarStyle::LightContent);
   application.setStatusBarHidden(false, ui::StatusBarAnimation::Fade);
@@ -111,6 +112,13 @@ bool RKAppDelegate::didFinishLaunchingWithOptions(const Json& launchOptions) {
   application.setApplicationIconBadgeNumber(0);
   showGuidViewOrNot();
   return true;
+}
+
+void RKAppDelegate::resetFastSendMark() {
+  auto& defaults = foundation::UserDefaults::standardUserDefaults();
+  if (defaults.stringForKey(kStoreIsFastSendKey) != std::optional<std::string>("1")) return;
+  defaults.setObject(kStoreIsFastSendKey, "0");
+  defaults.synchronize();
 }
 
 void RKAppDelegate::applicationDidBecomeActive() { sdk::Share::shared().applicationDidBecomeActive(); }

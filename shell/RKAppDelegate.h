@@ -24,6 +24,11 @@ class RKAppDelegate : public std::enable_shared_from_this<RKAppDelegate> {
   static constexpr const char* kOldMineCurrentVerKey = "USERDEFAULTS_OLD_MINE_CURRENTVER";
   static constexpr int kCurrentVersion = 15;
 
+  // "1" while an ad is published straight from the shop-registration finish screen, which sets
+  // it; leaving or finishing that publishing stores "0". A run that ended on the way leaves a "1"
+  // behind, so every launch starts with "0".
+  static constexpr const char* kStoreIsFastSendKey = "USERDEFAULTS_STORE_IS_FASTSEND";
+
   // ---- the launching push (user-default keys, not notification names) ----
   static constexpr const char* kHasNotifKey = "NOTIFICATION_HASNOTIF";
   static constexpr const char* kNotifTypeKey = "NOTIFICATION_NOTIF_TYPE";
@@ -84,7 +89,7 @@ class RKAppDelegate : public std::enable_shared_from_this<RKAppDelegate> {
   // The launch sequence: status bar; map and location; share and analytics set-up; the
   // basic-data version request (answered later); notification and push registration; the
   // launching push under sdk::LaunchOptions::kRemoteNotificationKey, if any; badge 0; then the
-  // guide or the login check. Returns true.
+  // guide or the login check. Returns true. A fast-send mark left by an earlier run goes first.
   bool didFinishLaunchingWithOptions(const Json& launchOptions);
   void applicationWillResignActive() {}
   void applicationDidEnterBackground() {}
@@ -130,6 +135,8 @@ class RKAppDelegate : public std::enable_shared_from_this<RKAppDelegate> {
   void didReceiveLocalNotification(const sdk::LocalNotification& notification);
 
  private:
+  // No publishing is under way at launch: the publishing screens never take a stale mark for one.
+  void resetFastSendMark();
   // Badge, sound and alert; on this platform the settings are confirmed at once.
   void registerUserNotificationSettings();
   // A push that launched the app: handed to the push package; a known target is recorded for the

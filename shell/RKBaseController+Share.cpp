@@ -40,7 +40,7 @@ std::optional<std::string> storedUserId() {
 
 // The download page with "uid=" and the Base64 of the user's id, on the web pages' base address.
 // Without a stored id the plain page, which still offers the download.
-std::string promotionLink() {
+std::string sharePromotionLink() {
   std::string path = kPromotionPath;
   if (auto id = storedUserId()) path += "?uid=" + foundation::Crypto::base64EncodeLines(*id, 64, "\r\n");
   const auto& urls = RKHTTPClient::shareInstance().urlModel();
@@ -62,7 +62,7 @@ std::string maskedPhone() {
 std::string promotionText() {
   const double income =
       foundation::UserDefaults::standardUserDefaults().doubleForKey(UJLoginStore::kIncomeKey);
-  const std::string tail = "，快来试试吧。\r\n\r\n\r\n\r\n" + promotionLink();
+  const std::string tail = "，快来试试吧。\r\n\r\n\r\n\r\n" + sharePromotionLink();
   if (income > kEarningsThreshold) {
     char yuan[64];
     std::snprintf(yuan, sizeof yuan, "%.2f", income / 100);
@@ -77,9 +77,11 @@ bool isWebAddress(const std::string& name) {
 
 }  // namespace
 
+std::string RKBaseController::promotionLink() { return sharePromotionLink(); }
+
 void RKBaseController::setShareImageFetcher(ImageFetcher fetcher) { imageFetcher() = std::move(fetcher); }
 
-void RKBaseController::share() { shareWithTitle(kShareTitle, promotionText(), kShareImage, promotionLink()); }
+void RKBaseController::share() { shareWithTitle(kShareTitle, promotionText(), kShareImage, sharePromotionLink()); }
 
 void RKBaseController::shareWithTitle(const std::optional<std::string>& title,
                                       const std::optional<std::string>& content,

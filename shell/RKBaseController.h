@@ -76,6 +76,9 @@ class RKBaseController : public ui::ViewController, public ui::GestureRecognizer
   // Shares the app: a promotion text naming the user by a masked phone (and the earnings above
   // 20 yuan), the promotion download link carrying the user's id, and the app's picture.
   void share();
+  // The promotion download link the share sends, carrying the stored user's id; the QR code
+  // screen shows the same link.
+  static std::string promotionLink();
   // Opens the share sheet over this screen for Weibo, WeChat (conversation and timeline), Qzone
   // and QQ. An absent or empty img gives the app's picture, an absent or empty content the
   // promotion text; img may be a bundle name or an http(s) address of a picture.

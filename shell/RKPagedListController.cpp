@@ -53,7 +53,14 @@ void RKPagedListController::attach(const std::shared_ptr<ui::ScrollView>& list, 
     // An empty or short list must still be pullable.
     list->setAlwaysBounceVertical(true);
     refreshControl_ = ui::RefreshControl::attach(list, [weak] {
-      if (auto self = weak.lock()) self->refresh();
+      auto self = weak.lock();
+      if (!self) return;
+      if (self->pullAction_) {
+        auto action = self->pullAction_;
+        action();
+      } else {
+        self->refresh();
+      }
     });
     refreshControl_->setImage(ui::Image::named("logo_refresh"));
     refreshControl_->setIconBorderColor(ui::Color::whiteColor());
@@ -73,6 +80,11 @@ void RKPagedListController::detach() {
   }
 }
 
+void RKPagedListController::endPull() {
+  if (phase_ == Phase::Refreshing) return;
+  if (refreshControl_ && refreshControl_->isRefreshing()) refreshControl_->endRefreshing();
+}
+
 void RKPagedListController::refresh() {
   if (phase_ == Phase::Refreshing) return;
   supersede();
@@ -82,6 +94,13 @@ void RKPagedListController::refresh() {
 void RKPagedListController::restart() {
   supersede();
   start(Phase::Refreshing, options_.firstPage, options_.refreshDelay);
+}
+
+void RKPagedListController::loadFirstPage() {
+  supersede();
+  phase_ = Phase::Refreshing;
+  pendingPage_ = options_.firstPage;
+  send();
 }
 
 void RKPagedListController::loadMore() {

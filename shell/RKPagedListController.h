@@ -77,6 +77,12 @@ class RKPagedListController : public std::enable_shared_from_this<RKPagedListCon
   // pull-to-refresh control on it (icon "logo_refresh", white border, 40 x 40, 100 points down).
   void attach(const std::shared_ptr<ui::ScrollView>& list, bool pullToRefresh = true);
   void detach();
+  // What a pull runs instead of refresh(), for a screen that does more first (asks for other
+  // parts of the screen, checks what the request needs) and then calls refresh() itself. An
+  // action that makes no request ends the control's spin with endPull(). Empty: refresh().
+  void setPullAction(std::function<void()> action) { pullAction_ = std::move(action); }
+  // Stops the pull-to-refresh spin unless a refresh is in flight.
+  void endPull();
 
   // Asks for the first page. A refresh already in flight is kept (no second request); a
   // load-more in flight is superseded.
@@ -84,6 +90,9 @@ class RKPagedListController : public std::enable_shared_from_this<RKPagedListCon
   // Asks for the first page in any case, superseding whatever is in flight: for a change of what
   // the list shows (a filter, a district).
   void restart();
+  // The screen's first load: the first page at once, without the refresh delay or the pull
+  // control's spinning (the screen shows its own indicator), superseding whatever is in flight.
+  void loadFirstPage();
   // Asks for the next page unless a request is in flight or the list is complete.
   void loadMore();
   // Drops whatever is in flight and forgets the pages: the list is as new, no request is made.
@@ -126,4 +135,5 @@ class RKPagedListController : public std::enable_shared_from_this<RKPagedListCon
   std::weak_ptr<ui::ScrollView> list_;
   int scrollObserver_ = 0;
   std::shared_ptr<ui::RefreshControl> refreshControl_;
+  std::function<void()> pullAction_;
 };

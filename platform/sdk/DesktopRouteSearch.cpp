@@ -1,6 +1,7 @@
 #include "platform/sdk/DesktopRouteSearch.h"
 
 #include "platform/foundation/Configuration.h"
+#include "platform/sdk/GridRoute.h"
 #include "platform/sdk/MainQueue.h"
 #include "platform/sdk/ReverseGeoCodeResult.h"
 
@@ -27,6 +28,17 @@ const char* modeKey(RouteMode mode) {
 void answerFromScript(RouteMode mode, const RoutePlanOption& option, RouteSearchResult& result, int& code) {
   Json script = foundation::Configuration::shared().value(std::string("route.script.") + modeKey(mode));
   code = kSearchResultNotFound;
+  if (script == DesktopRouteSearch::kGridScript) {
+    if (!option.from.pt || !option.to.pt) return;
+    auto line = planGridRoute(mode, *option.from.pt, *option.to.pt);
+    if (!line) {
+      code = kSearchStartEndTooNear;
+      return;
+    }
+    result.routes.push_back(std::move(*line));
+    code = kSearchNoError;
+    return;
+  }
   if (script.is_object() && script.contains("error")) {
     code = static_cast<int>(foundation::integerValue(script["error"]));
     if (code == kSearchNoError) code = kSearchResultNotFound;

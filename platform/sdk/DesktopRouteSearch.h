@@ -17,14 +17,18 @@ namespace sdk {
 //               "duration": 240, "direction": 3, "type": 0,
 //               "entrance": [lat, lon], "exit": [lat, lon], "points": [[lat, lon], ...]}]}
 // Left out: starting and terminal are the searched start and end; distance and duration the
-// sums of the steps; a step's entrance and exit its first and last point. A mode without a
-// script, or whose routes cannot be read, answers kSearchResultNotFound.
+// sums of the steps; a step's entrance and exit its first and last point. A mode whose script is
+// the text "grid" plans its route between the searched points itself (planGridRoute), answering
+// kSearchStartEndTooNear when they are too close. A mode without a script, or whose routes cannot
+// be read, answers kSearchResultNotFound.
 //
 // There is no navigation app on a desktop. Web navigation opens the address made from
 // "route.webNavigationURL" (with {startLat}, {startLon}, {endLat}, {endLon} replaced) in the
 // browser when that is configured; every hand-off is kept in handOffs() and logged.
 class DesktopRouteSearch : public RouteSearch {
  public:
+  static constexpr const char* kGridScript = "grid";
+
   bool walkingSearch(const RoutePlanOption& option, Handler handler) override;
   bool transitSearch(const RoutePlanOption& option, Handler handler) override;
   bool drivingSearch(const RoutePlanOption& option, Handler handler) override;

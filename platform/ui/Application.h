@@ -11,6 +11,10 @@ enum class StatusBarAnimation { None, Fade, Slide };
 class Application {
  public:
   static Application& shared();
+  // For programs that build views without the app around them (benchmarks): the application
+  // object, made once on the first call and kept for the life of the process; offscreen unless
+  // a platform was chosen.
+  static void startHeadless(int* argc, char*** argv);
 
   Window* keyWindow() const;
 

@@ -25,13 +25,16 @@ bool Keyboard::isShown() { return keyboardShown; }
 void Keyboard::inputBegan(View& input, const std::shared_ptr<View>& inputView) {
   Window* window = input.window();
   if (!window) return;
-  hideInputView();
+  // Inputs that share one input view (a pad holding fields of its own) keep it in place as focus
+  // moves between them: taking it out of the window would end the editing of the field inside it.
+  const bool keepShown = inputView && shownInputView.lock() == inputView && inputView->window() == window;
+  if (!keepShown) hideInputView();
   double height = kHeight;
   Rect area = window->bounds();
   if (inputView) {
     if (inputView->frame().height() > 0) height = inputView->frame().height();
     inputView->setFrame({0, area.height() - height, area.width(), height});
-    window->addSubview(inputView);
+    if (!keepShown) window->addSubview(inputView);
     shownInputView = inputView;
   }
   keyboardShown = true;

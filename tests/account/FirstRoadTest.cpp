@@ -46,7 +46,7 @@ TEST_F(FirstRoadTest, GuideThenLoginWithTheDemoAccountReachesTheTabBar) {
   ASSERT_TRUE(driver->tap(login->loginBtn()));
   ASSERT_TRUE(waitFor([&] { return tabBarIsRoot(); })) << driver->describe();
   driver->settle();
-  EXPECT_EQ(driver->topScreen()->title(), "首页");
+  EXPECT_EQ(driver->topScreen()->title(), "Orvalo") << "the home tab";
 
   // The next start goes past the guide and the login straight to the tab bar.
   delegate->showGuidViewOrNot();

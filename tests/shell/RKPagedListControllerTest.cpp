@@ -224,6 +224,34 @@ TEST_F(PagedListTest, PullingTheListRefreshesAndTheControlSpinsUntilTheReply) {
   EXPECT_FALSE(pager->refreshControl()->isRefreshing());
 }
 
+TEST_F(PagedListTest, APullActionRunsInsteadOfTheRefreshAndEndsTheSpinWhenItAsksForNothing) {
+  make();
+  int pulls = 0;
+  bool ask = false;
+  pager->setPullAction([&] {
+    ++pulls;
+    if (ask) {
+      pager->refresh();
+    } else {
+      pager->endPull();
+    }
+  });
+  double distance = pager->refreshControl()->triggerDistance() + 10;
+  driver->pullDown(*list, distance);
+  EXPECT_EQ(pulls, 1);
+  EXPECT_TRUE(tickets.empty());
+  EXPECT_FALSE(pager->refreshControl()->isRefreshing());
+
+  ask = true;
+  driver->pullDown(*list, distance);
+  ASSERT_THAT(pages(), ElementsAre(1));
+  EXPECT_TRUE(pager->refreshControl()->isRefreshing());
+  pager->endPull();
+  EXPECT_TRUE(pager->refreshControl()->isRefreshing()) << "a refresh in flight keeps the spin";
+  answer(3);
+  EXPECT_FALSE(pager->refreshControl()->isRefreshing());
+}
+
 TEST_F(PagedListTest, DragPastTheEndRule) {
   RKPagedListController::Options options;
   options.endRule = RKPagedListController::EndRule::Never;

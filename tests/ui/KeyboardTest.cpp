@@ -146,5 +146,25 @@ TEST_F(KeyboardTest, AFieldsKeyPadShowsInsteadOfTheKeyboardAndTypesIntoIt) {
   EXPECT_THAT(notices, ElementsAre("show", "hide"));
 }
 
+TEST_F(KeyboardTest, FieldsSharingAKeyPadKeepItUpAndAFieldOnThePadEdits) {
+  auto content = field(100, "content");
+  auto pad = std::make_shared<ui::View>(ui::Rect(0, 0, 0, 120));
+  auto onPad = std::make_shared<ui::TextField>(ui::Rect(20, 10, 200, 40));
+  onPad->setPlaceholder("amount");
+  pad->addSubview(onPad);
+  content->setInputView(pad);
+  onPad->setInputView(pad);
+
+  ASSERT_TRUE(driver->tap(content));
+  ASSERT_TRUE(driver->tap(onPad));
+  EXPECT_TRUE(onPad->isEditing());
+  EXPECT_FALSE(content->isEditing());
+  EXPECT_TRUE(pad->isVisibleOnScreen());
+  onPad->resignFirstResponder();
+  EXPECT_FALSE(pad->isVisibleOnScreen());
+  EXPECT_THAT(notices, ElementsAre("show", "show", "hide"));
+  onPad->setInputView(nullptr);
+}
+
 }  // namespace
 }  // namespace keyboardtest

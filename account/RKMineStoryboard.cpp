@@ -1,0 +1,70 @@
+#include "account/RKMineStoryboard.h"
+
+#include "account/DLNAboutViewController.h"
+#include "account/DLNEditNotifViewController.h"
+#include "account/DLNEditPwdViewController.h"
+#include "account/DLNFeedbackViewController.h"
+#include "account/DLNMineViewController.h"
+#include "account/DLNNotifDetailsViewController.h"
+#include "account/DLNProtectAccountViewController.h"
+#include "account/DLNQRCodeViewController.h"
+#include "account/RKFriendViewController.h"
+#include "account/RKMineSettingsViewController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "shell/RKMainStoryboard.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+template <class Screen>
+void mineRegister(const char* identifier) {
+  ui::ScreenFactory::registerScreen(RKMineStoryboard::kStoryboard, identifier,
+                                    [] { return std::make_shared<Screen>(); });
+}
+
+}  // namespace
+
+void RKMineStoryboard::registerScreens() {
+  ui::ScreenFactory::registerScreen(RKMainStoryboard::kStoryboard, "DLNMineViewController",
+                                    [] { return std::make_shared<DLNMineViewController>(); });
+  mineRegister<RKMineSettingsViewController>("RKMineSettingsViewController");
+  mineRegister<DLNEditNotifViewController>("DLNEditNotifViewController");
+  mineRegister<DLNAboutViewController>("DLNAboutViewController");
+  mineRegister<DLNFeedbackViewController>("DLNFeedbackViewController");
+  mineRegister<DLNProtectAccountViewController>("DLNProtectAccountViewController");
+  mineRegister<RKFriendViewController>("RKFriendViewController");
+  mineRegister<DLNQRCodeViewController>("DLNQRCodeViewController");
+  mineRegister<DLNEditPwdViewController>("DLNEditPwdViewController");
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, "DLNNotifDetailsViewController", [](const Json& args) {
+    auto screen = std::make_shared<DLNNotifDetailsViewController>();
+    std::vector<std::string> texts;
+    if (auto it = args.find("dataAry"); it != args.end() && it->is_array()) {
+      for (const auto& text : *it) {
+        if (text.is_string()) texts.push_back(text.get<std::string>());
+      }
+    }
+    screen->setDataAry(std::move(texts));
+    return screen;
+  });
+
+  // Screens of other areas and tasks that the tab and its screens open.
+  struct Placeholder {
+    const char* storyboard;
+    const char* identifier;
+    const char* title;
+  };
+  static constexpr Placeholder kPlaceholders[] = {
+      {"RKAccount", "DLNMyInfoViewController", "个人资料"},
+      {"RKAccount", "RKRealNameViewController", "实名认证"},
+      {"RKAccount", "RKLoveCardViewController", "爱心卡"},
+      {"RKPayment", "RKUserOrderViewController", "我的订单"},
+      {"RKPayment", "RKStrategyViewController", "提升收益"},
+      {"RKBrowse", "DLNCollectStoreViewController", "关注的店铺"},
+      {"RKBrowse", "DLNCollectAdViewController", "喜欢的广告"},
+      {"RKMerchant", "RKStoreListViewController", "我的店铺"},
+      {"RKMerchant", "RKShopsClauseController", "商家入驻"},
+      {"RKMerchant", "RKStoreViewController", "店铺首页"},
+  };
+  for (const auto& p : kPlaceholders) RKMainStoryboard::registerPlaceholder(p.storyboard, p.identifier, p.title);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace ui {
+class NavigationController;
+}
+
+// Where the publishing screens return to when the merchant leaves or ends the publishing of an
+// ad. An ad published straight from the shop-registration finish screen (the fast-send mark is
+// "1") returns to the screen that opened the registration terms, found on the stack by what it
+// is rather than by a fixed depth; when that screen is no longer there (a mark left by an
+// interrupted road), the top screen alone goes. Any other publishing pops one screen. The mark is
+// "0" afterwards in every case.
+class RKAdPublishRoad {
+ public:
+  // The first screen of the registration road, just above the screen to return to.
+  static constexpr const char* kRegistrationTermsScreen = "RKShopsClauseController";
+
+  // Leaves from the top screen of `navigation`, animated.
+  static void leave(ui::NavigationController& navigation);
+  // Whether the fast-send mark is "1".
+  static bool isFastSend();
+
+  RKAdPublishRoad() = delete;
+};

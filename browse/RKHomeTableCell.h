@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "shell/DLNLabel.h"
+
+#include <memory>
+#include <string>
+
+class RKAdListModel;
+
+// The ad row of every ad list: the ad's picture, its title, the shop, the distance, the ad's
+// industry and its view and like counts. Type 1 (the home feed) shows the earn badge on ads the
+// consumer can still earn on; type 2 (liked, viewed and a shop's ads) shows the out-of-date mark
+// on ads that have run out. Its height follows the title.
+class RKHomeTableCell : public ui::TableViewCell {
+ public:
+  static constexpr const char* kReuseIdentifier = "RKHomeTableCell";
+  static constexpr const char* kPlaceholderImage = "ad_pic_pbackground";
+  static constexpr const char* kPublicWelfareQuestion = "此广告为公益广告";
+  static constexpr const char* kStatusTitle = "赚佣金";
+  static constexpr int kHomeCellType = 1;
+  static constexpr int kListCellType = 2;
+  // Seconds a downloaded picture takes to fade in.
+  static constexpr double kFadeInSeconds = 0.4;
+
+  RKHomeTableCell();
+
+  void setCellWithAd(const RKAdListModel& ad, long cellType);
+
+  // The industry name of an id in the stored industry list: a top-level industry, else the first
+  // child of one with that id (ids compared as integers); empty when none has a name.
+  static std::string industryNameForId(const std::optional<std::string>& industryId);
+
+  const std::shared_ptr<ui::ImageView>& bgImage() const { return bgImage_; }
+  const std::shared_ptr<DLNLabel>& adTitleLab() const { return adTitleLab_; }
+  const std::shared_ptr<ui::Label>& shopNameLab() const { return shopNameLab_; }
+  const std::shared_ptr<ui::Label>& distanceLab() const { return distanceLab_; }
+  const std::shared_ptr<ui::View>& distanceView() const { return distanceView_; }
+  const std::shared_ptr<ui::ImageView>& vehiclesImgView() const { return vehiclesImgView_; }
+  const std::shared_ptr<ui::Button>& statusBtn() const { return statusBtn_; }
+  const std::shared_ptr<ui::Label>& browseNum() const { return browseNum_; }
+  const std::shared_ptr<ui::Label>& collectNum() const { return collectNum_; }
+  const std::shared_ptr<ui::Label>& industryLab() const { return industryLab_; }
+  const std::shared_ptr<ui::ImageView>& outDateImg() const { return outDateImg_; }
+  double industryLabWidth() const { return industryLabWidth_; }
+
+  void layoutSubviews() override;
+  double fittingHeight(double width) override;
+
+ private:
+  std::shared_ptr<ui::ImageView> bgImage_;
+  std::shared_ptr<DLNLabel> adTitleLab_;
+  std::shared_ptr<ui::Label> shopNameLab_;
+  std::shared_ptr<ui::Label> distanceLab_;
+  std::shared_ptr<ui::View> distanceView_;
+  std::shared_ptr<ui::ImageView> vehiclesImgView_;
+  std::shared_ptr<ui::Button> statusBtn_;
+  std::shared_ptr<ui::Label> browseCaption_;
+  std::shared_ptr<ui::Label> browseNum_;
+  std::shared_ptr<ui::Label> collectCaption_;
+  std::shared_ptr<ui::Label> collectNum_;
+  std::shared_ptr<ui::Label> industryLab_;
+  std::shared_ptr<ui::ImageView> outDateImg_;
+  std::shared_ptr<ui::View> card_;
+  double industryLabWidth_ = 0;
+  // The bottom of the last row of the card, for the fitted height.
+  double contentBottom_ = 0;
+};

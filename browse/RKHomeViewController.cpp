@@ -1,0 +1,488 @@
+#include "browse/RKHomeViewController.h"
+
+#include "browse/GEBAdDetailsViewController.h"
+
+#include "api/RKDataHelper.h"
+#include "api/RKDistrictDomainSwitch.h"
+#include "api/Utils.h"
+#include "browse/RKHomeActivitiesCell.h"
+#include "browse/RKHomeAddressView.h"
+#include "browse/RKHomeTableCell.h"
+#include "model/browse/RKAdListModel.h"
+#include "model/browse/RKBannerModel.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/ui/ContainerView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
+#include <cctype>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr const char* kHomeNetworkStatusKey = "USERDEFAULTS_NETWORK_STATUS";
+constexpr const char* kHomeGuideShownKey = "USERDEFAULTS_ISSHOW_GUIDE_HOME";
+constexpr const char* kHomeIncomeKey = "USERDEFAULTS_USER_INCOME";
+constexpr const char* kHomeOpenPageKey = "USERDEFAULTS_OPENPAGE";
+constexpr double kHomeBannerHeight = 150;
+constexpr double kHomeNone = 0.01;
+
+foundation::UserDefaults& homeDefaults() { return foundation::UserDefaults::standardUserDefaults(); }
+
+// An id read as an integer: leading blanks, a sign, digits; absent when it holds none.
+std::optional<long long> homeIdNumber(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+  long long value = 0;
+  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+    if (value > (std::numeric_limits<long long>::max() - 9) / 10) return std::nullopt;
+    value = value * 10 + (s[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+// A version code: the leading integer of its text; none counts as 0.
+long long homeVersionCode(const std::optional<std::string>& stamp) {
+  return stamp ? homeIdNumber(*stamp).value_or(0) : 0;
+}
+
+std::shared_ptr<ui::Label> homeFooterLabel(double width, const std::string& text, double fontSize = 13) {
+  auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width, 30});
+  label->setText(text);
+  label->setTextAlignment(ui::TextAlignment::Center);
+  label->setFont(ui::Font::systemFontOfSize(fontSize));
+  label->setTextColor(Utils::colorWithHexString("#aaaaaa"));
+  return label;
+}
+
+}  // namespace
+
+RKHomeViewController::RKHomeViewController() = default;
+
+RKHomeViewController::~RKHomeViewController() {
+  for (auto token : observers_) foundation::NotificationCenter::defaultCenter().removeObserver(token);
+  if (pager_) pager_->detach();
+}
+
+void RKHomeViewController::loadView() {
+  auto root = std::make_shared<ui::ContainerView>([this] { layoutViews(); });
+  root->setFrame({{}, ui::Window::screenSize()});
+  root->setBackgroundColor(Utils::colorWithHexString("#f2f2f2"));
+  setView(root);
+}
+
+void RKHomeViewController::layoutViews() {
+  auto root = view();
+  double w = root->bounds().width();
+  double h = root->bounds().height();
+  // Under the navigation bar and above the tab bar.
+  double top = ui::NavigationBar::height;
+  double bottom = (tabBarController() && !hidesBottomBarWhenPushed()) ? ui::TabBar::height : 0;
+  if (tableView_) tableView_->setFrame({0, top, w, std::max(0.0, h - top - bottom)});
+  if (goTopBtn_) goTopBtn_->setFrame({w - 15 - 44, h - bottom - 15 - 44, 44, 44});
+}
+
+void RKHomeViewController::viewDidLoad() {
+  RKBaseController::viewDidLoad();
+  setUI();
+  checkLoctionService();
+  getAddress();
+  getNewestVer();
+}
+
+void RKHomeViewController::setUI() {
+  setTitle("Orvalo");
+  setRightBarButtonWithImage("ic_topbar_share_nor", std::nullopt, 1, [this] {
+    sdk::Analytics::shared().event("homepage_share");
+    share();
+  });
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  if (auto* tabs = tabBarController()) tabs->tabBar()->setTintColor(Utils::colorWithHexString("#222222"));
+  tabBarItem().setSelectedImage(ui::Image::named("ic_home_pressed"));
+
+  tableView_ = std::make_shared<ui::TableView>(ui::TableViewStyle::Plain);
+  tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  tableView_->setBackgroundColor(Utils::colorWithHexString("#f2f2f2"));
+  tableView_->registerCell(RKHomeTableCell::kReuseIdentifier, [] { return std::make_shared<RKHomeTableCell>(); });
+  tableView_->registerCell(RKHomeActivitiesCell::kReuseIdentifier,
+                           [] { return std::make_shared<RKHomeActivitiesCell>(); });
+  tableView_->setTableFooterView(std::make_shared<ui::View>());
+  tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
+  tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
+  view()->addSubview(tableView_);
+
+  goTopBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+  goTopBtn_->setTitle(std::string("顶部"));
+  goTopBtn_->setTitleColor(ui::Color::whiteColor());
+  goTopBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+  goTopBtn_->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.5));
+  goTopBtn_->setCornerRadius(22);
+  goTopBtn_->setHidden(true);
+  goTopBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickGoTopBtn(); });
+  view()->addSubview(goTopBtn_);
+
+  RKPagedListController::Options options;
+  options.pageSize = kPageSize;
+  options.firstPage = 1;
+  options.endRule = RKPagedListController::EndRule::ShortPage;
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  pager_ = RKPagedListController::create(options, [weak](const std::shared_ptr<RKPagedListController::Ticket>& t) {
+    if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->requestFeed(t);
+  });
+  pager_->attach(tableView_);
+  pager_->setPullAction([weak] {
+    if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->refresh();
+  });
+
+  submitBPushChannelId();
+  adsArr_.clear();
+  isSuccessGetAddress_ = true;
+  isSuccessGetAd_ = true;
+  isFirstLoadAd_ = true;
+  isStartRefreshAddress_ = false;
+  industryName_ = kDefaultIndustryName;
+  layoutViews();
+}
+
+void RKHomeViewController::viewWillAppear(bool animated) {
+  RKBaseController::viewWillAppear(animated);
+  sdk::Analytics::shared().event("homepage");
+  auto& center = foundation::NotificationCenter::defaultCenter();
+  for (auto token : observers_) center.removeObserver(token);
+  observers_.clear();
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  observers_.push_back(center.addObserver(this, "NOTIFICATION_USERLOCATION_UPDATE", [weak](const auto&) {
+    if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->upDateUserLocation();
+  }));
+  if (homeDefaults().boolForKey("USERDEFAULTS_USER_LOCATION_IS_UPDATE")) upDateUserLocation();
+  observers_.push_back(center.addObserver(this, "NOTIFICATION_BPUSH_CHANNEL_ID_UPDATE", [weak](const auto&) {
+    if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->submitBPushChannelId();
+  }));
+}
+
+void RKHomeViewController::viewWillDisappear(bool animated) {
+  RKBaseController::viewWillDisappear(animated);
+  clickbgGuide();
+  isGotoOtherView_ = true;
+  auto& center = foundation::NotificationCenter::defaultCenter();
+  for (auto token : observers_) center.removeObserver(token);
+  observers_.clear();
+}
+
+// ---- the feed ----
+
+bool RKHomeViewController::networkIsOn() {
+  // An absent flag counts as on, as the reachability monitor starts it.
+  if (!homeDefaults().hasKey(kHomeNetworkStatusKey)) return true;
+  return homeDefaults().boolForKey(kHomeNetworkStatusKey);
+}
+
+std::optional<std::string> RKHomeViewController::districtId() const {
+  if (city_.empty()) return std::nullopt;
+  return Utils::getCityIDWithCityName(city_);
+}
+
+bool RKHomeViewController::isNoMoreData() const { return pager_ && pager_->isComplete(); }
+
+void RKHomeViewController::refresh() {
+  getAcitvitiesData();
+  if (!isSuccessGetAddress_) {
+    pager_->endPull();
+    refreshAddress();
+    return;
+  }
+  if (!networkIsOn()) {
+    pager_->reset();
+    feedDistrict_.reset();
+    adsArr_.clear();
+    tableView_->reloadData();
+    pager_->endPull();
+    hideProgressHUD();
+    return;
+  }
+  std::optional<std::string> district = districtId();
+  if (!district) {
+    // No feed without a district: before the first fix the address is still on its way; a city
+    // the district list does not know has no ads.
+    pager_->endPull();
+    hideProgressHUD();
+    if (!city_.empty()) {
+      pager_->reset();
+      feedDistrict_.reset();
+      adsArr_.clear();
+      isFirstLoadAd_ = false;
+      isSuccessGetAd_ = true;
+      tableView_->reloadData();
+    }
+    return;
+  }
+  if (adsArr_.empty()) {
+    isFirstLoadAd_ = true;
+    tableView_->reloadData();
+  }
+  if (feedDistrict_ != district) {
+    feedDistrict_ = district;
+    pager_->restart();
+  } else {
+    pager_->refresh();
+  }
+}
+
+void RKHomeViewController::loadMore() { pager_->loadMore(); }
+
+void RKHomeViewController::requestFeed(const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
+  std::optional<std::string> district = feedDistrict_;
+  auto districtNumber = district ? homeIdNumber(*district) : std::nullopt;
+  if (!isSuccessGetAddress_ || !districtNumber) {
+    ticket->fail();
+    hideProgressHUD();
+    return;
+  }
+  int imageWidth = static_cast<int>(2 * (ui::Window::screenSize().width - 16));
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  RKDataHelper::shareInstance().getAdWithDistrictCity(
+      *districtNumber, std::nullopt, industryID_, kImageHeight, imageWidth, true, false, ticket->page(),
+      [weak, ticket](const std::vector<std::shared_ptr<RKAdListModel>>& ads) {
+        auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
+        if (!self || !ticket->succeed(ads.size())) return;
+        self->isSuccessGetAd_ = true;
+        self->isFirstLoadAd_ = false;
+        if (ticket->replaces()) self->adsArr_.clear();
+        for (const auto& ad : ads) {
+          if (ad) self->adsArr_.push_back(ad);
+        }
+        self->hideProgressHUD();
+        self->tableView_->reloadData();
+        if (!self->adsArr_.empty() && !homeDefaults().boolForKey(kHomeGuideShownKey) && !self->isShowGuide_ &&
+            !self->isGotoOtherView_ && !(homeDefaults().doubleForKey(kHomeIncomeKey) > 0)) {
+          self->showHomeGuide();
+        }
+      },
+      [weak, ticket](const std::optional<std::string>& message) {
+        auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
+        if (!self || !ticket->fail()) return;
+        self->isSuccessGetAd_ = false;
+        self->isFirstLoadAd_ = false;
+        self->hideProgressHUD();
+        self->showAlertMessage(message);
+        self->tableView_->reloadData();
+      });
+}
+
+void RKHomeViewController::reloadTableWithBackAdId(const std::string& adId, bool isComment, long backRow) {
+  if (!isComment || backRow < 0 || backRow >= static_cast<long>(adsArr_.size())) return;
+  auto& ad = adsArr_[static_cast<std::size_t>(backRow)];
+  auto given = homeIdNumber(adId);
+  auto shown = ad && ad->id ? homeIdNumber(*ad->id) : std::nullopt;
+  if (!given || given != shown) return;
+  ad->interested = "1";
+  tableView_->reloadRows({ui::IndexPath::forRow(static_cast<int>(backRow), 1)});
+}
+
+void RKHomeViewController::clickGoTopBtn() {
+  sdk::Analytics::shared().event("homepage_top");
+  tableView_->setContentOffset({0, 0}, true);
+}
+
+// ---- banners and launch page ----
+
+void RKHomeViewController::getAcitvitiesData() {
+  auto district = districtId();
+  if (!district) return;
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  RKDataHelper::shareInstance().getBannersWithDistrictId(
+      *district,
+      [weak](const std::vector<std::shared_ptr<RKBannerModel>>& banners) {
+        auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
+        if (!self) return;
+        self->bannerData_ = banners;
+        self->tableView_->reloadData();
+      },
+      [weak](const std::optional<std::string>& message) {
+        if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->showAlertMessage(message);
+      });
+}
+
+void RKHomeViewController::getOpenPage() {
+  auto district = districtId();
+  if (!district) return;
+  RKDataHelper::shareInstance().getOpenPageWithDistrictId(
+      *district,
+      [](const Json& data) {
+        if (data.is_object() && !data.empty()) {
+          homeDefaults().setObject(kHomeOpenPageKey, data);
+        } else {
+          homeDefaults().removeObjectForKey(kHomeOpenPageKey);
+        }
+        homeDefaults().synchronize();
+      },
+      [](const std::optional<std::string>&) {});
+}
+
+// ---- the table ----
+
+int RKHomeViewController::numberOfRows(ui::TableView&, int section) {
+  if (section == 0) return bannerData_ && !bannerData_->empty() ? 1 : 0;
+  return static_cast<int>(adsArr_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> RKHomeViewController::cellForRow(ui::TableView& table,
+                                                                    const ui::IndexPath& indexPath) {
+  if (indexPath.section == 0) {
+    auto cell = std::dynamic_pointer_cast<RKHomeActivitiesCell>(
+        table.dequeueReusableCell(RKHomeActivitiesCell::kReuseIdentifier, indexPath));
+    if (cell && bannerData_) cell->setBanners(*bannerData_);
+    return cell;
+  }
+  auto cell = table.dequeueReusableCell(RKHomeTableCell::kReuseIdentifier, indexPath);
+  auto row = static_cast<std::size_t>(indexPath.row);
+  if (auto adCell = std::dynamic_pointer_cast<RKHomeTableCell>(cell); adCell && row < adsArr_.size()) {
+    adCell->setCellWithAd(*adsArr_[row], RKHomeTableCell::kHomeCellType);
+    adCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  }
+  return cell;
+}
+
+std::optional<double> RKHomeViewController::heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+  if (indexPath.section == 0) return isShowGuide_ ? kHomeNone : kHomeBannerHeight;
+  auto row = static_cast<std::size_t>(indexPath.row);
+  if (row >= adsArr_.size()) return kHomeNone;
+  auto ad = adsArr_[row];
+  return table.heightForCell(RKHomeTableCell::kReuseIdentifier, indexPath, [ad](ui::TableViewCell& cell) {
+    if (auto* adCell = dynamic_cast<RKHomeTableCell*>(&cell)) adCell->setCellWithAd(*ad, RKHomeTableCell::kHomeCellType);
+  }) + 5;
+}
+
+std::optional<double> RKHomeViewController::heightForHeader(ui::TableView&, int section) {
+  return section == 1 ? RKHomeAddressView::kHeight : kHomeNone;
+}
+
+std::shared_ptr<ui::View> RKHomeViewController::viewForHeader(ui::TableView&, int section) {
+  if (section != 1) return nullptr;
+  headView_ = std::make_shared<RKHomeAddressView>();
+  headView_->setFrame({0, 0, tableView_->bounds().width(), RKHomeAddressView::kHeight});
+  reloadAddressBar();
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  headView_->setRefreshAddressBlock([weak] {
+    if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->refreshAddress();
+  });
+  headView_->setAllIndustryBlock([weak] {
+    if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->clickAllIndustry();
+  });
+  return headView_;
+}
+
+void RKHomeViewController::reloadAddressBar() {
+  if (!headView_) return;
+  headView_->addressLab()->setText(address_.empty() ? kLocatingText : address_);
+  headView_->refreshBtn()->setHidden(!(!isSuccessGetAddress_ || isLocOff_));
+  headView_->industryBtn()->setTitle(industryName_);
+  headView_->setNeedsLayout();
+  headView_->layoutIfNeeded();
+}
+
+RKHomeViewController::Footer RKHomeViewController::footerState() const {
+  bool network = networkIsOn();
+  if (isLocOff_) return Footer::LocationOff;
+  if (!isSuccessGetAddress_) return Footer::NoAddress;
+  if (!network) return adsArr_.empty() ? Footer::NetworkPoorRetry : Footer::NetworkPoor;
+  if (!isSuccessGetAd_ && adsArr_.empty()) return Footer::NetworkPoorRetry;
+  if (!adsArr_.empty()) return isNoMoreData() ? Footer::NoMoreAds : Footer::None;
+  if (isFirstLoadAd_) return Footer::Searching;
+  return Footer::EmptyDistrict;
+}
+
+double RKHomeViewController::footerHeight() const {
+  if (adsArr_.empty()) return 300;
+  if (isNoMoreData()) return 30;
+  return kHomeNone;
+}
+
+std::optional<double> RKHomeViewController::heightForFooter(ui::TableView&, int section) {
+  return section == 1 ? footerHeight() : kHomeNone;
+}
+
+std::shared_ptr<ui::View> RKHomeViewController::viewForFooter(ui::TableView& table, int section) {
+  if (section != 1) return nullptr;
+  double w = table.bounds().width();
+  switch (footerState()) {
+    case Footer::LocationOff:
+      return homeFooterLabel(w, "定位服务未开启");
+    case Footer::NoAddress: {
+      auto box = std::make_shared<ui::View>(ui::Rect{0, 0, w, 100});
+      box->addSubview(homeFooterLabel(w, "无法获取地址，请稍后重试"));
+      auto retry = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{0, 30, w, 40});
+      retry->setTitle(std::string("重新加载"));
+      retry->setTitleColor(Utils::colorWithHexString("#aaaaaa"));
+      retry->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+      std::weak_ptr<ui::ViewController> weak = weak_from_this();
+      retry->addAction(ui::ControlEvent::TouchUpInside, [weak] {
+        if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->refreshAddress();
+      });
+      box->addSubview(retry);
+      return box;
+    }
+    case Footer::NetworkPoor:
+      return homeFooterLabel(w, "网络不给力");
+    case Footer::NetworkPoorRetry:
+      return homeFooterLabel(w, "网络不给力，请下拉刷新重试");
+    case Footer::NoMoreAds:
+      return homeFooterLabel(w, "没有更多广告");
+    case Footer::Searching:
+      return homeFooterLabel(w, "正在搜索附近商铺打折信息...", 15);
+    case Footer::EmptyDistrict: {
+      auto box = std::make_shared<ui::View>(ui::Rect{0, 0, w, 300});
+      auto icon = std::make_shared<ui::ImageView>(ui::Image::named("ad_pic_pbackground"));
+      icon->setContentMode(ui::ContentMode::ScaleAspectFit);
+      icon->setFrame({(w - 120) / 2, 60, 120, 80});
+      box->addSubview(icon);
+      auto label = homeFooterLabel(w, "附近暂时没有商铺打折信息");
+      label->setFrame({0, 150, w, 30});
+      box->addSubview(label);
+      return box;
+    }
+    case Footer::None:
+      break;
+  }
+  return nullptr;
+}
+
+void RKHomeViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+  table.deselectRow(indexPath, false);
+  if (indexPath.section != 1) return;
+  sdk::Analytics::shared().event("homepage_addetail");
+  if (isShowGuide_) clickbgGuide();
+  auto row = static_cast<std::size_t>(indexPath.row);
+  if (row >= adsArr_.size()) return;
+  const auto& ad = *adsArr_[row];
+  auto text = [](const std::optional<std::string>& value) { return value ? Json(*value) : Json(); };
+  Json arguments = {{"adId", text(ad.id)},
+                    {"shopDistance", text(ad.distance)},
+                    {"rowInAdArr", indexPath.row},
+                    {"currentCity", city_},
+                    {"adType", text(ad.type)}};
+  auto detail = ui::ScreenFactory::instantiate("RKBrowse", "GEBAdDetailsViewController", arguments);
+  if (!detail || !navigationController()) return;
+  if (auto adDetail = std::dynamic_pointer_cast<GEBAdDetailsViewController>(detail)) {
+    std::weak_ptr<RKHomeViewController> weak = std::static_pointer_cast<RKHomeViewController>(shared_from_this());
+    adDetail->setAdDetailBlock([weak](const std::string& adId, bool isComment, long row) {
+      if (auto self = weak.lock()) self->reloadTableWithBackAdId(adId, isComment, row);
+    });
+  }
+  detail->setHidesBottomBarWhenPushed(true);
+  navigationController()->pushViewController(detail, true);
+}
+
+void RKHomeViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  goTopBtn_->setHidden(!(scrollView.contentOffset().y > kGoTopOffset));
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "shell/RKBaseController.h"
+#include "shell/RKPagedListController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RKAdListModel;
+class RKBannerModel;
+class RKHomeAddressView;
+class RKVersionModel;
+
+namespace sdk {
+struct ReverseGeoCodeResult;
+}
+
+// The home tab: the ads of the district the phone is in, nearest shop first, page by page, under
+// the district's banners and an address bar. It finds the district by reverse-geocoding the
+// position, switches both service clients to that district's addresses, and asks for the feed
+// only once it knows the district. It also offers a newer version of the app (forcing a required
+// one) and sends the push channel to the service.
+class RKHomeViewController : public RKBaseController,
+                             public ui::TableViewDataSource,
+                             public ui::TableViewDelegate {
+ public:
+  static constexpr const char* kStoryboard = "RKMain";
+  static constexpr const char* kIdentifier = "RKHomeViewController";
+  static constexpr int kPageSize = 10;
+  static constexpr int kImageHeight = 414;
+  // The app's own version code; a service version from this one up is newer.
+  static constexpr long long kVersionCode = 15;
+  static constexpr long long kNewerVersionCode = 16;
+  static constexpr const char* kAppStoreURL = "https://www.orvalo.com.cn/download/ios";
+  static constexpr const char* kLocatingText = "正在获取您的位置...";
+  static constexpr const char* kNoAddressText = "无法获取地址";
+  static constexpr const char* kDefaultIndustryName = "全部类别";
+  // Alert tags: the required and the optional update, and the location switched off.
+  static constexpr int kRequiredUpdateTag = 0;
+  static constexpr int kOptionalUpdateTag = 1;
+  static constexpr int kLocationOffTag = 2;
+  // The go-to-top button shows once the feed is scrolled further than this.
+  static constexpr double kGoTopOffset = 960;
+
+  RKHomeViewController();
+  ~RKHomeViewController() override;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  // ---- the feed ----
+  // Banners, then page 1 of the ads (replacing the list) when the district is known.
+  void refresh();
+  // The next page, unless a page is on its way or the list is complete.
+  void loadMore();
+  // The ad detail's report of a right answer: marks the row's ad answered when the row still
+  // shows that ad (ids compared as integers).
+  void reloadTableWithBackAdId(const std::string& adId, bool isComment, long backRow);
+  void clickGoTopBtn();
+
+  // ---- location and district ----
+  void checkLoctionService();
+  // Reverse-geocodes the current position; false (and nothing asked) before the first fix.
+  bool getAddress();
+  void refreshAddress();
+  void setDistrictDomain(const std::string& province, const std::string& city);
+  void upDateUserLocation();
+  void submitBPushChannelId();
+  // The district id of `city` in the stored district tree; absent when unknown.
+  std::optional<std::string> districtId() const;
+
+  // ---- banners, launch page, version ----
+  void getAcitvitiesData();
+  void getOpenPage();
+  void getNewestVer();
+  // What the version reply asks for: the required or optional update alert, or nothing.
+  void handleNewestVersion(const std::shared_ptr<RKVersionModel>& version);
+
+  // ---- hooks of the industry panel and the guide ----
+  void clickAllIndustry() {}
+  void showHomeGuide() {}
+  void clickbgGuide() {}
+
+  // ---- state ----
+  const std::vector<std::shared_ptr<RKAdListModel>>& adsArr() const { return adsArr_; }
+  const std::optional<std::vector<std::shared_ptr<RKBannerModel>>>& bannerData() const { return bannerData_; }
+  bool isNoMoreData() const;
+  bool isSuccessGetAd() const { return isSuccessGetAd_; }
+  bool isFirstLoadAd() const { return isFirstLoadAd_; }
+  bool isSuccessGetAddress() const { return isSuccessGetAddress_; }
+  bool isLocOff() const { return isLocOff_; }
+  bool isStartRefreshAddress() const { return isStartRefreshAddress_; }
+  bool isShowGuide() const { return isShowGuide_; }
+  bool isGotoOtherView() const { return isGotoOtherView_; }
+  const std::string& city() const { return city_; }
+  const std::string& address() const { return address_; }
+  const std::optional<std::string>& industryID() const { return industryID_; }
+  const std::string& industryName() const { return industryName_; }
+
+  const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<ui::Button>& goTopBtn() const { return goTopBtn_; }
+  const std::shared_ptr<RKHomeAddressView>& headView() const { return headView_; }
+  const std::shared_ptr<RKPagedListController>& pager() const { return pager_; }
+
+  // ---- the table ----
+  int numberOfSections(ui::TableView&) override { return 2; }
+  int numberOfRows(ui::TableView&, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+  std::optional<double> heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+  std::optional<double> heightForHeader(ui::TableView&, int section) override;
+  std::optional<double> heightForFooter(ui::TableView&, int section) override;
+  std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int section) override;
+  std::shared_ptr<ui::View> viewForFooter(ui::TableView& table, int section) override;
+  void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+
+ private:
+  // What the footer below the ads says, first match first.
+  enum class Footer { None, LocationOff, NoAddress, NetworkPoor, NetworkPoorRetry, NoMoreAds, Searching, EmptyDistrict };
+  Footer footerState() const;
+  double footerHeight() const;
+
+  void setUI();
+  void layoutViews();
+  void requestFeed(const std::shared_ptr<RKPagedListController::Ticket>& ticket);
+  void geoCodeSucceeded(const sdk::ReverseGeoCodeResult& result);
+  void geoCodeFailed();
+  void addressNotKnown();
+  void stopAddressSpin();
+  void reloadAddressBar();
+  void showAlert(int tag, const std::string& title, const std::string& message);
+  void alertAnswered(int tag, int buttonIndex);
+  static bool networkIsOn();
+
+  std::shared_ptr<ui::TableView> tableView_;
+  std::shared_ptr<ui::Button> goTopBtn_;
+  std::shared_ptr<RKHomeAddressView> headView_;
+  std::shared_ptr<RKPagedListController> pager_;
+  std::vector<foundation::NotificationCenter::ObserverToken> observers_;
+
+  std::vector<std::shared_ptr<RKAdListModel>> adsArr_;
+  std::optional<std::vector<std::shared_ptr<RKBannerModel>>> bannerData_;
+  // The district of the feed's last request: a change starts the feed afresh.
+  std::optional<std::string> feedDistrict_;
+  bool isSuccessGetAd_ = true;
+  bool isFirstLoadAd_ = true;
+  bool isSuccessGetAddress_ = true;
+  bool isLocOff_ = false;
+  bool isStartRefreshAddress_ = false;
+  bool isShowGuide_ = false;
+  bool isGotoOtherView_ = false;
+  std::string city_;
+  std::string address_;
+  std::optional<std::string> industryID_;
+  std::string industryName_ = kDefaultIndustryName;
+};

@@ -1,0 +1,205 @@
+// The demo user's profile as the stand-in service keeps it: what a profile save sent is what the
+// next log-in and save return, and an uploaded picture is kept and served, so an edited avatar
+// shows. With a data directory the state lives in its "demo-service" folder and outlasts a restart.
+#include "devservice/DemoData.h"
+#include "devservice/DemoRoutes.h"
+#include "devservice/LocalService.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+namespace devservice {
+
+namespace {
+
+constexpr const char* kDemoProfileUploadsPath = "/demo/uploads/";
+
+struct DemoProfileState {
+  std::mutex mutex;
+  std::filesystem::path directory;  // empty: kept in memory only
+  Json loginData = Json::object();  // the demo log-in's "data", its "user" replaced as saved
+  Json works = Json::array();
+  std::map<std::string, std::string> uploads;  // key -> bytes, when there is no directory
+};
+
+// The reply body a bundled demo file gives a route; null when none does.
+Json demoProfileBundled(const std::string& method, const std::string& path) {
+  Json found;
+  for (const auto& file : DemoData::defaultFiles()) {
+    auto entries = DemoData::read(file);
+    if (!entries) continue;
+    for (const auto& entry : *entries) {
+      if (entry.method != method || entry.path != path) continue;
+      if (auto body = foundation::parseJson(entry.reply.body)) found = *body;
+    }
+  }
+  return found;
+}
+
+std::string demoProfileReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Written whole to a temporary file, then renamed over the old one.
+void demoProfileWriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  const auto temporary = file.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) return;
+  }
+  std::filesystem::rename(temporary, file, error);
+}
+
+// Upload keys name files: letters, digits and "-" only.
+bool demoProfileIsKey(const std::string& key) {
+  if (key.empty() || key.size() > 80) return false;
+  for (char c : key) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
+  return true;
+}
+
+Json demoProfileFindWork(const Json& nodes, const std::string& id) {
+  if (!nodes.is_array()) return Json();
+  for (const auto& node : nodes) {
+    if (!node.is_object()) continue;
+    if (node.value("id", "") == id) return Json{{"id", id}, {"name", node.value("name", "")}, {"listIcon", node.value("listIcon", "")}};
+    if (auto inner = demoProfileFindWork(node.value("children", Json::array()), id); !inner.is_null()) return inner;
+  }
+  return Json();
+}
+
+// Whole years from a "yyyy-M-d" birthday to today; empty when it does not read.
+std::string demoProfileAge(const std::string& birthday) {
+  int year = 0, month = 0, day = 0;
+  if (std::sscanf(birthday.c_str(), "%d-%d-%d", &year, &month, &day) != 3) return "";
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  int age = today.tm_year + 1900 - year;
+  if (today.tm_mon + 1 < month || (today.tm_mon + 1 == month && today.tm_mday < day)) --age;
+  return age < 0 ? "0" : std::to_string(age);
+}
+
+// The stored avatar as the service names it: the upload's path on this service, or any other
+// address as it came.
+std::string demoProfileHead(const std::string& sent) {
+  if (demoProfileIsKey(sent)) return kDemoProfileUploadsPath + sent;
+  if (auto at = sent.find(kDemoProfileUploadsPath); at != std::string::npos) return sent.substr(at);
+  return sent;
+}
+
+// The log-in data as sent: an avatar on this service gets the address the client reached it by.
+Json demoProfileReplyData(const DemoProfileState& state, const RecordedRequest& request) {
+  Json data = state.loginData;
+  Json& user = data["user"];
+  if (user.is_object() && user.contains("head") && user["head"].is_string()) {
+    const std::string head = user["head"].get<std::string>();
+    if (head.rfind(kDemoProfileUploadsPath, 0) == 0) user["head"] = "http://" + request.header("Host").value_or("127.0.0.1") + head;
+  }
+  return data;
+}
+
+void demoProfileSave(const DemoProfileState& state) {
+  if (state.directory.empty()) return;
+  demoProfileWriteFile(state.directory / "profile.json", foundation::toJsonText(state.loginData["user"]));
+}
+
+Reply demoProfilePerson(DemoProfileState& state, const RecordedRequest& request) {
+  std::lock_guard<std::mutex> lock(state.mutex);
+  // A job the works tree does not hold refuses the whole save.
+  Json work;
+  if (auto id = request.formValue("work")) {
+    work = demoProfileFindWork(state.works, *id);
+    if (work.is_null()) return Reply::envelope(nullptr, 0, "职业不存在");
+  }
+  Json& user = state.loginData["user"];
+  if (!user.is_object()) user = Json::object();
+  for (const char* key : {"name", "sex", "birthday", "constellation", "salary", "interests"}) {
+    if (auto value = request.formValue(key)) user[key] = *value;
+  }
+  if (auto birthday = request.formValue("birthday")) user["age"] = demoProfileAge(*birthday);
+  if (auto head = request.formValue("head")) user["head"] = demoProfileHead(*head);
+  if (!work.is_null()) {
+    user["workId"] = work["id"];
+    user["work"] = std::move(work);
+  }
+  demoProfileSave(state);
+  return Reply::envelope(demoProfileReplyData(state, request), 1, "保存成功");
+}
+
+Reply demoProfileUpload(DemoProfileState& state, const RecordedRequest& request) {
+  const RecordedPart* token = request.part("token");
+  const RecordedPart* file = request.part("file");
+  if (!token || token->content.empty()) return Reply::json({{"error", "bad token"}}, 401);
+  if (!file || file->content.empty()) return Reply::json({{"error", "no file"}}, 400);
+  const std::string key = "upload-" + foundation::Crypto::md5Hex(file->content);
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.directory.empty()) {
+    state.uploads[key] = file->content;
+  } else {
+    demoProfileWriteFile(state.directory / "uploads" / key, file->content);
+  }
+  return Reply::json({{"key", key}, {"hash", key}});
+}
+
+Reply demoProfileServe(DemoProfileState& state, const RecordedRequest& request) {
+  const std::string key = request.path.substr(std::string(kDemoProfileUploadsPath).size());
+  if (!demoProfileIsKey(key)) return Reply::text("not found", "text/plain", 404);
+  std::lock_guard<std::mutex> lock(state.mutex);
+  std::string bytes;
+  if (state.directory.empty()) {
+    auto it = state.uploads.find(key);
+    if (it != state.uploads.end()) bytes = it->second;
+  } else {
+    bytes = demoProfileReadFile(state.directory / "uploads" / key);
+  }
+  if (bytes.empty()) return Reply::text("not found", "text/plain", 404);
+  const bool png = bytes.rfind("\x89PNG", 0) == 0;
+  return Reply::text(bytes, png ? "image/png" : "image/jpeg");
+}
+
+}  // namespace
+
+void installDemoProfile(LocalService& service) {
+  auto state = std::make_shared<DemoProfileState>();
+  Json login = demoProfileBundled("POST", "/api/user/authentication");
+  if (login.is_object() && login["data"].is_object()) state->loginData = login["data"];
+  Json works = demoProfileBundled("GET", "/v2/api/resources/works");
+  if (works.is_object() && works["data"].is_object()) state->works = works["data"].value("works", Json::array());
+
+  const auto dataDirectory = foundation::UserDefaults::dataDirectory();
+  if (!dataDirectory.empty()) {
+    state->directory = dataDirectory / "demo-service";
+    if (auto saved = foundation::parseJson(demoProfileReadFile(state->directory / "profile.json"));
+        saved && saved->is_object()) {
+      state->loginData["user"] = *saved;
+    }
+  }
+
+  service.route("POST", "/api/user/authentication", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    return Reply::envelope(demoProfileReplyData(*state, request));
+  });
+  service.route("PUT", "/api/user/person",
+                [state](const RecordedRequest& request) { return demoProfilePerson(*state, request); });
+  service.route("POST", "/", [state](const RecordedRequest& request) { return demoProfileUpload(*state, request); });
+  service.route("GET", std::string(kDemoProfileUploadsPath) + "*",
+                [state](const RecordedRequest& request) { return demoProfileServe(*state, request); });
+}
+
+}  // namespace devservice

@@ -1,0 +1,59 @@
+#include "merchant/RKMerchantStoryboard.h"
+
+#include "merchant/JMVVIPViewController.h"
+#include "merchant/RKStoreListViewController.h"
+#include "merchant/RKStoreViewController.h"
+#include "model/merchant/RKManagerStoreModel.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Record.h"
+#include "platform/ui/ScreenFactory.h"
+#include "shell/RKMainStoryboard.h"
+
+namespace {
+
+// A screen built elsewhere and pushed from here: until it registers itself, a titled base
+// screen stands in (pushed onto the opener's stack as it is).
+void RKMerchantStoryboardStandIn(const char* storyboard, const char* identifier, const char* title) {
+  if (ui::ScreenFactory::hasScreen(storyboard, identifier)) return;
+  const std::string name = title;
+  ui::ScreenFactory::registerScreen(storyboard, identifier, [name] { return RKMainStoryboard::placeholderScreen(name); });
+}
+
+std::string RKMerchantStoryboardText(const Json& arguments, const char* key) {
+  if (!arguments.is_object() || !arguments.contains(key)) return "";
+  return foundation::stringValue(arguments[key]).value_or("");
+}
+
+}  // namespace
+
+void RKMerchantStoryboard::registerScreens() {
+  ui::ScreenFactory::registerScreen(kStoryboard, kStoreListIdentifier,
+                                    [] { return std::make_shared<RKStoreListViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStoreIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKStoreViewController>(RKMerchantStoryboardText(arguments, "storeId"));
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kVIPIdentifier, [](const Json& arguments) {
+    std::shared_ptr<RKManagerStoreModel> store;
+    if (arguments.is_object() && arguments.contains("storeInfo")) {
+      store = foundation::Record::fromJson<RKManagerStoreModel>(arguments["storeInfo"]);
+    }
+    if (!store) store = std::make_shared<RKManagerStoreModel>();
+    const bool coin = arguments.is_object() && arguments.contains("isOVMoney") &&
+                      foundation::boolValue(arguments["isOVMoney"]);
+    return std::make_shared<JMVVIPViewController>(store, coin);
+  });
+
+  RKMerchantStoryboardStandIn(kStoryboard, kShopsClauseIdentifier, "商家入驻");
+  RKMerchantStoryboardStandIn(kStoryboard, kStoreInfoIdentifier, "店铺资料");
+  RKMerchantStoryboardStandIn(kStoryboard, kGoodsReleaseIdentifier, "发布宝贝");
+  RKMerchantStoryboardStandIn(kStoryboard, kTimeLimitIdentifier, "店铺活动");
+  RKMerchantStoryboardStandIn(kStoryboard, kWantToGoIdentifier, "想去");
+  RKMerchantStoryboardStandIn(kStoryboard, kShopOrderIdentifier, "店铺订单");
+  RKMerchantStoryboardStandIn(kStoryboard, kGoodsListIdentifier, "在售宝贝");
+  RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdTemplateIdentifier, "选择模板");
+  RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerIdentifier, "广告管理");
+  RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdAnalyseIdentifier, "广告分析");
+  RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerDetailIdentifier, "广告详情");
+  RKMerchantStoryboardStandIn(kPaymentStoryboard, kStorePaymentIdentifier, "充值");
+  RKMerchantStoryboardStandIn(kPaymentStoryboard, kGetCashIdentifier, "提现");
+}

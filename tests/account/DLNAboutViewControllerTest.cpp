@@ -1,0 +1,226 @@
+// About, feedback, notice settings and account protection through the screen driver.
+#include "account/DLNAboutViewController.h"
+#include "account/DLNEditNotifViewController.h"
+#include "account/DLNFeedbackViewController.h"
+#include "account/DLNNotifDetailsViewController.h"
+#include "account/DLNProtectAccountViewController.h"
+#include "account/RKMineSettingsViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/sdk/RecordingAnalytics.h"
+#include "platform/ui/ScreenFactory.h"
+#include "shell/RKWebViewController.h"
+#include "shell/UJGuideViewController.h"
+#include "tests/account/MineScreenTest.h"
+
+#include <gmock/gmock.h>
+
+namespace mine_about_test {
+
+using ::testing::Contains;
+using minetest::MineScreenTest;
+
+class MineAboutTest : public MineScreenTest {
+ protected:
+  // Settings, then the row at (section, row).
+  void openFromSettings(int section, int row) {
+    showMine();
+    ASSERT_TRUE(driver->tap("设置"));
+    driver->settle();
+    auto* settings = dynamic_cast<RKMineSettingsViewController*>(driver->topScreen());
+    ASSERT_NE(settings, nullptr);
+    tapRow(*settings->tableView(), section, row);
+  }
+
+  DLNAboutViewController& showAbout() {
+    openFromSettings(2, 0);
+    auto* about = dynamic_cast<DLNAboutViewController*>(driver->topScreen());
+    EXPECT_NE(about, nullptr) << driver->topScreenName();
+    return *about;
+  }
+
+  DLNFeedbackViewController& showFeedback() {
+    auto& about = showAbout();
+    tapRow(*about.aboutTableView(), 0, 3);
+    auto* feedback = dynamic_cast<DLNFeedbackViewController*>(driver->topScreen());
+    EXPECT_NE(feedback, nullptr) << driver->topScreenName();
+    return *feedback;
+  }
+};
+
+TEST_F(MineAboutTest, AboutShowsTheVersionAndOpensItsPages) {
+  auto& about = showAbout();
+  EXPECT_EQ(about.title(), "关于");
+  EXPECT_EQ(about.versionLabel()->text(), "Orvalo " + foundation::Bundle::shortVersion());
+  EXPECT_TRUE(driver->hasText("意见反馈"));
+  // The footer fills what the rows leave of a tall screen.
+  EXPECT_EQ(about.bottomView()->frame().height(), std::max(DLNAboutViewController::kFooterHeight,
+                                                          about.view()->bounds().height() - 451));
+  screenshot("mine-about");
+  struct Page {
+    int row;
+    const char* title;
+    const char* path;
+  } pages[] = {{0, "关于我们", "/html/static/guanyu.html"}, {2, "功能介绍", "/html/static/gongnengjieshao.html"}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.title);
+    tapRow(*about.aboutTableView(), 0, p.row);
+    auto* web = dynamic_cast<RKWebViewController*>(driver->topScreen());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->webTitle(), p.title);
+    EXPECT_EQ(web->webUrlStr(), baseURL() + p.path);
+    back();
+  }
+  ASSERT_TRUE(driver->tap("使用条款和隐私政策"));
+  driver->settle();
+  auto* terms = dynamic_cast<RKWebViewController*>(driver->topScreen());
+  ASSERT_NE(terms, nullptr);
+  EXPECT_EQ(terms->webUrlStr(), baseURL() + "/html/static/user_privacy.html");
+}
+
+TEST_F(MineAboutTest, TheGuideReturnsToAboutWithItsBar) {
+  auto& about = showAbout();
+  tapRow(*about.aboutTableView(), 0, 1);
+  auto* guide = dynamic_cast<UJGuideViewController*>(driver->topScreen());
+  ASSERT_NE(guide, nullptr) << driver->topScreenName();
+  EXPECT_TRUE(about.navigationController()->isNavigationBarHidden());
+  guide->clickEnterButton();
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &about);
+  EXPECT_FALSE(about.navigationController()->isNavigationBarHidden());
+}
+
+TEST_F(MineAboutTest, FeedbackIsRefusedWhenBlankAndSentAsTyped) {
+  auto& feedback = showFeedback();
+  EXPECT_THAT(sdks.analytics->events(), Contains("myhome_settings_feedback"));
+  EXPECT_FALSE(feedback.submitButton()->isUserInteractionEnabled());
+  EXPECT_TRUE(feedback.textView()->isFirstResponder());
+  EXPECT_TRUE(feedback.tipLabel()->isHidden());
+
+  ASSERT_TRUE(driver->type(*feedback.textView(), "  \n "));
+  EXPECT_TRUE(feedback.submitButton()->isUserInteractionEnabled());
+  ASSERT_TRUE(driver->tap(feedback.submitButton()));
+  ASSERT_NE(driver->alert(), nullptr);
+  EXPECT_EQ(driver->alert()->title(), "请输入反馈内容");
+  ASSERT_TRUE(driver->answerAlert("好的"));
+  EXPECT_TRUE(service().requests("POST", "/api/advice/").empty());
+
+  feedback.textView()->setText("");
+  ASSERT_TRUE(driver->type(*feedback.textView(), "  希望多些店铺"));
+  screenshot("mine-feedback");
+  ASSERT_TRUE(driver->tap(feedback.submitButton()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  EXPECT_EQ(driver->alert()->title(), "已收到您的建议,感谢您的支持");
+  auto sent = service().requests("POST", "/api/advice/");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].formValue("advice"), "  希望多些店铺");
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "DLNAboutViewController");
+}
+
+TEST_F(MineAboutTest, ARefusedFeedbackKeepsTheText) {
+  service().route("POST", "/api/advice/", devservice::Reply::envelope(nullptr, 0, "提交太频繁"));
+  auto& feedback = showFeedback();
+  ASSERT_TRUE(driver->type(*feedback.textView(), "好用"));
+  ASSERT_TRUE(driver->tap(feedback.submitButton()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
+  EXPECT_EQ(driver->toast(), "提交太频繁");
+  EXPECT_FALSE(driver->isProgressShowing());
+  EXPECT_EQ(feedback.textView()->text(), "好用");
+  EXPECT_EQ(driver->topScreen(), &feedback);
+  // The swipe back is refused here; the back button works.
+  EXPECT_FALSE(driver->swipeBack());
+}
+
+TEST_F(MineAboutTest, TheNoticeSwitchChangesNothingOutside) {
+  openFromSettings(0, 0);
+  auto* screen = dynamic_cast<DLNEditNotifViewController*>(driver->topScreen());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_THAT(sdks.analytics->events(), Contains("myhome_messet"));
+  EXPECT_TRUE(driver->hasText("关闭后，提现处理信息将无法及时接收。"));
+  auto cell = std::dynamic_pointer_cast<DLNEditNotifCell>(
+      screen->editNotifTableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->notifSwitch()->isOn());
+  screenshot("mine-notice-settings");
+  const auto before = service().requests().size();
+  ASSERT_TRUE(driver->tap(cell->notifSwitch()));
+  EXPECT_FALSE(cell->notifSwitch()->isOn());
+  ASSERT_TRUE(driver->tap(cell->notifSwitch()));
+  EXPECT_EQ(service().requests().size(), before);
+  EXPECT_TRUE(driver->swipeBack());
+  driver->settle();
+  // Opened again: the switch starts on.
+  auto* settings = dynamic_cast<RKMineSettingsViewController*>(driver->topScreen());
+  ASSERT_NE(settings, nullptr);
+  tapRow(*settings->tableView(), 0, 0);
+  auto* again = dynamic_cast<DLNEditNotifViewController*>(driver->topScreen());
+  ASSERT_NE(again, nullptr);
+  auto cell2 = std::dynamic_pointer_cast<DLNEditNotifCell>(
+      again->editNotifTableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+  EXPECT_TRUE(cell2->notifSwitch()->isOn());
+}
+
+TEST_F(MineAboutTest, ANoticeDetailShowsItsThreeTexts) {
+  struct Case {
+    std::vector<std::string> texts;
+    const char* title;
+  } cases[] = {{{"提现到账", "您的提现已到账", "2016-03-03 10:00"}, "提现到账"},
+               {{"只有两项", "内容"}, DLNNotifDetailsViewController::kTitlePlaceholder}};
+  for (const auto& c : cases) {
+    auto screen = ui::ScreenFactory::instantiate("RKAccount", "DLNNotifDetailsViewController", Json{{"dataAry", c.texts}});
+    ASSERT_NE(screen, nullptr);
+    auto* nav = dynamic_cast<ui::NavigationController*>(tabBar()->selectedViewController());
+    ASSERT_NE(nav, nullptr);
+    nav->pushViewController(screen, false);
+    driver->settle();
+    EXPECT_TRUE(driver->hasText(c.title));
+    if (c.texts.size() == 3) {
+      EXPECT_TRUE(driver->hasText("您的提现已到账"));
+      EXPECT_TRUE(driver->hasText("2016-03-03 10:00"));
+      screenshot("mine-notice-detail");
+    }
+    nav->popViewController(false);
+    driver->settle();
+  }
+}
+
+TEST_F(MineAboutTest, AccountProtectionListsTheCommonDevices) {
+  openFromSettings(1, 1);
+  auto* screen = dynamic_cast<DLNProtectAccountViewController*>(driver->topScreen());
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return screen->phoneArr().size() == 2; }));
+  driver->settle();
+  EXPECT_EQ(screen->title(), "帐号保护");
+  EXPECT_TRUE(driver->hasText("常用设备"));
+  EXPECT_TRUE(driver->hasText("演示用户的 iPhone"));
+  EXPECT_TRUE(driver->hasText("ios 9.3"));
+  EXPECT_TRUE(driver->hasText(DLNProtectAccountViewController::kFooter));
+  screenshot("mine-protect-account");
+}
+
+TEST_F(MineAboutTest, AnAccountWithoutDevicesShowsOnlyTheHeader) {
+  service().route("GET", "/api/user/phone",
+                  devservice::Reply::envelope(Json{{"phones", Json::array({Json{{"phoneModel", "旧手机"}}})}}));
+  openFromSettings(1, 1);
+  auto* screen = dynamic_cast<DLNProtectAccountViewController*>(driver->topScreen());
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return screen->phoneArr().size() == 1; }));
+  driver->settle();
+  auto cell = screen->protectTableView()->cellForRow(ui::IndexPath::forRow(0, 1));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->textLabel()->text(), "旧手机");
+  EXPECT_EQ(cell->detailTextLabel()->text(), "");
+
+  service().route("GET", "/api/user/phone", devservice::Reply::envelope(Json{{"phones", Json::array()}}));
+  back();
+  tapRow(*dynamic_cast<RKMineSettingsViewController*>(driver->topScreen())->tableView(), 1, 1);
+  auto* empty = dynamic_cast<DLNProtectAccountViewController*>(driver->topScreen());
+  ASSERT_NE(empty, nullptr);
+  ASSERT_TRUE(waitForRequests("GET", "/api/user/phone", 2));
+  driver->settle();
+  EXPECT_TRUE(driver->hasText("常用设备"));
+  EXPECT_EQ(empty->protectTableView()->numberOfRows(1), 0);
+}
+
+}  // namespace mine_about_test

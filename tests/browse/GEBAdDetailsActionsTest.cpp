@@ -1,0 +1,288 @@
+// Liking an ad and its stored record, following, calling and visiting the shop, sharing, and the
+// go-to-shop order with the pay screen.
+#include "browse/RKAdDetailStoreInfoCell.h"
+#include "platform/ui/AlertView.h"
+#include "tests/browse/AdDetailScreenTest.h"
+
+#include <gmock/gmock.h>
+
+namespace addetailactionstest {
+
+using addetailtest::AdDetailScreenTest;
+using ::testing::Contains;
+
+class GEBAdDetailsActionsTest : public AdDetailScreenTest {
+ protected:
+  std::shared_ptr<RKAdDetailStoreInfoCell> storeCell(GEBAdDetailsViewController& screen) {
+    return std::dynamic_pointer_cast<RKAdDetailStoreInfoCell>(screen.detailsTableView()->cellForRow({1, 0}));
+  }
+  Json liked() { return defaults().objectForKey(UJLoginStore::kLikedAdKey); }
+};
+
+TEST_F(GEBAdDetailsActionsTest, LikeStoresTheRecordAndUnlikeKeepsIt) {
+  defaults().removeObjectForKey(UJLoginStore::kLikedAdKey);
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver->tap(screen->likeBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "已喜欢"; }));
+  EXPECT_EQ(service().lastRequest("/v2/api/advertising/favorited")->method, "POST");
+  EXPECT_EQ(service().lastRequest("/v2/api/advertising/favorited")->rawQuery, "advertisingId=101");
+  EXPECT_EQ(driver->toast(), "已添加到心动广告中，消费时向商家展示就可享受Orvalo友折扣");
+  EXPECT_EQ(screen->specialLikeLab()->text(), "已喜欢");
+  EXPECT_EQ(screen->adDetail()->favorited, "1");
+  const Json entry{{"advertisingId", "101"}, {"closeToTime", ""}, {"distance", ""},
+                   {"latitude", "31.2304"},  {"longitude", "121.4737"}, {"shopId", "7"}};
+  EXPECT_EQ(liked(), Json({{"101", entry}}));
+
+  ASSERT_TRUE(driver->tap(screen->specialLikeBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "我喜欢"; }));
+  EXPECT_EQ(service().lastRequest("/v2/api/advertising/favorited")->method, "DELETE");
+  EXPECT_EQ(screen->adDetail()->favorited, "0");
+  EXPECT_EQ(liked(), Json({{"101", entry}}));
+
+  // Liked again after the close-to-shop check completed the entry: it starts over.
+  Json completed = liked();
+  completed["101"]["closeToTime"] = "2026-12-14 10:00:00";
+  completed["101"]["distance"] = 12.5;
+  defaults().setObject(UJLoginStore::kLikedAdKey, completed);
+  ASSERT_TRUE(driver->tap(screen->likeBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "已喜欢"; }));
+  EXPECT_EQ(liked(), Json({{"101", entry}}));
+  EXPECT_EQ(eventCount("addetail_favorite"), 3);
+
+  // The service reports the like when the screen comes back.
+  stack()->popViewController(false);
+  driver->settle();
+  auto again = open("101");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->iLikeLab()->text(), "已喜欢");
+}
+
+TEST_F(GEBAdDetailsActionsTest, TwoAdsOfOneShopGiveTwoEntries) {
+  defaults().removeObjectForKey(UJLoginStore::kLikedAdKey);
+  scriptAd(scriptedAd({{"shop", {{"id", "7"}, {"latitude", "31.2304"}, {"longitude", "121.4737"}}}}));
+  service().route("POST", "/v2/api/advertising/favorited", devservice::Reply::envelope(nullptr));
+  for (const char* id : {"101", "900"}) {
+    auto screen = open(id);
+    ASSERT_TRUE(screen);
+    screen->clickFavor(nullptr);
+    ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "已喜欢"; }));
+  }
+  ASSERT_EQ(liked().size(), 2u);
+  EXPECT_EQ(liked()["900"]["shopId"], "7");
+  EXPECT_EQ(liked()["101"]["shopId"], "7");
+}
+
+TEST_F(GEBAdDetailsActionsTest, LikeButtonOfTheEarnedTipOnlyLikes) {
+  scriptAd(scriptedAd({{"favorited", "1"}}));
+  auto screen = open("900");
+  ASSERT_TRUE(screen);
+  screen->tipView()->setHidden(false);
+  ASSERT_TRUE(driver->tap(screen->iLikeBtn()));
+  clock().advance(0.3);
+  EXPECT_TRUE(screen->tipView()->isHidden());
+  EXPECT_EQ(screen->iLikeLab()->text(), "已喜欢");
+  EXPECT_EQ(service().requestCount("*", "/v2/api/advertising/favorited"), 0u);
+  EXPECT_THAT(sdks.analytics->events(), Contains("addetail_favorite"));
+}
+
+TEST_F(GEBAdDetailsActionsTest, FailedLikeShowsTheMessageAndChangesNothing) {
+  defaults().removeObjectForKey(UJLoginStore::kLikedAdKey);
+  service().route("POST", "/v2/api/advertising/favorited", devservice::Reply::envelope(nullptr, 0, "操作太频繁"));
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver->tap(screen->likeBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("操作太频繁"); }));
+  EXPECT_EQ(screen->iLikeLab()->text(), "我喜欢");
+  EXPECT_FALSE(defaults().hasKey(UJLoginStore::kLikedAdKey));
+}
+
+TEST_F(GEBAdDetailsActionsTest, FollowAndUnfollowTheShop) {
+  scriptAd(scriptedAd());
+  auto screen = open("900");
+  ASSERT_TRUE(screen);
+  auto cell = storeCell(*screen);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->followStoreLab()->text(), "关注商家");
+  ASSERT_TRUE(driver->tap(cell->button(3)));
+  ASSERT_TRUE(waitFor([&] { return cell->followStoreLab()->text() == "已关注"; }));
+  EXPECT_EQ(service().lastRequest("/v2/api/shops/favorited/77")->method, "PUT");
+  EXPECT_EQ(driver->toast(), "关注商家成功");
+  EXPECT_EQ(screen->adDetail()->favoritedShop, "0");
+
+  ASSERT_TRUE(driver->tap(cell->button(3)));
+  ASSERT_TRUE(waitFor([&] { return cell->followStoreLab()->text() == "关注商家"; }));
+  EXPECT_EQ(service().lastRequest("/v2/api/shops/favorited/77")->method, "DELETE");
+  EXPECT_EQ(eventCount("addetail_favorite"), 2);
+
+  service().route("PUT", "/v2/api/shops/favorited/*", devservice::Reply::envelope(nullptr, 0, "关注失败"));
+  ASSERT_TRUE(driver->tap(cell->button(3)));
+  ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("关注失败"); }));
+  EXPECT_EQ(cell->followStoreLab()->text(), "关注商家");
+}
+
+TEST_F(GEBAdDetailsActionsTest, StoreRowTagsReportOnlyZeroToThree) {
+  RKAdDetailStoreInfoCell cell;
+  std::vector<long> reported;
+  cell.adDetailStoreInfoBlock = [&](long index) { reported.push_back(index); };
+  for (int tag : {0, 1, 2, 3, 4, -1}) {
+    ui::Button button;
+    button.setTag(tag);
+    cell.clickCellBtn(button);
+  }
+  EXPECT_EQ(reported, (std::vector<long>{0, 1, 2, 3}));
+}
+
+TEST_F(GEBAdDetailsActionsTest, CallingTheShopRecordsItAndAsksBeforeDialling) {
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver->tap(storeCell(*screen)->button(2)));
+  auto alert = driver->alert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "021-12345678");
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/api/advertising/phone") == 1; }));
+  EXPECT_EQ(service().lastRequest("/api/advertising/phone")->formValue("ad"), "101");
+  EXPECT_TRUE(testsupport::ScreenDriver::dialledNumbers().empty());
+  ASSERT_TRUE(driver->answerAlert("呼叫"));
+  EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers(), std::vector<std::string>{"021-12345678"});
+  EXPECT_THAT(sdks.analytics->events(), Contains("addetail_shopphone"));
+}
+
+TEST_F(GEBAdDetailsActionsTest, ANumberThatIsNoPhoneNumberIsNeverDialled) {
+  for (const char* number : {"", "javascript:alert(1)", "021;rm", "*#06#"}) {
+    SCOPED_TRACE(number);
+    scriptAd(scriptedAd({{"shop", {{"id", "77"}, {"phoneNo", number}}}}));
+    auto screen = open("900");
+    ASSERT_TRUE(screen);
+    screen->clickAskBtn();
+    EXPECT_FALSE(driver->alert());
+    EXPECT_EQ(driver->toast(), "商家暂无可拨打的电话");
+    stack()->popViewController(false);
+    driver->settle();
+  }
+  EXPECT_TRUE(testsupport::ScreenDriver::dialledNumbers().empty());
+}
+
+TEST_F(GEBAdDetailsActionsTest, RouteOpensWithTheShopAndRecordsTheVisit) {
+  std::optional<Json> given;
+  ui::ScreenFactory::registerScreenWithArguments("RKBrowse", "RKGoToShopController", [&](const Json& arguments) -> std::shared_ptr<ui::ViewController> {
+    given = arguments;
+    return RKMainStoryboard::placeholderScreen("路线");
+  });
+  auto screen = open("101", {{"shopDistance", "320"}});
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver->tap(storeCell(*screen)->button(1)));
+  driver->settle();
+  ASSERT_TRUE(given);
+  EXPECT_EQ((*given)["shopName"], "老街面馆");
+  EXPECT_EQ((*given)["adress"], "黄浦区中山东一路1号");
+  EXPECT_DOUBLE_EQ((*given)["shopCoordinate"]["latitude"].get<double>(), 31.2304);
+  EXPECT_DOUBLE_EQ((*given)["shopCoordinate"]["longitude"].get<double>(), 121.4737);
+  EXPECT_EQ((*given)["distance"], "320");
+  EXPECT_TRUE((*given)["locPt"].contains("latitude"));
+  EXPECT_EQ(driver->topScreen()->title(), "路线");
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/api/advertising/shop") == 1; }));
+  EXPECT_EQ(service().lastRequest("/api/advertising/shop")->formValue("ad"), "101");
+}
+
+TEST_F(GEBAdDetailsActionsTest, ShareSendsTheAdsShopTitlePictureAndLink) {
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  screen->clickShare();
+  ASSERT_TRUE(waitFor([&] { return sdks.share->lastRecord() != nullptr; }));
+  const auto& record = *sdks.share->lastRecord();
+  EXPECT_EQ(record.shareText, "老街面馆 午市套餐八折\r\n\r\n\r\nhttp://www.orvalo.cn/share/ad/101");
+  EXPECT_EQ(record.platformContent.at("wxsession").title, "老街面馆");
+  EXPECT_EQ(record.platformContent.at("wxsession").url, "http://www.orvalo.cn/share/ad/101");
+  EXPECT_FALSE(record.shareImage.isNull());
+  EXPECT_TRUE(record.shareImage.name().empty());  // the ad's own picture, not the app's
+}
+
+TEST_F(GEBAdDetailsActionsTest, GoToShopCreatesAnOrderThenReusesIt) {
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
+  clock().advance(0.25);
+  EXPECT_FALSE(screen->toStoreTipView()->isHidden());
+  EXPECT_FALSE(screen->bgView()->isHidden());
+  EXPECT_THAT(sdks.analytics->events(), Contains("addetail_order"));
+  screenshot("addetail-to-store-tip");
+
+  ASSERT_TRUE(driver->tap(screen->toStorePayBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->topScreen() != screen.get(); }));
+  driver->settle();
+  auto body = service().lastRequest("/v2/api/usertrade/order")->jsonBody();
+  ASSERT_TRUE(body);
+  EXPECT_EQ(*body, Json({{"advertisingID", "101"},
+                         {"descp", screen->adDetail()->descp.value_or("")},
+                         {"shopID", "7"},
+                         {"title", "老街面馆 午市套餐八折"}}));
+  EXPECT_EQ(driver->topScreen()->title(), "优惠买单");
+  const auto orderId = screen->adDetail()->relatedOrderId;
+  ASSERT_TRUE(orderId);
+  EXPECT_EQ(screen->toStoreBtn()->currentTitle(), "优惠买单");
+  EXPECT_THAT(sdks.analytics->events(), Contains("addetail_popup_payment"));
+  EXPECT_TRUE(screen->toStoreTipView()->isHidden());
+
+  // Back: the service reports the order with the ad, and the button goes straight to paying.
+  stack()->popViewController(false);
+  driver->settle();
+  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); }));
+  EXPECT_EQ(screen->adDetail()->relatedOrderId, orderId);
+  ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen()->title(), "优惠买单");
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), 1u);
+}
+
+TEST_F(GEBAdDetailsActionsTest, QuickPayTapsMakeOneOrderAndOnePayScreen) {
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
+  clock().advance(0.25);
+  service().route("POST", "/v2/api/usertrade/order", devservice::Reply::envelope(Json{{"id", "9001"}}).held());
+  ASSERT_TRUE(driver->tap(screen->toStorePayBtn()));
+  ASSERT_TRUE(driver->tap(screen->toStorePayBtn()));
+  ASSERT_TRUE(waitForHeld(1, "/v2/api/usertrade/order"));
+  EXPECT_TRUE(driver->isProgressShowing());
+  service().release("/v2/api/usertrade/order");
+  ASSERT_TRUE(waitFor([&] { return driver->topScreen() != screen.get(); }));
+  driver->settle();
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), 1u);
+  EXPECT_EQ(stack()->viewControllers().size(), 3u);
+  EXPECT_EQ(screen->adDetail()->relatedOrderId, "9001");
+}
+
+TEST_F(GEBAdDetailsActionsTest, PayScreenGetsTheRelatedOrder) {
+  std::optional<Json> given;
+  ui::ScreenFactory::registerScreenWithArguments("RKPayment", "RKPayTheBillViewController", [&](const Json& arguments) -> std::shared_ptr<ui::ViewController> {
+    given = arguments;
+    return RKMainStoryboard::placeholderScreen("买单");
+  });
+  scriptAd(scriptedAd({{"relatedOrderId", "4242"}}));
+  auto screen = open("900");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
+  driver->settle();
+  ASSERT_TRUE(given);
+  EXPECT_EQ((*given)["orderId"], "4242");
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), 0u);
+}
+
+TEST_F(GEBAdDetailsActionsTest, FailedOrderKeepsTheTipOpen) {
+  service().route("POST", "/v2/api/usertrade/order", devservice::Reply::envelope(nullptr, 0, "商家暂停营业"));
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
+  clock().advance(0.25);
+  ASSERT_TRUE(driver->tap(screen->toStorePayBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("商家暂停营业"); }));
+  EXPECT_FALSE(screen->toStoreTipView()->isHidden());
+  EXPECT_EQ(driver->topScreen(), screen.get());
+  EXPECT_EQ(screen->toStoreBtn()->currentTitle(), "我要到店");
+  // A second try goes out again.
+  ASSERT_TRUE(driver->tap(screen->toStorePayBtn()));
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/v2/api/usertrade/order") == 2; }));
+}
+
+}  // namespace addetailactionstest

@@ -1,0 +1,329 @@
+// Answering an ad's question: the answer gate, a right answer and what it earns, the tips, a
+// wrong answer and its 60-second lock, and the guides of a new user.
+#include "shell/RKAppDelegate.h"
+#include "shell/RKGlobalData.h"
+#include "tests/browse/AdDetailScreenTest.h"
+
+#include <gmock/gmock.h>
+
+namespace addetailearningtest {
+
+using addetailtest::AdDetailScreenTest;
+
+class GEBAdDetailsEarningTest : public AdDetailScreenTest {
+ protected:
+  void SetUp() override {
+    AdDetailScreenTest::SetUp();
+    // The guides belong to their own test.
+    defaults().setObject(GEBAdDetailsViewController::kGuideShownKey, true);
+  }
+  void setUser(const Json& changes) {
+    Json info = defaults().objectForKey(UJLoginStore::kUserInfoKey);
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+      if (it.value().is_null()) {
+        info["user"].erase(it.key());
+      } else {
+        info["user"][it.key()] = it.value();
+      }
+    }
+    defaults().setObject(UJLoginStore::kUserInfoKey, info);
+  }
+  // Answers with the button of that number and waits until the earned state shows.
+  void answerRight(GEBAdDetailsViewController& screen, int number) {
+    ASSERT_TRUE(driver->tap(screen.answer(number)));
+    ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/v2/api/advertising/interested") > 0; }));
+    ASSERT_TRUE(waitFor([&] { return !screen.earnMoney()->text().empty(); }));
+    clock().advance(1.0);
+    driver->settle();
+  }
+};
+
+TEST_F(GEBAdDetailsEarningTest, AnswerGateByIncomeAndProfile) {
+  struct Case {
+    const char* name;
+    Json income;
+    Json user;
+    bool opens;
+  };
+  const std::vector<Case> cases{
+      {"income absent, empty profile", Json(), {{"sex", nullptr}, {"birthday", nullptr}, {"interests", nullptr}, {"salary", nullptr}}, true},
+      {"income 0 as text, empty profile", "0", {{"sex", ""}, {"interests", nullptr}}, true},
+      {"income above 0, full profile", 12850, Json::object(), true},
+      {"income text above 0, no interests", "5.000000", {{"interests", nullptr}}, false},
+      {"income above 0, empty birthday", 1, {{"birthday", ""}}, false},
+      {"income above 0, salary a number", 1, {{"salary", 3}}, false},
+      {"income above 0, sex missing", 1, {{"sex", nullptr}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.income.is_null()) {
+      defaults().removeObjectForKey(UJLoginStore::kIncomeKey);
+    } else {
+      defaults().setObject(UJLoginStore::kIncomeKey, c.income);
+    }
+    setUser(c.user);
+    auto screen = open("101");
+    ASSERT_TRUE(screen);
+    tapEarn(*screen);
+    EXPECT_EQ(panelUp(*screen), c.opens);
+    EXPECT_EQ(screen->editUserInfoTipView()->isHidden(), c.opens);
+    EXPECT_NE(screen->earnBtn()->isEnabled(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(screen->questionTitleLab()->text(), "老街面馆的骨汤要熬多久？");
+      EXPECT_EQ(screen->answer(1)->currentTitle(), "A.两小时");
+      EXPECT_EQ(screen->answer(4)->currentTitle(), "D.一天");
+    } else {
+      EXPECT_TRUE(screen->bgView()->isVisibleOnScreen());
+      if (std::string(c.name) == "income text above 0, no interests") screenshot("addetail-profile-tip");
+    }
+    stack()->popViewController(false);
+    driver->settle();
+    // The stored record as the login gave it, for the next case.
+    Json info = defaults().objectForKey(UJLoginStore::kUserInfoKey);
+    for (const char* key : {"sex", "birthday", "interests", "salary"}) info["user"][key] = "1";
+    defaults().setObject(UJLoginStore::kUserInfoKey, info);
+  }
+}
+
+TEST_F(GEBAdDetailsEarningTest, ProfileTipLeadsToTheWizard) {
+  setUser({{"interests", nullptr}});
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  tapEarn(*screen);
+  ASSERT_TRUE(driver->tap(screen->editUserInfoTipBtn()));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen()->title(), "选择你的性别(1/4)");
+  EXPECT_TRUE(screen->editUserInfoTipView()->isHidden());
+  EXPECT_TRUE(screen->bgView()->isHidden());
+}
+
+TEST_F(GEBAdDetailsEarningTest, FirstRightAnswerEarnsShowsTheFirstTipAndStoresTheIncomeOnce) {
+  defaults().removeObjectForKey(UJLoginStore::kIncomeKey);
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  std::vector<std::tuple<std::string, bool, long>> calls;
+  screen->setAdDetailBlock([&](const std::string& id, bool comment, long row) { calls.emplace_back(id, comment, row); });
+  tapEarn(*screen);
+  screenshot("addetail-question");
+  answerRight(*screen, 2);
+
+  auto request = service().lastRequest("/v2/api/advertising/interested");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->method, "POST");
+  EXPECT_EQ(request->rawQuery, "advertisingId=101&interest=2");
+  EXPECT_TRUE(request->body.empty());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], std::make_tuple(std::string("101"), true, 3L));
+
+  EXPECT_FALSE(panelUp(*screen));
+  EXPECT_FALSE(screen->firstTipView()->isHidden());
+  EXPECT_TRUE(screen->tipView()->isHidden());
+  EXPECT_EQ(screen->firstEarnMoney()->text(), "+ 0.05元");
+  EXPECT_TRUE(defaults().boolForKey(GEBAdDetailsViewController::kFirstEarnShownKey));
+  EXPECT_EQ(defaults().objectForKey(UJLoginStore::kIncomeKey), "5.000000");
+  EXPECT_EQ(screen->earnLab()->text(), "已赚佣金");
+  EXPECT_FALSE(screen->earnBtn()->isEnabled());
+  EXPECT_EQ(screen->answer(2)->currentTitleColor(), ui::Color::whiteColor());
+  screenshot("addetail-first-tip");
+
+  // The back button and the swipe wait until the tip is closed.
+  screen->onReturnBtnClicked();
+  EXPECT_FALSE(driver->swipeBack());
+  EXPECT_EQ(driver->topScreen(), screen.get());
+  ASSERT_TRUE(driver->tap(screen->firstTipCloseBtn()));
+  clock().advance(0.3);
+  EXPECT_TRUE(screen->firstTipView()->isHidden());
+  EXPECT_TRUE(screen->bgView()->isHidden());
+  screen->onReturnBtnClicked();
+  driver->settle();
+  EXPECT_NE(driver->topScreen(), screen.get());
+  EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("addetail_back"));
+
+  // Coming back, the service reports it answered; another ad's right answer keeps the income.
+  auto again = open("102");
+  ASSERT_TRUE(again);
+  tapEarn(*again);
+  answerRight(*again, 2);
+  EXPECT_FALSE(again->tipView()->isHidden());
+  EXPECT_TRUE(again->firstTipView()->isHidden());
+  EXPECT_EQ(again->earnMoney()->text(), "+ 0.250元");
+  EXPECT_EQ(defaults().objectForKey(UJLoginStore::kIncomeKey), "5.000000");
+  screenshot("addetail-earned-tip");
+}
+
+TEST_F(GEBAdDetailsEarningTest, UserWithIncomeGetsTheEarnedTipAndNoFirstEarnMark) {
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  tapEarn(*screen);
+  answerRight(*screen, 2);
+  EXPECT_FALSE(screen->tipView()->isHidden());
+  EXPECT_TRUE(screen->firstTipView()->isHidden());
+  EXPECT_FALSE(defaults().hasKey(GEBAdDetailsViewController::kFirstEarnShownKey));
+  EXPECT_EQ(defaults().objectForKey(UJLoginStore::kIncomeKey), 12850);
+  EXPECT_DOUBLE_EQ(GEBAdDetailsViewController::tipScale(), 1.0);
+  EXPECT_EQ(screen->tipView()->transform(), ui::Transform::scale(1.0, 1.0));
+
+  // The tip's close button: its event, then the tip fades out.
+  ASSERT_TRUE(driver->tap(screen->seeAgainBtn()));
+  clock().advance(0.3);
+  EXPECT_TRUE(screen->tipView()->isHidden());
+  EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("addetail_popup_cancel"));
+}
+
+TEST_F(GEBAdDetailsEarningTest, EarnedSumByIncomeText) {
+  struct Case {
+    Json data;
+    const char* shown;
+  };
+  const std::vector<Case> cases{{{{"income", 5}}, "+ 0.05元"},     {{{"income", "5"}}, "+ 0.05元"},
+                                {{{"income", "5.0"}}, "+ 0.050元"}, {{{"income", 10}}, "+ 0.100元"},
+                                {{{"income", 25}}, "+ 0.250元"},    {{{"income", 2.5}}, "+ 0.025元"},
+                                {Json::object(), "+ 0.000元"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    service().route("POST", "/v2/api/advertising/interested", devservice::Reply::envelope(c.data));
+    scriptAd(scriptedAd());
+    auto screen = open("900");
+    ASSERT_TRUE(screen);
+    tapEarn(*screen);
+    answerRight(*screen, 2);
+    EXPECT_EQ(screen->earnMoney()->text(), c.shown);
+    EXPECT_EQ(screen->firstEarnMoney()->text(), c.shown);
+    ASSERT_TRUE(driver->tap(screen->seeAgainBtn()));
+    clock().advance(0.3);
+    stack()->popViewController(false);
+    driver->settle();
+  }
+}
+
+TEST_F(GEBAdDetailsEarningTest, FailedAnswerRequestLetsTheUserTryAgain) {
+  service().route("POST", "/v2/api/advertising/interested", devservice::Reply::envelope(nullptr, 0, "答题人数已满"));
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  tapEarn(*screen);
+  ASSERT_TRUE(driver->tap(screen->answer(2)));
+  ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("答题人数已满"); }));
+  EXPECT_FALSE(driver->isProgressShowing());
+  EXPECT_TRUE(screen->earnBtn()->isEnabled());
+  EXPECT_FALSE(panelUp(*screen));
+  EXPECT_EQ(screen->earnLab()->text(), "赚佣金");
+  EXPECT_FALSE(RKGlobalData::shareInstance().adAnswerErrorTimeDic().has_value());
+}
+
+TEST_F(GEBAdDetailsEarningTest, WrongAnswerLocksTheAdForSixtySeconds) {
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  tapEarn(*screen);
+  ASSERT_TRUE(driver->tap(screen->answer(1)));
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/advertising/interested"), 0u);
+  clock().advance(0.2);
+  EXPECT_EQ(screen->errorLab()->text(), "答案错误，请静候60秒之后再来作答~");
+  EXPECT_TRUE(screen->errorView()->isVisibleOnScreen());
+  EXPECT_DOUBLE_EQ(screen->errorView()->alpha(), 0.6);
+  EXPECT_FALSE(screen->hiddenEarnBtnView()->isHidden());
+  EXPECT_TRUE(panelUp(*screen));
+  screenshot("addetail-wrong-answer");
+
+  // Closed, and opened again 10 seconds after the wrong answer: 50 seconds to wait.
+  ASSERT_TRUE(driver->tap(screen->closeCommentBtn()));
+  clock().advance(0.3);
+  EXPECT_TRUE(screen->earnBtn()->isEnabled());
+  clock().advance(10 - 0.5 + 0.1);
+  screen->clickEarn();
+  driver->settle();
+  EXPECT_TRUE(panelUp(*screen));
+  EXPECT_EQ(screen->errorLab()->text(), "答案错误，请静候50秒之后再来作答~");
+
+  // Another ad is not locked, and this one opened from another list is.
+  auto other = open("102");
+  ASSERT_TRUE(other);
+  tapEarn(*other);
+  EXPECT_TRUE(other->errorView()->isHidden());
+  auto same = open("101");
+  ASSERT_TRUE(same);
+  tapEarn(*same);
+  EXPECT_FALSE(same->errorView()->isHidden());
+
+  // The message goes when the minute is over (the 60-second fade of the wrong answer too).
+  clock().advance(50.5);
+  EXPECT_TRUE(screen->errorView()->isHidden());
+  EXPECT_TRUE(screen->hiddenEarnBtnView()->isHidden());
+  EXPECT_TRUE(same->errorView()->isHidden());
+}
+
+TEST_F(GEBAdDetailsEarningTest, LockMessageBySecondsSinceTheWrongAnswer) {
+  struct Case {
+    double ago;
+    const char* text;  // empty: no message
+  };
+  for (const Case& c : {Case{0.5, ""}, Case{1, "答案错误，请静候59秒之后再来作答~"}, Case{10.9, "答案错误，请静候50秒之后再来作答~"},
+                        Case{59, "答案错误，请静候1秒之后再来作答~"}, Case{60, ""}, Case{3600, ""}}) {
+    SCOPED_TRACE(c.ago);
+    auto screen = open("101");
+    ASSERT_TRUE(screen);
+    RKGlobalData::shareInstance().setAdAnswerErrorTimeDic(
+        RKGlobalData::AnswerErrorTimes{{"101", foundation::now() - c.ago}});
+    screen->clickEarn();
+    EXPECT_TRUE(panelUp(*screen));
+    EXPECT_EQ(screen->errorView()->isHidden(), std::string(c.text).empty());
+    if (*c.text) {
+      EXPECT_EQ(screen->errorLab()->text(), c.text);
+    }
+    stack()->popViewController(false);
+    driver->settle();
+  }
+}
+
+TEST_F(GEBAdDetailsEarningTest, GuidesOfANewUser) {
+  defaults().removeObjectForKey(GEBAdDetailsViewController::kGuideShownKey);
+  defaults().removeObjectForKey(UJLoginStore::kIncomeKey);
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->isShowEarnGuide());
+  ASSERT_TRUE(screen->earnGuideView());
+  EXPECT_TRUE(screen->earnGuideView()->isVisibleOnScreen());
+  EXPECT_EQ(screen->earnGuideView()->superview(), window.get());
+  EXPECT_EQ(screen->earnGuideBottomView()->frame(), ui::Rect(187.5, 612, 187.5, 55));
+  screenshot("addetail-earn-guide");
+
+  tapEarn(*screen);
+  EXPECT_FALSE(screen->isShowEarnGuide());
+  EXPECT_TRUE(screen->earnGuideView()->isHidden());
+  EXPECT_TRUE(screen->isShowCommentGuide());
+  EXPECT_EQ(screen->commentGuideTopView()->frame(), ui::Rect(0, 0, 375, 667 - 55 - 102));
+  EXPECT_TRUE(defaults().boolForKey(GEBAdDetailsViewController::kGuideShownKey));
+  screenshot("addetail-answer-guide");
+
+  ASSERT_TRUE(driver->tap(screen->closeCommentBtn()));
+  EXPECT_FALSE(screen->isShowCommentGuide());
+  EXPECT_TRUE(screen->commentGuideTopView()->isHidden());
+
+  // Once a guide was closed, no other ad shows one.
+  stack()->popViewController(false);
+  driver->settle();
+  auto next = open("102");
+  ASSERT_TRUE(next);
+  EXPECT_FALSE(next->isShowEarnGuide());
+}
+
+TEST_F(GEBAdDetailsEarningTest, DarkPartOfTheEarnGuideClosesItWithoutTheAnswerGuide) {
+  defaults().removeObjectForKey(GEBAdDetailsViewController::kGuideShownKey);
+  defaults().setObject(UJLoginStore::kIncomeKey, "0");
+  auto screen = open("101");
+  ASSERT_TRUE(screen && screen->isShowEarnGuide());
+  screen->clickEarnGuideBgBtn();
+  EXPECT_TRUE(screen->earnGuideView()->isHidden());
+  EXPECT_TRUE(defaults().boolForKey(GEBAdDetailsViewController::kGuideShownKey));
+  tapEarn(*screen);
+  EXPECT_FALSE(screen->isShowCommentGuide());
+}
+
+TEST_F(GEBAdDetailsEarningTest, UserWithIncomeNeverSeesTheGuides) {
+  defaults().removeObjectForKey(GEBAdDetailsViewController::kGuideShownKey);
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->isShowEarnGuide());
+  EXPECT_FALSE(screen->earnGuideView());
+}
+
+}  // namespace addetailearningtest

@@ -1,0 +1,354 @@
+// The home feed through the screen driver, against the local service's demo data and the scripted
+// location and map services.
+#include "browse/GEBAdDetailsViewController.h"
+#include "api/RKHTTPClient.h"
+#include "api/UJDataHelper.h"
+#include "browse/RKHomeAddressView.h"
+#include "browse/RKHomeTableCell.h"
+#include "model/browse/RKAdListModel.h"
+#include "platform/net/ImageCache.h"
+#include "platform/sdk/LocationService.h"
+#include "platform/sdk/RecordingSystemActions.h"
+#include "platform/sdk/ScriptedLocationService.h"
+#include "platform/sdk/SystemActions.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RefreshControl.h"
+#include "tests/browse/HomeScreenTest.h"
+
+#include <gmock/gmock.h>
+
+namespace homefeedtest {
+
+using devservice::Reply;
+using hometest::HomeScreenTest;
+using ::testing::Contains;
+
+class RKHomeViewControllerTest : public HomeScreenTest {
+ protected:
+  // The ad row shown for a row of the feed, scrolled into view.
+  std::shared_ptr<RKHomeTableCell> row(int index) {
+    auto& table = *home()->tableView();
+    table.scrollToRow(ui::IndexPath::forRow(index, 1), ui::TableViewScrollPosition::Top, false);
+    table.layoutIfNeeded();
+    return std::dynamic_pointer_cast<RKHomeTableCell>(table.cellForRow(ui::IndexPath::forRow(index, 1)));
+  }
+  void scrollToEnd() {
+    driver->scrollToBottom(*home()->tableView());
+    driver->settle();
+  }
+};
+
+TEST_F(RKHomeViewControllerTest, BeforeTheFirstFixTheAddressIsSoughtAndNoFeedIsAskedFor) {
+  ASSERT_NE(home(), nullptr) << driver->describe();
+  EXPECT_EQ(home()->title(), "Orvalo");
+  EXPECT_TRUE(driver->hasText(RKHomeViewController::kLocatingText)) << driver->describe();
+  EXPECT_TRUE(driver->hasText("正在搜索附近商铺打折信息...")) << driver->describe();
+  EXPECT_TRUE(sdks.geoCode->requests().empty()) << "no position, nothing to geocode";
+
+  // A pull before the fix asks for nothing with district 0.
+  driver->pullDown(*home()->tableView(), 100);
+  driver->settle();
+  EXPECT_EQ(feedRequests(), 0u);
+  EXPECT_FALSE(home()->pager()->refreshControl()->isRefreshing());
+  screenshot("home-locating");
+}
+
+TEST_F(RKHomeViewControllerTest, StartUpSwitchesToTheCitysAddressesAndAsksForBannersFeedAndLaunchPage) {
+  // A district tree and address sets of our own: the city's set must win over its province's.
+  defaults().setObject("USERDEFAULTS_BASICDATA_DISTRICT",
+                       {{"districts",
+                         {{{"id", "330000"},
+                           {"name", "浙江省"},
+                           {"districtName", "浙江省"},
+                           {"children", {{{"id", "330100"}, {"name", "杭州市"}, {"districtName", "杭州市"}}}}}}}});
+  Json domains = Json::array();
+  for (auto [district, prefix] : {std::pair{"浙江省", "/zj"}, std::pair{"杭州市", "/hz"}}) {
+    Json entry = {{"district", district}};
+    for (const char* area : {"api", "auth", "user", "ad", "shop", "app"}) entry[area] = baseURL() + prefix;
+    domains.push_back(entry);
+  }
+  defaults().setObject("USERDEFAULTS_URL_DISTRICT_DOMAIN", {{"domains", domains}});
+  Json ad = {{"id", "7"}, {"title", "西湖醋鱼"}, {"shopName", "楼外楼"}, {"distanceText", "1km"}};
+  service().route("GET", "/hz/v2/api/advertising/", Reply::envelope({{"content", {ad}}}));
+  service().route("GET", "/hz/v2/api/banner/items/mobile", Reply::envelope({{"bannerItems", Json::array()}}));
+  service().route("GET", "/hz/v2/api/openpage/*",
+                  Reply::envelope({{"img", "http://x/p.png"}, {"startTime", 1}, {"endTime", 2}, {"type", 0}}));
+
+  sdks.geoCode->script(sdk::ScriptedGeoCodeSearch::place("浙江省", "杭州市", "西湖区", "北山街", "40号"));
+  sdks.location->moveTo({30.25, 120.14});
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 1 && defaults().hasKey("USERDEFAULTS_OPENPAGE"); }))
+      << driver->describe();
+  driver->settle();
+
+  EXPECT_TRUE(driver->hasText("北山街40号")) << driver->describe();
+  EXPECT_EQ(home()->city(), "杭州市");
+  EXPECT_EQ(UJDataHelper::shareInstance().urlModel(), RKHTTPClient::shareInstance().urlModel());
+
+  auto feed = service().requests("GET", "/hz/v2/api/advertising/");
+  ASSERT_EQ(feed.size(), 1u);
+  std::vector<std::pair<std::string, std::string>> expected = {
+      {"districtCity", "330100"}, {"category", ""},        {"industry", ""},
+      {"imageHeight", "414"},     {"imageWidth", "718"},   {"orderByDistance", "1"},
+      {"personalizedMatching", "0"}, {"pageNumber", "1"}, {"pageSize", "10"}};
+  EXPECT_EQ(feed[0].query.size(), expected.size()) << feed[0].rawQuery;
+  for (const auto& [key, value] : expected) EXPECT_EQ(feed[0].queryValue(key), value) << key;
+  EXPECT_TRUE(feed[0].header("ak") && feed[0].header("signature")) << "the feed is signed";
+
+  auto banners = service().requests("GET", "/hz/v2/api/banner/items/mobile");
+  ASSERT_EQ(banners.size(), 1u);
+  EXPECT_EQ(banners[0].queryValue("districtId"), "330100");
+  auto launch = service().requests("GET", "/hz/v2/api/openpage/330100");
+  ASSERT_EQ(launch.size(), 1u);
+  EXPECT_FALSE(launch[0].header("signature")) << "the launch page is asked for unsigned";
+  EXPECT_EQ(defaults().objectForKey("USERDEFAULTS_OPENPAGE")["img"], "http://x/p.png");
+  EXPECT_EQ(service().requests("GET", "/zj/v2/api/advertising/").size(), 0u);
+}
+
+TEST_F(RKHomeViewControllerTest, TheDemoFeedPagesTenThenNineAndEndsOneRequestPerDrag) {
+  showDemoFeed();
+  EXPECT_TRUE(driver->hasText("南京东路100号")) << driver->describe();
+  EXPECT_EQ(home()->adsArr().size(), 10u);
+  EXPECT_EQ(home()->bannerData()->size(), 2u);
+  EXPECT_EQ(home()->tableView()->numberOfRows(0), 1);
+  EXPECT_EQ(feedRequests(), 1u);
+  // The first ad's picture comes from the demo service.
+  std::string picture = home()->adsArr()[0]->image.value_or("");
+  EXPECT_EQ(picture.rfind(baseURL() + "/demo/images/", 0), 0u) << picture;
+  EXPECT_TRUE(waitFor([&] { return !net::ImageCache::shared().cachedImage(picture).isNull(); }));
+  driver->settle();
+  screenshot("home-feed");
+
+  scrollToEnd();
+  ASSERT_TRUE(waitForRequests("GET", kFeedPath, 2));
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 19; })) << driver->describe();
+  driver->settle();
+  EXPECT_EQ(service().requests("GET", kFeedPath)[1].queryValue("pageNumber"), "2");
+  EXPECT_TRUE(home()->isNoMoreData());
+
+  scrollToEnd();
+  EXPECT_TRUE(driver->hasText("没有更多广告")) << driver->describe();
+  screenshot("home-feed-end");
+  EXPECT_EQ(feedRequests(), 2u) << "a complete list asks for no more";
+
+  // A refresh replaces the list with page 1.
+  home()->tableView()->setContentOffset({0, 0});
+  driver->pullDown(*home()->tableView(), 100);
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10 && !home()->pager()->isLoading(); }));
+  EXPECT_EQ(service().requests("GET", kFeedPath).back().queryValue("pageNumber"), "1");
+  EXPECT_FALSE(home()->isNoMoreData());
+}
+
+TEST_F(RKHomeViewControllerTest, ALoadMoreInFlightHoldsTheGuardWhileTheListIsDragged) {
+  showDemoFeed();
+  service().route("GET", kFeedPath, Reply::envelope({{"content", Json::array()}}).held());
+  scrollToEnd();
+  ASSERT_TRUE(waitForHeld(1, kFeedPath));
+  for (int i = 0; i < 3; ++i) {
+    driver->drag(*home()->tableView(), {0, 60});
+    driver->drag(*home()->tableView(), {0, -120});
+  }
+  driver->settle();
+  EXPECT_EQ(feedRequests(), 2u) << "one load-more while the first is unanswered";
+  service().releaseAll();
+  ASSERT_TRUE(waitFor([&] { return !home()->pager()->isLoading(); }));
+  EXPECT_TRUE(home()->isNoMoreData()) << "an empty page ends the list";
+  EXPECT_EQ(home()->adsArr().size(), 10u);
+}
+
+TEST_F(RKHomeViewControllerTest, AFailureOnAnEmptyListShowsTheMessageAndThePullHint) {
+  service().route("GET", kFeedPath, Reply::envelope(nullptr, 0, "服务器繁忙"));
+  arriveInShanghai();
+  ASSERT_TRUE(waitFor([&] { return !home()->isSuccessGetAd(); })) << driver->describe();
+  EXPECT_EQ(driver->toast(), "服务器繁忙");
+  driver->settle();
+  EXPECT_TRUE(driver->hasText("网络不给力，请下拉刷新重试")) << driver->describe();
+  EXPECT_FALSE(driver->isProgressShowing());
+  screenshot("home-feed-failed");
+
+  // The failed page is asked for again by the pull, and this time it comes.
+  std::string error;
+  ASSERT_TRUE(service().installDemo(&error)) << error;
+  driver->pullDown(*home()->tableView(), 100);
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10; }));
+  EXPECT_EQ(service().requests("GET", kFeedPath).back().queryValue("pageNumber"), "1");
+}
+
+TEST_F(RKHomeViewControllerTest, WithTheNetworkOffNoAdsAreAskedForAndTheBannerFailureIsShown) {
+  defaults().setObject("USERDEFAULTS_NETWORK_STATUS", false);
+  arriveInShanghai();
+  driver->settle();
+  EXPECT_EQ(driver->toast(), "网络连接失败");
+  EXPECT_EQ(feedRequests(), 0u);
+  EXPECT_TRUE(driver->hasText("网络不给力，请下拉刷新重试")) << driver->describe();
+  screenshot("home-network-off");
+}
+
+TEST_F(RKHomeViewControllerTest, AnAddressWithoutACityOrAnUnknownCityAsksForNoFeed) {
+  sdks.geoCode->script(sdk::ScriptedGeoCodeSearch::place("", "", "", "某路", "1号"));
+  sdks.location->moveTo(kDemoPosition);
+  driver->settle();
+  EXPECT_TRUE(driver->hasText("无法获取地址")) << driver->describe();
+  EXPECT_TRUE(driver->hasText("无法获取地址，请稍后重试")) << driver->describe();
+  EXPECT_TRUE(driver->button("重新加载"));
+
+  // "重新加载" asks again, and the bar's refresh button spins; a second tap while it spins asks
+  // nothing more. This time the city is one the district list does not know.
+  size_t asked = sdks.geoCode->requests().size();
+  ASSERT_TRUE(driver->tap("重新加载"));
+  driver->settle();
+  EXPECT_TRUE(home()->isStartRefreshAddress());
+  ASSERT_TRUE(driver->tap(home()->headView()->refreshBtn()));
+  driver->settle();
+  EXPECT_EQ(sdks.geoCode->requests().size(), asked + 1);
+  ASSERT_TRUE(sdks.geoCode->release(sdk::ScriptedGeoCodeSearch::place("火星省", "火星市", "", "环形山路", "1号")));
+  driver->settle();
+  EXPECT_FALSE(home()->isStartRefreshAddress());
+  EXPECT_TRUE(driver->hasText("环形山路1号")) << driver->describe();
+  EXPECT_TRUE(driver->hasText("附近暂时没有商铺打折信息")) << driver->describe();
+  EXPECT_EQ(feedRequests(), 0u);
+  EXPECT_THAT(sdks.analytics->events(), Contains("homepage_refresh"));
+}
+
+TEST_F(RKHomeViewControllerTest, APositionThatArrivesOnAnotherTabIsTakenUpOnReturn) {
+  ASSERT_TRUE(driver->tapTab("我的"));
+  driver->settle();
+  sdks.geoCode->script(sdk::ScriptedGeoCodeSearch::place("上海市", "上海市", "黄浦区", "南京东路", "100号"));
+  sdks.location->moveTo(kDemoPosition);
+  driver->settle();
+  EXPECT_TRUE(sdks.geoCode->requests().empty()) << "the home tab listens only while shown";
+  EXPECT_TRUE(defaults().boolForKey("USERDEFAULTS_USER_LOCATION_IS_UPDATE"));
+
+  ASSERT_TRUE(driver->tapTab("首页"));
+  driver->settle();
+  EXPECT_EQ(sdks.geoCode->requests().size(), 1u);
+  EXPECT_FALSE(defaults().boolForKey("USERDEFAULTS_USER_LOCATION_IS_UPDATE"));
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10; })) << driver->describe();
+}
+
+TEST_F(RKHomeViewControllerTest, LocationDeniedAlertsAndAsksForNoAds) {
+  sdks.location->setAuthorizationStatus(sdk::AuthorizationStatus::Denied);
+  loginCheck();
+  auto alert = driver->alert();
+  ASSERT_TRUE(alert) << driver->describe();
+  EXPECT_EQ(alert->title(), "打开“定位服务”来允许“Orvalo”确定您的位置");
+  EXPECT_EQ(alert->message(), "使用您的位置来获取您附近的商铺打折信息");
+  screenshot("home-location-alert");
+  ASSERT_TRUE(driver->answerAlert("设置"));
+  EXPECT_EQ(sdks.systemActions->settingsOpened(), 1);
+  driver->settle();
+  EXPECT_TRUE(driver->hasText("无法获取地址")) << driver->describe();
+  EXPECT_TRUE(driver->hasText("定位服务未开启")) << driver->describe();
+  screenshot("home-location-off");
+
+  // Every retry checks again and alerts again; nothing is asked of the service.
+  driver->pullDown(*home()->tableView(), 100);
+  driver->settle();
+  ASSERT_TRUE(driver->alert());
+  ASSERT_TRUE(driver->answerAlert("取消"));
+  EXPECT_EQ(feedRequests(), 0u);
+}
+
+TEST_F(RKHomeViewControllerTest, ARightAnswerMarksItsRowAndOnlyThat) {
+  showDemoFeed();
+  ASSERT_EQ(home()->adsArr()[0]->id, "101");
+  auto first = row(0);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first->statusBtn()->isHidden()) << "the first demo ad can still be earned on";
+
+  home()->reloadTableWithBackAdId("102", true, 0);  // the list changed meanwhile
+  home()->reloadTableWithBackAdId("101", false, 0);
+  home()->reloadTableWithBackAdId("101", true, 10);
+  EXPECT_FALSE(home()->adsArr()[0]->interestedFlag());
+
+  home()->reloadTableWithBackAdId("0101", true, 0);
+  EXPECT_TRUE(home()->adsArr()[0]->interestedFlag());
+  EXPECT_TRUE(row(0)->statusBtn()->isHidden());
+}
+
+TEST_F(RKHomeViewControllerTest, TappingAnAdOpensItsDetailOnTheStack) {
+  showDemoFeed();
+  ASSERT_TRUE(driver->tapRow(*home()->tableView(), ui::IndexPath::forRow(1, 1)));
+  driver->settle();
+  EXPECT_EQ(driver->navigationStack().size(), 2u);
+  EXPECT_NE(dynamic_cast<GEBAdDetailsViewController*>(driver->topScreen()), nullptr);
+  EXPECT_THAT(sdks.analytics->events(), Contains("homepage_addetail"));
+}
+
+TEST_F(RKHomeViewControllerTest, TheGoTopButtonShowsAbove960Points) {
+  showDemoFeed();
+  auto& table = *home()->tableView();
+  table.setContentOffset({0, 960});
+  EXPECT_TRUE(home()->goTopBtn()->isHidden());
+  table.setContentOffset({0, 961});
+  EXPECT_FALSE(home()->goTopBtn()->isHidden());
+  ASSERT_TRUE(driver->tap(home()->goTopBtn()));
+  driver->settle();
+  EXPECT_EQ(table.contentOffset().y, 0);
+  EXPECT_THAT(sdks.analytics->events(), Contains("homepage_top"));
+}
+
+TEST_F(RKHomeViewControllerTest, ThePushChannelIsSentWhenStoredAndOnItsNotice) {
+  EXPECT_TRUE(service().requests("POST", "/v2/api/user/updateBaiduChannelId").empty()) << "none stored";
+  defaults().setObject("USERDEFAULTS_BPUSH_CHANNEL_ID", "");
+  foundation::NotificationCenter::defaultCenter().postNotification("NOTIFICATION_BPUSH_CHANNEL_ID_UPDATE");
+  defaults().setObject("USERDEFAULTS_BPUSH_CHANNEL_ID", "ch-42");
+  foundation::NotificationCenter::defaultCenter().postNotification("NOTIFICATION_BPUSH_CHANNEL_ID_UPDATE");
+  ASSERT_TRUE(waitForRequests("POST", "/v2/api/user/updateBaiduChannelId"));
+  auto sent = service().requests("POST", "/v2/api/user/updateBaiduChannelId");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].formValue("baiduChannelId"), "ch-42");
+}
+
+// ---- the newest-version check ----
+
+TEST_F(RKHomeViewControllerTest, TheVersionCheckForcesOffersOrStaysQuiet) {
+  struct Case {
+    const char* name;
+    const char* required;
+    const char* newest;
+    const char* alertTitle;  // null: no alert
+    const char* answer;
+    bool opensStore;
+    bool exits;
+  } cases[] = {
+      {"required 16 forces even with an older newest", "16", "15", "请更新到最新版本", "否", false, true},
+      {"forced, the user agrees", "17", "17", "请更新到最新版本", "是", true, true},
+      {"optional, declined", "15", "16", "发现新版本,是否更新？", "否", false, false},
+      {"optional with text after the digits", "", "16beta", "发现新版本,是否更新？", "是", true, false},
+      {"this build's version", "15", "15", nullptr, nullptr, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto actions = std::make_shared<sdk::RecordingSystemActions>();
+    sdk::SystemActions::install(actions);
+    service().route("GET", "/api/configuration/last_version",
+                    Reply::envelope({{"version",
+                                      {{"versionStamp", c.newest},
+                                       {"title", "新版本"},
+                                       {"reqAppVersion", {{"versionStamp", c.required}, {"title", "请更新到最新版本"}}}}}}));
+    service().clearLog();
+    loginCheck();
+    ASSERT_TRUE(waitForRequests("GET", "/api/configuration/last_version"));
+    testsupport::waitUntil([&] { return driver->alert() != nullptr; }, c.alertTitle ? 10.0 : 1.0);
+    driver->settle();
+    auto alert = driver->alert();
+    if (!c.alertTitle) {
+      EXPECT_FALSE(alert);
+      continue;
+    }
+    ASSERT_TRUE(alert) << driver->describe();
+    EXPECT_EQ(alert->title(), c.alertTitle);
+    if (std::string(c.name) == "optional, declined") screenshot("home-version-optional");
+    if (std::string(c.name) == "forced, the user agrees") screenshot("home-version-required");
+    ASSERT_TRUE(driver->answerAlert(c.answer));
+    bool opened = !actions->openedURLs().empty();
+    EXPECT_EQ(opened, c.opensStore);
+    EXPECT_EQ(actions->exitStatus().has_value(), c.exits);
+    if (c.exits) {
+      EXPECT_EQ(actions->exitStatus(), 0);
+    }
+  }
+  sdk::SystemActions::install(sdks.systemActions);
+}
+
+}  // namespace homefeedtest

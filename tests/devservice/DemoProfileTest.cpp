@@ -1,0 +1,92 @@
+// The demo service's profile routes: what the demo user saved comes back from the next log-in,
+// also from a new service on the same data directory (a restart of the demo).
+#include "devservice/LocalService.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Json.h"
+#include "tests/support/ServiceTest.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+namespace demo_profile_test {
+
+class DemoProfileTest : public testsupport::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(service().installDemo(&error)) << error;
+  }
+
+  static httplib::Client client(const devservice::LocalService& service) {
+    httplib::Client c("127.0.0.1", service.port());
+    c.set_keep_alive(false);
+    return c;
+  }
+
+  static Json user(const httplib::Result& result) {
+    if (!result) return Json();
+    auto body = foundation::parseJson(result->body);
+    return body ? (*body)["data"]["user"] : Json();
+  }
+
+  static httplib::Result login(const devservice::LocalService& service) {
+    return client(service).Post("/api/user/authentication", "phoneNo=13800138000&password=demo1234",
+                                "application/x-www-form-urlencoded");
+  }
+};
+
+TEST_F(DemoProfileTest, ASavedProfileOutlivesARestartOnTheSameData) {
+  auto saved = client(service()).Put("/api/user/person", "name=%E5%B0%8F%E7%BA%A2&sex=1&birthday=1995-12-25&work=102",
+                                     "application/x-www-form-urlencoded");
+  ASSERT_TRUE(saved);
+  Json reply = user(saved);
+  EXPECT_EQ(reply["name"], "小红");
+  EXPECT_EQ(reply["work"]["name"], "产品经理");
+  EXPECT_EQ(reply["workId"], "102");
+  // What was not sent stays.
+  EXPECT_EQ(reply["salary"], "3");
+
+  devservice::LocalService restarted;
+  std::string error;
+  ASSERT_TRUE(restarted.installDemo(&error)) << error;
+  ASSERT_TRUE(restarted.start());
+  Json again = user(login(restarted));
+  EXPECT_EQ(again["name"], "小红");
+  EXPECT_EQ(again["sex"], "1");
+  EXPECT_EQ(again["birthday"], "1995-12-25");
+  restarted.stop();
+}
+
+TEST_F(DemoProfileTest, AnUnknownJobIsRefusedAndChangesNothing) {
+  auto saved = client(service()).Put("/api/user/person", "name=x&work=999", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(saved);
+  auto body = foundation::parseJson(saved->body);
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["status"], 0);
+  EXPECT_EQ(user(login(service()))["name"], "演示用户");
+}
+
+TEST_F(DemoProfileTest, AnUploadedPictureIsServedUnderItsKeyAndTheAvatarNamesIt) {
+  const std::string bytes = "\xFF\xD8\xFF picture";
+  httplib::MultipartFormDataItems items = {{"token", "demo-upload-token", "", ""},
+                                           {"file", bytes, "file", "application/octet-stream"}};
+  auto uploaded = client(service()).Post("/", items);
+  ASSERT_TRUE(uploaded);
+  auto key = (*foundation::parseJson(uploaded->body))["key"].get<std::string>();
+  EXPECT_EQ(key, "upload-" + foundation::Crypto::md5Hex(bytes));
+  auto served = client(service()).Get("/demo/uploads/" + key);
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
+  EXPECT_EQ(served->body, bytes);
+
+  auto saved = client(service()).Put("/api/user/person", "head=" + key, "application/x-www-form-urlencoded");
+  EXPECT_EQ(user(saved)["head"], baseURL() + "/demo/uploads/" + key);
+
+  // No token, no upload; no path outside the uploads.
+  EXPECT_EQ(client(service()).Post("/", httplib::MultipartFormDataItems{{"file", bytes, "file", ""}})->status, 401);
+  EXPECT_EQ(client(service()).Get("/demo/uploads/..%2Fprofile.json")->status, 404);
+}
+
+}  // namespace demo_profile_test

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "merchant/RKMerchantStoryboard.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/Window.h"
+#include "shell/RKMainStoryboard.h"
+#include "tests/support/ScreenDriver.h"
+#include "tests/support/screen/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace merchanttest {
+
+// The merchant's screens as the demo user (who manages shops 201 and 202) meets them, with the
+// screens of other areas that they open recorded: each opens as a titled stand-in whose title is
+// its identifier, and its arguments are kept.
+class MerchantScreenTest : public testsupport::ScreenTest {
+ protected:
+  void SetUp() override {
+    testsupport::ScreenTest::SetUp();
+    using S = RKMerchantStoryboard;
+    const std::vector<std::pair<const char*, const char*>> others = {
+        {S::kStoryboard, S::kShopsClauseIdentifier},        {S::kStoryboard, S::kStoreInfoIdentifier},
+        {S::kStoryboard, S::kGoodsReleaseIdentifier},       {S::kStoryboard, S::kTimeLimitIdentifier},
+        {S::kStoryboard, S::kWantToGoIdentifier},           {S::kStoryboard, S::kShopOrderIdentifier},
+        {S::kStoryboard, S::kGoodsListIdentifier},          {S::kAdPublishStoryboard, S::kAdTemplateIdentifier},
+        {S::kAdPublishStoryboard, S::kAdManagerIdentifier}, {S::kAdPublishStoryboard, S::kAdAnalyseIdentifier},
+        {S::kAdPublishStoryboard, S::kAdManagerDetailIdentifier},
+        {S::kPaymentStoryboard, S::kStorePaymentIdentifier}, {S::kPaymentStoryboard, S::kGetCashIdentifier},
+    };
+    for (const auto& [storyboard, identifier] : others) {
+      std::string name = identifier;
+      ui::ScreenFactory::registerScreenWithArguments(storyboard, identifier, [this, name](const Json& arguments) {
+        opened[name].push_back(arguments);
+        return RKMainStoryboard::placeholderScreen(name);
+      });
+    }
+  }
+
+  static foundation::UserDefaults& defaults() { return foundation::UserDefaults::standardUserDefaults(); }
+
+  // A navigation stack with `screen` on top of a plain first screen, as the window's root.
+  ui::NavigationController& show(std::shared_ptr<ui::ViewController> screen) {
+    auto nav = std::make_shared<ui::NavigationController>(RKMainStoryboard::placeholderScreen("我的"));
+    window->setRootViewController(nav);
+    driver->settle();
+    nav->pushViewController(std::move(screen), false);
+    driver->settle();
+    return *nav;
+  }
+
+  // The title of the top screen (stand-ins are titled by their identifiers).
+  std::string topTitle() { return driver->topScreen() ? driver->topScreen()->title() : std::string(); }
+
+  // A managed shop as the service sends it.
+  static Json shop(const std::string& id, const std::string& auditStatus, const std::string& usable = "120") {
+    return Json{{"id", id},
+                {"name", "店" + id},
+                {"logo", ""},
+                {"auditStatus", auditStatus},
+                {"pullOnAdvertisingNum", usable},
+                {"favoritedNum", "7"},
+                {"likeToShopNum", "5"},
+                {"orderCount", "4"},
+                {"goodsOnlineCount", "3"},
+                {"shopTradeBalance", "120000"},
+                {"preferentialPolicy", "满100.00元减20.00元"}};
+  }
+  void routeShop(const Json& record) {
+    service().route("GET", "/api/shop/detail/" + record["id"].get<std::string>(),
+                    devservice::Reply::envelope(Json{{"shop", record}}));
+  }
+
+  std::map<std::string, std::vector<Json>> opened;
+};
+
+}  // namespace merchanttest
