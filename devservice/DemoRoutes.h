@@ -23,4 +23,7 @@ void installDemoAdDetail(LocalService& service);
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
 
+// The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
+void installDemoMall(LocalService& service);
+
 }  // namespace devservice

@@ -181,7 +181,7 @@ void RKGoodsDetailController::viewDidLoad() {
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
   root->addSubview(tableView_);
 
-  bottomBtn_ = std::make_shared<ui::Button>(
+  bottomBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
       ui::Rect(0, bounds.height() - bottomBtnHeight_, bounds.width(), bottomBtnHeight_));
   bottomBtn_->setTitle(isPreview_ ? "发布宝贝" : "立即享福利");
   bottomBtn_->setTitleColor(ui::Color::whiteColor());

@@ -172,7 +172,7 @@ void RKRealityShopDetailViewController::viewDidLoad() {
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
   root->addSubview(tableView_);
 
-  payBtn_ = std::make_shared<ui::Button>(
+  payBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
       ui::Rect(0, bounds.height() - kOfferPayButtonHeight, bounds.width(), kOfferPayButtonHeight));
   payBtn_->setTitle("立即买单");
   payBtn_->setTitleColor(ui::Color::whiteColor());
@@ -257,7 +257,7 @@ void RKRealityShopDetailViewController::clickPayBtn() {
         self->updatePayButton();
         std::string orderId;
         if (data.is_object()) {
-          if (auto id = foundation::Record::readText(data.value("id", Json()))) orderId = *id;
+          if (auto id = foundation::RecordFields::readText(data.value("id", Json()))) orderId = *id;
         }
         auto bill = ui::ScreenFactory::instantiate("RKPayment", "RKPayTheBillViewController", Json{{"orderId", orderId}});
         if (!bill) return;
