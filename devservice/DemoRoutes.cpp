@@ -12,6 +12,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoAdDetail(service);
   installDemoPayment(service);
   installDemoCollectRoutes(service);
+  installDemoMall(service);
 }
 
 }  // namespace devservice
