@@ -1,8 +1,11 @@
 #include "merchant/RKMerchantStoryboard.h"
 
 #include "merchant/JMVVIPViewController.h"
+#include "merchant/RKGoodsListViewController.h"
+#include "merchant/RKGoodsReleaseViewController.h"
 #include "merchant/RKStoreListViewController.h"
 #include "merchant/RKStoreViewController.h"
+#include "merchant/RKTimeLimitViewController.h"
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
@@ -24,6 +27,17 @@ std::string RKMerchantStoryboardText(const Json& arguments, const char* key) {
   return foundation::stringValue(arguments[key]).value_or("");
 }
 
+// The shop record the caller hands over ("shopInfo", or "storeInfo" as other screens name it).
+std::shared_ptr<RKManagerStoreModel> RKMerchantStoryboardShop(const Json& arguments) {
+  std::shared_ptr<RKManagerStoreModel> store;
+  for (const char* key : {"shopInfo", "storeInfo"}) {
+    if (!store && arguments.is_object() && arguments.contains(key)) {
+      store = foundation::Record::fromJson<RKManagerStoreModel>(arguments[key]);
+    }
+  }
+  return store ? store : std::make_shared<RKManagerStoreModel>();
+}
+
 }  // namespace
 
 void RKMerchantStoryboard::registerScreens() {
@@ -42,14 +56,20 @@ void RKMerchantStoryboard::registerScreens() {
                       foundation::boolValue(arguments["isOVMoney"]);
     return std::make_shared<JMVVIPViewController>(store, coin);
   });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kGoodsReleaseIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKGoodsReleaseViewController>(RKMerchantStoryboardShop(arguments));
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kTimeLimitIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKTimeLimitViewController>(RKMerchantStoryboardShop(arguments));
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kGoodsListIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKGoodsListViewController>(RKMerchantStoryboardText(arguments, "shopId"));
+  });
 
   RKMerchantStoryboardStandIn(kStoryboard, kShopsClauseIdentifier, "商家入驻");
   RKMerchantStoryboardStandIn(kStoryboard, kStoreInfoIdentifier, "店铺资料");
-  RKMerchantStoryboardStandIn(kStoryboard, kGoodsReleaseIdentifier, "发布宝贝");
-  RKMerchantStoryboardStandIn(kStoryboard, kTimeLimitIdentifier, "店铺活动");
   RKMerchantStoryboardStandIn(kStoryboard, kWantToGoIdentifier, "想去");
   RKMerchantStoryboardStandIn(kStoryboard, kShopOrderIdentifier, "店铺订单");
-  RKMerchantStoryboardStandIn(kStoryboard, kGoodsListIdentifier, "在售宝贝");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdTemplateIdentifier, "选择模板");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerIdentifier, "广告管理");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdAnalyseIdentifier, "广告分析");
