@@ -44,6 +44,9 @@ RKTimeLimitPreviewTopCell::RKTimeLimitPreviewTopCell() : ui::TableViewCell(ui::T
   priView_->setBackgroundColor(HexString::colorWithHexString("#fdf0f0"));
   priLab_ = previewLabel(13, "#e3383e");
   priView_->addSubview(priLab_);
+  // Keeps the fitted row clear of the text below its last line.
+  bottomGap_ = std::make_shared<ui::View>();
+  contentView()->addSubview(bottomGap_);
   for (const std::shared_ptr<ui::View>& v :
        std::initializer_list<std::shared_ptr<ui::View>>{titleLab_, surplusDate_, limitNumble_, priView_}) {
     contentView()->addSubview(v);
@@ -79,6 +82,7 @@ void RKTimeLimitPreviewTopCell::layoutSubviews() {
   } else {
     priView_->setFrame({kPreviewMargin, y, textWidth, 0});
   }
+  bottomGap_->setFrame({0, y, w, 4});
 }
 
 // ---- description cell ----
@@ -102,6 +106,8 @@ RKTimeLimitPreviewDescpCell::RKTimeLimitPreviewDescpCell()
     imageViews_.push_back(picture);
     contentView()->addSubview(picture);
   }
+  bottomGap_ = std::make_shared<ui::View>();
+  contentView()->addSubview(bottomGap_);
 }
 
 void RKTimeLimitPreviewDescpCell::setCellWithData(const RKShopActivityReleaseModel& data,
@@ -125,7 +131,8 @@ void RKTimeLimitPreviewDescpCell::layoutSubviews() {
   for (std::size_t i = 0; i < imageViews_.size(); ++i) {
     imageViews_[i]->setFrame({kPreviewMargin + i * (side + kPreviewPictureGap), y, side, side});
   }
-  y += side + kPreviewMargin;
+  y += side;
+  bottomGap_->setFrame({0, y, w, kPreviewMargin});
 }
 
 // ---- screen ----

@@ -39,6 +39,7 @@ class RKTimeLimitPreviewTopCell : public ui::TableViewCell {
   std::shared_ptr<DLNLabel> titleLab_;
   std::shared_ptr<ui::Label> surplusDate_, limitNumble_, priLab_;
   std::shared_ptr<ui::View> priView_;
+  std::shared_ptr<ui::View> bottomGap_;
 };
 
 // The offer's description and its pictures (at most three), in slot order.
@@ -56,6 +57,7 @@ class RKTimeLimitPreviewDescpCell : public ui::TableViewCell {
   std::shared_ptr<ui::Label> descpTitleLab_;
   std::shared_ptr<DLNLabel> descpLab_;
   std::vector<std::shared_ptr<ui::ImageView>> imageViews_;
+  std::shared_ptr<ui::View> bottomGap_;
 };
 
 // "活动预览": the offer as users will see it; the bottom button uploads the pictures (one cloud key
