@@ -20,4 +20,8 @@ void installDemoProfile(LocalService& service);
 // The ad detail: ads with what the demo user answered, liked, followed and ordered.
 void installDemoAdDetail(LocalService& service);
 
+// The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
+// (DemoShopOrders.cpp).
+void installDemoShopOrders(LocalService& service);
+
 }  // namespace devservice
