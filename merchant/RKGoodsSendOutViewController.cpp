@@ -38,7 +38,7 @@ void RKGoodsSendOutViewController::viewDidLoad() {
   receiverNameLab_ = RKGoodsSendOutLabel(*receiverBox, {80, 10, w * 0.5 - 80, 24}, receiver_, 15, "#333333");
   receiverPhoneLab_ = RKGoodsSendOutLabel(*receiverBox, {w * 0.5, 10, w * 0.5 - 15, 24}, phone_, 15, "#333333");
   receiverPhoneLab_->setTextAlignment(ui::TextAlignment::Right);
-  RKGoodsSendOutLabel(*receiverBox, {15, 40, 60, 24}, "收货地址", 14, "#999999");
+  RKGoodsSendOutLabel(*receiverBox, {15, 40, 60, 46}, "收货地址", 14, "#999999");
   receiverAddressLab_ = RKGoodsSendOutLabel(*receiverBox, {80, 40, w - 95, 46}, address_, 14, "#333333");
   receiverAddressLab_->setNumberOfLines(2);
   y += 96 + 10;

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
 #include "shell/RKCustomButton.h"
+#include "shell/UIColor+HexString.h"
 
 void RKShopOrderViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
@@ -29,6 +30,7 @@ void RKShopOrderViewController::viewDidLoad() {
   segmentControl_ = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{kConsumeSegment, kGoodsSegment});
   segmentControl_->setFrame({0, 0, 180, 30});
   segmentControl_->setTintColor(ui::Color::whiteColor());
+  segmentControl_->setSelectedTitleColor(HexString::colorWithHexString(kBarColor));
   segmentControl_->addAction(ui::ControlEvent::ValueChanged, [weak] {
     auto self = std::dynamic_pointer_cast<RKShopOrderViewController>(weak.lock());
     if (self) self->switchView(self->segmentControl_->selectedSegmentIndex());
