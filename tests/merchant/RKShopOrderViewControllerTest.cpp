@@ -61,14 +61,15 @@ TEST_F(RKShopOrderViewControllerTest, BothListsLoadAtOpeningTheGoodsAtOnceTheCon
   auto& orders = openOrders();
   EXPECT_EQ(orders.segmentControl()->selectedSegmentIndex(), 0);
   EXPECT_EQ(orders.currentPage(), orders.consumePage());
+  // Opening took the screen 0.35 s of the clock (the driver settles once after the push).
   ASSERT_TRUE(waitFor([&] { return orders.goodsPage()->pager()->hasLoaded(); }));
-  driver->settle();
   EXPECT_TRUE(orders.consumePage()->progressHUD()->isShowing());
+  EXPECT_TRUE(orders.consumePage()->pager()->isRefreshing());
   EXPECT_TRUE(service().requests("GET", kTradePath).empty());
-  clock().advance(1.9);
-  driver->settle();
+  clock().advance(1.2);
+  EXPECT_TRUE(orders.consumePage()->pager()->isRefreshing());
   EXPECT_TRUE(service().requests("GET", kTradePath).empty());
-  clock().advance(0.1);
+  clock().advance(0.5);
   ASSERT_TRUE(waitFor([&] { return orders.consumePage()->pager()->hasLoaded(); }));
   auto sent = service().lastRequest(kTradePath);
   ASSERT_TRUE(sent);
