@@ -23,6 +23,8 @@ void installDemoAdDetail(LocalService& service);
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
 
+// Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
+void installDemoCollectRoutes(LocalService& service);
 // The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
 // (DemoShopOrders.cpp).
 void installDemoShopOrders(LocalService& service);
