@@ -13,6 +13,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoPayment(service);
   installDemoCollectRoutes(service);
   installDemoMall(service);
+  installDemoShopOrders(service);
 }
 
 }  // namespace devservice
