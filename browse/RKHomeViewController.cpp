@@ -553,7 +553,13 @@ void RKHomeViewController::showHomeGuide() {
   double w = window->bounds().width();
   double h = window->bounds().height();
   double holeTop = tableView_->frame().y() + RKHomeAddressView::kHeight + kHomeGuideHoleInset;
-  double holeBottom = holeTop + kHomeGuideHoleHeight;
+  // The hole fits the first ad row (its picture makes it taller than the smallest hole).
+  double holeHeight = kHomeGuideHoleHeight;
+  if (!adsArr_.empty()) {
+    holeHeight = std::max(holeHeight, heightForRow(*tableView_, ui::IndexPath::forRow(0, 1)).value_or(0) -
+                                          kHomeGuideHoleInset);
+  }
+  double holeBottom = holeTop + holeHeight;
   auto dim = [window](const ui::Rect& frame) {
     auto view = std::make_shared<ui::View>(frame);
     view->setBackgroundColor(ui::Color::blackColor());
@@ -563,8 +569,8 @@ void RKHomeViewController::showHomeGuide() {
   };
   topView_ = dim({0, 0, w, holeTop});
   bottomView_ = dim({0, holeBottom, w, std::max(0.0, h - holeBottom)});
-  leftView_ = dim({0, holeTop, kHomeGuideSide, kHomeGuideHoleHeight});
-  rightView_ = dim({w - kHomeGuideSide, holeTop, kHomeGuideSide, kHomeGuideHoleHeight});
+  leftView_ = dim({0, holeTop, kHomeGuideSide, holeHeight});
+  rightView_ = dim({w - kHomeGuideSide, holeTop, kHomeGuideSide, holeHeight});
 
   ui::Image tips = ui::Image::named("tips_03");
   auto tipsView = std::make_shared<ui::ImageView>(tips);

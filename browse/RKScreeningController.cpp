@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -29,9 +30,7 @@ void RKScreeningController::setArguments(const Json& arguments) {
 }
 
 void RKScreeningController::loadView() {
-  auto root = std::make_shared<ui::ContainerView>([this] {
-    if (screeningTable_) screeningTable_->setFrame(view()->bounds());
-  });
+  auto root = std::make_shared<ui::ContainerView>([this] { layoutTable(); });
   root->setFrame({{}, ui::Window::screenSize()});
   root->setBackgroundColor(ui::Color::whiteColor());
   setView(root);
@@ -48,10 +47,18 @@ void RKScreeningController::viewDidLoad() {
   screeningTable_->setTableFooterView(std::make_shared<ui::View>());
   screeningTable_->setDataSource(selfAs<ui::TableViewDataSource>());
   screeningTable_->setDelegate(selfAs<ui::TableViewDelegate>());
-  screeningTable_->setFrame(view()->bounds());
   view()->addSubview(screeningTable_);
+  layoutTable();
   interestedMarks_ = marksFor(interested_);
   favoritedMarks_ = marksFor(favorited_);
+}
+
+void RKScreeningController::layoutTable() {
+  if (!screeningTable_) return;
+  // The view runs under the navigation bar.
+  ui::Rect b = view()->bounds();
+  double top = ui::NavigationBar::height;
+  screeningTable_->setFrame({0, top, b.width(), std::max(0.0, b.height() - top)});
 }
 
 std::array<std::string, 3> RKScreeningController::marksFor(const std::optional<std::string>& value) {

@@ -57,6 +57,7 @@ class RKScreeningController : public RKBaseController,
   static std::array<std::string, 3> marksFor(const std::optional<std::string>& value);
   static void applyMarks(const std::array<std::string, 3>& marks, std::optional<std::string>& value);
   void clickCheck(int tag);
+  void layoutTable();
 
   std::shared_ptr<ui::TableView> screeningTable_;
   std::optional<std::string> interested_;
