@@ -136,6 +136,19 @@ TEST_F(RKHomeOverlaysTest, TheFetchedLaunchPageIsStoredOrRemovedByTheReply) {
   Json stored = defaults().objectForKey(kOpenPageKey);
   EXPECT_EQ(stored.value("type", -1), 0);
   EXPECT_EQ(stored.value("img", ""), url("/demo/images/launch01.png"));
+  // The next launch shows it: over everything, its picture from the service, gone after 3 s.
+  RKGlobalData::shareInstance().setHasShowLaunchPage(false);
+  auto next = buildHome();
+  auto overlay = next->launchOverlay().launchView();
+  ASSERT_TRUE(overlay && overlay->superview());
+  auto picture = std::dynamic_pointer_cast<ui::ImageView>(overlay->subviews().front());
+  ASSERT_TRUE(picture);
+  double placeholderWidth = picture->image().size().width;
+  EXPECT_TRUE(waitFor([&] { return picture->image().size().width != placeholderWidth; }));
+  screenshot("home-launch-page");
+  clock().advance(4.0);
+  driver->settle();
+  EXPECT_FALSE(overlay->superview());
 
   struct Case {
     const char* name;
