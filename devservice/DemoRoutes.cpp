@@ -10,6 +10,7 @@ void installDemoRoutes(LocalService& service) {
   installMerchantDemoRoutes(service);
   installDemoProfile(service);
   installDemoAdDetail(service);
+  installDemoPayment(service);
 }
 
 }  // namespace devservice
