@@ -1,5 +1,9 @@
 #include "browse/RKBrowseStoryboard.h"
 
+#include "browse/DLNCollectAdViewController.h"
+#include "browse/DLNCollectStoreViewController.h"
+#include "browse/GEBStoreDetailsViewController.h"
+#include "browse/RKActivitiesViewController.h"
 #include "browse/RKHomeViewController.h"
 #include "browse/RKScreeningController.h"
 #include "platform/ui/ScreenFactory.h"
@@ -20,10 +24,18 @@ void RKBrowseStoryboard::registerScreens() {
         screen->setArguments(arguments);
         return screen;
       });
-  // A banner's activity page is pushed onto the feed's stack: a titled screen stands in until
-  // the page is built.
-  if (!ui::ScreenFactory::hasScreen(kStoryboard, "RKActivitiesViewController")) {
-    ui::ScreenFactory::registerScreen(kStoryboard, "RKActivitiesViewController",
-                                      [] { return RKMainStoryboard::placeholderScreen("活动"); });
-  }
+  ui::ScreenFactory::registerScreenWithArguments(
+      kStoryboard, DLNCollectAdViewController::kIdentifier,
+      [](const Json& arguments) { return DLNCollectAdViewController::withArguments(arguments); });
+  ui::ScreenFactory::registerScreen(kStoryboard, DLNCollectStoreViewController::kIdentifier, [] {
+    auto screen = std::make_shared<DLNCollectStoreViewController>();
+    screen->setHidesBottomBarWhenPushed(true);
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(
+      kStoryboard, GEBStoreDetailsViewController::kIdentifier,
+      [](const Json& arguments) { return GEBStoreDetailsViewController::withArguments(arguments); });
+  ui::ScreenFactory::registerScreenWithArguments(
+      kStoryboard, RKActivitiesViewController::kIdentifier,
+      [](const Json& arguments) { return RKActivitiesViewController::withArguments(arguments); });
 }

@@ -11,6 +11,8 @@ void installDemoRoutes(LocalService& service) {
   installDemoProfile(service);
   installDemoAdDetail(service);
   installDemoPayment(service);
+  installDemoCollectRoutes(service);
+  installDemoMall(service);
 }
 
 }  // namespace devservice

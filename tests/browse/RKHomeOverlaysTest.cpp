@@ -1,5 +1,6 @@
 // The home screen's launch page, notice, banner carousel, industry panel and first-run guide,
 // through the screen driver against the demo service.
+#include "browse/RKActivitiesViewController.h"
 #include "browse/RKAutoScrollView.h"
 #include "browse/RKHomeActivitiesCell.h"
 #include "browse/RKHomeAddressView.h"
@@ -244,9 +245,11 @@ TEST_F(RKHomeOverlaysTest, TheNoticeStaysWithItsCloseButtonOrClosesByItselfAfter
 // ---- banners ----
 
 TEST_F(RKHomeOverlaysTest, ABannerTapIsCountedAndOpensItsPageOnlyWithAnAddress) {
-  Json banners = {{{"picUri", "/demo/images/banner01.png"}, {"title", "夏日美食节"}, {"url", "https://act.example.com/summer"}},
+  Json banners = {{{"picUri", "/demo/images/banner01.png"}, {"title", "夏日美食节"}, {"url", "/demo/activity/summer"}},
                   {{"picUri", "/demo/images/banner02.png"}, {"title", "新店开业"}, {"url", ""}}};
   for (auto& banner : banners) banner["picUri"] = url(banner["picUri"].get<std::string>());
+  banners[0]["url"] = url("/demo/activity/summer");
+  service().route("GET", "/demo/activity/summer", Reply::text("<html><body>夏日美食节</body></html>", "text/html"));
   service().route("GET", "/v2/api/banner/items/mobile", Reply::envelope({{"bannerItems", banners}}));
   showDemoFeed();
   ASSERT_TRUE(waitFor([&] { return home()->bannerData() && home()->bannerData()->size() == 2; }));
@@ -262,7 +265,10 @@ TEST_F(RKHomeOverlaysTest, ABannerTapIsCountedAndOpensItsPageOnlyWithAnAddress) 
   driver->settle();
   EXPECT_THAT(sdks.analytics->events(), Contains("homepage_banner1"));
   ASSERT_EQ(homeStack()->viewControllers().size(), 2u) << driver->describe();
-  EXPECT_TRUE(homeStack()->topViewController()->hidesBottomBarWhenPushed());
+  auto* page = dynamic_cast<RKActivitiesViewController*>(homeStack()->topViewController());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->activityTitle(), "夏日美食节");
+  EXPECT_TRUE(page->hidesBottomBarWhenPushed());
   ASSERT_TRUE(driver->swipeBack() || (homeStack()->popViewController(false), true));
   clock().advance(1.0);
   driver->settle();
