@@ -6,6 +6,7 @@
 #include "browse/RKHomeAddressView.h"
 #include "browse/RKIndustryCell.h"
 #include "browse/RKIndustryViewController.h"
+#include "model/browse/RKAdListModel.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/sdk/RecordingAnalytics.h"
 #include "platform/ui/ImageView.h"
