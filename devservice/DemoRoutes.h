@@ -19,5 +19,7 @@ void installDemoProfile(LocalService& service);
 
 // The ad detail: ads with what the demo user answered, liked, followed and ordered.
 void installDemoAdDetail(LocalService& service);
+// The demo merchant's shops: store updates kept and replied by the detail and list (DemoStoreEdit.cpp).
+void installDemoStoreEdit(LocalService& service);
 
 }  // namespace devservice
