@@ -10,7 +10,10 @@
 void RKIndustryController::viewDidLoad() {
   RKBaseController::viewDidLoad();
   setTitle(kTitle);
-  tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  const auto bounds = view()->bounds();
+  tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 64, bounds.width(), bounds.height() - 64),
+                                               ui::TableViewStyle::Grouped);
   tableView_->registerCell("RKIndustryCell", [] {
     return std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "RKIndustryCell");
   });

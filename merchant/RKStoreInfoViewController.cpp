@@ -78,14 +78,17 @@ void RKStoreInfoViewController::viewDidLoad() {
 
 void RKStoreInfoViewController::setUI() {
   setTitle(kTitle);
-  setAutomaticallyAdjustsScrollViewInsets(false);
   std::weak_ptr<RKStoreInfoViewController> weak = selfAs<RKStoreInfoViewController>();
   setRightBarButtonWithImage("", std::string(kDoneTitle), kDoneTag, [weak] {
     if (auto self = weak.lock()) self->clickRightBtn();
   });
   view()->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
 
-  tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
+  // The form starts under the bar, which the screen's view reaches under.
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  const auto bounds = view()->bounds();
+  tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 64, bounds.width(), bounds.height() - 64),
+                                               ui::TableViewStyle::Grouped);
   tableView_->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
   tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
