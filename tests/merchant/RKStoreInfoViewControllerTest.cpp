@@ -9,6 +9,7 @@
 #include "merchant/RKShopDistricts.h"
 #include "merchant/RKShopLoctionController.h"
 #include "merchant/RKStoreInfoViewController.h"
+#include "merchant/RKStoreViewController.h"
 #include "api/UJDataHelper.h"
 #include "model/api/RKDistrictsModel.h"
 #include "model/merchant/RKManagerStoreModel.h"
@@ -385,6 +386,21 @@ TEST_F(RKStoreInfoViewControllerTest, PickerKeepsTheLastGoodAddressAndConfirmsTh
   EXPECT_EQ(area, "上海市 黄浦区");
   EXPECT_NEAR(latitude, 31.24, 1e-6);
   EXPECT_NEAR(longitude, 121.49, 1e-6);
+}
+
+TEST_F(RKStoreInfoViewControllerTest, TheStoreHomeEditButtonOpensTheEditorOnItsShop) {
+  auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}});
+  auto* store = dynamic_cast<RKStoreViewController*>(home.get());
+  ASSERT_NE(store, nullptr);
+  show(home);
+  ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; }));
+  driver->settle();
+  ASSERT_TRUE(driver->tapTag(RKStoreViewController::kEditButtonTag));
+  driver->settle();
+  auto* screen = dynamic_cast<RKStoreInfoViewController*>(driver->topScreen());
+  ASSERT_NE(screen, nullptr) << driver->topScreenName();
+  EXPECT_EQ(screen->basicInfoCell()->shopName()->text(), "老街面馆");
+  EXPECT_EQ(screen->storeInfo()->id.value_or(""), "201");
 }
 
 TEST(RKShopDistrictsTest, AreaTextAndDistrictIdAgreeAtEveryLevel) {
