@@ -10,6 +10,7 @@ void installDemoRoutes(LocalService& service) {
   installMerchantDemoRoutes(service);
   installDemoProfile(service);
   installDemoAdDetail(service);
+  installDemoStoreEdit(service);
   installDemoPayment(service);
   installDemoCollectRoutes(service);
   installDemoMall(service);
