@@ -2,7 +2,11 @@
 
 #include "adpublish/RKAdContentViewController.h"
 #include "adpublish/RKAdEditViewController.h"
+#include "adpublish/RKAdParameterViewController.h"
+#include "adpublish/RKAdPreviewViewController.h"
+#include "adpublish/RKAdRangeViewController.h"
 #include "adpublish/RKAdTemplateViewController.h"
+#include "model/adpublish/RKAdReleaseModel.h"
 #include "model/adpublish/RKAdsModel.h"
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/foundation/Record.h"
@@ -50,9 +54,19 @@ void RKAdPublishStoryboard::registerScreens() {
     }
     return screen;
   });
-  // The preview comes later; until then the road ends on a titled screen.
-  if (!ui::ScreenFactory::hasScreen(kStoryboard, kPreviewIdentifier)) {
-    ui::ScreenFactory::registerScreen(kStoryboard, kPreviewIdentifier,
-                                      [] { return RKMainStoryboard::placeholderScreen(kPreviewTitle); });
-  }
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kPreviewIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<RKAdPreviewViewController>();
+    // An opener that cannot hand the record over by reference gives its dictionary.
+    screen->setAdReleaseModel(adPublishRecordArgument<RKAdReleaseModel>(arguments, {"adReleaseModel"}));
+    screen->setStoreInfo(adPublishStoreArgument(arguments));
+    screen->setAdInfo(adPublishRecordArgument<RKAdsModel>(arguments, {"adInfo"}));
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kParameterIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<RKAdParameterViewController>();
+    screen->setAdReleaseModel(adPublishRecordArgument<RKAdReleaseModel>(arguments, {"adReleaseModel"}));
+    screen->setAdInfo(adPublishRecordArgument<RKAdsModel>(arguments, {"adInfo"}));
+    return screen;
+  });
+  ui::ScreenFactory::registerScreen(kStoryboard, kRangeIdentifier, [] { return std::make_shared<RKAdRangeViewController>(); });
 }

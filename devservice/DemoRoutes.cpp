@@ -10,6 +10,7 @@ void installDemoRoutes(LocalService& service) {
   installMerchantDemoRoutes(service);
   installDemoProfile(service);
   installDemoAdDetail(service);
+  installDemoAdRelease(service);
 }
 
 }  // namespace devservice

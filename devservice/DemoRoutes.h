@@ -20,4 +20,7 @@ void installDemoProfile(LocalService& service);
 // The ad detail: ads with what the demo user answered, liked, followed and ordered.
 void installDemoAdDetail(LocalService& service);
 
+// Ad publishing: the release is taken and the new ad waits in its shop's audit list.
+void installDemoAdRelease(LocalService& service);
+
 }  // namespace devservice
