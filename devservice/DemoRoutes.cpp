@@ -11,6 +11,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoProfile(service);
   installDemoAdDetail(service);
   installDemoAdRelease(service);
+  installDemoPayment(service);
 }
 
 }  // namespace devservice
