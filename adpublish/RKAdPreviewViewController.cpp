@@ -109,8 +109,10 @@ void RKAdPreviewViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
   setTitle(kTitle);
   setAutomaticallyAdjustsScrollViewInsets(false);
+  // Opened without a record (arguments that do not read as one): an empty ad.
+  if (!adReleaseModel_) adReleaseModel_ = std::make_shared<RKAdReleaseModel>();
   buildViews();
-  if (adReleaseModel_ && adReleaseModel_->type.value_or(0) == 1) {
+  if (adReleaseModel_->type.value_or(0) == 1) {
     sdk::Analytics::shared().event("myshop_pic_previewad");
     buildFlyer();
   } else {

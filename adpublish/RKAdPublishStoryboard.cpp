@@ -29,6 +29,36 @@ std::shared_ptr<RKManagerStoreModel> adPublishStoreArgument(const Json& argument
   return adPublishRecordArgument<RKManagerStoreModel>(arguments, {"storeInfo", "storeModel"});
 }
 
+// The release record from its dictionary. Its fields are all required on the wire, so a record
+// still being filled (nulls in it) does not read as a record; here each field is taken as it is.
+std::shared_ptr<RKAdReleaseModel> adPublishReleaseArgument(const Json& arguments) {
+  if (!arguments.is_object() || !arguments.contains("adReleaseModel")) return nullptr;
+  const Json& fields = arguments["adReleaseModel"];
+  if (!fields.is_object()) return nullptr;
+  auto model = std::make_shared<RKAdReleaseModel>();
+  using foundation::RecordFields;
+  auto value = [&](const char* key) { return fields.contains(key) ? fields[key] : Json(); };
+  const std::pair<const char*, std::optional<std::string>*> texts[] = {
+      {"shopId", &model->shopId}, {"image", &model->image}, {"title", &model->title}, {"descp", &model->descp},
+      {"startDate", &model->startDate}, {"endDate", &model->endDate},
+      {"promotionStartDate", &model->promotionStartDate}, {"promotionEndDate", &model->promotionEndDate},
+      {"matchRange", &model->matchRange}, {"maxInterestNum", &model->maxInterestNum},
+      {"matchSex", &model->matchSex}, {"matchMinAge", &model->matchMinAge}, {"matchMaxAge", &model->matchMaxAge},
+      {"matchSalary", &model->matchSalary}, {"preId", &model->preId}};
+  for (const auto& [key, field] : texts) *field = RecordFields::readText(value(key));
+  if (const Json interests = value("matchInterests"); interests.is_array()) {
+    std::vector<std::string> ids;
+    for (const auto& id : interests) {
+      if (auto text = RecordFields::readText(id)) ids.push_back(*text);
+    }
+    model->matchInterests = ids;
+  }
+  if (auto type = RecordFields::readInteger(value("type"))) model->type = static_cast<int>(*type);
+  model->isSelectedPrivilege = RecordFields::readBoolean(value("isSelectedPrivilege"));
+  model->isSelectedOvbPrivilege = RecordFields::readBoolean(value("isSelectedOvbPrivilege"));
+  return model;
+}
+
 }  // namespace
 
 void RKAdPublishStoryboard::registerScreens() {
@@ -57,14 +87,14 @@ void RKAdPublishStoryboard::registerScreens() {
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kPreviewIdentifier, [](const Json& arguments) {
     auto screen = std::make_shared<RKAdPreviewViewController>();
     // An opener that cannot hand the record over by reference gives its dictionary.
-    screen->setAdReleaseModel(adPublishRecordArgument<RKAdReleaseModel>(arguments, {"adReleaseModel"}));
+    screen->setAdReleaseModel(adPublishReleaseArgument(arguments));
     screen->setStoreInfo(adPublishStoreArgument(arguments));
     screen->setAdInfo(adPublishRecordArgument<RKAdsModel>(arguments, {"adInfo"}));
     return screen;
   });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kParameterIdentifier, [](const Json& arguments) {
     auto screen = std::make_shared<RKAdParameterViewController>();
-    screen->setAdReleaseModel(adPublishRecordArgument<RKAdReleaseModel>(arguments, {"adReleaseModel"}));
+    screen->setAdReleaseModel(adPublishReleaseArgument(arguments));
     screen->setAdInfo(adPublishRecordArgument<RKAdsModel>(arguments, {"adInfo"}));
     return screen;
   });

@@ -41,7 +41,8 @@ TEST_F(AdParameterTest, ANewAdStartsWithTheDefaults) {
   EXPECT_TRUE(driver->hasText("基本信息"));
   EXPECT_TRUE(driver->hasText("投放对象"));
   EXPECT_EQ(screen.salarysArr().front()->range, "不限");
-  EXPECT_FALSE(screen.gestureRecognizerShouldBegin(stack().interactivePopGestureRecognizer()));
+  EXPECT_FALSE(driver->swipeBack());
+  EXPECT_EQ(driver->topScreen(), &screen);
   screenshot("adparameter-new");
 }
 
@@ -165,13 +166,15 @@ TEST_F(AdParameterTest, DoneChecksTheCapAndTheDaysFirst) {
     if (std::string(c.toast).empty()) {
       EXPECT_TRUE(screen.isReleasing()) << driver->toast().value_or("");
       EXPECT_TRUE(driver->isProgressShowing());
+      EXPECT_TRUE(waitFor([&] { return service().heldCount("/") == 1; }));
     } else {
       EXPECT_EQ(driver->toast(), c.toast);
       EXPECT_FALSE(screen.isReleasing());
     }
     if (c.cap) EXPECT_EQ(model->maxInterestNum, *c.cap);
+    // A release that started runs to its end before the next case.
     service().releaseAll();
-    waitFor([&] { return !screen.isReleasing(); });
+    if (screen.isReleasing()) confirmRelease();
     service().removeRoute("POST", "/");
   }
 }

@@ -140,3 +140,22 @@ TEST_F(AdPreviewTest, NextOpensTheDeliveryParametersWithTheSameRecord) {
 }
 
 }  // namespace ad_preview_test
+
+namespace ad_preview_test {
+
+TEST_F(AdPreviewTest, TheFactoryReadsTheRecordFromItsArguments) {
+  freshStack();
+  Json arguments{{"adReleaseModel", RKAdReleaseModel().toDictionary()}, {"storeInfo", store()}};
+  arguments["adReleaseModel"]["title"] = "周末大促";
+  arguments["adReleaseModel"]["type"] = 0;
+  auto* preview = push<RKAdPreviewViewController>(RKAdPublishStoryboard::kPreviewIdentifier, arguments);
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(preview->adReleaseModel(), nullptr);
+  EXPECT_TRUE(driver->hasText("周末大促"));
+  // Arguments without a record still give a screen.
+  auto* empty = push<RKAdPreviewViewController>(RKAdPublishStoryboard::kPreviewIdentifier, Json::object());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_NE(empty->adReleaseModel(), nullptr);
+}
+
+}  // namespace ad_preview_test
