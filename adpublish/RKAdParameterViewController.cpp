@@ -371,7 +371,6 @@ std::shared_ptr<ui::TableViewCell> RKAdParameterViewController::cellForRow(ui::T
         value = *record.maxInterestNum;
         field.setPlaceholder(kCapPlaceholder);
         field.setKeyboardType(ui::KeyboardType::NumberPad);
-        capField_ = cell->detailText();
         break;
       }
     }
@@ -537,11 +536,16 @@ void RKAdParameterViewController::datePickValueChanged() {
 }
 
 void RKAdParameterViewController::clickBgBtn() {
-  if (auto field = capField_.lock()) adReleaseModel_->maxInterestNum = field->text();
+  takeCap();
   datePickBottomSpace_ = -kPickerHeight;
   isExpandDatePick_ = false;
   bgBtn_->setHidden(true);
   ui::View::animate(kPickerAnimation, [this] { layoutDatePicker(); });
+}
+
+void RKAdParameterViewController::takeCap() {
+  // Only the cap row's own field: a cell scrolled away may be showing another row by now.
+  if (auto field = valueField({kBasicSection, kCapRow})) adReleaseModel_->maxInterestNum = field->text();
 }
 
 // ---- done ----
@@ -551,7 +555,7 @@ void RKAdParameterViewController::clickDoneBtn() {
   if (releasing_) return;
   view()->endEditing(true);
   // The typed cap, also when no keyboard was up to hide.
-  if (auto field = capField_.lock()) adReleaseModel_->maxInterestNum = field->text();
+  takeCap();
   const RKAdReleaseModel& record = *adReleaseModel_;
   const auto cap = ad_parameter::capValue(record.maxInterestNum.value_or(""));
   if (!cap) return showAlertMessage(std::string(kCapNotNumber));

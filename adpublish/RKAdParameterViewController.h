@@ -115,6 +115,8 @@ class RKAdParameterViewController : public RKBaseController,
   void layoutViews();
   void layoutDatePicker();
   void showDatePicker();
+  // The cap as typed in its row, when the row is on screen.
+  void takeCap();
   void getQNtoken(std::function<void()> then = {});
   // The sex and age sheets' answers.
   void answerSheet(int tag, int index, const std::string& title);
@@ -156,6 +158,5 @@ class RKAdParameterViewController : public RKBaseController,
   double datePickBottomSpace_ = -kPickerHeight;
   std::shared_ptr<ui::Button> bgBtn_;
   std::shared_ptr<ui::Button> doneBtn_;
-  std::weak_ptr<ui::TextField> capField_;
   std::optional<foundation::NotificationCenter::ObserverToken> keyboardObserver_;
 };
