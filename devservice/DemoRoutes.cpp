@@ -12,6 +12,8 @@ void installDemoRoutes(LocalService& service) {
   installDemoAdDetail(service);
   installDemoAdRelease(service);
   installDemoPayment(service);
+  installDemoCollectRoutes(service);
+  installDemoMall(service);
 }
 
 }  // namespace devservice
