@@ -25,6 +25,8 @@ void installDemoStoreEdit(LocalService& service);
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
 
+// Ad publishing: the release is taken and the new ad waits in its shop's audit list.
+void installDemoAdRelease(LocalService& service);
 // Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
 void installDemoCollectRoutes(LocalService& service);
 // The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
