@@ -32,7 +32,10 @@ RKLoveCardViewController::~RKLoveCardViewController() {
 }
 
 void RKLoveCardViewController::viewDidLoad() {
+  // The row's name until the page names itself.
+  setWebTitle(kTitle);
   RKWebViewController::viewDidLoad();
+  setTitle(kTitle);
   if (!bridge_) {
     webView()->setDelegate(selfAs<ui::WebViewDelegate>());
     bridge_ = std::make_unique<ui::ScriptBridge>(webView(), bridgeOrigins());
@@ -79,8 +82,9 @@ void RKLoveCardViewController::registerJSHandler() {
   bridge_->registerHandler("reloadWebView", [weak](const Json&, const ui::ScriptBridge::ResponseCallback&) {
     auto self = weak.lock();
     if (!self) return;
+    // The shared cache is not emptied here: with the web engine in use, a load that follows
+    // ui::WebView::clearCache() never finishes, which would leave the page blank for good.
     self->webView()->loadRequest(self->activityUrl());
-    ui::WebView::clearCache();
   });
 }
 
@@ -117,7 +121,7 @@ void RKLoveCardViewController::alipayComplete(const foundation::Notification& no
 }
 
 void RKLoveCardViewController::webViewDidFinishLoad(ui::WebView& webView) {
-  if (!webView.isLoading()) navigationItem().setTitle(webView.title());
+  if (!webView.isLoading()) setTitle(webView.title());
 }
 
 void RKLoveCardViewController::onReturnBtnClicked() {

@@ -23,6 +23,7 @@ class ScriptBridge;
 class RKLoveCardViewController : public RKWebViewController, public ui::WebViewDelegate {
  public:
   static constexpr const char* kSignatureSource = "webTest";
+  static constexpr const char* kTitle = "爱心卡";
 
   ~RKLoveCardViewController() override;
 

@@ -101,7 +101,7 @@ void RKRealNameViewController::layoutForm() {
 }
 
 void RKRealNameViewController::setUI() {
-  navigationItem().setTitle(kTitle);
+  setTitle(kTitle);
   setAutomaticallyAdjustsScrollViewInsets(false);
   auto self = selfAs<ui::TextFieldDelegate>();
   nameField_->setDelegate(self);

@@ -79,7 +79,7 @@ class LoveCardTest : public MineScreenTest {
 TEST_F(LoveCardTest, SignatureAnswersFollowTheSigningRuleWithTheUsersIdAndPhone) {
   auto& screen = openLoveCard();
   EXPECT_EQ(screen.activityUrl(), url(kPagePath));
-  EXPECT_TRUE(waitFor([&] { return screen.navigationItem().title() == "爱心卡"; }));
+  EXPECT_TRUE(waitFor([&] { return screen.title() == "爱心卡"; }));
   shoot("lovecard-page");
 
   auto first = askSignature(screen);
@@ -193,11 +193,12 @@ TEST_F(LoveCardTest, BackFollowsThePageHistoryAndReloadReturnsToTheFirstPage) {
   auto& web = *screen.webView();
   driver->evaluate(web, "document.getElementById('records').click(); 0");
   ASSERT_TRUE(waitFor([&] { return web.currentURL() == url("/app/lovecard/records.html") && !web.isLoading(); }));
-  EXPECT_TRUE(waitFor([&] { return screen.navigationItem().title() == "捐赠记录"; }));
+  EXPECT_TRUE(waitFor([&] { return screen.title() == "捐赠记录"; }));
 
   // "reloadWebView" from the sub-page: the first page again.
   driver->evaluate(web, "document.getElementById('home').click(); 0");
-  ASSERT_TRUE(waitFor([&] { return web.currentURL() == url(kPagePath) && !web.isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return web.currentURL() == url(kPagePath) && !web.isLoading(); }))
+      << web.currentURL() << " loading " << web.isLoading();
 
   driver->evaluate(web, "document.getElementById('records').click(); 0");
   ASSERT_TRUE(waitFor([&] { return web.currentURL() == url("/app/lovecard/records.html") && !web.isLoading(); }));

@@ -89,7 +89,7 @@ class RealNameTest : public MineScreenTest {
 
 TEST_F(RealNameTest, FromTheMineTabASuccessfulCheckMarksTheUserAndReturns) {
   auto& screen = openFromMine();
-  EXPECT_EQ(screen.navigationItem().title(), "实名认证");
+  EXPECT_EQ(screen.title(), "实名认证");
   EXPECT_TRUE(screen.fromMine());
   EXPECT_FALSE(screen.verifyBtn()->isEnabled());
   clock().advance(1);
