@@ -26,4 +26,12 @@ void installDemoPayment(LocalService& service);
 // paid orders (DemoLoveCard.cpp).
 void installDemoLoveCard(LocalService& service);
 
+// Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
+void installDemoCollectRoutes(LocalService& service);
+// The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
+void installDemoMall(LocalService& service);
+// The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
+// (DemoShopOrders.cpp).
+void installDemoShopOrders(LocalService& service);
+
 }  // namespace devservice
