@@ -121,6 +121,7 @@ TEST_F(RealNameTest, FromTheMineTabASuccessfulCheckMarksTheUserAndReturns) {
   driver->settle();
   EXPECT_NE(dynamic_cast<DLNMineViewController*>(driver->topScreen()), nullptr) << driver->topScreenName();
   EXPECT_TRUE(driver->hasText(DLNMineAvataCell::kVerifiedTitle)) << driver->describe();
+  EXPECT_THAT(sdks.analytics->events(), testing::IsSupersetOf({"mymoney_realname", "mymoney_realname_withdraw"}));
 }
 
 TEST_F(RealNameTest, FromTheWalletTheBlockRunsBeforeTheAlertOffersTheWithdrawal) {
