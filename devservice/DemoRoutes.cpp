@@ -11,6 +11,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoProfile(service);
   installDemoAdDetail(service);
   installDemoPayment(service);
+  installDemoBill(service);
 }
 
 }  // namespace devservice

@@ -22,5 +22,9 @@ void installDemoAdDetail(LocalService& service);
 // Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
+// Bills of go-to-shop orders: the ad detail's orders ready to pay, the split of a bill, its
+// payment, the payment notice that completes it and the order's state (DemoBill.cpp). Installed
+// after the ad detail's routes, whose order route it wraps.
+void installDemoBill(LocalService& service);
 
 }  // namespace devservice
