@@ -3,7 +3,7 @@
 // demo user's coins and cash balance, and paid; what is left for the payment app stays pending
 // until the payment stand-in's notice at the order's notify address marks it paid. Shops,
 // privilege rules and the wallet come from resources/demo/bill.json, ad pictures from
-// resources/demo/addetail.json.
+// resources/demo/addetail.json, the in-shop offers' shops and pictures from resources/demo/mall.json.
 #include "devservice/DemoRoutes.h"
 
 #include "devservice/LocalService.h"
@@ -71,6 +71,19 @@ class DemoBills {
     coins_ = wallet_.value("coins", 0LL);
     Json ads = demoBillRead("addetail.json").value("_ads", Json::object());
     for (auto it = ads.begin(); it != ads.end(); ++it) adImages_[it.key()] = it.value().value("image", "");
+    // The mall's in-shop offers open bills too: their shops and first pictures.
+    const Json offers = demoBillRead("mall.json").value("_offers", Json::array());
+    for (const Json& offer : offers) {
+      if (!offer.is_object()) continue;
+      const Json shop = offer.value("shop", Json::object());
+      const std::string shopId = shop.is_object() ? shop.value("id", "") : "";
+      if (!shopId.empty() && !shops_.contains(shopId)) {
+        shops_[shopId] = Json{{"name", shop.value("name", "")}, {"phoneNo", shop.value("phoneNo", "")},
+                              {"address", shop.value("address", "")}};
+      }
+      const Json images = offer.value("images", Json::array());
+      if (!images.empty() && images[0].is_string()) adImages_.emplace(offer.value("id", ""), images[0].get<std::string>());
+    }
     const Json seeds = bill.value("_orders", Json::object());
     for (auto& [id, seed] : seeds.items()) {
       DemoBillOrder order;

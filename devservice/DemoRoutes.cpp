@@ -11,6 +11,9 @@ void installDemoRoutes(LocalService& service) {
   installDemoProfile(service);
   installDemoAdDetail(service);
   installDemoPayment(service);
+  installDemoCollectRoutes(service);
+  installDemoMall(service);
+  // Last: it wraps the order route the ad detail installs.
   installDemoBill(service);
 }
 

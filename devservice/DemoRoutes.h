@@ -27,4 +27,9 @@ void installDemoPayment(LocalService& service);
 // after the ad detail's routes, whose order route it wraps.
 void installDemoBill(LocalService& service);
 
+// Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
+void installDemoCollectRoutes(LocalService& service);
+// The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
+void installDemoMall(LocalService& service);
+
 }  // namespace devservice
