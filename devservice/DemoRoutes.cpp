@@ -10,9 +10,12 @@ void installDemoRoutes(LocalService& service) {
   installMerchantDemoRoutes(service);
   installDemoProfile(service);
   installDemoAdDetail(service);
+  installDemoStoreEdit(service);
+  installDemoAdRelease(service);
   installDemoPayment(service);
   installDemoCollectRoutes(service);
   installDemoMall(service);
+  installDemoShopOrders(service);
   // Last: it wraps the order route the ad detail installs.
   installDemoBill(service);
 }
