@@ -17,6 +17,8 @@ void installDemoRoutes(LocalService& service) {
   installDemoMall(service);
   installDemoShopOrders(service);
   installDemoLoveCard(service);
+  // Last: it wraps the order route the ad detail installs.
+  installDemoBill(service);
 }
 
 }  // namespace devservice
