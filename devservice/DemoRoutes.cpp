@@ -10,9 +10,15 @@ void installDemoRoutes(LocalService& service) {
   installMerchantDemoRoutes(service);
   installDemoProfile(service);
   installDemoAdDetail(service);
+  installDemoStoreEdit(service);
+  installDemoAdRelease(service);
   installDemoPayment(service);
   installDemoCollectRoutes(service);
   installDemoMall(service);
+  installDemoShopOrders(service);
+  installDemoLoveCard(service);
+  // Last: it wraps the order route the ad detail installs.
+  installDemoBill(service);
 }
 
 }  // namespace devservice

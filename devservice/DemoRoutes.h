@@ -19,13 +19,27 @@ void installDemoProfile(LocalService& service);
 
 // The ad detail: ads with what the demo user answered, liked, followed and ordered.
 void installDemoAdDetail(LocalService& service);
+// The demo merchant's shops: store updates kept and replied by the detail and list (DemoStoreEdit.cpp).
+void installDemoStoreEdit(LocalService& service);
 // Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
+// The love-card page and sub-page, its one-yuan orders, their payment notice and each user's
+// paid orders (DemoLoveCard.cpp).
+void installDemoLoveCard(LocalService& service);
+// Bills of go-to-shop orders: the ad detail's orders ready to pay, the split of a bill, its
+// payment, the payment notice that completes it and the order's state (DemoBill.cpp). Installed
+// after the ad detail's routes, whose order route it wraps.
+void installDemoBill(LocalService& service);
 
+// Ad publishing: the release is taken and the new ad waits in its shop's audit list.
+void installDemoAdRelease(LocalService& service);
 // Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
 void installDemoCollectRoutes(LocalService& service);
 // The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
 void installDemoMall(LocalService& service);
+// The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
+// (DemoShopOrders.cpp).
+void installDemoShopOrders(LocalService& service);
 
 }  // namespace devservice

@@ -2,13 +2,13 @@
 
 #include "browse/mall/RKGoodsDetailController.h"
 #include "merchant/RKReleaseCheck.h"
-#include "merchant/RKReleasePictureSlot.h"
+#include "merchant/RKImgPickView.h"
+#include "merchant/RKIndustryController.h"
 #include "model/api/RKIndustryModel.h"
 #include "model/api/RKIndustryModelWrapper.h"
 #include "model/merchant/RKGoodsReleaseModel.h"
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -20,24 +20,11 @@ namespace {
 
 constexpr const char* kGoodsReleaseIndustrysKey = "USERDEFAULTS_BASICDATA_INDUSTRYS";
 
-// The industries a goods item may carry: the second-level entries, or a first-level one that has
-// none, in the stored order.
+// The stored industry tree, read anew at each use.
 std::vector<std::shared_ptr<RKIndustryModel>> goodsReleaseIndustries() {
-  std::vector<std::shared_ptr<RKIndustryModel>> leaves;
   Json stored = foundation::UserDefaults::standardUserDefaults().objectForKey(kGoodsReleaseIndustrysKey);
   auto wrapper = foundation::Record::fromJson<RKIndustryModelWrapper>(stored);
-  if (!wrapper) return leaves;
-  for (const auto& top : wrapper->industrys) {
-    if (!top) continue;
-    if (top->children && !top->children->empty()) {
-      for (const auto& child : *top->children) {
-        if (child && child->id && child->name) leaves.push_back(child);
-      }
-    } else if (top->id && top->name) {
-      leaves.push_back(top);
-    }
-  }
-  return leaves;
+  return wrapper ? wrapper->industrys : std::vector<std::shared_ptr<RKIndustryModel>>{};
 }
 
 }  // namespace
@@ -84,25 +71,18 @@ void RKGoodsReleaseViewController::textFieldDidEndEditing(ui::TextField& field) 
 
 void RKGoodsReleaseViewController::clickChooseIndustryBtn() {
   view()->endEditing(true);
-  auto industries = goodsReleaseIndustries();
-  if (industries.empty()) {
-    showAlertMessage(std::string("暂无可选行业"));
-    return;
-  }
-  std::vector<std::string> names;
-  for (const auto& industry : industries) names.push_back(*industry->name);
+  auto chooser = std::make_shared<RKIndustryController>();
+  chooser->setIndustryArr(goodsReleaseIndustries());
+  chooser->setSelectedStr(industryLab_->text());
   std::weak_ptr<RKGoodsReleaseViewController> weak = selfAs<RKGoodsReleaseViewController>();
-  auto sheet = std::make_shared<ui::ActionSheet>(
-      "选择行业", std::string("取消"), std::nullopt, names, [weak, industries](ui::ActionSheet& sheet, int index) {
-        auto self = weak.lock();
-        if (!self || index == sheet.cancelButtonIndex()) return;
-        const int at = index - sheet.firstOtherButtonIndex();
-        if (at < 0 || at >= static_cast<int>(industries.size())) return;
-        self->industryLab_->setText(*industries[at]->name);
-        self->industryLab_->setTextColor(HexString::colorWithHexString("#333333"));
-        self->p_industryId_ = industries[at]->id;
-      });
-  sheet->showInView(view().get());
+  chooser->setIndustryChooseBlock([weak](const std::string& name, const std::string& industryId) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->industryLab_->setText(name);
+    self->industryLab_->setTextColor(HexString::colorWithHexString("#333333"));
+    self->p_industryId_ = industryId;
+  });
+  if (auto* navigation = navigationController()) navigation->pushViewController(chooser, true);
 }
 
 void RKGoodsReleaseViewController::clickPreviewGoodsBtn() {

@@ -42,7 +42,6 @@ class RKGoodsReleaseViewController : public RKReleaseBaseController {
   std::shared_ptr<RKManagerStoreModel> shopInfo_;
   std::shared_ptr<RKGoodsReleaseModel> releaseData_;
   std::optional<std::string> p_industryId_;
-  bool industryChosen_ = false;
   std::shared_ptr<ui::TextField> goodTitleField_, originalCostField_, nowCostField_, inventoryField_;
   std::shared_ptr<ui::Label> industryLab_;
   std::shared_ptr<ui::Button> industryBtn_;

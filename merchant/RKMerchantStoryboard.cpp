@@ -3,6 +3,9 @@
 #include "merchant/JMVVIPViewController.h"
 #include "merchant/RKGoodsListViewController.h"
 #include "merchant/RKGoodsReleaseViewController.h"
+#include "merchant/RKShopOrderViewController.h"
+#include "merchant/RKShopWantToGoViewController.h"
+#include "merchant/RKStoreInfoViewController.h"
 #include "merchant/RKStoreListViewController.h"
 #include "merchant/RKStoreViewController.h"
 #include "merchant/RKTimeLimitViewController.h"
@@ -46,6 +49,15 @@ void RKMerchantStoryboard::registerScreens() {
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStoreIdentifier, [](const Json& arguments) {
     return std::make_shared<RKStoreViewController>(RKMerchantStoryboardText(arguments, "storeId"));
   });
+  // The editor works on its own record made from the dictionary; the store home loads the shop
+  // afresh whenever it shows again, so the saved data reaches it that way.
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStoreInfoIdentifier, [](const Json& arguments) {
+    std::shared_ptr<RKManagerStoreModel> store;
+    if (arguments.is_object() && arguments.contains("storeInfo")) {
+      store = foundation::Record::fromJson<RKManagerStoreModel>(arguments["storeInfo"]);
+    }
+    return std::make_shared<RKStoreInfoViewController>(store);
+  });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kVIPIdentifier, [](const Json& arguments) {
     std::shared_ptr<RKManagerStoreModel> store;
     if (arguments.is_object() && arguments.contains("storeInfo")) {
@@ -66,10 +78,14 @@ void RKMerchantStoryboard::registerScreens() {
     return std::make_shared<RKGoodsListViewController>(RKMerchantStoryboardText(arguments, "shopId"));
   });
 
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kShopOrderIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKShopOrderViewController>(RKMerchantStoryboardText(arguments, "shopId"));
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kWantToGoIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKShopWantToGoViewController>(RKMerchantStoryboardText(arguments, "shopId"));
+  });
+
   RKMerchantStoryboardStandIn(kStoryboard, kShopsClauseIdentifier, "商家入驻");
-  RKMerchantStoryboardStandIn(kStoryboard, kStoreInfoIdentifier, "店铺资料");
-  RKMerchantStoryboardStandIn(kStoryboard, kWantToGoIdentifier, "想去");
-  RKMerchantStoryboardStandIn(kStoryboard, kShopOrderIdentifier, "店铺订单");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdTemplateIdentifier, "选择模板");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerIdentifier, "广告管理");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdAnalyseIdentifier, "广告分析");

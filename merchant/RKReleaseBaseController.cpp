@@ -3,7 +3,7 @@
 #include "api/Utils.h"
 #include "merchant/RKGoodsDescpViewController.h"
 #include "merchant/RKReleaseCheck.h"
-#include "merchant/RKReleasePictureSlot.h"
+#include "merchant/RKImgPickView.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -41,8 +41,8 @@ void RKReleaseBaseController::buildPictureRow(int slots) {
   scrollView_->addSubview(block);
   std::weak_ptr<RKReleaseBaseController> weak = selfAs<RKReleaseBaseController>();
   for (int i = 0; i < slots; ++i) {
-    auto slot = std::make_shared<RKReleasePictureSlot>(ui::Rect{gap + i * (side + gap), gap, side, side});
-    std::weak_ptr<RKReleasePictureSlot> weakSlot = slot;
+    auto slot = std::make_shared<RKImgPickView>(ui::Rect{gap + i * (side + gap), gap, side, side});
+    std::weak_ptr<RKImgPickView> weakSlot = slot;
     slot->setChooseImgBlock([weak, weakSlot] {
       auto self = weak.lock();
       if (!self) return;
@@ -157,7 +157,7 @@ void RKReleaseBaseController::warnTitle(const ui::TextField& field) {
 
 bool RKReleaseBaseController::anyPicture() const {
   for (const auto& slot : pickImageViewArr_) {
-    if (slot->hasImage()) return true;
+    if (!slot->isDefaultImg()) return true;
   }
   return false;
 }
@@ -165,7 +165,7 @@ bool RKReleaseBaseController::anyPicture() const {
 std::vector<ui::Image> RKReleaseBaseController::chosenPictures() const {
   std::vector<ui::Image> pictures;
   for (const auto& slot : pickImageViewArr_) {
-    if (slot->hasImage()) pictures.push_back(slot->image());
+    if (!slot->isDefaultImg()) pictures.push_back(slot->image());
   }
   return pictures;
 }
@@ -200,7 +200,7 @@ void RKReleaseBaseController::presentPicker(ui::ImagePickerSourceType source) {
 
 void RKReleaseBaseController::imagePickerDidFinishPicking(ui::ImagePickerController&, const ui::Image& originalImage) {
   const ui::Image scaled = originalImage ? Utils::scaleImage(originalImage, ui::Size{kPickedWidth, kPickedHeight}) : ui::Image();
-  std::weak_ptr<RKReleasePictureSlot> slot = p_iconImgView_;
+  std::weak_ptr<RKImgPickView> slot = p_iconImgView_;
   dismissViewController(true, [slot, scaled] {
     if (auto target = slot.lock()) target->setIconImgWith(scaled);
   });

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class RKReleasePictureSlot;
+class RKImgPickView;
 
 namespace ui {
 class Button;
@@ -38,7 +38,7 @@ class RKReleaseBaseController : public RKBaseController,
 
   void clickGoodsDescpBtn();
 
-  const std::vector<std::shared_ptr<RKReleasePictureSlot>>& pickImageViewArr() const { return pickImageViewArr_; }
+  const std::vector<std::shared_ptr<RKImgPickView>>& pickImageViewArr() const { return pickImageViewArr_; }
   const std::shared_ptr<ui::Label>& goodsDescpLab() const { return goodsDescpLab_; }
   const std::shared_ptr<ui::Button>& goodsDescpBtn() const { return goodsDescpBtn_; }
   const std::shared_ptr<ui::Button>& previewBtn() const { return previewBtn_; }
@@ -69,8 +69,8 @@ class RKReleaseBaseController : public RKBaseController,
   void presentPicker(ui::ImagePickerSourceType source);
 
   std::shared_ptr<ui::ScrollView> scrollView_;
-  std::vector<std::shared_ptr<RKReleasePictureSlot>> pickImageViewArr_;
-  std::weak_ptr<RKReleasePictureSlot> p_iconImgView_;
+  std::vector<std::shared_ptr<RKImgPickView>> pickImageViewArr_;
+  std::weak_ptr<RKImgPickView> p_iconImgView_;
   std::shared_ptr<ui::ImagePickerController> p_imagePicker_;
   std::shared_ptr<ui::Label> goodsDescpLab_;
   std::shared_ptr<ui::Button> goodsDescpBtn_;

@@ -1,7 +1,7 @@
 #include "merchant/RKTimeLimitViewController.h"
 
 #include "merchant/RKReleaseCheck.h"
-#include "merchant/RKReleasePictureSlot.h"
+#include "merchant/RKImgPickView.h"
 #include "merchant/RKTimeLimitPreviewController.h"
 #include "model/merchant/RKManagerStoreModel.h"
 #include "model/merchant/RKShopActivityReleaseModel.h"

@@ -23,8 +23,12 @@ class RKGoodsReleaseViewControllerTest : public releasetest::ReleaseScreenTest {
   }
   void chooseIndustry(RKGoodsReleaseViewController& release, const std::string& name) {
     ASSERT_TRUE(driver->tap(release.industryBtn()));
-    ASSERT_TRUE(driver->answerActionSheet(name));
     driver->settle();
+    ASSERT_EQ(topTitle(), "选择行业");
+    ASSERT_TRUE(driver->tap(name));
+    clock().advance(1);
+    driver->settle();
+    ASSERT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&release));
   }
   // Every text of a complete entry; pictures are the caller's.
   void fill(RKGoodsReleaseViewController& release, const std::string& stock = "30") {
@@ -107,6 +111,7 @@ TEST_F(RKGoodsReleaseViewControllerTest, PicturesReachThePreviewInSlotOrderAndPu
 TEST_F(RKGoodsReleaseViewControllerTest, APictureOnlyInTheLastSlotIsEnoughAndADeletedSlotCountsAsEmpty) {
   auto& release = open();
   pick(release, 1, 1);
+  ASSERT_TRUE(driver->longPress(release.pickImageViewArr()[1]->imgBtn()));
   ASSERT_TRUE(driver->tap(release.pickImageViewArr()[1]->deleteBtn()));
   pick(release, 3, 3);
   fill(release);

@@ -3,7 +3,7 @@
 #include "api/Utils.h"
 #include "merchant/RKGoodsDescpViewController.h"
 #include "merchant/RKReleaseBaseController.h"
-#include "merchant/RKReleasePictureSlot.h"
+#include "merchant/RKImgPickView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextView.h"
@@ -55,12 +55,12 @@ class ReleaseScreenTest : public merchanttest::MerchantScreenTest {
   // Puts picture `picture` into slot `slot` through the sheet and the library.
   void pick(RKReleaseBaseController& screen, std::size_t slot, std::size_t picture) {
     testsupport::ScreenDriver::answerPhotoPickers(pictures[picture]);
-    ASSERT_TRUE(driver->tap(screen.pickImageViewArr()[slot]->pickBtn()));
+    ASSERT_TRUE(driver->tap(screen.pickImageViewArr()[slot]->imgBtn()));
     ASSERT_TRUE(driver->answerActionSheet("从手机相册选择"));
     clock().advance(1);
     driver->settle();
     clock().advance(1);
-    ASSERT_TRUE(waitFor([&] { return screen.pickImageViewArr()[slot]->hasImage(); }));
+    ASSERT_TRUE(waitFor([&] { return !screen.pickImageViewArr()[slot]->isDefaultImg(); }));
     driver->settle();
   }
   // Types into a field and leaves it.
