@@ -1,8 +1,13 @@
 #include "adpublish/RKAdPublishStoryboard.h"
 
+#include "adpublish/GEBAdManagerViewController.h"
+#include "adpublish/JMVADAnalyseDetailViewController.h"
+#include "adpublish/JMVADAnalyseViewController.h"
 #include "adpublish/RKAdContentViewController.h"
+#include "adpublish/RKAdManagerDetailViewController.h"
 #include "adpublish/RKAdEditViewController.h"
 #include "adpublish/RKAdTemplateViewController.h"
+#include "model/adpublish/JMVADAnalyseModel.h"
 #include "model/adpublish/RKAdsModel.h"
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/foundation/Record.h"
@@ -48,6 +53,30 @@ void RKAdPublishStoryboard::registerScreens() {
     if (arguments.is_object() && arguments.contains("content")) {
       screen->setContent(foundation::RecordFields::readText(arguments["content"]));
     }
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kManagerIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<GEBAdManagerViewController>();
+    screen->setStoreInfo(adPublishStoreArgument(arguments));
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kManagerDetailIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<RKAdManagerDetailViewController>();
+    screen->setAdInfo(adPublishRecordArgument<RKAdsModel>(arguments, {"adInfo"}));
+    screen->setStoreInfo(adPublishStoreArgument(arguments));
+    if (arguments.is_object() && arguments.contains("rowInAdArr")) {
+      screen->setRowInAdArr(static_cast<long>(foundation::RecordFields::readInteger(arguments["rowInAdArr"]).value_or(0)));
+    }
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kAnalyseIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<JMVADAnalyseViewController>();
+    screen->setStoreInfo(adPublishStoreArgument(arguments));
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kAnalyseDetailIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<JMVADAnalyseDetailViewController>();
+    screen->setModel(adPublishRecordArgument<JMVADAnalyseModel>(arguments, {"model"}));
     return screen;
   });
   // The preview comes later; until then the road ends on a titled screen.

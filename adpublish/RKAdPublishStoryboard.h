@@ -8,6 +8,10 @@
 //   "RKAdContentViewController": "content".
 //   "RKAdPreviewViewController": "adReleaseModel", "storeInfo", "adInfo"; the screen takes the
 //     same record and the picture through RKAdPublishInputs when it implements it.
+//   "GEBAdManagerViewController": "storeInfo".
+//   "RKAdManagerDetailViewController": "adInfo", "storeInfo" (may be absent) and "rowInAdArr".
+//   "JMVADAnalyseViewController": "storeInfo".
+//   "JMVADAnalyseDetailViewController": "model" (the analysed ad).
 class RKAdPublishStoryboard {
  public:
   static constexpr const char* kStoryboard = "RKAdPublish";
@@ -16,6 +20,10 @@ class RKAdPublishStoryboard {
   static constexpr const char* kContentIdentifier = "RKAdContentViewController";
   static constexpr const char* kPreviewIdentifier = "RKAdPreviewViewController";
   static constexpr const char* kPreviewTitle = "预览广告";
+  static constexpr const char* kManagerIdentifier = "GEBAdManagerViewController";
+  static constexpr const char* kManagerDetailIdentifier = "RKAdManagerDetailViewController";
+  static constexpr const char* kAnalyseIdentifier = "JMVADAnalyseViewController";
+  static constexpr const char* kAnalyseDetailIdentifier = "JMVADAnalyseDetailViewController";
 
   static void registerScreens();
 
