@@ -105,6 +105,11 @@ RKAdManagerDetailInterestCell::RKAdManagerDetailInterestCell()
   contentLab_->setTextAlignment(ui::TextAlignment::Right);
   contentView()->addSubview(titleLab_);
   contentView()->addSubview(contentLab_);
+  // Keeps the margin below the last line inside the fitted height.
+  auto margin = std::make_shared<ui::View>();
+  margin->setTag(1);
+  margin->setUserInteractionEnabled(false);
+  contentView()->addSubview(margin);
 }
 
 void RKAdManagerDetailInterestCell::setCellWithTitle(const std::string& title, const std::string& content) {
@@ -118,7 +123,9 @@ void RKAdManagerDetailInterestCell::layoutSubviews() {
   const ui::Rect area = contentView()->bounds();
   titleLab_->setFrame({16, 14, 100, 20});
   const double width = area.width() - 116 - 16;
-  contentLab_->setFrame({116, 14, width, std::max(20.0, contentLab_->heightForWidth(width))});
+  const double height = std::max(20.0, contentLab_->heightForWidth(width));
+  contentLab_->setFrame({116, 14, width, height});
+  if (auto margin = contentView()->viewWithTag(1)) margin->setFrame({0, 14 + height, 1, 9});
 }
 
 // ---- screen ----
