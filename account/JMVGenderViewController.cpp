@@ -6,6 +6,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "shell/RKProfileCodes.h"
 
 namespace {

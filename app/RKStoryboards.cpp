@@ -8,6 +8,7 @@
 #include "account/RKMineStoryboard.h"
 #include "merchant/RKMerchantStoryboard.h"
 #include "browse/RKAdDetailStoryboard.h"
+#include "payment/RKPaymentStoryboard.h"
 #include "shell/RKMainStoryboard.h"
 
 void RKStoryboards::registerAll() {
@@ -20,4 +21,5 @@ void RKStoryboards::registerAll() {
   RKAccountStoryboard::registerScreens();
   RKAdDetailStoryboard::registerScreens();
   RKAdPublishStoryboard::registerScreens();
+  RKPaymentStoryboard::registerScreens();
 }

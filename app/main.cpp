@@ -248,7 +248,9 @@ int main(int argc, char** argv) {
   if (options.demo) {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("orvalo_service");
     demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    demo.start(program, {});
+    QStringList serviceArguments;
+    if (!options.dataDir.empty()) serviceArguments << "--data-dir" << QString::fromStdString(options.dataDir);
+    demo.start(program, serviceArguments);
     QByteArray address;
     if (demo.waitForStarted(5000)) {
       while (!demo.canReadLine() && demo.state() == QProcess::Running && demo.waitForReadyRead(5000)) {

@@ -11,6 +11,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoAdManager(service);
   installDemoProfile(service);
   installDemoAdDetail(service);
+  installDemoPayment(service);
 }
 
 }  // namespace devservice

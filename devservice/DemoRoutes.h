@@ -23,5 +23,8 @@ void installDemoProfile(LocalService& service);
 
 // The ad detail: ads with what the demo user answered, liked, followed and ordered.
 void installDemoAdDetail(LocalService& service);
+// Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
+// detail, the trade order's state.
+void installDemoPayment(LocalService& service);
 
 }  // namespace devservice

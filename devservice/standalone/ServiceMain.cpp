@@ -1,7 +1,9 @@
 // The local service with its demo data as a process of its own, for `orvalo --demo`: the app
 // then carries none of the server's code, threads or memory. Prints its address as one line on
 // standard output and serves until standard input ends (the app closed it, or went away).
+// `--data-dir DIR`: where the demo keeps what the demo user saved (the app's data directory).
 #include "devservice/LocalService.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <csignal>
 #include <cstdio>
@@ -9,8 +11,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--data-dir") foundation::UserDefaults::setDataDirectory(argv[i + 1]);
+  }
   std::signal(SIGPIPE, SIG_IGN);
   devservice::LocalService service;
   std::string error;

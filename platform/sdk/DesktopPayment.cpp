@@ -1,9 +1,12 @@
 #include "platform/sdk/DesktopPayment.h"
 
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Window.h"
 
 #include <QDebug>
+#include <QHostAddress>
+#include <QUrl>
 
 namespace sdk {
 
@@ -29,7 +32,33 @@ std::optional<DesktopPayment::Summary> DesktopPayment::summaryOf(const std::stri
   summary.body = find("body").value_or("");
   summary.amount = *amount;
   summary.seller = find("seller_id").value_or("");
+  summary.notifyUrl = find("notify_url").value_or("");
   return summary;
+}
+
+bool DesktopPayment::notifiesAddress(const std::string& notifyUrl) {
+  QUrl url(QString::fromStdString(notifyUrl), QUrl::StrictMode);
+  if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return false;
+  const QString host = url.host();
+  if (host.compare("localhost", Qt::CaseInsensitive) == 0) return true;
+  QHostAddress address;
+  return address.setAddress(host) && address.isLoopback();
+}
+
+void DesktopPayment::notifyPaid(const Summary& summary, std::function<void()> then) {
+  if (!notifiesAddress(summary.notifyUrl)) {
+    then();
+    return;
+  }
+  if (!notifier_) notifier_ = std::make_shared<net::HTTPRequestManager>();
+  Json notice = {{"out_trade_no", summary.tradeNo},
+                 {"trade_status", "TRADE_SUCCESS"},
+                 {"total_fee", summary.amount},
+                 {"subject", summary.subject},
+                 {"seller_id", summary.seller}};
+  // The answer is a plain "success": the result goes on whatever the notice met.
+  notifier_->POST(summary.notifyUrl, notice, [then](const net::HTTPResponse&, const Json&) { then(); },
+                  [then](const net::HTTPError&) { then(); });
 }
 
 std::string DesktopPayment::sheetTitle(const Summary& summary) {
@@ -49,9 +78,15 @@ void DesktopPayment::payOrder(const std::string& orderStr, const std::string& fr
   }
   summary->scheme = fromScheme;
   std::weak_ptr<bool> alive = alive_;
-  auto answer = [this, alive, payment](bool pay) {
+  auto answer = [this, alive, payment, paid = *summary](bool pay) {
     if (alive.expired()) return;
-    finish(payment, pay ? result(kPaymentSucceeded, "Paid") : result(kPaymentCancelled, "Cancelled by the payer"));
+    if (!pay) {
+      finish(payment, result(kPaymentCancelled, "Cancelled by the payer"));
+      return;
+    }
+    notifyPaid(paid, [this, alive, payment] {
+      if (!alive.expired()) finish(payment, result(kPaymentSucceeded, "Paid"));
+    });
   };
   if (confirmation_) {
     confirmation_(*summary, answer);

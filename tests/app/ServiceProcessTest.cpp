@@ -9,17 +9,26 @@
 
 #include <httplib.h>
 
+#include <filesystem>
 #include <string>
 
 namespace serviceprocesstest {
 
-TEST(ServiceProcessTest, NamesItsAddressAnswersAndEndsWithItsInput) {
-  QProcess service;
-  service.start(ORVALO_SERVICE_EXECUTABLE, {});
-  ASSERT_TRUE(service.waitForStarted(5000));
-  while (!service.canReadLine() && service.waitForReadyRead(5000)) {
+class ServiceProcessTest : public testsupport::AppTest {
+ protected:
+  // Starts the service and reads the address it names.
+  std::string start(QProcess& service, const QStringList& arguments = {}) {
+    service.start(ORVALO_SERVICE_EXECUTABLE, arguments);
+    if (!service.waitForStarted(5000)) return "";
+    while (!service.canReadLine() && service.waitForReadyRead(5000)) {
+    }
+    return service.readLine().trimmed().toStdString();
   }
-  std::string address = service.readLine().trimmed().toStdString();
+};
+
+TEST_F(ServiceProcessTest, NamesItsAddressAnswersAndEndsWithItsInput) {
+  QProcess service;
+  std::string address = start(service);
   ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
 
   httplib::Client client(address);
@@ -32,6 +41,23 @@ TEST(ServiceProcessTest, NamesItsAddressAnswersAndEndsWithItsInput) {
   ASSERT_TRUE(service.waitForFinished(5000));
   EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(service.exitCode(), 0);
+}
+
+TEST_F(ServiceProcessTest, KeepsWhatTheDemoUserSavedInTheAppsDataDirectory) {
+  QProcess service;
+  std::string address = start(service, {"--data-dir", QString::fromStdString(dataDir().string())});
+  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  httplib::Client client(address);
+  httplib::MultipartFormDataItems items = {{"token", "demo-upload-token", "", ""},
+                                           {"file", "picture bytes", "a.jpg", "image/jpeg"}};
+  auto reply = client.Post("/", items);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  service.closeWriteChannel();
+  ASSERT_TRUE(service.waitForFinished(5000));
+  const auto uploads = dataDir() / "demo-service" / "uploads";
+  ASSERT_TRUE(std::filesystem::is_directory(uploads));
+  EXPECT_FALSE(std::filesystem::is_empty(uploads));
 }
 
 }  // namespace serviceprocesstest

@@ -1,0 +1,187 @@
+// Merchant deposits of the demo: a trade order made by the deposit screen becomes a deposit
+// waiting for payment; the payment stand-in's notice for it (at the order's notify address on this
+// service) marks it paid; the deposit records and details show them, with a history for the demo
+// shop 201 dated back from the start of the service.
+#include "devservice/DemoRoutes.h"
+
+#include "devservice/LocalService.h"
+#include "platform/foundation/Scheduler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devservice {
+
+namespace {
+
+struct DemoDeposit {
+  std::string id;
+  std::string ownerId;
+  Json record;  // as the service answers it
+};
+
+class DemoDeposits {
+ public:
+  explicit DemoDeposits(double startSeconds)
+      : startSeconds_(startSeconds), started_(std::chrono::steady_clock::now()) {
+    seed();
+  }
+
+  Reply create(const RecordedRequest& request) {
+    auto body = request.jsonBody();
+    if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+    const Json& b = *body;
+    const std::string fee = b.contains("totalFee") && b["totalFee"].is_string() ? b["totalFee"].get<std::string>() : "";
+    char* end = nullptr;
+    const double amount = std::strtod(fee.c_str(), &end);
+    if (fee.empty() || *end != '\0' || !(amount > 0)) return Reply::envelope(nullptr, 0, "订单金额不正确");
+    const std::string ownerId = b.contains("ownerId") ? textOf(b["ownerId"]) : "";
+    const std::string host = request.header("Host").value_or("127.0.0.1");
+    std::lock_guard lock(mutex_);
+    const std::string id = "D" + std::to_string(static_cast<long long>(nowSeconds())) + std::to_string(++count_);
+    const std::string notifyUrl = "http://" + host + kNotifyPath;
+    add(id, ownerId,
+        Json{{"id", id},
+             {"title", b.value("title", "")},
+             {"descp", b.value("descp", "")},
+             {"target", shopName(ownerId)},
+             {"totalFee", fee},
+             {"status", 0},
+             {"paymentPlatform", b.value("paymentPlatform", 0)},
+             {"createTime", millis(nowSeconds())},
+             {"notifyUrl", notifyUrl}});
+    return Reply::envelope(Json{{"orderNo", id}, {"notifyUrl", notifyUrl}});
+  }
+
+  // The payment service's notice: a paid trade order.
+  Reply notify(const RecordedRequest& request) {
+    const std::string id = request.formValue("out_trade_no").value_or("");
+    const bool paid = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
+    std::lock_guard lock(mutex_);
+    auto found = byId_.find(id);
+    if (found == byId_.end() || !paid) return Reply::text("fail", "text/plain");
+    deposits_[found->second].record["status"] = 1;
+    return Reply::text("success", "text/plain");
+  }
+
+  Reply history(const RecordedRequest& request) {
+    const std::string ownerId = request.queryValue("ownerId").value_or("");
+    const long page = std::max(1L, std::atol(request.queryValue("pageNumber").value_or("1").c_str()));
+    const long size = std::max(1L, std::atol(request.queryValue("pageSize").value_or("10").c_str()));
+    std::lock_guard lock(mutex_);
+    std::vector<Json> mine;
+    // Newest first.
+    for (auto it = deposits_.rbegin(); it != deposits_.rend(); ++it) {
+      if (it->ownerId == ownerId) mine.push_back(withNotifyUrl(it->record, request));
+    }
+    Json content = Json::array();
+    for (size_t i = static_cast<size_t>((page - 1) * size); i < mine.size() && content.size() < static_cast<size_t>(size); ++i) {
+      content.push_back(mine[i]);
+    }
+    return Reply::envelope(Json{{"content", content}, {"totalElements", mine.size()}});
+  }
+
+  Reply detail(const RecordedRequest& request) {
+    const std::string id = request.queryValue("tradeOrderNo").value_or("");
+    std::lock_guard lock(mutex_);
+    auto found = byId_.find(id);
+    if (found == byId_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    return Reply::envelope(withNotifyUrl(deposits_[found->second].record, request));
+  }
+
+  Reply status(const RecordedRequest& request) {
+    const std::string id = request.queryValue("tradeOrderNo").value_or("");
+    std::lock_guard lock(mutex_);
+    auto found = byId_.find(id);
+    if (found == byId_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    return Reply::envelope(Json{{"tradeOrderNo", id}, {"status", deposits_[found->second].record["status"]}});
+  }
+
+  static constexpr const char* kNotifyPath = "/v2/api/trade/order/notify";
+
+ private:
+  static std::string textOf(const Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    return "";
+  }
+  // A deposit of the history is paid at this service's notify address too.
+  static Json withNotifyUrl(Json record, const RecordedRequest& request) {
+    if (record.value("notifyUrl", "").empty()) {
+      record["notifyUrl"] = "http://" + request.header("Host").value_or("127.0.0.1") + kNotifyPath;
+    }
+    return record;
+  }
+  static std::string millis(double seconds) { return std::to_string(static_cast<long long>(seconds) * 1000); }
+  static std::string shopName(const std::string& ownerId) {
+    static const std::map<std::string, std::string> names{{"201", "老街面馆"}, {"202", "川味坊"}, {"203", "新开小店"}};
+    auto found = names.find(ownerId);
+    return found != names.end() ? found->second : "店铺" + ownerId;
+  }
+
+  // The service's clock: the start time handed over (the app's clock), moved on by real time.
+  double nowSeconds() const {
+    return startSeconds_ + std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  }
+
+  void add(const std::string& id, const std::string& ownerId, Json record) {
+    byId_[id] = deposits_.size();
+    deposits_.push_back({id, ownerId, std::move(record)});
+  }
+
+  // Oldest first; the two newest fall within minutes of the start, so in its month.
+  void seed() {
+    struct Seed {
+      double daysAgo;
+      int count;
+      int status;
+    } seeds[] = {{130, 1000, 1}, {100, 500, 1}, {95, 200, 2}, {70, 300, 1}, {65, 100, 1}, {62, 50, 0},
+                 {38, 800, 1},   {35, 100, 2},  {33, 200, 1}, {32, 500, 1}, {0.0014, 100, 1}, {0.0007, 300, 0}};
+    int n = 0;
+    for (const Seed& s : seeds) {
+      const double at = startSeconds_ - s.daysAgo * 86400;
+      const std::string id = "D" + std::to_string(static_cast<long long>(at)) + "0" + std::to_string(++n);
+      char fee[32];
+      std::snprintf(fee, sizeof fee, "%.2f", s.count * 0.06);
+      add(id, "201",
+          Json{{"id", id},
+               {"title", "购买" + std::to_string(s.count) + "次-老街面馆"},
+               {"descp", "广告充值"},
+               {"target", "老街面馆"},
+               {"totalFee", fee},
+               {"status", s.status},
+               {"paymentPlatform", 0},
+               {"createTime", millis(at)},
+               {"notifyUrl", ""}});
+    }
+  }
+
+  std::mutex mutex_;
+  double startSeconds_;
+  std::chrono::steady_clock::time_point started_;
+  std::vector<DemoDeposit> deposits_;
+  std::map<std::string, size_t> byId_;
+  unsigned count_ = 0;
+};
+
+}  // namespace
+
+void installDemoPayment(LocalService& service) {
+  auto deposits = std::make_shared<DemoDeposits>(foundation::now());
+  service.route("POST", "/v2/api/trade/order", [deposits](const RecordedRequest& r) { return deposits->create(r); });
+  service.route("POST", DemoDeposits::kNotifyPath, [deposits](const RecordedRequest& r) { return deposits->notify(r); });
+  service.route("GET", "/v2/api/trade/order/status", [deposits](const RecordedRequest& r) { return deposits->status(r); });
+  service.route("GET", "/v2/api/payment/business/deposit/history",
+                [deposits](const RecordedRequest& r) { return deposits->history(r); });
+  service.route("GET", "/v2/api/payment/business/deposit",
+                [deposits](const RecordedRequest& r) { return deposits->detail(r); });
+}
+
+}  // namespace devservice

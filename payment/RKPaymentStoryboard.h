@@ -1,0 +1,14 @@
+#pragma once
+
+// The storyboard "RKPayment": the payment and wallet screens other areas open by identifier.
+//   "RKStorePaymentViewController"  the merchant deposit; arguments "storeId", "storeName" and
+//                                   "residueNum" (or the managed store record's dictionary)
+class RKPaymentStoryboard {
+ public:
+  static constexpr const char* kStoryboard = "RKPayment";
+  static constexpr const char* kStorePaymentIdentifier = "RKStorePaymentViewController";
+
+  static void registerScreens();
+
+  RKPaymentStoryboard() = delete;
+};
