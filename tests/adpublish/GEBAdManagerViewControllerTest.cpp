@@ -74,6 +74,14 @@ TEST_F(AdManagerTest, RowsShowTheirKindAndState) {
   EXPECT_THAT(rowTexts(*manager->onlineVC(), 0), ElementsAre("午市套餐八折", "2026.12.01-2027.01.31", "剩余评价次数", "70"));
   EXPECT_THAT(rowTexts(*manager->onlineVC(), 2), ElementsAre("周末亲子套餐", "2026.12.01-2027.01.31", "剩余评价次数", "380"));
   EXPECT_TRUE(driver->hasText("午市套餐八折"));
+  // The list picture replaces the placeholder once it arrives.
+  const ui::Size placeholder = ui::Image::named(GEBADManagerCell::kPlaceholderImage).size();
+  EXPECT_TRUE(waitFor([&] {
+    driver->settle();
+    auto first = row(*manager->onlineVC(), 0);
+    return first && first->imgView()->image() && !(first->imgView()->image().size() == placeholder);
+  }));
+  screenshot("admanager-pictures");
 
   showTab(*manager, GEBAdManagerViewController::kReviewTitle);
   EXPECT_FALSE(manager->reviewBtn()->isEnabled());
