@@ -1,5 +1,9 @@
 #include "browse/RKBrowseStoryboard.h"
 
+#include "browse/DLNCollectAdViewController.h"
+#include "browse/DLNCollectStoreViewController.h"
+#include "browse/GEBStoreDetailsViewController.h"
+#include "browse/RKActivitiesViewController.h"
 #include "browse/RKHomeViewController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "shell/RKMainStoryboard.h"
@@ -13,4 +17,18 @@ void RKBrowseStoryboard::registerScreens() {
     ui::ScreenFactory::registerScreen(kStoryboard, kAdDetailIdentifier,
                                       [] { return RKMainStoryboard::placeholderScreen("广告详情"); });
   }
+  ui::ScreenFactory::registerScreenWithArguments(
+      kStoryboard, DLNCollectAdViewController::kIdentifier,
+      [](const Json& arguments) { return DLNCollectAdViewController::withArguments(arguments); });
+  ui::ScreenFactory::registerScreen(kStoryboard, DLNCollectStoreViewController::kIdentifier, [] {
+    auto screen = std::make_shared<DLNCollectStoreViewController>();
+    screen->setHidesBottomBarWhenPushed(true);
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(
+      kStoryboard, GEBStoreDetailsViewController::kIdentifier,
+      [](const Json& arguments) { return GEBStoreDetailsViewController::withArguments(arguments); });
+  ui::ScreenFactory::registerScreenWithArguments(
+      kStoryboard, RKActivitiesViewController::kIdentifier,
+      [](const Json& arguments) { return RKActivitiesViewController::withArguments(arguments); });
 }

@@ -12,6 +12,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoProfile(service);
   installDemoAdDetail(service);
   installDemoPayment(service);
+  installDemoCollectRoutes(service);
 }
 
 }  // namespace devservice

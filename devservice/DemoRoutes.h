@@ -27,4 +27,7 @@ void installDemoAdDetail(LocalService& service);
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
 
+// Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
+void installDemoCollectRoutes(LocalService& service);
+
 }  // namespace devservice

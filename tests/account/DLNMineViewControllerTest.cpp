@@ -121,7 +121,7 @@ TEST_F(MineTabTest, EveryRowAndCounterLeadsSomewhere) {
     int section, row;
     const char* title;
   } rows[] = {
-      {2, 0, "我的一维Orvalo友"}, {2, 1, "二维码"}, {3, 0, "爱心卡"}, {3, 1, "喜欢的广告"},
+      {2, 0, "我的一维Orvalo友"}, {2, 1, "二维码"}, {3, 0, "爱心卡"}, {3, 1, "浏览历史"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.title);
@@ -143,8 +143,8 @@ TEST_F(MineTabTest, EveryRowAndCounterLeadsSomewhere) {
     int tag;
     const char* event;
     const char* title;
-  } counters[] = {{0, "myhome_orderlist", "我的订单"}, {1, "myhome_favoritead", "喜欢的广告"},
-                  {2, "myhome_favoriteshop", "关注的店铺"}};
+  } counters[] = {{0, "myhome_orderlist", "我的订单"}, {1, "myhome_favoritead", "心动广告"},
+                  {2, "myhome_favoriteshop", "关注商家"}};
   for (const auto& c : counters) {
     SCOPED_TRACE(c.title);
     ASSERT_TRUE(driver->tap(header(mine).counterButton(c.tag)));

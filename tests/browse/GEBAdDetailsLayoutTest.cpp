@@ -208,12 +208,12 @@ TEST_F(GEBAdDetailsLayoutTest, EveryAppearanceFetchesTheAdAgain) {
   auto screen = open("101");
   ASSERT_TRUE(screen);
   EXPECT_EQ(service().requestCount("GET", "/v2/api/advertising/101"), 1u);
-  // The shop's profile (a placeholder until its screen lands) and back.
+  // The shop's profile and back.
   auto store = std::dynamic_pointer_cast<RKAdDetailStoreInfoCell>(screen->detailsTableView()->cellForRow({1, 0}));
   ASSERT_TRUE(store);
   ASSERT_TRUE(driver->tap(store->button(0)));
   driver->settle();
-  EXPECT_EQ(driver->topScreen()->title(), "商家详情");
+  EXPECT_EQ(driver->topScreen()->title(), "商家信息");
   EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("addetail_shopname"));
   stack()->popViewController(true);
   driver->settle();

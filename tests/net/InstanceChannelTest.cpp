@@ -11,7 +11,13 @@ namespace instance_channel_test {
 
 class InstanceChannelTest : public testsupport::AppTest {
  protected:
-  std::string name = net::InstanceChannel::nameFor(dataDir().string());
+  // Named after this test's own data directory, which exists only from SetUp on: runs side by
+  // side never share a channel.
+  void SetUp() override {
+    AppTest::SetUp();
+    name = net::InstanceChannel::nameFor(dataDir().string());
+  }
+  std::string name;
   std::vector<Json> received;
 };
 

@@ -1,0 +1,77 @@
+// The demo user's liked ads, viewing history (which a clear empties) and each shop's ads, page by
+// page, with pictures the demo service serves itself.
+#include "devservice/DemoRoutes.h"
+
+#include "devservice/LocalService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace devservice {
+
+namespace {
+
+Json demoCollectDocument() {
+  auto path = foundation::Bundle::pathForResource("demo/collect.json");
+  if (!path) return Json::object();
+  std::ifstream in(*path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  auto document = foundation::parseJson(buffer.str());
+  return document && document->is_object() ? *document : Json::object();
+}
+
+// Page `pageNumber` (ten a page) of a list, its picture paths made into addresses of the service
+// that was asked.
+Json demoCollectPage(const RecordedRequest& request, const Json& list) {
+  long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
+  Json content = Json::array();
+  if (!list.is_array() || page < 1) return content;
+  const std::size_t from = static_cast<std::size_t>(page - 1) * 10;
+  for (std::size_t i = from; i < list.size() && i < from + 10; ++i) {
+    Json item = list[i];
+    if (item.is_object() && item.contains("image") && item["image"].is_string()) {
+      const std::string image = item["image"].get<std::string>();
+      if (!image.empty() && image.front() == '/') {
+        item["image"] = "http://" + request.header("Host").value_or("127.0.0.1") + image;
+      }
+    }
+    content.push_back(item);
+  }
+  return content;
+}
+
+}  // namespace
+
+void installDemoCollectRoutes(LocalService& service) {
+  Json document = demoCollectDocument();
+  const Json favorited = document.value("_favorited", Json::array());
+  const Json viewed = document.value("_viewed", Json::array());
+  const Json shopAds = document.value("_shopAds", Json::object());
+  auto cleared = std::make_shared<std::atomic<bool>>(false);
+
+  service.route("GET", "/v2/api/advertising/favorited", [favorited](const RecordedRequest& request) {
+    return Reply::envelope({{"content", demoCollectPage(request, favorited)},
+                            {"total", std::to_string(favorited.size())}});
+  });
+  service.route("GET", "/v2/api/advertising/viewed", [viewed, cleared](const RecordedRequest& request) {
+    const Json list = *cleared ? Json::array() : viewed;
+    return Reply::envelope({{"content", demoCollectPage(request, list)}, {"total", std::to_string(list.size())}});
+  });
+  service.route("DELETE", "/v2/api/advertising/viewed", [cleared](const RecordedRequest&) {
+    *cleared = true;
+    return Reply::envelope(nullptr);
+  });
+  service.route("GET", "/v2/api/advertising/selected_shop", [shopAds](const RecordedRequest& request) {
+    const std::string shopId = request.queryValue("shopId").value_or("");
+    const Json list = shopAds.is_object() && shopAds.contains(shopId) ? shopAds[shopId] : Json::array();
+    return Reply::envelope({{"content", demoCollectPage(request, list)}, {"total", std::to_string(list.size())}});
+  });
+}
+
+}  // namespace devservice
