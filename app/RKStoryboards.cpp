@@ -4,6 +4,7 @@
 #include "account/RKLoginAndRegisterStoryboard.h"
 #include "adpublish/RKAdPublishStoryboard.h"
 #include "browse/RKRouteStoryboard.h"
+#include "browse/mall/RKMallStoryboard.h"
 #include "browse/RKBrowseStoryboard.h"
 #include "account/RKMineStoryboard.h"
 #include "merchant/RKMerchantStoryboard.h"
@@ -15,6 +16,7 @@ void RKStoryboards::registerAll() {
   RKMainStoryboard::registerScreens();
   RKLoginAndRegisterStoryboard::registerScreens();
   RKRouteStoryboard::registerScreens();
+  RKMallStoryboard::registerScreens();
   RKBrowseStoryboard::registerScreens();
   RKMineStoryboard::registerScreens();
   RKMerchantStoryboard::registerScreens();

@@ -13,6 +13,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoAdDetail(service);
   installDemoPayment(service);
   installDemoCollectRoutes(service);
+  installDemoMall(service);
 }
 
 }  // namespace devservice

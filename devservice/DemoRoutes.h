@@ -29,5 +29,7 @@ void installDemoPayment(LocalService& service);
 
 // Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
 void installDemoCollectRoutes(LocalService& service);
+// The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
+void installDemoMall(LocalService& service);
 
 }  // namespace devservice
