@@ -14,6 +14,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoPayment(service);
   installDemoCollectRoutes(service);
   installDemoMall(service);
+  installDemoShopOrders(service);
 }
 
 }  // namespace devservice

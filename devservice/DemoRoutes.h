@@ -31,5 +31,8 @@ void installDemoPayment(LocalService& service);
 void installDemoCollectRoutes(LocalService& service);
 // The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
 void installDemoMall(LocalService& service);
+// The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
+// (DemoShopOrders.cpp).
+void installDemoShopOrders(LocalService& service);
 
 }  // namespace devservice

@@ -1,6 +1,8 @@
 #include "merchant/RKMerchantStoryboard.h"
 
 #include "merchant/JMVVIPViewController.h"
+#include "merchant/RKShopOrderViewController.h"
+#include "merchant/RKShopWantToGoViewController.h"
 #include "merchant/RKStoreListViewController.h"
 #include "merchant/RKStoreViewController.h"
 #include "model/merchant/RKManagerStoreModel.h"
@@ -42,13 +44,17 @@ void RKMerchantStoryboard::registerScreens() {
                       foundation::boolValue(arguments["isOVMoney"]);
     return std::make_shared<JMVVIPViewController>(store, coin);
   });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kShopOrderIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKShopOrderViewController>(RKMerchantStoryboardText(arguments, "shopId"));
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kWantToGoIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKShopWantToGoViewController>(RKMerchantStoryboardText(arguments, "shopId"));
+  });
 
   RKMerchantStoryboardStandIn(kStoryboard, kShopsClauseIdentifier, "商家入驻");
   RKMerchantStoryboardStandIn(kStoryboard, kStoreInfoIdentifier, "店铺资料");
   RKMerchantStoryboardStandIn(kStoryboard, kGoodsReleaseIdentifier, "发布宝贝");
   RKMerchantStoryboardStandIn(kStoryboard, kTimeLimitIdentifier, "店铺活动");
-  RKMerchantStoryboardStandIn(kStoryboard, kWantToGoIdentifier, "想去");
-  RKMerchantStoryboardStandIn(kStoryboard, kShopOrderIdentifier, "店铺订单");
   RKMerchantStoryboardStandIn(kStoryboard, kGoodsListIdentifier, "在售宝贝");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdTemplateIdentifier, "选择模板");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerIdentifier, "广告管理");

@@ -37,6 +37,7 @@ void RKShopMallViewController::viewDidLoad() {
   segmentControl_ = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{kGoodsTitle, kOffersTitle});
   segmentControl_->setFrame({0, 0, 180, 29});
   segmentControl_->setTintColor(ui::Color::whiteColor());
+  segmentControl_->setSelectedTitleColor(HexString::colorWithHexString("#e3383e"));
   segmentControl_->addAction(ui::ControlEvent::ValueChanged,
                              [this] { switchView(segmentControl_->selectedSegmentIndex()); });
   navigationItem().setTitleView(segmentControl_);

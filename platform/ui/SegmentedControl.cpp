@@ -56,7 +56,7 @@ void SegmentedControl::rebuild() {
     b->titleLabel()->setFont(Font::systemFontOfSize(13));
     b->setTitle(titles_[static_cast<std::size_t>(i)]);
     bool on = i == selected_;
-    b->setTitleColor(on ? Color::whiteColor() : tint);
+    b->setTitleColor(on ? selectedTitleColor_ : tint);
     b->setBackgroundColor(on ? tint : Color::clearColor());
     b->addAction(ControlEvent::TouchUpInside, [this, i] { tapSegment(i); });
     addSubview(b);

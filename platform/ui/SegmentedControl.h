@@ -27,6 +27,11 @@ class SegmentedControl : public Control {
   // The user's tap on a segment.
   void tapSegment(int index);
   const std::vector<std::shared_ptr<Button>>& segmentButtons() const { return buttons_; }
+  // The selected segment's title colour (white unless set), for a tint too light for white text.
+  void setSelectedTitleColor(const Color& color) {
+    selectedTitleColor_ = color;
+    rebuild();
+  }
 
   Size sizeThatFits(Size size) const override;
   void layoutSubviews() override;
@@ -39,6 +44,7 @@ class SegmentedControl : public Control {
   std::vector<std::string> titles_;
   std::vector<std::shared_ptr<Button>> buttons_;
   int selected_ = NoSegment;
+  Color selectedTitleColor_ = Color::whiteColor();
 };
 
 }  // namespace ui

@@ -125,6 +125,14 @@ TEST_F(ViewTest, UserChangesSendValueChangedButCodeDoesNot) {
   EXPECT_EQ(segmentChanges, 1);
   segments.tapSegment(1);  // already selected
   EXPECT_EQ(segmentChanges, 1);
+  EXPECT_EQ(segments.segmentButtons()[1]->currentTitleColor(), ui::Color::whiteColor());
+  // A light tint needs a darker selected title.
+  segments.setTintColor(ui::Color::whiteColor());
+  segments.setSelectedTitleColor(ui::Color::redColor());
+  EXPECT_EQ(segments.segmentButtons()[1]->currentTitleColor(), ui::Color::redColor());
+  EXPECT_EQ(segments.segmentButtons()[0]->currentTitleColor(), ui::Color::whiteColor());
+  segments.setSelectedSegmentIndex(0);
+  EXPECT_EQ(segments.segmentButtons()[0]->currentTitleColor(), ui::Color::redColor());
 
   ui::Switch toggle;
   int switchChanges = 0;

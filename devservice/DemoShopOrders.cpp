@@ -1,0 +1,224 @@
+// The demo merchant's order lists: consumed and want-to-go orders of shops 201 and 202, their
+// goods orders page by page, each goods order's detail, and deliveries, which are kept.
+#include "devservice/DemoRoutes.h"
+#include "devservice/LocalService.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devservice {
+
+namespace {
+
+struct DemoShopOrdersGoods {
+  std::string id, shopId, title, price, fee, status, createTime, receiver, mobile, district, address, message;
+  long long coin = 0;
+  std::string company, number;
+  long long deliveredAt = 0;
+};
+
+struct DemoShopOrdersState {
+  std::mutex mutex;
+  std::vector<Json> trades;  // consumed and want-to-go orders, newest first
+  std::vector<DemoShopOrdersGoods> goods;
+};
+
+long long demoShopOrdersNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr long long kDemoShopOrdersHourMs = 3600LL * 1000;
+constexpr long long kDemoShopOrdersDayMs = 24 * kDemoShopOrdersHourMs;
+
+void demoShopOrdersFill(DemoShopOrdersState& state) {
+  const long long now = demoShopOrdersNowMs();
+  const char* const users[][3] = {{"李雷", "139****5678", "1"}, {"韩梅梅", "136****4321", "0"},
+                                  {"王芳", "137****1024", "1"}, {"张伟", "135****8866", "2"},
+                                  {"刘洋", "138****3355", "1"}, {"陈静", "133****9090", "3"}};
+  const char* const texts[] = {"点击想去", "已消费", "超时取消", "用户取消"};
+  const char* const ads[][2] = {{"301", "午市套餐八折 招牌牛肉面加小菜"}, {"302", "新品尝鲜 酸汤肥牛面第二碗半价"}};
+  // Shop 201: 26 orders over the last weeks and last year; shop 202: three.
+  for (int i = 0; i < 29; ++i) {
+    const bool second = i >= 26;
+    const auto& user = users[i % 6];
+    const auto& ad = ads[i % 2];
+    const long long age = i == 0 ? kDemoShopOrdersHourMs : i < 20 ? i * 2 * kDemoShopOrdersDayMs : 400 * kDemoShopOrdersDayMs + i * kDemoShopOrdersDayMs;
+    const std::string status = user[2];
+    state.trades.push_back(Json{{"_shop", second ? "202" : "201"},
+                                {"orderNum", "T2026" + std::to_string(100000 + 37 * i)},
+                                {"actualAmount", status == "1" ? std::to_string(20 + (i * 7) % 60) + ".00" : "0"},
+                                {"advertisingId", ad[0]},
+                                {"advertisingThumbnail", ""},
+                                {"advertisingTitle", ad[1]},
+                                {"createTime", std::to_string(now - age)},
+                                {"status", status},
+                                {"statusStr", texts[std::stoi(status)]},
+                                {"userMobile", user[1]},
+                                {"userName", user[0]},
+                                {"userThumbnail", ""}});
+  }
+  const char* const goodsTitles[] = {"手工辣椒酱 两瓶装", "秘制牛肉干 500克", "老街面馆定制礼盒"};
+  const char* const goodsStates[] = {"6", "6", "7", "2", "6", "7", "2", "2", "6", "7", "2", "2"};
+  for (int i = 0; i < 12; ++i) {
+    DemoShopOrdersGoods g;
+    g.id = std::to_string(8801 + i);
+    g.shopId = "201";
+    g.title = goodsTitles[i % 3];
+    g.price = i % 3 == 1 ? "45.00" : "30.00";
+    g.fee = "8.00";
+    g.status = goodsStates[i];
+    g.createTime = std::to_string(now - (i + 1) * kDemoShopOrdersDayMs / 2);
+    g.receiver = i % 2 ? "王小明" : "赵敏";
+    g.mobile = i % 2 ? "13800138000" : "13912345678";
+    g.district = "上海市 上海市 黄浦区";
+    g.address = i % 2 ? "南京东路100号" : "西藏中路18号5楼";
+    g.message = i % 2 ? "请周末送到" : "";
+    g.coin = i % 2 ? 12 : 0;
+    if (g.status != "6") {
+      g.company = "顺丰速运";
+      g.number = "SF10002000" + std::to_string(30 + i);
+      g.deliveredAt = now - i * kDemoShopOrdersHourMs;
+    }
+    state.goods.push_back(g);
+  }
+  DemoShopOrdersGoods other = state.goods[0];
+  other.id = "8851";
+  other.shopId = "202";
+  other.title = "城南小馆 招牌卤味拼盘";
+  state.goods.push_back(other);
+}
+
+Json demoShopOrdersRow(const DemoShopOrdersGoods& g) {
+  return Json{{"id", g.id},
+              {"orderNo", "P2026" + g.id},
+              {"advertisingId", "301"},
+              {"title", g.title},
+              {"image", ""},
+              {"commodityPrice", g.price},
+              {"commodityExpressFee", g.fee},
+              {"orderAmount", g.price},
+              {"quantity", "1"},
+              {"status", g.status},
+              {"createTime", g.createTime},
+              {"receiverName", g.receiver},
+              {"mobileNo", g.mobile},
+              {"district", g.district},
+              {"detailAddress", g.address},
+              {"websiteOrdersUrl", "/shop/" + g.shopId + "/orders"}};
+}
+
+Json demoShopOrdersDetail(const DemoShopOrdersGoods& g) {
+  const double amount = std::stod(g.price) + std::stod(g.fee) - static_cast<double>(g.coin) * 0.1;
+  char total[32];
+  std::snprintf(total, sizeof total, "%.2f", amount);
+  Json result{{"advertisingId", "301"},
+              {"advertisingImage", ""},
+              {"advertisingTitle", g.title},
+              {"commodityExpressPrice", g.fee},
+              {"commodityMarketPrice", "58.00"},
+              {"commodityPrice", g.price},
+              {"createTime", g.createTime},
+              {"orderAmount", total},
+              {"orderNumber", "P2026" + g.id},
+              {"orderStatus", g.status},
+              {"quantity", "1"},
+              {"shopName", g.shopId == "201" ? "老街面馆" : "城南小馆"},
+              {"shopId", g.shopId},
+              {"userAccountDeduction", "0"},
+              {"userMessage", g.message},
+              {"userOvbDeduction", std::to_string(g.coin)},
+              {"userDistrict",
+               {{"receiverName", g.receiver}, {"mobileNo", g.mobile}, {"district", g.district}, {"detailAddress", g.address}}}};
+  if (!g.company.empty()) {
+    result["expressCompany"] = g.company;
+    result["expressNo"] = g.number;
+    result["deliverTime"] = std::to_string(g.deliveredAt);
+    // Ten days after the delivery the receipt is confirmed on its own.
+    result["receiptTime"] = std::to_string(g.deliveredAt + 10 * kDemoShopOrdersDayMs);
+  }
+  return Json{{"orderNo", "P2026" + g.id}, {"orderId", g.id}, {"orderPaymentResult", result}};
+}
+
+int demoShopOrdersPage(const RecordedRequest& request) {
+  try {
+    return std::max(1, std::stoi(request.queryValue("pageNumber").value_or("1")));
+  } catch (...) {
+    return 1;
+  }
+}
+
+}  // namespace
+
+void installDemoShopOrders(LocalService& service) {
+  auto state = std::make_shared<DemoShopOrdersState>();
+  demoShopOrdersFill(*state);
+
+  service.route("GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const std::string shop = request.queryValue("id").value_or("");
+    const std::string status = request.queryValue("status").value_or("");
+    const int page = demoShopOrdersPage(request);
+    Json content = Json::array();
+    int index = 0;
+    for (const Json& trade : state->trades) {
+      if (trade["_shop"] != shop || (!status.empty() && trade["status"] != status)) continue;
+      if (index >= (page - 1) * 10 && index < page * 10) {
+        Json row = trade;
+        row.erase("_shop");
+        content.push_back(row);
+      }
+      ++index;
+    }
+    return Reply::envelope(Json{{"content", content}});
+  });
+
+  for (const char* shop : {"201", "202"}) {
+    const std::string shopId = shop;
+    service.route("GET", "/v2/api/shopProductTradeOrder/" + shopId, [state, shopId](const RecordedRequest& request) {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      const int page = demoShopOrdersPage(request);
+      Json content = Json::array();
+      int index = 0;
+      for (const auto& g : state->goods) {
+        if (g.shopId != shopId) continue;
+        if (index >= (page - 1) * 10 && index < page * 10) content.push_back(demoShopOrdersRow(g));
+        ++index;
+      }
+      return Reply::envelope(Json{{"content", content}});
+    });
+  }
+
+  for (std::size_t i = 0; i < state->goods.size(); ++i) {
+    const std::string id = state->goods[i].id;
+    service.route("GET", "/v2/api/userProductPay/order/detail/" + id, [state, i](const RecordedRequest&) {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      return Reply::envelope(demoShopOrdersDetail(state->goods[i]));
+    });
+    service.route("POST", "/v2/api/userProductPay/product/order/delivery/" + id, [state, i](const RecordedRequest& request) {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      auto& g = state->goods[i];
+      if (g.status != "6") return Reply::envelope(nullptr, 0, "该订单不能发货");
+      const Json body = request.jsonBody().value_or(Json::object());
+      const auto text = [&](const char* key) {
+        return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
+      };
+      if (text("companyName").empty() || text("expressNo").empty()) {
+        return Reply::envelope(nullptr, 0, "请填写快递公司和快递单号");
+      }
+      g.status = "7";
+      g.company = text("companyName");
+      g.number = text("expressNo");
+      g.deliveredAt = demoShopOrdersNowMs();
+      return Reply::envelope(nullptr, 1, "已发货");
+    });
+  }
+}
+
+}  // namespace devservice

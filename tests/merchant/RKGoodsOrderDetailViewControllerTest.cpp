@@ -1,0 +1,177 @@
+// The shop's goods-order detail: rows by state, the bottom bar, delivery and reload, and what
+// going back tells the list.
+#include "merchant/RKGoodsOrderDetailViewController.h"
+#include "merchant/RKGoodsOrderListViewController.h"
+#include "merchant/RKGoodsSendOutViewController.h"
+#include "merchant/RKShopGoodsOrderCell.h"
+#include "merchant/RKShopGoodsOrderDetailCells.h"
+#include "merchant/RKShopOrderViewController.h"
+#include "model/payment/RKUserProductOrderPayModel.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "model/merchant/RKShopOrderModel.h"
+#include "model/merchant/RKShopProductOrderListModel.h"
+#include "model/payment/RKUserProductTradeOrderDetialModel.h"
+#include "api/RKDataHelper.h"
+#include "tests/merchant/MerchantScreenTest.h"
+
+namespace goodsorderdetailtest {
+
+using merchanttest::MerchantScreenTest;
+
+class RKGoodsOrderDetailViewControllerTest : public MerchantScreenTest {
+ protected:
+  // The demo shop's goods page with its rows loaded.
+  RKGoodsOrderListViewController& openGoods() {
+    RKMerchantStoryboard::registerScreens();
+    auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKShopOrderViewController", Json{{"shopId", "201"}});
+    auto* orders = dynamic_cast<RKShopOrderViewController*>(screen.get());
+    show(screen);
+    EXPECT_TRUE(waitFor([&] { return orders->goodsPage()->pager()->hasLoaded(); }));
+    orders->segmentControl()->tapSegment(1);
+    driver->settle();
+    return *orders->goodsPage();
+  }
+  RKGoodsOrderDetailViewController& openRow(RKGoodsOrderListViewController& list, int row) {
+    EXPECT_TRUE(driver->tapRow(*list.tableView(), {0, row}));
+    driver->settle();
+    auto* detail = dynamic_cast<RKGoodsOrderDetailViewController*>(driver->topScreen());
+    EXPECT_NE(detail, nullptr) << driver->describe();
+    EXPECT_TRUE(waitFor([&] { return !driver->isProgressShowing(); }));
+    driver->settle();
+    return *detail;
+  }
+  static double height(RKGoodsOrderDetailViewController& detail, int section, int row) {
+    return detail.tableView()->rectForRow({section, row}).height();
+  }
+  template <typename Cell>
+  static std::shared_ptr<Cell> cell(RKGoodsOrderDetailViewController& detail, int section, int row) {
+    return std::dynamic_pointer_cast<Cell>(detail.tableView()->cellForRow({section, row}));
+  }
+};
+
+TEST_F(RKGoodsOrderDetailViewControllerTest, DeliveringFromTheDetailReloadsItAndGoingBackUpdatesTheRow) {
+  auto& list = openGoods();
+  ASSERT_EQ(list.dataArr()[0]->status, "6");
+  auto& detail = openRow(list, 0);
+  EXPECT_EQ(detail.title(), "订单详情");
+  auto sent = service().lastRequest("/v2/api/userProductPay/order/detail/8801");
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->queryValue("imageHeight"), "156");
+  EXPECT_EQ(sent->queryValue("imageWidth"), "156");
+  EXPECT_FALSE(detail.bottomView()->isHidden());
+  EXPECT_DOUBLE_EQ(detail.bottomView()->frame().height(), 70);
+  EXPECT_DOUBLE_EQ(height(detail, 0, 0), 139);
+  EXPECT_DOUBLE_EQ(height(detail, 1, 0), 100);
+  EXPECT_DOUBLE_EQ(height(detail, 2, 0), 135);
+  EXPECT_DOUBLE_EQ(height(detail, 2, 1), 42);
+  EXPECT_DOUBLE_EQ(height(detail, 2, 3), 84);
+  EXPECT_EQ(cell<RKShopGoodsOrderDetailTopCell>(detail, 0, 0)->orderStatusLabel()->text(), "等待发货");
+  EXPECT_TRUE(cell<RKShopGoodsOrderDetailTopCell>(detail, 0, 0)->surplusTimeLabel()->isHidden());
+  EXPECT_EQ(cell<RKShopGoodsOrderDetailCommonCell>(detail, 2, 1)->moneyLabel()->text(), "- ￥0.00");
+  EXPECT_EQ(cell<RKShopGoodsOrderDetailCommonCell>(detail, 2, 2)->titleLabel()->text(), "运费");
+  EXPECT_EQ(cell<RKShopGoodsOrderDetailCommonCell>(detail, 2, 2)->moneyLabel()->text(), "+ ￥8.00");
+  EXPECT_EQ(cell<RKShopGoodsOrderDetailMoneyCell>(detail, 2, 3)->realPayMoneyLabel()->text(), "￥38.00");
+  EXPECT_EQ(cell<RKShopGoodsOrderDetailMoneyCell>(detail, 2, 3)->ovbPayLabel()->text(), "￥0");
+  EXPECT_EQ(cell<RKShopGoodsOrderDetailGoodsCell>(detail, 2, 0)->priceLabel()->text(), "0OB+￥30.00");
+  screenshot("goods_order_detail_waiting");
+
+  // Swiping back is off: the button is the way back.
+  EXPECT_FALSE(driver->swipeBack());
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &detail);
+
+  ASSERT_TRUE(driver->tap(detail.bottomBtn()));
+  driver->settle();
+  auto* sendOut = dynamic_cast<RKGoodsSendOutViewController*>(driver->topScreen());
+  ASSERT_NE(sendOut, nullptr);
+  EXPECT_EQ(sendOut->orderId(), "8801");
+  EXPECT_EQ(sendOut->receiverNameLab()->text(), "赵敏");
+  EXPECT_EQ(sendOut->receiverAddressLab()->text(), "上海市 上海市 黄浦区西藏中路18号5楼");
+  driver->type(*sendOut->logisticsNameField(), "圆通快递");
+  driver->type(*sendOut->logisticsNumField(), "YT778899");
+  screenshot("goods_order_send_out");
+  ASSERT_TRUE(driver->tap(sendOut->doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  ASSERT_TRUE(waitFor([&] {
+    return detail.orderDetail() && detail.orderDetail()->orderPaymentResult &&
+           detail.orderDetail()->orderPaymentResult->orderStatus == "7";
+  }));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &detail);
+  EXPECT_TRUE(detail.bottomView()->isHidden());
+  EXPECT_DOUBLE_EQ(height(detail, 0, 0), 169);
+  EXPECT_DOUBLE_EQ(height(detail, 1, 0), 153);
+  auto top = cell<RKShopGoodsOrderDetailTopCell>(detail, 0, 0);
+  EXPECT_EQ(top->orderStatusLabel()->text(), "卖家已发货");
+  EXPECT_FALSE(top->surplusTimeLabel()->isHidden());
+  auto address = cell<RKShopGoodsOrderDetailAddressCell>(detail, 1, 0);
+  EXPECT_EQ(address->expressCompanyLabel()->text(), "圆通快递");
+  EXPECT_EQ(address->expressNoLabel()->text(), "YT778899");
+  screenshot("goods_order_detail_shipped");
+  // The list row still shows what it had until the merchant goes back.
+  EXPECT_EQ(list.dataArr()[0]->status, "6");
+
+  ASSERT_TRUE(driver->tap(detail.leftBarButton()));
+  driver->settle();
+  EXPECT_EQ(list.dataArr()[0]->status, "7");
+  auto row = std::dynamic_pointer_cast<RKShopGoodsOrderCell>(list.tableView()->cellForRow({0, 0}));
+  EXPECT_EQ(row->orderStatusLabel()->text(), "卖家已发货");
+  EXPECT_DOUBLE_EQ(list.tableView()->rectForRow({0, 0}).height(), 164);
+
+  // The delivery is kept: the list asks again and still sees it shipped.
+  driver->pullDown(*list.tableView());
+  ASSERT_TRUE(waitFor([&] { return !list.pager()->isLoading(); }));
+  EXPECT_EQ(list.dataArr()[0]->status, "7");
+}
+
+TEST_F(RKGoodsOrderDetailViewControllerTest, ACompletedOrderAndAFailedLoad) {
+  auto& list = openGoods();
+  ASSERT_EQ(list.dataArr()[3]->status, "2");
+  auto& done = openRow(list, 3);
+  EXPECT_DOUBLE_EQ(height(done, 0, 0), 139);
+  EXPECT_DOUBLE_EQ(height(done, 1, 0), 153);
+  EXPECT_TRUE(done.bottomView()->isHidden());
+  EXPECT_EQ(cell<RKShopGoodsOrderDetailTopCell>(done, 0, 0)->orderStatusLabel()->text(), "交易成功");
+  ASSERT_TRUE(driver->tap(done.leftBarButton()));
+  driver->settle();
+
+  // A load that fails shows the empty order and reports nothing on the way back.
+  const std::string id = list.dataArr()[1]->id.value_or("");
+  service().route("GET", "/v2/api/userProductPay/order/detail/" + id, devservice::Reply::envelope(nullptr, 0, "失败"));
+  auto& failed = openRow(list, 1);
+  EXPECT_EQ(failed.orderDetail(), nullptr);
+  EXPECT_EQ(driver->toast(), std::nullopt);
+  EXPECT_EQ(cell<RKShopGoodsOrderDetailTopCell>(failed, 0, 0)->orderStatusLabel()->text(), "等待付款");
+  EXPECT_TRUE(failed.bottomView()->isHidden());
+  ASSERT_TRUE(driver->tap(failed.leftBarButton()));
+  driver->settle();
+  EXPECT_EQ(list.dataArr()[1]->status, "6");
+}
+
+TEST(RKShopGoodsOrderDetailTopCellCountdown, WordsTheTimeLeft) {
+  struct Case {
+    double seconds;
+    std::optional<std::string> text;
+  };
+  const std::vector<Case> cases = {
+      {3 * 86400 + 5 * 3600 + 1800, "还剩3天5小时自动确认收货"},
+      {86400, "还剩24小时0分钟自动确认收货"},
+      {2 * 3600 + 30 * 60 + 30, "还剩2小时30分钟自动确认收货"},
+      {10 * 60 + 30, "还剩10分钟自动确认收货"},
+      {90, "还剩1分钟自动确认收货"},
+      {60, std::nullopt},
+      {-5, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(RKShopGoodsOrderDetailTopCell::countdownText(c.seconds), c.text);
+  }
+}
+
+}  // namespace goodsorderdetailtest
