@@ -3,6 +3,7 @@
 #include "model/api/RKSalarysModel.h"
 #include "platform/ui/TableView.h"
 #include "shell/RKBaseController.h"
+#include "shell/RKChooserBlocks.h"
 
 #include <functional>
 #include <memory>
@@ -14,12 +15,13 @@
 // choice the editor was opened with. Either way the block gets the range's text and id.
 class DLNEditSalaryViewController : public RKBaseController,
                                     public ui::TableViewDataSource,
-                                    public ui::TableViewDelegate {
+                                    public ui::TableViewDelegate,
+                                    public RKSalaryChooserBlock {
  public:
   static constexpr const char* kTitle = "月薪";
   static constexpr const char* kSelectedImage = "list_selected";
 
-  using SalaryBlock = std::function<void(const std::optional<std::string>& range, const std::optional<std::string>& id)>;
+  using SalaryBlock = RKSalaryChooserBlock::SalaryBlock;
 
   void viewDidLoad() override;
   bool gestureRecognizerShouldBegin(ui::GestureRecognizer& gesture) override;
@@ -36,7 +38,7 @@ class DLNEditSalaryViewController : public RKBaseController,
   const std::optional<std::string>& selectedId() const { return selectedId_; }
   void setSelectedId(const std::optional<std::string>& id) { selectedId_ = id; }
   void setSalaryArr(std::vector<std::shared_ptr<RKSalarysModel>> list) { salaryArr_ = std::move(list); }
-  void setSalaryBlock(SalaryBlock block) { salaryBlock_ = std::move(block); }
+  void setSalaryBlock(SalaryBlock block) override { salaryBlock_ = std::move(block); }
   const std::shared_ptr<ui::TableView>& salaryTableView() const { return salaryTableView_; }
 
  private:

@@ -1,8 +1,8 @@
 #include "adpublish/RKAdManagerDetailViewController.h"
 
 #include "api/UJDataHelper.h"
-#include "browse/GEBAdDetailsInfoCell.h"
-#include "browse/RKAdDetailTitleCell.h"
+#include "shell/GEBAdDetailsInfoCell.h"
+#include "shell/RKAdDetailTitleCell.h"
 #include "model/adpublish/RKAdsModel.h"
 #include "model/api/RKInterestsModelWrapper.h"
 #include "model/api/RKRangeModelWrapper.h"

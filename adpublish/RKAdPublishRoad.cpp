@@ -40,3 +40,16 @@ void RKAdPublishRoad::leave(ui::NavigationController& navigation) {
   }
   navigation.popViewController(true);
 }
+
+void RKAdPublishRoad::finish(ui::NavigationController& navigation, bool republished) {
+  if (isFastSend()) return leave(navigation);
+  const auto& stack = navigation.viewControllers();
+  for (std::size_t i = stack.size(); i-- > 1;) {
+    if (adPublishRoadScreenName(*stack[i]) != kEditScreen) continue;
+    std::size_t target = i - 1;
+    if (!republished && target > 0 && adPublishRoadScreenName(*stack[target]) == kTemplateScreen) --target;
+    navigation.popToIndex(target, true);
+    return;
+  }
+  navigation.popViewController(true);
+}

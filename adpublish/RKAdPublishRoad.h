@@ -14,9 +14,16 @@ class RKAdPublishRoad {
  public:
   // The first screen of the registration road, just above the screen to return to.
   static constexpr const char* kRegistrationTermsScreen = "RKShopsClauseController";
+  static constexpr const char* kEditScreen = "RKAdEditViewController";
+  static constexpr const char* kTemplateScreen = "RKAdTemplateViewController";
 
   // Leaves from the top screen of `navigation`, animated.
   static void leave(ui::NavigationController& navigation);
+  // The return once an ad is released, from the top screen of `navigation`, animated: as leave()
+  // while the fast-send mark is "1"; otherwise to the screen that opened the ad editor (an ad
+  // published again: the ad manager or its detail) or, for a new ad, the one that opened the
+  // template chooser (the store home). Without an editor on the stack the top screen alone goes.
+  static void finish(ui::NavigationController& navigation, bool republished);
   // Whether the fast-send mark is "1".
   static bool isFastSend();
 

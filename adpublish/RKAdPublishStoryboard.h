@@ -7,7 +7,10 @@
 //     "adReleaseType" (0 default template, 1 big picture).
 //   "RKAdContentViewController": "content".
 //   "RKAdPreviewViewController": "adReleaseModel", "storeInfo", "adInfo"; the screen takes the
-//     same record and the picture through RKAdPublishInputs when it implements it.
+//     same record and the picture through RKAdPublishInputs.
+//   "RKAdParameterViewController": "adReleaseModel", "adInfo" (the preview hands over the same
+//     record instead).
+//   "RKAdRangeViewController": no arguments; its opener sets the list and the callback.
 //   "GEBAdManagerViewController": "storeInfo".
 //   "RKAdManagerDetailViewController": "adInfo", "storeInfo" (may be absent) and "rowInAdArr".
 //   "JMVADAnalyseViewController": "storeInfo".
@@ -19,7 +22,8 @@ class RKAdPublishStoryboard {
   static constexpr const char* kEditIdentifier = "RKAdEditViewController";
   static constexpr const char* kContentIdentifier = "RKAdContentViewController";
   static constexpr const char* kPreviewIdentifier = "RKAdPreviewViewController";
-  static constexpr const char* kPreviewTitle = "预览广告";
+  static constexpr const char* kParameterIdentifier = "RKAdParameterViewController";
+  static constexpr const char* kRangeIdentifier = "RKAdRangeViewController";
   static constexpr const char* kManagerIdentifier = "GEBAdManagerViewController";
   static constexpr const char* kManagerDetailIdentifier = "RKAdManagerDetailViewController";
   static constexpr const char* kAnalyseIdentifier = "JMVADAnalyseViewController";

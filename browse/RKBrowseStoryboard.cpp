@@ -5,6 +5,7 @@
 #include "browse/GEBStoreDetailsViewController.h"
 #include "browse/RKActivitiesViewController.h"
 #include "browse/RKHomeViewController.h"
+#include "browse/RKScreeningController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "shell/RKMainStoryboard.h"
 
@@ -17,6 +18,12 @@ void RKBrowseStoryboard::registerScreens() {
     ui::ScreenFactory::registerScreen(kStoryboard, kAdDetailIdentifier,
                                       [] { return RKMainStoryboard::placeholderScreen("广告详情"); });
   }
+  ui::ScreenFactory::registerScreenWithArguments(
+      RKScreeningController::kStoryboard, RKScreeningController::kIdentifier, [](const Json& arguments) {
+        auto screen = std::make_shared<RKScreeningController>();
+        screen->setArguments(arguments);
+        return screen;
+      });
   ui::ScreenFactory::registerScreenWithArguments(
       kStoryboard, DLNCollectAdViewController::kIdentifier,
       [](const Json& arguments) { return DLNCollectAdViewController::withArguments(arguments); });

@@ -1,30 +1,22 @@
 #pragma once
 
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <memory>
-#include <vector>
 
-class RKBannerModel;
+class RKAutoScrollView;
 
-// The banner row of the home feed, 150 points high: the district's first banner, its picture
-// under its title.
+// The banner row of the home feed, 150 points high: a carousel of the district's banners. The
+// home screen is the carousel's data source and delegate.
 class RKHomeActivitiesCell : public ui::TableViewCell {
  public:
   static constexpr const char* kReuseIdentifier = "RKHomeActivitiesCell";
+  static constexpr double kHeight = 150;
 
   RKHomeActivitiesCell();
 
-  void setBanners(const std::vector<std::shared_ptr<RKBannerModel>>& banners);
-
-  const std::shared_ptr<ui::ImageView>& pictureView() const { return picture_; }
-  const std::shared_ptr<ui::Label>& titleLab() const { return title_; }
-
-  void layoutSubviews() override;
+  const std::shared_ptr<RKAutoScrollView>& autoScrollView() const { return autoScrollView_; }
 
  private:
-  std::shared_ptr<ui::ImageView> picture_;
-  std::shared_ptr<ui::Label> title_;
+  std::shared_ptr<RKAutoScrollView> autoScrollView_;
 };

@@ -8,9 +8,11 @@
 #include "browse/RKHomeActivitiesCell.h"
 #include "browse/RKHomeAddressView.h"
 #include "browse/RKHomeTableCell.h"
+#include "browse/RKIndustryViewController.h"
 #include "model/browse/RKAdListModel.h"
 #include "model/browse/RKBannerModel.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageCache.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/Label.h"
@@ -20,8 +22,10 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "shell/RKPaoMaView.h"
 
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -31,7 +35,11 @@ constexpr const char* kHomeNetworkStatusKey = "USERDEFAULTS_NETWORK_STATUS";
 constexpr const char* kHomeGuideShownKey = "USERDEFAULTS_ISSHOW_GUIDE_HOME";
 constexpr const char* kHomeIncomeKey = "USERDEFAULTS_USER_INCOME";
 constexpr const char* kHomeOpenPageKey = "USERDEFAULTS_OPENPAGE";
-constexpr double kHomeBannerHeight = 150;
+constexpr double kHomeBannerHeight = RKHomeViewController::kBannerRowHeight;
+// The guide's hole around the first ad row, below the address bar.
+constexpr double kHomeGuideHoleInset = 3;
+constexpr double kHomeGuideHoleHeight = 225;
+constexpr double kHomeGuideSide = 7;
 constexpr double kHomeNone = 0.01;
 
 foundation::UserDefaults& homeDefaults() { return foundation::UserDefaults::standardUserDefaults(); }
@@ -86,18 +94,29 @@ void RKHomeViewController::layoutViews() {
   double w = root->bounds().width();
   double h = root->bounds().height();
   // Under the navigation bar and above the tab bar.
-  double top = ui::NavigationBar::height;
+  double top = tableTop();
   double bottom = (tabBarController() && !hidesBottomBarWhenPushed()) ? ui::TabBar::height : 0;
   if (tableView_) tableView_->setFrame({0, top, w, std::max(0.0, h - top - bottom)});
   if (goTopBtn_) goTopBtn_->setFrame({w - 15 - 44, h - bottom - 15 - 44, 44, 44});
+  // The notice rests behind the navigation bar until it has something to say.
+  if (paoMaView_) paoMaView_->setFrame({0, ui::NavigationBar::height - (isNoticeShown_ ? 0 : kNoticeHeight), w, kNoticeHeight});
+  double panelTop = top + RKHomeAddressView::kHeight;
+  if (industryVC_ && industryVC_->isViewLoaded()) industryVC_->view()->setFrame({0, panelTop, w, kIndustryPanelHeight});
+  if (backgroundBtn_) backgroundBtn_->setFrame({0, panelTop, w, std::max(0.0, h - panelTop)});
+}
+
+double RKHomeViewController::tableTop() const {
+  return ui::NavigationBar::height + (isNoticeShown_ ? kNoticeHeight : 0);
 }
 
 void RKHomeViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
+  showLaunchView();
   setUI();
   checkLoctionService();
   getAddress();
   getNewestVer();
+  getNotifyData();
 }
 
 void RKHomeViewController::setUI() {
@@ -109,6 +128,10 @@ void RKHomeViewController::setUI() {
   setAutomaticallyAdjustsScrollViewInsets(false);
   if (auto* tabs = tabBarController()) tabs->tabBar()->setTintColor(Utils::colorWithHexString("#222222"));
   tabBarItem().setSelectedImage(ui::Image::named("ic_home_pressed"));
+
+  // Added first: the table slides over it and the navigation bar covers it.
+  paoMaView_ = std::make_shared<RKPaoMaView>();
+  view()->addSubview(paoMaView_);
 
   tableView_ = std::make_shared<ui::TableView>(ui::TableViewStyle::Plain);
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -130,6 +153,14 @@ void RKHomeViewController::setUI() {
   goTopBtn_->setHidden(true);
   goTopBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickGoTopBtn(); });
   view()->addSubview(goTopBtn_);
+
+  backgroundBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+  backgroundBtn_->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.4));
+  backgroundBtn_->setHidden(true);
+  backgroundBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickBgBtn(); });
+  view()->addSubview(backgroundBtn_);
+  industryVC_ = std::make_shared<RKIndustryViewController>();
+  industryVC_->view();
 
   RKPagedListController::Options options;
   options.pageSize = kPageSize;
@@ -156,6 +187,7 @@ void RKHomeViewController::setUI() {
 
 void RKHomeViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
+  hideIndustryView();
   sdk::Analytics::shared().event("homepage");
   auto& center = foundation::NotificationCenter::defaultCenter();
   for (auto token : observers_) center.removeObserver(token);
@@ -172,6 +204,7 @@ void RKHomeViewController::viewWillAppear(bool animated) {
 
 void RKHomeViewController::viewWillDisappear(bool animated) {
   RKBaseController::viewWillDisappear(animated);
+  hideIndustryView();
   clickbgGuide();
   isGotoOtherView_ = true;
   auto& center = foundation::NotificationCenter::defaultCenter();
@@ -329,6 +362,249 @@ void RKHomeViewController::getOpenPage() {
       [](const std::optional<std::string>&) {});
 }
 
+void RKHomeViewController::showLaunchView() {
+  launch_.show(view()->window());
+  // The city is not known yet: this asks for nothing; the fetch that counts follows the address.
+  getOpenPage();
+}
+
+void RKHomeViewController::removeLaunchView() { launch_.remove(); }
+
+// ---- the notice ----
+
+void RKHomeViewController::getNotifyData() {
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  RKDataHelper::shareInstance().getVariousNotifyWithlayoutApp(
+      kNoticeScreenCode,
+      [weak](const Json& data) {
+        auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
+        if (!self || !data.is_object()) return;
+        auto content = data.find("content");
+        if (content == data.end() || !content->is_string() || content->get<std::string>().empty()) return;
+        long seconds = static_cast<long>(foundation::integerValue(data.value("viewSec", Json())));
+        self->paoMaView_->showText(content->get<std::string>());
+        self->paoMaView_->startDurationSeconds(seconds, [weak] {
+          if (auto screen = std::static_pointer_cast<RKHomeViewController>(weak.lock())) screen->closeNotice();
+        });
+        ui::View::animate(kNoticeAnimationSeconds, [self] {
+          self->isNoticeShown_ = true;
+          self->layoutViews();
+        });
+      },
+      [](const std::optional<std::string>&) {});
+}
+
+void RKHomeViewController::closeNotice() {
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  ui::View::animate(kNoticeAnimationSeconds, [weak] {
+    auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
+    if (!self) return;
+    self->isNoticeShown_ = false;
+    self->layoutViews();
+  });
+}
+
+// ---- the banner carousel ----
+
+std::size_t RKHomeViewController::numberOfImageInScrollView(RKAutoScrollView&) {
+  return bannerData_ ? bannerData_->size() : 0;
+}
+
+void RKHomeViewController::imageAtIndex(RKAutoScrollView&, std::size_t index, ui::ImageView& imageView) {
+  if (!bannerData_ || index >= bannerData_->size() || !(*bannerData_)[index]) return;
+  auto target = std::static_pointer_cast<ui::ImageView>(imageView.shared_from_this());
+  std::weak_ptr<ui::ImageView> weak = target;
+  net::ImageCache::shared().setImage(target, (*bannerData_)[index]->picUri.value_or(""),
+                                     ui::Image::named("ad_pic_pbackground"), [weak](const ui::Image&, bool fromNetwork) {
+                                       auto view = weak.lock();
+                                       if (!view || !fromNetwork) return;
+                                       view->setAlpha(0);
+                                       ui::View::animate(0.4, [view] { view->setAlpha(1); });
+                                     });
+}
+
+void RKHomeViewController::didTappedImageAtIndex(RKAutoScrollView&, std::size_t index) {
+  sdk::Analytics::shared().event("homepage_banner" + std::to_string(index + 1));
+  if (!bannerData_ || index >= bannerData_->size() || !(*bannerData_)[index]) return;
+  const auto& banner = *(*bannerData_)[index];
+  if (!banner.url || banner.url->empty()) return;
+  Json arguments = {{"activityUrl", *banner.url},
+                    {"activityTitle", banner.title.value_or("")},
+                    {"imgUrl", banner.picUri.value_or("")}};
+  auto page = ui::ScreenFactory::instantiate("RKBrowse", "RKActivitiesViewController", arguments);
+  if (!page || !navigationController()) return;
+  page->setHidesBottomBarWhenPushed(true);
+  navigationController()->pushViewController(page, true);
+}
+
+// ---- the industry panel ----
+
+void RKHomeViewController::clickAllIndustry() {
+  if (bIsIndustryAnimation_) return;
+  bIsIndustryAnimation_ = true;
+  bool barAtTop = tableView_->contentOffset().y >= kBannerRowHeight || !bannerData_ || bannerData_->empty();
+  if (isShowIndustry_) {
+    hideIndustryView();
+  } else if (barAtTop) {
+    showIndustryView();
+  } else {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    ui::View::animate(
+        kIndustryAnimationSeconds,
+        [weak] {
+          if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) {
+            self->tableView_->setContentOffset({0, kBannerRowHeight});
+          }
+        },
+        [weak](bool) {
+          if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->showIndustryView();
+        });
+  }
+}
+
+void RKHomeViewController::clickBgBtn() {
+  if (bIsIndustryAnimation_) return;
+  bIsIndustryAnimation_ = true;
+  hideIndustryView();
+}
+
+void RKHomeViewController::showIndustryView() {
+  auto panel = industryVC_->view();
+  layoutViews();
+  industryVC_->setBottomConstraint(panel->bounds().height());
+  view()->addSubview(panel);
+  addChildViewController(industryVC_);
+  backgroundBtn_->setHidden(false);
+  std::string current = headView_ ? headView_->industryBtn()->currentTitle() : industryName_;
+  industryVC_->setIndustry(current);
+  industryVC_->tableView()->reloadData();
+  auto red = Utils::colorWithHexString("#e3383e");
+  if (headView_) {
+    headView_->industryBtn()->setTitleColor(red);
+    headView_->expandImg()->setImage(ui::Image::named("uphome"));
+  }
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  industryVC_->setSelectIndustryBlock([weak](const std::string& name, const std::string& id) {
+    if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->industryChosen(name, id);
+  });
+  ui::View::animate(
+      kIndustryAnimationSeconds,
+      [weak, red] {
+        auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
+        if (!self) return;
+        if (self->headView_) {
+          self->headView_->industryBtn()->setTitleColor(red);
+          self->headView_->expandImg()->setTransform(ui::Transform::rotation(M_PI));
+          self->headView_->expandImg()->setImage(ui::Image::named("downhome"));
+        }
+        self->industryVC_->setBottomConstraint(0);
+      },
+      [weak](bool) {
+        auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
+        if (!self) return;
+        self->isShowIndustry_ = true;
+        self->bIsIndustryAnimation_ = false;
+      });
+}
+
+void RKHomeViewController::hideIndustryView() {
+  if (!industryVC_) return;
+  industryVC_->setBottomConstraint(0);
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  ui::View::animate(
+      kIndustryAnimationSeconds,
+      [weak] {
+        auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
+        if (!self) return;
+        if (self->headView_) {
+          self->headView_->industryBtn()->setTitleColor(Utils::colorWithHexString("#999999"));
+          self->headView_->expandImg()->setTransform(ui::Transform::identity());
+          self->headView_->expandImg()->setImage(ui::Image::named("uphome"));
+        }
+        self->industryVC_->setBottomConstraint(self->industryVC_->view()->bounds().height());
+      },
+      [weak](bool) {
+        auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
+        if (!self) return;
+        self->industryVC_->view()->removeFromSuperview();
+        if (self->industryVC_->parentViewController()) self->industryVC_->removeFromParentViewController();
+        self->backgroundBtn_->setHidden(true);
+        self->isShowIndustry_ = false;
+        self->bIsIndustryAnimation_ = false;
+      });
+}
+
+void RKHomeViewController::industryChosen(const std::string& name, const std::string& id) {
+  industryID_ = id;
+  industryName_ = name;
+  if (headView_) {
+    headView_->industryBtn()->setTitle(name);
+    headView_->setNeedsLayout();
+  }
+  hideIndustryView();
+  refresh();
+}
+
+// ---- the guide ----
+
+void RKHomeViewController::showHomeGuide() {
+  ui::Window* window = view()->window() ? view()->window() : ui::Window::keyWindow();
+  if (!window) return;
+  double w = window->bounds().width();
+  double h = window->bounds().height();
+  double holeTop = tableView_->frame().y() + RKHomeAddressView::kHeight + kHomeGuideHoleInset;
+  // The hole fits the first ad row (its picture makes it taller than the smallest hole).
+  double holeHeight = kHomeGuideHoleHeight;
+  if (!adsArr_.empty()) {
+    holeHeight = std::max(holeHeight, heightForRow(*tableView_, ui::IndexPath::forRow(0, 1)).value_or(0) -
+                                          kHomeGuideHoleInset);
+  }
+  double holeBottom = holeTop + holeHeight;
+  auto dim = [window](const ui::Rect& frame) {
+    auto view = std::make_shared<ui::View>(frame);
+    view->setBackgroundColor(ui::Color::blackColor());
+    view->setAlpha(0.8);
+    window->addOverlay(view);
+    return view;
+  };
+  topView_ = dim({0, 0, w, holeTop});
+  bottomView_ = dim({0, holeBottom, w, std::max(0.0, h - holeBottom)});
+  leftView_ = dim({0, holeTop, kHomeGuideSide, holeHeight});
+  rightView_ = dim({w - kHomeGuideSide, holeTop, kHomeGuideSide, holeHeight});
+
+  ui::Image tips = ui::Image::named("tips_03");
+  auto tipsView = std::make_shared<ui::ImageView>(tips);
+  double tipsHeight = tips.size().width > 0 ? tips.size().height * w / tips.size().width : tips.size().height;
+  tipsView->setFrame({0, 2, w, tipsHeight});
+  bottomView_->addSubview(tipsView);
+
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  for (const auto& cover : {topView_, bottomView_}) {
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, cover->bounds());
+    button->setBackgroundColor(ui::Color::clearColor());
+    button->addAction(ui::ControlEvent::TouchUpInside, [weak] {
+      if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->clickbgGuide();
+    });
+    cover->addSubview(button);
+  }
+  isShowGuide_ = true;
+  tableView_->setScrollEnabled(false);
+}
+
+void RKHomeViewController::clickbgGuide() {
+  for (auto* guide : {&topView_, &bottomView_, &leftView_, &rightView_}) {
+    if (*guide) (*guide)->removeFromSuperview();
+    guide->reset();
+  }
+  isShowGuide_ = false;
+  if (tableView_) {
+    tableView_->reloadData();
+    tableView_->setScrollEnabled(true);
+  }
+  homeDefaults().setObject(kHomeGuideShownKey, true);
+  homeDefaults().synchronize();
+}
+
 // ---- the table ----
 
 int RKHomeViewController::numberOfRows(ui::TableView&, int section) {
@@ -341,7 +617,10 @@ std::shared_ptr<ui::TableViewCell> RKHomeViewController::cellForRow(ui::TableVie
   if (indexPath.section == 0) {
     auto cell = std::dynamic_pointer_cast<RKHomeActivitiesCell>(
         table.dequeueReusableCell(RKHomeActivitiesCell::kReuseIdentifier, indexPath));
-    if (cell && bannerData_) cell->setBanners(*bannerData_);
+    if (cell) {
+      cell->autoScrollView()->setAutoScrollDelegate(selfAs<RKAutoScrollViewDelegate>());
+      cell->autoScrollView()->setAutoScrollDataSource(selfAs<RKAutoScrollViewDatasource>());
+    }
     return cell;
   }
   auto cell = table.dequeueReusableCell(RKHomeTableCell::kReuseIdentifier, indexPath);
@@ -369,6 +648,11 @@ std::optional<double> RKHomeViewController::heightForHeader(ui::TableView&, int 
 
 std::shared_ptr<ui::View> RKHomeViewController::viewForHeader(ui::TableView&, int section) {
   if (section != 1) return nullptr;
+  // One bar for the screen's life: the open panel's colours and arrow stay across reloads.
+  if (headView_) {
+    reloadAddressBar();
+    return headView_;
+  }
   headView_ = std::make_shared<RKHomeAddressView>();
   headView_->setFrame({0, 0, tableView_->bounds().width(), RKHomeAddressView::kHeight});
   reloadAddressBar();

@@ -6,7 +6,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "browse/RKAutoScrollView.h"
 #include "shell/RKBaseController.h"
+#include "shell/RKLaunchPageOverlay.h"
 #include "shell/RKPagedListController.h"
 
 #include <memory>
@@ -17,6 +19,8 @@
 class RKAdListModel;
 class RKBannerModel;
 class RKHomeAddressView;
+class RKIndustryViewController;
+class RKPaoMaView;
 class RKVersionModel;
 
 namespace sdk {
@@ -30,7 +34,9 @@ struct ReverseGeoCodeResult;
 // one) and sends the push channel to the service.
 class RKHomeViewController : public RKBaseController,
                              public ui::TableViewDataSource,
-                             public ui::TableViewDelegate {
+                             public ui::TableViewDelegate,
+                             public RKAutoScrollViewDatasource,
+                             public RKAutoScrollViewDelegate {
  public:
   static constexpr const char* kStoryboard = "RKMain";
   static constexpr const char* kIdentifier = "RKHomeViewController";
@@ -49,6 +55,13 @@ class RKHomeViewController : public RKBaseController,
   static constexpr int kLocationOffTag = 2;
   // The go-to-top button shows once the feed is scrolled further than this.
   static constexpr double kGoTopOffset = 960;
+  // The banner row's height: scrolled this far, the address bar is at the top.
+  static constexpr double kBannerRowHeight = 150;
+  static constexpr double kNoticeHeight = 42;
+  static constexpr double kNoticeAnimationSeconds = 0.75;
+  static constexpr double kIndustryPanelHeight = 300;
+  static constexpr double kIndustryAnimationSeconds = 0.3;
+  static constexpr const char* kNoticeScreenCode = "0";
 
   RKHomeViewController();
   ~RKHomeViewController() override;
@@ -79,17 +92,29 @@ class RKHomeViewController : public RKBaseController,
   // The district id of `city` in the stored district tree; absent when unknown.
   std::optional<std::string> districtId() const;
 
-  // ---- banners, launch page, version ----
+  // ---- banners, launch page, notice, version ----
   void getAcitvitiesData();
   void getOpenPage();
+  // The stored launch page over the whole window, when it is due and none was shown in this run.
+  void showLaunchView();
+  void removeLaunchView();
+  void getNotifyData();
   void getNewestVer();
   // What the version reply asks for: the required or optional update alert, or nothing.
   void handleNewestVersion(const std::shared_ptr<RKVersionModel>& version);
 
-  // ---- hooks of the industry panel and the guide ----
-  void clickAllIndustry() {}
-  void showHomeGuide() {}
-  void clickbgGuide() {}
+  // ---- the industry panel and the guide ----
+  // The address bar's industry button: opens or closes the panel; ignored while it moves.
+  void clickAllIndustry();
+  // The dimming behind the open panel: closes it; ignored while it moves.
+  void clickBgBtn();
+  void showIndustryView();
+  void hideIndustryView();
+  // The panel's choice: the feed again from page 1, of that industry only.
+  void industryChosen(const std::string& name, const std::string& id);
+  void showHomeGuide();
+  // Closes the guide (whether or not it is shown) and marks it seen for good.
+  void clickbgGuide();
 
   // ---- state ----
   const std::vector<std::shared_ptr<RKAdListModel>>& adsArr() const { return adsArr_; }
@@ -111,6 +136,19 @@ class RKHomeViewController : public RKBaseController,
   const std::shared_ptr<ui::Button>& goTopBtn() const { return goTopBtn_; }
   const std::shared_ptr<RKHomeAddressView>& headView() const { return headView_; }
   const std::shared_ptr<RKPagedListController>& pager() const { return pager_; }
+  const RKLaunchPageOverlay& launchOverlay() const { return launch_; }
+  const std::shared_ptr<RKPaoMaView>& paoMaView() const { return paoMaView_; }
+  const std::shared_ptr<RKIndustryViewController>& industryVC() const { return industryVC_; }
+  const std::shared_ptr<ui::Button>& backgroundBtn() const { return backgroundBtn_; }
+  bool isShowIndustry() const { return isShowIndustry_; }
+  bool isIndustryAnimation() const { return bIsIndustryAnimation_; }
+  bool isNoticeShown() const { return isNoticeShown_; }
+  const std::shared_ptr<ui::View>& guideBottomView() const { return bottomView_; }
+
+  // ---- the banner carousel ----
+  std::size_t numberOfImageInScrollView(RKAutoScrollView& scrollView) override;
+  void imageAtIndex(RKAutoScrollView& scrollView, std::size_t index, ui::ImageView& imageView) override;
+  void didTappedImageAtIndex(RKAutoScrollView& scrollView, std::size_t index) override;
 
   // ---- the table ----
   int numberOfSections(ui::TableView&) override { return 2; }
@@ -132,6 +170,8 @@ class RKHomeViewController : public RKBaseController,
 
   void setUI();
   void layoutViews();
+  double tableTop() const;
+  void closeNotice();
   void requestFeed(const std::shared_ptr<RKPagedListController::Ticket>& ticket);
   void geoCodeSucceeded(const sdk::ReverseGeoCodeResult& result);
   void geoCodeFailed();
@@ -147,6 +187,14 @@ class RKHomeViewController : public RKBaseController,
   std::shared_ptr<RKHomeAddressView> headView_;
   std::shared_ptr<RKPagedListController> pager_;
   std::vector<foundation::NotificationCenter::ObserverToken> observers_;
+  RKLaunchPageOverlay launch_;
+  std::shared_ptr<RKPaoMaView> paoMaView_;
+  std::shared_ptr<RKIndustryViewController> industryVC_;
+  std::shared_ptr<ui::Button> backgroundBtn_;
+  std::shared_ptr<ui::View> topView_;
+  std::shared_ptr<ui::View> bottomView_;
+  std::shared_ptr<ui::View> leftView_;
+  std::shared_ptr<ui::View> rightView_;
 
   std::vector<std::shared_ptr<RKAdListModel>> adsArr_;
   std::optional<std::vector<std::shared_ptr<RKBannerModel>>> bannerData_;
@@ -159,6 +207,9 @@ class RKHomeViewController : public RKBaseController,
   bool isStartRefreshAddress_ = false;
   bool isShowGuide_ = false;
   bool isGotoOtherView_ = false;
+  bool isShowIndustry_ = false;
+  bool bIsIndustryAnimation_ = false;
+  bool isNoticeShown_ = false;
   std::string city_;
   std::string address_;
   std::optional<std::string> industryID_;

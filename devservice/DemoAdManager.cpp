@@ -1,5 +1,6 @@
-// The demo merchant's ads as the ad manager and the ad analysis see them: shop 201's ads on line,
-// in audit or rejected, and off line, six to a page; an ad taken down moves to the offline list.
+// The demo merchant's ads as the ad manager and the ad analysis see them: shop 201's ads on line
+// and off line, six to a page; an ad taken down moves to the offline list. (The audit list, with
+// the ads just published, answers from DemoAdRelease.cpp.)
 // The analysis and the interested users come page by page, with dates relative to now. The data
 // comes from resources/demo/admanager.json; the pictures from resources/demo/images.
 #include "devservice/DemoRoutes.h"
@@ -22,7 +23,7 @@ namespace {
 
 struct DemoAdManagerState {
   std::mutex mutex;
-  // By shop: "online", "review", "offline".
+  // By shop: "online", "offline".
   std::map<std::string, Json> shops;
   Json analysis = Json::object();
   Json favoritedUsers = Json::object();
@@ -90,7 +91,6 @@ void installDemoAdManager(LocalService& service) {
 
   const std::pair<const char*, const char*> lists[] = {
       {"/api/shop/advertisings/pull_on", "online"},
-      {"/api/shop/advertisings/audit_reject", "review"},
       {"/api/shop/advertisings/pull_off", "offline"},
   };
   for (const auto& [path, list] : lists) {

@@ -11,6 +11,8 @@ void installDemoRoutes(LocalService& service) {
   installDemoAdManager(service);
   installDemoProfile(service);
   installDemoAdDetail(service);
+  installDemoStoreEdit(service);
+  installDemoAdRelease(service);
   installDemoPayment(service);
   installDemoCollectRoutes(service);
   installDemoMall(service);

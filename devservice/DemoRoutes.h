@@ -23,10 +23,14 @@ void installDemoProfile(LocalService& service);
 
 // The ad detail: ads with what the demo user answered, liked, followed and ordered.
 void installDemoAdDetail(LocalService& service);
+// The demo merchant's shops: store updates kept and replied by the detail and list (DemoStoreEdit.cpp).
+void installDemoStoreEdit(LocalService& service);
 // Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
 
+// Ad publishing: the release is taken and the new ad waits in its shop's audit list.
+void installDemoAdRelease(LocalService& service);
 // Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
 void installDemoCollectRoutes(LocalService& service);
 // The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).

@@ -3,6 +3,7 @@
 #include "merchant/JMVVIPViewController.h"
 #include "merchant/RKShopOrderViewController.h"
 #include "merchant/RKShopWantToGoViewController.h"
+#include "merchant/RKStoreInfoViewController.h"
 #include "merchant/RKStoreListViewController.h"
 #include "merchant/RKStoreViewController.h"
 #include "model/merchant/RKManagerStoreModel.h"
@@ -34,6 +35,15 @@ void RKMerchantStoryboard::registerScreens() {
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStoreIdentifier, [](const Json& arguments) {
     return std::make_shared<RKStoreViewController>(RKMerchantStoryboardText(arguments, "storeId"));
   });
+  // The editor works on its own record made from the dictionary; the store home loads the shop
+  // afresh whenever it shows again, so the saved data reaches it that way.
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStoreInfoIdentifier, [](const Json& arguments) {
+    std::shared_ptr<RKManagerStoreModel> store;
+    if (arguments.is_object() && arguments.contains("storeInfo")) {
+      store = foundation::Record::fromJson<RKManagerStoreModel>(arguments["storeInfo"]);
+    }
+    return std::make_shared<RKStoreInfoViewController>(store);
+  });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kVIPIdentifier, [](const Json& arguments) {
     std::shared_ptr<RKManagerStoreModel> store;
     if (arguments.is_object() && arguments.contains("storeInfo")) {
@@ -52,7 +62,6 @@ void RKMerchantStoryboard::registerScreens() {
   });
 
   RKMerchantStoryboardStandIn(kStoryboard, kShopsClauseIdentifier, "商家入驻");
-  RKMerchantStoryboardStandIn(kStoryboard, kStoreInfoIdentifier, "店铺资料");
   RKMerchantStoryboardStandIn(kStoryboard, kGoodsReleaseIdentifier, "发布宝贝");
   RKMerchantStoryboardStandIn(kStoryboard, kTimeLimitIdentifier, "店铺活动");
   RKMerchantStoryboardStandIn(kStoryboard, kGoodsListIdentifier, "在售宝贝");

@@ -16,8 +16,8 @@
 
 namespace admanagertest {
 
-// The merchant's ad screens on the demo data: shop 201 (approved) has seven ads on line, one
-// waiting for audit, one rejected and three off line; its analysis has five ads; ad 301 has
+// The merchant's ad screens on the demo data: shop 201 (approved) has seven ads on line and three
+// off line; the audit list holds one ad waiting and one rejected; its analysis has five ads; ad 301 has
 // fourteen interested users.
 class AdManagerScreenTest : public adpublishtest::AdPublishScreenTest {
  public:

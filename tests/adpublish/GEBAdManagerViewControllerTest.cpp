@@ -87,8 +87,8 @@ TEST_F(AdManagerTest, RowsShowTheirKindAndState) {
   EXPECT_FALSE(manager->reviewBtn()->isEnabled());
   EXPECT_TRUE(manager->onlineBtn()->isEnabled());
   EXPECT_EQ(manager->scrollView()->contentOffset().x, 375);
-  EXPECT_THAT(rowTexts(*manager->reviewVC(), 0), ElementsAre("春节年夜饭预订", "审核中"));
-  EXPECT_THAT(rowTexts(*manager->reviewVC(), 1), ElementsAre("全场五折狂欢", "审核不通过,广告内容涉及夸大宣传", "再次发布"));
+  EXPECT_THAT(rowTexts(*manager->reviewVC(), 0), ElementsAre("周末狂欢", "审核中"));
+  EXPECT_THAT(rowTexts(*manager->reviewVC(), 1), ElementsAre("会员日", "审核不通过,图片不清晰", "再次发布"));
   EXPECT_TRUE(row(*manager->reviewVC(), 1)->enter2Btn()->isEnabled());
   EXPECT_TRUE(driver->hasText("审核中"));
   screenshot("admanager-review");

@@ -2,7 +2,7 @@
 // with its arithmetic, and the re-publish gate.
 #include "tests/adpublish/AdManagerScreenTest.h"
 
-#include "browse/GEBAdDetailsInfoCell.h"
+#include "shell/GEBAdDetailsInfoCell.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 // Loading the ad and laying it out: the two layouts, the head block, the title, the bottom and
 // order bars, the table rows, the refetch on each appearance and the load failure.
 #include "browse/GEBAdDetailsHeadCell.h"
-#include "browse/GEBAdDetailsInfoCell.h"
+#include "shell/GEBAdDetailsInfoCell.h"
 #include "browse/RKAdDetailStoreInfoCell.h"
-#include "browse/RKAdDetailTitleCell.h"
-#include "browse/RKAdDetailVipCell.h"
+#include "shell/RKAdDetailTitleCell.h"
+#include "shell/RKAdDetailVipCell.h"
 #include "platform/ui/NavigationBar.h"
 #include "tests/browse/AdDetailScreenTest.h"
 

@@ -1,5 +1,5 @@
 // The ad row and the ad info cell, filled as the lists fill them.
-#include "browse/GEBAdDetailsInfoCell.h"
+#include "shell/GEBAdDetailsInfoCell.h"
 #include "browse/RKHomeTableCell.h"
 #include "model/browse/RKAdListModel.h"
 #include "platform/foundation/Record.h"

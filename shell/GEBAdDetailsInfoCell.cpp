@@ -1,4 +1,4 @@
-#include "browse/GEBAdDetailsInfoCell.h"
+#include "shell/GEBAdDetailsInfoCell.h"
 
 #include "api/Utils.h"
 #include "shell/NSDate+Format.h"

@@ -1,4 +1,4 @@
-#include "browse/RKAdDetailTitleCell.h"
+#include "shell/RKAdDetailTitleCell.h"
 
 #include "api/Utils.h"
 

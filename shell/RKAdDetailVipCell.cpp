@@ -1,4 +1,4 @@
-#include "browse/RKAdDetailVipCell.h"
+#include "shell/RKAdDetailVipCell.h"
 
 #include "api/Utils.h"
 

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "adpublish/RKAdParameterCells.h"
+#include "adpublish/RKAdParameterViewController.h"
+#include "adpublish/RKAdPreviewViewController.h"
+#include "adpublish/RKAdRangeViewController.h"
+#include "tests/adpublish/AdPublishScreenTest.h"
+
+#include <string>
+
+namespace adpublishtest {
+
+// The last two publishing screens, pushed over a stand-in store home with the record they take by
+// reference.
+class AdParameterScreenTest : public AdPublishScreenTest {
+ public:
+  // A record as the editor leaves it for a new default-template ad with a picture to upload.
+  static Json newAd(int type = 0) {
+    return Json{{"shopId", "201"},
+                {"title", "周末大促"},
+                {"descp", type == 0 ? Json("全场八折") : Json()},
+                {"image", ""},
+                {"promotionStartDate", dayFromNow(0)},
+                {"promotionEndDate", dayFromNow(5)},
+                {"type", type},
+                {"isSelectedPrivilege", true},
+                {"isSelectedOvbPrivilege", true}};
+  }
+
+  // The record with those fields set (texts, "type" and the two privilege choices); the others
+  // hold nothing, as in a record the editor has just made.
+  static std::shared_ptr<RKAdReleaseModel> record(const Json& fields) {
+    auto model = std::make_shared<RKAdReleaseModel>();
+    auto text = [&](const char* key, std::optional<std::string>& field) {
+      if (fields.contains(key) && fields[key].is_string()) field = fields[key].get<std::string>();
+    };
+    text("shopId", model->shopId);
+    text("image", model->image);
+    text("title", model->title);
+    text("descp", model->descp);
+    text("startDate", model->startDate);
+    text("endDate", model->endDate);
+    text("promotionStartDate", model->promotionStartDate);
+    text("promotionEndDate", model->promotionEndDate);
+    text("matchRange", model->matchRange);
+    text("maxInterestNum", model->maxInterestNum);
+    text("matchSex", model->matchSex);
+    text("matchMinAge", model->matchMinAge);
+    text("matchMaxAge", model->matchMaxAge);
+    text("matchSalary", model->matchSalary);
+    text("preId", model->preId);
+    if (fields.contains("type")) model->type = fields["type"].get<int>();
+    if (fields.contains("isSelectedPrivilege")) model->isSelectedPrivilege = fields["isSelectedPrivilege"].get<bool>();
+    if (fields.contains("isSelectedOvbPrivilege")) {
+      model->isSelectedOvbPrivilege = fields["isSelectedOvbPrivilege"].get<bool>();
+    }
+    return model;
+  }
+
+  static void storeUsableCount(const std::string& count) {
+    defaults().setObject(RKAdParameterViewController::kUsableCountKey, count);
+  }
+
+  RKAdPreviewViewController& openPreview(std::shared_ptr<RKAdReleaseModel> model, const ui::Image& picture,
+                                         const Json& storeInfo = store()) {
+    freshStack();
+    auto screen = ui::ScreenFactory::instantiate(kStore, RKAdPublishStoryboard::kPreviewIdentifier,
+                                                 Json{{"storeInfo", storeInfo}});
+    auto* inputs = dynamic_cast<RKAdPublishInputs*>(screen.get());
+    EXPECT_NE(inputs, nullptr);
+    inputs->setAdReleaseModel(std::move(model));
+    inputs->setAdImg(picture);
+    stack().pushViewController(screen, false);
+    driver->settle();
+    auto* preview = dynamic_cast<RKAdPreviewViewController*>(driver->topScreen());
+    EXPECT_NE(preview, nullptr) << driver->topScreenName();
+    return *preview;
+  }
+
+  RKAdParameterViewController& openParameters(std::shared_ptr<RKAdReleaseModel> model,
+                                              const ui::Image& picture = photo()) {
+    freshStack();
+    auto screen = std::make_shared<RKAdParameterViewController>();
+    screen->setAdReleaseModel(std::move(model));
+    screen->setAdImg(picture);
+    stack().pushViewController(screen, false);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), screen.get()) << driver->topScreenName();
+    return *screen;
+  }
+
+  std::shared_ptr<RKAdParameterCell> parameterCell(RKAdParameterViewController& screen, int section, int row) {
+    return std::dynamic_pointer_cast<RKAdParameterCell>(screen.tableView()->cellForRow({section, row}));
+  }
+  std::string rowValue(RKAdParameterViewController& screen, int section, int row) {
+    auto cell = parameterCell(screen, section, row);
+    return cell ? cell->detailText()->text() : "<no cell>";
+  }
+  // Draws every row again, as scrolling them off and back does.
+  void redraw(RKAdParameterViewController& screen) {
+    screen.tableView()->reloadData();
+    driver->settle();
+  }
+
+  void typeCap(RKAdParameterViewController& screen, const std::string& cap) {
+    auto cell = parameterCell(screen, RKAdParameterViewController::kBasicSection, RKAdParameterViewController::kCapRow);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(driver->paste(*cell->detailText(), cap));
+  }
+
+  void tapDone(RKAdParameterViewController& screen) {
+    driver->scrollToBottom(*screen.tableView());
+    ASSERT_TRUE(driver->tap(screen.doneBtn())) << driver->describe();
+    driver->settle();
+  }
+
+  void tapRow(RKAdParameterViewController& screen, int section, int row) {
+    ASSERT_TRUE(driver->tapRow(*screen.tableView(), {section, row})) << section << "." << row;
+    driver->settle();
+  }
+
+  // Waits for the success alert of a release and answers it.
+  void confirmRelease() {
+    ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+    EXPECT_EQ(driver->alert()->title(), RKAdParameterViewController::kReleasedTitle);
+    EXPECT_EQ(driver->alert()->message(), RKAdParameterViewController::kReleasedMessage);
+    ASSERT_TRUE(driver->answerAlert("确定"));
+    for (int i = 0; i < 3; ++i) driver->settle();
+  }
+};
+
+}  // namespace adpublishtest

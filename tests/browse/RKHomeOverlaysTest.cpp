@@ -1,0 +1,457 @@
+// The home screen's launch page, notice, banner carousel, industry panel and first-run guide,
+// through the screen driver against the demo service.
+#include "browse/RKActivitiesViewController.h"
+#include "browse/RKAutoScrollView.h"
+#include "browse/RKHomeActivitiesCell.h"
+#include "browse/RKHomeAddressView.h"
+#include "browse/RKIndustryCell.h"
+#include "browse/RKIndustryViewController.h"
+#include "model/browse/RKAdListModel.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/sdk/RecordingAnalytics.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "shell/RKGlobalData.h"
+#include "shell/RKPaoMaView.h"
+#include "tests/browse/HomeScreenTest.h"
+
+#include <gmock/gmock.h>
+
+namespace homeoverlaystest {
+
+using devservice::Reply;
+using hometest::HomeScreenTest;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+constexpr const char* kOpenPageKey = "USERDEFAULTS_OPENPAGE";
+constexpr const char* kGuideKey = "USERDEFAULTS_ISSHOW_GUIDE_HOME";
+constexpr const char* kIncomeKey = "USERDEFAULTS_USER_INCOME";
+constexpr const char* kNoticePath = "/v2/api/notify/variousNotify/0";
+
+class RKHomeOverlaysTest : public HomeScreenTest {
+ protected:
+  void SetUp() override {
+    HomeScreenTest::SetUp();
+    // Most cases want no guide in the way; the guide's own cases put these back.
+    defaults().setObject(kGuideKey, true);
+    defaults().setObject(kIncomeKey, 12.5);
+  }
+
+  // A home screen built now, as at the app's launch, on the window.
+  std::shared_ptr<RKHomeViewController> buildHome() {
+    auto screen = std::make_shared<RKHomeViewController>();
+    screen->view();
+    driver->settle();
+    return screen;
+  }
+
+  std::shared_ptr<RKHomeActivitiesCell> bannerRow() {
+    auto& table = *home()->tableView();
+    table.layoutIfNeeded();
+    return std::dynamic_pointer_cast<RKHomeActivitiesCell>(table.cellForRow(ui::IndexPath::forRow(0, 0)));
+  }
+
+  size_t openPageRequests() {
+    size_t count = 0;
+    for (const auto& request : service().requests()) count += request.path.rfind("/v2/api/openpage/", 0) == 0;
+    return count;
+  }
+
+  ui::NavigationController* homeStack() { return home()->navigationController(); }
+
+  void showPanel() {
+    ASSERT_TRUE(driver->tap(home()->headView()->industryBtn())) << driver->describe();
+    clock().advance(1.0);
+    driver->settle();
+    ASSERT_TRUE(home()->isShowIndustry());
+  }
+};
+
+// ---- launch page ----
+
+TEST_F(RKHomeOverlaysTest, TheStoredLaunchPageShowsOnlyInsideItsWindowAndClosesByItsType) {
+  struct Case {
+    const char* name;
+    double startFromNow;
+    double endFromNow;  // seconds; NAN: no end
+    Json type;
+    bool shown;
+    bool skip;
+  };
+  const Case cases[] = {
+      {"current, type 0", -60, 3600, 0, true, false},
+      {"current, type 1", -60, 3600, 1, true, true},
+      {"current, no type", -60, 3600, Json(), true, false},
+      {"starts later", 60, 3600, 0, false, false},
+      {"ended", -3600, -60, 0, false, false},
+      {"no end", -60, NAN, 1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RKGlobalData::shareInstance().setHasShowLaunchPage(false);
+    double now = foundation::now();
+    Json page = {{"img", url("/demo/images/launch01.png")}, {"startTime", (now + c.startFromNow) * 1000}};
+    if (!std::isnan(c.endFromNow)) page["endTime"] = (now + c.endFromNow) * 1000;
+    if (!c.type.is_null()) page["type"] = c.type;
+    defaults().setObject(kOpenPageKey, page);
+
+    auto screen = buildHome();
+    const auto& overlay = screen->launchOverlay().launchView();
+    EXPECT_EQ(overlay && overlay->superview(), c.shown) << driver->describe();
+    EXPECT_EQ(driver->hasText("跳过"), c.skip) << driver->describe();
+    // Shown or not, the run's launch page has been dealt with only when one showed.
+    EXPECT_EQ(RKGlobalData::shareInstance().hasShowLaunchPage(), c.shown);
+    if (!c.shown) continue;
+    if (std::string(c.name) == "current, type 1") screenshot("home-launch-page-skip");
+    clock().advance(3.0);
+    driver->settle();
+    clock().advance(1.0);
+    driver->settle();
+    if (c.skip) {
+      EXPECT_TRUE(overlay->superview()) << "a page with a skip button stays until the user skips";
+      ASSERT_TRUE(driver->tap("跳过"));
+      clock().advance(1.0);
+      driver->settle();
+    }
+    EXPECT_FALSE(overlay->superview()) << driver->describe();
+  }
+}
+
+TEST_F(RKHomeOverlaysTest, ALaunchPageShowsOncePerRunAndNotWithoutAStoredPage) {
+  RKGlobalData::shareInstance().setHasShowLaunchPage(false);
+  defaults().removeObjectForKey(kOpenPageKey);
+  auto none = buildHome();
+  EXPECT_FALSE(none->launchOverlay().launchView());
+  EXPECT_TRUE(RKGlobalData::shareInstance().hasShowLaunchPage()) << "nothing stored: dealt with";
+
+  double now = foundation::now();
+  defaults().setObject(kOpenPageKey, {{"img", ""}, {"startTime", (now - 1) * 1000}, {"endTime", (now + 60) * 1000}});
+  auto later = buildHome();
+  EXPECT_FALSE(later->launchOverlay().launchView()) << "the login screen or an earlier build showed it";
+}
+
+TEST_F(RKHomeOverlaysTest, TheFetchedLaunchPageIsStoredOrRemovedByTheReply) {
+  showDemoFeed();
+  ASSERT_TRUE(waitFor([&] { return defaults().hasKey(kOpenPageKey); }));
+  Json stored = defaults().objectForKey(kOpenPageKey);
+  EXPECT_EQ(stored.value("type", -1), 0);
+  EXPECT_EQ(stored.value("img", ""), url("/demo/images/launch01.png"));
+  // The next launch shows it: over everything, its picture from the service, gone after 3 s.
+  RKGlobalData::shareInstance().setHasShowLaunchPage(false);
+  auto next = buildHome();
+  auto overlay = next->launchOverlay().launchView();
+  ASSERT_TRUE(overlay && overlay->superview());
+  auto picture = std::dynamic_pointer_cast<ui::ImageView>(overlay->subviews().front());
+  ASSERT_TRUE(picture);
+  double placeholderWidth = picture->image().size().width;
+  EXPECT_TRUE(waitFor([&] { return picture->image().size().width != placeholderWidth; }));
+  screenshot("home-launch-page");
+  clock().advance(4.0);
+  driver->settle();
+  EXPECT_FALSE(overlay->superview());
+
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::optional<std::string> storedImg;  // absent: nothing stored
+  };
+  Json page = {{"img", "http://x/p.png"}, {"startTime", 1}, {"endTime", 2}};
+  const Case cases[] = {
+      {"a page", Reply::envelope(page), "http://x/p.png"},
+      {"an empty dictionary", Reply::envelope(Json::object()), std::nullopt},
+      {"a list", Reply::envelope(Json::array({page})), std::nullopt},
+      {"a text", Reply::envelope("page"), std::nullopt},
+      {"nothing", Reply::envelope(Json()), std::nullopt},
+  };
+  auto storedImg = [&]() -> std::optional<std::string> {
+    Json value = defaults().objectForKey(kOpenPageKey);
+    if (!value.is_object()) return std::nullopt;
+    return value.value("img", "");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    defaults().setObject(kOpenPageKey, {{"img", "old"}});
+    service().route("GET", "/v2/api/openpage/*", c.reply);
+    home()->getOpenPage();
+    EXPECT_TRUE(waitFor([&] { return storedImg() == c.storedImg; })) << storedImg().value_or("(none)");
+  }
+  // A failure changes nothing.
+  service().route("GET", "/v2/api/openpage/*", Reply::envelope(Json(), 0, "出错了"));
+  size_t before = openPageRequests();
+  home()->getOpenPage();
+  ASSERT_TRUE(waitFor([&] { return openPageRequests() > before; }));
+  driver->settle();
+  EXPECT_EQ(storedImg(), std::nullopt);
+}
+
+// ---- notice ----
+
+TEST_F(RKHomeOverlaysTest, TheNoticeStaysWithItsCloseButtonOrClosesByItselfAfterViewSec) {
+  auto* screen = home();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return screen->isNoticeShown(); }));
+  driver->settle();
+  clock().advance(1.0);
+  driver->settle();
+  // The demo's notice: viewSec 0, so the strip stays under the navigation bar with a close button.
+  const auto& strip = screen->paoMaView();
+  EXPECT_THAT(driver->describe(), HasSubstr("本周末全城美食节开幕"));
+  EXPECT_EQ(strip->frame().y(), 64);
+  EXPECT_EQ(strip->frame().height(), 42);
+  EXPECT_EQ(screen->tableView()->frame().y(), 106);
+  ASSERT_TRUE(strip->closeBtn());
+  EXPECT_FALSE(strip->closeBtn()->isHidden());
+  clock().advance(60);
+  driver->settle();
+  EXPECT_EQ(strip->frame().y(), 64) << "only the user closes it";
+  screenshot("home-notice");
+  double tableHeight = screen->tableView()->frame().height();
+  ASSERT_TRUE(driver->tap(strip->closeBtn()));
+  clock().advance(1.0);
+  driver->settle();
+  EXPECT_EQ(strip->frame().y(), 22);
+  EXPECT_EQ(screen->tableView()->frame().y(), 64);
+  EXPECT_EQ(screen->tableView()->frame().height(), tableHeight + 42);
+
+  // A notice of 3 seconds has no close button and goes by itself.
+  service().route("GET", kNoticePath, Reply::envelope({{"content", "限时活动"}, {"viewSec", "3"}}));
+  screen->getNotifyData();
+  ASSERT_TRUE(waitFor([&] { return screen->isNoticeShown(); }));
+  clock().advance(1.0);
+  driver->settle();
+  EXPECT_EQ(strip->frame().y(), 64);
+  EXPECT_TRUE(strip->closeBtn()->isHidden());
+  clock().advance(3.0);
+  driver->settle();
+  EXPECT_EQ(strip->frame().y(), 22);
+  EXPECT_EQ(screen->tableView()->frame().y(), 64);
+
+  // An empty text, something else than a dictionary, or a failure shows nothing.
+  for (const Reply& reply : {Reply::envelope({{"content", ""}, {"viewSec", 0}}), Reply::envelope(Json::array()),
+                             Reply::envelope(Json(), 0, "出错了")}) {
+    service().route("GET", kNoticePath, reply);
+    size_t before = service().requests("GET", kNoticePath).size();
+    screen->getNotifyData();
+    ASSERT_TRUE(waitFor([&] { return service().requests("GET", kNoticePath).size() > before; }));
+    driver->settle();
+    clock().advance(1.0);
+    driver->settle();
+    EXPECT_FALSE(screen->isNoticeShown());
+    EXPECT_EQ(screen->tableView()->frame().y(), 64);
+  }
+}
+
+// ---- banners ----
+
+TEST_F(RKHomeOverlaysTest, ABannerTapIsCountedAndOpensItsPageOnlyWithAnAddress) {
+  Json banners = {{{"picUri", "/demo/images/banner01.png"}, {"title", "夏日美食节"}, {"url", "/demo/activity/summer"}},
+                  {{"picUri", "/demo/images/banner02.png"}, {"title", "新店开业"}, {"url", ""}}};
+  for (auto& banner : banners) banner["picUri"] = url(banner["picUri"].get<std::string>());
+  banners[0]["url"] = url("/demo/activity/summer");
+  service().route("GET", "/demo/activity/summer", Reply::text("<html><body>夏日美食节</body></html>", "text/html"));
+  service().route("GET", "/v2/api/banner/items/mobile", Reply::envelope({{"bannerItems", banners}}));
+  showDemoFeed();
+  ASSERT_TRUE(waitFor([&] { return home()->bannerData() && home()->bannerData()->size() == 2; }));
+  driver->settle();
+  auto row = bannerRow();
+  ASSERT_TRUE(row) << driver->describe();
+  auto carousel = row->autoScrollView();
+  EXPECT_EQ(carousel->numberOfImage(), 2u);
+  EXPECT_TRUE(carousel->isTimerRunning());
+  screenshot("home-banners");
+
+  ASSERT_TRUE(driver->tap(carousel->imageView(1)));
+  driver->settle();
+  EXPECT_THAT(sdks.analytics->events(), Contains("homepage_banner1"));
+  ASSERT_EQ(homeStack()->viewControllers().size(), 2u) << driver->describe();
+  auto* page = dynamic_cast<RKActivitiesViewController*>(homeStack()->topViewController());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->activityTitle(), "夏日美食节");
+  EXPECT_TRUE(page->hidesBottomBarWhenPushed());
+  ASSERT_TRUE(driver->swipeBack() || (homeStack()->popViewController(false), true));
+  clock().advance(1.0);
+  driver->settle();
+  ASSERT_EQ(homeStack()->viewControllers().size(), 1u);
+
+  // The next banner, by a swipe: counted, but without an address it opens nothing.
+  row = bannerRow();
+  carousel = row->autoScrollView();
+  driver->swipePage(*carousel->scrollView(), +1);
+  clock().advance(1.0);
+  driver->settle();
+  EXPECT_EQ(carousel->currentPage(), 1u);
+  ASSERT_TRUE(driver->tap(carousel->imageView(1)));
+  driver->settle();
+  EXPECT_THAT(sdks.analytics->events(), Contains("homepage_banner2"));
+  EXPECT_EQ(homeStack()->viewControllers().size(), 1u);
+}
+
+TEST_F(RKHomeOverlaysTest, ABannerFailureShowsTheMessageAndKeepsTheBanners) {
+  showDemoFeed();
+  ASSERT_TRUE(waitFor([&] { return home()->bannerData() && home()->bannerData()->size() == 2; }));
+  service().route("GET", "/v2/api/banner/items/mobile", Reply::envelope(Json(), 0, "活动暂时无法获取"));
+  home()->getAcitvitiesData();
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("活动暂时无法获取"); })) << driver->describe();
+  EXPECT_EQ(home()->bannerData()->size(), 2u);
+}
+
+// ---- industry panel ----
+
+TEST_F(RKHomeOverlaysTest, ChoosingAnIndustryReloadsPageOneOfItAndTapsWhileMovingAreIgnored) {
+  showDemoFeed();
+  auto* screen = home();
+  ASSERT_TRUE(screen->bannerData() && !screen->bannerData()->empty());
+  EXPECT_EQ(screen->headView()->industryBtn()->currentTitle(), "全部类别");
+
+  // With the banners in view the table first jumps so that the bar is at the top.
+  ASSERT_TRUE(driver->tap(screen->headView()->industryBtn()));
+  EXPECT_TRUE(screen->isIndustryAnimation());
+  ASSERT_TRUE(driver->tap(screen->headView()->industryBtn()));  // ignored while it moves
+  clock().advance(1.0);
+  driver->settle();
+  EXPECT_TRUE(screen->isShowIndustry()) << "the second tap did not close it";
+  EXPECT_FALSE(screen->isIndustryAnimation());
+  EXPECT_EQ(screen->tableView()->contentOffset().y, RKHomeViewController::kBannerRowHeight);
+  EXPECT_EQ(screen->industryVC()->view()->frame().y(),
+            screen->tableView()->frame().y() + RKHomeAddressView::kHeight);
+  EXPECT_FALSE(screen->backgroundBtn()->isHidden());
+  EXPECT_TRUE(driver->hasText("美食")) << driver->describe();
+  EXPECT_TRUE(driver->hasText("休闲娱乐"));
+  EXPECT_FALSE(driver->hasText("火锅")) << "only the top level is listed";
+  screenshot("home-industry-panel");
+
+  size_t before = feedRequests();
+  auto& list = *screen->industryVC()->tableView();
+  ASSERT_TRUE(driver->tapRow(list, ui::IndexPath::forRow(0, 0)));
+  ASSERT_TRUE(waitFor([&] { return feedRequests() > before; }));
+  auto request = service().requests("GET", kFeedPath).back();
+  EXPECT_EQ(request.queryValue("industry"), "1");
+  EXPECT_EQ(request.queryValue("pageNumber"), "1");
+  ASSERT_TRUE(waitFor([&] { return !screen->pager()->isLoading(); }));
+  clock().advance(1.0);
+  driver->settle();
+  EXPECT_FALSE(screen->isShowIndustry());
+  EXPECT_TRUE(screen->backgroundBtn()->isHidden());
+  EXPECT_EQ(screen->industryID(), "1");
+  EXPECT_EQ(screen->headView()->industryBtn()->currentTitle(), "美食");
+  for (const auto& ad : screen->adsArr()) EXPECT_EQ(ad->parentIndustryId, "1") << ad->title.value_or("");
+
+  // Opened again: the chosen row is marked; the dimming closes it.
+  showPanel();
+  auto marked = std::dynamic_pointer_cast<RKIndustryCell>(list.cellForRow(ui::IndexPath::forRow(0, 0)));
+  ASSERT_TRUE(marked);
+  EXPECT_FALSE(marked->selectImg()->isHidden());
+  auto other = std::dynamic_pointer_cast<RKIndustryCell>(list.cellForRow(ui::IndexPath::forRow(1, 0)));
+  EXPECT_TRUE(other->selectImg()->isHidden());
+  ASSERT_TRUE(driver->tap(screen->backgroundBtn()));
+  clock().advance(1.0);
+  driver->settle();
+  EXPECT_FALSE(screen->isShowIndustry());
+  EXPECT_FALSE(screen->industryVC()->view()->superview());
+}
+
+TEST_F(RKHomeOverlaysTest, WithoutBannersThePanelOpensAtOnceAndLeavingTheTabClosesIt) {
+  service().route("GET", "/v2/api/banner/items/mobile", Reply::envelope({{"bannerItems", Json::array()}}));
+  showDemoFeed();
+  auto* screen = home();
+  showPanel();
+  EXPECT_EQ(screen->tableView()->contentOffset().y, 0) << "no banner row: no jump";
+  ASSERT_TRUE(driver->tapTab("我的"));
+  clock().advance(1.0);
+  driver->settle();
+  EXPECT_FALSE(screen->isShowIndustry());
+  EXPECT_FALSE(screen->industryVC()->view()->superview());
+}
+
+TEST_F(RKHomeOverlaysTest, ThePanelMarksEveryRowOfTheChosenNameAndReportsARepeatedChoice) {
+  defaults().setObject("USERDEFAULTS_BASICDATA_INDUSTRYS",
+                       {{"industrys",
+                         {{{"id", "1"}, {"name", "美食"}, {"children", {{{"id", "11"}, {"name", "火锅"}}}}},
+                          {{"id", "5"}, {"name", "美食"}},
+                          {{"id", "2"}, {"name", "丽人"}}}}});
+  auto panel = std::make_shared<RKIndustryViewController>();
+  panel->setIndustry("美食");
+  std::vector<std::pair<std::string, std::string>> chosen;
+  panel->setSelectIndustryBlock([&](const std::string& name, const std::string& id) { chosen.emplace_back(name, id); });
+  window->addOverlay(panel->view());
+  panel->view()->setFrame({0, 100, 375, 300});
+  driver->settle();
+  auto& list = *panel->tableView();
+  ASSERT_EQ(list.numberOfRows(0), 3);
+  std::vector<bool> marked;
+  for (int row = 0; row < 3; ++row) {
+    auto cell = std::dynamic_pointer_cast<RKIndustryCell>(list.cellForRow(ui::IndexPath::forRow(row, 0)));
+    ASSERT_TRUE(cell);
+    marked.push_back(!cell->selectImg()->isHidden());
+  }
+  EXPECT_EQ(marked, (std::vector<bool>{true, true, false}));
+  ASSERT_TRUE(driver->tapRow(list, ui::IndexPath::forRow(1, 0)));
+  ASSERT_TRUE(driver->tapRow(list, ui::IndexPath::forRow(1, 0)));
+  EXPECT_EQ(chosen, (std::vector<std::pair<std::string, std::string>>{{"美食", "5"}, {"美食", "5"}}));
+  panel->view()->removeFromSuperview();
+
+  // No stored list: no rows.
+  defaults().removeObjectForKey("USERDEFAULTS_BASICDATA_INDUSTRYS");
+  auto empty = std::make_shared<RKIndustryViewController>();
+  empty->view();
+  EXPECT_EQ(empty->tableView()->numberOfRows(0), 0);
+}
+
+// ---- guide ----
+
+TEST_F(RKHomeOverlaysTest, TheGuideShowsOnceForANewEarnerAndIsClosedForGood) {
+  defaults().setObject(kGuideKey, false);
+  defaults().setObject(kIncomeKey, 0);
+  showDemoFeed();
+  auto* screen = home();
+  ASSERT_TRUE(screen->isShowGuide()) << driver->describe();
+  EXPECT_FALSE(screen->tableView()->isScrollEnabled());
+  ASSERT_TRUE(screen->guideBottomView());
+  EXPECT_TRUE(screen->guideBottomView()->superview());
+  screen->tableView()->reloadData();
+  driver->settle();
+  screenshot("home-guide");
+
+  // A tap on the darkened part closes it, and it is stored as seen.
+  std::shared_ptr<ui::View> cover;
+  for (const auto& sub : screen->guideBottomView()->subviews()) {
+    if (std::dynamic_pointer_cast<ui::Button>(sub)) cover = sub;
+  }
+  ASSERT_TRUE(cover);
+  ASSERT_TRUE(driver->tap(cover));
+  driver->settle();
+  EXPECT_FALSE(screen->isShowGuide());
+  EXPECT_TRUE(screen->tableView()->isScrollEnabled());
+  EXPECT_TRUE(defaults().boolForKey(kGuideKey));
+  driver->pullDown(*screen->tableView(), 100);
+  ASSERT_TRUE(waitFor([&] { return !screen->pager()->isLoading(); }));
+  driver->settle();
+  EXPECT_FALSE(screen->isShowGuide()) << "seen: never again";
+}
+
+TEST_F(RKHomeOverlaysTest, TheGuideStaysAwayForAnEarnerOrAfterTheTabWasLeft) {
+  struct Case {
+    const char* name;
+    double income;
+    bool leaveFirst;
+  };
+  const Case cases[] = {{"an earner", 0.01, false}, {"left the tab first", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    defaults().setObject(kGuideKey, false);
+    defaults().setObject(kIncomeKey, c.income);
+    if (c.leaveFirst) {
+      ASSERT_TRUE(driver->tapTab("我的"));
+      driver->settle();
+      EXPECT_TRUE(defaults().boolForKey(kGuideKey)) << "leaving counts as seen";
+      ASSERT_TRUE(driver->tapTab("首页"));
+      driver->settle();
+    }
+    showDemoFeed();
+    EXPECT_FALSE(home()->isShowGuide());
+  }
+}
+
+}  // namespace homeoverlaystest
