@@ -17,6 +17,9 @@ void installDemoRoutes(LocalService& service) {
   installDemoMall(service);
   installDemoShopOrders(service);
   installDemoGoodsOrders(service);
+  installDemoLoveCard(service);
+  // Last: it wraps the order route the ad detail installs.
+  installDemoBill(service);
 }
 
 }  // namespace devservice

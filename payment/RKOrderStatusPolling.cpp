@@ -1,11 +1,13 @@
 #include "payment/RKOrderStatusPolling.h"
 
+#include "payment/RKPayTheBillViewController.h"
+
 #include <algorithm>
 
-const std::vector<double>& RKOrderStatusPolling::delays() {
-  static const std::vector<double> pauses{1, 2, 3, 5};
-  return pauses;
-}
+const char* const RKOrderStatusPolling::kProcessingTitle = RKPayTheBillViewController::kProcessingTitle;
+const char* const RKOrderStatusPolling::kProcessingMessage = RKPayTheBillViewController::kProcessingMessage;
+
+const std::vector<double>& RKOrderStatusPolling::delays() { return RKPayTheBillViewController::statusQueryDelays(); }
 
 void RKOrderStatusPolling::start(Query query, std::function<void()> exhausted) {
   cancel();

@@ -12,11 +12,12 @@
 // screen tells the user the payment is still being confirmed rather than calling it failed).
 class RKOrderStatusPolling : public std::enable_shared_from_this<RKOrderStatusPolling> {
  public:
-  // What the user reads when the last query still finds the payment unconfirmed.
-  static constexpr const char* kProcessingTitle = "订单处理中";
-  static constexpr const char* kProcessingMessage = "支付结果确认中，请稍后在\"我的Orvalo-我的订单\"中查看";
+  // What the user reads when the last query still finds the payment unconfirmed (the bill's
+  // words).
+  static const char* const kProcessingTitle;
+  static const char* const kProcessingMessage;
 
-  // The pause before each query, in seconds.
+  // The pause before each query, in seconds: the bill's.
   static const std::vector<double>& delays();
 
   // One query: call `answer` once with true when the reply settles the order (the series stops)

@@ -3,6 +3,9 @@
 // The storyboard "RKPayment": the payment and wallet screens other areas open by identifier.
 //   "RKStorePaymentViewController"  the merchant deposit; arguments "storeId", "storeName" and
 //                                   "residueNum" (or the managed store record's dictionary)
+//   "RKPayTheBillViewController"    pays the bill of a go-to-shop order; argument "orderId"
+//   "RKStrategyViewController"      the page on raising earnings; no arguments
+//   "JMVQuestionViewController"     a help page titled by itself; argument "urlStr"
 //   "RKTimeLimitPayViewController"  buying goods; argument "adId"
 //   "RKUserGoodsOrderListViewController"    the consumer's goods orders (a page of the order screen)
 //   "RKUserGoodsOrderDetailViewController"  one goods order; arguments "orderId", "isFromPay"
@@ -10,6 +13,9 @@ class RKPaymentStoryboard {
  public:
   static constexpr const char* kStoryboard = "RKPayment";
   static constexpr const char* kStorePaymentIdentifier = "RKStorePaymentViewController";
+  static constexpr const char* kPayTheBillIdentifier = "RKPayTheBillViewController";
+  static constexpr const char* kStrategyIdentifier = "RKStrategyViewController";
+  static constexpr const char* kQuestionIdentifier = "JMVQuestionViewController";
   static constexpr const char* kTimeLimitPayIdentifier = "RKTimeLimitPayViewController";
   static constexpr const char* kGoodsOrderListIdentifier = "RKUserGoodsOrderListViewController";
   static constexpr const char* kGoodsOrderDetailIdentifier = "RKUserGoodsOrderDetailViewController";
