@@ -134,7 +134,9 @@ TEST_F(GoodsOrderDetailTest, RowsAndTheBottomBarFollowTheState) {
     } else {
       EXPECT_EQ(screen.bottomViewHeight(), 0.01);
     }
-    if (std::string(c.status) == "7") EXPECT_FALSE(screenshot("goods-order-detail-shipped").empty());
+    if (std::string(c.status) == "7") {
+      EXPECT_FALSE(screenshot("goods-order-detail-shipped").empty());
+    }
   }
 }
 

@@ -81,7 +81,9 @@ TEST_F(GoodsOrderListTest, EveryStateHasItsTextAndButton) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->orderStatusLabel()->text(), c.text);
     EXPECT_EQ(cell->payBtn()->isHidden(), std::string(c.button).empty());
-    if (!cell->payBtn()->isHidden()) EXPECT_EQ(cell->payBtn()->currentTitle(), c.button);
+    if (!cell->payBtn()->isHidden()) {
+      EXPECT_EQ(cell->payBtn()->currentTitle(), c.button);
+    }
   }
 }
 

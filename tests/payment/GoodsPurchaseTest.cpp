@@ -371,8 +371,12 @@ TEST_F(GoodsPurchaseTest, StatusQueriesBackOffUntilPaidOrProcessing) {
       ASSERT_NE(driver->alert(), nullptr);
       EXPECT_EQ(driver->alert()->title(), RKOrderStatusPolling::kProcessingTitle);
       EXPECT_EQ(driver->alert()->message(), RKOrderStatusPolling::kProcessingMessage);
-      if (c.announced) EXPECT_EQ(announcements.at(0)["status"], "1");
-      if (std::string(c.name) == "never paid") EXPECT_FALSE(screenshot("goods-purchase-processing").empty());
+      if (c.announced) {
+        EXPECT_EQ(announcements.at(0)["status"], "1");
+      }
+      if (std::string(c.name) == "never paid") {
+        EXPECT_FALSE(screenshot("goods-purchase-processing").empty());
+      }
       driver->answerAlert("确定");
       driver->settle();
       EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
