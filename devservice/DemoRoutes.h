@@ -45,5 +45,7 @@ void installDemoMall(LocalService& service);
 // The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
 // (DemoShopOrders.cpp).
 void installDemoShopOrders(LocalService& service);
+// The demo user's goods orders, delivery address and goods purchases (DemoGoodsOrders.cpp).
+void installDemoGoodsOrders(LocalService& service);
 
 }  // namespace devservice

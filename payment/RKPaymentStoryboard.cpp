@@ -4,6 +4,9 @@
 #include "payment/RKPayTheBillViewController.h"
 #include "payment/RKStorePaymentViewController.h"
 #include "payment/RKStrategyViewController.h"
+#include "payment/RKTimeLimitPayViewController.h"
+#include "payment/RKUserGoodsOrderDetailViewController.h"
+#include "payment/RKUserGoodsOrderListViewController.h"
 #include "platform/ui/ScreenFactory.h"
 
 void RKPaymentStoryboard::registerScreens() {
@@ -17,5 +20,13 @@ void RKPaymentStoryboard::registerScreens() {
                                     [] { return std::make_shared<RKStrategyViewController>(); });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kQuestionIdentifier, [](const Json& arguments) {
     return JMVQuestionViewController::withArguments(arguments);
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kTimeLimitPayIdentifier, [](const Json& arguments) {
+    return RKTimeLimitPayViewController::withArguments(arguments);
+  });
+  ui::ScreenFactory::registerScreen(kStoryboard, kGoodsOrderListIdentifier,
+                                    [] { return std::make_shared<RKUserGoodsOrderListViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kGoodsOrderDetailIdentifier, [](const Json& arguments) {
+    return RKUserGoodsOrderDetailViewController::withArguments(arguments);
   });
 }

@@ -6,6 +6,9 @@
 //   "RKPayTheBillViewController"    pays the bill of a go-to-shop order; argument "orderId"
 //   "RKStrategyViewController"      the page on raising earnings; no arguments
 //   "JMVQuestionViewController"     a help page titled by itself; argument "urlStr"
+//   "RKTimeLimitPayViewController"  buying goods; argument "adId"
+//   "RKUserGoodsOrderListViewController"    the consumer's goods orders (a page of the order screen)
+//   "RKUserGoodsOrderDetailViewController"  one goods order; arguments "orderId", "isFromPay"
 class RKPaymentStoryboard {
  public:
   static constexpr const char* kStoryboard = "RKPayment";
@@ -13,6 +16,9 @@ class RKPaymentStoryboard {
   static constexpr const char* kPayTheBillIdentifier = "RKPayTheBillViewController";
   static constexpr const char* kStrategyIdentifier = "RKStrategyViewController";
   static constexpr const char* kQuestionIdentifier = "JMVQuestionViewController";
+  static constexpr const char* kTimeLimitPayIdentifier = "RKTimeLimitPayViewController";
+  static constexpr const char* kGoodsOrderListIdentifier = "RKUserGoodsOrderListViewController";
+  static constexpr const char* kGoodsOrderDetailIdentifier = "RKUserGoodsOrderDetailViewController";
 
   static void registerScreens();
 
