@@ -288,6 +288,18 @@ std::optional<LocalService::Route> LocalService::findRoute(const std::string& me
   return *best;
 }
 
+LocalService::Handler LocalService::handlerFor(const std::string& method, const std::string& path) const {
+  std::optional<Route> route;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    route = findRoute(method, path);
+  }
+  if (!route) return {};
+  if (route->handler) return route->handler;
+  Reply reply = route->reply;
+  return [reply](const RecordedRequest&) { return reply; };
+}
+
 void LocalService::handle(RecordedRequest recorded, Reply& out) {
   std::optional<Route> route;
   std::string method = recorded.method == "HEAD" ? "GET" : recorded.method;

@@ -119,6 +119,9 @@ class LocalService {
   // A route whose reply is computed from the request (on a server thread).
   void route(const std::string& method, const std::string& path, Handler handler);
   void removeRoute(const std::string& method, const std::string& path);
+  // What answers a request of that method and path now (as a handler, also for a fixed reply),
+  // so a later route can build on it; empty when nothing does.
+  Handler handlerFor(const std::string& method, const std::string& path) const;
   void clearRoutes();
 
   // Loads "METHOD path" -> reply routes from a JSON file (see DemoData). False, with `error`

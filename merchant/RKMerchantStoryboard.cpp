@@ -3,6 +3,7 @@
 #include "merchant/JMVVIPViewController.h"
 #include "merchant/RKShopOrderViewController.h"
 #include "merchant/RKShopWantToGoViewController.h"
+#include "merchant/RKShopsClauseController.h"
 #include "merchant/RKStoreInfoViewController.h"
 #include "merchant/RKStoreListViewController.h"
 #include "merchant/RKStoreViewController.h"
@@ -54,6 +55,9 @@ void RKMerchantStoryboard::registerScreens() {
                       foundation::boolValue(arguments["isOVMoney"]);
     return std::make_shared<JMVVIPViewController>(store, coin);
   });
+  // The registration road: terms, two steps and the finish page, each pushed by the one before.
+  ui::ScreenFactory::registerScreen(kStoryboard, kShopsClauseIdentifier,
+                                    [] { return std::make_shared<RKShopsClauseController>(); });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kShopOrderIdentifier, [](const Json& arguments) {
     return std::make_shared<RKShopOrderViewController>(RKMerchantStoryboardText(arguments, "shopId"));
   });
@@ -61,7 +65,6 @@ void RKMerchantStoryboard::registerScreens() {
     return std::make_shared<RKShopWantToGoViewController>(RKMerchantStoryboardText(arguments, "shopId"));
   });
 
-  RKMerchantStoryboardStandIn(kStoryboard, kShopsClauseIdentifier, "商家入驻");
   RKMerchantStoryboardStandIn(kStoryboard, kGoodsReleaseIdentifier, "发布宝贝");
   RKMerchantStoryboardStandIn(kStoryboard, kTimeLimitIdentifier, "店铺活动");
   RKMerchantStoryboardStandIn(kStoryboard, kGoodsListIdentifier, "在售宝贝");
