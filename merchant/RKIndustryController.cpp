@@ -77,12 +77,19 @@ std::shared_ptr<ui::View> RKIndustryController::viewForHeader(ui::TableView&, in
   auto arrow = std::make_shared<ui::ImageView>(ui::Rect{{width - 31, 20}, {13, 7}});
   arrow->setImage(ui::Image::named(kArrowImage));
   button->addSubview(arrow);
-  // The arrow turns towards its new state: a freshly built header starts unturned.
-  const ui::Transform target = open ? ui::Transform::rotation(std::numbers::pi) : ui::Transform::identity();
-  std::weak_ptr<ui::ImageView> weakArrow = arrow;
-  ui::View::animate(kArrowSeconds, [weakArrow, target] {
-    if (auto arrow = weakArrow.lock()) arrow->setTransform(target);
-  });
+  // The arrow of a group that just opened or closed turns to its new side; any other header is
+  // drawn as it stands.
+  const ui::Transform turned = ui::Transform::rotation(std::numbers::pi);
+  const ui::Transform target = open ? turned : ui::Transform::identity();
+  if (turning_.erase(section) > 0) {
+    arrow->setTransform(open ? ui::Transform::identity() : turned);
+    std::weak_ptr<ui::ImageView> weakArrow = arrow;
+    ui::View::animate(kArrowSeconds, [weakArrow, target] {
+      if (auto arrow = weakArrow.lock()) arrow->setTransform(target);
+    });
+  } else {
+    arrow->setTransform(target);
+  }
   header->addSubview(button);
   return header;
 }
@@ -104,6 +111,7 @@ void RKIndustryController::clickSection(int section) {
   std::vector<int> redraw;
   if (before >= 0) redraw.push_back(before);
   if (openSection_ >= 0 && openSection_ != before) redraw.push_back(openSection_);
+  turning_ = std::set<int>(redraw.begin(), redraw.end());
   if (!redraw.empty()) tableView_->reloadSections(redraw, ui::TableViewRowAnimation::None);
 }
 

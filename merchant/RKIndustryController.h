@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,4 +65,6 @@ class RKIndustryController : public RKBaseController, public ui::TableViewDataSo
   std::shared_ptr<ui::TableView> tableView_;
   int openSection_ = -1;
   std::optional<ui::IndexPath> markedRow_;
+  // Groups whose header is next drawn turning its arrow.
+  std::set<int> turning_;
 };

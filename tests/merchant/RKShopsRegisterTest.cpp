@@ -527,6 +527,7 @@ TEST_F(RKShopsRegisterTest, IndustryChooserOpensOneGroupAtATime) {
   EXPECT_TRUE(driver->hasText("    火锅"));
   ASSERT_TRUE(chooser->markedRow().has_value()) << "the shown industry has the mark";
   EXPECT_EQ(*chooser->markedRow(), (ui::IndexPath{0, 0}));
+  clock().advance(RKIndustryController::kArrowSeconds);
   EXPECT_FALSE(screenshot("register-industry").empty());
   // Opening another group closes the first in the same tap.
   ASSERT_TRUE(driver->tap("休闲娱乐"));
