@@ -101,7 +101,7 @@ void installDemoRegistration(LocalService& service) {
   });
 
   // A registered shop's detail; any other shop as answered before.
-  auto detail = service.handlerFor("GET", std::string(kDemoRegistrationDetailPath) + "0");
+  auto detail = service.handlerFor("GET", std::string(kDemoRegistrationDetailPath) + "*");
   service.route("GET", std::string(kDemoRegistrationDetailPath) + "*", [state, detail](const RecordedRequest& request) {
     const std::string id = request.path.substr(std::string(kDemoRegistrationDetailPath).size());
     {

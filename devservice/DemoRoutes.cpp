@@ -17,6 +17,9 @@ void installDemoRoutes(LocalService& service) {
   installDemoCollectRoutes(service);
   installDemoMall(service);
   installDemoShopOrders(service);
+  installDemoLoveCard(service);
+  // Last: it wraps the order route the ad detail installs.
+  installDemoBill(service);
 }
 
 }  // namespace devservice

@@ -119,8 +119,8 @@ class LocalService {
   // A route whose reply is computed from the request (on a server thread).
   void route(const std::string& method, const std::string& path, Handler handler);
   void removeRoute(const std::string& method, const std::string& path);
-  // What answers a request of that method and path now (as a handler, also for a fixed reply),
-  // so a later route can build on it; empty when nothing does.
+  // What is scripted on exactly this route, as a handler (a fixed reply answers through one);
+  // empty when nothing is. Lets a route be wrapped by one that adds to it.
   Handler handlerFor(const std::string& method, const std::string& path) const;
   void clearRoutes();
 
