@@ -12,6 +12,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoProfile(service);
   installDemoAdDetail(service);
   installDemoStoreEdit(service);
+  installDemoRegistration(service);
   installDemoAdRelease(service);
   installDemoPayment(service);
   installDemoCollectRoutes(service);

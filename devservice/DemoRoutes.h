@@ -25,6 +25,8 @@ void installDemoProfile(LocalService& service);
 void installDemoAdDetail(LocalService& service);
 // The demo merchant's shops: store updates kept and replied by the detail and list (DemoStoreEdit.cpp).
 void installDemoStoreEdit(LocalService& service);
+// Shop registration: a new shop of the demo user, pending audit (DemoRegistration.cpp).
+void installDemoRegistration(LocalService& service);
 // Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
