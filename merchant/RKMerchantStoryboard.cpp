@@ -89,10 +89,6 @@ void RKMerchantStoryboard::registerScreens() {
     return std::make_shared<RKShopWantToGoViewController>(RKMerchantStoryboardText(arguments, "shopId"));
   });
 
-  RKMerchantStoryboardStandIn(kStoryboard, kShopsClauseIdentifier, "商家入驻");
-  RKMerchantStoryboardStandIn(kStoryboard, kGoodsReleaseIdentifier, "发布宝贝");
-  RKMerchantStoryboardStandIn(kStoryboard, kTimeLimitIdentifier, "店铺活动");
-  RKMerchantStoryboardStandIn(kStoryboard, kGoodsListIdentifier, "在售宝贝");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdTemplateIdentifier, "选择模板");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerIdentifier, "广告管理");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdAnalyseIdentifier, "广告分析");

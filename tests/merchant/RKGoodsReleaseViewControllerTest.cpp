@@ -25,7 +25,10 @@ class RKGoodsReleaseViewControllerTest : public releasetest::ReleaseScreenTest {
     ASSERT_TRUE(driver->tap(release.industryBtn()));
     driver->settle();
     ASSERT_EQ(topTitle(), "选择行业");
-    ASSERT_TRUE(driver->tap(name));
+    // The chooser opens one group at a time: the group first, then the industry in it.
+    ASSERT_TRUE(driver->tap("美食"));
+    driver->settle();
+    ASSERT_TRUE(driver->tap("    " + name));
     clock().advance(1);
     driver->settle();
     ASSERT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&release));
