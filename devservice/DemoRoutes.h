@@ -35,4 +35,7 @@ void installDemoMall(LocalService& service);
 // (DemoShopOrders.cpp).
 void installDemoShopOrders(LocalService& service);
 
+// The wallet: account summary, withdrawal history and detail, withdrawals kept (DemoWallet.cpp).
+void installDemoWallet(LocalService& service);
+
 }  // namespace devservice
