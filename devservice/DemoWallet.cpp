@@ -5,6 +5,7 @@
 #include "devservice/LocalService.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,41 @@ void installDemoWallet(LocalService& service) {
                                 {"accumulateIncomeSummary", {0, 1234, 800, 311, 120, 40, 0}},
                                 {"todayBelowSummary", {2, 1, 0, 0, 0, 0}},
                                 {"todayIncomeSummary", {0, 120, 30, 0, 0, 0, 0}}});
+  });
+  // Money movements of this month and the one before, filtered by fund type ("" all, "1" cash,
+  // "2" gold, "3" score).
+  service.route("GET", "/v2/api/payment/user/funds", [](const RecordedRequest& request) {
+    struct Movement {
+      const char* type;
+      const char* title;
+      const char* fund;
+      int daysAgo;
+    };
+    static const Movement kMovements[] = {
+        {"1", "答题奖励", "+0.50", 0},  {"2", "看广告得金币", "+20", 1}, {"1", "好友收益", "+1.20", 3},
+        {"3", "签到积分", "+5", 6},     {"1", "提现", "-100.00", 12},   {"2", "金币抵扣", "-50", 25},
+        {"1", "答题奖励", "+0.30", 33}, {"3", "分享积分", "+10", 40},   {"1", "好友收益", "+2.40", 45},
+    };
+    const std::string type = request.queryValue("fundType").value_or("");
+    const long long now = demoWalletNowMillis() / 1000;
+    Json funds = Json::array();
+    for (const auto& m : kMovements) {
+      if (!type.empty() && type != m.type) continue;
+      const std::time_t at = static_cast<std::time_t>(now - m.daysAgo * 86400LL);
+      std::tm local{};
+      localtime_r(&at, &local);
+      char month[16], date[32];
+      std::strftime(month, sizeof month, "%Y年%m月", &local);
+      std::strftime(date, sizeof date, "%m-%d %H:%M", &local);
+      static const char* const kIcons[] = {"", "ic_money_cash", "ic_money_gold", "ic_money_score"};
+      Json record{{"monthText", month}, {"dateText", date}, {"title", m.title},
+                  {"icon", kIcons[m.type[0] - '0']}, {"fund", m.fund}};
+      if (funds.empty() || funds.back()["monthText"] != month) {
+        funds.push_back(Json{{"monthText", month}, {"fundsDatas", Json::array()}});
+      }
+      funds.back()["fundsDatas"].push_back(record);
+    }
+    return Reply::envelope(Json{{"funds", funds}});
   });
 }
 

@@ -72,7 +72,9 @@ void RKGetCashViewController::setUI() {
   setAutomaticallyAdjustsScrollViewInsets(false);
   std::weak_ptr<RKGetCashViewController> weak = std::static_pointer_cast<RKGetCashViewController>(shared_from_this());
   if (isFromShop_) {
-    setRightBarButtonWithImage("ic_help", std::string(""), 0, [weak] {
+    // Without the bundle's help icon the button shows its name instead.
+    const bool icon = !ui::Image::named("ic_help").isNull();
+    setRightBarButtonWithImage(icon ? "ic_help" : "", std::string(icon ? "" : "帮助"), 0, [weak] {
       if (auto self = weak.lock()) self->clickRightBtn();
     });
   } else {
@@ -83,7 +85,8 @@ void RKGetCashViewController::setUI() {
   auto root = view();
   root->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
   const double w = root->bounds().width();
-  double y = ui::NavigationBar::height + 12;
+  // Below where the notice strip comes to rest.
+  double y = ui::NavigationBar::height + RKPaoMaView::kLabelHeight + 8;
 
   auto availableTitle = std::make_shared<ui::Label>(ui::Rect(15, y, 100, 44));
   availableTitle->setText("可提现金额");

@@ -4,6 +4,7 @@
 #include "payment/RKGetCashRecordViewController.h"
 #include "payment/RKGetCashViewController.h"
 #include "payment/RKStorePaymentViewController.h"
+#include "payment/RKTradingRecordController.h"
 #include "payment/RKTreasureViewController.h"
 #include "shell/RKMainStoryboard.h"
 #include "platform/ui/ScreenFactory.h"
@@ -30,6 +31,8 @@ void RKPaymentStoryboard::registerScreens() {
                                                    }
                                                    return detail;
                                                  });
+  ui::ScreenFactory::registerScreen(kStoryboard, RKTradingRecordController::kIdentifier,
+                                    [] { return std::make_shared<RKTradingRecordController>(); });
   // Opened from the wallet; built elsewhere.
   if (!ui::ScreenFactory::hasScreen(kStoryboard, "RKStrategyViewController")) {
     ui::ScreenFactory::registerScreen(kStoryboard, "RKStrategyViewController",

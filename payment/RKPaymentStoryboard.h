@@ -6,6 +6,7 @@
 //   "RKGetCashViewController"       withdrawal; "availableCash" (fen), "isFromShop", "shopId"
 //   "RKGetCashRecordViewController" the user's withdrawals
 //   "RKGetCashDetailViewController" one withdrawal; "tradeOrderNo"
+//   "RKTradingRecordController"     the user's money movements
 // and the wallet tab ("RKMain", "RKTreasureViewController").
 class RKPaymentStoryboard {
  public:

@@ -28,6 +28,14 @@ RKTreasueHeadCell::RKTreasueHeadCell() : ui::TableViewCell(ui::TableViewCellStyl
   for (const auto& label : {todayTitle_, todayMoney_, totalTitle_, totalIncome_, usableTitle_, usableMoney_}) {
     contentView()->addSubview(label);
   }
+  recordsBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{});
+  recordsBtn_->setTitle(std::string(kRecordsTitle));
+  recordsBtn_->setTitleColor(Utils::colorWithHexString("#ffc9cb"));
+  recordsBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(12));
+  recordsBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] {
+    if (recordsAction_) recordsAction_();
+  });
+  contentView()->addSubview(recordsBtn_);
 }
 
 void RKTreasueHeadCell::setCellWithTodayMoney(std::optional<double> todayMoney, std::optional<double> totalIncome,
@@ -46,4 +54,5 @@ void RKTreasueHeadCell::layoutSubviews() {
   totalIncome_->setFrame({0, 150, w / 2, 26});
   usableTitle_->setFrame({w / 2, 126, w / 2, 20});
   usableMoney_->setFrame({w / 2, 150, w / 2, 26});
+  recordsBtn_->setFrame({w - 84, 8, 76, 24});
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +20,10 @@ class RKTreasueHeadCell : public ui::TableViewCell {
   void setCellWithTodayMoney(std::optional<double> todayMoney, std::optional<double> totalIncome,
                              std::optional<double> usableMoney);
 
+  // The link to the trading records.
+  void setRecordsAction(std::function<void()> action) { recordsAction_ = std::move(action); }
+  static constexpr const char* kRecordsTitle = "交易记录 >";
+
   const std::shared_ptr<ui::Label>& todayMoney() const { return todayMoney_; }
   const std::shared_ptr<ui::Label>& totalIncome() const { return totalIncome_; }
   const std::shared_ptr<ui::Label>& usableMoney() const { return usableMoney_; }
@@ -27,4 +33,6 @@ class RKTreasueHeadCell : public ui::TableViewCell {
  private:
   std::shared_ptr<ui::Label> todayTitle_, totalTitle_, usableTitle_;
   std::shared_ptr<ui::Label> todayMoney_, totalIncome_, usableMoney_;
+  std::shared_ptr<ui::Button> recordsBtn_;
+  std::function<void()> recordsAction_;
 };

@@ -200,7 +200,13 @@ std::shared_ptr<ui::TableViewCell> RKTreasureViewController::cellForRow(ui::Tabl
   if (indexPath.row == 0) {
     auto cell = std::dynamic_pointer_cast<RKTreasueHeadCell>(
         tableView.dequeueReusableCell(RKTreasueHeadCell::kIdentifier, indexPath));
-    if (cell) cell->setCellWithTodayMoney(account.todayIncomeSum, account.accumulateIncomeSum, account.balance);
+    if (!cell) return nullptr;
+    cell->setCellWithTodayMoney(account.todayIncomeSum, account.accumulateIncomeSum, account.balance);
+    std::weak_ptr<RKTreasureViewController> weak =
+        std::static_pointer_cast<RKTreasureViewController>(shared_from_this());
+    cell->setRecordsAction([weak] {
+      if (auto self = weak.lock()) self->pushScreen("RKPayment", "RKTradingRecordController", Json::object());
+    });
     return cell;
   }
   if (indexPath.row == 1) {

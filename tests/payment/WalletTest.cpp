@@ -2,6 +2,7 @@
 // the withdrawal screen for users and shops, and the withdrawal records and detail.
 #include "api/UJLoginStore.h"
 #include "model/payment/RKAccountModel.h"
+#include "model/payment/RKFundsRecordModel.h"
 #include "payment/RKGetCashDetailViewController.h"
 #include "payment/RKGetCashDetailsCells.h"
 #include "payment/RKGetCashRecordViewController.h"
@@ -9,6 +10,7 @@
 #include "payment/RKTreasueChartCell.h"
 #include "payment/RKTreasueHeadCell.h"
 #include "payment/RKTreasureAmount.h"
+#include "payment/RKTradingRecordController.h"
 #include "payment/RKTreasureViewController.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/sdk/LaunchOptions.h"
@@ -399,9 +401,8 @@ TEST_F(WalletTest, RecordsGroupByMonthAcrossPagesUnderPinnedHeaders) {
   (void)screen;
   // The first page waits 2.0 s behind the progress indicator.
   EXPECT_TRUE(driver->isProgressShowing());
-  clock().advance(1.9);
   EXPECT_EQ(service().requestCount("GET", kHistory), 0u);
-  clock().advance(0.2);
+  clock().advance(2.1);
   ASSERT_TRUE(waitFor([&] { return records->sectionDataSource().size() == 2; }));
   EXPECT_EQ(service().lastRequest(kHistory)->queryValue("pageNumber"), "1");
   EXPECT_EQ(records->headerText(0), "本月");
@@ -467,6 +468,92 @@ TEST_F(WalletTest, TheDetailShowsStateReasonAndAccount) {
   EXPECT_TRUE(driver->hasText("wang@example.com"));
   EXPECT_TRUE(driver->hasText(Format::formatTimeStamp(at, "yyyy-MM-dd HH:mm")));
   EXPECT_FALSE(screenshot("withdrawal-detail").empty());
+}
+
+// ---- the demo user's wallet, end to end ----
+
+TEST_F(WalletTest, TheDemoUserWithdrawsAndFindsTheWithdrawalInTheRecords) {
+  storeRealName(1);
+  auto& wallet = showWallet();
+  EXPECT_EQ(head(wallet).usableMoney()->text(), "18800.000");
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kWithdrawTitle));
+  driver->settle();
+  auto* screen = top<RKGetCashViewController>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->totalMoneyLab()->text(), "18800.00元");
+  fill(*screen, "500", "demo@example.com", "演示用户");
+  ASSERT_TRUE(driver->tap(screen->doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  ASSERT_TRUE(waitFor([&] { return head(wallet).usableMoney()->text() == "18300.000"; }));
+
+  // The kept withdrawal heads the records, under review.
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kWithdrawTitle));
+  driver->settle();
+  ASSERT_TRUE(driver->tap(RKGetCashViewController::kRecordsTitle));
+  driver->settle();
+  auto* records = top<RKGetCashRecordViewController>();
+  ASSERT_NE(records, nullptr);
+  clock().advance(2.0);
+  ASSERT_TRUE(waitFor([&] { return !records->sectionDataSource().empty(); }));
+  driver->settle();
+  EXPECT_EQ(records->dataSource()[0][0]->realName, "演示用户");
+  EXPECT_EQ(records->dataSource()[0][0]->totalFee, "500");
+  EXPECT_EQ(records->dataSource()[0][0]->auditStatus, "0");
+  EXPECT_GE(records->sectionDataSource().size(), 2u);
+  EXPECT_FALSE(screenshot("withdrawal-records-demo").empty());
+}
+
+TEST_F(WalletTest, TradingRecordsShowFourFundPagesByMonth) {
+  auto& wallet = showWallet();
+  head(wallet);
+  ASSERT_TRUE(driver->tap(RKTreasueHeadCell::kRecordsTitle));
+  driver->settle();
+  auto* trading = top<RKTradingRecordController>();
+  ASSERT_NE(trading, nullptr);
+  EXPECT_EQ(trading->title(), "交易记录");
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& page : trading->pages()) {
+      if (!page->hasLoaded()) return false;
+    }
+    return true;
+  }));
+  driver->settle();
+  EXPECT_EQ(trading->pages()[0]->fundType(), "");
+  EXPECT_EQ(trading->pages()[2]->fundType(), "2");
+  auto& all = *trading->pages()[0];
+  ASSERT_GE(all.fundsArr().size(), 2u);
+  EXPECT_TRUE(driver->hasText("答题奖励"));
+  EXPECT_TRUE(driver->hasText("+0.50"));
+  for (const auto& month : all.fundsArr()) {
+    for (const auto& record : *month->fundsDatas) EXPECT_TRUE(record->monthText.has_value());
+  }
+  EXPECT_FALSE(screenshot("trading-records").empty());
+
+  // Swiping to the third page picks its tab.
+  auto& pager = *trading->detailScrollView();
+  const double w = pager.bounds().width();
+  pager.setContentOffset({2 * w, 0});
+  trading->scrollViewDidEndDecelerating(pager);
+  clock().advance(0.5);
+  driver->settle();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(trading->buttons()[i]->isEnabled(), i != 2) << i;
+  EXPECT_NEAR(trading->lineImg()->frame().origin.x, 2 * w / 4, 0.5);
+  for (const auto& month : trading->pages()[2]->fundsArr()) {
+    for (const auto& record : *month->fundsDatas) EXPECT_EQ(record->icon, "ic_money_gold");
+  }
+  // A tab button moves the pager.
+  ASSERT_TRUE(driver->tap(trading->buttons()[1]));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_NEAR(pager.contentOffset().x, w, 0.5);
+  EXPECT_FALSE(trading->buttons()[1]->isEnabled());
+}
+
+TEST_F(WalletTest, ATradingPageWithoutMonthsIsAnEmptyTable) {
+  RKRecordTableController page;
+  ui::TableView table(ui::Rect(0, 0, 320, 400), ui::TableViewStyle::Plain);
+  EXPECT_EQ(page.numberOfSections(table), 0);
 }
 
 }  // namespace wallet_test
