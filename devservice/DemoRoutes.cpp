@@ -8,6 +8,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoHomeRoutes(service);
   installDemoMineRoutes(service);
   installMerchantDemoRoutes(service);
+  installDemoAdManager(service);
   installDemoProfile(service);
   installDemoAdDetail(service);
   installDemoStoreEdit(service);
@@ -16,7 +17,10 @@ void installDemoRoutes(LocalService& service) {
   installDemoCollectRoutes(service);
   installDemoMall(service);
   installDemoShopOrders(service);
+  installDemoLoveCard(service);
   installDemoWallet(service);
+  // Last: it wraps the order route the ad detail installs.
+  installDemoBill(service);
 }
 
 }  // namespace devservice

@@ -12,8 +12,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
 #include "shell/RKPaoMaView.h"
-#include "shell/RKWebViewController.h"
 
 #include <cmath>
 #include <cstdio>
@@ -227,10 +227,9 @@ void RKGetCashViewController::clickRightBtn() {
   auto* navigation = navigationController();
   if (!navigation) return;
   if (isFromShop_) {
-    auto help = std::make_shared<RKWebViewController>();
-    help->setWebTitle("提现帮助");
-    help->setWebUrlStr(RKServiceHosts::baseAddress("app") + kHelpPath);
-    navigation->pushViewController(help, true);
+    auto help = ui::ScreenFactory::instantiate("RKPayment", "JMVQuestionViewController",
+                                               Json{{"urlStr", RKServiceHosts::baseAddress("app") + kHelpPath}});
+    if (help) navigation->pushViewController(help, true);
     return;
   }
   sdk::Analytics::shared().event("mymoney_withdrawrecord");

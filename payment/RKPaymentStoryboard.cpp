@@ -1,17 +1,28 @@
 #include "payment/RKPaymentStoryboard.h"
 
+#include "payment/JMVQuestionViewController.h"
 #include "payment/RKGetCashDetailViewController.h"
 #include "payment/RKGetCashRecordViewController.h"
 #include "payment/RKGetCashViewController.h"
+#include "payment/RKPayTheBillViewController.h"
 #include "payment/RKStorePaymentViewController.h"
+#include "payment/RKStrategyViewController.h"
 #include "payment/RKTradingRecordController.h"
 #include "payment/RKTreasureViewController.h"
-#include "shell/RKMainStoryboard.h"
 #include "platform/ui/ScreenFactory.h"
+#include "shell/RKMainStoryboard.h"
 
 void RKPaymentStoryboard::registerScreens() {
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStorePaymentIdentifier, [](const Json& arguments) {
     return RKStorePaymentViewController::withArguments(arguments);
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kPayTheBillIdentifier, [](const Json& arguments) {
+    return RKPayTheBillViewController::withArguments(arguments);
+  });
+  ui::ScreenFactory::registerScreen(kStoryboard, kStrategyIdentifier,
+                                    [] { return std::make_shared<RKStrategyViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kQuestionIdentifier, [](const Json& arguments) {
+    return JMVQuestionViewController::withArguments(arguments);
   });
   ui::ScreenFactory::registerScreen(RKMainStoryboard::kStoryboard, RKTreasureViewController::kIdentifier,
                                     [] { return std::make_shared<RKTreasureViewController>(); });
@@ -33,9 +44,4 @@ void RKPaymentStoryboard::registerScreens() {
                                                  });
   ui::ScreenFactory::registerScreen(kStoryboard, RKTradingRecordController::kIdentifier,
                                     [] { return std::make_shared<RKTradingRecordController>(); });
-  // Opened from the wallet; built elsewhere.
-  if (!ui::ScreenFactory::hasScreen(kStoryboard, "RKStrategyViewController")) {
-    ui::ScreenFactory::registerScreen(kStoryboard, "RKStrategyViewController",
-                                      [] { return RKMainStoryboard::placeholderScreen("赚钱攻略"); });
-  }
 }

@@ -3,6 +3,9 @@
 // The storyboard "RKPayment": the payment and wallet screens other areas open by identifier.
 //   "RKStorePaymentViewController"  the merchant deposit; arguments "storeId", "storeName" and
 //                                   "residueNum" (or the managed store record's dictionary)
+//   "RKPayTheBillViewController"    pays the bill of a go-to-shop order; argument "orderId"
+//   "RKStrategyViewController"      the page on raising earnings; no arguments
+//   "JMVQuestionViewController"     a help page titled by itself; argument "urlStr"
 //   "RKGetCashViewController"       withdrawal; "availableCash" (fen), "isFromShop", "shopId"
 //   "RKGetCashRecordViewController" the user's withdrawals
 //   "RKGetCashDetailViewController" one withdrawal; "tradeOrderNo"
@@ -12,6 +15,9 @@ class RKPaymentStoryboard {
  public:
   static constexpr const char* kStoryboard = "RKPayment";
   static constexpr const char* kStorePaymentIdentifier = "RKStorePaymentViewController";
+  static constexpr const char* kPayTheBillIdentifier = "RKPayTheBillViewController";
+  static constexpr const char* kStrategyIdentifier = "RKStrategyViewController";
+  static constexpr const char* kQuestionIdentifier = "JMVQuestionViewController";
 
   static void registerScreens();
 

@@ -28,9 +28,18 @@ namespace {
 
 constexpr double kTreasureMarqueeAnimation = 0.75;
 
+RKTreasureViewController::RealNameSuccessSetter& treasureRealNameSetter() {
+  static RKTreasureViewController::RealNameSuccessSetter setter;
+  return setter;
+}
+
 void treasureEvent(const char* name) { sdk::Analytics::shared().event(name); }
 
 }  // namespace
+
+void RKTreasureViewController::setRealNameSuccessSetter(RealNameSuccessSetter setter) {
+  treasureRealNameSetter() = std::move(setter);
+}
 
 RKTreasureViewController::~RKTreasureViewController() {
   if (refresher_) refresher_->detach();
@@ -276,6 +285,11 @@ void RKTreasureViewController::clickGetCash() {
         if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen)) {
           screen = stack->viewControllers().empty() ? nullptr : stack->viewControllers().front();
           stack->setViewControllers({});
+        }
+        if (screen && treasureRealNameSetter()) {
+          treasureRealNameSetter()(*screen, [weak] {
+            if (auto self = weak.lock()) self->realNameSucceeded();
+          });
         }
         // Its success is seen on return too: the check stores the user as verified.
         self->awaitingRealName_ = true;

@@ -3,6 +3,7 @@
 #include "platform/ui/TableView.h"
 #include "shell/RKBaseController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ class RKTreasureViewController : public RKBaseController,
 
   // The real-name screen's success: the next appearance opens the withdrawal.
   void realNameSucceeded() { getCashCheckRealNameSuccess_ = true; }
+  // Hands a success callback to the real-name screen, whose class lives in another area; set
+  // where both areas are linked.
+  using RealNameSuccessSetter = std::function<void(ui::ViewController& realName, std::function<void()> success)>;
+  static void setRealNameSuccessSetter(RealNameSuccessSetter setter);
   void clickGetCash();
   void clickRanking();
   void unlockMyTreasure();
