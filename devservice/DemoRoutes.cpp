@@ -17,6 +17,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoCollectRoutes(service);
   installDemoMall(service);
   installDemoShopOrders(service);
+  installDemoGoodsOrders(service);
   installDemoLoveCard(service);
   installDemoWallet(service);
   // Last: it wraps the order route the ad detail installs.

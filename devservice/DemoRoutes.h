@@ -45,6 +45,8 @@ void installDemoMall(LocalService& service);
 // The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
 // (DemoShopOrders.cpp).
 void installDemoShopOrders(LocalService& service);
+// The demo user's goods orders, delivery address and goods purchases (DemoGoodsOrders.cpp).
+void installDemoGoodsOrders(LocalService& service);
 
 // The wallet: account summary, withdrawal history and detail, withdrawals kept (DemoWallet.cpp).
 void installDemoWallet(LocalService& service);

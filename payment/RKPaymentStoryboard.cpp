@@ -9,6 +9,9 @@
 #include "payment/RKStrategyViewController.h"
 #include "payment/RKTradingRecordController.h"
 #include "payment/RKTreasureViewController.h"
+#include "payment/RKTimeLimitPayViewController.h"
+#include "payment/RKUserGoodsOrderDetailViewController.h"
+#include "payment/RKUserGoodsOrderListViewController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "shell/RKMainStoryboard.h"
 
@@ -44,4 +47,12 @@ void RKPaymentStoryboard::registerScreens() {
                                                  });
   ui::ScreenFactory::registerScreen(kStoryboard, RKTradingRecordController::kIdentifier,
                                     [] { return std::make_shared<RKTradingRecordController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kTimeLimitPayIdentifier, [](const Json& arguments) {
+    return RKTimeLimitPayViewController::withArguments(arguments);
+  });
+  ui::ScreenFactory::registerScreen(kStoryboard, kGoodsOrderListIdentifier,
+                                    [] { return std::make_shared<RKUserGoodsOrderListViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kGoodsOrderDetailIdentifier, [](const Json& arguments) {
+    return RKUserGoodsOrderDetailViewController::withArguments(arguments);
+  });
 }

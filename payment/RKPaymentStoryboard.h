@@ -11,6 +11,9 @@
 //   "RKGetCashDetailViewController" one withdrawal; "tradeOrderNo"
 //   "RKTradingRecordController"     the user's money movements
 // and the wallet tab ("RKMain", "RKTreasureViewController").
+//   "RKTimeLimitPayViewController"  buying goods; argument "adId"
+//   "RKUserGoodsOrderListViewController"    the consumer's goods orders (a page of the order screen)
+//   "RKUserGoodsOrderDetailViewController"  one goods order; arguments "orderId", "isFromPay"
 class RKPaymentStoryboard {
  public:
   static constexpr const char* kStoryboard = "RKPayment";
@@ -18,6 +21,9 @@ class RKPaymentStoryboard {
   static constexpr const char* kPayTheBillIdentifier = "RKPayTheBillViewController";
   static constexpr const char* kStrategyIdentifier = "RKStrategyViewController";
   static constexpr const char* kQuestionIdentifier = "JMVQuestionViewController";
+  static constexpr const char* kTimeLimitPayIdentifier = "RKTimeLimitPayViewController";
+  static constexpr const char* kGoodsOrderListIdentifier = "RKUserGoodsOrderListViewController";
+  static constexpr const char* kGoodsOrderDetailIdentifier = "RKUserGoodsOrderDetailViewController";
 
   static void registerScreens();
 
