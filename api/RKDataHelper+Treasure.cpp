@@ -61,3 +61,23 @@ void RKDataHelper_Treasure::getLastTimeGetCashByID(const std::optional<std::stri
                        Json{{"ownerId", ownerId.value_or("")}}, RKDataHelper::GET, true, std::move(sucessedBlock),
                        std::move(failedBlock));
 }
+
+void RKDataHelper_Treasure::getFundsRecordWithFundType(const std::string& fundType, FundsSuccess sucessedBlock,
+                                                       Failure failedBlock) {
+  auto success = [success = std::move(sucessedBlock), failedBlock](const Json& data) {
+    std::string reason;
+    auto wrapper = foundation::Record::fromJson<RKFundsRecordModelWrapper>(data, &reason);
+    if (!wrapper) {
+      RKLog::write("reply without readable trading records: " + reason);
+      if (failedBlock) failedBlock(std::nullopt);
+      return;
+    }
+    std::vector<std::shared_ptr<RKFundsRecordModel>> funds;
+    for (const auto& month : wrapper->funds.value_or(funds)) {
+      if (month) funds.push_back(month);
+    }
+    if (success) success(funds);
+  };
+  client().httpRequest(escapedUserURL("/v2/api/payment/user/funds"), Json{{"fundType", fundType}},
+                       RKDataHelper::GET, true, std::move(success), std::move(failedBlock));
+}

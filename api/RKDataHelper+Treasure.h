@@ -3,6 +3,7 @@
 #include "api/RKHTTPClient.h"
 #include "model/payment/GetCashRecordModel.h"
 #include "model/payment/RKAccountModel.h"
+#include "model/payment/RKFundsRecordModel.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@ class RKDataHelper_Treasure {
       std::function<void(const std::optional<std::vector<std::shared_ptr<GetCashRecordModel>>>& records)>;
   // Null when "data" is no summary.
   using AccountSuccess = std::function<void(const std::shared_ptr<RKAccountModel>& account)>;
+  // The months of the user's money movements.
+  using FundsSuccess = std::function<void(const std::vector<std::shared_ptr<RKFundsRecordModel>>& funds)>;
 
   void getCashHistoryWithOwnerId(const std::string& ownerId, int page, CashRecordListSuccess SucessedBlock,
                                  Failure failedBlock);
@@ -31,6 +34,9 @@ class RKDataHelper_Treasure {
   // "data" carries "lastTimeThirdPartyAccount"; an absent owner goes out as empty text.
   void getLastTimeGetCashByID(const std::optional<std::string>& ownerId, Success sucessedBlock,
                               Failure failedBlock);
+  // GET "/v2/api/payment/user/funds" (user) with "fundType" (empty for all, "1" cash, "2" gold,
+  // "3" score); "data" carries "funds".
+  void getFundsRecordWithFundType(const std::string& fundType, FundsSuccess sucessedBlock, Failure failedBlock);
 
  protected:
   RKDataHelper_Treasure() = default;

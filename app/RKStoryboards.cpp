@@ -10,6 +10,8 @@
 #include "merchant/RKMerchantStoryboard.h"
 #include "browse/RKAdDetailStoryboard.h"
 #include "payment/RKPaymentStoryboard.h"
+#include "payment/RKTreasureViewController.h"
+#include "account/RKRealNameViewController.h"
 #include "shell/RKMainStoryboard.h"
 
 void RKStoryboards::registerAll() {
@@ -24,4 +26,8 @@ void RKStoryboards::registerAll() {
   RKAdDetailStoryboard::registerScreens();
   RKAdPublishStoryboard::registerScreens();
   RKPaymentStoryboard::registerScreens();
+  // The wallet's real-name check reports its success back to the wallet.
+  RKTreasureViewController::setRealNameSuccessSetter([](ui::ViewController& screen, std::function<void()> success) {
+    if (auto* realName = dynamic_cast<RKRealNameViewController*>(&screen)) realName->setSuccess(std::move(success));
+  });
 }

@@ -20,6 +20,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoShopOrders(service);
   installDemoGoodsOrders(service);
   installDemoLoveCard(service);
+  installDemoWallet(service);
   // Last: it wraps the order route the ad detail installs.
   installDemoBill(service);
 }

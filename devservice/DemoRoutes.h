@@ -50,4 +50,7 @@ void installDemoShopOrders(LocalService& service);
 // The demo user's goods orders, delivery address and goods purchases (DemoGoodsOrders.cpp).
 void installDemoGoodsOrders(LocalService& service);
 
+// The wallet: account summary, withdrawal history and detail, withdrawals kept (DemoWallet.cpp).
+void installDemoWallet(LocalService& service);
+
 }  // namespace devservice

@@ -1,13 +1,19 @@
 #include "payment/RKPaymentStoryboard.h"
 
 #include "payment/JMVQuestionViewController.h"
+#include "payment/RKGetCashDetailViewController.h"
+#include "payment/RKGetCashRecordViewController.h"
+#include "payment/RKGetCashViewController.h"
 #include "payment/RKPayTheBillViewController.h"
 #include "payment/RKStorePaymentViewController.h"
 #include "payment/RKStrategyViewController.h"
+#include "payment/RKTradingRecordController.h"
+#include "payment/RKTreasureViewController.h"
 #include "payment/RKTimeLimitPayViewController.h"
 #include "payment/RKUserGoodsOrderDetailViewController.h"
 #include "payment/RKUserGoodsOrderListViewController.h"
 #include "platform/ui/ScreenFactory.h"
+#include "shell/RKMainStoryboard.h"
 
 void RKPaymentStoryboard::registerScreens() {
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStorePaymentIdentifier, [](const Json& arguments) {
@@ -21,6 +27,26 @@ void RKPaymentStoryboard::registerScreens() {
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kQuestionIdentifier, [](const Json& arguments) {
     return JMVQuestionViewController::withArguments(arguments);
   });
+  ui::ScreenFactory::registerScreen(RKMainStoryboard::kStoryboard, RKTreasureViewController::kIdentifier,
+                                    [] { return std::make_shared<RKTreasureViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, RKGetCashViewController::kIdentifier,
+                                                 [](const Json& arguments) {
+                                                   return RKGetCashViewController::withArguments(arguments);
+                                                 });
+  ui::ScreenFactory::registerScreen(kStoryboard, "RKGetCashRecordViewController",
+                                    [] { return std::make_shared<RKGetCashRecordViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, RKGetCashDetailViewController::kIdentifier,
+                                                 [](const Json& arguments) {
+                                                   auto detail = std::make_shared<RKGetCashDetailViewController>();
+                                                   if (arguments.is_object()) {
+                                                     Json id = arguments.value("tradeOrderNo", Json());
+                                                     if (id.is_number()) id = id.dump();
+                                                     if (id.is_string()) detail->setTradeOrderNo(id.get<std::string>());
+                                                   }
+                                                   return detail;
+                                                 });
+  ui::ScreenFactory::registerScreen(kStoryboard, RKTradingRecordController::kIdentifier,
+                                    [] { return std::make_shared<RKTradingRecordController>(); });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kTimeLimitPayIdentifier, [](const Json& arguments) {
     return RKTimeLimitPayViewController::withArguments(arguments);
   });

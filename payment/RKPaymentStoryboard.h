@@ -6,6 +6,11 @@
 //   "RKPayTheBillViewController"    pays the bill of a go-to-shop order; argument "orderId"
 //   "RKStrategyViewController"      the page on raising earnings; no arguments
 //   "JMVQuestionViewController"     a help page titled by itself; argument "urlStr"
+//   "RKGetCashViewController"       withdrawal; "availableCash" (fen), "isFromShop", "shopId"
+//   "RKGetCashRecordViewController" the user's withdrawals
+//   "RKGetCashDetailViewController" one withdrawal; "tradeOrderNo"
+//   "RKTradingRecordController"     the user's money movements
+// and the wallet tab ("RKMain", "RKTreasureViewController").
 //   "RKTimeLimitPayViewController"  buying goods; argument "adId"
 //   "RKUserGoodsOrderListViewController"    the consumer's goods orders (a page of the order screen)
 //   "RKUserGoodsOrderDetailViewController"  one goods order; arguments "orderId", "isFromPay"

@@ -300,9 +300,10 @@ TEST_F(MineTabTest, ALaunchingShopPushOpensTheStoreHomeOnce) {
 }
 
 TEST_F(MineTabTest, AWithdrawalPushIsLeftToTheWallet) {
-  Json launch = *sdk::LaunchOptions::fromPushArgument(R"({"topage":"withdrawal","id":"T1"})");
-  delegate->didFinishLaunchingWithOptions(launch);
-  driver->settle();
+  // Recorded as a launch records it, with the wallet not loaded yet (it would consume it).
+  defaults().setObject(RKAppDelegate::kHasNotifKey, true);
+  defaults().setObject(RKAppDelegate::kNotifTypeKey, "withdrawal");
+  defaults().setObject(RKAppDelegate::kNotifContentIdKey, "T1");
   ASSERT_TRUE(driver->tapTab("我的"));
   driver->settle();
   EXPECT_EQ(driver->navigationStack(), (std::vector<std::string>{"DLNMineViewController"}));

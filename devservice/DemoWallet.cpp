@@ -1,0 +1,154 @@
+// The demo user's wallet: the account summary, withdrawals over this month and the one before
+// (newest first, ten a page), each one's detail, and withdrawals the user makes, which are kept,
+// head the history and come off the balance.
+#include "devservice/DemoRoutes.h"
+#include "devservice/LocalService.h"
+
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devservice {
+
+namespace {
+
+struct DemoWalletState {
+  std::mutex mutex;
+  std::vector<Json> made;  // newest last
+  long long withdrawn = 0;  // fen
+};
+
+long long demoWalletNowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Fourteen earlier withdrawals, every four days back from now: about two months.
+std::vector<Json> demoWalletHistory(long long now) {
+  static const char* const kStatus[] = {"0", "1", "1", "2", "1", "1", "1"};
+  std::vector<Json> out;
+  for (int i = 0; i < 14; ++i) {
+    const long long at = now - (1 + i * 4LL) * 86400 * 1000;
+    out.push_back(Json{{"id", "W" + std::to_string(9000 + i)},
+                       {"realName", "王小明"},
+                       {"totalFee", std::to_string(100 * (1 + i % 3))},
+                       {"auditStatus", kStatus[i % 7]},
+                       {"createTime", std::to_string(at)}});
+  }
+  return out;
+}
+
+Json demoWalletDetail(const Json& record) {
+  Json detail{{"auditStatus", record["auditStatus"]},
+              {"auditDescp", record["auditStatus"] == "2" ? "帐号与姓名不符" : ""},
+              {"totalFee", record["totalFee"]},
+              {"paymentPlatform", 0},
+              {"realName", record["realName"]},
+              {"thirdPartyAccount", record.value("account", "wang***@example.com")},
+              {"createTime", std::strtoll(record["createTime"].get<std::string>().c_str(), nullptr, 10)}};
+  return detail;
+}
+
+}  // namespace
+
+void installDemoWallet(LocalService& service) {
+  auto state = std::make_shared<DemoWalletState>();
+  auto all = [state]() {
+    std::vector<Json> records;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      for (auto it = state->made.rbegin(); it != state->made.rend(); ++it) records.push_back(*it);
+    }
+    for (auto& record : demoWalletHistory(demoWalletNowMillis())) records.push_back(record);
+    return records;
+  };
+  service.route("GET", "/v2/api/payment/user/withdrawal/history", [all](const RecordedRequest& request) {
+    int page = std::atoi(request.queryValue("pageNumber").value_or("1").c_str());
+    if (page < 1) page = 1;
+    const auto records = all();
+    Json content = Json::array();
+    for (size_t i = (page - 1) * 10; i < records.size() && i < static_cast<size_t>(page) * 10; ++i) {
+      content.push_back(records[i]);
+    }
+    return Reply::envelope(Json{{"content", content}});
+  });
+  service.route("GET", "/v2/api/payment/user/withdrawal", [all](const RecordedRequest& request) {
+    const std::string id = request.queryValue("tradeOrderNo").value_or("");
+    for (const auto& record : all()) {
+      if (record["id"] == id) return Reply::envelope(demoWalletDetail(record));
+    }
+    return Reply::envelope(nullptr, 0, "提现记录不存在");
+  });
+  service.route("PUT", "/api/user/withdrawal", [state](const RecordedRequest& request) {
+    const long long fen = std::atoll(request.formValue("amount").value_or("0").c_str());
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (fen <= 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
+    if (state->withdrawn + fen > 1880000) return Reply::envelope(nullptr, 0, "可用余额不足");
+    state->withdrawn += fen;
+    state->made.push_back(Json{{"id", "W" + std::to_string(9100 + state->made.size())},
+                               {"realName", request.formValue("name").value_or("")},
+                               {"account", request.formValue("account").value_or("")},
+                               {"totalFee", std::to_string(fen / 100)},
+                               {"auditStatus", "0"},
+                               {"createTime", std::to_string(demoWalletNowMillis())}});
+    return Reply::envelope(nullptr, 1, "提现申请已提交");
+  });
+  service.route("GET", "/v2/api/account/summary", [state](const RecordedRequest&) {
+    long long withdrawn = 0;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      withdrawn = state->withdrawn;
+    }
+    return Reply::envelope(Json{{"todayIncomeSum", 150},
+                                {"accumulateIncomeSum", 1234000},
+                                {"balance", 1880000 - withdrawn},
+                                {"belowIncomeSum", 2345},
+                                {"todayBelowSum", 3},
+                                {"accumulateBelowSum", 16},
+                                {"accumulateBelowSummary", {6, 4, 3, 2, 1, 0}},
+                                {"accumulateIncomeSummary", {0, 1234, 800, 311, 120, 40, 0}},
+                                {"todayBelowSummary", {2, 1, 0, 0, 0, 0}},
+                                {"todayIncomeSummary", {0, 120, 30, 0, 0, 0, 0}}});
+  });
+  // Money movements of this month and the one before, filtered by fund type ("" all, "1" cash,
+  // "2" gold, "3" score).
+  service.route("GET", "/v2/api/payment/user/funds", [](const RecordedRequest& request) {
+    struct Movement {
+      const char* type;
+      const char* title;
+      const char* fund;
+      int daysAgo;
+    };
+    static const Movement kMovements[] = {
+        {"1", "答题奖励", "+0.50", 0},  {"2", "看广告得金币", "+20", 1}, {"1", "好友收益", "+1.20", 3},
+        {"3", "签到积分", "+5", 6},     {"1", "提现", "-100.00", 12},   {"2", "金币抵扣", "-50", 25},
+        {"1", "答题奖励", "+0.30", 33}, {"3", "分享积分", "+10", 40},   {"1", "好友收益", "+2.40", 45},
+    };
+    const std::string type = request.queryValue("fundType").value_or("");
+    const long long now = demoWalletNowMillis() / 1000;
+    Json funds = Json::array();
+    for (const auto& m : kMovements) {
+      if (!type.empty() && type != m.type) continue;
+      const std::time_t at = static_cast<std::time_t>(now - m.daysAgo * 86400LL);
+      std::tm local{};
+      localtime_r(&at, &local);
+      char month[16], date[32];
+      std::strftime(month, sizeof month, "%Y年%m月", &local);
+      std::strftime(date, sizeof date, "%m-%d %H:%M", &local);
+      static const char* const kIcons[] = {"", "ic_money_cash", "ic_money_gold", "ic_money_score"};
+      Json record{{"monthText", month}, {"dateText", date}, {"title", m.title},
+                  {"icon", kIcons[m.type[0] - '0']}, {"fund", m.fund}};
+      if (funds.empty() || funds.back()["monthText"] != month) {
+        funds.push_back(Json{{"monthText", month}, {"fundsDatas", Json::array()}});
+      }
+      funds.back()["fundsDatas"].push_back(record);
+    }
+    return Reply::envelope(Json{{"funds", funds}});
+  });
+}
+
+}  // namespace devservice

@@ -1,0 +1,559 @@
+// The wallet tab (summary header, referral chart, zero state, real-name gate, launching push),
+// the withdrawal screen for users and shops, and the withdrawal records and detail.
+#include "api/UJLoginStore.h"
+#include "model/payment/RKAccountModel.h"
+#include "model/payment/RKFundsRecordModel.h"
+#include "payment/RKGetCashDetailViewController.h"
+#include "payment/RKGetCashDetailsCells.h"
+#include "payment/RKGetCashRecordViewController.h"
+#include "payment/RKGetCashViewController.h"
+#include "payment/RKTreasueChartCell.h"
+#include "payment/RKTreasueHeadCell.h"
+#include "payment/RKTreasureAmount.h"
+#include "payment/RKTradingRecordController.h"
+#include "payment/RKTreasureViewController.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/sdk/LaunchOptions.h"
+#include "shell/NSDate+Format.h"
+#include "shell/RKAppDelegate.h"
+#include "shell/RKPagedListController.h"
+#include "shell/RKWebViewController.h"
+#include "tests/payment/PaymentScreenTest.h"
+
+#include <gmock/gmock.h>
+
+namespace wallet_test {
+
+using ::testing::Contains;
+using ::testing::Not;
+
+constexpr const char* kSummary = "/v2/api/account/summary";
+constexpr const char* kHistory = "/v2/api/payment/user/withdrawal/history";
+constexpr const char* kDetail = "/v2/api/payment/user/withdrawal";
+
+Json summary(double today, double total, double balance, Json levels = Json::array({3, 2, 1, 0, 0, 0})) {
+  return Json{{"todayIncomeSum", today},
+              {"accumulateIncomeSum", total},
+              {"balance", balance},
+              {"belowIncomeSum", 2345},
+              {"todayBelowSum", 1},
+              {"accumulateBelowSum", 6},
+              {"accumulateBelowSummary", levels},
+              {"accumulateIncomeSummary", {0, 1234, 800, 311, 0, 0, 0}},
+              {"todayBelowSummary", {1, 0, 0, 0, 0, 0}}};
+}
+
+class WalletTest : public paymenttest::PaymentScreenTest {
+ protected:
+  void storeRealName(const Json& id) {
+    Json info = defaults().objectForKey(UJLoginStore::kUserInfoKey);
+    if (id.is_null()) {
+      info["user"].erase("realAuthenticationId");
+    } else {
+      info["user"]["realAuthenticationId"] = id;
+    }
+    defaults().setObject(UJLoginStore::kUserInfoKey, info);
+  }
+
+  RKTreasureViewController& showWallet(size_t summaries = 1) {
+    EXPECT_TRUE(driver->tapTab("钱包")) << driver->topScreenName();
+    auto* wallet = dynamic_cast<RKTreasureViewController*>(driver->topScreen());
+    EXPECT_NE(wallet, nullptr) << driver->topScreenName();
+    EXPECT_TRUE(waitFor([&] { return service().requestCount("GET", kSummary) >= summaries && wallet->accountInfo(); }));
+    driver->settle();
+    return *wallet;
+  }
+
+  RKTreasueHeadCell& head(RKTreasureViewController& wallet) {
+    auto cell = std::dynamic_pointer_cast<RKTreasueHeadCell>(wallet.tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+    EXPECT_NE(cell, nullptr);
+    return *cell;
+  }
+
+  RKTreasueChartCell& chart(RKTreasureViewController& wallet) {
+    auto cell = std::dynamic_pointer_cast<RKTreasueChartCell>(wallet.tableView()->cellForRow(ui::IndexPath::forRow(2, 0)));
+    EXPECT_NE(cell, nullptr);
+    return *cell;
+  }
+
+  std::vector<std::string> events() { return sdks.analytics->events(); }
+
+  RKGetCashViewController& openWithdrawal(const Json& arguments) {
+    auto stack = storeHomeStack();
+    auto screen = ui::ScreenFactory::instantiate("RKPayment", "RKGetCashViewController", arguments);
+    stack->pushViewController(screen, false);
+    driver->settle();
+    auto* withdrawal = top<RKGetCashViewController>();
+    EXPECT_NE(withdrawal, nullptr) << driver->topScreenName();
+    return *withdrawal;
+  }
+
+  void fill(RKGetCashViewController& screen, const std::string& amount, const std::string& account = "a@b.cn",
+            const std::string& name = "王小明") {
+    screen.cashText()->setText("");
+    screen.alipayAccountText()->setText("");
+    screen.realNameText()->setText("");
+    driver->type(*screen.cashText(), amount);
+    driver->type(*screen.alipayAccountText(), account);
+    driver->type(*screen.realNameText(), name);
+    driver->tapBackground();
+  }
+};
+
+TEST(WalletAmountRule, FenAsYuanWithThreeDecimalsIn64Bits) {
+  const std::vector<std::pair<std::optional<double>, std::string>> cases = {
+      {100, "1.000"},          {99999, "999.990"},
+      {1234, "12.340"},        {0.5, "0.005"},
+      {0.25, "0.002"},         {12.37, "0.123"},
+      {std::nullopt, "0.000"}, {0, "0.000"},
+      {3000000000.0, "30000000.000"},  // past 2^31 fen
+      {-150, "-1.500"},
+  };
+  for (const auto& [fen, text] : cases) EXPECT_EQ(RKTreasureAmount::text(fen), text) << fen.value_or(-1);
+}
+
+TEST_F(WalletTest, TheSummaryFillsTheHeaderAndTheChart) {
+  service().route("GET", kSummary, devservice::Reply::envelope(summary(150, 12340, 3000000000.0)));
+  auto& wallet = showWallet();
+  EXPECT_EQ(wallet.title(), "我的财富");
+  EXPECT_THAT(events(), Contains("mymoney"));
+  auto& cell = head(wallet);
+  EXPECT_EQ(cell.todayMoney()->text(), "1.500");
+  EXPECT_EQ(cell.totalIncome()->text(), "123.400");
+  EXPECT_EQ(cell.usableMoney()->text(), "30000000.000");
+  EXPECT_EQ(defaults().objectForKey(RKTreasureViewController::kIncomeKey), Json(12340.0));
+  EXPECT_TRUE(wallet.treasureZeroView()->isHidden());
+
+  auto& bars = chart(wallet);
+  EXPECT_TRUE(bars.hasNoFriendView()->isHidden());
+  EXPECT_EQ(bars.friendEarnLab()->text(), "23.450");
+  EXPECT_EQ(bars.getMoreBtn()->currentTitle(), RKTreasueChartCell::kRaiseTitle);
+  clock().advance(1.0);
+  auto drawn = bars.chartView()->bars();
+  ASSERT_EQ(drawn.size(), 6u);
+  EXPECT_NEAR(drawn[0].value, 12.34, 1e-4);
+  EXPECT_NEAR(drawn[1].value, 8.0, 1e-4);
+  std::vector<std::string> labels;
+  for (const auto& label : bars.chartView()->xLabels()) labels.push_back(label.text);
+  EXPECT_EQ(labels, RKTreasueChartCell::levelLabels());
+  EXPECT_THAT(events(), Contains("mymoney_myfriends_money"));
+  EXPECT_FALSE(screenshot("wallet").empty());
+
+  // The new-friends tab: today's friends per level, and the button under the chart shares.
+  bars.clickNewFriend();
+  clock().advance(1.0);
+  drawn = bars.chartView()->bars();
+  ASSERT_EQ(drawn.size(), 6u);
+  EXPECT_EQ(drawn[0].value, 1);
+  EXPECT_EQ(bars.getMoreBtn()->currentTitle(), RKTreasueChartCell::kShareMoreTitle);
+  EXPECT_EQ(bars.redLineLoc(), 0);
+  bars.clickFriend();
+  clock().advance(1.0);
+  EXPECT_EQ(bars.chartView()->bars()[0].value, 3);
+  EXPECT_EQ(bars.redLineLoc(), RKTreasueChartCell::kUnderlineWidth);
+  EXPECT_FALSE(screenshot("wallet-all-friends").empty());
+}
+
+TEST_F(WalletTest, TheRaiseEarningsButtonOpensThePageAndTheFriendsLinkTheList) {
+  auto& wallet = showWallet();
+  chart(wallet).clickHowGetMoreMoney();
+  driver->settle();
+  EXPECT_THAT(events(), Contains("mymoney_0_moremoney"));
+  EXPECT_EQ(driver->navigationStack().back(), driver->topScreenName());
+  EXPECT_EQ(driver->navigationStack().size(), 2u);
+  driver->swipeBack();
+  driver->settle();
+  chart(wallet).clickLevelOneFriend();
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "RKFriendViewController");
+}
+
+TEST_F(WalletTest, NoIncomeShowsTheZeroStateWithoutTheBar) {
+  service().route("GET", kSummary, devservice::Reply::envelope(summary(0, 0, 0)));
+  auto& wallet = showWallet();
+  EXPECT_FALSE(wallet.treasureZeroView()->isHidden());
+  EXPECT_TRUE(wallet.navigationController()->isNavigationBarHidden());
+  EXPECT_TRUE(driver->hasText(RKTreasureViewController::kUnlockTitle));
+  EXPECT_FALSE(screenshot("wallet-zero").empty());
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kUnlockTitle));
+  driver->settle();
+  EXPECT_THAT(events(), Contains("mymoney_makemoney"));
+  auto* web = dynamic_cast<RKWebViewController*>(driver->topScreen());
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->webTitle(), RKTreasureViewController::kUnlockTitle);
+  EXPECT_EQ(web->webUrlStr().substr(web->webUrlStr().size() - 28), "/html/static/caifuzhilv.html");
+  EXPECT_FALSE(driver->topScreen()->navigationController()->isNavigationBarHidden());
+
+  // Any income brings the page back.
+  service().route("GET", kSummary, devservice::Reply::envelope(summary(0, 1, 0)));
+  driver->swipeBack();
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("GET", kSummary) >= 2 && wallet.treasureZeroView()->isHidden(); }));
+  EXPECT_FALSE(wallet.navigationController()->isNavigationBarHidden());
+}
+
+TEST_F(WalletTest, WithoutFriendsTheChartGivesWayToTheShareView) {
+  service().route("GET", kSummary, devservice::Reply::envelope(summary(5, 5, 5, Json::array({0, 0}))));
+  auto& wallet = showWallet();
+  auto& cell = chart(wallet);
+  EXPECT_FALSE(cell.hasNoFriendView()->isHidden());
+  cell.clickToShare();
+  EXPECT_THAT(events(), Contains("mymoney_0_share"));
+  EXPECT_THAT(events(), Not(Contains("mymoney_myfriends_money")));
+}
+
+TEST_F(WalletTest, AFailedSummaryKeepsTheFiguresAndToasts) {
+  auto& wallet = showWallet();
+  const std::string before = head(wallet).usableMoney()->text();
+  service().route("GET", kSummary, devservice::Reply::envelope(nullptr, 0, "服务器繁忙"));
+  driver->pullDown(*wallet.tableView());
+  driver->pullDown(*wallet.tableView());  // a second pull while the first waits adds nothing
+  clock().advance(2.0);
+  ASSERT_TRUE(waitForRequests("GET", kSummary, 2));
+  ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
+  EXPECT_EQ(driver->toast(), "服务器繁忙");
+  clock().advance(3.0);
+  EXPECT_EQ(service().requestCount("GET", kSummary), 2u);
+  EXPECT_EQ(head(wallet).usableMoney()->text(), before);
+}
+
+TEST_F(WalletTest, TheRealNameGateOpensTheWithdrawalAfterASuccessfulCheck) {
+  storeRealName(nullptr);
+  auto& wallet = showWallet();
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kWithdrawTitle));
+  auto alert = driver->alert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), RKTreasureViewController::kRealNameTitle);
+  ASSERT_TRUE(driver->answerAlert(RKTreasureViewController::kCancelTitle));
+  EXPECT_THAT(events(), Contains("mymoney_realname_cancel"));
+  EXPECT_EQ(driver->navigationStack().size(), 1u);
+
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kWithdrawTitle));
+  ASSERT_TRUE(driver->answerAlert(RKTreasureViewController::kVerifyTitle));
+  driver->settle();
+  EXPECT_THAT(events(), Contains("mymoney_realname"));
+  EXPECT_EQ(driver->navigationStack().size(), 2u);
+  EXPECT_EQ(driver->topScreen()->title(), "实名认证");
+
+  // The check passes: the stored user is verified and the screen pops back.
+  const size_t summaries = service().requestCount("GET", kSummary);
+  storeRealName(1);
+  wallet.realNameSucceeded();
+  driver->swipeBack();
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "RKGetCashViewController");
+  EXPECT_EQ(service().requestCount("GET", kSummary), summaries);
+  auto* withdrawal = top<RKGetCashViewController>();
+  ASSERT_NE(withdrawal, nullptr);
+  EXPECT_FALSE(withdrawal->isFromShop());
+  EXPECT_EQ(withdrawal->totalMoneyLab()->text(), "18800.00元");
+}
+
+TEST_F(WalletTest, AVerifiedUserGoesStraightToTheWithdrawal) {
+  storeRealName("7");
+  showWallet();
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kWithdrawTitle));
+  driver->settle();
+  EXPECT_EQ(driver->alert(), nullptr);
+  EXPECT_EQ(driver->topScreenName(), "RKGetCashViewController");
+  EXPECT_THAT(events(), Contains("mymoney_withdraw"));
+}
+
+TEST_F(WalletTest, TheRankingOpensTheRankingPage) {
+  showWallet();
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kRankingTitle));
+  driver->settle();
+  EXPECT_THAT(events(), Contains("mymoney_chart"));
+  EXPECT_EQ(driver->topScreenName(), "RKActivitiesViewController");
+  auto* ranking = dynamic_cast<RKWebViewController*>(driver->topScreen());
+  ASSERT_NE(ranking, nullptr);
+  EXPECT_EQ(ranking->webTitle(), "排行榜");
+}
+
+TEST_F(WalletTest, ALaunchingWithdrawalPushOpensItsDetailOnce) {
+  Json launch = *sdk::LaunchOptions::fromPushArgument(R"({"topage":"withdrawal","id":"W9003"})");
+  delegate->didFinishLaunchingWithOptions(launch);
+  driver->settle();
+  ASSERT_NE(tabBar(), nullptr);
+  EXPECT_EQ(tabBar()->selectedIndex(), 2);
+  EXPECT_EQ(driver->navigationStack(),
+            (std::vector<std::string>{"RKTreasureViewController", "RKGetCashDetailViewController"}));
+  EXPECT_FALSE(defaults().boolForKey(RKAppDelegate::kHasNotifKey));
+  ASSERT_TRUE(waitForRequests("GET", kDetail));
+  EXPECT_EQ(service().lastRequest(kDetail)->queryValue("tradeOrderNo"), "W9003");
+  driver->swipeBack();
+  ASSERT_TRUE(driver->tapTab("首页"));
+  ASSERT_TRUE(driver->tapTab("钱包"));
+  driver->settle();
+  EXPECT_EQ(driver->navigationStack().size(), 1u);
+  EXPECT_EQ(service().requestCount("GET", kDetail), 1u);
+}
+
+TEST_F(WalletTest, APendingShopPushIsLeftForTheMineTab) {
+  defaults().setObject(RKAppDelegate::kHasNotifKey, true);
+  defaults().setObject(RKAppDelegate::kNotifTypeKey, "shop");
+  showWallet();
+  EXPECT_TRUE(defaults().boolForKey(RKAppDelegate::kHasNotifKey));
+  EXPECT_EQ(driver->navigationStack().size(), 1u);
+}
+
+// ---- withdrawal ----
+
+TEST(WithdrawalAmount, OnlyPositiveWholeYuan) {
+  const std::vector<std::pair<std::string, std::optional<long long>>> cases = {
+      {"200", 200}, {"0", std::nullopt},     {"-100", std::nullopt}, {"100.9", std::nullopt},
+      {"", std::nullopt}, {"1e3", std::nullopt}, {"0100", 100}, {"9999999999999", std::nullopt},
+  };
+  for (const auto& [text, yuan] : cases) EXPECT_EQ(RKGetCashViewController::wholeYuan(text), yuan) << text;
+}
+
+TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
+  auto& screen = openWithdrawal(Json{{"availableCash", 25634}, {"isFromShop", false}});
+  EXPECT_EQ(screen.title(), "提现");
+  EXPECT_EQ(screen.totalMoneyLab()->text(), "256.34元");
+  EXPECT_TRUE(driver->hasText(RKGetCashViewController::kRecordsTitle));
+  ASSERT_TRUE(waitFor([&] { return !screen.alipayAccountText()->text().empty(); }));
+  EXPECT_EQ(screen.alipayAccountText()->text(), "wang***@example.com");
+  EXPECT_TRUE(screen.realNameText()->text().empty());
+
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"300", RKGetCashViewController::kTooMuch},
+      {"150", RKGetCashViewController::kNotHundreds},
+      {"256", RKGetCashViewController::kNotHundreds},
+      {"0", RKGetCashViewController::kNotWhole},
+  };
+  for (const auto& [amount, message] : refused) {
+    fill(screen, amount);
+    ASSERT_TRUE(screen.doneBtn()->isEnabled()) << amount;
+    ASSERT_TRUE(driver->tap(screen.doneBtn()));
+    EXPECT_EQ(driver->toast(), message) << amount;
+    clock().advance(3);
+  }
+  EXPECT_EQ(service().requestCount("PUT", "/api/user/withdrawal"), 0u);
+
+  fill(screen, "200", "pay@example.com", "李四");
+  ASSERT_TRUE(driver->tap(screen.doneBtn()));
+  screen.clickDoneBtn();  // a second tap while the first is on its way
+  EXPECT_FALSE(screen.doneBtn()->isEnabled());
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  EXPECT_EQ(service().requestCount("PUT", "/api/user/withdrawal"), 1u);
+  auto request = service().lastRequest("/api/user/withdrawal");
+  EXPECT_EQ(request->formValue("amount"), "20000");
+  EXPECT_EQ(request->formValue("account"), "pay@example.com");
+  EXPECT_EQ(request->formValue("name"), "李四");
+  EXPECT_EQ(driver->alert()->title(), RKGetCashViewController::kSubmitted);
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen()->title(), "店铺主页");
+}
+
+TEST_F(WalletTest, AShopWithdrawalUsesTheRefreshedAmountAndTheShopForm) {
+  service().route("GET", "/v2/api/shops/getShopAvailableDeduction",
+                  devservice::Reply::envelope(Json{{"availableDeduction", "300"}}));
+  service().route("PUT", "/v2/api/shops/withdrawal", devservice::Reply::envelope(nullptr, 0, "今日提现次数已用完"));
+  auto& screen = openWithdrawal(Json{{"availableCash", 100}, {"isFromShop", true}, {"shopId", "201"}});
+  ASSERT_TRUE(waitFor([&] { return screen.totalMoneyLab()->text() == "300.00元"; }));
+  EXPECT_EQ(service().lastRequest("/v2/api/shops/getShopAvailableDeduction")->queryValue("shopId"), "201");
+  EXPECT_FALSE(driver->hasText(RKGetCashViewController::kRecordsTitle));
+  fill(screen, "300", "shop@example.com", "老街面馆");
+  ASSERT_TRUE(driver->tap(screen.doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast() == "今日提现次数已用完"; }));
+  auto request = service().lastRequest("/v2/api/shops/withdrawal");
+  ASSERT_TRUE(request.has_value());
+  auto body = foundation::parseJson(request->body);
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ((*body)["shopId"], "201");
+  EXPECT_EQ((*body)["param"],
+            (Json{{"account", "shop@example.com"}, {"accountType", "ALIPAY"}, {"amount", "30000"}, {"name", "老街面馆"}}));
+  // A failure keeps the form for another try.
+  EXPECT_EQ(screen.cashText()->text(), "300");
+  EXPECT_TRUE(screen.doneBtn()->isEnabled());
+  EXPECT_FALSE(screenshot("withdrawal-shop").empty());
+}
+
+// ---- records ----
+
+Json withdrawalDaysAgo(const std::string& id, double daysAgo, const std::string& status = "1") {
+  const double at = foundation::now() - daysAgo * 86400;
+  return Json{{"id", id},
+              {"realName", "王小明"},
+              {"totalFee", "100"},
+              {"auditStatus", status},
+              {"createTime", std::to_string(static_cast<long long>(at) * 1000)}};
+}
+
+std::string monthOf(double daysAgo) { return Format::formatDate(foundation::now() - daysAgo * 86400, "yyyy-MM"); }
+
+TEST_F(WalletTest, RecordsGroupByMonthAcrossPagesUnderPinnedHeaders) {
+  std::vector<Json> first;
+  for (int i = 0; i < 6; ++i) first.push_back(withdrawalDaysAgo("n" + std::to_string(i), 0.01 + i * 0.001));
+  for (int i = 0; i < 4; ++i) first.push_back(withdrawalDaysAgo("o" + std::to_string(i), 40 + i * 0.01, "2"));
+  const std::vector<Json> replies = {Json(first),
+                                     Json::array({withdrawalDaysAgo("o4", 40.5), withdrawalDaysAgo("x", 80, "0")})};
+  service().route("GET", kHistory, [replies, n = std::make_shared<size_t>(0)](const devservice::RecordedRequest&) {
+    return devservice::Reply::envelope(Json{{"content", replies[std::min((*n)++, replies.size() - 1)]}});
+  });
+  auto& screen = openWithdrawal(Json{{"availableCash", 0}});
+  ASSERT_TRUE(driver->tap(RKGetCashViewController::kRecordsTitle));
+  driver->settle();
+  EXPECT_THAT(events(), Contains("mymoney_withdrawrecord"));
+  auto* records = top<RKGetCashRecordViewController>();
+  ASSERT_NE(records, nullptr);
+  (void)screen;
+  // The first page waits 2.0 s behind the progress indicator.
+  EXPECT_TRUE(driver->isProgressShowing());
+  EXPECT_EQ(service().requestCount("GET", kHistory), 0u);
+  clock().advance(2.1);
+  ASSERT_TRUE(waitFor([&] { return records->sectionDataSource().size() == 2; }));
+  EXPECT_EQ(service().lastRequest(kHistory)->queryValue("pageNumber"), "1");
+  EXPECT_EQ(records->headerText(0), "本月");
+  EXPECT_EQ(records->headerText(1), monthOf(40));
+  EXPECT_TRUE(driver->hasText("提现失败,"));
+  EXPECT_FALSE(screenshot("withdrawal-records").empty());
+
+  auto& table = *records->tableView();
+  table.setContentOffset({0, table.rectForHeader(1).origin.y + 70});
+  driver->settle();
+  auto pinned = table.headerViewForSection(1);
+  ASSERT_NE(pinned, nullptr);
+  EXPECT_NEAR(pinned->frame().origin.y, table.contentOffset().y + table.contentInset().top, 0.5);
+
+  driver->scrollToBottom(table);
+  clock().advance(1.0);
+  ASSERT_TRUE(waitFor([&] { return records->sectionDataSource().size() == 3; }));
+  EXPECT_EQ(service().lastRequest(kHistory)->queryValue("pageNumber"), "2");
+  EXPECT_EQ(records->dataSource()[0].size(), 6u);
+  EXPECT_EQ(records->dataSource()[1].size(), 5u);
+  EXPECT_EQ(records->sectionDataSource()[2], monthOf(80));
+
+  // A row opens its detail.
+  ASSERT_TRUE(driver->tapRow(table, ui::IndexPath::forRow(0, 1)));
+  driver->settle();
+  EXPECT_THAT(events(), Contains("mymoney_withdrawdetail"));
+  auto* detail = top<RKGetCashDetailViewController>();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->tradeOrderNo(), "o0");
+}
+
+TEST_F(WalletTest, AnEmptyHistoryShowsTheNoDataText) {
+  service().route("GET", kHistory, devservice::Reply::envelope(Json{{"content", Json::array()}}));
+  auto stack = storeHomeStack();
+  auto records = std::make_shared<RKGetCashRecordViewController>();
+  stack->pushViewController(records, false);
+  clock().advance(2.0);
+  ASSERT_TRUE(waitFor([&] { return records->paging()->hasLoaded(); }));
+  driver->settle();
+  EXPECT_TRUE(driver->hasText(RKGetCashRecordViewController::kNoDataText));
+}
+
+TEST_F(WalletTest, TheDetailShowsStateReasonAndAccount) {
+  const double at = 1796000000;
+  service().route("GET", kDetail, devservice::Reply::envelope(Json{{"auditStatus", "2"},
+                                                                   {"auditDescp", "帐号与姓名不符"},
+                                                                   {"totalFee", "200"},
+                                                                   {"paymentPlatform", 0},
+                                                                   {"realName", "王小明"},
+                                                                   {"thirdPartyAccount", "wang@example.com"},
+                                                                   {"createTime", 1796000000123LL}}));
+  auto stack = storeHomeStack();
+  auto detail = std::dynamic_pointer_cast<RKGetCashDetailViewController>(
+      ui::ScreenFactory::instantiate("RKPayment", "RKGetCashDetailViewController", Json{{"tradeOrderNo", "W1"}}));
+  ASSERT_NE(detail, nullptr);
+  stack->pushViewController(detail, false);
+  ASSERT_TRUE(waitFor([&] { return detail->data().is_object(); }));
+  driver->settle();
+  EXPECT_EQ(detail->title(), "提现详情");
+  EXPECT_TRUE(driver->hasText("交易失败,帐号与姓名不符"));
+  EXPECT_TRUE(driver->hasText("-  200元"));
+  EXPECT_TRUE(driver->hasText("支付宝"));
+  EXPECT_TRUE(driver->hasText("wang@example.com"));
+  EXPECT_TRUE(driver->hasText(Format::formatTimeStamp(at, "yyyy-MM-dd HH:mm")));
+  EXPECT_FALSE(screenshot("withdrawal-detail").empty());
+}
+
+// ---- the demo user's wallet, end to end ----
+
+TEST_F(WalletTest, TheDemoUserWithdrawsAndFindsTheWithdrawalInTheRecords) {
+  storeRealName(1);
+  auto& wallet = showWallet();
+  EXPECT_EQ(head(wallet).usableMoney()->text(), "18800.000");
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kWithdrawTitle));
+  driver->settle();
+  auto* screen = top<RKGetCashViewController>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->totalMoneyLab()->text(), "18800.00元");
+  fill(*screen, "500", "demo@example.com", "演示用户");
+  ASSERT_TRUE(driver->tap(screen->doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  ASSERT_TRUE(waitFor([&] { return head(wallet).usableMoney()->text() == "18300.000"; }));
+
+  // The kept withdrawal heads the records, under review.
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kWithdrawTitle));
+  driver->settle();
+  ASSERT_TRUE(driver->tap(RKGetCashViewController::kRecordsTitle));
+  driver->settle();
+  auto* records = top<RKGetCashRecordViewController>();
+  ASSERT_NE(records, nullptr);
+  clock().advance(2.0);
+  ASSERT_TRUE(waitFor([&] { return !records->sectionDataSource().empty(); }));
+  driver->settle();
+  EXPECT_EQ(records->dataSource()[0][0]->realName, "演示用户");
+  EXPECT_EQ(records->dataSource()[0][0]->totalFee, "500");
+  EXPECT_EQ(records->dataSource()[0][0]->auditStatus, "0");
+  EXPECT_GE(records->sectionDataSource().size(), 2u);
+  EXPECT_FALSE(screenshot("withdrawal-records-demo").empty());
+}
+
+TEST_F(WalletTest, TradingRecordsShowFourFundPagesByMonth) {
+  auto& wallet = showWallet();
+  head(wallet);
+  ASSERT_TRUE(driver->tap(RKTreasueHeadCell::kRecordsTitle));
+  driver->settle();
+  auto* trading = top<RKTradingRecordController>();
+  ASSERT_NE(trading, nullptr);
+  EXPECT_EQ(trading->title(), "交易记录");
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& page : trading->pages()) {
+      if (!page->hasLoaded()) return false;
+    }
+    return true;
+  }));
+  driver->settle();
+  EXPECT_EQ(trading->pages()[0]->fundType(), "");
+  EXPECT_EQ(trading->pages()[2]->fundType(), "2");
+  auto& all = *trading->pages()[0];
+  ASSERT_GE(all.fundsArr().size(), 2u);
+  EXPECT_TRUE(driver->hasText("答题奖励"));
+  EXPECT_TRUE(driver->hasText("+0.50"));
+  for (const auto& month : all.fundsArr()) {
+    for (const auto& record : *month->fundsDatas) EXPECT_TRUE(record->monthText.has_value());
+  }
+  EXPECT_FALSE(screenshot("trading-records").empty());
+
+  // Swiping to the third page picks its tab.
+  auto& pager = *trading->detailScrollView();
+  const double w = pager.bounds().width();
+  pager.setContentOffset({2 * w, 0});
+  trading->scrollViewDidEndDecelerating(pager);
+  clock().advance(0.5);
+  driver->settle();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(trading->buttons()[i]->isEnabled(), i != 2) << i;
+  EXPECT_NEAR(trading->lineImg()->frame().origin.x, 2 * w / 4, 0.5);
+  for (const auto& month : trading->pages()[2]->fundsArr()) {
+    for (const auto& record : *month->fundsDatas) EXPECT_EQ(record->icon, "ic_money_gold");
+  }
+  // A tab button moves the pager.
+  ASSERT_TRUE(driver->tap(trading->buttons()[1]));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_NEAR(pager.contentOffset().x, w, 0.5);
+  EXPECT_FALSE(trading->buttons()[1]->isEnabled());
+}
+
+TEST_F(WalletTest, ATradingPageWithoutMonthsIsAnEmptyTable) {
+  RKRecordTableController page;
+  ui::TableView table(ui::Rect(0, 0, 320, 400), ui::TableViewStyle::Plain);
+  EXPECT_EQ(page.numberOfSections(table), 0);
+}
+
+}  // namespace wallet_test
