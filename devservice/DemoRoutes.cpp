@@ -16,6 +16,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoCollectRoutes(service);
   installDemoMall(service);
   installDemoShopOrders(service);
+  installDemoUserOrders(service);
 }
 
 }  // namespace devservice

@@ -34,5 +34,8 @@ void installDemoMall(LocalService& service);
 // The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
 // (DemoShopOrders.cpp).
 void installDemoShopOrders(LocalService& service);
+// The demo user's go-to-shop orders in every state, their cancels, and the orders made from ads
+// (DemoUserOrders.cpp). Installed after the routes of bills, which it wraps.
+void installDemoUserOrders(LocalService& service);
 
 }  // namespace devservice

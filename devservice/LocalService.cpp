@@ -242,6 +242,14 @@ bool LocalService::isRunning() const { return server_ && server_->is_running(); 
 
 std::string LocalService::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
+LocalService::Handler LocalService::handlerFor(const std::string& method, const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = routes_.find({method, path});
+  if (found == routes_.end()) return {};
+  if (found->second.handler) return found->second.handler;
+  return [reply = found->second.reply](const RecordedRequest&) { return reply; };
+}
+
 void LocalService::route(const std::string& method, const std::string& path, Reply reply) {
   std::lock_guard<std::mutex> lock(mutex_);
   routes_[{method, path}] = Route{std::move(reply), nullptr};

@@ -119,6 +119,9 @@ class LocalService {
   // A route whose reply is computed from the request (on a server thread).
   void route(const std::string& method, const std::string& path, Handler handler);
   void removeRoute(const std::string& method, const std::string& path);
+  // What is scripted on exactly this route, as a handler (a fixed reply answers through one);
+  // empty when nothing is. Lets a route be wrapped by one that adds to it.
+  Handler handlerFor(const std::string& method, const std::string& path) const;
   void clearRoutes();
 
   // Loads "METHOD path" -> reply routes from a JSON file (see DemoData). False, with `error`
