@@ -67,7 +67,7 @@ class DemoUserOrders {
       if (!seed.is_object()) continue;
       DemoUserOrder order;
       const long long created = now - seed.value("ageMinutes", 0LL) * 60;
-      const long long expires = now + seed.value("expireMinutes", 0LL) * 60;
+      const long long expires = now + static_cast<long long>(seed.value("expireMinutes", 0.0) * 60);
       order.row = Json{{"id", demoUserOrdersText(seed, "id")},
                        {"orderNo", demoUserOrdersText(seed, "orderNo")},
                        {"adId", demoUserOrdersText(seed, "adId")},
@@ -165,7 +165,8 @@ class DemoUserOrders {
     }
     if (order->viaBill && !order->cancelled && status_) {
       Reply reply = status_(request);
-      if (demoUserOrdersData(reply)) return reply;
+      auto data = demoUserOrdersData(reply);
+      if (data && demoUserOrdersText(*data, "orderNo") == order->row.value("orderNo", "")) return reply;
     }
     const Json row = current(*order, request);
     Json result = order->payment.is_object() ? order->payment : Json::object();
@@ -206,7 +207,9 @@ class DemoUserOrders {
     row["adImage"] = image;
     if (order.viaBill && !order.cancelled) {
       auto paid = ask(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
-      const Json result = paid && paid->is_object() ? paid->value("orderPaymentResult", Json::object()) : Json::object();
+      // Only a reply about this very order counts.
+      const bool same = paid && demoUserOrdersText(*paid, "orderNo") == row.value("orderNo", "");
+      const Json result = same ? paid->value("orderPaymentResult", Json::object()) : Json::object();
       const std::string state = demoUserOrdersText(result, "orderStatus");
       if (!state.empty()) {
         row["status"] = state;

@@ -11,6 +11,8 @@
 
 void RKUserOrderViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
+  // The bar shows the segments; the title names the screen elsewhere (the back menu, analytics).
+  setTitle(kTitle);
   setAutomaticallyAdjustsScrollViewInsets(false);
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
 

@@ -15,6 +15,7 @@ class SegmentedControl;
 // does and keep their rows while the user switches.
 class RKUserOrderViewController : public RKBaseController {
  public:
+  static constexpr const char* kTitle = "我的订单";
   static constexpr const char* kGoShopSegment = "到店订单";
   static constexpr const char* kGoodsSegment = "商品订单";
 
