@@ -9,6 +9,8 @@
 #include "account/DLNProtectAccountViewController.h"
 #include "account/DLNQRCodeViewController.h"
 #include "account/RKFriendViewController.h"
+#include "account/RKLoveCardViewController.h"
+#include "account/RKRealNameViewController.h"
 #include "account/RKMineSettingsViewController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "shell/RKMainStoryboard.h"
@@ -36,6 +38,15 @@ void RKMineStoryboard::registerScreens() {
   mineRegister<RKFriendViewController>("RKFriendViewController");
   mineRegister<DLNQRCodeViewController>("DLNQRCodeViewController");
   mineRegister<DLNEditPwdViewController>("DLNEditPwdViewController");
+  // The wallet gives its success block through setSuccess after instantiating.
+  mineRegister<RKRealNameViewController>("RKRealNameViewController");
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, "RKLoveCardViewController", [](const Json& args) {
+    auto screen = std::make_shared<RKLoveCardViewController>();
+    if (auto it = args.find("activityUrl"); it != args.end() && it->is_string()) {
+      screen->setActivityUrl(it->get<std::string>());
+    }
+    return screen;
+  });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, "DLNNotifDetailsViewController", [](const Json& args) {
     auto screen = std::make_shared<DLNNotifDetailsViewController>();
     std::vector<std::string> texts;
@@ -56,8 +67,6 @@ void RKMineStoryboard::registerScreens() {
   };
   static constexpr Placeholder kPlaceholders[] = {
       {"RKAccount", "DLNMyInfoViewController", "个人资料"},
-      {"RKAccount", "RKRealNameViewController", "实名认证"},
-      {"RKAccount", "RKLoveCardViewController", "爱心卡"},
       {"RKPayment", "RKUserOrderViewController", "我的订单"},
       {"RKPayment", "RKStrategyViewController", "提升收益"},
       {"RKBrowse", "DLNCollectStoreViewController", "关注的店铺"},

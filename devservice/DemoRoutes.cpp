@@ -16,6 +16,10 @@ void installDemoRoutes(LocalService& service) {
   installDemoCollectRoutes(service);
   installDemoMall(service);
   installDemoShopOrders(service);
+  installDemoLoveCard(service);
+  // It wraps the order route the ad detail installs.
+  installDemoBill(service);
+  // After the bill: it wraps the bill's order, status and cancel routes.
   installDemoUserOrders(service);
 }
 

@@ -24,6 +24,13 @@ void installDemoStoreEdit(LocalService& service);
 // Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
+// The love-card page and sub-page, its one-yuan orders, their payment notice and each user's
+// paid orders (DemoLoveCard.cpp).
+void installDemoLoveCard(LocalService& service);
+// Bills of go-to-shop orders: the ad detail's orders ready to pay, the split of a bill, its
+// payment, the payment notice that completes it and the order's state (DemoBill.cpp). Installed
+// after the ad detail's routes, whose order route it wraps.
+void installDemoBill(LocalService& service);
 
 // Ad publishing: the release is taken and the new ad waits in its shop's audit list.
 void installDemoAdRelease(LocalService& service);

@@ -97,7 +97,8 @@ void Alipay::pay(const SellerAccount& account, const Text& tradeNO, const Text& 
     showAlert(kRefusedOrderMessage);
     return;
   }
-  RKLog::write("orderSpec = " + *orderSpec);
+  // The order's values come from screens and web pages: the log names the step only.
+  RKLog::write("payment: order signed for the payment app");
   std::optional<std::string> signedString = MakeRSADataSigner(account.privateKey)->signString(*orderSpec);
   if (!signedString) return;
   std::string orderString = *orderSpec + "&sign=\"" + *signedString + "\"&sign_type=\"RSA\"";

@@ -1,12 +1,23 @@
 #include "payment/RKPaymentStoryboard.h"
 
+#include "payment/JMVQuestionViewController.h"
+#include "payment/RKPayTheBillViewController.h"
 #include "payment/RKStorePaymentViewController.h"
+#include "payment/RKStrategyViewController.h"
 #include "payment/RKUserOrderViewController.h"
 #include "platform/ui/ScreenFactory.h"
 
 void RKPaymentStoryboard::registerScreens() {
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStorePaymentIdentifier, [](const Json& arguments) {
     return RKStorePaymentViewController::withArguments(arguments);
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kPayTheBillIdentifier, [](const Json& arguments) {
+    return RKPayTheBillViewController::withArguments(arguments);
+  });
+  ui::ScreenFactory::registerScreen(kStoryboard, kStrategyIdentifier,
+                                    [] { return std::make_shared<RKStrategyViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kQuestionIdentifier, [](const Json& arguments) {
+    return JMVQuestionViewController::withArguments(arguments);
   });
   ui::ScreenFactory::registerScreen(kStoryboard, kUserOrderIdentifier,
                                     [] { return std::make_shared<RKUserOrderViewController>(); });

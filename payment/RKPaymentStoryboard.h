@@ -3,11 +3,17 @@
 // The storyboard "RKPayment": the payment and wallet screens other areas open by identifier.
 //   "RKStorePaymentViewController"  the merchant deposit; arguments "storeId", "storeName" and
 //                                   "residueNum" (or the managed store record's dictionary)
+//   "RKPayTheBillViewController"    pays the bill of a go-to-shop order; argument "orderId"
+//   "RKStrategyViewController"      the page on raising earnings; no arguments
+//   "JMVQuestionViewController"     a help page titled by itself; argument "urlStr"
 //   "RKUserOrderViewController"     the consumer's orders (go-to-shop and goods); no arguments
 class RKPaymentStoryboard {
  public:
   static constexpr const char* kStoryboard = "RKPayment";
   static constexpr const char* kStorePaymentIdentifier = "RKStorePaymentViewController";
+  static constexpr const char* kPayTheBillIdentifier = "RKPayTheBillViewController";
+  static constexpr const char* kStrategyIdentifier = "RKStrategyViewController";
+  static constexpr const char* kQuestionIdentifier = "JMVQuestionViewController";
   static constexpr const char* kUserOrderIdentifier = "RKUserOrderViewController";
 
   static void registerScreens();

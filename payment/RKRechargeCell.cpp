@@ -30,7 +30,8 @@ void RKRechargeCell::layoutSubviews() {
   contentField_->setFrame({{105, 0}, {width - 120, height}});
 }
 
-RKRechargeModeCell::RKRechargeModeCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+RKRechargeModeCell::RKRechargeModeCell(const std::string& reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   icon_ = std::make_shared<ui::View>();
   icon_->setBackgroundColor(Utils::colorWithHexString("#00a0e9"));

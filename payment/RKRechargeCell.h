@@ -35,7 +35,9 @@ class RKRechargeModeCell : public ui::TableViewCell {
   static constexpr const char* kModeTitle = "支付宝支付";
   static constexpr const char* kModeDetail = "推荐已安装支付宝的用户使用";
 
-  RKRechargeModeCell();
+  RKRechargeModeCell() : RKRechargeModeCell(kIdentifier) {}
+  // The same row under another reuse identifier.
+  explicit RKRechargeModeCell(const std::string& reuseIdentifier);
   void layoutSubviews() override;
 
  private:

@@ -217,7 +217,7 @@ TEST_F(GEBAdDetailsActionsTest, GoToShopCreatesAnOrderThenReusesIt) {
                          {"descp", screen->adDetail()->descp.value_or("")},
                          {"shopID", "7"},
                          {"title", "老街面馆 午市套餐八折"}}));
-  EXPECT_EQ(driver->topScreen()->title(), "优惠买单");
+  EXPECT_EQ(driver->topScreenName(), "RKPayTheBillViewController");
   const auto orderId = screen->adDetail()->relatedOrderId;
   ASSERT_TRUE(orderId);
   EXPECT_EQ(screen->toStoreBtn()->currentTitle(), "优惠买单");
@@ -231,7 +231,7 @@ TEST_F(GEBAdDetailsActionsTest, GoToShopCreatesAnOrderThenReusesIt) {
   EXPECT_EQ(screen->adDetail()->relatedOrderId, orderId);
   ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
   driver->settle();
-  EXPECT_EQ(driver->topScreen()->title(), "优惠买单");
+  EXPECT_EQ(driver->topScreenName(), "RKPayTheBillViewController");
   EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), 1u);
 }
 

@@ -1,0 +1,337 @@
+// The bills of the demo's go-to-shop orders: an order made from an ad (the ad detail's order
+// route, which this wraps) can be read ready to pay, its bill split by the shop's privilege, the
+// demo user's coins and cash balance, and paid; what is left for the payment app stays pending
+// until the payment stand-in's notice at the order's notify address marks it paid. Shops,
+// privilege rules and the wallet come from resources/demo/bill.json, ad pictures from
+// resources/demo/addetail.json, the in-shop offers' shops and pictures from resources/demo/mall.json.
+#include "devservice/DemoRoutes.h"
+
+#include "devservice/LocalService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+namespace devservice {
+
+namespace {
+
+struct DemoBillOrder {
+  std::string orderId, orderNo, adId, shopId, createTime;
+  std::string status = "0";  // "0" waiting for its bill, "1" waiting for the payment app, "2" paid
+  Json result;               // the payment's state once a bill was sent
+  std::string thirdPayment, ovPayment, notifyUrl;
+  long long balanceFen = 0, coins = 0;  // what the pending bill takes from the wallet once paid
+};
+
+struct DemoBillSplit {
+  long long amountFen = 0, privilegeFen = 0, coins = 0, balanceFen = 0, thirdFen = 0;
+  bool privilegeApplied = false;
+};
+
+std::string demoBillYuan(long long fen) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(fen) / 100.0);
+  return buffer;
+}
+
+// A yuan text in fen; absent when it is no plain amount.
+std::optional<long long> demoBillFen(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(value) || value < 0 || value > 1e9) return std::nullopt;
+  return static_cast<long long>(std::llround(value * 100));
+}
+
+Json demoBillRead(const std::string& name) {
+  std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / name);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto document = foundation::parseJson(text.str());
+  return document && document->is_object() ? *document : Json::object();
+}
+
+class DemoBills {
+ public:
+  DemoBills() {
+    Json bill = demoBillRead("bill.json");
+    wallet_ = bill.value("_wallet", Json::object());
+    shops_ = bill.value("_shops", Json::object());
+    balanceFen_ = wallet_.value("balanceFen", 0LL);
+    coins_ = wallet_.value("coins", 0LL);
+    Json ads = demoBillRead("addetail.json").value("_ads", Json::object());
+    for (auto it = ads.begin(); it != ads.end(); ++it) adImages_[it.key()] = it.value().value("image", "");
+    // The mall's in-shop offers open bills too: their shops and first pictures.
+    const Json offers = demoBillRead("mall.json").value("_offers", Json::array());
+    for (const Json& offer : offers) {
+      if (!offer.is_object()) continue;
+      const Json shop = offer.value("shop", Json::object());
+      const std::string shopId = shop.is_object() ? shop.value("id", "") : "";
+      if (!shopId.empty() && !shops_.contains(shopId)) {
+        shops_[shopId] = Json{{"name", shop.value("name", "")}, {"phoneNo", shop.value("phoneNo", "")},
+                              {"address", shop.value("address", "")}};
+      }
+      const Json images = offer.value("images", Json::array());
+      if (!images.empty() && images[0].is_string()) adImages_.emplace(offer.value("id", ""), images[0].get<std::string>());
+    }
+    const Json seeds = bill.value("_orders", Json::object());
+    for (auto& [id, seed] : seeds.items()) {
+      DemoBillOrder order;
+      order.orderId = id;
+      order.orderNo = seed.value("orderNo", "T" + id);
+      order.adId = seed.value("adId", "");
+      order.shopId = seed.value("shopId", "");
+      order.createTime = seed.value("createTime", "0");
+      orders_[id] = order;
+    }
+  }
+
+  // The ad detail's new order, kept with what it was made for.
+  void recordOrder(const RecordedRequest& request, const Reply& reply) {
+    auto sent = foundation::parseJson(reply.body);
+    if (!sent || !sent->is_object() || !sent->contains("data") || !(*sent)["data"].is_object()) return;
+    const Json& data = (*sent)["data"];
+    if (!data.contains("id")) return;
+    const std::string id = data["id"].is_string() ? data["id"].get<std::string>() : data["id"].dump();
+    const auto body = request.jsonBody();
+    std::lock_guard lock(mutex_);
+    DemoBillOrder order;
+    order.orderId = id;
+    const long long now = static_cast<long long>(foundation::now());
+    order.orderNo = "T" + std::to_string(now) + id;
+    order.createTime = std::to_string(now * 1000);
+    if (body && body->is_object()) {
+      order.adId = body->value("advertisingID", "");
+      order.shopId = body->value("shopID", "");
+    }
+    orders_[id] = order;
+  }
+
+  Reply readyToPay(const RecordedRequest& request) {
+    const std::string id = request.path.substr(request.path.rfind('/') + 1);
+    std::lock_guard lock(mutex_);
+    auto found = orders_.find(id);
+    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    const DemoBillOrder& order = found->second;
+    if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
+    const Json shop = shopOf(order);
+    Json privileges = Json::array();
+    if (shop.contains("privilege")) {
+      Json privilege = shop["privilege"];
+      for (const char* rule : {"minimumYuan", "rate", "minusYuan"}) privilege.erase(rule);
+      privileges.push_back(privilege);
+    }
+    return Reply::envelope(Json{{"advertisingId", order.adId},
+                                {"advertisingImage", imageOf(order, request)},
+                                {"balance", demoBillYuan(balanceFen_)},
+                                {"ovbBalance", std::to_string(coins_)},
+                                {"createTime", order.createTime},
+                                {"orderId", order.orderId},
+                                {"orderNo", order.orderNo},
+                                {"shopAddress", shop.value("address", "")},
+                                {"shopId", order.shopId},
+                                {"shopName", shop.value("name", "")},
+                                {"shopPhoneNo", shop.value("phoneNo", "")},
+                                {"status", order.status},
+                                {"userId", "1"},
+                                {"privileges", privileges}});
+  }
+
+  Reply calculate(const RecordedRequest& request) {
+    const std::string id = request.path.substr(request.path.rfind('/') + 1);
+    std::lock_guard lock(mutex_);
+    auto found = orders_.find(id);
+    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    DemoBillSplit split;
+    if (auto problem = splitOf(found->second, request.queryValue("amount").value_or(""),
+                               request.queryValue("chosenPrivilegeIds").value_or(""),
+                               request.queryValue("balance").value_or("0"),
+                               request.queryValue("ovbBalance").value_or("0"), split)) {
+      return Reply::envelope(nullptr, 0, *problem);
+    }
+    return Reply::envelope(Json{{"thirdPaymentAmount", demoBillYuan(split.thirdFen)},
+                                {"ovbDeduction", std::to_string(split.coins)},
+                                {"userAccountDeduction", demoBillYuan(split.balanceFen)},
+                                {"ovbDiscountRmb", demoBillYuan(split.coins)}});
+  }
+
+  Reply pay(const RecordedRequest& request) {
+    const auto body = request.jsonBody();
+    if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+    auto text = [&](const char* key) { return body->contains(key) && (*body)[key].is_string() ? (*body)[key].get<std::string>() : std::string(); };
+    std::lock_guard lock(mutex_);
+    auto found = orders_.find(text("orderId"));
+    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    DemoBillOrder& order = found->second;
+    if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
+    DemoBillSplit split;
+    if (auto problem = splitOf(order, text("ammout"), text("chosenPrivilegeIds"), text("balance"), text("ovbBalance"), split)) {
+      return Reply::envelope(nullptr, 0, *problem);
+    }
+    // The client pays what it was shown: a split that no longer holds is refused.
+    if (text("thirdPaymentAmount") != demoBillYuan(split.thirdFen)) {
+      return Reply::envelope(nullptr, 0, "优惠金额已变化，请重新确认");
+    }
+    const Json shop = shopOf(order);
+    const long long rebateFen = split.amountFen * wallet_.value("rebatePercent", 0LL) / 100;
+    Json privilegeInfos = Json::array();
+    if (split.privilegeApplied) {
+      privilegeInfos.push_back(Json{{"privilegeContent", shop["privilege"].value("privilegeContent", "")},
+                                    {"privilegeDiscount", demoBillYuan(split.privilegeFen)}});
+    }
+    order.thirdPayment = demoBillYuan(split.thirdFen);
+    order.ovPayment = demoBillYuan(split.balanceFen);
+    order.balanceFen = split.balanceFen;
+    order.coins = split.coins;
+    order.notifyUrl = "http://" + request.header("Host").value_or("127.0.0.1") + kNotifyPath;
+    order.result = Json{{"advertisingId", order.adId},
+                        {"advertisingImage", imageOf(order, request)},
+                        {"createTime", order.createTime},
+                        {"finishTime", ""},
+                        {"orderAmount", demoBillYuan(split.amountFen)},
+                        {"orderNumber", order.orderNo},
+                        {"orderStatus", "1"},
+                        {"shopAddress", shop.value("address", "")},
+                        {"shopId", order.shopId},
+                        {"shopLogo", imageOf(order, request)},
+                        {"shopName", shop.value("name", "")},
+                        {"shopPhoneNo", shop.value("phoneNo", "")},
+                        {"thirdPaymentAmount", order.thirdPayment},
+                        {"totalRebates", demoBillYuan(rebateFen)},
+                        {"userAccountDeduction", order.ovPayment},
+                        {"ovbDeduction", std::to_string(split.coins)},
+                        {"privilegeInfos", privilegeInfos}};
+    order.status = "1";
+    if (split.thirdFen == 0) paid(order);
+    return Reply::envelope(statusOf(order));
+  }
+
+  // The payment service's notice: the rest of a bill was paid.
+  Reply notify(const RecordedRequest& request) {
+    const std::string orderNo = request.formValue("out_trade_no").value_or("");
+    const bool success = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
+    std::lock_guard lock(mutex_);
+    for (auto& [id, order] : orders_) {
+      if (order.orderNo != orderNo || order.status != "1" || !success) continue;
+      paid(order);
+      return Reply::text("success", "text/plain");
+    }
+    return Reply::text("fail", "text/plain");
+  }
+
+  Reply status(const RecordedRequest& request) {
+    std::lock_guard lock(mutex_);
+    auto found = orders_.find(request.queryValue("orderId").value_or(""));
+    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (found->second.result.is_null()) return Reply::envelope(nullptr, 0, "订单尚未支付");
+    return Reply::envelope(statusOf(found->second));
+  }
+
+  static constexpr const char* kNotifyPath = "/v2/api/userpay/order/notify";
+
+ private:
+  Json shopOf(const DemoBillOrder& order) const {
+    auto found = shops_.find(order.shopId);
+    if (found != shops_.end()) return *found;
+    return Json{{"name", "店铺" + order.shopId}, {"phoneNo", ""}, {"address", ""}};
+  }
+
+  std::string imageOf(const DemoBillOrder& order, const RecordedRequest& request) const {
+    auto found = adImages_.find(order.adId);
+    if (found == adImages_.end() || found->second.empty()) return "";
+    return found->second.rfind("/", 0) == 0 ? "http://" + request.header("Host").value_or("127.0.0.1") + found->second
+                                            : found->second;
+  }
+
+  // The service's split of a bill; a problem text when it cannot be made.
+  std::optional<std::string> splitOf(const DemoBillOrder& order, const std::string& amount, const std::string& ids,
+                                     const std::string& balance, const std::string& ovbBalance,
+                                     DemoBillSplit& split) const {
+    auto amountFen = demoBillFen(amount);
+    if (!amountFen || *amountFen <= 0) return std::string("请输入正确的消费金额");
+    split.amountFen = *amountFen;
+    const Json shop = shopOf(order);
+    if (shop.contains("privilege")) {
+      const Json& rule = shop["privilege"];
+      const std::string privilegeId = rule.value("privilegeId", "");
+      const long long minimumFen = std::llround(rule.value("minimumYuan", 0.0) * 100);
+      if (!privilegeId.empty() && ids == privilegeId && split.amountFen >= minimumFen) {
+        if (rule.contains("rate")) {
+          split.privilegeFen = split.amountFen - std::llround(static_cast<double>(split.amountFen) * rule.value("rate", 1.0));
+        } else {
+          split.privilegeFen = std::llround(rule.value("minusYuan", 0.0) * 100);
+        }
+        split.privilegeFen = std::clamp(split.privilegeFen, 0LL, split.amountFen);
+        split.privilegeApplied = true;
+      }
+    }
+    long long rest = split.amountFen - split.privilegeFen;
+    const long long offeredCoins = std::atoll(ovbBalance.c_str());
+    if (offeredCoins > 0) {
+      const long long cap = wallet_.value("coinYuanPerBill", 0LL) * 100;
+      split.coins = std::max(0LL, std::min({offeredCoins, coins_, cap, rest}));
+      rest -= split.coins;
+    }
+    const auto offeredFen = demoBillFen(balance);
+    if (offeredFen && *offeredFen > 0) {
+      split.balanceFen = std::max(0LL, std::min({*offeredFen, balanceFen_, rest}));
+      rest -= split.balanceFen;
+    }
+    split.thirdFen = rest;
+    return std::nullopt;
+  }
+
+  void paid(DemoBillOrder& order) {
+    order.status = "2";
+    order.result["orderStatus"] = "2";
+    order.result["finishTime"] = std::to_string(static_cast<long long>(foundation::now()) * 1000);
+    balanceFen_ = std::max(0LL, balanceFen_ - order.balanceFen);
+    coins_ = std::max(0LL, coins_ - order.coins);
+  }
+
+  static Json statusOf(const DemoBillOrder& order) {
+    return Json{{"orderNo", order.orderNo},
+                {"paymentNotifyUrl", order.notifyUrl},
+                {"paymentPlatform", "0"},
+                {"thirdPaymentAmount", order.thirdPayment},
+                {"ovPaymentAmount", order.ovPayment},
+                {"orderPaymentResult", order.result}};
+  }
+
+  std::mutex mutex_;
+  Json wallet_, shops_;
+  std::map<std::string, std::string> adImages_;
+  std::map<std::string, DemoBillOrder> orders_;
+  long long balanceFen_ = 0, coins_ = 0;
+};
+
+}  // namespace
+
+void installDemoBill(LocalService& service) {
+  auto bills = std::make_shared<DemoBills>();
+  auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
+  service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {
+    Reply reply = create ? create(r) : Reply::envelope(nullptr, 0, "无法下单");
+    bills->recordOrder(r, reply);
+    return reply;
+  });
+  service.route("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*",
+                [bills](const RecordedRequest& r) { return bills->readyToPay(r); });
+  service.route("GET", "/v2/api/userpay/order/calculatePayment/*",
+                [bills](const RecordedRequest& r) { return bills->calculate(r); });
+  service.route("POST", "/v2/api/userpay/order/payment", [bills](const RecordedRequest& r) { return bills->pay(r); });
+  service.route("POST", DemoBills::kNotifyPath, [bills](const RecordedRequest& r) { return bills->notify(r); });
+  service.route("GET", "/v2/api/userpay/order/status", [bills](const RecordedRequest& r) { return bills->status(r); });
+}
+
+}  // namespace devservice

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextFieldDelegate.h"
+#include "shell/RKBaseController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RKOrderInfoPrivilegesModel;
+class RKPayableCell;
+class RKUserOrderInfoModel;
+class RKUserOrderStatusDetailModel;
+
+// Pays the bill of a go-to-shop order at the shop: the consumer types the amount, the shop's
+// privilege applies by itself, coins and the wallet's cash balance are chosen, and the service
+// splits the bill; the rest goes to the payment app (seller account B). After the app's success
+// the order's state is asked for, with growing pauses, until it reports paid; a paid order shows
+// the payment result. Every end of a payment is announced with "NOTIFICATION_ORDERSTATUS_UPDATE".
+class RKPayTheBillViewController : public RKBaseController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate,
+                                   public ui::TextFieldDelegate {
+ public:
+  static constexpr const char* kTitle = "买单";
+  static constexpr const char* kPayTitle = "确认买单";
+  static constexpr const char* kHelpImage = "ic_help";
+  static constexpr int kHelpButtonTag = 1;
+  static constexpr const char* kHelpPath = "/html/static/maidanexplain.html";
+  static constexpr const char* kStatusNotification = "NOTIFICATION_ORDERSTATUS_UPDATE";
+  static constexpr const char* kFailedTitle = "订单支付失败,Orvalo余额已冻结";
+  static constexpr const char* kFailedMessage = "可在\"我的Orvalo-我的订单\"中取消订单，解除冻结";
+  static constexpr const char* kProcessingTitle = "订单处理中";
+  static constexpr const char* kProcessingMessage = "支付结果确认中，请稍后在\"我的Orvalo-我的订单\"中查看";
+  static constexpr const char* kAlertButton = "确定";
+  static constexpr int kFailedAlertTag = 2;
+  static constexpr int kProcessingAlertTag = 3;
+  static constexpr const char* kCalculatingMessage = "正在计算优惠金额，请稍候";
+  static constexpr const char* kOrderDetailClass = "JMVOrderDetailViewController";
+  // Pauses before each status query after the payment app's success, in seconds; the last one
+  // that finds the order unpaid ends with the neutral "processing" alert.
+  static const std::vector<double>& statusQueryDelays();
+
+  // Arguments from the screen factory: "orderId" (text or number).
+  static std::shared_ptr<RKPayTheBillViewController> withArguments(const Json& arguments);
+
+  void setOrderId(const std::string& orderId) { orderId_ = orderId; }
+  const std::string& orderId() const { return orderId_; }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  bool gestureRecognizerShouldBegin(ui::GestureRecognizer& gesture) override;
+  void onReturnBtnClicked() override;
+  // A tap outside the field ends the amount's editing, which commits it.
+  void touchesBegan() override;
+
+  // Actions
+  void clickHelpBtn();
+  void clickPayBtn();
+  void openAlipayWithOrderNum(const std::string& orderNum);
+  void alipayComplete(const foundation::Notification& notification);
+  void checkPayStatus();
+  void statusChangeNotify(const RKUserOrderStatusDetailModel* status);
+  void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex);
+
+  // State
+  const std::shared_ptr<RKUserOrderInfoModel>& orderInfo() const { return orderInfo_; }
+  const std::shared_ptr<RKOrderInfoPrivilegesModel>& ovPrivilege() const { return ovPrivilege_; }
+  bool isSelectPri() const { return isSelectPri_; }
+  bool isSelectOvbPri() const { return isSelectOvbPri_; }
+  bool isSelectBalance() const { return isSelectBalance_; }
+  const std::optional<std::string>& totalPayStr() const { return totalPayStr_; }
+  const std::string& thirdPaymentAmount() const { return thirdPaymentAmount_; }
+  const std::string& ovbDeduction() const { return ovbDeduction_; }
+  const std::string& userAccountDeduction() const { return userAccountDeduction_; }
+  const std::string& ovbDiscountRmb() const { return ovbDiscountRmb_; }
+  const std::shared_ptr<RKUserOrderStatusDetailModel>& orderStatusDetail() const { return orderStatusDetail_; }
+  int retryCount() const { return retryCount_; }
+  bool isCalculating() const { return calculating_; }
+
+  const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<ui::Button>& payBtn() const { return payBtn_; }
+  const std::shared_ptr<RKPayableCell>& payableCell() const { return payableCell_; }
+
+  // The amount field's test of an edit: only the current text and the replacement count.
+  static bool acceptsAmountEdit(const std::string& current, const std::string& replacement);
+
+  // Text field
+  void textFieldDidBeginEditing(ui::TextField& textField) override;
+  void textFieldDidEndEditing(ui::TextField& textField) override;
+  bool shouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange range,
+                                     const std::string& replacement) override;
+
+  // Table
+  int numberOfSections(ui::TableView&) override { return 4; }
+  int numberOfRows(ui::TableView&, int section) override { return section == 1 ? 4 : 1; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
+  std::optional<double> heightForHeader(ui::TableView&, int section) override;
+  std::optional<double> heightForFooter(ui::TableView&, int section) override;
+
+ private:
+  void loadOrder();
+  void textFieldChange();
+  void reloadChoices();
+  void calculate();
+  void setPayEnabled(bool enabled);
+  std::string chosenPrivilegeIds() const;
+  std::string balanceParameter() const;
+  std::string ovbBalanceParameter() const;
+  double amount() const;
+  void scheduleStatusQuery();
+  void showPayAlert(const char* title, const char* message, int tag);
+  void pushResult(std::shared_ptr<RKUserOrderStatusDetailModel> status);
+  std::weak_ptr<RKPayTheBillViewController> weakSelf();
+
+  std::string orderId_;
+  std::shared_ptr<RKUserOrderInfoModel> orderInfo_;
+  std::shared_ptr<RKOrderInfoPrivilegesModel> ovPrivilege_;
+  bool isSelectPri_ = false;
+  bool isSelectOvbPri_ = false;
+  bool isSelectBalance_ = false;
+  std::optional<std::string> totalPayStr_;
+  std::string thirdPaymentAmount_, ovbDeduction_, userAccountDeduction_, ovbDiscountRmb_;
+  // The amount, choices and privilege the calculated values belong to; absent before the first
+  // successful calculation.
+  std::optional<std::string> calculatedFor_;
+  std::shared_ptr<RKUserOrderStatusDetailModel> orderStatusDetail_;
+  int retryCount_ = 0;
+  // Each calculation gets the next number; a reply whose number is not the latest is stale.
+  unsigned calculation_ = 0;
+  bool calculating_ = false;
+  bool paying_ = false;
+  // Each series of status queries gets the next number, so a pending query of an earlier series
+  // never runs on.
+  unsigned statusSeries_ = 0;
+  foundation::TimerId statusTimer_ = 0;
+
+  std::shared_ptr<ui::TableView> tableView_;
+  std::shared_ptr<ui::Button> payBtn_;
+  // One amount row for the screen's life: reloads never take the field from the user.
+  std::shared_ptr<RKPayableCell> payableCell_;
+  foundation::NotificationCenter::ObserverToken alipayObserver_ = 0;
+};

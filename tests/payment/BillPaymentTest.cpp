@@ -1,0 +1,349 @@
+// Paying the bill: the payment call, the payment app, the status queries with their pauses, the
+// announcement to the order lists, the payment result and where each end leads.
+#include "api/RKDataHelper.h"
+#include "model/payment/RKUserOrderStatusDetailModel.h"
+#include "payment/Alipay.h"
+#include "payment/RKPayResultViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/sdk/DesktopPayment.h"
+#include "tests/payment/BillScreenTest.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <memory>
+
+namespace bill_payment_test {
+
+using billtest::BillScreenTest;
+using ::testing::Contains;
+
+// A payment reply or status reply of the scripted order "77" in state `status`.
+Json statusReply(const std::string& status, const std::string& third = "30.00") {
+  return Json{{"orderNo", "T777"},
+              {"paymentNotifyUrl", "http://127.0.0.1:1/v2/api/userpay/order/notify"},
+              {"paymentPlatform", "0"},
+              {"thirdPaymentAmount", third},
+              {"ovPaymentAmount", "15.00"},
+              {"orderPaymentResult",
+               Json{{"orderNumber", "T777"}, {"orderStatus", status}, {"orderAmount", "50.00"},
+                    {"ovbDeduction", "0"}, {"totalRebates", "0.50"}, {"createTime", "1462071600000"},
+                    {"privilegeInfos", Json::array({Json{{"privilegeContent", "满50减5"}, {"privilegeDiscount", "5"}}})}}}};
+}
+
+class BillPaymentTest : public BillScreenTest {
+ protected:
+  void SetUp() override {
+    BillScreenTest::SetUp();
+    token = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, RKPayTheBillViewController::kStatusNotification,
+        [this](const foundation::Notification& n) { announcements.push_back(n.userInfo); });
+  }
+  void TearDown() override {
+    foundation::NotificationCenter::defaultCenter().removeObserver(token);
+    BillScreenTest::TearDown();
+  }
+
+  // The scripted order 77 with a bill of 50 whose split leaves `third` for the payment app.
+  RKPayTheBillViewController& readyToPay(const std::string& third) {
+    service().route("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*",
+                    devservice::Reply::envelope(billtest::orderInfo()));
+    service().route("GET", "/v2/api/userpay/order/calculatePayment/*",
+                    devservice::Reply::envelope(Json{{"thirdPaymentAmount", third},
+                                                     {"ovbDeduction", "0"},
+                                                     {"userAccountDeduction", "15.00"},
+                                                     {"ovbDiscountRmb", "0.00"}}));
+    auto& bill = openBill(Json{{"orderId", "77"}});
+    commit(bill, "50");
+    EXPECT_TRUE(calculated(bill, 1));
+    return bill;
+  }
+
+  // Counts the status queries and answers each with the next scripted state ("" fails it).
+  void scriptStatus(std::vector<std::string> states) {
+    auto count = statusQueries;
+    service().route("GET", "/v2/api/userpay/order/status", [count, states](const devservice::RecordedRequest&) {
+      const size_t n = (*count)++;
+      const std::string state = n < states.size() ? states[n] : states.back();
+      if (state.empty()) return devservice::Reply::envelope(nullptr, 0, "查询失败");
+      return devservice::Reply::envelope(statusReply(state));
+    });
+  }
+
+  size_t queries() { return service().requestCount("GET", "/v2/api/userpay/order/status"); }
+
+  std::shared_ptr<std::atomic<size_t>> statusQueries = std::make_shared<std::atomic<size_t>>(0);
+  std::vector<Json> announcements;
+  foundation::NotificationCenter::ObserverToken token = 0;
+};
+
+TEST_F(BillPaymentTest, NothingLeftGoesStraightToTheResult) {
+  auto& bill = readyToPay("0.00");
+  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("2", "0")));
+  ASSERT_TRUE(driver->tap(bill.payBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKPayResultViewController"; }));
+  driver->settle();
+  auto body = service().lastRequest("/v2/api/userpay/order/payment")->jsonBody();
+  ASSERT_TRUE(body);
+  EXPECT_EQ(*body, (Json{{"chosenPrivilegeIds", "41"}, {"ammout", "50"}, {"orderId", "77"}, {"balance", "0"},
+                         {"ovbBalance", "0"}, {"ovbDeduction", "0"}, {"paymentPlatform", "0"},
+                         {"thirdPaymentAmount", "0.00"}, {"userAccountDeduction", "15.00"},
+                         {"imageHeight", 120}, {"imageWidth", 120}}));
+  EXPECT_TRUE(sdks.payment->orders().empty());
+  EXPECT_THAT(sdks.analytics->events(), Contains("payment_placeorder"));
+  ASSERT_EQ(announcements.size(), 1u);
+  EXPECT_EQ(announcements[0], (Json{{"id", "T777"}, {"status", "2"}, {"ovPayment", "15.00"}, {"thirdPayment", "0"}}));
+  // The result shows the shop of the order, copied into the reply.
+  EXPECT_TRUE(driver->hasText("老街面馆"));
+  EXPECT_TRUE(driver->hasText("黄浦区中山东一路1号"));
+  EXPECT_FALSE(driver->isProgressShowing());
+}
+
+TEST_F(BillPaymentTest, NothingLeftButNotCompletedShowsTheFailedAlertAndLeaves) {
+  auto& bill = readyToPay("0.00");
+  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1", "0")));
+  ASSERT_TRUE(driver->tap(bill.payBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  EXPECT_EQ(driver->alert()->title(), "订单支付失败,Orvalo余额已冻结");
+  EXPECT_EQ(driver->alert()->message(), "可在\"我的Orvalo-我的订单\"中取消订单，解除冻结");
+  ASSERT_EQ(announcements.size(), 1u);
+  EXPECT_EQ(announcements[0]["status"], "1");
+  driver->answerAlert("确定");
+  driver->settle();
+  EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
+}
+
+TEST_F(BillPaymentTest, AFailedPaymentCallToastsAndStays) {
+  auto& bill = readyToPay("30.00");
+  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(nullptr, 0, "余额不足"));
+  ASSERT_TRUE(driver->tap(bill.payBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
+  EXPECT_EQ(driver->toast(), "余额不足");
+  EXPECT_FALSE(driver->isProgressShowing());
+  EXPECT_TRUE(announcements.empty());
+  EXPECT_TRUE(bill.payBtn()->isEnabled());
+  EXPECT_EQ(driver->topScreenName(), "RKPayTheBillViewController");
+}
+
+TEST_F(BillPaymentTest, SomethingLeftGoesToThePaymentAppWithTheReplysValues) {
+  auto& bill = readyToPay("30.00");
+  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1")));
+  ASSERT_TRUE(driver->tap(bill.payBtn()));
+  ASSERT_TRUE(waitFor([&] { return !sdks.payment->orders().empty(); }));
+  auto fields = lastOrderFields();
+  EXPECT_EQ(fields["out_trade_no"], "T777");
+  EXPECT_EQ(fields["subject"], "老街面馆");
+  EXPECT_EQ(fields["body"], "老街面馆");
+  EXPECT_EQ(fields["notify_url"], "http://127.0.0.1:1/v2/api/userpay/order/notify");
+  EXPECT_EQ(fields["total_fee"], "30.00");
+  // Seller account B.
+  EXPECT_EQ(fields["partner"], "1000000000000002");
+  EXPECT_TRUE(lastOrderVerifies());
+  EXPECT_TRUE(announcements.empty());
+}
+
+// Paying goes out only with the split of what the screen shows.
+TEST_F(BillPaymentTest, PayingWaitsForTheRunningCalculation) {
+  auto& bill = readyToPay("30.00");
+  service().route("GET", "/v2/api/userpay/order/calculatePayment/*",
+                  devservice::Reply::envelope(Json{{"thirdPaymentAmount", "27.00"}, {"ovbDeduction", "300"},
+                                                   {"userAccountDeduction", "15.00"}, {"ovbDiscountRmb", "3.00"}})
+                      .held());
+  ASSERT_TRUE(driver->tap(choice(bill, 1)->checkBtn()));
+  ASSERT_TRUE(waitForHeld(1));
+  ASSERT_TRUE(driver->tap(bill.payBtn()));
+  EXPECT_EQ(driver->toast(), RKPayTheBillViewController::kCalculatingMessage);
+  clock().advance(0.3);
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 0u);
+  service().release("/v2/api/userpay/order/calculatePayment/77");
+  ASSERT_TRUE(waitFor([&] { return !bill.isCalculating(); }));
+  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1", "27.00")));
+  clock().advance(2.1);
+  ASSERT_TRUE(driver->tap(bill.payBtn()));
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/v2/api/userpay/order/payment") == 1; }));
+  auto body = service().lastRequest("/v2/api/userpay/order/payment")->jsonBody();
+  EXPECT_EQ(body->value("thirdPaymentAmount", ""), "27.00");
+  EXPECT_EQ(body->value("ovbDeduction", ""), "300");
+  EXPECT_EQ(body->value("ovbBalance", ""), "30");
+}
+
+// After the payment app's success the order's state is asked for with growing pauses.
+TEST_F(BillPaymentTest, StatusQueriesBackOffUntilPaidOrProcessing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> states;
+    size_t queries;
+    bool result;
+    bool announced;
+  } cases[] = {
+      {"paid at once", {"2"}, 1, true, true},
+      {"paid at the third", {"1", "", "2"}, 3, true, true},
+      {"never paid", {"1"}, 4, false, true},
+      {"never answered", {""}, 4, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *statusQueries = 0;
+    announcements.clear();
+    auto& bill = readyToPay("30.00");
+    service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1")));
+    scriptStatus(c.states);
+    service().clearLog();
+    sdks.payment->script("9000");
+    const size_t before = sdks.payment->orders().size();
+    ASSERT_TRUE(driver->tap(bill.payBtn()));
+    ASSERT_TRUE(waitFor([&] { return sdks.payment->orders().size() > before; }))
+        << service().requestCount("POST", "/v2/api/userpay/order/payment") << " " << driver->describe();
+    clock().runPending();
+    EXPECT_TRUE(driver->isProgressShowing());
+    EXPECT_EQ(bill.retryCount(), 0);
+    // Nothing goes out at once; then one query after 1, 2, 3 and 5 seconds, each after the last
+    // one's answer.
+    const double pauses[] = {1, 2, 3, 5};
+    size_t expected = 0;
+    for (double pause : pauses) {
+      if (expected == c.queries) break;
+      clock().advance(pause - 0.1);
+      EXPECT_EQ(queries(), expected) << "before the pause of " << pause << " s";
+      clock().advance(0.1);
+      ++expected;
+      ASSERT_TRUE(waitFor([&] { return queries() == expected; }))
+          << "after the pause of " << pause << " s: " << queries() << " queries, retry " << bill.retryCount();
+      ASSERT_TRUE(waitFor([&] { return bill.retryCount() >= static_cast<int>(expected) || driver->alert() ||
+                                       driver->topScreenName() != "RKPayTheBillViewController"; }));
+    }
+    ASSERT_TRUE(waitFor([&] { return driver->alert() || driver->topScreenName() == "RKPayResultViewController"; }));
+    clock().advance(10);
+    EXPECT_EQ(queries(), c.queries);
+    EXPECT_FALSE(driver->isProgressShowing());
+    EXPECT_EQ(service().lastRequest("/v2/api/userpay/order/status")->queryValue("orderId"), "77");
+    EXPECT_EQ(announcements.size(), c.announced ? 1u : 0u);
+    if (c.result) {
+      driver->settle();
+      EXPECT_EQ(driver->topScreenName(), "RKPayResultViewController");
+      EXPECT_EQ(announcements.at(0)["status"], "2");
+    } else {
+      ASSERT_NE(driver->alert(), nullptr);
+      EXPECT_EQ(driver->alert()->title(), RKPayTheBillViewController::kProcessingTitle);
+      EXPECT_EQ(driver->alert()->message(), RKPayTheBillViewController::kProcessingMessage);
+      if (c.announced) EXPECT_EQ(announcements.at(0)["status"], "1");
+      if (std::string(c.name) == "never paid") EXPECT_FALSE(screenshot("bill-processing").empty());
+      driver->answerAlert("确定");
+      driver->settle();
+      EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
+    }
+  }
+}
+
+TEST_F(BillPaymentTest, ACancelledPaymentAnnouncesUnpaidAndShowsTheFailedAlert) {
+  auto& bill = readyToPay("30.00");
+  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1")));
+  sdks.payment->script("6001");
+  ASSERT_TRUE(driver->tap(bill.payBtn()));
+  ASSERT_TRUE(waitFor([&] { return !sdks.payment->orders().empty(); }));
+  clock().runPending();
+  ASSERT_EQ(announcements.size(), 1u);
+  EXPECT_EQ(announcements[0], (Json{{"id", "T777"}, {"status", "1"}, {"ovPayment", ""}, {"thirdPayment", ""}}));
+  ASSERT_NE(driver->alert(), nullptr);
+  EXPECT_EQ(driver->alert()->title(), RKPayTheBillViewController::kFailedTitle);
+  EXPECT_FALSE(screenshot("bill-failed").empty());
+  driver->answerAlert("确定");
+  driver->settle();
+  EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
+  EXPECT_EQ(queries(), 0u);
+}
+
+// A stand-in for the order detail: its class name is what the back rules look for.
+class JMVOrderDetailViewController : public RKBaseController {};
+
+TEST_F(BillPaymentTest, BackFromABillOpenedByAnOrderDetailSkipsTheDetail) {
+  auto& first = openBill();
+  (void)first;
+  // The order list, its detail, the bill.
+  auto list = std::make_shared<RKBaseController>();
+  list->setTitle("我的订单");
+  stack->setViewControllers({list, std::make_shared<JMVOrderDetailViewController>()});
+  driver->settle();
+  pushBill(Json{{"orderId", "9002"}});
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+  driver->settle();
+  EXPECT_EQ(stack->viewControllers().size(), 1u);
+  EXPECT_EQ(driver->topScreen(), list.get());
+}
+
+TEST_F(BillPaymentTest, BackFromTheResultReturnsBelowTheBill) {
+  struct Case {
+    const char* name;
+    bool fromDetail;
+    size_t left;
+  } cases[] = {{"from the ad detail", false, 1}, {"from an order detail", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& bill = readyToPay("0.00");
+    if (c.fromDetail) {
+      auto detail = std::make_shared<JMVOrderDetailViewController>();
+      auto list = std::make_shared<RKBaseController>();
+      stack->setViewControllers({list, detail, stack->viewControllers().back()});
+      driver->settle();
+    }
+    service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("2", "0")));
+    ASSERT_TRUE(driver->tap(bill.payBtn()));
+    ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKPayResultViewController"; }));
+    driver->settle();
+    EXPECT_FALSE(driver->swipeBack());
+    ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+    driver->settle();
+    EXPECT_EQ(stack->viewControllers().size(), c.left);
+    EXPECT_NE(driver->topScreenName(), "JMVOrderDetailViewController");
+  }
+}
+
+// The demo as a user runs it: an ad's go-to-shop order, the desktop payment sheet, the demo
+// service's notice, the result.
+TEST_F(BillPaymentTest, ADemoBillPaidOnTheDesktopSheetEndsOnTheResult) {
+  sdk::Payment::install(std::make_shared<sdk::DesktopPayment>());
+  service().clearLog();
+  bool created = false;
+  std::string orderId;
+  RKDataHelper::shareInstance().userCreatOrderWithAdvertisingID(
+      std::string("101"), std::string(""), std::string("7"), std::string("老街面馆 午市套餐八折"),
+      [&](const Json& data) {
+        created = true;
+        orderId = data.value("id", "");
+      },
+      [&](const std::optional<std::string>&) { created = true; });
+  ASSERT_TRUE(waitFor([&] { return created; }));
+  ASSERT_FALSE(orderId.empty());
+  auto& bill = openBill(Json{{"orderId", orderId}});
+  EXPECT_TRUE(driver->hasText("到店消费满50元享9折"));
+  commit(bill, "80");
+  ASSERT_TRUE(calculated(bill, 1));
+  // 80 less a tenth is 72.00.
+  EXPECT_EQ(rest(bill), "￥ 72.00");
+  ASSERT_TRUE(driver->tap(choice(bill, 2)->checkBtn()));
+  ASSERT_TRUE(calculated(bill, 2));
+  EXPECT_EQ(rest(bill), "￥ 27.00");
+  ASSERT_TRUE(driver->tap(bill.payBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->actionSheet() != nullptr; }));
+  EXPECT_FALSE(screenshot("bill-desktop-sheet").empty());
+  EXPECT_TRUE(driver->answerActionSheet(sdk::DesktopPayment::kPayTitle));
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/v2/api/userpay/order/notify") == 1; })) << [&] {
+    std::string log;
+    for (auto& r : service().requests()) log += r.method + " " + r.path + "\n";
+    return log;
+  }();
+  // The payment app's success, once the notice was answered, starts the status queries.
+  ASSERT_TRUE(waitFor([&] { return driver->isProgressShowing(); }));
+  clock().advance(1);
+  ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKPayResultViewController"; }));
+  driver->settle();
+  for (const char* text : {"买单成功", "商品价格", "￥ 80.00", "到店消费满50元享9折", "-￥ 8.00", "Orvalo币抵扣", "-￥ 0OB",
+                           "Orvalo现金抵用", "-￥ 45.00", "实付金额", "￥ 27.00", "总返利", "￥ 0.80", "老街面馆"}) {
+    EXPECT_TRUE(driver->hasText(text)) << text << "\n" << driver->describe();
+  }
+  ASSERT_FALSE(announcements.empty());
+  EXPECT_EQ(announcements.back()["status"], "2");
+  EXPECT_FALSE(screenshot("bill-demo-result").empty());
+}
+
+}  // namespace bill_payment_test
