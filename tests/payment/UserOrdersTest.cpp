@@ -10,6 +10,7 @@
 #include "payment/RKUserOrderViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/sdk/DesktopPayment.h"
 #include "platform/sdk/SystemActions.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -20,6 +21,8 @@
 #include "shell/RKMainStoryboard.h"
 #include "shell/UIColor+HexString.h"
 #include "shell/RKPagedListController.h"
+#include "payment/RKPayTheBillCells.h"
+#include "payment/RKPayTheBillViewController.h"
 #include "tests/payment/PaymentScreenTest.h"
 
 #include <gmock/gmock.h>
@@ -260,6 +263,52 @@ TEST_F(UserOrdersTest, RowPayOpensTheBillOfThatOrder) {
   EXPECT_THAT(sdks.analytics->events(), Contains("ov_orderlist_payment"));
 }
 
+TEST_F(UserOrdersTest, PayingFromTheDetailEndsOnTheResultAndBackOnTheListWithTheRowPaid) {
+  sdk::Payment::install(std::make_shared<sdk::DesktopPayment>());
+  auto& orders = openOrders();
+  auto& detail = openDetail(orders, kWaiting);
+  ASSERT_EQ(detail.commentButton()->currentTitle(), "买单");
+  ASSERT_TRUE(driver->tap(detail.commentButton()));
+  driver->settle();
+  auto* bill = top<RKPayTheBillViewController>();
+  ASSERT_NE(bill, nullptr) << driver->topScreenName();
+  EXPECT_EQ(bill->orderId(), "9002");
+  EXPECT_THAT(sdks.analytics->events(), Contains("ov_orderdetail_payment"));
+  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); }));
+  driver->type(*bill->payableCell()->payableField(), "100");
+  driver->tapBackground();
+  ASSERT_TRUE(waitFor([&] {
+    return service().requestCount("GET", "/v2/api/userpay/order/calculatePayment/9002") > 0 && !bill->isCalculating();
+  }));
+  driver->settle();
+  ASSERT_TRUE(driver->tap(bill->payBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->actionSheet() != nullptr; }));
+  ASSERT_TRUE(driver->answerActionSheet(sdk::DesktopPayment::kPayTitle));
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/v2/api/userpay/order/notify") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return driver->isProgressShowing(); }));
+  clock().advance(1);
+  ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKPayResultViewController"; }));
+  driver->settle();
+  screenshot("user_order_paid_result");
+
+  // Back from the result skips the bill and the detail.
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &orders);
+  auto cell = row(orders, kWaiting);
+  EXPECT_EQ(cell->statusLabel()->text(), "交易成功");
+  EXPECT_EQ(cell->payMoneyLabel()->text(), "￥ 80.00");
+  EXPECT_TRUE(cell->operationButton()->isHidden());
+  screenshot("user_orders_after_payment");
+
+  // The service agrees: a refresh keeps the order paid.
+  list(orders).p_loadData();
+  ASSERT_TRUE(waitFor([&] { return !list(orders).pager()->isLoading(); }));
+  driver->settle();
+  EXPECT_EQ(list(orders).dataSource()[kWaiting]->status, "2");
+  EXPECT_EQ(row(orders, kWaiting)->statusLabel()->text(), "交易成功");
+}
+
 TEST_F(UserOrdersTest, APaidOrderShowsItsAmountsAndTheRebateLast) {
   auto& orders = openOrders();
   auto& detail = openDetail(orders, kPaid);
@@ -291,7 +340,7 @@ TEST_F(UserOrdersTest, APaidOrderShowsItsAmountsAndTheRebateLast) {
   ASSERT_TRUE(driver->tap(rebate->questionBtn()));
   driver->settle();
   EXPECT_THAT(sdks.analytics->events(), Contains("ov_orderdetail_cashbackinfo"));
-  EXPECT_NE(driver->topScreen(), &detail);
+  EXPECT_EQ(driver->topScreenName(), "JMVQuestionViewController");
 }
 
 TEST_F(UserOrdersTest, AWaitingOrderShowsItsTimeLeftAndPrivileges) {
