@@ -1,11 +1,16 @@
 #include "adpublish/RKAdPublishStoryboard.h"
 
+#include "adpublish/GEBAdManagerViewController.h"
+#include "adpublish/JMVADAnalyseDetailViewController.h"
+#include "adpublish/JMVADAnalyseViewController.h"
 #include "adpublish/RKAdContentViewController.h"
+#include "adpublish/RKAdManagerDetailViewController.h"
 #include "adpublish/RKAdEditViewController.h"
 #include "adpublish/RKAdParameterViewController.h"
 #include "adpublish/RKAdPreviewViewController.h"
 #include "adpublish/RKAdRangeViewController.h"
 #include "adpublish/RKAdTemplateViewController.h"
+#include "model/adpublish/JMVADAnalyseModel.h"
 #include "model/adpublish/RKAdReleaseModel.h"
 #include "model/adpublish/RKAdsModel.h"
 #include "model/merchant/RKManagerStoreModel.h"
@@ -99,4 +104,28 @@ void RKAdPublishStoryboard::registerScreens() {
     return screen;
   });
   ui::ScreenFactory::registerScreen(kStoryboard, kRangeIdentifier, [] { return std::make_shared<RKAdRangeViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kManagerIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<GEBAdManagerViewController>();
+    screen->setStoreInfo(adPublishStoreArgument(arguments));
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kManagerDetailIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<RKAdManagerDetailViewController>();
+    screen->setAdInfo(adPublishRecordArgument<RKAdsModel>(arguments, {"adInfo"}));
+    screen->setStoreInfo(adPublishStoreArgument(arguments));
+    if (arguments.is_object() && arguments.contains("rowInAdArr")) {
+      screen->setRowInAdArr(static_cast<long>(foundation::RecordFields::readInteger(arguments["rowInAdArr"]).value_or(0)));
+    }
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kAnalyseIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<JMVADAnalyseViewController>();
+    screen->setStoreInfo(adPublishStoreArgument(arguments));
+    return screen;
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kAnalyseDetailIdentifier, [](const Json& arguments) {
+    auto screen = std::make_shared<JMVADAnalyseDetailViewController>();
+    screen->setModel(adPublishRecordArgument<JMVADAnalyseModel>(arguments, {"model"}));
+    return screen;
+  });
 }

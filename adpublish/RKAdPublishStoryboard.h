@@ -11,6 +11,10 @@
 //   "RKAdParameterViewController": "adReleaseModel", "adInfo" (the preview hands over the same
 //     record instead).
 //   "RKAdRangeViewController": no arguments; its opener sets the list and the callback.
+//   "GEBAdManagerViewController": "storeInfo".
+//   "RKAdManagerDetailViewController": "adInfo", "storeInfo" (may be absent) and "rowInAdArr".
+//   "JMVADAnalyseViewController": "storeInfo".
+//   "JMVADAnalyseDetailViewController": "model" (the analysed ad).
 class RKAdPublishStoryboard {
  public:
   static constexpr const char* kStoryboard = "RKAdPublish";
@@ -20,6 +24,10 @@ class RKAdPublishStoryboard {
   static constexpr const char* kPreviewIdentifier = "RKAdPreviewViewController";
   static constexpr const char* kParameterIdentifier = "RKAdParameterViewController";
   static constexpr const char* kRangeIdentifier = "RKAdRangeViewController";
+  static constexpr const char* kManagerIdentifier = "GEBAdManagerViewController";
+  static constexpr const char* kManagerDetailIdentifier = "RKAdManagerDetailViewController";
+  static constexpr const char* kAnalyseIdentifier = "JMVADAnalyseViewController";
+  static constexpr const char* kAnalyseDetailIdentifier = "JMVADAnalyseDetailViewController";
 
   static void registerScreens();
 

@@ -8,6 +8,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoHomeRoutes(service);
   installDemoMineRoutes(service);
   installMerchantDemoRoutes(service);
+  installDemoAdManager(service);
   installDemoProfile(service);
   installDemoAdDetail(service);
   installDemoStoreEdit(service);

@@ -14,6 +14,10 @@ void installDemoMineRoutes(LocalService& service);
 // The merchant's store screens: a shop's online ads (DemoMerchant.cpp).
 void installMerchantDemoRoutes(LocalService& service);
 
+// The merchant's ad manager and ad analysis: shop 201's ads in every state, taking one down,
+// the analysis and the interested users (DemoAdManager.cpp).
+void installDemoAdManager(LocalService& service);
+
 // The demo user's profile: log-in, profile save, picture upload and the uploaded pictures.
 void installDemoProfile(LocalService& service);
 

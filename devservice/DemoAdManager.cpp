@@ -1,0 +1,162 @@
+// The demo merchant's ads as the ad manager and the ad analysis see them: shop 201's ads on line
+// and off line, six to a page; an ad taken down moves to the offline list. (The audit list, with
+// the ads just published, answers from DemoAdRelease.cpp.)
+// The analysis and the interested users come page by page, with dates relative to now. The data
+// comes from resources/demo/admanager.json; the pictures from resources/demo/images.
+#include "devservice/DemoRoutes.h"
+#include "devservice/LocalService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+namespace devservice {
+
+namespace {
+
+struct DemoAdManagerState {
+  std::mutex mutex;
+  // By shop: "online", "offline".
+  std::map<std::string, Json> shops;
+  Json analysis = Json::object();
+  Json favoritedUsers = Json::object();
+};
+
+long long demoAdManagerNowMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int demoAdManagerNumber(const std::optional<std::string>& text, int fallback) {
+  if (!text || text->empty() || text->size() > 6) return fallback;
+  for (char c : *text) {
+    if (c < '0' || c > '9') return fallback;
+  }
+  return std::max(1, std::stoi(*text));
+}
+
+// Picture paths become addresses on this service; "_..." fields are the file's own.
+Json demoAdManagerReady(Json record, const std::string& host) {
+  const long long now = demoAdManagerNowMillis();
+  constexpr long long day = 86400000LL;
+  if (record.contains("_startDays")) record["startDate"] = std::to_string(now + record["_startDays"].get<long long>() * day);
+  if (record.contains("_endDays")) record["endDate"] = std::to_string(now + record["_endDays"].get<long long>() * day);
+  if (record.contains("_minutesAgo")) {
+    record["favoriteTime"] = std::to_string(now - record["_minutesAgo"].get<long long>() * 60000LL);
+  }
+  for (auto it = record.begin(); it != record.end();) {
+    it = it.key().rfind('_', 0) == 0 ? record.erase(it) : std::next(it);
+  }
+  for (const char* key : {"image", "imageForList", "head"}) {
+    if (record.contains(key) && record[key].is_string() && record[key].get<std::string>().rfind("/", 0) == 0) {
+      record[key] = "http://" + host + record[key].get<std::string>();
+    }
+  }
+  return record;
+}
+
+Json demoAdManagerPage(const Json& list, int page, int size, const std::string& host) {
+  Json out = Json::array();
+  if (!list.is_array()) return out;
+  const std::size_t from = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(size);
+  for (std::size_t i = from; i < list.size() && i < from + static_cast<std::size_t>(size); ++i) {
+    out.push_back(demoAdManagerReady(list[i], host));
+  }
+  return out;
+}
+
+std::string demoAdManagerHost(const RecordedRequest& request) { return request.header("Host").value_or("127.0.0.1"); }
+
+}  // namespace
+
+void installDemoAdManager(LocalService& service) {
+  auto state = std::make_shared<DemoAdManagerState>();
+  std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / "admanager.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto document = foundation::parseJson(text.str());
+  if (!document || !document->is_object()) return;
+  if (document->contains("_shops") && (*document)["_shops"].is_object()) {
+    for (auto it = (*document)["_shops"].begin(); it != (*document)["_shops"].end(); ++it) state->shops[it.key()] = it.value();
+  }
+  if (document->contains("_analysis")) state->analysis = (*document)["_analysis"];
+  if (document->contains("_favoritedUsers")) state->favoritedUsers = (*document)["_favoritedUsers"];
+
+  const std::pair<const char*, const char*> lists[] = {
+      {"/api/shop/advertisings/pull_on", "online"},
+      {"/api/shop/advertisings/pull_off", "offline"},
+  };
+  for (const auto& [path, list] : lists) {
+    service.route("GET", path, [state, list = std::string(list)](const RecordedRequest& request) {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      const int page = demoAdManagerNumber(request.queryValue("p"), 1);
+      const int size = demoAdManagerNumber(request.queryValue("ps"), 6);
+      auto shop = state->shops.find(request.queryValue("shop").value_or(""));
+      Json ads = shop == state->shops.end() ? Json::array()
+                                            : demoAdManagerPage(shop->second[list], page, size, demoAdManagerHost(request));
+      return Reply::envelope(Json{{"ads", ads}});
+    });
+  }
+
+  // Taking an ad down moves it to the top of its shop's offline list, taken down by the merchant.
+  service.route("DELETE", "/api/shop/advertising/*", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const std::string id = request.path.substr(request.path.rfind('/') + 1);
+    for (auto& [shopId, lists] : state->shops) {
+      Json& online = lists["online"];
+      for (auto it = online.begin(); it != online.end(); ++it) {
+        if (!it->contains("id") || (*it)["id"] != id) continue;
+        Json ad = *it;
+        online.erase(it);
+        ad["state"] = "2";
+        ad["pullOffType"] = "0";
+        lists["offline"].insert(lists["offline"].begin(), ad);
+        return Reply::envelope(nullptr);
+      }
+    }
+    return Reply::envelope(nullptr, 0, "广告不存在或已下线");
+  });
+
+  service.route("GET", "/v2/api/advertising/analysis", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const std::string shop = request.queryValue("shopId").value_or("");
+    const Json list = state->analysis.contains(shop) ? state->analysis[shop] : Json::array();
+    const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
+    const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
+    return Reply::envelope(Json{{"content", demoAdManagerPage(list, page, size, demoAdManagerHost(request))}});
+  });
+
+  for (auto it = state->favoritedUsers.begin(); it != state->favoritedUsers.end(); ++it) {
+    const std::string id = it.key();
+    service.route("GET", "/v2/api/advertising/" + id + "/favoritedUsers", [state, id](const RecordedRequest& request) {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
+      const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
+      return Reply::envelope(
+          Json{{"content", demoAdManagerPage(state->favoritedUsers[id], page, size, demoAdManagerHost(request))}});
+    });
+  }
+
+  service.route("GET", "/demo/admanager/*", [](const RecordedRequest& request) {
+    const std::string name = request.path.substr(request.path.rfind('/') + 1);
+    const bool plain = name.size() > 4 && name.substr(name.size() - 4) == ".png" &&
+                       std::all_of(name.begin(), name.end() - 4, [](char c) {
+                         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+                       });
+    if (!plain) return Reply::text("not found", "text/plain", 404);
+    std::ifstream picture(foundation::Bundle::resourceDirectory() / "demo" / "images" / name, std::ios::binary);
+    if (!picture) return Reply::text("not found", "text/plain", 404);
+    std::stringstream bytes;
+    bytes << picture.rdbuf();
+    return Reply::text(bytes.str(), "image/png");
+  });
+}
+
+}  // namespace devservice
