@@ -116,7 +116,10 @@ class DemoUserOrders {
     const std::string id = data ? demoUserOrdersText(*data, "id") : "";
     if (id.empty()) return reply;
     std::lock_guard lock(mutex_);
-    if (find(id)) return reply;
+    // A new order under a known id replaces what was kept of the old one.
+    orders_.erase(std::remove_if(orders_.begin(), orders_.end(),
+                                 [&](const DemoUserOrder& o) { return o.row.value("id", "") == id; }),
+                  orders_.end());
     DemoUserOrder order;
     order.viaBill = true;
     const long long now = static_cast<long long>(foundation::now());

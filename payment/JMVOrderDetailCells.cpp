@@ -28,8 +28,14 @@ std::shared_ptr<ui::View> orderDetailLine(ui::View& parent) {
 }
 
 std::shared_ptr<ui::Button> orderDetailQuestionButton(ui::View& parent) {
+  // A small grey ring with a question mark: the app's help picture is white, for the red bar.
   auto button = std::make_shared<ui::Button>();
-  button->setImage(ui::Image::named("ic_help"));
+  button->setTitle(std::string("?"));
+  button->setTitleColor(HexString::colorWithHexString("#aaaaaa"));
+  button->titleLabel()->setFont(ui::Font::systemFontOfSize(12));
+  button->setBorderWidth(1);
+  button->setBorderColor(HexString::colorWithHexString("#aaaaaa"));
+  button->setCornerRadius(9);
   button->setHidden(true);
   parent.addSubview(button);
   return button;
@@ -85,7 +91,7 @@ void JMVOrderDetailTopTableViewCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   const double w = contentView()->bounds().size.width;
   orderStatusLabel_->setFrame({{18, 18}, {w - 140, 26}});
-  questionButton_->setFrame({{18 + std::min(w - 180, orderStatusLabel_->sizeThatFits({w, 26}).width + 4), 18}, {26, 26}});
+  questionButton_->setFrame({{18 + std::min(w - 180, orderStatusLabel_->sizeThatFits({w, 26}).width + 6), 22}, {18, 18}});
   descriptionLabel_->setFrame({{18, 50}, {w - 130, 34}});
   contactButton_->setFrame({{w - 100, 32}, {82, 30}});
 }
@@ -159,7 +165,7 @@ void JMVOrderDetailTitleDescCell::layoutSubviews() {
   const double h = contentView()->bounds().size.height;
   const double titleWidth = std::min(w - 150, titleLabel_->sizeThatFits({w, h}).width + 2);
   titleLabel_->setFrame({{18, 0}, {titleWidth, h}});
-  questionButton_->setFrame({{18 + titleWidth + 4, (h - 24) / 2}, {24, 24}});
+  questionButton_->setFrame({{18 + titleWidth + 6, (h - 18) / 2}, {18, 18}});
   descLabel_->setFrame({{w - 160, 0}, {142, h}});
   line_->setFrame({{lineLeading_, h - 0.5}, {std::max(0.0, w - lineLeading_), 0.5}});
 }

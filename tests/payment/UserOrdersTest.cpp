@@ -238,7 +238,7 @@ TEST_F(UserOrdersTest, CancellingFromTheRowMarksItCancelledWithoutReloadingTheLi
   ASSERT_TRUE(driver->tap(cell->operationButton()));
   ASSERT_TRUE(waitFor([&] { return list(orders).dataSource()[kPaying]->status == "4"; }));
   driver->settle();
-  EXPECT_EQ(service().lastRequest("/v2/api/usertrade/order/cancel/9101")->method, "POST");
+  EXPECT_EQ(service().lastRequest("/v2/api/usertrade/order/cancel/8101")->method, "POST");
   cell = row(orders, kPaying);
   EXPECT_EQ(cell->statusLabel()->text(), "用户取消");
   EXPECT_TRUE(cell->operationButton()->isHidden());
@@ -315,7 +315,7 @@ TEST_F(UserOrdersTest, APaidOrderShowsItsAmountsAndTheRebateLast) {
   EXPECT_EQ(detail.title(), "详情");
   auto sent = service().lastRequest(kStatusPath);
   ASSERT_TRUE(sent);
-  EXPECT_EQ(sent->queryValue("orderId"), "9102");
+  EXPECT_EQ(sent->queryValue("orderId"), "8102");
   EXPECT_EQ(sent->queryValue("imageHeight"), "156");
   EXPECT_TRUE(detail.bottomView()->isHidden());
   EXPECT_DOUBLE_EQ(detail.tableView()->frame().maxY(), detail.view()->bounds().height());
@@ -376,7 +376,7 @@ TEST_F(UserOrdersTest, CancellingInTheDetailGoesBackToTheListWithTheRowCancelled
   EXPECT_EQ(row(orders, kPaying)->statusLabel()->text(), "用户取消");
   EXPECT_THAT(sdks.analytics->events(), Contains("ov_orderdetail_cancel"));
   // The service kept it.
-  EXPECT_EQ(service().lastRequest("/v2/api/usertrade/order/cancel/9101")->method, "POST");
+  EXPECT_EQ(service().lastRequest("/v2/api/usertrade/order/cancel/8101")->method, "POST");
 }
 
 TEST_F(UserOrdersTest, AnExceptionOrderOffersCustomerServiceAfterAConfirmation) {
