@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -37,7 +38,8 @@ Json demoMallWithPictures(const RecordedRequest& request, Json value) {
   const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
   if (value.is_string()) {
     const std::string text = value.get<std::string>();
-    return text.rfind("/demo/images/", 0) == 0 ? Json(host + text) : value;
+    const bool served = text.rfind("/demo/images/", 0) == 0 || text.rfind("/demo/uploads/", 0) == 0;
+    return served ? Json(host + text) : value;
   }
   if (value.is_array() || value.is_object()) {
     for (auto& each : value) each = demoMallWithPictures(request, each);
@@ -65,6 +67,30 @@ Reply demoMallById(const Json& items, const std::string& id, const RecordedReque
   return Reply::envelope(nullptr, 0, "商品不存在");
 }
 
+// The shop record an existing item of the same shop carries, so new items show their shop.
+Json demoMallShopOf(const Json& items, const std::string& shopId) {
+  for (const auto& item : items) {
+    if (item.is_object() && item.contains("shop") && item["shop"].is_object() &&
+        item["shop"].value("id", std::string()) == shopId) {
+      return item["shop"];
+    }
+  }
+  return Json{{"id", shopId}};
+}
+
+// Milliseconds since 1970 of a "yyyy-MM-dd" day at midnight in China; 0 for another text.
+long long demoMallDayMilliseconds(const std::string& day) {
+  int y = 0, m = 0, d = 0;
+  if (std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long long days = era * 146097 + doe - 719468;
+  return (days * 86400 - 8 * 3600) * 1000;
+}
+
 }  // namespace
 
 void installDemoMall(LocalService& service) {
@@ -80,7 +106,18 @@ void installDemoMall(LocalService& service) {
   }
   service.route("GET", "/v2/api/commodity/online", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallPage(state->goods, request))}});
+    // A shop's own goods list narrows the mall's by "shopId".
+    Json goods = state->goods;
+    if (auto shopId = request.queryValue("shopId")) {
+      goods = Json::array();
+      for (const auto& item : state->goods) {
+        if (item.is_object() && item.contains("shop") && item["shop"].is_object() &&
+            item["shop"].value("id", std::string()) == *shopId) {
+          goods.push_back(item);
+        }
+      }
+    }
+    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallPage(goods, request))}});
   });
   service.route("GET", "/v2/api/commodity/online/*", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -98,8 +135,45 @@ void installDemoMall(LocalService& service) {
     goods["price"] = body->value("advicePrice", Json("0"));
     goods["ovbAmount"] = "0";
     goods["image"] = "/demo/uploads/" + (*body)["images"][0].get<std::string>();
+    goods["marketPrice"] = body->value("marketPrice", Json("0"));
+    goods["shop"] = demoMallShopOf(state->goods, body->value("shopId", std::string()));
     state->goods.insert(state->goods.begin(), goods);
     return Reply::envelope({{"id", goods["id"]}});
+  });
+  service.route("POST", "/v2/api/commodity/o2o/launch", [state](const RecordedRequest& request) {
+    auto body = request.jsonBody();
+    if (!body || !body->is_object() || !body->contains("images") || !(*body)["images"].is_array() ||
+        (*body)["images"].empty()) {
+      return Reply::envelope(nullptr, 0, "活动信息不完整");
+    }
+    const long long start = demoMallDayMilliseconds(body->value("startDate", std::string()));
+    const long long end = demoMallDayMilliseconds(body->value("endDate", std::string()));
+    if (start == 0 || end == 0 || start > end) return Reply::envelope(nullptr, 0, "活动日期有误");
+    std::lock_guard<std::mutex> lock(state->mutex);
+    Json offer = Json::object();
+    offer["id"] = std::to_string(900 + state->offers.size());
+    offer["title"] = body->value("title", Json(""));
+    offer["descp"] = body->value("descp", Json(""));
+    offer["stock"] = body->value("stock", Json("0"));
+    offer["price"] = "0.00";
+    offer["promotionStartDate"] = std::to_string(start);
+    offer["promotionEndDate"] = std::to_string(end + 86399999);
+    Json pictures = Json::array();
+    for (const auto& key : (*body)["images"]) {
+      if (key.is_string()) pictures.push_back("/demo/uploads/" + key.get<std::string>());
+    }
+    offer["images"] = pictures;
+    offer["shop"] = demoMallShopOf(state->offers, body->value("shopId", std::string()));
+    if (body->value("isSelectedPrivilege", false)) {
+      for (const auto& item : state->offers) {
+        if (item.contains("privilege") && item["shop"].value("id", std::string()) == offer["shop"].value("id", std::string())) {
+          offer["privilege"] = item["privilege"];
+          break;
+        }
+      }
+    }
+    state->offers.insert(state->offers.begin(), offer);
+    return Reply::envelope({{"id", offer["id"]}});
   });
   service.route("GET", "/v2/api/commodity/o2o", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);

@@ -1,11 +1,14 @@
 #include "merchant/RKMerchantStoryboard.h"
 
 #include "merchant/JMVVIPViewController.h"
+#include "merchant/RKGoodsListViewController.h"
+#include "merchant/RKGoodsReleaseViewController.h"
 #include "merchant/RKShopOrderViewController.h"
 #include "merchant/RKShopWantToGoViewController.h"
 #include "merchant/RKStoreInfoViewController.h"
 #include "merchant/RKStoreListViewController.h"
 #include "merchant/RKStoreViewController.h"
+#include "merchant/RKTimeLimitViewController.h"
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
@@ -25,6 +28,17 @@ void RKMerchantStoryboardStandIn(const char* storyboard, const char* identifier,
 std::string RKMerchantStoryboardText(const Json& arguments, const char* key) {
   if (!arguments.is_object() || !arguments.contains(key)) return "";
   return foundation::stringValue(arguments[key]).value_or("");
+}
+
+// The shop record the caller hands over ("shopInfo", or "storeInfo" as other screens name it).
+std::shared_ptr<RKManagerStoreModel> RKMerchantStoryboardShop(const Json& arguments) {
+  std::shared_ptr<RKManagerStoreModel> store;
+  for (const char* key : {"shopInfo", "storeInfo"}) {
+    if (!store && arguments.is_object() && arguments.contains(key)) {
+      store = foundation::Record::fromJson<RKManagerStoreModel>(arguments[key]);
+    }
+  }
+  return store ? store : std::make_shared<RKManagerStoreModel>();
 }
 
 }  // namespace
@@ -54,6 +68,16 @@ void RKMerchantStoryboard::registerScreens() {
                       foundation::boolValue(arguments["isOVMoney"]);
     return std::make_shared<JMVVIPViewController>(store, coin);
   });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kGoodsReleaseIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKGoodsReleaseViewController>(RKMerchantStoryboardShop(arguments));
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kTimeLimitIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKTimeLimitViewController>(RKMerchantStoryboardShop(arguments));
+  });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kGoodsListIdentifier, [](const Json& arguments) {
+    return std::make_shared<RKGoodsListViewController>(RKMerchantStoryboardText(arguments, "shopId"));
+  });
+
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kShopOrderIdentifier, [](const Json& arguments) {
     return std::make_shared<RKShopOrderViewController>(RKMerchantStoryboardText(arguments, "shopId"));
   });
@@ -62,9 +86,6 @@ void RKMerchantStoryboard::registerScreens() {
   });
 
   RKMerchantStoryboardStandIn(kStoryboard, kShopsClauseIdentifier, "商家入驻");
-  RKMerchantStoryboardStandIn(kStoryboard, kGoodsReleaseIdentifier, "发布宝贝");
-  RKMerchantStoryboardStandIn(kStoryboard, kTimeLimitIdentifier, "店铺活动");
-  RKMerchantStoryboardStandIn(kStoryboard, kGoodsListIdentifier, "在售宝贝");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdTemplateIdentifier, "选择模板");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerIdentifier, "广告管理");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdAnalyseIdentifier, "广告分析");

@@ -122,7 +122,7 @@ TEST_F(ShopMallTest, TheGridPagesOneRequestAtATimeUntilAShortPage) {
   driver->scrollToBottom(*grid);
   driver->scrollToBottom(*grid);
   EXPECT_TRUE(mall->consumeController()->pager()->isLoadingMore());
-  ASSERT_TRUE(waitFor([&] { return mall->consumeController()->dataArr().size() == 12u; }));
+  ASSERT_TRUE(waitFor([&] { return mall->consumeController()->dataArr().size() == 15u; }));
   EXPECT_TRUE(mall->consumeController()->pager()->isComplete());
   driver->scrollToBottom(*grid);
   EXPECT_EQ(requests("GET", "/v2/api/commodity/online"), 2u);

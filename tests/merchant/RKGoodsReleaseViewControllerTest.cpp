@@ -1,0 +1,203 @@
+// The goods release screen as a merchant fills it, its checks and warnings, the description
+// editor, and publishing through the goods preview back to the store home.
+#include "browse/mall/RKGoodsDetailController.h"
+#include "merchant/RKGoodsReleaseViewController.h"
+#include "model/merchant/RKGoodsReleaseModel.h"
+#include "model/merchant/RKManagerStoreModel.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "tests/merchant/ReleaseTestSupport.h"
+
+namespace goodsreleasetest {
+
+class RKGoodsReleaseViewControllerTest : public releasetest::ReleaseScreenTest {
+ protected:
+  RKGoodsReleaseViewController& open() {
+    auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKGoodsReleaseViewController",
+                                                 Json{{"shopInfo", shop("201", "1")}});
+    auto* release = dynamic_cast<RKGoodsReleaseViewController*>(screen.get());
+    EXPECT_NE(release, nullptr);
+    show(screen);
+    return *release;
+  }
+  void chooseIndustry(RKGoodsReleaseViewController& release, const std::string& name) {
+    ASSERT_TRUE(driver->tap(release.industryBtn()));
+    driver->settle();
+    ASSERT_EQ(topTitle(), "选择行业");
+    ASSERT_TRUE(driver->tap(name));
+    clock().advance(1);
+    driver->settle();
+    ASSERT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&release));
+  }
+  // Every text of a complete entry; pictures are the caller's.
+  void fill(RKGoodsReleaseViewController& release, const std::string& stock = "30") {
+    enter(release.goodTitleField(), "手工月饼");
+    chooseIndustry(release, "火锅");
+    enter(release.originalCostField(), "20");
+    enter(release.nowCostField(), "12.5");
+    if (!stock.empty()) enter(release.inventoryField(), stock);
+  }
+  RKGoodsDetailController* preview() { return dynamic_cast<RKGoodsDetailController*>(driver->topScreen()); }
+};
+
+TEST_F(RKGoodsReleaseViewControllerTest, ThePreviewIsRefusedUntilTheEntryIsComplete) {
+  struct Case {
+    const char* name;
+    bool picture;
+    bool industry;
+    const char* stock;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"no picture", false, true, "30", "至少选择一张图片"},
+      {"no industry", true, false, "30", "内容未填写完整"},
+      {"empty stock", true, true, "", "内容未填写完整"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& release = open();
+    if (c.picture) pick(release, 0, 0);
+    enter(release.goodTitleField(), "手工月饼");
+    if (c.industry) chooseIndustry(release, "火锅");
+    enter(release.originalCostField(), "20");
+    enter(release.nowCostField(), "12.5");
+    if (*c.stock) enter(release.inventoryField(), c.stock);
+    clearToasts();
+    ASSERT_TRUE(driver->tap(release.previewBtn()));
+    EXPECT_EQ(driver->toast(), std::optional<std::string>(c.toast));
+    EXPECT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&release));
+  }
+}
+
+TEST_F(RKGoodsReleaseViewControllerTest, PicturesReachThePreviewInSlotOrderAndPublishingReturnsToTheOpener) {
+  auto& release = open();
+  pick(release, 2, 2);
+  pick(release, 0, 0);
+  fill(release);
+  describe(release, "现做现发");
+  EXPECT_EQ(release.goodsDescpLab()->text(), "现做现发");
+  EXPECT_FALSE(screenshot("goods-release").empty());
+  ASSERT_TRUE(driver->tap(release.previewBtn()));
+  driver->settle();
+  auto* detail = preview();
+  ASSERT_NE(detail, nullptr) << driver->topScreenName();
+  ASSERT_EQ(release.imageArr().size(), 2u);
+  EXPECT_EQ(release.imageArr()[0], release.pickImageViewArr()[0]->image());
+  EXPECT_EQ(release.imageArr()[1], release.pickImageViewArr()[2]->image());
+  ASSERT_TRUE(waitFor([&] { return !detail->QNToken().empty(); }));
+
+  ASSERT_TRUE(driver->tap(detail->bottomBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  auto launches = service().requests("POST", "/v2/api/commodity/online/launch");
+  ASSERT_EQ(launches.size(), 1u);
+  auto body = launches[0].jsonBody();
+  ASSERT_TRUE(body);
+  const double quality = RKGoodsDetailController::kJpegQuality;
+  EXPECT_EQ((*body)["images"], Json::array({keyOfPicture(pictures[0], quality), keyOfPicture(pictures[2], quality)}));
+  EXPECT_EQ((*body)["shopId"], "201");
+  EXPECT_EQ((*body)["title"], "手工月饼");
+  EXPECT_EQ((*body)["industryId"], "11");
+  EXPECT_EQ((*body)["marketPrice"], "20");
+  EXPECT_EQ((*body)["advicePrice"], "12.5");
+  EXPECT_EQ((*body)["stock"], "30");
+  EXPECT_EQ((*body)["descp"], "现做现发");
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+  EXPECT_EQ(topTitle(), "我的");
+
+}
+
+TEST_F(RKGoodsReleaseViewControllerTest, APictureOnlyInTheLastSlotIsEnoughAndADeletedSlotCountsAsEmpty) {
+  auto& release = open();
+  pick(release, 1, 1);
+  ASSERT_TRUE(driver->longPress(release.pickImageViewArr()[1]->imgBtn()));
+  ASSERT_TRUE(driver->tap(release.pickImageViewArr()[1]->deleteBtn()));
+  pick(release, 3, 3);
+  fill(release);
+  ASSERT_TRUE(driver->tap(release.previewBtn()));
+  driver->settle();
+  ASSERT_NE(preview(), nullptr) << driver->topScreenName();
+  ASSERT_EQ(release.imageArr().size(), 1u);
+  EXPECT_EQ(release.imageArr()[0], release.pickImageViewArr()[3]->image());
+}
+
+TEST_F(RKGoodsReleaseViewControllerTest, LimitWarningsShowOnLeavingAFieldAndBlockNothing) {
+  auto& release = open();
+  struct Case {
+    std::shared_ptr<ui::TextField> field;
+    std::string text;
+    std::optional<std::string> toast;
+  };
+  const std::vector<Case> cases = {
+      {release.goodTitleField(), std::string(61, 'a'), "标题不能超过60个字"},
+      {release.goodTitleField(), std::string(60, 'a'), std::nullopt},
+      {release.nowCostField(), "10000000", "金额输入错误,不能超过9,999,999"},
+      {release.nowCostField(), "9999999", std::nullopt},
+      {release.originalCostField(), "10000000", "金额输入错误,不能超过9,999,999"},
+      {release.inventoryField(), "1000000", "库存量输入错误,不能超过999,999"},
+      {release.inventoryField(), "999999", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    clearToasts();
+    c.field->setText("");
+    enter(c.field, c.text);
+    EXPECT_EQ(driver->toast(), c.toast);
+  }
+  // A long title warns and still previews.
+  pick(release, 0, 0);
+  fill(release);
+  release.goodTitleField()->setText("");
+  enter(release.goodTitleField(), std::string(61, 'b'));
+  ASSERT_TRUE(driver->tap(release.previewBtn()));
+  driver->settle();
+  EXPECT_NE(preview(), nullptr) << driver->topScreenName();
+}
+
+TEST_F(RKGoodsReleaseViewControllerTest, TheDescriptionEditorHandsBackItsTextOnlyOnFinish) {
+  auto& release = open();
+  auto* editor = openDescription(release);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->tipLab()->isHidden());
+  ASSERT_TRUE(driver->type(*editor->textView(), "新鲜"));
+  EXPECT_TRUE(editor->tipLab()->isHidden());
+  ASSERT_TRUE(driver->tap("完成"));
+  driver->settle();
+  EXPECT_EQ(release.goodsDescpLab()->text(), "新鲜");
+
+  // Reopened, it starts from the text; the back button keeps the former one.
+  editor = openDescription(release);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->textView()->text(), "新鲜");
+  EXPECT_TRUE(editor->tipLab()->isHidden());
+  ASSERT_TRUE(driver->type(*editor->textView(), "改了"));
+  EXPECT_FALSE(screenshot("goods-description").empty());
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+  driver->settle();
+  EXPECT_EQ(release.goodsDescpLab()->text(), "新鲜");
+
+  // Everything deleted: the empty text goes back, and is refused at preview.
+  editor = openDescription(release);
+  ASSERT_NE(editor, nullptr);
+  editor->textView()->setText("");
+  ASSERT_TRUE(driver->tap("完成"));
+  driver->settle();
+  EXPECT_EQ(release.goodsDescpLab()->text(), "");
+  pick(release, 0, 0);
+  fill(release);
+  clearToasts();
+  ASSERT_TRUE(driver->tap(release.previewBtn()));
+  EXPECT_EQ(driver->toast(), std::optional<std::string>("内容未填写完整"));
+}
+
+TEST_F(RKGoodsReleaseViewControllerTest, TheStoreHomeOpensItAndNoSwipeLeavesIt) {
+  auto& release = open();
+  EXPECT_EQ(release.title(), "发布宝贝");
+  EXPECT_EQ(release.shopInfo()->id, std::optional<std::string>("201"));
+  EXPECT_EQ(release.releaseData()->shopId, std::optional<std::string>("201"));
+  EXPECT_FALSE(driver->swipeBack());
+  EXPECT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&release));
+}
+
+}  // namespace goodsreleasetest
