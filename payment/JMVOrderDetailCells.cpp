@@ -92,7 +92,7 @@ void JMVOrderDetailTopTableViewCell::layoutSubviews() {
   const double w = contentView()->bounds().size.width;
   orderStatusLabel_->setFrame({{18, 18}, {w - 140, 26}});
   questionButton_->setFrame({{18 + std::min(w - 180, orderStatusLabel_->sizeThatFits({w, 26}).width + 6), 22}, {18, 18}});
-  descriptionLabel_->setFrame({{18, 50}, {w - 130, 34}});
+  descriptionLabel_->setFrame({{18, 50}, {w - 36 - (contactButton_->isHidden() ? 0 : 100), 34}});
   contactButton_->setFrame({{w - 100, 32}, {82, 30}});
 }
 
