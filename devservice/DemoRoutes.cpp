@@ -12,11 +12,13 @@ void installDemoRoutes(LocalService& service) {
   installDemoProfile(service);
   installDemoAdDetail(service);
   installDemoStoreEdit(service);
+  installDemoRegistration(service);
   installDemoAdRelease(service);
   installDemoPayment(service);
   installDemoCollectRoutes(service);
   installDemoMall(service);
   installDemoShopOrders(service);
+  installDemoGoodsOrders(service);
   installDemoLoveCard(service);
   // It wraps the order route the ad detail installs.
   installDemoBill(service);

@@ -25,6 +25,8 @@ void installDemoProfile(LocalService& service);
 void installDemoAdDetail(LocalService& service);
 // The demo merchant's shops: store updates kept and replied by the detail and list (DemoStoreEdit.cpp).
 void installDemoStoreEdit(LocalService& service);
+// Shop registration: a new shop of the demo user, pending audit (DemoRegistration.cpp).
+void installDemoRegistration(LocalService& service);
 // Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
@@ -48,5 +50,7 @@ void installDemoShopOrders(LocalService& service);
 // The demo user's go-to-shop orders in every state, their cancels, and the orders made from ads
 // (DemoUserOrders.cpp). Installed after the routes of bills, which it wraps.
 void installDemoUserOrders(LocalService& service);
+// The demo user's goods orders, delivery address and goods purchases (DemoGoodsOrders.cpp).
+void installDemoGoodsOrders(LocalService& service);
 
 }  // namespace devservice

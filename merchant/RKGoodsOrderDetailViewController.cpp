@@ -2,8 +2,8 @@
 
 #include "api/RKDataHelper.h"
 #include "merchant/RKGoodsSendOutViewController.h"
-#include "merchant/RKShopGoodsOrderDetailCells.h"
-#include "merchant/RKShopOrderTexts.h"
+#include "shell/RKGoodsOrderDetailCells.h"
+#include "shell/RKShopOrderTexts.h"
 #include "model/payment/RKUserProductOrderPayModel.h"
 #include "model/payment/RKUserProductTradeOrderDetialModel.h"
 #include "model/payment/RKUserTradeAddressModel.h"
@@ -26,17 +26,7 @@ void RKGoodsOrderDetailViewController::viewDidLoad() {
   tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, 0, 0), ui::TableViewStyle::Plain);
   tableView_->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-  using namespace std;
-  tableView_->registerCell(RKShopGoodsOrderDetailTopCell::kIdentifier,
-                           [] { return make_shared<RKShopGoodsOrderDetailTopCell>(); });
-  tableView_->registerCell(RKShopGoodsOrderDetailAddressCell::kIdentifier,
-                           [] { return make_shared<RKShopGoodsOrderDetailAddressCell>(); });
-  tableView_->registerCell(RKShopGoodsOrderDetailGoodsCell::kIdentifier,
-                           [] { return make_shared<RKShopGoodsOrderDetailGoodsCell>(); });
-  tableView_->registerCell(RKShopGoodsOrderDetailCommonCell::kIdentifier,
-                           [] { return make_shared<RKShopGoodsOrderDetailCommonCell>(); });
-  tableView_->registerCell(RKShopGoodsOrderDetailMoneyCell::kIdentifier,
-                           [] { return make_shared<RKShopGoodsOrderDetailMoneyCell>(); });
+  RKGoodsOrderDetailRows::registerCells(*tableView_);
   tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
   root->addSubview(tableView_);
@@ -137,72 +127,24 @@ bool RKGoodsOrderDetailViewController::gestureRecognizerShouldBegin(ui::GestureR
   return false;
 }
 
-int RKGoodsOrderDetailViewController::numberOfRows(ui::TableView&, int section) { return section == 2 ? 4 : 1; }
+int RKGoodsOrderDetailViewController::numberOfRows(ui::TableView&, int section) {
+  return RKGoodsOrderDetailRows::numberOfRows(section);
+}
 
 std::shared_ptr<ui::TableViewCell> RKGoodsOrderDetailViewController::cellForRow(ui::TableView& tableView,
                                                                                const ui::IndexPath& indexPath) {
-  static const RKUserProductTradeOrderDetialModel noDetail;
-  const auto& detail = orderDetail_ && orderDetail_->orderPaymentResult ? *orderDetail_->orderPaymentResult : noDetail;
-  if (indexPath.section == 0) {
-    auto cell = std::dynamic_pointer_cast<RKShopGoodsOrderDetailTopCell>(
-        tableView.dequeueReusableCell(RKShopGoodsOrderDetailTopCell::kIdentifier, indexPath));
-    if (cell) cell->setCellWithOrderDetailData(orderDetail_);
-    return cell;
-  }
-  if (indexPath.section == 1) {
-    auto cell = std::dynamic_pointer_cast<RKShopGoodsOrderDetailAddressCell>(
-        tableView.dequeueReusableCell(RKShopGoodsOrderDetailAddressCell::kIdentifier, indexPath));
-    if (cell) cell->setCellWithOrderDetailData(orderDetail_);
-    return cell;
-  }
-  if (indexPath.row == 0) {
-    auto cell = std::dynamic_pointer_cast<RKShopGoodsOrderDetailGoodsCell>(
-        tableView.dequeueReusableCell(RKShopGoodsOrderDetailGoodsCell::kIdentifier, indexPath));
-    if (cell) cell->setCellWithOrderDetailData(orderDetail_);
-    return cell;
-  }
-  if (indexPath.row == 3) {
-    auto cell = std::dynamic_pointer_cast<RKShopGoodsOrderDetailMoneyCell>(
-        tableView.dequeueReusableCell(RKShopGoodsOrderDetailMoneyCell::kIdentifier, indexPath));
-    if (cell) {
-      cell->realPayMoneyLabel()->setText("￥" + RKShopOrderTexts::money(detail.orderAmount));
-      cell->ovbPayLabel()->setText("￥" + std::to_string(RKShopOrderTexts::integer(detail.userOvbDeduction)));
-    }
-    return cell;
-  }
-  auto cell = std::dynamic_pointer_cast<RKShopGoodsOrderDetailCommonCell>(
-      tableView.dequeueReusableCell(RKShopGoodsOrderDetailCommonCell::kIdentifier, indexPath));
-  if (!cell) return cell;
-  if (indexPath.row == 1) {
-    cell->titleLabel()->setText(std::string("Orvalo现金抵用"));
-    cell->moneyLabel()->setText("- ￥" + RKShopOrderTexts::money(detail.userAccountDeduction));
-  } else {
-    cell->titleLabel()->setText(std::string("运费"));
-    cell->moneyLabel()->setText("+ ￥" + RKShopOrderTexts::money(detail.commodityExpressPrice));
-  }
-  return cell;
+  // The shop has no one to phone: the goods row's button does nothing here.
+  return RKGoodsOrderDetailRows::cellForRow(tableView, indexPath, orderDetail_);
 }
 
 std::optional<double> RKGoodsOrderDetailViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-  const long long state = orderStatus();
-  if (indexPath.section == 0) {
-    return state == 7 ? RKShopGoodsOrderDetailTopCell::kShippedHeight : RKShopGoodsOrderDetailTopCell::kHeight;
-  }
-  if (indexPath.section == 1) {
-    return state == 7 || state == 2 ? RKShopGoodsOrderDetailAddressCell::kExpressHeight
-                                    : RKShopGoodsOrderDetailAddressCell::kHeight;
-  }
-  if (indexPath.row == 0) return RKShopGoodsOrderDetailGoodsCell::kHeight;
-  if (indexPath.row == 3) return RKShopGoodsOrderDetailMoneyCell::kHeight;
-  return RKShopGoodsOrderDetailCommonCell::kHeight;
+  return RKGoodsOrderDetailRows::heightForRow(indexPath, orderDetail_);
 }
 
 std::optional<double> RKGoodsOrderDetailViewController::heightForHeader(ui::TableView&, int section) {
-  return section == 0 ? 0.01 : 15;
+  return RKGoodsOrderDetailRows::heightForHeader(section);
 }
 
 std::shared_ptr<ui::View> RKGoodsOrderDetailViewController::viewForHeader(ui::TableView&, int) {
-  auto gap = std::make_shared<ui::View>();
-  gap->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
-  return gap;
+  return RKGoodsOrderDetailRows::viewForHeader();
 }

@@ -4,7 +4,7 @@
 #include "merchant/RKGoodsOrderDetailViewController.h"
 #include "merchant/RKGoodsSendOutViewController.h"
 #include "merchant/RKShopGoodsOrderCell.h"
-#include "merchant/RKShopOrderTexts.h"
+#include "shell/RKShopOrderTexts.h"
 #include "model/merchant/RKShopProductOrderListModel.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"

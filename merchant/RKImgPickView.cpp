@@ -37,9 +37,7 @@ void RKImgPickView::setIconImgWith(const ui::Image& image) {
 
 void RKImgPickView::chooseImg() {
   if (deleteMode_) {
-    deleteMode_ = false;
-    stopWiggle();
-    deleteBtn_->setHidden(true);
+    setEnableEdit(false);
     return;
   }
   if (chooseImgBlock_) chooseImgBlock_();
@@ -47,9 +45,14 @@ void RKImgPickView::chooseImg() {
 
 void RKImgPickView::handlelongPress() {
   if (isDefaultImg_ || isPreview_ || deleteMode_) return;
-  deleteMode_ = true;
-  deleteBtn_->setHidden(false);
+  setEnableEdit(true);
+}
+
+void RKImgPickView::setEnableEdit(bool enable) {
+  deleteMode_ = enable;
+  deleteBtn_->setHidden(!enable);
   stopWiggle();
+  if (!enable) return;
   wiggle_ = foundation::every(kWiggleSeconds, [this] {
     wiggleLeft_ = !wiggleLeft_;
     imgBtn_->setTransform(ui::Transform::rotation(wiggleLeft_ ? -kWiggleAngle : kWiggleAngle));
@@ -59,10 +62,8 @@ void RKImgPickView::handlelongPress() {
 void RKImgPickView::clickDeleteBtn() {
   net::ImageCache::shared().cancel(*imgBtn_);
   imgBtn_->setBackgroundImage(ui::Image::named(kPlaceholderImage));
-  stopWiggle();
-  deleteBtn_->setHidden(true);
   isDefaultImg_ = true;
-  deleteMode_ = false;
+  setEnableEdit(false);
   if (deleteImgBlock_) deleteImgBlock_(tag());
 }
 

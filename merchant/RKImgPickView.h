@@ -34,6 +34,10 @@ class RKImgPickView : public ui::View {
   bool isPreview() const { return isPreview_; }
   void setIsPreview(bool preview) { isPreview_ = preview; }
   bool isDeleteMode() const { return deleteMode_; }
+  bool isEnableEdit() const { return deleteMode_; }
+  // Starts edit mode (the slot wiggles and shows its delete button) or ends it (still, no
+  // delete button).
+  void setEnableEdit(bool enable);
 
   void setChooseImgBlock(std::function<void()> block) { chooseImgBlock_ = std::move(block); }
   void setDeleteImgBlock(std::function<void(int tag)> block) { deleteImgBlock_ = std::move(block); }

@@ -5,6 +5,7 @@
 #include "merchant/RKGoodsReleaseViewController.h"
 #include "merchant/RKShopOrderViewController.h"
 #include "merchant/RKShopWantToGoViewController.h"
+#include "merchant/RKShopsClauseController.h"
 #include "merchant/RKStoreInfoViewController.h"
 #include "merchant/RKStoreListViewController.h"
 #include "merchant/RKStoreViewController.h"
@@ -78,6 +79,9 @@ void RKMerchantStoryboard::registerScreens() {
     return std::make_shared<RKGoodsListViewController>(RKMerchantStoryboardText(arguments, "shopId"));
   });
 
+  // The registration road: terms, two steps and the finish page, each pushed by the one before.
+  ui::ScreenFactory::registerScreen(kStoryboard, kShopsClauseIdentifier,
+                                    [] { return std::make_shared<RKShopsClauseController>(); });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kShopOrderIdentifier, [](const Json& arguments) {
     return std::make_shared<RKShopOrderViewController>(RKMerchantStoryboardText(arguments, "shopId"));
   });
@@ -86,6 +90,9 @@ void RKMerchantStoryboard::registerScreens() {
   });
 
   RKMerchantStoryboardStandIn(kStoryboard, kShopsClauseIdentifier, "商家入驻");
+  RKMerchantStoryboardStandIn(kStoryboard, kGoodsReleaseIdentifier, "发布宝贝");
+  RKMerchantStoryboardStandIn(kStoryboard, kTimeLimitIdentifier, "店铺活动");
+  RKMerchantStoryboardStandIn(kStoryboard, kGoodsListIdentifier, "在售宝贝");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdTemplateIdentifier, "选择模板");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerIdentifier, "广告管理");
   RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdAnalyseIdentifier, "广告分析");

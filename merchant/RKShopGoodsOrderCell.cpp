@@ -1,6 +1,6 @@
 #include "merchant/RKShopGoodsOrderCell.h"
 
-#include "merchant/RKShopOrderTexts.h"
+#include "shell/RKShopOrderTexts.h"
 #include "model/merchant/RKShopProductOrderListModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -3,7 +3,7 @@
 #include "api/RKDataHelper.h"
 #include "merchant/RKGoodsOrderListViewController.h"
 #include "merchant/RKShopConsumeListViewController.h"
-#include "merchant/RKShopOrderTexts.h"
+#include "shell/RKShopOrderTexts.h"
 #include "platform/sdk/SystemActions.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationItem.h"

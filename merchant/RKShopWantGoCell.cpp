@@ -1,7 +1,7 @@
 #include "merchant/RKShopWantGoCell.h"
 
 #include "api/Utils.h"
-#include "merchant/RKShopOrderTexts.h"
+#include "shell/RKShopOrderTexts.h"
 #include "model/merchant/RKShopOrderModel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -5,6 +5,9 @@
 #include "payment/RKStorePaymentViewController.h"
 #include "payment/RKStrategyViewController.h"
 #include "payment/RKUserOrderViewController.h"
+#include "payment/RKTimeLimitPayViewController.h"
+#include "payment/RKUserGoodsOrderDetailViewController.h"
+#include "payment/RKUserGoodsOrderListViewController.h"
 #include "platform/ui/ScreenFactory.h"
 
 void RKPaymentStoryboard::registerScreens() {
@@ -21,4 +24,12 @@ void RKPaymentStoryboard::registerScreens() {
   });
   ui::ScreenFactory::registerScreen(kStoryboard, kUserOrderIdentifier,
                                     [] { return std::make_shared<RKUserOrderViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kTimeLimitPayIdentifier, [](const Json& arguments) {
+    return RKTimeLimitPayViewController::withArguments(arguments);
+  });
+  ui::ScreenFactory::registerScreen(kStoryboard, kGoodsOrderListIdentifier,
+                                    [] { return std::make_shared<RKUserGoodsOrderListViewController>(); });
+  ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kGoodsOrderDetailIdentifier, [](const Json& arguments) {
+    return RKUserGoodsOrderDetailViewController::withArguments(arguments);
+  });
 }

@@ -7,6 +7,9 @@
 //   "RKStrategyViewController"      the page on raising earnings; no arguments
 //   "JMVQuestionViewController"     a help page titled by itself; argument "urlStr"
 //   "RKUserOrderViewController"     the consumer's orders (go-to-shop and goods); no arguments
+//   "RKTimeLimitPayViewController"  buying goods; argument "adId"
+//   "RKUserGoodsOrderListViewController"    the consumer's goods orders (a page of the order screen)
+//   "RKUserGoodsOrderDetailViewController"  one goods order; arguments "orderId", "isFromPay"
 class RKPaymentStoryboard {
  public:
   static constexpr const char* kStoryboard = "RKPayment";
@@ -15,6 +18,9 @@ class RKPaymentStoryboard {
   static constexpr const char* kStrategyIdentifier = "RKStrategyViewController";
   static constexpr const char* kQuestionIdentifier = "JMVQuestionViewController";
   static constexpr const char* kUserOrderIdentifier = "RKUserOrderViewController";
+  static constexpr const char* kTimeLimitPayIdentifier = "RKTimeLimitPayViewController";
+  static constexpr const char* kGoodsOrderListIdentifier = "RKUserGoodsOrderListViewController";
+  static constexpr const char* kGoodsOrderDetailIdentifier = "RKUserGoodsOrderDetailViewController";
 
   static void registerScreens();
 

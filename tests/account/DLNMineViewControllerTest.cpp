@@ -90,8 +90,8 @@ TEST_F(MineTabTest, TheShopRowFollowsTheUserKind) {
     const char* event;
     const char* opened;
   } cases[] = {
-      {nullptr, "注册商家", true, "myhome_registeredshop", "商家入驻"},
-      {"0", "注册商家", true, "myhome_registeredshop", "商家入驻"},
+      {nullptr, "注册商家", true, "myhome_registeredshop", "商家服务条款"},
+      {"0", "注册商家", true, "myhome_registeredshop", "商家服务条款"},
       {"1", "我的店铺", false, "myhome_shopmanagement", "店铺列表"},
   };
   for (const auto& c : cases) {

@@ -4,7 +4,7 @@
 #include "merchant/RKGoodsOrderListViewController.h"
 #include "merchant/RKGoodsSendOutViewController.h"
 #include "merchant/RKShopGoodsOrderCell.h"
-#include "merchant/RKShopGoodsOrderDetailCells.h"
+#include "shell/RKGoodsOrderDetailCells.h"
 #include "merchant/RKShopOrderViewController.h"
 #include "model/payment/RKUserProductOrderPayModel.h"
 #include "platform/foundation/Scheduler.h"
@@ -70,14 +70,14 @@ TEST_F(RKGoodsOrderDetailViewControllerTest, DeliveringFromTheDetailReloadsItAnd
   EXPECT_DOUBLE_EQ(height(detail, 2, 0), 135);
   EXPECT_DOUBLE_EQ(height(detail, 2, 1), 42);
   EXPECT_DOUBLE_EQ(height(detail, 2, 3), 84);
-  EXPECT_EQ(cell<RKShopGoodsOrderDetailTopCell>(detail, 0, 0)->orderStatusLabel()->text(), "等待发货");
-  EXPECT_TRUE(cell<RKShopGoodsOrderDetailTopCell>(detail, 0, 0)->surplusTimeLabel()->isHidden());
-  EXPECT_EQ(cell<RKShopGoodsOrderDetailCommonCell>(detail, 2, 1)->moneyLabel()->text(), "- ￥0.00");
-  EXPECT_EQ(cell<RKShopGoodsOrderDetailCommonCell>(detail, 2, 2)->titleLabel()->text(), "运费");
-  EXPECT_EQ(cell<RKShopGoodsOrderDetailCommonCell>(detail, 2, 2)->moneyLabel()->text(), "+ ￥8.00");
-  EXPECT_EQ(cell<RKShopGoodsOrderDetailMoneyCell>(detail, 2, 3)->realPayMoneyLabel()->text(), "￥38.00");
-  EXPECT_EQ(cell<RKShopGoodsOrderDetailMoneyCell>(detail, 2, 3)->ovbPayLabel()->text(), "￥0");
-  EXPECT_EQ(cell<RKShopGoodsOrderDetailGoodsCell>(detail, 2, 0)->priceLabel()->text(), "0OB+￥30.00");
+  EXPECT_EQ(cell<RKGoodsOrderDetailTopCell>(detail, 0, 0)->orderStatusLabel()->text(), "等待发货");
+  EXPECT_TRUE(cell<RKGoodsOrderDetailTopCell>(detail, 0, 0)->surplusTimeLabel()->isHidden());
+  EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(detail, 2, 1)->moneyLabel()->text(), "- ￥0.00");
+  EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(detail, 2, 2)->titleLabel()->text(), "运费");
+  EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(detail, 2, 2)->moneyLabel()->text(), "+ ￥8.00");
+  EXPECT_EQ(cell<RKGoodsOrderDetailMoneyCell>(detail, 2, 3)->realPayMoneyLabel()->text(), "￥38.00");
+  EXPECT_EQ(cell<RKGoodsOrderDetailMoneyCell>(detail, 2, 3)->ovbPayLabel()->text(), "￥0");
+  EXPECT_EQ(cell<RKGoodsOrderDetailCell>(detail, 2, 0)->priceLabel()->text(), "0OB+￥30.00");
   screenshot("goods_order_detail_waiting");
 
   // Swiping back is off: the button is the way back.
@@ -107,10 +107,10 @@ TEST_F(RKGoodsOrderDetailViewControllerTest, DeliveringFromTheDetailReloadsItAnd
   EXPECT_TRUE(detail.bottomView()->isHidden());
   EXPECT_DOUBLE_EQ(height(detail, 0, 0), 169);
   EXPECT_DOUBLE_EQ(height(detail, 1, 0), 153);
-  auto top = cell<RKShopGoodsOrderDetailTopCell>(detail, 0, 0);
+  auto top = cell<RKGoodsOrderDetailTopCell>(detail, 0, 0);
   EXPECT_EQ(top->orderStatusLabel()->text(), "卖家已发货");
   EXPECT_FALSE(top->surplusTimeLabel()->isHidden());
-  auto address = cell<RKShopGoodsOrderDetailAddressCell>(detail, 1, 0);
+  auto address = cell<RKGoodsOrderDetailAddressCell>(detail, 1, 0);
   EXPECT_EQ(address->expressCompanyLabel()->text(), "圆通快递");
   EXPECT_EQ(address->expressNoLabel()->text(), "YT778899");
   screenshot("goods_order_detail_shipped");
@@ -137,7 +137,7 @@ TEST_F(RKGoodsOrderDetailViewControllerTest, ACompletedOrderAndAFailedLoad) {
   EXPECT_DOUBLE_EQ(height(done, 0, 0), 139);
   EXPECT_DOUBLE_EQ(height(done, 1, 0), 153);
   EXPECT_TRUE(done.bottomView()->isHidden());
-  EXPECT_EQ(cell<RKShopGoodsOrderDetailTopCell>(done, 0, 0)->orderStatusLabel()->text(), "交易成功");
+  EXPECT_EQ(cell<RKGoodsOrderDetailTopCell>(done, 0, 0)->orderStatusLabel()->text(), "交易成功");
   ASSERT_TRUE(driver->tap(done.leftBarButton()));
   driver->settle();
 
@@ -147,14 +147,14 @@ TEST_F(RKGoodsOrderDetailViewControllerTest, ACompletedOrderAndAFailedLoad) {
   auto& failed = openRow(list, 1);
   EXPECT_EQ(failed.orderDetail(), nullptr);
   EXPECT_EQ(driver->toast(), std::nullopt);
-  EXPECT_EQ(cell<RKShopGoodsOrderDetailTopCell>(failed, 0, 0)->orderStatusLabel()->text(), "等待付款");
+  EXPECT_EQ(cell<RKGoodsOrderDetailTopCell>(failed, 0, 0)->orderStatusLabel()->text(), "等待付款");
   EXPECT_TRUE(failed.bottomView()->isHidden());
   ASSERT_TRUE(driver->tap(failed.leftBarButton()));
   driver->settle();
   EXPECT_EQ(list.dataArr()[1]->status, "6");
 }
 
-TEST(RKShopGoodsOrderDetailTopCellCountdown, WordsTheTimeLeft) {
+TEST(RKGoodsOrderDetailTopCellCountdown, WordsTheTimeLeft) {
   struct Case {
     double seconds;
     std::optional<std::string> text;
@@ -170,7 +170,7 @@ TEST(RKShopGoodsOrderDetailTopCellCountdown, WordsTheTimeLeft) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
-    EXPECT_EQ(RKShopGoodsOrderDetailTopCell::countdownText(c.seconds), c.text);
+    EXPECT_EQ(RKGoodsOrderDetailTopCell::countdownText(c.seconds), c.text);
   }
 }
 

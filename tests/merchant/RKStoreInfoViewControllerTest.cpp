@@ -321,7 +321,9 @@ TEST_F(RKStoreInfoViewControllerTest, IndustryPickChangesTheRecordAndCreatesTheM
   ASSERT_NE(chooser, nullptr) << driver->topScreenName();
   EXPECT_EQ(chooser->title(), "选择行业");
   EXPECT_FALSE(screenshot("store-industry-chooser").empty());
-  ASSERT_TRUE(driver->tap("KTV"));
+  ASSERT_TRUE(driver->tap("休闲娱乐"));
+  driver->settle();
+  ASSERT_TRUE(driver->tap("    KTV"));
   driver->settle();
   EXPECT_EQ(driver->topScreen(), editor.get());
   EXPECT_EQ(basic().industryName()->text(), "KTV");

@@ -1,12 +1,14 @@
-#include "merchant/RKShopGoodsOrderDetailCells.h"
+#include "shell/RKGoodsOrderDetailCells.h"
 
-#include "merchant/RKShopOrderTexts.h"
+#include "shell/RKShopOrderTexts.h"
 #include "model/payment/RKUserProductOrderPayModel.h"
 #include "model/payment/RKUserProductTradeOrderDetialModel.h"
 #include "model/payment/RKUserTradeAddressModel.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "shell/DLNLabel.h"
 #include "shell/NSDate+Format.h"
 #include "shell/UIColor+HexString.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-std::shared_ptr<ui::Label> RKShopGoodsOrderDetailLabel(ui::View& parent, double size, const char* color,
+std::shared_ptr<ui::Label> RKGoodsOrderDetailLabel(ui::View& parent, double size, const char* color,
                                                        std::shared_ptr<ui::Label> label = nullptr) {
   if (!label) label = std::make_shared<ui::Label>();
   label->setFont(ui::Font::systemFontOfSize(size));
@@ -26,7 +28,7 @@ std::shared_ptr<ui::Label> RKShopGoodsOrderDetailLabel(ui::View& parent, double 
 }
 
 // The order's detail, or an empty one before the first load.
-const RKUserProductTradeOrderDetialModel& RKShopGoodsOrderDetailOf(
+const RKUserProductTradeOrderDetialModel& RKGoodsOrderDetailOf(
     const std::shared_ptr<RKUserProductOrderPayModel>& order) {
   static const RKUserProductTradeOrderDetialModel empty;
   return order && order->orderPaymentResult ? *order->orderPaymentResult : empty;
@@ -36,7 +38,7 @@ const RKUserProductTradeOrderDetialModel& RKShopGoodsOrderDetailOf(
 
 // ---- header ----
 
-RKShopGoodsOrderDetailTopCell::RKShopGoodsOrderDetailTopCell()
+RKGoodsOrderDetailTopCell::RKGoodsOrderDetailTopCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   setClipsToBounds(true);
@@ -44,14 +46,14 @@ RKShopGoodsOrderDetailTopCell::RKShopGoodsOrderDetailTopCell()
   statusBar_ = std::make_shared<ui::View>();
   statusBar_->setBackgroundColor(HexString::colorWithHexString("#e3383e"));
   content.addSubview(statusBar_);
-  orderStatusLabel_ = RKShopGoodsOrderDetailLabel(*statusBar_, 17, "#ffffff");
-  surplusTimeLabel_ = RKShopGoodsOrderDetailLabel(*statusBar_, 13, "#ffffff");
-  orderCreatTimeLabel_ = RKShopGoodsOrderDetailLabel(content, 13, "#666666");
-  orderNumLabel_ = RKShopGoodsOrderDetailLabel(content, 13, "#666666");
-  leaveMessageLabel_ = RKShopGoodsOrderDetailLabel(content, 13, "#666666");
+  orderStatusLabel_ = RKGoodsOrderDetailLabel(*statusBar_, 17, "#ffffff");
+  surplusTimeLabel_ = RKGoodsOrderDetailLabel(*statusBar_, 13, "#ffffff");
+  orderCreatTimeLabel_ = RKGoodsOrderDetailLabel(content, 13, "#666666");
+  orderNumLabel_ = RKGoodsOrderDetailLabel(content, 13, "#666666");
+  leaveMessageLabel_ = RKGoodsOrderDetailLabel(content, 13, "#666666");
 }
 
-std::optional<std::string> RKShopGoodsOrderDetailTopCell::countdownText(double remaining) {
+std::optional<std::string> RKGoodsOrderDetailTopCell::countdownText(double remaining) {
   const long long r = static_cast<long long>(std::trunc(remaining));
   char buffer[128];
   if (remaining > 86400) {
@@ -66,9 +68,9 @@ std::optional<std::string> RKShopGoodsOrderDetailTopCell::countdownText(double r
   return std::string(buffer);
 }
 
-void RKShopGoodsOrderDetailTopCell::setCellWithOrderDetailData(
+void RKGoodsOrderDetailTopCell::setCellWithOrderDetailData(
     const std::shared_ptr<RKUserProductOrderPayModel>& order) {
-  const auto& detail = RKShopGoodsOrderDetailOf(order);
+  const auto& detail = RKGoodsOrderDetailOf(order);
   const long long state = RKShopOrderTexts::integer(detail.orderStatus);
   orderStatusLabel_->setText(RKShopOrderTexts::goodsOrderStatusText(state));
   orderCreatTimeLabel_->setText(
@@ -91,7 +93,7 @@ void RKShopGoodsOrderDetailTopCell::setCellWithOrderDetailData(
   setNeedsLayout();
 }
 
-void RKShopGoodsOrderDetailTopCell::layoutSubviews() {
+void RKGoodsOrderDetailTopCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   const double w = bounds().width();
   const double barHeight = 44 + lastTimeLabHeight_;
@@ -105,26 +107,26 @@ void RKShopGoodsOrderDetailTopCell::layoutSubviews() {
 
 // ---- address ----
 
-RKShopGoodsOrderDetailAddressCell::RKShopGoodsOrderDetailAddressCell()
+RKGoodsOrderDetailAddressCell::RKGoodsOrderDetailAddressCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   setClipsToBounds(true);
   auto& content = *contentView();
-  recevierLabel_ = RKShopGoodsOrderDetailLabel(content, 15, "#333333");
-  phoneLabel_ = RKShopGoodsOrderDetailLabel(content, 15, "#333333");
+  recevierLabel_ = RKGoodsOrderDetailLabel(content, 15, "#333333");
+  phoneLabel_ = RKGoodsOrderDetailLabel(content, 15, "#333333");
   phoneLabel_->setTextAlignment(ui::TextAlignment::Right);
-  addressLabel_ = RKShopGoodsOrderDetailLabel(content, 14, "#666666");
+  addressLabel_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
   addressLabel_->setNumberOfLines(2);
   line_ = std::make_shared<ui::View>();
   line_->setBackgroundColor(HexString::colorWithHexString("#e5e5e5"));
   content.addSubview(line_);
-  expressCompanyLabel_ = RKShopGoodsOrderDetailLabel(content, 14, "#666666");
-  expressNoLabel_ = RKShopGoodsOrderDetailLabel(content, 14, "#666666");
+  expressCompanyLabel_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
+  expressNoLabel_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
 }
 
-void RKShopGoodsOrderDetailAddressCell::setCellWithOrderDetailData(
+void RKGoodsOrderDetailAddressCell::setCellWithOrderDetailData(
     const std::shared_ptr<RKUserProductOrderPayModel>& order) {
-  const auto& detail = RKShopGoodsOrderDetailOf(order);
+  const auto& detail = RKGoodsOrderDetailOf(order);
   static const RKUserTradeAddressModel noAddress;
   const RKUserTradeAddressModel& address = detail.userDistrict ? *detail.userDistrict : noAddress;
   recevierLabel_->setText(address.receiverName.value_or(""));
@@ -134,7 +136,7 @@ void RKShopGoodsOrderDetailAddressCell::setCellWithOrderDetailData(
   expressNoLabel_->setText(detail.expressNo.value_or(""));
 }
 
-void RKShopGoodsOrderDetailAddressCell::layoutSubviews() {
+void RKGoodsOrderDetailAddressCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   const double w = bounds().width();
   recevierLabel_->setFrame({{15, 12}, {w * 0.5 - 15, 24}});
@@ -148,24 +150,37 @@ void RKShopGoodsOrderDetailAddressCell::layoutSubviews() {
 
 // ---- goods ----
 
-RKShopGoodsOrderDetailGoodsCell::RKShopGoodsOrderDetailGoodsCell()
+RKGoodsOrderDetailCell::RKGoodsOrderDetailCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto& content = *contentView();
-  shopNameLabel_ = RKShopGoodsOrderDetailLabel(content, 14, "#333333");
+  shopNameLabel_ = RKGoodsOrderDetailLabel(content, 14, "#333333");
   adImageView_ = std::make_shared<ui::ImageView>();
   adImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
   adImageView_->setClipsToBounds(true);
   content.addSubview(adImageView_);
-  adTitleLabel_ = RKShopGoodsOrderDetailLabel(content, 14, "#333333", std::make_shared<DLNLabel>());
+  adTitleLabel_ = RKGoodsOrderDetailLabel(content, 14, "#333333", std::make_shared<DLNLabel>());
   adTitleLabel_->setNumberOfLines(2);
-  priceLabel_ = RKShopGoodsOrderDetailLabel(content, 15, "#e3383e");
-  marketPriceLabel_ = RKShopGoodsOrderDetailLabel(content, 13, "#999999");
+  priceLabel_ = RKGoodsOrderDetailLabel(content, 15, "#e3383e");
+  marketPriceLabel_ = RKGoodsOrderDetailLabel(content, 13, "#999999");
+  phoneBtn_ = std::make_shared<ui::Button>();
+  phoneBtn_->setTitle(std::string("联系商家"));
+  phoneBtn_->setTitleColor(HexString::colorWithHexString("#e3383e"));
+  phoneBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
+  phoneBtn_->setBorderWidth(1);
+  phoneBtn_->setBorderColor(HexString::colorWithHexString("#EFBBBD"));
+  phoneBtn_->setCornerRadius(4);
+  phoneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickPhoneBtn(); });
+  content.addSubview(phoneBtn_);
 }
 
-void RKShopGoodsOrderDetailGoodsCell::setCellWithOrderDetailData(
+void RKGoodsOrderDetailCell::clickPhoneBtn() {
+  if (phoneBlock_) phoneBlock_();
+}
+
+void RKGoodsOrderDetailCell::setCellWithOrderDetailData(
     const std::shared_ptr<RKUserProductOrderPayModel>& order) {
-  const auto& detail = RKShopGoodsOrderDetailOf(order);
+  const auto& detail = RKGoodsOrderDetailOf(order);
   RKShopOrderTexts::showPicture(adImageView_, detail.advertisingImage, "pic_default_commodity_order");
   shopNameLabel_->setText(detail.shopName.value_or(""));
   adTitleLabel_->setText(detail.advertisingTitle.value_or(""));
@@ -174,10 +189,11 @@ void RKShopGoodsOrderDetailGoodsCell::setCellWithOrderDetailData(
   marketPriceLabel_->setText("￥" + RKShopOrderTexts::money(detail.commodityMarketPrice));
 }
 
-void RKShopGoodsOrderDetailGoodsCell::layoutSubviews() {
+void RKGoodsOrderDetailCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   const double w = bounds().width();
-  shopNameLabel_->setFrame({{15, 0}, {w - 30, 36}});
+  shopNameLabel_->setFrame({{15, 0}, {w - 110, 36}});
+  phoneBtn_->setFrame({{w - 90, 6}, {75, 24}});
   adImageView_->setFrame({{15, 40}, {78, 78}});
   adTitleLabel_->setFrame({{105, 40}, {w - 120, 40}});
   priceLabel_->setFrame({{105, 92}, {w - 200, 24}});
@@ -187,36 +203,36 @@ void RKShopGoodsOrderDetailGoodsCell::layoutSubviews() {
 
 // ---- amounts ----
 
-RKShopGoodsOrderDetailCommonCell::RKShopGoodsOrderDetailCommonCell()
+RKGoodsOrderDetailCommonCell::RKGoodsOrderDetailCommonCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  titleLabel_ = RKShopGoodsOrderDetailLabel(*contentView(), 14, "#666666");
-  moneyLabel_ = RKShopGoodsOrderDetailLabel(*contentView(), 14, "#333333");
+  titleLabel_ = RKGoodsOrderDetailLabel(*contentView(), 14, "#666666");
+  moneyLabel_ = RKGoodsOrderDetailLabel(*contentView(), 14, "#333333");
   moneyLabel_->setTextAlignment(ui::TextAlignment::Right);
 }
 
-void RKShopGoodsOrderDetailCommonCell::layoutSubviews() {
+void RKGoodsOrderDetailCommonCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   const double w = bounds().width();
   titleLabel_->setFrame({{15, 0}, {w * 0.6 - 15, kHeight}});
   moneyLabel_->setFrame({{w * 0.6, 0}, {w * 0.4 - 15, kHeight}});
 }
 
-RKShopGoodsOrderDetailMoneyCell::RKShopGoodsOrderDetailMoneyCell()
+RKGoodsOrderDetailMoneyCell::RKGoodsOrderDetailMoneyCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto& content = *contentView();
-  realPayTitle_ = RKShopGoodsOrderDetailLabel(content, 14, "#666666");
+  realPayTitle_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
   realPayTitle_->setText(std::string("实付款"));
-  ovbPayTitle_ = RKShopGoodsOrderDetailLabel(content, 14, "#666666");
+  ovbPayTitle_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
   ovbPayTitle_->setText(std::string("O币支付"));
-  realPayMoneyLabel_ = RKShopGoodsOrderDetailLabel(content, 17, "#e3383e");
+  realPayMoneyLabel_ = RKGoodsOrderDetailLabel(content, 17, "#e3383e");
   realPayMoneyLabel_->setTextAlignment(ui::TextAlignment::Right);
-  ovbPayLabel_ = RKShopGoodsOrderDetailLabel(content, 14, "#333333");
+  ovbPayLabel_ = RKGoodsOrderDetailLabel(content, 14, "#333333");
   ovbPayLabel_->setTextAlignment(ui::TextAlignment::Right);
 }
 
-void RKShopGoodsOrderDetailMoneyCell::layoutSubviews() {
+void RKGoodsOrderDetailMoneyCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   const double w = bounds().width();
   realPayTitle_->setFrame({{15, 8}, {w * 0.5 - 15, 34}});
@@ -224,3 +240,91 @@ void RKShopGoodsOrderDetailMoneyCell::layoutSubviews() {
   ovbPayTitle_->setFrame({{15, 42}, {w * 0.5 - 15, 34}});
   ovbPayLabel_->setFrame({{w * 0.5, 42}, {w * 0.5 - 15, 34}});
 }
+
+// ---- the table ----
+
+namespace RKGoodsOrderDetailRows {
+
+void registerCells(ui::TableView& tableView) {
+  tableView.registerCell(RKGoodsOrderDetailTopCell::kIdentifier, [] { return std::make_shared<RKGoodsOrderDetailTopCell>(); });
+  tableView.registerCell(RKGoodsOrderDetailAddressCell::kIdentifier,
+                         [] { return std::make_shared<RKGoodsOrderDetailAddressCell>(); });
+  tableView.registerCell(RKGoodsOrderDetailCell::kIdentifier, [] { return std::make_shared<RKGoodsOrderDetailCell>(); });
+  tableView.registerCell(RKGoodsOrderDetailCommonCell::kIdentifier,
+                         [] { return std::make_shared<RKGoodsOrderDetailCommonCell>(); });
+  tableView.registerCell(RKGoodsOrderDetailMoneyCell::kIdentifier,
+                         [] { return std::make_shared<RKGoodsOrderDetailMoneyCell>(); });
+}
+
+int numberOfRows(int section) { return section == 2 ? 4 : 1; }
+
+std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath,
+                                              const std::shared_ptr<RKUserProductOrderPayModel>& order,
+                                              std::function<void()> phoneBlock) {
+  const auto& detail = RKGoodsOrderDetailOf(order);
+  if (indexPath.section == 0) {
+    auto cell = std::dynamic_pointer_cast<RKGoodsOrderDetailTopCell>(
+        tableView.dequeueReusableCell(RKGoodsOrderDetailTopCell::kIdentifier, indexPath));
+    if (cell) cell->setCellWithOrderDetailData(order);
+    return cell;
+  }
+  if (indexPath.section == 1) {
+    auto cell = std::dynamic_pointer_cast<RKGoodsOrderDetailAddressCell>(
+        tableView.dequeueReusableCell(RKGoodsOrderDetailAddressCell::kIdentifier, indexPath));
+    if (cell) cell->setCellWithOrderDetailData(order);
+    return cell;
+  }
+  if (indexPath.row == 0) {
+    auto cell = std::dynamic_pointer_cast<RKGoodsOrderDetailCell>(
+        tableView.dequeueReusableCell(RKGoodsOrderDetailCell::kIdentifier, indexPath));
+    if (cell) {
+      cell->setCellWithOrderDetailData(order);
+      cell->setPhoneBlock(std::move(phoneBlock));
+    }
+    return cell;
+  }
+  if (indexPath.row == 3) {
+    auto cell = std::dynamic_pointer_cast<RKGoodsOrderDetailMoneyCell>(
+        tableView.dequeueReusableCell(RKGoodsOrderDetailMoneyCell::kIdentifier, indexPath));
+    if (cell) {
+      cell->realPayMoneyLabel()->setText("￥" + RKShopOrderTexts::money(detail.orderAmount));
+      cell->ovbPayLabel()->setText("￥" + std::to_string(RKShopOrderTexts::integer(detail.userOvbDeduction)));
+    }
+    return cell;
+  }
+  auto cell = std::dynamic_pointer_cast<RKGoodsOrderDetailCommonCell>(
+      tableView.dequeueReusableCell(RKGoodsOrderDetailCommonCell::kIdentifier, indexPath));
+  if (!cell) return cell;
+  if (indexPath.row == 1) {
+    cell->titleLabel()->setText(std::string("Orvalo现金抵用"));
+    cell->moneyLabel()->setText("- ￥" + RKShopOrderTexts::money(detail.userAccountDeduction));
+  } else {
+    cell->titleLabel()->setText(std::string("运费"));
+    cell->moneyLabel()->setText("+ ￥" + RKShopOrderTexts::money(detail.commodityExpressPrice));
+  }
+  return cell;
+}
+
+double heightForRow(const ui::IndexPath& indexPath, const std::shared_ptr<RKUserProductOrderPayModel>& order) {
+  const long long state = RKShopOrderTexts::integer(RKGoodsOrderDetailOf(order).orderStatus);
+  if (indexPath.section == 0) {
+    return state == 7 ? RKGoodsOrderDetailTopCell::kShippedHeight : RKGoodsOrderDetailTopCell::kHeight;
+  }
+  if (indexPath.section == 1) {
+    return state == 7 || state == 2 ? RKGoodsOrderDetailAddressCell::kExpressHeight
+                                    : RKGoodsOrderDetailAddressCell::kHeight;
+  }
+  if (indexPath.row == 0) return RKGoodsOrderDetailCell::kHeight;
+  if (indexPath.row == 3) return RKGoodsOrderDetailMoneyCell::kHeight;
+  return RKGoodsOrderDetailCommonCell::kHeight;
+}
+
+double heightForHeader(int section) { return section == 0 ? 0.01 : 15; }
+
+std::shared_ptr<ui::View> viewForHeader() {
+  auto gap = std::make_shared<ui::View>();
+  gap->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
+  return gap;
+}
+
+}  // namespace RKGoodsOrderDetailRows

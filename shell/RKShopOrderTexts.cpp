@@ -1,4 +1,4 @@
-#include "merchant/RKShopOrderTexts.h"
+#include "shell/RKShopOrderTexts.h"
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Scheduler.h"

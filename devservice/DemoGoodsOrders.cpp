@@ -1,0 +1,355 @@
+// The demo user's goods orders: one in every state, each with its detail; cancelling and
+// confirming the receipt change them; a delivery address that the address screen saves; buying
+// the mall's goods (the ready-to-pay description, the split with the wallet balance, the order)
+// and the payment stand-in's notice at the order's notify address, which marks it paid.
+#include "devservice/DemoRoutes.h"
+
+#include "devservice/LocalService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace devservice {
+
+namespace {
+
+constexpr long long kDemoGoodsOrdersHourMs = 3600LL * 1000;
+constexpr long long kDemoGoodsOrdersDayMs = 24 * kDemoGoodsOrdersHourMs;
+constexpr const char* kDemoGoodsOrdersNotifyPath = "/v2/api/userProductPay/notify";
+// The demo user's wallet cash balance, yuan.
+constexpr double kDemoGoodsOrdersBalance = 5.0;
+
+struct DemoGoodsOrder {
+  std::string id, orderNo, goodsId, title, image, shopName, shopPhone, price, fee, marketPrice, status, message;
+  long long coin = 0;
+  double balanceUsed = 0;
+  long long createdAt = 0, deliveredAt = 0;
+  std::string company, number;
+};
+
+struct DemoGoodsOrdersState {
+  std::mutex mutex;
+  std::vector<DemoGoodsOrder> orders;  // newest first
+  Json address;                        // the saved delivery address; null when none
+  Json goods = Json::array();          // the mall's goods
+  int next = 9201;
+};
+
+long long demoGoodsOrdersNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string demoGoodsOrdersMoney(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  return buffer;
+}
+
+double demoGoodsOrdersNumber(const Json& value) {
+  if (value.is_number()) return value.get<double>();
+  if (!value.is_string()) return 0;
+  try {
+    return std::stod(value.get<std::string>());
+  } catch (...) {
+    return 0;
+  }
+}
+
+Json demoGoodsOrdersMall() {
+  auto path = foundation::Bundle::pathForResource("demo/mall.json");
+  if (!path) return Json::array();
+  std::ifstream in(*path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  auto document = foundation::parseJson(buffer.str());
+  if (!document || !document->is_object() || !document->contains("_goods")) return Json::array();
+  return (*document)["_goods"];
+}
+
+std::string demoGoodsOrdersPicture(const RecordedRequest& request, const std::string& path) {
+  if (path.rfind("/demo/images/", 0) != 0) return path;
+  return "http://" + request.header("Host").value_or("127.0.0.1") + path;
+}
+
+double demoGoodsOrdersTotal(const DemoGoodsOrder& order) {
+  return std::max(0.0, demoGoodsOrdersNumber(Json(order.price)) + demoGoodsOrdersNumber(Json(order.fee)));
+}
+
+void demoGoodsOrdersFill(DemoGoodsOrdersState& state) {
+  const long long now = demoGoodsOrdersNowMs();
+  state.address = Json{{"id", "5001"},
+                       {"receiverName", "王小明"},
+                       {"mobileNo", "13800138000"},
+                       {"district", "上海市 上海市 黄浦区"},
+                       {"detailAddress", "南京东路100号"},
+                       {"postcode", "200001"}};
+  const char* const titles[] = {"手工牛轧糖礼盒", "秘制牛肉干 500克", "手工辣椒酱 两瓶装", "老街面馆定制礼盒"};
+  // One order in every state, 7 (shipped) newest.
+  const char* const states[] = {"7", "6", "1", "0", "2", "3", "4", "5"};
+  for (int i = 0; i < 8; ++i) {
+    DemoGoodsOrder order;
+    order.id = std::to_string(9101 + i);
+    order.orderNo = "G2026" + order.id;
+    order.goodsId = "301";
+    order.title = titles[i % 4];
+    order.image = i % 2 ? "" : "/demo/images/goods-1.png";
+    order.shopName = "老街面馆";
+    order.shopPhone = "021-63210000";
+    order.price = i % 2 ? "45.00" : "29.90";
+    order.fee = i % 3 ? "8.00" : "0";
+    order.marketPrice = "58.00";
+    order.status = states[i];
+    order.message = i % 2 ? "" : "请工作日送到";
+    order.coin = i % 2 ? 0 : 10;
+    order.createdAt = now - (i + 1) * kDemoGoodsOrdersDayMs / 2;
+    if (order.status == "7" || order.status == "2") {
+      order.company = "顺丰速运";
+      order.number = "SF30004000" + std::to_string(10 + i);
+      // Shipped a day ago; the receipt is confirmed on its own ten days after the delivery.
+      order.deliveredAt = now - kDemoGoodsOrdersDayMs - 3 * kDemoGoodsOrdersHourMs;
+    }
+    state.orders.push_back(order);
+  }
+}
+
+std::string demoGoodsOrdersTime(long long ms) {
+  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &local);
+  return buffer;
+}
+
+Json demoGoodsOrdersRow(const DemoGoodsOrder& order, const RecordedRequest& request) {
+  return Json{{"id", order.id},
+              {"orderNo", order.orderNo},
+              {"advertisingId", order.goodsId},
+              {"title", order.title},
+              {"image", demoGoodsOrdersPicture(request, order.image)},
+              {"commodityPrice", order.price},
+              {"commodityExpressPrice", order.fee},
+              {"orderAmount", demoGoodsOrdersMoney(demoGoodsOrdersTotal(order))},
+              {"quantity", "1"},
+              {"status", order.status},
+              {"userOvbDeduction", std::to_string(order.coin)},
+              // The list shows the time as the service writes it.
+              {"createTime", demoGoodsOrdersTime(order.createdAt)}};
+}
+
+Json demoGoodsOrdersDetail(const DemoGoodsOrder& order, const Json& address, const RecordedRequest& request) {
+  const double total = demoGoodsOrdersTotal(order);
+  const double third = std::max(0.0, total - order.balanceUsed);
+  Json result{{"advertisingId", order.goodsId},
+              {"advertisingImage", demoGoodsOrdersPicture(request, order.image)},
+              {"advertisingTitle", order.title},
+              {"commodityExpressPrice", order.fee},
+              {"commodityMarketPrice", order.marketPrice},
+              {"commodityPrice", order.price},
+              {"createTime", std::to_string(order.createdAt)},
+              {"orderAmount", demoGoodsOrdersMoney(total)},
+              {"orderNumber", order.orderNo},
+              {"orderStatus", order.status},
+              {"quantity", "1"},
+              {"shopName", order.shopName},
+              {"shopPhoneNo", order.shopPhone},
+              {"shopId", "201"},
+              {"userAccountDeduction", demoGoodsOrdersMoney(order.balanceUsed)},
+              {"userMessage", order.message},
+              {"userOvbDeduction", std::to_string(order.coin)}};
+  if (address.is_object()) result["userDistrict"] = address;
+  if (!order.company.empty()) {
+    result["expressCompany"] = order.company;
+    result["expressNo"] = order.number;
+    result["deliverTime"] = std::to_string(order.deliveredAt);
+    result["receiptTime"] = std::to_string(order.deliveredAt + 10 * kDemoGoodsOrdersDayMs);
+  }
+  const std::string notifyUrl = "http://" + request.header("Host").value_or("127.0.0.1") + kDemoGoodsOrdersNotifyPath;
+  return Json{{"orderNo", order.orderNo},
+              {"orderId", order.id},
+              {"paymentNotifyUrl", notifyUrl},
+              {"paymentPlatform", "0"},
+              {"ovPaymentAmount", demoGoodsOrdersMoney(order.balanceUsed)},
+              {"thirdPaymentAmount", demoGoodsOrdersMoney(third)},
+              {"orderPaymentResult", result}};
+}
+
+const Json* demoGoodsOrdersGoods(const DemoGoodsOrdersState& state, const std::string& id) {
+  for (const auto& goods : state.goods) {
+    if (goods.is_object() && goods.value("id", std::string()) == id) return &goods;
+  }
+  return nullptr;
+}
+
+std::string demoGoodsOrdersTail(const RecordedRequest& request, const std::string& prefix) {
+  return request.path.size() > prefix.size() ? request.path.substr(prefix.size()) : std::string();
+}
+
+DemoGoodsOrder* demoGoodsOrdersFind(DemoGoodsOrdersState& state, const std::string& id) {
+  for (auto& order : state.orders) {
+    if (order.id == id || order.orderNo == id) return &order;
+  }
+  return nullptr;
+}
+
+// The text of a query or body value, "" when absent.
+std::string demoGoodsOrdersText(const Json& body, const char* key) {
+  if (!body.is_object() || !body.contains(key)) return "";
+  const Json& value = body[key];
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return demoGoodsOrdersMoney(value.get<double>());
+  return "";
+}
+
+}  // namespace
+
+void installDemoGoodsOrders(LocalService& service) {
+  auto state = std::make_shared<DemoGoodsOrdersState>();
+  demoGoodsOrdersFill(*state);
+  state->goods = demoGoodsOrdersMall();
+
+  service.route("GET", "/v2/api/userProductTradeOrder", [state](const RecordedRequest& request) {
+    long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
+    long long size = foundation::integerValue(Json(request.queryValue("pageSize").value_or("10")));
+    if (size <= 0) size = 10;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    Json content = Json::array();
+    for (long long i = (page - 1) * size; page >= 1 && i < page * size && i < static_cast<long long>(state->orders.size()); ++i) {
+      content.push_back(demoGoodsOrdersRow(state->orders[static_cast<std::size_t>(i)], request));
+    }
+    return Reply::envelope(Json{{"content", content}});
+  });
+
+  // The shop's own demo orders answer their exact paths; every other goods order is the user's.
+  service.route("GET", "/v2/api/userProductPay/order/detail/*", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/order/detail/"));
+    if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
+    return Reply::envelope(demoGoodsOrdersDetail(*order, state->address, request));
+  });
+
+  service.route("DELETE", "/v2/api/userProductTradeOrder/*", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"));
+    if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (order->status != "0" && order->status != "1") return Reply::envelope(nullptr, 0, "该订单不能取消");
+    order->status = "4";
+    return Reply::envelope(nullptr, 1, "订单已取消");
+  });
+
+  service.route("POST", "/v2/api/userProductPay/product/order/receipt/*", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/receipt/"));
+    if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (order->status != "7") return Reply::envelope(nullptr, 0, "该订单尚未发货");
+    order->status = "2";
+    return Reply::envelope(nullptr, 1, "已确认收货");
+  });
+
+  service.route("POST", "/v2/api/usertrade/order/district", [state](const RecordedRequest& request) {
+    auto body = request.jsonBody();
+    if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+    for (const char* key : {"receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
+      if (demoGoodsOrdersText(*body, key).empty()) return Reply::envelope(nullptr, 0, "地址信息不完整");
+    }
+    std::lock_guard<std::mutex> lock(state->mutex);
+    Json saved = Json::object();
+    for (const char* key : {"receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
+      saved[key] = demoGoodsOrdersText(*body, key);
+    }
+    // One address per user: a save without an id replaces the old one under a new id.
+    const std::string id = demoGoodsOrdersText(*body, "id");
+    saved["id"] = id.empty() ? std::to_string(5001 + state->next++ % 1000) : id;
+    state->address = saved;
+    return Reply::envelope(saved);
+  });
+
+  service.route("GET", "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/*",
+                [state](const RecordedRequest& request) {
+                  std::lock_guard<std::mutex> lock(state->mutex);
+                  const std::string id =
+                      demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/");
+                  const Json* goods = demoGoodsOrdersGoods(*state, id);
+                  if (!goods) return Reply::envelope(nullptr, 0, "商品已下架");
+                  const Json shop = goods->value("shop", Json::object());
+                  Json detail{{"advertisingId", id},
+                              {"advertisingImage", demoGoodsOrdersPicture(request, goods->value("image", std::string()))},
+                              {"advertisingTitle", goods->value("title", std::string())},
+                              {"balance", demoGoodsOrdersMoney(kDemoGoodsOrdersBalance)},
+                              {"commodityExpressPrice", goods->value("expressPrice", std::string("0"))},
+                              {"commodityMarketPrice", goods->value("marketPrice", std::string())},
+                              {"commodityPrice", goods->value("price", std::string("0"))},
+                              {"ovbAmount", goods->value("ovbAmount", std::string())},
+                              {"ovbBalance", "500"},
+                              {"quantity", "1"},
+                              {"shopId", shop.value("id", std::string())},
+                              {"shopName", shop.value("name", std::string())},
+                              {"shopPhoneNo", shop.value("phoneNo", std::string())},
+                              {"stock", goods->value("stock", std::string())}};
+                  if (state->address.is_object()) detail["userDistrict"] = state->address;
+                  return Reply::envelope(detail);
+                });
+
+  service.route("GET", "/v2/api/userProductPay/product/order/calculatePayment/*", [](const RecordedRequest& request) {
+    const double price = demoGoodsOrdersNumber(Json(request.queryValue("commodityPrice").value_or("0")));
+    const double fee = demoGoodsOrdersNumber(Json(request.queryValue("commodityExpressFee").value_or("0")));
+    const double balance = demoGoodsOrdersNumber(Json(request.queryValue("balance").value_or("0")));
+    const double used = std::min(balance, price + fee);
+    return Reply::envelope(Json{{"thirdPaymentAmount", demoGoodsOrdersMoney(price + fee - used)},
+                                {"ovbDeduction", request.queryValue("ovbAmount").value_or("")},
+                                {"userAccountDeduction", demoGoodsOrdersMoney(used)}});
+  });
+
+  service.route("POST", "/v2/api/userProductPay/product/order/payment", [state](const RecordedRequest& request) {
+    auto body = request.jsonBody();
+    if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const Json* goods = demoGoodsOrdersGoods(*state, demoGoodsOrdersText(*body, "adId"));
+    if (!goods) return Reply::envelope(nullptr, 0, "商品已下架");
+    if (!state->address.is_object() || demoGoodsOrdersText(*body, "userDistrictId") != state->address.value("id", std::string())) {
+      return Reply::envelope(nullptr, 0, "请填写收货地址");
+    }
+    DemoGoodsOrder order;
+    order.id = std::to_string(state->next++);
+    order.orderNo = "G2026" + order.id;
+    order.goodsId = goods->value("id", std::string());
+    order.title = goods->value("title", std::string());
+    order.image = goods->value("image", std::string());
+    const Json shop = goods->value("shop", Json::object());
+    order.shopName = shop.value("name", std::string());
+    order.shopPhone = shop.value("phoneNo", std::string());
+    order.price = goods->value("price", std::string("0"));
+    order.fee = goods->value("expressPrice", std::string("0"));
+    order.marketPrice = goods->value("marketPrice", std::string());
+    order.message = demoGoodsOrdersText(*body, "userMessage");
+    order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods->value("ovbAmount", std::string("0")))));
+    order.balanceUsed = std::min(demoGoodsOrdersNumber((*body)["balance"]), demoGoodsOrdersTotal(order));
+    order.createdAt = demoGoodsOrdersNowMs();
+    // Nothing left for the payment app: paid at once; otherwise under way until the notice.
+    order.status = demoGoodsOrdersTotal(order) - order.balanceUsed > 0.001 ? "1" : "6";
+    state->orders.insert(state->orders.begin(), order);
+    return Reply::envelope(demoGoodsOrdersDetail(order, state->address, request));
+  });
+
+  service.route("POST", kDemoGoodsOrdersNotifyPath, [state](const RecordedRequest& request) {
+    const std::string orderNo = request.formValue("out_trade_no").value_or("");
+    const bool paid = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
+    std::lock_guard<std::mutex> lock(state->mutex);
+    auto* order = demoGoodsOrdersFind(*state, orderNo);
+    if (!order || !paid || order->status != "1") return Reply::text("fail", "text/plain");
+    order->status = "6";
+    return Reply::text("success", "text/plain");
+  });
+}
+
+}  // namespace devservice

@@ -1,0 +1,118 @@
+// Shop registration as the stand-in service keeps it: a registration with its pictures' keys,
+// address and applicant becomes a new shop of the demo user, waiting for its audit, listed with
+// the managed shops and answered by its detail.
+#include "devservice/DemoRoutes.h"
+#include "devservice/LocalService.h"
+#include "platform/foundation/Json.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devservice {
+
+namespace {
+
+constexpr const char* kDemoRegistrationDetailPath = "/api/shop/detail/";
+
+struct DemoRegistrationState {
+  std::mutex mutex;
+  std::vector<Json> shops;  // as the detail reply carries them, oldest first
+  int nextId = 301;
+};
+
+// Keys of this service's upload host: letters, digits and "-" only.
+bool demoRegistrationIsUploadKey(const std::string& key) {
+  if (key.rfind("upload-", 0) != 0 || key.size() > 80) return false;
+  for (char c : key) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
+  return true;
+}
+
+Json demoRegistrationReplied(const Json& shop, const RecordedRequest& request) {
+  Json replied = shop;
+  const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
+  for (const char* field : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
+    const std::string stored = replied.value(field, "");
+    if (stored.rfind("/demo/", 0) == 0) replied[field] = host + stored;
+  }
+  return replied;
+}
+
+Reply demoRegistrationRegister(DemoRegistrationState& state, const RecordedRequest& request) {
+  auto form = [&request](const char* key) { return request.formValue(key).value_or(""); };
+  for (const char* key : {"name", "industry", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) {
+    if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
+  }
+  for (const char* key : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
+    if (form(key).empty()) return Reply::envelope(Json(), 0, "请上传商家资质图片");
+  }
+  std::lock_guard<std::mutex> lock(state.mutex);
+  Json shop = Json::object();
+  shop["id"] = std::to_string(state.nextId++);
+  for (const char* key : {"name", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) shop[key] = form(key);
+  shop["contacts"] = form("proposerName");
+  shop["contactPhone"] = form("proposerPhone");
+  shop["longitude"] = form("shopLongitude");
+  shop["latitude"] = form("shopLatitude");
+  shop["industry"] = Json{{"id", form("industry")}};
+  if (!form("district").empty()) shop["district"] = Json{{"id", form("district")}};
+  for (const char* field : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
+    const std::string key = form(field);
+    shop[std::string(field) + "Key"] = key;
+    // A picture uploaded here is served from here; any other key has no address yet.
+    shop[field] = demoRegistrationIsUploadKey(key) ? "/demo/uploads/" + key : "";
+  }
+  shop["auditStatus"] = "0";
+  shop["auditDescp"] = "";
+  shop["level"] = "1";
+  shop["qualificationModifiable"] = "1";
+  for (const char* count : {"favoritedNum", "pullOnAdvertisingNum", "orderCount", "goodsOnlineCount", "likeToShopNum",
+                            "consumeToShopNum", "shopTradeBalance", "shopTradeTotalIncome"}) {
+    shop[count] = "0";
+  }
+  shop["preferentialPolicy"] = "";
+  state.shops.push_back(shop);
+  return Reply::envelope(Json{{"shop", demoRegistrationReplied(shop, request)}});
+}
+
+}  // namespace
+
+void installDemoRegistration(LocalService& service) {
+  auto state = std::make_shared<DemoRegistrationState>();
+  service.route("PUT", "/api/shop/registration",
+                [state](const RecordedRequest& request) { return demoRegistrationRegister(*state, request); });
+
+  // The managed shops as answered before, followed by the shops registered since.
+  auto managed = service.handlerFor("GET", "/api/shop/managed");
+  service.route("GET", "/api/shop/managed", [state, managed](const RecordedRequest& request) {
+    Reply reply = managed ? managed(request) : Reply::envelope(Json{{"shops", Json::array()}});
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (state->shops.empty()) return reply;
+    auto body = foundation::parseJson(reply.body);
+    if (!body || !body->is_object() || !(*body)["data"].is_object()) return reply;
+    Json& shops = (*body)["data"]["shops"];
+    if (!shops.is_array()) shops = Json::array();
+    for (const auto& shop : state->shops) shops.push_back(demoRegistrationReplied(shop, request));
+    reply.body = body->dump();
+    return reply;
+  });
+
+  // A registered shop's detail; any other shop as answered before.
+  auto detail = service.handlerFor("GET", std::string(kDemoRegistrationDetailPath) + "*");
+  service.route("GET", std::string(kDemoRegistrationDetailPath) + "*", [state, detail](const RecordedRequest& request) {
+    const std::string id = request.path.substr(std::string(kDemoRegistrationDetailPath).size());
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      for (const auto& shop : state->shops) {
+        if (shop.value("id", "") == id) return Reply::envelope(Json{{"shop", demoRegistrationReplied(shop, request)}});
+      }
+    }
+    if (detail) return detail(request);
+    return Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "店铺不存在"}, {"code", ""}}, 404);
+  });
+}
+
+}  // namespace devservice

@@ -1,0 +1,588 @@
+// The shop registration road through the screen driver, against the demo service: the terms
+// page, step 1's checks and picture slots, step 2's uploads and submission, the finish page, and
+// the industry chooser and picture slot they use.
+#include "api/UJDataHelper.h"
+#include "devservice/DemoRoutes.h"
+#include "merchant/RKAdressCell.h"
+#include "merchant/RKApplicantInfoCell.h"
+#include "merchant/RKBasicInfoCell.h"
+#include "merchant/RKImgPickView.h"
+#include "merchant/RKIndustryController.h"
+#include "merchant/RKQualificationCell.h"
+#include "merchant/RKShopRegisterFinishViewController.h"
+#include "merchant/RKShopsClauseController.h"
+#include "merchant/RKShopsRegisterController.h"
+#include "merchant/RKShopsRegisterNextStepController.h"
+#include "model/api/RKIndustryModel.h"
+#include "model/merchant/RKManagerStoreModel.h"
+#include "model/merchant/RKShopsRegisterModel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PhotoCropViewController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
+#include "shell/QPAreaPickerView.h"
+#include "shell/RKAppDelegate.h"
+#include "shell/UIColor+HexString.h"
+#include "tests/merchant/MerchantScreenTest.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace shopsregistertest {
+
+using merchanttest::MerchantScreenTest;
+
+class RKShopsRegisterTest : public MerchantScreenTest {
+ protected:
+  void SetUp() override {
+    MerchantScreenTest::SetUp();
+    RKMerchantStoryboard::registerScreens();
+    ui::ScreenFactory::registerScreenWithArguments("RKAdPublish", "RKAdEditViewController", [this](const Json& arguments) {
+      opened["RKAdEditViewController"].push_back(arguments);
+      return RKMainStoryboard::placeholderScreen("RKAdEditViewController");
+    });
+    defaults().setObject(RKShopsRegisterNextStepController::kUserNatureKey, Json("0"));
+    photo = ui::Image::filled(ui::Color::rgb255(200, 60, 60), {120, 80});
+  }
+
+  // Terms page, then step 1 through its confirm button.
+  RKShopsRegisterController& openStepOne() {
+    auto terms = ui::ScreenFactory::instantiate("RKMerchant", "RKShopsClauseController", Json::object());
+    EXPECT_NE(std::dynamic_pointer_cast<RKShopsClauseController>(terms), nullptr);
+    show(terms);
+    EXPECT_TRUE(driver->tap(RKShopsClauseController::kSureTitle));
+    driver->settle();
+    stepOne = dynamic_cast<RKShopsRegisterController*>(driver->topScreen());
+    EXPECT_NE(stepOne, nullptr) << driver->topScreenName();
+    return *stepOne;
+  }
+
+  RKBasicInfoCell& basic() { return *stepOne->basicInfoCell(); }
+  RKQualificationCell& qualification() { return *stepOne->qualificationCell(); }
+
+  void bottom(ui::TableView& table) {
+    driver->scrollToBottom(table);
+    driver->settle();
+  }
+
+  void reveal(ui::TableView& table, int section) {
+    table.scrollToRow({section, 0}, ui::TableViewScrollPosition::Bottom, false);
+    driver->settle();
+  }
+
+  // A slot filled from the library through the crop editor.
+  void fillPicture(const std::shared_ptr<RKImgPickView>& slot) {
+    testsupport::ScreenDriver::answerPhotoPickers(photo);
+    ASSERT_TRUE(driver->tap(slot->imgBtn()));
+    ASSERT_NE(driver->actionSheet(), nullptr);
+    ASSERT_TRUE(driver->answerActionSheet("从手机相册选择"));
+    ASSERT_TRUE(waitFor([&] {
+      driver->settle();
+      return dynamic_cast<ui::PhotoCropViewController*>(driver->topScreen()) != nullptr;
+    })) << driver->topScreenName();
+    ASSERT_TRUE(driver->tap("完成"));
+    driver->settle();
+    ASSERT_FALSE(slot->isDefaultImg());
+  }
+
+  void chooseIndustry(const std::string& group, const std::string& name) {
+    ASSERT_TRUE(driver->tap(basic().industryBgBtn()));
+    driver->settle();
+    ASSERT_NE(dynamic_cast<RKIndustryController*>(driver->topScreen()), nullptr);
+    ASSERT_TRUE(driver->tap(group));
+    driver->settle();
+    ASSERT_TRUE(driver->tap("    " + name));
+    driver->settle();
+  }
+
+  // Step 1 filled in whole and valid.
+  void fillStepOne() {
+    reveal(*stepOne->tableView(), 0);
+    driver->paste(*basic().shopName(), "街角咖啡");
+    driver->paste(*basic().shopPhone(), "13912345678");
+    chooseIndustry("美食", "咖啡甜点");
+    fillPicture(basic().headIcon());
+    reveal(*stepOne->tableView(), 1);
+    driver->paste(*qualification().registerNum(), "310105000999888");
+    fillPicture(qualification().IdCardA());
+    fillPicture(qualification().IdCardB());
+    fillPicture(qualification().shopLicense());
+  }
+
+  RKShopsRegisterNextStepController& nextStep() {
+    bottom(*stepOne->tableView());
+    EXPECT_TRUE(driver->tap(RKShopsRegisterController::kNextTitle));
+    driver->settle();
+    stepTwo = dynamic_cast<RKShopsRegisterNextStepController*>(driver->topScreen());
+    EXPECT_NE(stepTwo, nullptr) << driver->topScreenName() << " " << driver->toast().value_or("");
+    EXPECT_TRUE(waitFor([&] { return stepTwo && stepTwo->QNToken().has_value(); }));
+    return *stepTwo;
+  }
+
+  // Step 2 filled from the area picker (no map position).
+  void fillStepTwo(const std::string& province = "上海市", const std::string& city = "上海市",
+                   const std::string& district = "黄浦区") {
+    auto& adress = *stepTwo->adressCell();
+    ASSERT_TRUE(driver->tap(adress.adressBtn()));
+    clock().advance(1);
+    auto& wheels = *stepTwo->locatePicker()->locatePicker();
+    ASSERT_TRUE(driver->pickRow(wheels, province, 0));
+    ASSERT_TRUE(driver->pickRow(wheels, city, 1));
+    ASSERT_TRUE(driver->pickRow(wheels, district, 2));
+    ASSERT_TRUE(driver->tap(stepTwo->locatePicker()->doneButton()));
+    clock().advance(1);
+    driver->paste(*adress.detailAdress(), "南京东路 200 号");
+    driver->paste(*stepTwo->applicantInfoCell()->applicant(), "张三");
+    driver->paste(*stepTwo->applicantInfoCell()->applicantPhone(), "13800138000");
+  }
+
+  void confirm() {
+    bottom(*stepTwo->tableView());
+    ASSERT_TRUE(driver->tap(RKShopsRegisterNextStepController::kDoneTitle));
+    driver->settle();
+  }
+
+  size_t uploads() { return service().requests("POST", "/").size(); }
+  std::vector<devservice::RecordedRequest> registrations() { return service().requests("PUT", "/api/shop/registration"); }
+
+  // The toast now, then lets it go.
+  std::string takeToast() {
+    auto text = driver->toast().value_or("");
+    clock().advance(2.5);
+    driver->settle();
+    return text;
+  }
+
+  ui::Image photo;
+  RKShopsRegisterController* stepOne = nullptr;
+  RKShopsRegisterNextStepController* stepTwo = nullptr;
+};
+
+TEST_F(RKShopsRegisterTest, TermsPageLeadsToStepOneAndBackLeavesPastTheTerms) {
+  auto terms = ui::ScreenFactory::instantiate("RKMerchant", "RKShopsClauseController", Json::object());
+  auto* page = dynamic_cast<RKShopsClauseController*>(terms.get());
+  ASSERT_NE(page, nullptr);
+  show(terms);
+  EXPECT_EQ(page->title(), "商家服务条款");
+  ASSERT_TRUE(driver->waitForPage(*page->webView()));
+  EXPECT_NE(driver->pageText(*page->webView()).find("商家服务条款"), std::string::npos);
+  EXPECT_FALSE(screenshot("register-terms").empty());
+  ASSERT_TRUE(driver->tap(RKShopsClauseController::kSureTitle));
+  driver->settle();
+  auto* step = dynamic_cast<RKShopsRegisterController*>(driver->topScreen());
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->title(), "注册成为商家");
+  EXPECT_TRUE(driver->hasText("Orvalo将对商家资料审核，请确认内容真实有效。"));
+  EXPECT_TRUE(driver->hasText("基本资料"));
+  EXPECT_FALSE(driver->swipeBack()) << "only the back button leaves";
+  step->onReturnBtnClicked();
+  driver->settle();
+  EXPECT_EQ(topTitle(), "我的");
+}
+
+TEST_F(RKShopsRegisterTest, StepOneChecksInOrder) {
+  openStepOne();
+  fillStepOne();
+  EXPECT_FALSE(screenshot("register-step1").empty());
+  struct Case {
+    const char* what;
+    std::string name, phone, registNo;
+    bool dropLicence;
+    std::string toast;
+  };
+  const std::string okName = "街角咖啡", okPhone = "13912345678", okNo = "310105000999888";
+  const std::vector<Case> cases = {
+      {"empty name, whatever else is wrong", "", "12", "1", false, "资料未填写完整"},
+      {"empty phone", okName, "", okNo, false, "资料未填写完整"},
+      {"empty registration number", okName, okPhone, "", false, "资料未填写完整"},
+      {"ten digits", okName, "1391234567", okNo, false, "联系电话不正确,座机请加区号"},
+      {"a hyphen", okName, "021-62345678", okNo, false, "联系电话不正确,座机请加区号"},
+      {"a blank", okName, "139 12345678", okNo, false, "联系电话不正确,座机请加区号"},
+      {"a plus sign", okName, "+8613912345678", okNo, false, "联系电话不正确,座机请加区号"},
+      {"thirteen digits", okName, "1391234567890", okNo, false, "联系电话不正确,座机请加区号"},
+      {"phone before number", okName, "139", "1", false, "联系电话不正确,座机请加区号"},
+      {"nineteen characters", okName, okPhone, "3101050009998887776", false, "注册号不能超过18位"},
+      {"eleven characters", okName, "021623456789", "31010500099", false, "注册号不能少于12位"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reveal(*stepOne->tableView(), 0);
+    driver->paste(*basic().shopName(), c.name);
+    driver->paste(*basic().shopPhone(), c.phone);
+    reveal(*stepOne->tableView(), 1);
+    driver->paste(*qualification().registerNum(), c.registNo);
+    bottom(*stepOne->tableView());
+    ASSERT_TRUE(driver->tap(RKShopsRegisterController::kNextTitle));
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), stepOne);
+    EXPECT_EQ(takeToast(), c.toast);
+  }
+  // The texts reached the record although the last check failed.
+  EXPECT_EQ(stepOne->shopRegisterModel()->registNo.value_or(""), "31010500099");
+
+  // An emptied slot fails the completeness check until it is filled again.
+  auto licence = qualification().shopLicense();
+  driver->paste(*qualification().registerNum(), "310105000999");
+  ASSERT_TRUE(driver->longPress(licence->imgBtn()));
+  ASSERT_TRUE(driver->tap(licence->deleteBtn()));
+  bottom(*stepOne->tableView());
+  ASSERT_TRUE(driver->tap(RKShopsRegisterController::kNextTitle));
+  EXPECT_EQ(takeToast(), "资料未填写完整");
+  fillPicture(licence);
+
+  // Twelve characters and a twelve-digit fixed line pass.
+  driver->paste(*qualification().registerNum(), "310105000999");
+  auto& two = nextStep();
+  EXPECT_EQ(two.title(), "注册成为商家");
+  EXPECT_EQ(stepOne->registerNextStepController().get(), &two);
+  EXPECT_EQ(two.registerModel(), stepOne->shopRegisterModel()) << "the same record";
+  EXPECT_EQ(stepOne->shopRegisterModel()->industry.value_or(""), "13");
+  EXPECT_FALSE(screenshot("register-step2").empty());
+  // Eighteen characters pass too.
+  driver->topScreen()->navigationController()->popViewController(false);
+  driver->settle();
+  driver->paste(*qualification().registerNum(), "310105000999888777");
+  EXPECT_NE(&nextStep(), &two) << "a fresh step 2 each time";
+}
+
+TEST_F(RKShopsRegisterTest, NameOverThirtySixCharactersStopsTheNextStep) {
+  openStepOne();
+  std::string name;
+  for (int i = 0; i < 36; ++i) name += "店";
+  driver->paste(*basic().shopName(), name);
+  EXPECT_EQ(basic().shopNameWordCount()->text(), "36/36");
+  EXPECT_TRUE(stepOne->nextStepBtn()->isEnabled());
+  EXPECT_EQ(basic().shopNameWordCount()->textColor(), HexString::colorWithHexString("#757575"));
+  driver->type(*basic().shopName(), "铺");
+  EXPECT_EQ(basic().shopNameWordCount()->text(), "37/36");
+  EXPECT_FALSE(stepOne->nextStepBtn()->isEnabled());
+  EXPECT_EQ(basic().shopNameWordCount()->textColor(), HexString::colorWithHexString("#e3383e"));
+  EXPECT_EQ(basic().shopNameLine()->backgroundColor(), HexString::colorWithHexString("#e3383e"));
+  driver->deleteBackward(*basic().shopName());
+  EXPECT_TRUE(stepOne->nextStepBtn()->isEnabled());
+  EXPECT_EQ(basic().shopNameLine()->backgroundColor(), HexString::colorWithHexString("#e9e9e9"));
+}
+
+TEST_F(RKShopsRegisterTest, SlotsWiggleOnLongPressAndShowTheirPictureFullScreen) {
+  openStepOne();
+  auto logo = basic().headIcon();
+  // An empty slot: a long press does nothing.
+  ASSERT_TRUE(driver->longPress(logo->imgBtn()));
+  EXPECT_FALSE(logo->isEnableEdit());
+  fillPicture(logo);
+
+  // A filled slot opens full screen, never the sheet; a tap on the black closes it.
+  ASSERT_TRUE(driver->tap(logo->imgBtn()));
+  EXPECT_EQ(driver->actionSheet(), nullptr);
+  auto* navView = stepOne->navigationController()->view().get();
+  auto big = navView->viewWithTag(RKShopsRegisterController::kFullScreenTag);
+  ASSERT_NE(big, nullptr);
+  clock().advance(0.5);
+  EXPECT_EQ(big->frame().size.width, stepOne->view()->bounds().width());
+  stepOne->clickBgBtn();
+  clock().advance(0.5);
+  EXPECT_EQ(navView->viewWithTag(RKShopsRegisterController::kFullScreenTag), nullptr);
+
+  // Long press: wiggling with the delete button; a tap ends it without asking for a picture.
+  ASSERT_TRUE(driver->longPress(logo->imgBtn()));
+  EXPECT_TRUE(logo->isEnableEdit());
+  EXPECT_FALSE(logo->deleteBtn()->isHidden());
+  clock().advance(RKImgPickView::kWiggleSeconds);
+  const auto first = logo->imgBtn()->transform();
+  clock().advance(RKImgPickView::kWiggleSeconds);
+  EXPECT_FALSE(first.isIdentity());
+  EXPECT_NE(logo->imgBtn()->transform(), first) << "it turns back and forth";
+  ASSERT_TRUE(driver->tap(logo->imgBtn()));
+  EXPECT_FALSE(logo->isEnableEdit());
+  EXPECT_TRUE(logo->deleteBtn()->isHidden());
+  EXPECT_TRUE(logo->imgBtn()->transform().isIdentity());
+  EXPECT_EQ(driver->actionSheet(), nullptr);
+  EXPECT_EQ(navView->viewWithTag(RKShopsRegisterController::kFullScreenTag), nullptr);
+
+  // Long press again, delete: empty, still, and the next tap offers the sheet.
+  ASSERT_TRUE(driver->longPress(logo->imgBtn()));
+  ASSERT_TRUE(driver->tap(logo->deleteBtn()));
+  EXPECT_TRUE(logo->isDefaultImg());
+  EXPECT_FALSE(logo->isEnableEdit());
+  EXPECT_TRUE(logo->imgBtn()->transform().isIdentity());
+  ASSERT_TRUE(driver->tap(logo->imgBtn()));
+  ASSERT_NE(driver->actionSheet(), nullptr);
+  EXPECT_TRUE(driver->answerActionSheet("取消"));
+
+  // A preview slot never wiggles.
+  RKImgPickView preview({{0, 0}, {80, 80}});
+  preview.setIconImgWith(photo);
+  preview.setIsPreview(true);
+  preview.handlelongPress();
+  EXPECT_FALSE(preview.isEnableEdit());
+}
+
+TEST_F(RKShopsRegisterTest, SubmissionUploadsFourPicturesThenSendsSixteenSortedKeysAndFinishes) {
+  openStepOne();
+  fillStepOne();
+  nextStep();
+  fillStepTwo();
+  EXPECT_EQ(stepTwo->adressCell()->adress()->text(), "上海市 上海市 黄浦区");
+  service().clearLog();
+  confirm();
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+  EXPECT_EQ(uploads(), 4u);
+  const auto sent = registrations();
+  ASSERT_EQ(sent.size(), 1u);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : sent[0].form) keys.push_back(key);
+  EXPECT_EQ(keys.size(), 16u);
+  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+  auto form = [&](const char* key) { return sent[0].formValue(key).value_or("<absent>"); };
+  EXPECT_EQ(form("name"), "街角咖啡");
+  EXPECT_EQ(form("industry"), "13");
+  EXPECT_EQ(form("address"), "南京东路 200 号");
+  EXPECT_EQ(form("proposerName"), "张三");
+  EXPECT_EQ(form("recommendPhoneNo"), "");
+  EXPECT_EQ(form("proposer"), defaults().stringForKey("USERDEFAULTS_USER_PHONE_NUM_KEY").value_or(""));
+  // The area picker alone gives the district (a municipality's two levels) and no position.
+  EXPECT_EQ(form("district"), "310101");
+  EXPECT_EQ(form("shopLatitude"), "");
+  for (const char* picture : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
+    EXPECT_FALSE(form(picture).empty()) << picture;
+  }
+  EXPECT_EQ(defaults().stringForKey(RKShopsRegisterNextStepController::kUserNatureKey).value_or(""), "1");
+  EXPECT_EQ(driver->alert()->message(), "商家资料提交成功");
+  EXPECT_FALSE(driver->isProgressShowing());
+
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+  auto* finish = dynamic_cast<RKShopRegisterFinishViewController*>(driver->topScreen());
+  ASSERT_NE(finish, nullptr) << driver->topScreenName();
+  ASSERT_NE(finish->shopInfo(), nullptr);
+  const std::string shopId = finish->shopInfo()->id.value_or("");
+  EXPECT_FALSE(shopId.empty());
+  EXPECT_EQ(finish->shopInfo()->auditStatus.value_or(""), "0");
+  EXPECT_EQ(defaults().stringForKey(RKAppDelegate::kStoreIsFastSendKey).value_or(""), "1");
+  EXPECT_FALSE(screenshot("register-finish").empty());
+
+  // The quick ad opens the ad editor on the new shop.
+  ASSERT_TRUE(driver->tap(RKShopRegisterFinishViewController::kQuickSendTitle));
+  driver->settle();
+  ASSERT_EQ(opened["RKAdEditViewController"].size(), 1u);
+  EXPECT_EQ(opened["RKAdEditViewController"][0]["storeInfo"]["id"], shopId);
+  driver->topScreen()->navigationController()->popViewController(false);
+  driver->settle();
+
+  // Back leaves the whole registration.
+  finish->onReturnBtnClicked();
+  driver->settle();
+  EXPECT_EQ(topTitle(), "我的");
+  EXPECT_EQ(defaults().stringForKey(RKAppDelegate::kStoreIsFastSendKey).value_or(""), "0");
+  EXPECT_EQ(defaults().stringForKey(RKShopRegisterFinishViewController::kRefreshListKey).value_or(""), "1");
+  EXPECT_EQ(defaults().stringForKey(RKShopRegisterFinishViewController::kUsableCountKey).value_or("<none>"), "0");
+
+  // The demo service lists the new shop among the managed ones, pending audit.
+  std::vector<std::shared_ptr<RKManagerStoreModel>> shops;
+  bool done = false;
+  UJDataHelper::shareInstance().getManagerStoreListWithSucessedBlock(
+      [&](const std::optional<std::vector<std::shared_ptr<RKManagerStoreModel>>>& list) {
+        if (list) shops = *list;
+        done = true;
+      },
+      [&](const std::optional<std::string>&) { done = true; });
+  ASSERT_TRUE(waitFor([&] { return done; }));
+  auto it = std::find_if(shops.begin(), shops.end(), [&](const auto& s) { return s && s->id == shopId; });
+  ASSERT_NE(it, shops.end());
+  EXPECT_EQ((*it)->auditStatus.value_or(""), "0");
+  EXPECT_EQ((*it)->name.value_or(""), "街角咖啡");
+}
+
+TEST_F(RKShopsRegisterTest, FailedUploadsAndARefusalAreRetriedWithoutUploadingTwice) {
+  openStepOne();
+  fillStepOne();
+  nextStep();
+  fillStepTwo("广东省", "广州市", "天河区");
+  // Two uploads get a key, two fail.
+  auto count = std::make_shared<std::atomic<int>>(0);
+  service().route("POST", "/", [count](const devservice::RecordedRequest&) {
+    const int n = ++*count;
+    if (n > 2) return devservice::Reply::json(Json{{"error", "refused"}}, 401);
+    return devservice::Reply::json(Json{{"key", "upload-part-" + std::to_string(n)}, {"hash", "h"}});
+  });
+  confirm();
+  ASSERT_TRUE(waitFor([&] { return uploads() == 4 && !stepTwo->isSubmitting(); }));
+  driver->settle();
+  EXPECT_EQ(driver->toast().value_or(""), "网络错误,数据提交失败");
+  EXPECT_TRUE(registrations().empty());
+  EXPECT_EQ(driver->topScreen(), stepTwo) << "the form stays open";
+  takeToast();
+
+  // The service now takes uploads and refuses the registration once.
+  service().route("POST", "/", devservice::Reply::json(Json{{"key", "upload-again"}, {"hash", "h"}}));
+  service().route("PUT", "/api/shop/registration", devservice::Reply::envelope(Json(), 0, "注册号已被使用"));
+  service().clearLog();
+  confirm();
+  ASSERT_TRUE(waitFor([&] { return registrations().size() == 1 && !stepTwo->isSubmitting(); }));
+  driver->settle();
+  EXPECT_EQ(uploads(), 2u) << "only the missing pictures";
+  EXPECT_EQ(registrations()[0].formValue("district").value_or(""), "440106");
+  EXPECT_EQ(takeToast(), "注册号已被使用");
+
+  // All keys present: the next confirm submits at once.
+  service().clearLog();
+  service().removeRoute("PUT", "/api/shop/registration");
+  devservice::installDemoRegistration(service());
+  confirm();
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  EXPECT_EQ(uploads(), 0u);
+  EXPECT_EQ(registrations().size(), 1u);
+}
+
+TEST_F(RKShopsRegisterTest, APictureReplacedInStepOneIsUploadedAgain) {
+  openStepOne();
+  fillStepOne();
+  nextStep();
+  fillStepTwo();
+  service().route("PUT", "/api/shop/registration", devservice::Reply::envelope(Json(), 0, "稍后再试"));
+  confirm();
+  ASSERT_TRUE(waitFor([&] { return registrations().size() == 1 && !stepTwo->isSubmitting(); }));
+  takeToast();
+  const std::string oldLogo = stepOne->shopRegisterModel()->logo.value_or("");
+  ASSERT_FALSE(oldLogo.empty());
+
+  // Back to step 1; the logo changes (long press, delete, a new picture).
+  stepTwo->onReturnBtnClicked();
+  driver->settle();
+  reveal(*stepOne->tableView(), 0);
+  ASSERT_TRUE(driver->longPress(basic().headIcon()->imgBtn()));
+  ASSERT_TRUE(driver->tap(basic().headIcon()->deleteBtn()));
+  photo = ui::Image::filled(ui::Color::rgb255(30, 120, 200), {90, 90});
+  fillPicture(basic().headIcon());
+  EXPECT_FALSE(stepOne->shopRegisterModel()->logo.has_value());
+
+  service().clearLog();
+  service().removeRoute("PUT", "/api/shop/registration");
+  devservice::installDemoRegistration(service());
+  nextStep();
+  fillStepTwo();
+  confirm();
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  EXPECT_EQ(uploads(), 1u);
+  ASSERT_EQ(registrations().size(), 1u);
+  EXPECT_NE(registrations()[0].formValue("logo").value_or(""), oldLogo);
+}
+
+TEST_F(RKShopsRegisterTest, OneSubmissionAtATimeAndStepTwoChecks) {
+  openStepOne();
+  fillStepOne();
+  nextStep();
+  confirm();
+  EXPECT_EQ(takeToast(), "请完善地址信息和申请人信息");
+  fillStepTwo();
+  driver->paste(*stepTwo->applicantInfoCell()->applicantPhone(), "1380013800");
+  confirm();
+  EXPECT_EQ(takeToast(), "联系电话不正确,座机请加区号");
+  driver->paste(*stepTwo->applicantInfoCell()->applicantPhone(), "021623456789");
+
+  service().route("PUT", "/api/shop/registration", devservice::Reply::envelope(Json(), 0, "服务繁忙").held());
+  confirm();
+  ASSERT_TRUE(waitFor([&] { return service().heldCount("/api/shop/registration") == 1; }));
+  EXPECT_TRUE(driver->isProgressShowing());
+  // A toast meanwhile hides the indicator; a second confirm still sends nothing more.
+  confirm();
+  EXPECT_TRUE(stepTwo->isSubmitting());
+  service().release("/api/shop/registration");
+  ASSERT_TRUE(waitFor([&] { return !stepTwo->isSubmitting(); }));
+  EXPECT_EQ(registrations().size(), 1u);
+  EXPECT_EQ(uploads(), 4u);
+
+  // The hotline dials.
+  bottom(*stepTwo->tableView());
+  ASSERT_TRUE(driver->tap(stepTwo->hotLineBtn()));
+  const auto urls = testsupport::ScreenDriver::openedURLs();
+  const auto dialled = testsupport::ScreenDriver::dialledNumbers();
+  EXPECT_TRUE(!dialled.empty() || (!urls.empty() && urls.back().rfind("tel:", 0) == 0));
+}
+
+TEST_F(RKShopsRegisterTest, IndustryChooserOpensOneGroupAtATime) {
+  openStepOne();
+  reveal(*stepOne->tableView(), 0);
+  chooseIndustry("美食", "火锅");
+  EXPECT_EQ(basic().industryName()->text(), "火锅");
+  EXPECT_EQ(stepOne->shopRegisterModel()->industry.value_or(""), "11");
+
+  ASSERT_TRUE(driver->tap(basic().industryBgBtn()));
+  driver->settle();
+  auto* chooser = dynamic_cast<RKIndustryController*>(driver->topScreen());
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->title(), "选择行业");
+  auto& table = *chooser->tableView();
+  EXPECT_EQ(chooser->openSection(), -1);
+  EXPECT_EQ(table.numberOfRows(0), 0);
+  EXPECT_FALSE(driver->hasText("    火锅"));
+  ASSERT_TRUE(driver->tap("美食"));
+  driver->settle();
+  EXPECT_EQ(chooser->openSection(), 0);
+  EXPECT_EQ(table.numberOfRows(0), 3);
+  EXPECT_TRUE(driver->hasText("    火锅"));
+  ASSERT_TRUE(chooser->markedRow().has_value()) << "the shown industry has the mark";
+  EXPECT_EQ(*chooser->markedRow(), (ui::IndexPath{0, 0}));
+  clock().advance(RKIndustryController::kArrowSeconds);
+  EXPECT_FALSE(screenshot("register-industry").empty());
+  // Opening another group closes the first in the same tap.
+  ASSERT_TRUE(driver->tap("休闲娱乐"));
+  driver->settle();
+  EXPECT_EQ(chooser->openSection(), 1);
+  EXPECT_EQ(table.numberOfRows(0), 0);
+  EXPECT_EQ(table.numberOfRows(1), 2);
+  EXPECT_FALSE(driver->hasText("    火锅"));
+  // Tapping the open group closes it.
+  ASSERT_TRUE(driver->tap("休闲娱乐"));
+  driver->settle();
+  EXPECT_EQ(chooser->openSection(), -1);
+  EXPECT_EQ(table.numberOfRows(1), 0);
+  // Back reports nothing.
+  chooser->onReturnBtnClicked();
+  driver->settle();
+  EXPECT_EQ(basic().industryName()->text(), "火锅");
+  EXPECT_EQ(stepOne->shopRegisterModel()->industry.value_or(""), "11");
+}
+
+TEST_F(RKShopsRegisterTest, IndustryChooserLeavesOutEntriesWithoutAnIdAndOpensEmptyGroups) {
+  auto entry = [](const char* id, const char* name, std::vector<std::shared_ptr<RKIndustryModel>> children) {
+    auto model = std::make_shared<RKIndustryModel>();
+    if (id) model->id = id;
+    model->name = name;
+    if (!children.empty()) model->children = std::move(children);
+    return model;
+  };
+  auto chooser = std::make_shared<RKIndustryController>();
+  chooser->setIndustryArr({entry(nullptr, "无编号", {entry("91", "甲", {})}), entry("", "空编号", {}),
+                           entry("5", "空行业", {}), entry("6", "双名", {entry("61", "同名", {}), entry("62", "同名", {})})});
+  chooser->setSelectedStr("同名");
+  std::vector<std::string> chosen;
+  chooser->setIndustryChooseBlock([&](const std::string& name, const std::string& id) { chosen.push_back(name + id); });
+  show(chooser);
+  EXPECT_EQ(chooser->groups().size(), 2u);
+  EXPECT_FALSE(driver->hasText("无编号"));
+  EXPECT_FALSE(driver->hasText("空编号"));
+  ASSERT_TRUE(driver->tap("空行业"));
+  driver->settle();
+  EXPECT_EQ(chooser->openSection(), 0);
+  EXPECT_EQ(chooser->tableView()->numberOfRows(0), 0);
+  ASSERT_TRUE(driver->tap("双名"));
+  driver->settle();
+  // Both rows of the shared name show the mark.
+  for (int row : {0, 1}) {
+    auto cell = chooser->tableView()->cellForRow({1, row});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ui::ImageView>(cell->accessoryView()), nullptr) << row;
+  }
+  ASSERT_TRUE(driver->tapRow(*chooser->tableView(), {1, 1}));
+  driver->settle();
+  EXPECT_EQ(chosen, (std::vector<std::string>{"同名62"}));
+  EXPECT_EQ(chooser->selectedIdStr(), "62");
+  EXPECT_EQ(topTitle(), "我的");
+}
+
+}  // namespace shopsregistertest
