@@ -22,7 +22,10 @@ void installDemoRoutes(LocalService& service) {
   installDemoLoveCard(service);
   installDemoWallet(service);
   // Last: it wraps the order route the ad detail installs.
+  // It wraps the order route the ad detail installs.
   installDemoBill(service);
+  // After the bill: it wraps the bill's order, status and cancel routes.
+  installDemoUserOrders(service);
 }
 
 }  // namespace devservice

@@ -47,6 +47,9 @@ void installDemoMall(LocalService& service);
 // The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
 // (DemoShopOrders.cpp).
 void installDemoShopOrders(LocalService& service);
+// The demo user's go-to-shop orders in every state, their cancels, and the orders made from ads
+// (DemoUserOrders.cpp). Installed after the routes of bills, which it wraps.
+void installDemoUserOrders(LocalService& service);
 // The demo user's goods orders, delivery address and goods purchases (DemoGoodsOrders.cpp).
 void installDemoGoodsOrders(LocalService& service);
 

@@ -9,6 +9,7 @@
 #include "payment/RKStrategyViewController.h"
 #include "payment/RKTradingRecordController.h"
 #include "payment/RKTreasureViewController.h"
+#include "payment/RKUserOrderViewController.h"
 #include "payment/RKTimeLimitPayViewController.h"
 #include "payment/RKUserGoodsOrderDetailViewController.h"
 #include "payment/RKUserGoodsOrderListViewController.h"
@@ -47,6 +48,8 @@ void RKPaymentStoryboard::registerScreens() {
                                                  });
   ui::ScreenFactory::registerScreen(kStoryboard, RKTradingRecordController::kIdentifier,
                                     [] { return std::make_shared<RKTradingRecordController>(); });
+  ui::ScreenFactory::registerScreen(kStoryboard, kUserOrderIdentifier,
+                                    [] { return std::make_shared<RKUserOrderViewController>(); });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kTimeLimitPayIdentifier, [](const Json& arguments) {
     return RKTimeLimitPayViewController::withArguments(arguments);
   });

@@ -11,6 +11,7 @@
 //   "RKGetCashDetailViewController" one withdrawal; "tradeOrderNo"
 //   "RKTradingRecordController"     the user's money movements
 // and the wallet tab ("RKMain", "RKTreasureViewController").
+//   "RKUserOrderViewController"     the consumer's orders (go-to-shop and goods); no arguments
 //   "RKTimeLimitPayViewController"  buying goods; argument "adId"
 //   "RKUserGoodsOrderListViewController"    the consumer's goods orders (a page of the order screen)
 //   "RKUserGoodsOrderDetailViewController"  one goods order; arguments "orderId", "isFromPay"
@@ -21,6 +22,7 @@ class RKPaymentStoryboard {
   static constexpr const char* kPayTheBillIdentifier = "RKPayTheBillViewController";
   static constexpr const char* kStrategyIdentifier = "RKStrategyViewController";
   static constexpr const char* kQuestionIdentifier = "JMVQuestionViewController";
+  static constexpr const char* kUserOrderIdentifier = "RKUserOrderViewController";
   static constexpr const char* kTimeLimitPayIdentifier = "RKTimeLimitPayViewController";
   static constexpr const char* kGoodsOrderListIdentifier = "RKUserGoodsOrderListViewController";
   static constexpr const char* kGoodsOrderDetailIdentifier = "RKUserGoodsOrderDetailViewController";

@@ -1,0 +1,258 @@
+// The demo user's go-to-shop orders: seeded ones in every state (resources/demo/userorders.json)
+// and those made from ads since the start, page by page, newest first. A cancel is kept; a bill
+// paid through the bill routes shows in its order's state and amounts. Installed after the bill
+// routes, which it wraps: what it does not know goes on to them.
+#include "devservice/DemoRoutes.h"
+
+#include "devservice/LocalService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Scheduler.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace devservice {
+
+namespace {
+
+Json demoUserOrdersRead(const std::string& name) {
+  std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / name);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto document = foundation::parseJson(text.str());
+  return document && document->is_object() ? *document : Json::object();
+}
+
+std::string demoUserOrdersText(const Json& object, const char* key) {
+  if (!object.is_object() || !object.contains(key)) return "";
+  const Json& value = object[key];
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return value.dump();
+  return "";
+}
+
+// The "data" of a successful envelope; absent otherwise.
+std::optional<Json> demoUserOrdersData(const Reply& reply) {
+  auto body = foundation::parseJson(reply.body);
+  if (!body || !body->is_object() || body->value("status", 0) != 1 || !body->contains("data")) return std::nullopt;
+  return (*body)["data"];
+}
+
+struct DemoUserOrder {
+  Json row;        // the list record
+  Json payment;    // the payment result of a seeded order that has one
+  Json privileges = Json::array();
+  bool viaBill = false;  // the bill routes know it: its payment state comes from them
+  bool cancelled = false;
+};
+
+class DemoUserOrders {
+ public:
+  DemoUserOrders(LocalService::Handler create, LocalService::Handler readyToPay, LocalService::Handler status,
+                 LocalService::Handler cancel)
+      : create_(std::move(create)), readyToPay_(std::move(readyToPay)), status_(std::move(status)),
+        cancel_(std::move(cancel)) {
+    const Json ads = demoUserOrdersRead("addetail.json").value("_ads", Json::object());
+    for (auto it = ads.begin(); it != ads.end(); ++it) adImages_[it.key()] = it.value().value("image", "");
+    const Json seeds = demoUserOrdersRead("userorders.json").value("_orders", Json::array());
+    const long long now = static_cast<long long>(foundation::now());
+    for (const Json& seed : seeds) {
+      if (!seed.is_object()) continue;
+      DemoUserOrder order;
+      const long long created = now - seed.value("ageMinutes", 0LL) * 60;
+      const long long expires = now + static_cast<long long>(seed.value("expireMinutes", 0.0) * 60);
+      order.row = Json{{"id", demoUserOrdersText(seed, "id")},
+                       {"orderNo", demoUserOrdersText(seed, "orderNo")},
+                       {"adId", demoUserOrdersText(seed, "adId")},
+                       {"shopId", demoUserOrdersText(seed, "shopId")},
+                       {"shopName", demoUserOrdersText(seed, "shopName")},
+                       {"shopPhoneNo", demoUserOrdersText(seed, "shopPhoneNo")},
+                       {"shopAddress", demoUserOrdersText(seed, "shopAddress")},
+                       {"status", demoUserOrdersText(seed, "status")},
+                       {"createTime", std::to_string(created * 1000)},
+                       {"expireTime", std::to_string(expires * 1000)},
+                       {"userId", "1"}};
+      order.privileges = seed.value("privileges", Json::array());
+      const std::string status = order.row["status"];
+      if (status == "1" || status == "2") {
+        order.row["ovPayment"] = demoUserOrdersText(seed, "userAccountDeduction");
+        order.row["thirdPayment"] = demoUserOrdersText(seed, "thirdPaymentAmount");
+        order.payment = Json{{"orderAmount", demoUserOrdersText(seed, "orderAmount")},
+                             {"ovbDeduction", demoUserOrdersText(seed, "ovbDeduction")},
+                             {"userAccountDeduction", demoUserOrdersText(seed, "userAccountDeduction")},
+                             {"thirdPaymentAmount", demoUserOrdersText(seed, "thirdPaymentAmount")},
+                             {"totalRebates", demoUserOrdersText(seed, "totalRebates")}};
+      }
+      // A waiting order that the bill routes also know is paid through them.
+      order.viaBill = status == "0";
+      orders_.push_back(order);
+    }
+    std::stable_sort(orders_.begin(), orders_.end(), [](const DemoUserOrder& a, const DemoUserOrder& b) {
+      return std::atoll(a.row.value("createTime", "0").c_str()) > std::atoll(b.row.value("createTime", "0").c_str());
+    });
+  }
+
+  Reply list(const RecordedRequest& request) {
+    const int page = std::max(1, std::atoi(request.queryValue("pageNumber").value_or("1").c_str()));
+    const int size = std::clamp(std::atoi(request.queryValue("pageSize").value_or("10").c_str()), 1, 50);
+    std::lock_guard lock(mutex_);
+    Json content = Json::array();
+    for (std::size_t i = static_cast<std::size_t>(page - 1) * size; i < orders_.size() && content.size() < static_cast<std::size_t>(size); ++i) {
+      content.push_back(current(orders_[i], request));
+    }
+    return Reply::envelope(Json{{"content", content}});
+  }
+
+  Reply create(const RecordedRequest& request) {
+    Reply reply = create_ ? create_(request) : Reply::envelope(nullptr, 0, "无法下单");
+    auto data = demoUserOrdersData(reply);
+    const std::string id = data ? demoUserOrdersText(*data, "id") : "";
+    if (id.empty()) return reply;
+    std::lock_guard lock(mutex_);
+    // A new order under a known id replaces what was kept of the old one.
+    orders_.erase(std::remove_if(orders_.begin(), orders_.end(),
+                                 [&](const DemoUserOrder& o) { return o.row.value("id", "") == id; }),
+                  orders_.end());
+    DemoUserOrder order;
+    order.viaBill = true;
+    const long long now = static_cast<long long>(foundation::now());
+    order.row = Json{{"id", id}, {"status", "0"}, {"userId", "1"},
+                     {"createTime", std::to_string(now * 1000)},
+                     {"expireTime", std::to_string((now + 24 * 3600) * 1000)}};
+    // What the bill knows of it: number, shop and the ad it came from.
+    if (auto info = ask(readyToPay_, "/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id, {}, request)) {
+      for (const char* key : {"orderNo", "shopId", "shopName", "shopPhoneNo", "shopAddress", "createTime"}) {
+        const std::string value = demoUserOrdersText(*info, key);
+        if (!value.empty()) order.row[key] = value;
+      }
+      order.row["adId"] = demoUserOrdersText(*info, "advertisingId");
+      order.row["adImage"] = demoUserOrdersText(*info, "advertisingImage");
+      Json privileges = Json::array();
+      if (info->contains("privileges") && (*info)["privileges"].is_array()) {
+        for (const Json& p : (*info)["privileges"]) {
+          privileges.push_back(Json{{"privilegeContent", demoUserOrdersText(p, "privilegeContent")}});
+        }
+      }
+      order.privileges = privileges;
+    }
+    orders_.insert(orders_.begin(), order);
+    return reply;
+  }
+
+  Reply cancel(const RecordedRequest& request) {
+    const std::string id = request.path.substr(request.path.rfind('/') + 1);
+    std::lock_guard lock(mutex_);
+    DemoUserOrder* order = find(id);
+    if (!order) return cancel_ ? cancel_(request) : Reply::envelope(nullptr, 0, "订单不存在");
+    const std::string status = current(*order, request).value("status", "");
+    if (status != "0" && status != "1") return Reply::envelope(nullptr, 0, "订单当前状态不能取消");
+    order->row["status"] = "4";
+    order->cancelled = true;
+    return Reply::envelope(nullptr, 1, "订单已取消");
+  }
+
+  Reply status(const RecordedRequest& request) {
+    const std::string id = request.queryValue("orderId").value_or("");
+    std::unique_lock lock(mutex_);
+    DemoUserOrder* order = find(id);
+    if (!order) {
+      lock.unlock();
+      return status_ ? status_(request) : Reply::envelope(nullptr, 0, "订单不存在");
+    }
+    if (order->viaBill && !order->cancelled && status_) {
+      Reply reply = status_(request);
+      auto data = demoUserOrdersData(reply);
+      if (data && demoUserOrdersText(*data, "orderNo") == order->row.value("orderNo", "")) return reply;
+    }
+    const Json row = current(*order, request);
+    Json result = order->payment.is_object() ? order->payment : Json::object();
+    for (const auto& [key, from] : std::vector<std::pair<const char*, const char*>>{
+             {"advertisingId", "adId"}, {"createTime", "createTime"}, {"orderNumber", "orderNo"},
+             {"orderStatus", "status"}, {"shopAddress", "shopAddress"}, {"shopId", "shopId"},
+             {"shopName", "shopName"}, {"shopPhoneNo", "shopPhoneNo"}}) {
+      result[key] = row.value(from, "");
+    }
+    result["advertisingImage"] = row.value("adImage", "");
+    result["shopLogo"] = row.value("adImage", "");
+    result["privilegeInfos"] = order->privileges;
+    return Reply::envelope(Json{{"orderNo", row.value("orderNo", "")},
+                                {"thirdPaymentAmount", result.value("thirdPaymentAmount", "")},
+                                {"ovPaymentAmount", result.value("userAccountDeduction", "")},
+                                {"orderPaymentResult", result}});
+  }
+
+ private:
+  DemoUserOrder* find(const std::string& id) {
+    for (auto& order : orders_) {
+      if (order.row.value("id", "") == id) return &order;
+    }
+    return nullptr;
+  }
+
+  // The list record as it stands: the picture's full address, and for an order of the bill
+  // routes what they say of its payment.
+  Json current(DemoUserOrder& order, const RecordedRequest& request) {
+    Json row = order.row;
+    const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
+    std::string image = row.value("adImage", "");
+    if (image.empty()) {
+      auto found = adImages_.find(row.value("adId", ""));
+      if (found != adImages_.end()) image = found->second;
+    }
+    if (image.rfind("/", 0) == 0) image = host + image;
+    row["adImage"] = image;
+    if (order.viaBill && !order.cancelled) {
+      auto paid = ask(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
+      // Only a reply about this very order counts.
+      const bool same = paid && demoUserOrdersText(*paid, "orderNo") == row.value("orderNo", "");
+      const Json result = same ? paid->value("orderPaymentResult", Json::object()) : Json::object();
+      const std::string state = demoUserOrdersText(result, "orderStatus");
+      if (!state.empty()) {
+        row["status"] = state;
+        row["ovPayment"] = demoUserOrdersText(result, "userAccountDeduction");
+        row["thirdPayment"] = demoUserOrdersText(result, "thirdPaymentAmount");
+      }
+    }
+    return row;
+  }
+
+  std::optional<Json> ask(const LocalService::Handler& handler, const std::string& path,
+                          RecordedRequest::Pairs query, const RecordedRequest& like) {
+    if (!handler) return std::nullopt;
+    RecordedRequest inner;
+    inner.method = "GET";
+    inner.path = path;
+    inner.target = path;
+    inner.query = std::move(query);
+    inner.headers = like.headers;
+    return demoUserOrdersData(handler(inner));
+  }
+
+  LocalService::Handler create_, readyToPay_, status_, cancel_;
+  std::mutex mutex_;
+  std::map<std::string, std::string> adImages_;
+  std::vector<DemoUserOrder> orders_;
+};
+
+}  // namespace
+
+void installDemoUserOrders(LocalService& service) {
+  auto orders = std::make_shared<DemoUserOrders>(
+      service.handlerFor("POST", "/v2/api/usertrade/order"),
+      service.handlerFor("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*"),
+      service.handlerFor("GET", "/v2/api/userpay/order/status"),
+      service.handlerFor("POST", "/v2/api/usertrade/order/cancel/*"));
+  service.route("GET", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->list(r); });
+  service.route("POST", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->create(r); });
+  service.route("POST", "/v2/api/usertrade/order/cancel/*", [orders](const RecordedRequest& r) { return orders->cancel(r); });
+  service.route("GET", "/v2/api/userpay/order/status", [orders](const RecordedRequest& r) { return orders->status(r); });
+}
+
+}  // namespace devservice
