@@ -21,7 +21,6 @@ void installDemoRoutes(LocalService& service) {
   installDemoGoodsOrders(service);
   installDemoLoveCard(service);
   installDemoWallet(service);
-  // Last: it wraps the order route the ad detail installs.
   // It wraps the order route the ad detail installs.
   installDemoBill(service);
   // After the bill: it wraps the bill's order, status and cancel routes.
