@@ -4,19 +4,19 @@
 #include "api/UJLoginStore.h"
 #include "api/Utils.h"
 #include "model/account/RKUserInfoModel.h"
-#include "payment/Alipay.h"
 #include "platform/foundation/Record.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScriptBridge.h"
 #include "platform/ui/WebView.h"
+#include "shell/RKPaymentBridge.h"
 
 #include <algorithm>
 
 namespace {
 
 // A text value the page gave; absent when missing or null, numbers in their JSON form.
-Alipay::Text loveCardText(const Json& data, const char* key) {
+RKPaymentBridge::Text loveCardText(const Json& data, const char* key) {
   if (!data.is_object()) return std::nullopt;
   auto it = data.find(key);
   if (it == data.end() || it->is_null()) return std::nullopt;
@@ -74,7 +74,7 @@ void RKLoveCardViewController::registerJSHandler() {
   // The payment refuses values holding '"' or '&' (they would add pairs to the signed order) with
   // an alert, and leaves the page's values out of the log.
   bridge_->registerHandler("goAlibabaToPay", [](const Json& data, const ui::ScriptBridge::ResponseCallback&) {
-    Alipay::callAlipayWithTradeOrderNum(loveCardText(data, "orderNo"), loveCardText(data, "productName"),
+    RKPaymentBridge::payWithDepositAccount(loveCardText(data, "orderNo"), loveCardText(data, "productName"),
                                         loveCardText(data, "productDescp"), loveCardText(data, "returnUrl"),
                                         loveCardText(data, "totalFee"));
   });
@@ -94,7 +94,7 @@ void RKLoveCardViewController::viewWillAppear(bool animated) {
   observing_ = true;
   std::weak_ptr<RKLoveCardViewController> weak = selfAs<RKLoveCardViewController>();
   foundation::NotificationCenter::defaultCenter().addObserver(
-      this, Alipay::kCompleteNotification, [weak](const foundation::Notification& notification) {
+      this, RKPaymentBridge::kCompleteNotification, [weak](const foundation::Notification& notification) {
         if (auto self = weak.lock()) self->alipayComplete(notification);
       });
 }
@@ -103,13 +103,13 @@ void RKLoveCardViewController::viewWillDisappear(bool animated) {
   RKWebViewController::viewWillDisappear(animated);
   if (!observing_) return;
   observing_ = false;
-  foundation::NotificationCenter::defaultCenter().removeObserver(this, Alipay::kCompleteNotification);
+  foundation::NotificationCenter::defaultCenter().removeObserver(this, RKPaymentBridge::kCompleteNotification);
 }
 
 void RKLoveCardViewController::alipayComplete(const foundation::Notification& notification) {
   bool paid = false;
   if (notification.userInfo.is_object()) {
-    auto found = notification.userInfo.find(Alipay::kResultKey);
+    auto found = notification.userInfo.find(RKPaymentBridge::kResultKey);
     paid = found != notification.userInfo.end() && found->is_boolean() && found->get<bool>();
   }
   if (paid) {

@@ -1,6 +1,5 @@
 #include "merchant/RKGoodsReleaseViewController.h"
 
-#include "browse/mall/RKGoodsDetailController.h"
 #include "merchant/RKReleaseCheck.h"
 #include "merchant/RKImgPickView.h"
 #include "merchant/RKIndustryController.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TextField.h"
+#include "shell/RKGoodsPreviewInput.h"
 #include "shell/UIColor+HexString.h"
 
 namespace {
@@ -100,7 +100,7 @@ void RKGoodsReleaseViewController::clickPreviewGoodsBtn() {
   imageArr_ = chosenPictures();
   auto screen = ui::ScreenFactory::instantiate("RKBrowse", "RKGoodsDetailController",
                                                Json{{"isPreview", true}, {"isFromShopList", false}});
-  if (auto preview = std::dynamic_pointer_cast<RKGoodsDetailController>(screen)) {
+  if (auto preview = std::dynamic_pointer_cast<RKGoodsPreviewInput>(screen)) {
     preview->setPreview(releaseData_, shopInfo_, imageArr_);
   }
   if (screen) {

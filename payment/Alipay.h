@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payment/Order.h"
+#include "shell/RKPaymentBridge.h"
 #include "platform/foundation/Json.h"
 
 #include <optional>
@@ -20,8 +21,8 @@
 // partner, a seller or a readable key the payment stops with an alert. Main thread only.
 class Alipay {
  public:
-  static constexpr const char* kCompleteNotification = "ALIPAY_COMPLETE";
-  static constexpr const char* kResultKey = "ALIPAY_RESULT";
+  static constexpr const char* kCompleteNotification = RKPaymentBridge::kCompleteNotification;
+  static constexpr const char* kResultKey = RKPaymentBridge::kResultKey;
   static constexpr const char* kPayMarkKey = "USERDEFAULTS_ALIPAY_PAYMARK";
   static constexpr const char* kOrderNumKey = "USERDEFAULTS_ALIPAY_ORDERNUM";
   static constexpr const char* kAppScheme = "RKOrvalo";
@@ -40,7 +41,7 @@ class Alipay {
     std::string privateKey;  // PEM text; empty when none could be read
   };
 
-  using Text = std::optional<std::string>;
+  using Text = RKPaymentBridge::Text;
 
   // Seller account A: merchant deposits (and paying a pending one), the love-card page.
   static void callAlipayWithTradeOrderNum(const Text& tradeNO, const Text& productName,

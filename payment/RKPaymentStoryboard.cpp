@@ -1,5 +1,6 @@
 #include "payment/RKPaymentStoryboard.h"
 
+#include "payment/Alipay.h"
 #include "payment/JMVQuestionViewController.h"
 #include "payment/RKGetCashDetailViewController.h"
 #include "payment/RKGetCashRecordViewController.h"
@@ -15,8 +16,11 @@
 #include "payment/RKUserGoodsOrderListViewController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "shell/RKMainStoryboard.h"
+#include "shell/RKPaymentBridge.h"
 
 void RKPaymentStoryboard::registerScreens() {
+  // Screens of other areas pay with the deposit account through the shell's bridge.
+  RKPaymentBridge::setDepositAccountPay(&Alipay::callAlipayWithTradeOrderNum);
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStorePaymentIdentifier, [](const Json& arguments) {
     return RKStorePaymentViewController::withArguments(arguments);
   });

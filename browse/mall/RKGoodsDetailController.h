@@ -6,6 +6,7 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/RKBaseController.h"
+#include "shell/RKGoodsPreviewInput.h"
 
 #include <functional>
 #include <memory>
@@ -89,7 +90,8 @@ class RKGoodsDetailController : public RKBaseController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
                                 public RKAutoScrollViewDatasource,
-                                public RKAutoScrollViewDelegate {
+                                public RKAutoScrollViewDelegate,
+                                public RKGoodsPreviewInput {
  public:
   static constexpr int kImageSize = 750;
   static constexpr double kBottomButtonHeight = 48;
@@ -104,7 +106,7 @@ class RKGoodsDetailController : public RKBaseController,
   // The preview of goods not sent yet: the record to publish (its `images` are set here), the
   // merchant's shop, and the chosen pictures in slot order.
   void setPreview(std::shared_ptr<RKGoodsReleaseModel> releaseData, std::shared_ptr<RKManagerStoreModel> shopInfo,
-                  std::vector<ui::Image> imageArr);
+                  std::vector<ui::Image> imageArr) override;
   bool isPreview() const { return isPreview_; }
 
   void viewDidLoad() override;
