@@ -3,7 +3,6 @@
 #include "api/RKDataHelper.h"
 #include "model/merchant/RKManagerStoreModel.h"
 #include "model/merchant/RKShopActivityReleaseModel.h"
-#include "platform/net/CloudUpload.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/TableView.h"
 #include "shell/DLNLabel.h"
 #include "shell/UIColor+HexString.h"
+#include "shell/RKSlotUpload.h"
 
 #include <algorithm>
 
@@ -238,35 +238,18 @@ void RKTimeLimitPreviewController::clickBottomBtn() {
 }
 
 void RKTimeLimitPreviewController::uploadPic() {
-  uploadFailed_ = false;
-  std::vector<std::size_t> missing;
-  for (std::size_t slot = 0; slot < imageUploadResultArr_.size(); ++slot) {
-    if (imageUploadResultArr_[slot].empty()) missing.push_back(slot);
-  }
-  uploadsRunning_ = static_cast<int>(missing.size());
   std::weak_ptr<RKTimeLimitPreviewController> weak = selfAs<RKTimeLimitPreviewController>();
-  for (std::size_t slot : missing) {
-    // The key goes to its picture's place, whatever order the uploads finish in.
-    net::CloudUpload().putData(
-        imageArr_[slot].jpegData(kJpegQuality), std::nullopt, QNToken_,
-        [weak, slot](const net::CloudUpload::ResponseInfo&, const std::optional<std::string>& key, const Json&) {
-          auto self = weak.lock();
-          if (!self) return;
-          if (key && !key->empty() && slot < self->imageUploadResultArr_.size()) {
-            self->imageUploadResultArr_[slot] = *key;
-          } else {
-            self->uploadFailed_ = true;
-          }
-          if (--self->uploadsRunning_ > 0) return;
-          if (self->uploadFailed_) {
-            self->hideProgressHUD();
-            self->showAlertMessage(std::string(kPublishFailed));
-            self->finishPublishing();
-            return;
-          }
-          self->uploadShopActivityData();
-        });
-  }
+  RKSlotUpload::uploadMissing(weak, &imageUploadResultArr_, imageArr_, kJpegQuality, QNToken_, [weak](bool allUploaded) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (allUploaded) {
+      self->uploadShopActivityData();
+      return;
+    }
+    self->hideProgressHUD();
+    self->showAlertMessage(std::string(kPublishFailed));
+    self->finishPublishing();
+  });
 }
 
 void RKTimeLimitPreviewController::finishPublishing() {
@@ -287,15 +270,8 @@ void RKTimeLimitPreviewController::uploadShopActivityData() {
         alert->setHandler([weak](ui::AlertView&, int) {
           auto screen = weak.lock();
           if (!screen) return;
-          auto* navigation = screen->navigationController();
-          if (!navigation) return;
           // Past the offer editor, back to the screen that opened it.
-          const auto& stack = navigation->viewControllers();
-          if (stack.size() >= 3) {
-            navigation->popToViewController(stack[stack.size() - 3].get(), true);
-          } else {
-            navigation->popToRootViewController(true);
-          }
+          if (auto* navigation = screen->navigationController()) RKSlotUpload::popPastReleaseScreen(*navigation);
         });
         alert->show();
       },

@@ -101,8 +101,6 @@ class RKTimeLimitPreviewController : public RKBaseController,
   std::shared_ptr<RKManagerStoreModel> shopInfo_;
   std::vector<std::string> imageUploadResultArr_;
   std::string QNToken_;
-  int uploadsRunning_ = 0;
-  bool uploadFailed_ = false;
   bool publishing_ = false;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ui::Button> bottomBtn_;

@@ -7,7 +7,6 @@
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
-#include "platform/net/CloudUpload.h"
 #include "platform/net/ImageCache.h"
 #include "platform/sdk/SystemActions.h"
 #include "platform/ui/AlertView.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "shell/DLNLabel.h"
+#include "shell/RKSlotUpload.h"
 #include "shell/UIColor+HexString.h"
 
 #include <algorithm>
@@ -383,37 +383,19 @@ void RKGoodsDetailController::publish() {
 }
 
 void RKGoodsDetailController::uploadMissingPictures() {
-  uploadFailed_ = false;
   std::weak_ptr<RKGoodsDetailController> weak = std::static_pointer_cast<RKGoodsDetailController>(shared_from_this());
-  std::vector<std::size_t> missing;
-  for (std::size_t slot = 0; slot < imageKeys_.size(); ++slot) {
-    if (imageKeys_[slot].empty()) missing.push_back(slot);
-  }
-  uploadsRunning_ = static_cast<int>(missing.size());
-  for (std::size_t slot : missing) {
-    // Each key goes to its picture's slot, so the goods keep the merchant's order whatever order
-    // the uploads finish in, and a retry uploads only the slots still empty.
-    net::CloudUpload().putData(
-        imageArr_[slot].jpegData(kJpegQuality), std::nullopt, QNToken_,
-        [weak, slot](const net::CloudUpload::ResponseInfo&, const std::optional<std::string>& key, const Json&) {
-          auto self = weak.lock();
-          if (!self) return;
-          if (key && !key->empty() && slot < self->imageKeys_.size()) {
-            self->imageKeys_[slot] = *key;
-          } else {
-            self->uploadFailed_ = true;
-          }
-          if (--self->uploadsRunning_ > 0) return;
-          if (self->uploadFailed_) {
-            self->hideProgressHUD();
-            self->showAlertMessage(std::string(kPublishFailed));
-            self->publishing_ = false;
-            self->updateBottomButton();
-            return;
-          }
-          self->uploadOnlineCommodityData();
-        });
-  }
+  RKSlotUpload::uploadMissing(weak, &imageKeys_, imageArr_, kJpegQuality, QNToken_, [weak](bool allUploaded) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (allUploaded) {
+      self->uploadOnlineCommodityData();
+      return;
+    }
+    self->hideProgressHUD();
+    self->showAlertMessage(std::string(kPublishFailed));
+    self->publishing_ = false;
+    self->updateBottomButton();
+  });
 }
 
 void RKGoodsDetailController::uploadOnlineCommodityData() {
@@ -429,15 +411,7 @@ void RKGoodsDetailController::uploadOnlineCommodityData() {
         alert->setHandler([weak](ui::AlertView&, int) {
           auto screen = weak.lock();
           if (!screen) return;
-          auto* navigation = screen->navigationController();
-          if (!navigation) return;
-          // Past the release screen, back to the screen that opened it.
-          const auto& stack = navigation->viewControllers();
-          if (stack.size() >= 3) {
-            navigation->popToViewController(stack[stack.size() - 3].get(), true);
-          } else {
-            navigation->popToRootViewController(true);
-          }
+          if (auto* navigation = screen->navigationController()) RKSlotUpload::popPastReleaseScreen(*navigation);
         });
         alert->show();
       },

@@ -148,8 +148,6 @@ class RKGoodsDetailController : public RKBaseController,
   std::shared_ptr<RKManagerStoreModel> shopInfo_;
   std::vector<ui::Image> imageArr_;
   std::vector<std::string> imageKeys_;
-  int uploadsRunning_ = 0;
-  bool uploadFailed_ = false;
   bool publishing_ = false;
   std::string QNToken_;
   std::shared_ptr<ui::TableView> tableView_;

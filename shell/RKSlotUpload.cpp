@@ -1,0 +1,52 @@
+#include "shell/RKSlotUpload.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/net/CloudUpload.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+
+namespace RKSlotUpload {
+
+void uploadMissing(std::weak_ptr<const void> owner, std::vector<std::string>* keys, const std::vector<ui::Image>& pictures,
+                   double jpegQuality, const std::string& token, std::function<void(bool allUploaded)> done) {
+  std::vector<std::size_t> missing;
+  for (std::size_t slot = 0; slot < keys->size() && slot < pictures.size(); ++slot) {
+    if ((*keys)[slot].empty()) missing.push_back(slot);
+  }
+  if (missing.empty()) {
+    if (done) done(true);
+    return;
+  }
+  struct Batch {
+    std::size_t running;
+    bool failed = false;
+  };
+  auto batch = std::make_shared<Batch>(Batch{missing.size()});
+  for (std::size_t slot : missing) {
+    net::CloudUpload().putData(
+        pictures[slot].jpegData(jpegQuality), std::nullopt, token,
+        [owner, keys, slot, batch, done](const net::CloudUpload::ResponseInfo&, const std::optional<std::string>& key,
+                                         const Json&) {
+          auto alive = owner.lock();
+          if (!alive) return;
+          if (key && !key->empty() && slot < keys->size()) {
+            (*keys)[slot] = *key;
+          } else {
+            batch->failed = true;
+          }
+          if (--batch->running > 0) return;
+          if (done) done(!batch->failed);
+        });
+  }
+}
+
+void popPastReleaseScreen(ui::NavigationController& navigation) {
+  const auto& stack = navigation.viewControllers();
+  if (stack.size() >= 3) {
+    navigation.popToViewController(stack[stack.size() - 3].get(), true);
+  } else {
+    navigation.popToRootViewController(true);
+  }
+}
+
+}  // namespace RKSlotUpload
