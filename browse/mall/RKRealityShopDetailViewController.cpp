@@ -161,8 +161,9 @@ void RKRealityShopDetailViewController::viewDidLoad() {
   auto root = view();
   root->setBackgroundColor(HexString::colorWithHexString("#f1f1f1"));
   const ui::Rect bounds = root->bounds();
+  // Below the bar, which the screen does not extend under.
   tableView_ = std::make_shared<ui::TableView>(
-      ui::Rect(0, 0, bounds.width(), bounds.height() - kOfferPayButtonHeight), ui::TableViewStyle::Plain);
+      ui::Rect(0, 64, bounds.width(), bounds.height() - 64 - kOfferPayButtonHeight), ui::TableViewStyle::Plain);
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   tableView_->registerCell(RKRealityShopDetailTopCell::kIdentifier,
                            [] { return std::make_shared<RKRealityShopDetailTopCell>(); });

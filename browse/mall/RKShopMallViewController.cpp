@@ -47,7 +47,9 @@ void RKShopMallViewController::viewDidLoad() {
 
 void RKShopMallViewController::show(const std::shared_ptr<ui::ViewController>& list,
                                     const std::shared_ptr<ui::ViewController>& other) {
-  list->view()->setFrame(view()->bounds());
+  // Below the bar: the lists do not extend under it.
+  const ui::Rect bounds = view()->bounds();
+  list->view()->setFrame({bounds.x(), 64, bounds.width(), bounds.height() - 64});
   list->view()->setHidden(false);
   other->view()->setHidden(true);
   if (p_currentController_ == list) return;
