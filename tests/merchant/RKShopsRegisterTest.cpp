@@ -410,7 +410,16 @@ TEST_F(RKShopsRegisterTest, FailedUploadsAndARefusalAreRetriedWithoutUploadingTw
     return devservice::Reply::json(Json{{"key", "upload-part-" + std::to_string(n)}, {"hash", "h"}});
   });
   confirm();
-  ASSERT_TRUE(waitFor([&] { return uploads() == 4 && !stepTwo->isSubmitting(); }));
+  // Every completion handled: both keys that came are in the record.
+  auto keysKept = [&] {
+    const auto& record = *stepTwo->registerModel();
+    int kept = 0;
+    for (const auto* key : {&record.logo, &record.artificialPerson1, &record.artificialPerson2, &record.businessLicense}) {
+      if (key->has_value() && key->value().rfind("upload-part-", 0) == 0) ++kept;
+    }
+    return kept;
+  };
+  ASSERT_TRUE(waitFor([&] { return uploads() == 4 && !stepTwo->isSubmitting() && keysKept() == 2; }));
   driver->settle();
   EXPECT_EQ(driver->toast().value_or(""), "网络错误,数据提交失败");
   EXPECT_TRUE(registrations().empty());
