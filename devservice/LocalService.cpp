@@ -9,6 +9,12 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace devservice {
 
@@ -75,6 +81,30 @@ bool pathMatches(const std::string& pattern, const std::string& path) {
     return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
   }
   return pattern == path;
+}
+
+// Ends every connection this process accepted on `port`. The server's workers wait up to the
+// keep-alive time for a first request on a connection a client opened but did not use (HTTP
+// clients open spare ones); stopping would wait that long for each. Shut down, they end at once.
+void shutDownAcceptedConnections(int port) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    int fd = -1;
+    try {
+      fd = std::stoi(entry.path().filename().string());
+    } catch (...) {
+      continue;
+    }
+    sockaddr_in local{};
+    sockaddr_in peer{};
+    socklen_t localSize = sizeof local;
+    socklen_t peerSize = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET) continue;
+    if (ntohs(local.sin_port) != port) continue;
+    // The listening socket has no peer; a client's socket to us has another local port.
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
+    ::shutdown(fd, SHUT_RDWR);
+  }
 }
 
 }  // namespace
@@ -217,6 +247,7 @@ void LocalService::stop() {
   }
   releasedSignal_.notify_all();
   if (server_) server_->stop();
+  if (server_ && port_ > 0) shutDownAcceptedConnections(port_);
   if (thread_.joinable()) thread_.join();
   server_.reset();
 }
