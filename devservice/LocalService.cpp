@@ -83,10 +83,12 @@ bool pathMatches(const std::string& pattern, const std::string& path) {
   return pattern == path;
 }
 
-// Ends every connection this process accepted on `port`. The server's workers wait up to the
-// keep-alive time for a first request on a connection a client opened but did not use (HTTP
-// clients open spare ones); stopping would wait that long for each. Shut down, they end at once.
-void shutDownAcceptedConnections(int port) {
+// Ends the connections this process accepted on `port` that brought no request. The server's
+// workers wait up to the keep-alive time for a first request on a connection a client opened but
+// did not use (HTTP clients open spare ones); stopping would wait that long for each. Shut down,
+// they end at once. (A connection with a request is left alone: the server would take it for
+// closed and drop its reply.)
+void shutDownIdleConnections(int port, const std::set<int>& servedPorts) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
     int fd = -1;
@@ -103,6 +105,7 @@ void shutDownAcceptedConnections(int port) {
     if (ntohs(local.sin_port) != port) continue;
     // The listening socket has no peer; a client's socket to us has another local port.
     if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
+    if (servedPorts.count(ntohs(peer.sin_port))) continue;
     ::shutdown(fd, SHUT_RDWR);
   }
 }
@@ -172,6 +175,7 @@ bool LocalService::start() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
+    servedPorts_.clear();
   }
   server_ = std::make_unique<httplib::Server>();
   // One request per connection: stopping never waits on an idle keep-alive connection.
@@ -180,6 +184,10 @@ bool LocalService::start() {
   // Each held reply occupies a worker; leave plenty for the requests that go on meanwhile.
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      servedPorts_.insert(req.remote_port);
+    }
     RecordedRequest recorded;
     recorded.method = req.method;
     recorded.path = req.path;
@@ -247,7 +255,14 @@ void LocalService::stop() {
   }
   releasedSignal_.notify_all();
   if (server_) server_->stop();
-  if (server_ && port_ > 0) shutDownAcceptedConnections(port_);
+  if (server_ && port_ > 0) {
+    std::set<int> served;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      served = servedPorts_;
+    }
+    shutDownIdleConnections(port_, served);
+  }
   if (thread_.joinable()) thread_.join();
   server_.reset();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -166,6 +167,9 @@ class LocalService {
   std::vector<RecordedRequest> log_;
   std::vector<std::shared_ptr<Held>> held_;
   bool stopping_ = false;
+  // Client ports of the connections that brought a request (each brings one): stopping lets
+  // them finish their reply and ends only the others.
+  std::set<int> servedPorts_;
 };
 
 }  // namespace devservice

@@ -48,10 +48,14 @@ Image Image::named(const std::string& name) {
     QImageReader reader(&buffer);
     QSize size = reader.size();
     if (!reader.canRead() || !size.isValid() || size.isEmpty()) continue;
+    const QImage::Format format = reader.imageFormat();
+    const bool opaque = format != QImage::Format_Invalid &&
+                        QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::IgnoresAlpha;
     buffer.close();
     auto data = std::make_shared<ImageData>();
     data->encoded = std::move(encoded);
     data->encodedSize = size;
+    data->opaque = opaque;
     data->scale = scale;
     data->name = name;
     Image found(std::shared_ptr<const ImageData>(std::move(data)));

@@ -3,6 +3,7 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace ui {
 
@@ -10,20 +11,24 @@ ImageView::ImageView() { setUserInteractionEnabled(false); }
 ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
 ImageView::ImageView(const Image& image) : View(Rect({0, 0}, image.size())), image_(image) {
   setUserInteractionEnabled(false);
+  opaqueContentChanged();
 }
 
 void ImageView::setImage(const Image& image) {
   image_ = image;
+  opaqueContentChanged();
   setNeedsDisplay();
 }
 
 void ImageView::setHighlightedImage(const Image& image) {
   highlightedImage_ = image;
+  opaqueContentChanged();
   setNeedsDisplay();
 }
 
 void ImageView::setHighlighted(bool highlighted) {
   highlighted_ = highlighted;
+  opaqueContentChanged();
   setNeedsDisplay();
 }
 
@@ -57,11 +62,32 @@ void ImageView::drawImage(QPainter& painter, const Image& image, const Rect& rec
   painter.restore();
 }
 
+namespace {
+
+const Image& shownImage(const Image& image, const Image& highlightedImage, bool highlighted) {
+  return highlighted && !highlightedImage.isNull() ? highlightedImage : image;
+}
+
+}  // namespace
+
+bool ImageView::drawsOpaqueContent() const {
+  const Image& shown = shownImage(image_, highlightedImage_, highlighted_);
+  return shown.data() && shown.data()->opaque && !shown.size().isEmpty() &&
+         (contentMode() == ContentMode::ScaleToFill || contentMode() == ContentMode::ScaleAspectFill);
+}
+
 void ImageView::draw(QPainter& painter, const Rect& rect) {
-  const Image& shown = highlighted_ && !highlightedImage_.isNull() ? highlightedImage_ : image_;
+  const Image& shown = shownImage(image_, highlightedImage_, highlighted_);
+  Rect area = rect;
+  if (widget()->testAttribute(Qt::WA_OpaquePaintEvent)) {
+    // Nothing below is drawn: cover the whole pixels of the widget, and something even when the
+    // file turns out not to decode.
+    area = Rect(0, 0, widget()->width(), widget()->height());
+    if (!qt::image(shown) || qt::image(shown)->isNull()) painter.fillRect(qt::rect(area), Qt::white);
+  }
   painter.save();
-  if (contentMode() == ContentMode::ScaleAspectFill || clipsToBounds()) painter.setClipRect(qt::rect(rect));
-  drawImage(painter, shown, rect, contentMode());
+  if (contentMode() == ContentMode::ScaleAspectFill || clipsToBounds()) painter.setClipRect(qt::rect(area));
+  drawImage(painter, shown, area, contentMode());
   painter.restore();
 }
 

@@ -26,6 +26,7 @@ class ImageView : public View {
 
  protected:
   void draw(QPainter& painter, const Rect& rect) override;
+  bool drawsOpaqueContent() const override;
 
  private:
   Image image_;

@@ -49,6 +49,7 @@ const QImage* image(const Image& image) { return image.data() ? &image.data()->p
 Image makeImage(QImage img, double scale, std::string name) {
   if (img.isNull()) return Image();
   auto data = std::make_shared<ImageData>();
+  data->opaque = !img.hasAlphaChannel();
   data->image = std::move(img);
   data->scale = scale > 0 ? scale : 1.0;
   data->name = std::move(name);

@@ -36,6 +36,8 @@ struct ImageData {
   // shown cost their file's bytes, not their bitmap's.
   mutable QByteArray encoded;
   QSize encodedSize;
+  // No pixel of it can be transparent (its format has no alpha), known before it is decoded.
+  bool opaque = false;
   double scale = 1.0;
   std::string name;
 };

@@ -191,7 +191,18 @@ void View::applyEffect() {
 }
 
 void View::applyEffect(double alpha_) {
-  if (alpha_ < 1.0 && alpha_ > 0.01) {
+  const bool translucent = alpha_ < 1.0 && alpha_ > 0.01;
+  const bool paintsAlone = subviews_.empty() && backgroundColor_.isClear() && borderWidth_ <= 0;
+  const double opacity = translucent && paintsAlone ? alpha_ : 1.0;
+  if (opacity != paintOpacity_) {
+    paintOpacity_ = opacity;
+    widget_->update();
+  }
+  // Mid-animation the drawn geometry may differ from what draw() covers.
+  widget_->setAttribute(Qt::WA_OpaquePaintEvent, !translucent && alpha_ > 0.01 && !drawn_ && cornerRadius_ <= 0 &&
+                                                    spinTurns_ == 0 && transform_.isIdentity() &&
+                                                    drawsOpaqueContent());
+  if (translucent && !paintsAlone) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget_->graphicsEffect());
     if (!effect) {
       effect = new QGraphicsOpacityEffect(widget_);
@@ -215,19 +226,24 @@ void View::applyMask() {
 
 void View::setBackgroundColor(const Color& color) {
   backgroundColor_ = color;
+  applyEffect();
   widget_->update();
 }
 
 void View::setCornerRadius(double radius) {
   cornerRadius_ = std::max(0.0, radius);
   applyMask();
+  applyEffect();
   widget_->update();
 }
 
 void View::setBorderWidth(double width) {
   borderWidth_ = std::max(0.0, width);
+  applyEffect();
   widget_->update();
 }
+
+void View::opaqueContentChanged() { applyEffect(); }
 
 void View::setBorderColor(const Color& color) {
   borderColor_ = color;
@@ -262,6 +278,7 @@ void View::setTintColor(const Color& color) {
 
 void View::setContentMode(ContentMode mode) {
   contentMode_ = mode;
+  applyEffect();
   widget_->update();
 }
 
@@ -331,6 +348,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
   view->superview_ = this;
   view->widget_->setParent(widget_);
+  if (subviews_.size() == 1) applyEffect();  // no longer fades by painting alone
   restack();
   view->applyGeometry();
   view->applyVisibility();
@@ -386,6 +404,7 @@ void View::removeFromSuperview() {
   if (it != parent->subviews_.end()) {
     keep = *it;
     parent->subviews_.erase(it);
+    if (parent->subviews_.empty()) parent->applyEffect();
   }
   superview_ = nullptr;
   widget_->hide();
@@ -773,6 +792,7 @@ ViewWidget::ViewWidget(View* owner) : owner_(owner) {}
 void ViewWidget::paintEvent(QPaintEvent*) {
   if (!owner_) return;
   QPainter painter(this);
+  if (owner_->paintOpacity_ < 1.0) painter.setOpacity(owner_->paintOpacity_);
   owner_->paint(painter);
 }
 

@@ -179,6 +179,11 @@ class View : public std::enable_shared_from_this<View> {
 
   // Draws the content above the background and border, in the view's own coordinates.
   virtual void draw(QPainter& painter, const Rect& rect) {}
+  // Whether draw() covers every pixel of the view with opaque paint. While the view is also
+  // fully visible, nothing below it is drawn (a covered picture is then never even decoded).
+  virtual bool drawsOpaqueContent() const { return false; }
+  // To call when what drawsOpaqueContent() depends on changes.
+  void opaqueContentChanged();
   // Pointer input from the real window, in the view's coordinates. Return true to take the press
   // (and receive the moves and the release); the default hands it on to the superview.
   virtual bool mousePressed(Point point) { return false; }
@@ -225,6 +230,9 @@ class View : public std::enable_shared_from_this<View> {
   QVariantAnimation* drawn_ = nullptr;
   std::vector<std::shared_ptr<EndlessAnimation>> endless_;
   double spinTurns_ = 0;  // drawn only
+  // A view without subviews, background or border fades by painting its content translucently
+  // rather than through an effect, which would keep a bitmap of the view besides.
+  double paintOpacity_ = 1.0;
   View* superview_ = nullptr;
   ViewController* controller_ = nullptr;
   std::vector<std::shared_ptr<View>> subviews_;

@@ -108,6 +108,8 @@ TEST_F(RKHomeViewControllerTest, TheDemoFeedPagesTenThenNineAndEndsOneRequestPer
   showDemoFeed();
   EXPECT_TRUE(driver->hasText("南京东路100号")) << driver->describe();
   EXPECT_EQ(home()->adsArr().size(), 10u);
+  // The banners come by a request of their own, which may answer after the feed.
+  ASSERT_TRUE(waitFor([&] { return home()->bannerData().has_value(); }));
   EXPECT_EQ(home()->bannerData()->size(), 2u);
   EXPECT_EQ(home()->tableView()->numberOfRows(0), 1);
   EXPECT_EQ(feedRequests(), 1u);
