@@ -6,7 +6,8 @@
 
 namespace foundation {
 
-// Digests, Base64 and RSA-SHA1 signatures (OpenSSL). Texts are taken as their UTF-8 bytes.
+// Digests, Base64 and RSA-SHA1 signatures. Texts are taken as their UTF-8 bytes. RSA runs in a
+// module of its own (OpenSSL), loaded on the first signature or verification.
 class Crypto {
  public:
   // The bytes before the first zero byte (all of them when there is none): the message that a
@@ -31,10 +32,12 @@ class Crypto {
 
   // RSASSA-PKCS1-v1_5 signature with SHA-1 of the bytes, as one-line Base64. The key is PEM
   // text (PKCS #1 "RSA PRIVATE KEY" or PKCS #8 "PRIVATE KEY", unencrypted). Absent when the
-  // key cannot be read, is no consistent RSA key, or signing fails.
+  // key cannot be read, is no consistent RSA key, or signing fails, and when the RSA module
+  // cannot be loaded.
   static std::optional<std::string> rsaSha1Sign(std::string_view data, std::string_view pemPrivateKey);
   // Whether `signatureBase64` is a valid RSA-SHA1 signature of the bytes under the PEM public
-  // key ("PUBLIC KEY" or "RSA PUBLIC KEY"). False for any unreadable input.
+  // key ("PUBLIC KEY" or "RSA PUBLIC KEY"). False for any unreadable input, and when the RSA
+  // module cannot be loaded.
   static bool rsaSha1Verify(std::string_view data, std::string_view signatureBase64,
                             std::string_view pemPublicKey);
 };

@@ -86,11 +86,14 @@ TEST(CryptoTest, Base64KnownVectors) {
 }
 
 TEST(CryptoTest, Base64DecodeRejectsInvalidText) {
-  const char* invalid[] = {"Zm9", "Zm9v!", "Zm9 v", "Z===", "Zm=v", "Zg==Zg==", "=Zm9", "Zm9v-_", "é"};
-  for (const char* text : invalid) EXPECT_FALSE(Crypto::base64Decode(text).has_value()) << text;
-  // Line breaks of wrapped text are skipped.
-  EXPECT_EQ(Crypto::base64Decode("Zm9v\r\nYmFy\n"), "foobar");
-  EXPECT_EQ(Crypto::base64Decode(""), "");
+  const std::string invalid[] = {"Zm9", "Zm9v!", "Zm9 v", "Z===", "Zm=v", "Zg==Zg==", "=Zm9", "Zm9v-_", "é",
+                                 "====", "Zm9v====", "Zm9v\t", "Zg==\0"s, "Zm9v\r\nZ", "Zm\r9v=", "\rZg=\r"};
+  for (const std::string& text : invalid) EXPECT_FALSE(Crypto::base64Decode(text).has_value()) << text;
+  // Line breaks of wrapped text are skipped, wherever they stand.
+  const std::pair<std::string, std::string> wrapped[] = {
+      {"Zm9v\r\nYmFy\n", "foobar"}, {"", ""}, {"\r\n", ""}, {"\nZg=\r\n=\n", "f"}, {"Zm\n9v", "foo"},
+  };
+  for (const auto& [text, plain] : wrapped) EXPECT_EQ(Crypto::base64Decode(text), plain) << text;
 }
 
 TEST(CryptoTest, Base64InLines) {
