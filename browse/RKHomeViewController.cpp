@@ -59,11 +59,6 @@ std::optional<long long> homeIdNumber(const std::string& s) {
   return negative ? -value : value;
 }
 
-// A version code: the leading integer of its text; none counts as 0.
-long long homeVersionCode(const std::optional<std::string>& stamp) {
-  return stamp ? homeIdNumber(*stamp).value_or(0) : 0;
-}
-
 std::shared_ptr<ui::Label> homeFooterLabel(double width, const std::string& text, double fontSize = 13) {
   auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width, 30});
   label->setText(text);

@@ -194,7 +194,7 @@ void RKStoreInfoViewController::buildCells() {
     slot->setIsPreview(!modifiable);
   }
 
-  for (const std::shared_ptr<ui::TableViewCell> cell :
+  for (const std::shared_ptr<ui::TableViewCell>& cell :
        std::initializer_list<std::shared_ptr<ui::TableViewCell>>{basicInfoCell_, adressCell_, applicantInfoCell_,
                                                                  qualificationCell_}) {
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
