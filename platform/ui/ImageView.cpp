@@ -2,8 +2,13 @@
 
 #include "platform/ui/QtBridge.h"
 
+#include <QBuffer>
+#include <QImageReader>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QWidget>
+
+#include <cmath>
 
 namespace ui {
 
@@ -32,13 +37,19 @@ void ImageView::setHighlighted(bool highlighted) {
   setNeedsDisplay();
 }
 
+ImageView::~ImageView() = default;
+
+struct ImageView::Reduced {
+  std::shared_ptr<const ImageData> source;
+  QImage pixels;
+};
+
 Size ImageView::sizeThatFits(Size) const { return image_.size(); }
 
-void ImageView::drawImage(QPainter& painter, const Image& image, const Rect& rect, ContentMode mode) {
-  const QImage* img = qt::image(image);
-  if (!img || rect.isEmpty()) return;
-  Size s = image.size();
-  if (s.isEmpty()) return;
+namespace {
+
+// Where `mode` puts a picture of size `s` in `rect`.
+Rect imagePlacement(Size s, const Rect& rect, ContentMode mode) {
   Rect target = rect;
   switch (mode) {
     case ContentMode::ScaleToFill: break;
@@ -56,10 +67,53 @@ void ImageView::drawImage(QPainter& painter, const Image& image, const Rect& rec
     case ContentMode::Left: target = {rect.x(), rect.midY() - s.height / 2, s.width, s.height}; break;
     case ContentMode::Right: target = {rect.maxX() - s.width, rect.midY() - s.height / 2, s.width, s.height}; break;
   }
+  return target;
+}
+
+void drawPixels(QPainter& painter, const QImage& pixels, const Rect& target) {
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(qt::rect(target), *img);
+  painter.drawImage(qt::rect(target), pixels);
   painter.restore();
+}
+
+}  // namespace
+
+void ImageView::drawImage(QPainter& painter, const Image& image, const Rect& rect, ContentMode mode) {
+  if (rect.isEmpty() || image.size().isEmpty()) return;
+  const QImage* img = qt::image(image);
+  if (!img || img->isNull()) return;
+  drawPixels(painter, *img, imagePlacement(image.size(), rect, mode));
+}
+
+const QImage* ImageView::reducedFor(const Image& image, const Rect& target, double pixelRatio) {
+  const std::shared_ptr<const ImageData>& data = image.data();
+  if (!data || data->encoded.isEmpty()) {
+    reduced_.reset();  // already decoded (or none): drawing it costs nothing more
+    return nullptr;
+  }
+  const QSize full = data->pixelSize();
+  const QSize wanted(static_cast<int>(std::ceil(target.width() * pixelRatio)),
+                     static_cast<int>(std::ceil(target.height() * pixelRatio)));
+  if (wanted.isEmpty() || wanted.width() >= full.width() || wanted.height() >= full.height()) return nullptr;
+  if (reduced_ && reduced_->source == data) {
+    if (reduced_->pixels.width() >= wanted.width() && reduced_->pixels.height() >= wanted.height()) {
+      return &reduced_->pixels;
+    }
+    // Grown since (an animation, a new layout): the full bitmap from now on, rather than a
+    // decoding at every new size.
+    reduced_.reset();
+    return nullptr;
+  }
+  QByteArray bytes = data->encoded;  // shares the bytes
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setScaledSize(wanted);
+  QImage pixels = reader.read();
+  if (pixels.isNull()) return nullptr;
+  reduced_ = std::make_unique<Reduced>(Reduced{data, std::move(pixels)});
+  return &reduced_->pixels;
 }
 
 namespace {
@@ -80,14 +134,22 @@ void ImageView::draw(QPainter& painter, const Rect& rect) {
   const Image& shown = shownImage(image_, highlightedImage_, highlighted_);
   Rect area = rect;
   if (widget()->testAttribute(Qt::WA_OpaquePaintEvent)) {
-    // Nothing below is drawn: cover the whole pixels of the widget, and something even when the
+    // Nothing below is drawn: cover the whole pixels of the widget, with something even when the
     // file turns out not to decode.
     area = Rect(0, 0, widget()->width(), widget()->height());
-    if (!qt::image(shown) || qt::image(shown)->isNull()) painter.fillRect(qt::rect(area), Qt::white);
+    painter.fillRect(qt::rect(area), Qt::white);
   }
   painter.save();
   if (contentMode() == ContentMode::ScaleAspectFill || clipsToBounds()) painter.setClipRect(qt::rect(area));
-  drawImage(painter, shown, area, contentMode());
+  if (!area.isEmpty() && !shown.size().isEmpty()) {
+    const Rect target = imagePlacement(shown.size(), area, contentMode());
+    const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (const QImage* reduced = reducedFor(shown, target, pixelRatio)) {
+      drawPixels(painter, *reduced, target);
+    } else {
+      drawImage(painter, shown, area, contentMode());
+    }
+  }
   painter.restore();
 }
 

@@ -3,6 +3,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
+#include <memory>
+
+class QImage;
+
 namespace ui {
 
 // Shows one picture, fitted by the content mode (scale to fill by default). No picture: nothing.
@@ -11,6 +15,7 @@ class ImageView : public View {
   ImageView();
   explicit ImageView(const Rect& frame);
   explicit ImageView(const Image& image);  // frame of the picture's size
+  ~ImageView() override;
 
   const Image& image() const { return image_; }
   void setImage(const Image& image);
@@ -29,7 +34,13 @@ class ImageView : public View {
   bool drawsOpaqueContent() const override;
 
  private:
+  struct Reduced;
+  // A bundle picture drawn smaller than its bitmap is decoded at the drawn size for this view;
+  // the full bitmap is then never made.
+  const QImage* reducedFor(const Image& image, const Rect& target, double pixelRatio);
+
   Image image_;
+  std::unique_ptr<Reduced> reduced_;
   Image highlightedImage_;
   bool highlighted_ = false;
 };

@@ -31,7 +31,9 @@ class ProfileEditorTest : public profiletest::ProfileScreenTest {
   DLNMyInfoViewController& openEditor(bool waitForToken = true) {
     editor = push<DLNMyInfoViewController>("DLNMyInfoViewController");
     editor->setEidtUserInfoBlock([this](std::shared_ptr<RKUserInfoModel> user) { handedBack.push_back(user); });
-    if (waitForToken) EXPECT_TRUE(waitFor([&] { return editor->QNToken().has_value(); }));
+    if (waitForToken) {
+      EXPECT_TRUE(waitFor([&] { return editor->QNToken().has_value(); }));
+    }
     return *editor;
   }
 

@@ -134,7 +134,9 @@ class AdPublishScreenTest : public testsupport::ScreenTest {
     auto* content = dynamic_cast<RKAdContentViewController*>(driver->topScreen());
     ASSERT_NE(content, nullptr) << driver->topScreenName();
     content->textView()->setText("");
-    if (!text.empty()) ASSERT_TRUE(driver->type(*content->textView(), text));
+    if (!text.empty()) {
+      ASSERT_TRUE(driver->type(*content->textView(), text));
+    }
     ASSERT_TRUE(driver->tap(RKAdContentViewController::kDoneTitle));
     driver->settle();
   }

@@ -171,7 +171,9 @@ TEST_F(AdParameterTest, DoneChecksTheCapAndTheDaysFirst) {
       EXPECT_EQ(driver->toast(), c.toast);
       EXPECT_FALSE(screen.isReleasing());
     }
-    if (c.cap) EXPECT_EQ(model->maxInterestNum, *c.cap);
+    if (c.cap) {
+      EXPECT_EQ(model->maxInterestNum, *c.cap);
+    }
     // A release that started runs to its end before the next case.
     service().releaseAll();
     if (screen.isReleasing()) confirmRelease();

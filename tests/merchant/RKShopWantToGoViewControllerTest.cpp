@@ -80,7 +80,9 @@ TEST_F(RKShopWantToGoViewControllerTest, TheFilterSendsItsStatusAndMarksItself) 
     EXPECT_EQ(list.filterIdStr(), c.status);
     EXPECT_TRUE(list.bgBtn()->isHidden());
     for (const auto& order : list.orderArr()) {
-      if (*c.status) EXPECT_EQ(order->status, c.status);
+      if (*c.status) {
+        EXPECT_EQ(order->status, c.status);
+      }
     }
     // Reopening the panel marks the chosen filter only.
     ASSERT_TRUE(driver->tap(list.rightBarButton()));

@@ -170,7 +170,9 @@ TEST_F(RKStoreInfoViewControllerTest, AuditStateDecidesTheHeaderAndWhetherTheFor
       EXPECT_FALSE(driver->isProgressShowing());
       EXPECT_TRUE(updates().empty());
     }
-    if (std::string(c.status) == "2") EXPECT_FALSE(screenshot("store-info-refused").empty());
+    if (std::string(c.status) == "2") {
+      EXPECT_FALSE(screenshot("store-info-refused").empty());
+    }
   }
 }
 

@@ -126,7 +126,9 @@ TEST_F(RKStoreViewControllerTest, UngatedActionsOpenForAShopInReview) {
     driver->settle();
     ASSERT_NE(driver->topScreen(), &store) << driver->describe();
     EXPECT_EQ(topTitle(), c.opens);
-    if (!c.arguments.is_null()) EXPECT_EQ(opened[c.opens].back(), c.arguments);
+    if (!c.arguments.is_null()) {
+      EXPECT_EQ(opened[c.opens].back(), c.arguments);
+    }
     back();
   }
   EXPECT_EQ(opened["GEBAdManagerViewController"].back()["storeInfo"]["id"], "502");

@@ -81,7 +81,9 @@ TEST_F(RKTimeLimitViewControllerTest, ThePrivilegeGoesWithTheOfferOnlyWhenTheSho
     auto top = std::dynamic_pointer_cast<RKTimeLimitPreviewTopCell>(shown->tableView()->cellForRow({0, 0}));
     ASSERT_TRUE(top);
     EXPECT_EQ(top->priView()->isHidden(), !c.expected);
-    if (c.expected) EXPECT_EQ(top->priLab()->text(), "满100.00元减20.00元");
+    if (c.expected) {
+      EXPECT_EQ(top->priLab()->text(), "满100.00元减20.00元");
+    }
   }
 }
 

@@ -226,8 +226,12 @@ TEST_F(BillPaymentTest, StatusQueriesBackOffUntilPaidOrProcessing) {
       ASSERT_NE(driver->alert(), nullptr);
       EXPECT_EQ(driver->alert()->title(), RKPayTheBillViewController::kProcessingTitle);
       EXPECT_EQ(driver->alert()->message(), RKPayTheBillViewController::kProcessingMessage);
-      if (c.announced) EXPECT_EQ(announcements.at(0)["status"], "1");
-      if (std::string(c.name) == "never paid") EXPECT_FALSE(screenshot("bill-processing").empty());
+      if (c.announced) {
+        EXPECT_EQ(announcements.at(0)["status"], "1");
+      }
+      if (std::string(c.name) == "never paid") {
+        EXPECT_FALSE(screenshot("bill-processing").empty());
+      }
       driver->answerAlert("确定");
       driver->settle();
       EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});

@@ -263,7 +263,9 @@ TEST_F(DepositDetailTest, ASettledDepositHasNoPayNow) {
     openDetail(depositDaysAgo("D1", 0.01, status));
     EXPECT_FALSE(driver->hasText("立即支付"));
     EXPECT_TRUE(driver->hasText(status == 1 ? "充值成功" : "充值失败"));
-    if (status == 2) EXPECT_FALSE(screenshot("deposit-detail-failed").empty());
+    if (status == 2) {
+      EXPECT_FALSE(screenshot("deposit-detail-failed").empty());
+    }
   }
 }
 

@@ -252,7 +252,9 @@ TEST_F(BillScreenTest, TheOrderHeaderTellsTheTimeByHowLongAgo) {
   const std::string year = Format::formatDate(now, "yyyy");
   const double march = *Format::dateFromString(year + "-03-03 18:30", "yyyy-MM-dd HH:mm");
   EXPECT_EQ(RKPayStoreInfoCell::timeText(millis(nineOFive)), "09:05");
-  if (today.substr(5) != "03-03") EXPECT_EQ(RKPayStoreInfoCell::timeText(millis(march)), "03-03 18:30");
+  if (today.substr(5) != "03-03") {
+    EXPECT_EQ(RKPayStoreInfoCell::timeText(millis(march)), "03-03 18:30");
+  }
   EXPECT_EQ(RKPayStoreInfoCell::timeText(std::string("1462071600000")), "2016-05-01 11:00");
   EXPECT_EQ(RKPayStoreInfoCell::timeText(std::nullopt), "1970-01-01 08:00");
 }

@@ -73,13 +73,17 @@ TEST(GoShopOrderStatesTest, EachStateHasItsWordsButtonAndAmount) {
     cell.setModel(order(c.status, "1.5", "3"));
     EXPECT_EQ(cell.statusLabel()->text(), c.rowText);
     EXPECT_EQ(cell.operationButton()->isHidden(), std::string(c.button).empty());
-    if (!std::string(c.button).empty()) EXPECT_EQ(cell.operationButton()->currentTitle(), c.button);
+    if (!std::string(c.button).empty()) {
+      EXPECT_EQ(cell.operationButton()->currentTitle(), c.button);
+    }
     EXPECT_EQ(cell.payMoneyLabel()->isHidden(), !c.amount);
     auto detail = JMVUserTradeOrderTexts::detailStatus(std::string(c.status), std::nullopt, 0);
     ASSERT_EQ(detail.has_value(), c.detailTitle != nullptr);
     if (!detail) continue;
     EXPECT_EQ(detail->first, c.detailTitle);
-    if (c.detailText) EXPECT_EQ(detail->second, c.detailText);
+    if (c.detailText) {
+      EXPECT_EQ(detail->second, c.detailText);
+    }
   }
 }
 

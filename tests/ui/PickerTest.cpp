@@ -212,8 +212,6 @@ TEST_F(PickerTest, TheYearPickerRestsWithTheChosenYearInTheCentre) {
   EXPECT_GT(facility::countColour(shot, QRect(0, 400, 375, 216), QColor(0, 0, 0), 60), 100);  // wheel titles
 }
 
-}  // namespace
-
 TEST_F(PickerTest, TheDriverPicksByWhatTheUserReads) {
   auto picker = driver->find<ui::PickerView>();
   ASSERT_TRUE(picker);
@@ -247,3 +245,5 @@ TEST_F(PickerTest, TheDriverPicksByWhatTheUserReads) {
   EXPECT_FALSE(driver->pickDate(*date, day("2015-03-01 00:00")));
   EXPECT_THAT(years->chosen, testing::ElementsAre(1988));
 }
+
+}  // namespace
