@@ -41,7 +41,7 @@ ImageView::~ImageView() = default;
 
 struct ImageView::Reduced {
   std::shared_ptr<const ImageData> source;
-  QImage pixels;
+  std::shared_ptr<const QImage> pixels;
 };
 
 Size ImageView::sizeThatFits(Size) const { return image_.size(); }
@@ -97,23 +97,30 @@ const QImage* ImageView::reducedFor(const Image& image, const Rect& target, doub
                      static_cast<int>(std::ceil(target.height() * pixelRatio)));
   if (wanted.isEmpty() || wanted.width() >= full.width() || wanted.height() >= full.height()) return nullptr;
   if (reduced_ && reduced_->source == data) {
-    if (reduced_->pixels.width() >= wanted.width() && reduced_->pixels.height() >= wanted.height()) {
-      return &reduced_->pixels;
+    if (reduced_->pixels->width() >= wanted.width() && reduced_->pixels->height() >= wanted.height()) {
+      return reduced_->pixels.get();
     }
     // Grown since (an animation, a new layout): the full bitmap from now on, rather than a
     // decoding at every new size.
     reduced_.reset();
     return nullptr;
   }
-  QByteArray bytes = data->encoded;  // shares the bytes
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  reader.setScaledSize(wanted);
-  QImage pixels = reader.read();
-  if (pixels.isNull()) return nullptr;
+  // Rows of a list showing one picture share one copy of each size.
+  std::weak_ptr<const QImage>& shared = data->reduced[{wanted.width(), wanted.height()}];
+  std::shared_ptr<const QImage> pixels = shared.lock();
+  if (!pixels) {
+    QByteArray bytes = data->encoded;  // shares the bytes
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setScaledSize(wanted);
+    QImage decoded = reader.read();
+    if (decoded.isNull()) return nullptr;
+    pixels = std::make_shared<const QImage>(std::move(decoded));
+    shared = pixels;
+  }
   reduced_ = std::make_unique<Reduced>(Reduced{data, std::move(pixels)});
-  return &reduced_->pixels;
+  return reduced_->pixels.get();
 }
 
 namespace {

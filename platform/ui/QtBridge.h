@@ -16,8 +16,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QPainter;
 class QWidget;
@@ -38,6 +41,8 @@ struct ImageData {
   QSize encodedSize;
   // No pixel of it can be transparent (its format has no alpha), known before it is decoded.
   bool opaque = false;
+  // Copies decoded at a smaller size, shared by the views that draw it at that size (pixels).
+  mutable std::map<std::pair<int, int>, std::weak_ptr<const QImage>> reduced;
   double scale = 1.0;
   std::string name;
 };

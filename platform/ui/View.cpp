@@ -185,6 +185,10 @@ void View::applyVisibility(double alpha) {
   widget_->setVisible(shown);
 }
 
+namespace {
+bool spinDrawn(const std::vector<std::shared_ptr<EndlessAnimation>>& endless);  // below, with the animations
+}  // namespace
+
 void View::applyEffect() {
   if (drawn_) return;
   applyEffect(alpha_);
@@ -198,9 +202,9 @@ void View::applyEffect(double alpha_) {
     paintOpacity_ = opacity;
     widget_->update();
   }
-  // Mid-animation the drawn geometry may differ from what draw() covers.
-  widget_->setAttribute(Qt::WA_OpaquePaintEvent, !translucent && alpha_ > 0.01 && !drawn_ && cornerRadius_ <= 0 &&
-                                                    spinTurns_ == 0 && transform_.isIdentity() &&
+  // Mid-animation or turning, what is drawn may not cover the view.
+  widget_->setAttribute(Qt::WA_OpaquePaintEvent, !translucent && alpha_ > 0.01 && !drawn_ && !spinDrawn(endless_) &&
+                                                    cornerRadius_ <= 0 && transform_.isIdentity() &&
                                                     drawsOpaqueContent());
   if (translucent && !paintsAlone) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget_->graphicsEffect());
@@ -603,6 +607,10 @@ struct EndlessAnimation {
 };
 
 namespace {
+
+bool spinDrawn(const std::vector<std::shared_ptr<EndlessAnimation>>& endless) {
+  return std::any_of(endless.begin(), endless.end(), [](const auto& e) { return e->spinner != nullptr; });
+}
 std::vector<AnimationContext*> contexts;
 std::set<View*> drawing;
 std::set<View*> spinningViews;
@@ -629,6 +637,7 @@ void View::stopSpinDrawing() {
     e->spinner = nullptr;
   }
   spinTurns_ = 0;
+  applyEffect();
   widget_->update();
 }
 
@@ -679,6 +688,7 @@ void View::startSpinning(double secondsPerTurn) {
   });
   endless_.push_back(spin);
   spinningViews.insert(this);
+  applyEffect();
   anim->start();
 }
 

@@ -85,6 +85,23 @@ TEST_F(ReducedPictureTest, DrawnAtFullSizeOrAlreadyDecodedTheBitmapIsUsed) {
   EXPECT_EQ(halves(*small).second, QColor(Qt::blue));
 }
 
+TEST_F(ReducedPictureTest, ViewsDrawingOnePictureAtOneSizeShareOneCopyWhileAnyShowsIt) {
+  ui::Image picture = encodedHalves();
+  auto first = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 50, 50));
+  auto second = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 50, 50));
+  first->setImage(picture);
+  second->setImage(picture);
+  halves(*first);
+  halves(*second);
+  const auto& copies = picture.data()->reduced;
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies.begin()->second.use_count(), 2);
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(copies.begin()->second.expired()) << "gone with the last view that drew it";
+  EXPECT_TRUE(stillEncoded(picture));
+}
+
 TEST_F(ReducedPictureTest, APictureThatDoesNotDecodeDrawsNothingAndDoesNotCrash) {
   auto data = std::make_shared<ui::ImageData>();
   data->encoded = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200");  // a cut PNG header

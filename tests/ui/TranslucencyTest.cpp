@@ -7,6 +7,7 @@
 #include "tests/support/AppTest.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <functional>
 
@@ -114,6 +115,12 @@ TEST_F(TranslucencyTest, OnlyAFullyVisibleOpaquePictureThatFillsItsViewHidesWhat
       {"translucent", [](ui::ImageView& v) { v.setAlpha(0.99); }, true},
       {"hidden", [](ui::ImageView& v) { v.setHidden(true); }, true},
       {"rounded corners", [](ui::ImageView& v) { v.setCornerRadius(4); }, true},
+      {"turned and stopped",
+       [](ui::ImageView& v) {
+         v.startSpinning(1.0);
+         v.removeAllAnimations();
+       },
+       false},
       {"no picture", [](ui::ImageView& v) { v.setImage(ui::Image()); }, true},
       {"translucent, then fully visible again",
        [](ui::ImageView& v) {
@@ -134,6 +141,18 @@ TEST_F(TranslucencyTest, OnlyAFullyVisibleOpaquePictureThatFillsItsViewHidesWhat
     ui::Snapshot::of(*root);
     EXPECT_EQ(below->draws > 0, c.belowDrawn);
   }
+}
+
+TEST_F(TranslucencyTest, ATurningPictureDoesNotHideWhatIsBelow) {
+  // A snapshot ends the turn before drawing, so ask the window system directly.
+  auto cover = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 20, 20));
+  cover->setImage(opaqueRed());
+  QWidget* widget = ui::qt::widget(*cover);
+  EXPECT_TRUE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
+  cover->startSpinning(1.0);
+  EXPECT_FALSE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
+  cover->removeAllAnimations();
+  EXPECT_TRUE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST_F(TranslucencyTest, ACoveringPictureThatDoesNotDecodeStillLeavesNoHole) {
