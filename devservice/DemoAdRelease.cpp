@@ -1,8 +1,8 @@
 // Ads the demo merchant publishes: the release body is checked and kept, and the new ad waits
 // for audit in the ad manager's audit list of its shop, newest first, before the bundled ones.
 // Kept in memory for the life of the service.
-#include "devservice/DemoData.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
@@ -27,19 +27,6 @@ struct DemoAdReleaseState {
   std::vector<Json> released;  // newest last
   long long nextId = 9001;
 };
-
-Json demoAdReleaseBundled(const std::string& method, const std::string& path) {
-  Json found;
-  for (const auto& file : DemoData::defaultFiles()) {
-    auto entries = DemoData::read(file);
-    if (!entries) continue;
-    for (const auto& entry : *entries) {
-      if (entry.method != method || entry.path != path) continue;
-      if (auto body = foundation::parseJson(entry.reply.body)) found = *body;
-    }
-  }
-  return found;
-}
 
 std::string demoAdReleaseText(const Json& body, const char* key) {
   auto it = body.find(key);
@@ -149,7 +136,7 @@ Reply demoAdReleaseAuditList(DemoAdReleaseState& state, const Json& bundled, con
 
 void installDemoAdRelease(LocalService& service) {
   auto state = std::make_shared<DemoAdReleaseState>();
-  const Json bundled = demoAdReleaseBundled("GET", kDemoAdReleaseAuditPath);
+  const Json bundled = demoBundledBody("GET", kDemoAdReleaseAuditPath);
   service.route("POST", "/v2/api/advertising",
                 [state](const RecordedRequest& request) { return demoAdReleaseTake(*state, request); });
   service.route("GET", kDemoAdReleaseAuditPath, [state, bundled](const RecordedRequest& request) {

@@ -1,30 +1,18 @@
 // The demo user's liked ads, viewing history (which a clear empties) and each shop's ads, page by
 // page, with pictures the demo service serves itself.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 
 #include <atomic>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace devservice {
 
 namespace {
-
-Json demoCollectDocument() {
-  auto path = foundation::Bundle::pathForResource("demo/collect.json");
-  if (!path) return Json::object();
-  std::ifstream in(*path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  auto document = foundation::parseJson(buffer.str());
-  return document && document->is_object() ? *document : Json::object();
-}
 
 // Page `pageNumber` (ten a page) of a list, its picture paths made into addresses of the service
 // that was asked.
@@ -49,7 +37,7 @@ Json demoCollectPage(const RecordedRequest& request, const Json& list) {
 }  // namespace
 
 void installDemoCollectRoutes(LocalService& service) {
-  Json document = demoCollectDocument();
+  Json document = demoDocument("collect.json");
   const Json favorited = document.value("_favorited", Json::array());
   const Json viewed = document.value("_viewed", Json::array());
   const Json shopAds = document.value("_shopAds", Json::object());

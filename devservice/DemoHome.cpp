@@ -2,28 +2,17 @@
 // launch page, and the pictures of the ads, banners and launch page, which the demo service
 // serves itself.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace devservice {
 
 namespace {
-
-Json demoHomeDocument() {
-  auto path = foundation::Bundle::pathForResource("demo/home.json");
-  if (!path) return Json::object();
-  std::ifstream in(*path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  auto document = foundation::parseJson(buffer.str());
-  return document && document->is_object() ? *document : Json::object();
-}
 
 // A picture path of the demo data made into an address of the service that was asked.
 std::string demoHomePictureURL(const RecordedRequest& request, const std::string& path) {
@@ -67,7 +56,7 @@ Json demoHomeIndustryPages(const Json& pages, const std::string& industry) {
 }  // namespace
 
 void installDemoHomeRoutes(LocalService& service) {
-  Json document = demoHomeDocument();
+  Json document = demoDocument("home.json");
   Json pages = document.value("_feedPages", Json::array());
   Json banners = document.value("_banners", Json::array());
   if (!pages.is_array() || pages.empty()) return;

@@ -1,16 +1,14 @@
 // The shop mall of the demo: goods and in-shop offers page by page and by id, with pictures the
 // demo service serves itself; goods a merchant publishes join the goods list.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 
 namespace devservice {
@@ -22,16 +20,6 @@ struct DemoMallState {
   Json goods = Json::array();
   Json offers = Json::array();
 };
-
-Json demoMallDocument() {
-  auto path = foundation::Bundle::pathForResource("demo/mall.json");
-  if (!path) return Json::object();
-  std::ifstream in(*path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  auto document = foundation::parseJson(buffer.str());
-  return document && document->is_object() ? *document : Json::object();
-}
 
 // Picture paths of the demo data ("/demo/images/...") as addresses of the service that was asked.
 Json demoMallWithPictures(const RecordedRequest& request, Json value) {
@@ -95,7 +83,7 @@ long long demoMallDayMilliseconds(const std::string& day) {
 
 void installDemoMall(LocalService& service) {
   auto state = std::make_shared<DemoMallState>();
-  Json document = demoMallDocument();
+  Json document = demoDocument("mall.json");
   if (document.contains("_goods") && document["_goods"].is_array()) state->goods = document["_goods"];
   if (document.contains("_offers") && document["_offers"].is_array()) state->offers = document["_offers"];
 

@@ -1,8 +1,8 @@
 // The demo user's profile as the stand-in service keeps it: what a profile save sent is what the
 // next log-in and save return, and an uploaded picture is kept and served, so an edited avatar
 // shows. With a data directory the state lives in its "demo-service" folder and outlasts a restart.
-#include "devservice/DemoData.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
@@ -11,8 +11,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,47 +29,6 @@ struct DemoProfileState {
   Json works = Json::array();
   std::map<std::string, std::string> uploads;  // key -> bytes, when there is no directory
 };
-
-// The reply body a bundled demo file gives a route; null when none does.
-Json demoProfileBundled(const std::string& method, const std::string& path) {
-  Json found;
-  for (const auto& file : DemoData::defaultFiles()) {
-    auto entries = DemoData::read(file);
-    if (!entries) continue;
-    for (const auto& entry : *entries) {
-      if (entry.method != method || entry.path != path) continue;
-      if (auto body = foundation::parseJson(entry.reply.body)) found = *body;
-    }
-  }
-  return found;
-}
-
-std::string demoProfileReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Written whole to a temporary file, then renamed over the old one.
-void demoProfileWriteFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  const auto temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) return;
-  }
-  std::filesystem::rename(temporary, file, error);
-}
-
-// Upload keys name files: letters, digits and "-" only.
-bool demoProfileIsKey(const std::string& key) {
-  if (key.empty() || key.size() > 80) return false;
-  for (char c : key) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
-  }
-  return true;
-}
 
 Json demoProfileFindWork(const Json& nodes, const std::string& id) {
   if (!nodes.is_array()) return Json();
@@ -98,7 +55,7 @@ std::string demoProfileAge(const std::string& birthday) {
 // The stored avatar as the service names it: the upload's path on this service, or any other
 // address as it came.
 std::string demoProfileHead(const std::string& sent) {
-  if (demoProfileIsKey(sent)) return kDemoProfileUploadsPath + sent;
+  if (demoIsUploadKey(sent)) return kDemoProfileUploadsPath + sent;
   if (auto at = sent.find(kDemoProfileUploadsPath); at != std::string::npos) return sent.substr(at);
   return sent;
 }
@@ -116,7 +73,7 @@ Json demoProfileReplyData(const DemoProfileState& state, const RecordedRequest& 
 
 void demoProfileSave(const DemoProfileState& state) {
   if (state.directory.empty()) return;
-  demoProfileWriteFile(state.directory / "profile.json", foundation::toJsonText(state.loginData["user"]));
+  demoWriteFile(state.directory / "profile.json", foundation::toJsonText(state.loginData["user"]));
 }
 
 Reply demoProfilePerson(DemoProfileState& state, const RecordedRequest& request) {
@@ -152,21 +109,21 @@ Reply demoProfileUpload(DemoProfileState& state, const RecordedRequest& request)
   if (state.directory.empty()) {
     state.uploads[key] = file->content;
   } else {
-    demoProfileWriteFile(state.directory / "uploads" / key, file->content);
+    demoWriteFile(state.directory / "uploads" / key, file->content);
   }
   return Reply::json({{"key", key}, {"hash", key}});
 }
 
 Reply demoProfileServe(DemoProfileState& state, const RecordedRequest& request) {
   const std::string key = request.path.substr(std::string(kDemoProfileUploadsPath).size());
-  if (!demoProfileIsKey(key)) return Reply::text("not found", "text/plain", 404);
+  if (!demoIsUploadKey(key)) return Reply::text("not found", "text/plain", 404);
   std::lock_guard<std::mutex> lock(state.mutex);
   std::string bytes;
   if (state.directory.empty()) {
     auto it = state.uploads.find(key);
     if (it != state.uploads.end()) bytes = it->second;
   } else {
-    bytes = demoProfileReadFile(state.directory / "uploads" / key);
+    bytes = demoReadFile(state.directory / "uploads" / key);
   }
   if (bytes.empty()) return Reply::text("not found", "text/plain", 404);
   const bool png = bytes.rfind("\x89PNG", 0) == 0;
@@ -177,15 +134,15 @@ Reply demoProfileServe(DemoProfileState& state, const RecordedRequest& request) 
 
 void installDemoProfile(LocalService& service) {
   auto state = std::make_shared<DemoProfileState>();
-  Json login = demoProfileBundled("POST", "/api/user/authentication");
+  Json login = demoBundledBody("POST", "/api/user/authentication");
   if (login.is_object() && login["data"].is_object()) state->loginData = login["data"];
-  Json works = demoProfileBundled("GET", "/v2/api/resources/works");
+  Json works = demoBundledBody("GET", "/v2/api/resources/works");
   if (works.is_object() && works["data"].is_object()) state->works = works["data"].value("works", Json::array());
 
   const auto dataDirectory = foundation::UserDefaults::dataDirectory();
   if (!dataDirectory.empty()) {
     state->directory = dataDirectory / "demo-service";
-    if (auto saved = foundation::parseJson(demoProfileReadFile(state->directory / "profile.json"));
+    if (auto saved = foundation::parseJson(demoReadFile(state->directory / "profile.json"));
         saved && saved->is_object()) {
       state->loginData["user"] = *saved;
     }

@@ -2,6 +2,7 @@
 // address and applicant becomes a new shop of the demo user, waiting for its audit, listed with
 // the managed shops and answered by its detail.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
@@ -24,11 +25,7 @@ struct DemoRegistrationState {
 
 // Keys of this service's upload host: letters, digits and "-" only.
 bool demoRegistrationIsUploadKey(const std::string& key) {
-  if (key.rfind("upload-", 0) != 0 || key.size() > 80) return false;
-  for (char c : key) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
-  }
-  return true;
+  return key.rfind("upload-", 0) == 0 && demoIsUploadKey(key);
 }
 
 Json demoRegistrationReplied(const Json& shop, const RecordedRequest& request) {

@@ -2,15 +2,13 @@
 // is what the next detail and managed-shops replies carry. Pictures go by the keys the upload
 // host gave; a key of a picture uploaded to this service is served back from it. With a data
 // directory the edits live in its "demo-service" folder and outlast a restart.
-#include "devservice/DemoData.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,28 +28,6 @@ struct DemoStoreEditState {
   Json industries = Json::array();
   std::filesystem::path file;         // empty: kept in memory only
 };
-
-Json demoStoreEditBundled(const std::string& method, const std::string& path) {
-  Json found;
-  for (const auto& file : DemoData::defaultFiles()) {
-    auto entries = DemoData::read(file);
-    if (!entries) continue;
-    for (const auto& entry : *entries) {
-      if (entry.method != method || entry.path != path) continue;
-      if (auto body = foundation::parseJson(entry.reply.body)) found = *body;
-    }
-  }
-  return found;
-}
-
-// Keys name pictures of this service's upload host: letters, digits and "-" only.
-bool demoStoreEditIsKey(const std::string& key) {
-  if (key.empty() || key.size() > 80) return false;
-  for (char c : key) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
-  }
-  return true;
-}
 
 std::string demoStoreEditIndustryName(const Json& industries, const std::string& id) {
   for (const auto& top : industries) {
@@ -76,11 +52,9 @@ Json demoStoreEditReplied(const Json& shop, const RecordedRequest& request) {
 
 void demoStoreEditSave(const DemoStoreEditState& state) {
   if (state.file.empty()) return;
-  std::error_code error;
-  std::filesystem::create_directories(state.file.parent_path(), error);
   Json saved = Json::object();
   for (const auto& [id, shop] : state.shops) saved[id] = shop;
-  std::ofstream(state.file, std::ios::binary | std::ios::trunc) << saved.dump();
+  demoWriteFile(state.file, saved.dump());
 }
 
 Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& request) {
@@ -110,7 +84,7 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
     if (key.empty() || key == shop.value(std::string(field) + "Key", "")) continue;
     shop[std::string(field) + "Key"] = key;
     // A picture uploaded here is served from here; another key keeps the address it had.
-    if (key.rfind("upload-", 0) == 0 && demoStoreEditIsKey(key)) shop[field] = "/demo/uploads/" + key;
+    if (key.rfind("upload-", 0) == 0 && demoIsUploadKey(key)) shop[field] = "/demo/uploads/" + key;
   }
   demoStoreEditSave(state);
   return Reply::envelope(Json::object());
@@ -121,7 +95,7 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
 void installDemoStoreEdit(LocalService& service) {
   auto state = std::make_shared<DemoStoreEditState>();
   for (const char* id : {"201", "202"}) {
-    Json detail = demoStoreEditBundled("GET", std::string(kDemoStoreEditDetailPath) + id);
+    Json detail = demoBundledBody("GET", std::string(kDemoStoreEditDetailPath) + id);
     if (detail.is_object() && detail["data"].is_object() && detail["data"]["shop"].is_object()) {
       Json shop = detail["data"]["shop"];
       // The demo shops show pictures of the demo's own, so the editor has something to show.
@@ -135,9 +109,9 @@ void installDemoStoreEdit(LocalService& service) {
       state->shops[id] = shop;
     }
   }
-  Json managed = demoStoreEditBundled("GET", kDemoStoreEditManagedPath);
+  Json managed = demoBundledBody("GET", kDemoStoreEditManagedPath);
   if (managed.is_object() && managed["data"].is_object()) state->managed = managed["data"];
-  Json industries = demoStoreEditBundled("GET", "/v2/api/resources/industry");
+  Json industries = demoBundledBody("GET", "/v2/api/resources/industry");
   if (industries.is_object() && industries["data"].is_object()) {
     state->industries = industries["data"].value("industrys", Json::array());
   }
@@ -145,9 +119,7 @@ void installDemoStoreEdit(LocalService& service) {
   const auto dataDirectory = foundation::UserDefaults::dataDirectory();
   if (!dataDirectory.empty()) {
     state->file = dataDirectory / "demo-service" / "store-edits.json";
-    std::ifstream in(state->file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto saved = foundation::parseJson(bytes); saved && saved->is_object()) {
+    if (auto saved = foundation::parseJson(demoReadFile(state->file)); saved && saved->is_object()) {
       for (auto& [id, shop] : state->shops) {
         if (saved->contains(id) && (*saved)[id].is_object()) shop = (*saved)[id];
       }
