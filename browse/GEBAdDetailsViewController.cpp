@@ -16,6 +16,8 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/SystemActions.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TextRange.h"
@@ -28,6 +30,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 // ---- helpers of this screen ----
 
@@ -109,6 +113,34 @@ std::shared_ptr<ui::Label> guideHint(const std::string& text, const ui::Rect& pi
   hint->setTextAlignment(ui::TextAlignment::Center);
   hint->setText(text);
   return hint;
+}
+
+// A dimmed part of a guide over the window, showing `content`; a tap anywhere on it closes the guide.
+std::shared_ptr<ui::View> guidePanel(const ui::Rect& frame, const std::vector<std::shared_ptr<ui::View>>& content,
+                                     std::function<void()> close) {
+  auto panel = std::make_shared<ui::View>(frame);
+  panel->setBackgroundColor(ui::Color::blackColor());
+  panel->setAlpha(0.8);
+  for (const auto& view : content) panel->addSubview(view);
+  auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{0, 0}, frame.size});
+  button->addAction(ui::ControlEvent::TouchUpInside, std::move(close));
+  panel->addSubview(button);
+  return panel;
+}
+
+// A guide's picture at the foot of its upper panel, `x` from the left, with its hint.
+std::vector<std::shared_ptr<ui::View>> guidePicture(const std::string& name, double x, double panelHeight,
+                                                    const std::string& hint) {
+  auto picture = std::make_shared<ui::ImageView>(ui::Image::named(name));
+  const ui::Size size = picture->image().size();
+  picture->setFrame({x, panelHeight - size.height, size.width, size.height});
+  return {picture, guideHint(hint, picture->frame())};
+}
+
+// The window the guides lie over.
+ui::Window* guideWindow() {
+  auto delegate = RKAppDelegate::sharedDelegate();
+  return delegate && delegate->window() ? delegate->window().get() : ui::Window::keyWindow();
 }
 
 // The sizing cells of the measured rows, shared by every ad screen of the process (and never
@@ -691,31 +723,15 @@ void GEBAdDetailsViewController::fadeOut(const std::shared_ptr<ui::View>& tip) {
 // ---- guides and tips ----
 
 void GEBAdDetailsViewController::showEarnGuide() {
-  ui::Window* window = RKAppDelegate::sharedDelegate() && RKAppDelegate::sharedDelegate()->window()
-                           ? RKAppDelegate::sharedDelegate()->window().get()
-                           : ui::Window::keyWindow();
+  ui::Window* window = gebad::guideWindow();
   if (!window) return;
   const ui::Size screen = ui::Window::screenSize();
   const double W = screen.width, H = screen.height;
-  earnGuideView_ = std::make_shared<ui::View>(ui::Rect{0, 0, W, H - kBottomBarHeight});
-  earnGuideView_->setBackgroundColor(ui::Color::blackColor());
-  earnGuideView_->setAlpha(0.8);
-  auto picture = std::make_shared<ui::ImageView>(ui::Image::named("tips_01"));
-  const ui::Size size = picture->image().size();
-  picture->setFrame({5, H - size.height - kBottomBarHeight, size.width, size.height});
-  earnGuideView_->addSubview(picture);
-  earnGuideView_->addSubview(gebad::guideHint("点击“赚佣金”，回答问题就能赚钱", picture->frame()));
-  auto upper = std::make_shared<ui::Button>(ui::ButtonType::Custom, earnGuideView_->frame());
-  upper->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEarnGuideBgBtn(); });
-  earnGuideView_->addSubview(upper);
-
-  earnGuideBottomView_ = std::make_shared<ui::View>(ui::Rect{W * 0.5, H - kBottomBarHeight, W * 0.5, kBottomBarHeight});
-  earnGuideBottomView_->setBackgroundColor(ui::Color::blackColor());
-  earnGuideBottomView_->setAlpha(0.8);
-  auto lower = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{0, 0}, earnGuideBottomView_->frame().size});
-  lower->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEarnGuideBgBtn(); });
-  earnGuideBottomView_->addSubview(lower);
-
+  const double upperHeight = H - kBottomBarHeight;
+  auto close = [this] { clickEarnGuideBgBtn(); };
+  earnGuideView_ = gebad::guidePanel(
+      {0, 0, W, upperHeight}, gebad::guidePicture("tips_01", 5, upperHeight, "点击“赚佣金”，回答问题就能赚钱"), close);
+  earnGuideBottomView_ = gebad::guidePanel({W * 0.5, upperHeight, W * 0.5, kBottomBarHeight}, {}, close);
   window->addSubview(earnGuideView_);
   window->addSubview(earnGuideBottomView_);
   isShowEarnGuide_ = true;
@@ -730,31 +746,15 @@ void GEBAdDetailsViewController::clickEarnGuideBgBtn() {
 }
 
 void GEBAdDetailsViewController::showCommentGuide() {
-  ui::Window* window = RKAppDelegate::sharedDelegate() && RKAppDelegate::sharedDelegate()->window()
-                           ? RKAppDelegate::sharedDelegate()->window().get()
-                           : ui::Window::keyWindow();
+  ui::Window* window = gebad::guideWindow();
   if (!window) return;
   const ui::Size screen = ui::Window::screenSize();
   const double W = screen.width, H = screen.height;
-  commentGuideTopView_ = std::make_shared<ui::View>(ui::Rect{0, 0, W, H - kBottomBarHeight - kPanelHeight});
-  commentGuideTopView_->setBackgroundColor(ui::Color::blackColor());
-  commentGuideTopView_->setAlpha(0.8);
-  auto picture = std::make_shared<ui::ImageView>(ui::Image::named("tips_02"));
-  const ui::Size size = picture->image().size();
-  picture->setFrame({30, commentGuideTopView_->frame().height() - size.height, size.width, size.height});
-  commentGuideTopView_->addSubview(picture);
-  commentGuideTopView_->addSubview(gebad::guideHint("选对答案，佣金立即到账", picture->frame()));
-  auto upper = std::make_shared<ui::Button>(ui::ButtonType::Custom, commentGuideTopView_->frame());
-  upper->addAction(ui::ControlEvent::TouchUpInside, [this] { clickCommentGuideBgBtn(); });
-  commentGuideTopView_->addSubview(upper);
-
-  commentGuideBottomView_ = std::make_shared<ui::View>(ui::Rect{0, H - kBottomBarHeight, W, kBottomBarHeight});
-  commentGuideBottomView_->setBackgroundColor(ui::Color::blackColor());
-  commentGuideBottomView_->setAlpha(0.8);
-  auto lower = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{0, 0}, commentGuideBottomView_->frame().size});
-  lower->addAction(ui::ControlEvent::TouchUpInside, [this] { clickCommentGuideBgBtn(); });
-  commentGuideBottomView_->addSubview(lower);
-
+  const double upperHeight = H - kBottomBarHeight - kPanelHeight;
+  auto close = [this] { clickCommentGuideBgBtn(); };
+  commentGuideTopView_ = gebad::guidePanel(
+      {0, 0, W, upperHeight}, gebad::guidePicture("tips_02", 30, upperHeight, "选对答案，佣金立即到账"), close);
+  commentGuideBottomView_ = gebad::guidePanel({0, H - kBottomBarHeight, W, kBottomBarHeight}, {}, close);
   window->addSubview(commentGuideTopView_);
   window->addSubview(commentGuideBottomView_);
   isShowCommentGuide_ = true;
