@@ -222,24 +222,8 @@ void RKTimeLimitPreviewController::clickBottomBtn() {
   publishing_ = true;
   bottomBtn_->setEnabled(false);
   showProgressHUD();
-  const bool allUploaded = std::none_of(imageUploadResultArr_.begin(), imageUploadResultArr_.end(),
-                                        [](const std::string& key) { return key.empty(); });
-  if (allUploaded) {
-    uploadShopActivityData();
-  } else if (QNToken_.empty()) {
-    // A token that failed to come when the screen opened is asked for again.
-    std::weak_ptr<RKTimeLimitPreviewController> weak = selfAs<RKTimeLimitPreviewController>();
-    loadQNToken([weak] {
-      if (auto self = weak.lock()) self->uploadPic();
-    });
-  } else {
-    uploadPic();
-  }
-}
-
-void RKTimeLimitPreviewController::uploadPic() {
   std::weak_ptr<RKTimeLimitPreviewController> weak = selfAs<RKTimeLimitPreviewController>();
-  RKSlotUpload::uploadMissing(weak, &imageUploadResultArr_, imageArr_, kJpegQuality, QNToken_, [weak](bool allUploaded) {
+  RKSlotUpload::uploadAllSlots(weak, &imageUploadResultArr_, imageArr_, kJpegQuality, &QNToken_, [weak](bool allUploaded) {
     auto self = weak.lock();
     if (!self) return;
     if (allUploaded) {
@@ -266,14 +250,8 @@ void RKTimeLimitPreviewController::uploadShopActivityData() {
         auto self = weak.lock();
         if (!self) return;
         self->hideProgressHUD();
-        auto alert = std::make_shared<ui::AlertView>("", kPublished, std::nullopt, std::vector<std::string>{"确定"});
-        alert->setHandler([weak](ui::AlertView&, int) {
-          auto screen = weak.lock();
-          if (!screen) return;
-          // Past the offer editor, back to the screen that opened it.
-          if (auto* navigation = screen->navigationController()) RKSlotUpload::popPastReleaseScreen(*navigation);
-        });
-        alert->show();
+        // Past the offer editor, back to the screen that opened it.
+        RKSlotUpload::announcePublished(self, std::string(kPublished));
       },
       [weak](const std::optional<std::string>& message) {
         auto self = weak.lock();

@@ -91,7 +91,6 @@ class RKTimeLimitPreviewController : public RKBaseController,
 
  private:
   void loadQNToken(std::function<void()> then = {});
-  void uploadPic();
   void uploadShopActivityData();
   void finishPublishing();
   std::string privilegeContent() const;

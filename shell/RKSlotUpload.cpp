@@ -1,9 +1,14 @@
 #include "shell/RKSlotUpload.h"
 
+#include "api/RKDataHelper.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/CloudUpload.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace RKSlotUpload {
 
@@ -38,6 +43,38 @@ void uploadMissing(std::weak_ptr<const void> owner, std::vector<std::string>* ke
           if (done) done(!batch->failed);
         });
   }
+}
+
+void uploadAllSlots(std::weak_ptr<const void> owner, std::vector<std::string>* keys, std::vector<ui::Image> pictures,
+                    double jpegQuality, std::string* token, std::function<void(bool allUploaded)> done) {
+  if (std::none_of(keys->begin(), keys->end(), [](const std::string& key) { return key.empty(); })) {
+    if (done) done(true);
+    return;
+  }
+  if (!token->empty()) {
+    uploadMissing(std::move(owner), keys, pictures, jpegQuality, *token, std::move(done));
+    return;
+  }
+  auto upload = [owner, keys, pictures, jpegQuality, token, done] {
+    if (owner.lock()) uploadMissing(owner, keys, pictures, jpegQuality, *token, done);
+  };
+  RKDataHelper::shareInstance().getQNTokenWithSucessedBlock(
+      [owner, token, upload](const std::optional<std::string>& fresh) {
+        if (!owner.lock()) return;
+        *token = fresh.value_or("");
+        upload();
+      },
+      [upload](const std::optional<std::string>&) { upload(); });
+}
+
+void announcePublished(const std::weak_ptr<ui::ViewController>& screen, const std::string& message) {
+  auto alert = std::make_shared<ui::AlertView>("", message, std::nullopt, std::vector<std::string>{"确定"});
+  alert->setHandler([screen](ui::AlertView&, int) {
+    auto shown = screen.lock();
+    if (!shown) return;
+    if (auto* navigation = shown->navigationController()) popPastReleaseScreen(*navigation);
+  });
+  alert->show();
 }
 
 void popPastReleaseScreen(ui::NavigationController& navigation) {

@@ -368,23 +368,8 @@ void RKGoodsDetailController::publish() {
   publishing_ = true;
   updateBottomButton();
   showProgressHUD();
-  const bool allUploaded = std::none_of(imageKeys_.begin(), imageKeys_.end(), [](const std::string& k) { return k.empty(); });
-  if (allUploaded) {
-    uploadOnlineCommodityData();
-  } else if (QNToken_.empty()) {
-    // A token that failed to come earlier is asked for again, rather than failing every upload.
-    std::weak_ptr<RKGoodsDetailController> weak = std::static_pointer_cast<RKGoodsDetailController>(shared_from_this());
-    loadQNToken([weak] {
-      if (auto self = weak.lock()) self->uploadMissingPictures();
-    });
-  } else {
-    uploadMissingPictures();
-  }
-}
-
-void RKGoodsDetailController::uploadMissingPictures() {
   std::weak_ptr<RKGoodsDetailController> weak = std::static_pointer_cast<RKGoodsDetailController>(shared_from_this());
-  RKSlotUpload::uploadMissing(weak, &imageKeys_, imageArr_, kJpegQuality, QNToken_, [weak](bool allUploaded) {
+  RKSlotUpload::uploadAllSlots(weak, &imageKeys_, imageArr_, kJpegQuality, &QNToken_, [weak](bool allUploaded) {
     auto self = weak.lock();
     if (!self) return;
     if (allUploaded) {
@@ -407,13 +392,7 @@ void RKGoodsDetailController::uploadOnlineCommodityData() {
         auto self = weak.lock();
         if (!self) return;
         self->hideProgressHUD();
-        auto alert = std::make_shared<ui::AlertView>("", kPublished, std::nullopt, std::vector<std::string>{"确定"});
-        alert->setHandler([weak](ui::AlertView&, int) {
-          auto screen = weak.lock();
-          if (!screen) return;
-          if (auto* navigation = screen->navigationController()) RKSlotUpload::popPastReleaseScreen(*navigation);
-        });
-        alert->show();
+        RKSlotUpload::announcePublished(self, std::string(kPublished));
       },
       [weak](const std::optional<std::string>& message) {
         auto self = weak.lock();

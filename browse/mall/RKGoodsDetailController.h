@@ -134,7 +134,6 @@ class RKGoodsDetailController : public RKBaseController,
   void loadGoods();
   void loadQNToken(std::function<void()> then = {});
   void publish();
-  void uploadMissingPictures();
   void uploadOnlineCommodityData();
   void dial(const std::string& phoneNo);
   void fillDescp(RKGoodsDescpCell& cell);
