@@ -24,23 +24,6 @@ constexpr double kHomeCellInner = 10;
 constexpr double kHomeCellPictureHeight = 207;
 constexpr const char* kHomeCellIndustrysKey = "USERDEFAULTS_BASICDATA_INDUSTRYS";
 
-// An id read as an integer, as the service's ids compare: leading blanks, a sign and digits.
-std::optional<long long> homeCellIdNumber(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  const std::string& s = *text;
-  std::size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-  long long value = 0;
-  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
-    if (value > (std::numeric_limits<long long>::max() - 9) / 10) return std::nullopt;
-    value = value * 10 + (s[i] - '0');
-  }
-  return negative ? -value : value;
-}
-
 // The stored industry tree, read again only when the stored value changes: every row of a long
 // list looks its industry up.
 const std::vector<std::shared_ptr<RKIndustryModel>>& homeCellIndustries() {
@@ -135,14 +118,14 @@ RKHomeTableCell::RKHomeTableCell() : ui::TableViewCell(ui::TableViewCellStyle::D
 }
 
 std::string RKHomeTableCell::industryNameForId(const std::optional<std::string>& industryId) {
-  auto wanted = homeCellIdNumber(industryId);
+  auto wanted = RKHomeIdNumber(industryId);
   if (!wanted) return "";
   for (const auto& top : homeCellIndustries()) {
     if (!top) continue;
-    if (homeCellIdNumber(top->id) == wanted) return top->name.value_or("");
+    if (RKHomeIdNumber(top->id) == wanted) return top->name.value_or("");
     if (!top->children) continue;
     for (const auto& child : *top->children) {
-      if (!child || homeCellIdNumber(child->id) != wanted) continue;
+      if (!child || RKHomeIdNumber(child->id) != wanted) continue;
       if (child->name && !child->name->empty()) return *child->name;
       break;
     }
@@ -228,4 +211,20 @@ double RKHomeTableCell::fittingHeight(double width) {
   contentView()->setFrame({0, 0, width, frame().height()});
   layoutSubviews();
   return contentBottom_;
+}
+
+std::optional<long long> RKHomeIdNumber(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  const std::string& s = *text;
+  std::size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+  long long value = 0;
+  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+    if (value > (std::numeric_limits<long long>::max() - 9) / 10) return std::nullopt;
+    value = value * 10 + (s[i] - '0');
+  }
+  return negative ? -value : value;
 }

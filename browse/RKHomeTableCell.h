@@ -7,9 +7,14 @@
 #include "shell/DLNLabel.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class RKAdListModel;
+
+// An id read as an integer, as the service's ids compare: leading blanks, a sign and digits;
+// absent when it holds none (or more than a long long holds).
+std::optional<long long> RKHomeIdNumber(const std::optional<std::string>& text);
 
 // The ad row of every ad list: the ad's picture, its title, the shop, the distance, the ad's
 // industry and its view and like counts. Type 1 (the home feed) shows the earn badge on ads the

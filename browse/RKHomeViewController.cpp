@@ -44,21 +44,6 @@ constexpr double kHomeNone = 0.01;
 
 foundation::UserDefaults& homeDefaults() { return foundation::UserDefaults::standardUserDefaults(); }
 
-// An id read as an integer: leading blanks, a sign, digits; absent when it holds none.
-std::optional<long long> homeIdNumber(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-  long long value = 0;
-  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
-    if (value > (std::numeric_limits<long long>::max() - 9) / 10) return std::nullopt;
-    value = value * 10 + (s[i] - '0');
-  }
-  return negative ? -value : value;
-}
-
 std::shared_ptr<ui::Label> homeFooterLabel(double width, const std::string& text, double fontSize = 13) {
   auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width, 30});
   label->setText(text);
@@ -270,7 +255,7 @@ void RKHomeViewController::loadMore() { pager_->loadMore(); }
 
 void RKHomeViewController::requestFeed(const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
   std::optional<std::string> district = feedDistrict_;
-  auto districtNumber = district ? homeIdNumber(*district) : std::nullopt;
+  auto districtNumber = district ? RKHomeIdNumber(*district) : std::nullopt;
   if (!isSuccessGetAddress_ || !districtNumber) {
     ticket->fail();
     hideProgressHUD();
@@ -310,8 +295,8 @@ void RKHomeViewController::requestFeed(const std::shared_ptr<RKPagedListControll
 void RKHomeViewController::reloadTableWithBackAdId(const std::string& adId, bool isComment, long backRow) {
   if (!isComment || backRow < 0 || backRow >= static_cast<long>(adsArr_.size())) return;
   auto& ad = adsArr_[static_cast<std::size_t>(backRow)];
-  auto given = homeIdNumber(adId);
-  auto shown = ad && ad->id ? homeIdNumber(*ad->id) : std::nullopt;
+  auto given = RKHomeIdNumber(adId);
+  auto shown = ad && ad->id ? RKHomeIdNumber(*ad->id) : std::nullopt;
   if (!given || given != shown) return;
   ad->interested = "1";
   tableView_->reloadRows({ui::IndexPath::forRow(static_cast<int>(backRow), 1)});
