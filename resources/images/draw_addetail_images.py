@@ -16,8 +16,7 @@ DARK = (0, 0, 0, 0.35)
 
 
 def png(path, width, height, pixel, samples=4):
-    shell.SS = samples
-    shell.png(path, width, height, pixel)
+    shell.png(path, width, height, pixel, samples)
 
 
 def in_heart(x, y, cx, cy, r):

@@ -7,24 +7,9 @@ import math
 import struct
 import zlib
 
+from draw_shell_images import write_png
+
 SS = 3  # samples per pixel side for the pictures
-
-
-def write_png(path, width, height, rows_rgba):
-    raw = bytearray()
-    for row in rows_rgba:
-        raw.append(0)
-        raw.extend(row)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 # ---- shapes: each answers whether a point (in points) is inside -------------------------------
@@ -197,9 +182,10 @@ def background(path, top, bottom, width=375, height=667):
     rows = []
     for y in range(height):
         t = y / (height - 1)
-        rgb = bytes(int(round(top[i] + (bottom[i] - top[i]) * t)) for i in range(3)) + b"\xff"
+        rgb = bytes(int(round(top[i] + (bottom[i] - top[i]) * t)) for i in range(3))
         rows.append(bytearray(rgb * width))
-    write_png(path, width, height, rows)
+    # Opaque: stored without alpha, so that the app knows before decoding that it hides what is below.
+    write_png(path, width, height, rows, alpha=False)
 
 
 if __name__ == "__main__":

@@ -9,34 +9,12 @@ import os
 import struct
 import zlib
 
+import draw_shell_images as shell
+
 
 def png(path, width, height, pixel, ss=1):
     """Writes an RGBA PNG; pixel(x, y) gives (r, g, b, a) with a in 0..1."""
-    rows = bytearray()
-    for py in range(height):
-        rows.append(0)
-        for px in range(width):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(ss):
-                for sx in range(ss):
-                    r, g, b, a = pixel(px + (sx + 0.5) / ss, py + (sy + 0.5) / ss)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            alpha = acc[3] / (ss * ss)
-            rgb = [int(round(acc[i] / acc[3])) for i in range(3)] if acc[3] > 0 else [0, 0, 0]
-            rows.extend(bytes(rgb + [int(round(alpha * 255))]))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
-        f.write(chunk(b"IEND", b""))
+    shell.png(path, width, height, pixel, ss)
 
 
 CLEAR = (0, 0, 0, 0)

@@ -10,27 +10,12 @@ import zlib
 SS = 4  # samples per pixel side
 
 
-def png(path, width, height, pixel):
-    """Writes an RGBA PNG; pixel(x, y) gives (r, g, b, a) for a point in pixel units."""
-    rows = bytearray()
-    for py in range(height):
-        rows.append(0)
-        for px in range(width):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    r, g, b, a = pixel(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            n = SS * SS
-            alpha = acc[3] / n
-            if alpha > 0:
-                rgb = [int(round(acc[i] / acc[3])) for i in range(3)]
-            else:
-                rgb = [0, 0, 0]
-            rows.extend(bytes(rgb + [int(round(alpha * 255))]))
+def write_png(path, width, height, rows, alpha=True):
+    """Writes a PNG from rows of RGBA bytes (RGB bytes when not `alpha`)."""
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        raw.extend(row)
 
     def chunk(kind, data):
         body = kind + data
@@ -38,9 +23,32 @@ def png(path, width, height, pixel):
 
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
         f.write(chunk(b"IEND", b""))
+
+
+def png(path, width, height, pixel, ss=None):
+    """Writes an RGBA PNG; pixel(x, y) gives (r, g, b, a) for a point in pixel units, sampled
+    ss x ss times per pixel (SS when not given)."""
+    ss = ss or SS
+    rows = []
+    for py in range(height):
+        row = bytearray()
+        for px in range(width):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(ss):
+                for sx in range(ss):
+                    r, g, b, a = pixel(px + (sx + 0.5) / ss, py + (sy + 0.5) / ss)
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+            alpha = acc[3] / (ss * ss)
+            rgb = [int(round(acc[i] / acc[3])) for i in range(3)] if acc[3] > 0 else [0, 0, 0]
+            row.extend(bytes(rgb + [int(round(alpha * 255))]))
+        rows.append(row)
+    write_png(path, width, height, rows)
 
 
 def segment_distance(x, y, ax, ay, bx, by):
