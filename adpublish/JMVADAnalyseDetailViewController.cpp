@@ -1,5 +1,6 @@
 #include "adpublish/JMVADAnalyseDetailViewController.h"
 
+#include "adpublish/JMVADAnalyseLists.h"
 #include "adpublish/JMVADAnalyseViewController.h"
 #include "api/RKDataHelper.h"
 #include "model/adpublish/JMVADAnalyseModel.h"
@@ -18,17 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::shared_ptr<ui::Label> jmvDetailLabel(double size, const char* color) {
-  auto label = std::make_shared<ui::Label>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(color));
-  return label;
-}
-
-}  // namespace
-
 // ---- row ----
 
 JMVADAnalyseDetailTableViewCell::JMVADAnalyseDetailTableViewCell()
@@ -38,11 +28,11 @@ JMVADAnalyseDetailTableViewCell::JMVADAnalyseDetailTableViewCell()
   avaterImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
   avaterImageView_->setClipsToBounds(true);
   avaterImageView_->setCornerRadius(25);
-  nameLabel_ = jmvDetailLabel(15, "#222222");
-  phoneLabel_ = jmvDetailLabel(13, "#757575");
-  timeLabel_ = jmvDetailLabel(13, "#757575");
+  nameLabel_ = jmvAnalyseLabel(15, "#222222");
+  phoneLabel_ = jmvAnalyseLabel(13, "#757575");
+  timeLabel_ = jmvAnalyseLabel(13, "#757575");
   timeLabel_->setTextAlignment(ui::TextAlignment::Right);
-  detailTimeLabel_ = jmvDetailLabel(13, "#757575");
+  detailTimeLabel_ = jmvAnalyseLabel(13, "#757575");
   detailTimeLabel_->setTextAlignment(ui::TextAlignment::Right);
   for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{avaterImageView_, nameLabel_, phoneLabel_,
                                                                           timeLabel_, detailTimeLabel_}) {
@@ -114,19 +104,14 @@ void JMVADAnalyseDetailViewController::viewDidLoad() {
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
   root->addSubview(tableView_);
 
-  noDataLabel_ = jmvDetailLabel(15, "#999999");
+  noDataLabel_ = jmvAnalyseLabel(15, "#999999");
   noDataLabel_->setFrame({0, top + kHeaderHeight + 60, bounds.width(), 24});
   noDataLabel_->setTextAlignment(ui::TextAlignment::Center);
   noDataLabel_->setText(kEmptyText);
   root->addSubview(noDataLabel_);
 
-  RKPagedListController::Options options;
-  options.pageSize = 10;
-  // The service says nothing of the end: a pull past the end always asks for the next page.
-  options.endRule = RKPagedListController::EndRule::Never;
-  options.dragPastEnd = 120;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  pager_ = RKPagedListController::create(options, [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
+  pager_ = RKPagedListController::create(jmvAnalysePaging(), [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
     auto self = std::dynamic_pointer_cast<JMVADAnalyseDetailViewController>(weak.lock());
     if (!self) return;
     const std::string adId = self->model_ && self->model_->id ? *self->model_->id : std::string();
@@ -135,11 +120,7 @@ void JMVADAnalyseDetailViewController::viewDidLoad() {
         [weak, ticket](const std::vector<std::shared_ptr<JMVADFavariteUserModel>>& users) {
           auto screen = std::dynamic_pointer_cast<JMVADAnalyseDetailViewController>(weak.lock());
           if (!screen || !ticket->succeed(users.size())) return;
-          if (ticket->replaces()) screen->dataSource_.clear();
-          for (const auto& user : users) {
-            if (user) screen->dataSource_.push_back(user);
-          }
-          if (ticket->replaces() || !users.empty()) screen->tableView_->reloadData();
+          jmvAnalyseTakePage(screen->dataSource_, users, *ticket, *screen->tableView_);
         },
         [weak, ticket](const std::optional<std::string>& message) {
           auto screen = std::dynamic_pointer_cast<JMVADAnalyseDetailViewController>(weak.lock());
@@ -163,9 +144,9 @@ void JMVADAnalyseDetailViewController::buildAdView() {
   signImageView_ = std::make_shared<ui::ImageView>(ui::Image::named(JMVADAnalyseTableViewCell::kSignImage));
   signImageView_->setFrame({108 + 9, 14, 22, 22});
   signImageView_->setClipsToBounds(true);
-  activityLabel_ = jmvDetailLabel(16, "#222222");
-  timeLabel_ = jmvDetailLabel(13, "#222222");
-  sendCountLabel_ = jmvDetailLabel(13, "#757575");
+  activityLabel_ = jmvAnalyseLabel(16, "#222222");
+  timeLabel_ = jmvAnalyseLabel(13, "#222222");
+  sendCountLabel_ = jmvAnalyseLabel(13, "#757575");
   for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{activityImageView_, signImageView_,
                                                                           activityLabel_, timeLabel_, sendCountLabel_}) {
     adView->addSubview(view);
@@ -205,7 +186,7 @@ std::shared_ptr<ui::View> JMVADAnalyseDetailViewController::viewForHeader(ui::Ta
   const double width = view()->bounds().width();
   auto header = std::make_shared<ui::View>(ui::Rect(0, 0, width, kHeaderHeight));
   header->setBackgroundColor(HexString::colorWithHexString("#f4f4f4"));
-  auto label = jmvDetailLabel(16, "#757575");
+  auto label = jmvAnalyseLabel(16, "#757575");
   label->setFrame({18, kHeaderHeight / 2 - 10, width, 20});
   label->setText(headerText());
   header->addSubview(label);

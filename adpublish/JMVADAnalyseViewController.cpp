@@ -1,5 +1,6 @@
 #include "adpublish/JMVADAnalyseViewController.h"
 
+#include "adpublish/JMVADAnalyseLists.h"
 #include "api/RKDataHelper.h"
 #include "model/adpublish/JMVADAnalyseModel.h"
 #include "model/merchant/RKManagerStoreModel.h"
@@ -17,17 +18,6 @@
 #include "shell/NSDate+Format.h"
 #include "shell/RKPagedListController.h"
 #include "shell/UIColor+HexString.h"
-
-namespace {
-
-std::shared_ptr<ui::Label> jmvAnalyseLabel(double size, const char* color) {
-  auto label = std::make_shared<ui::Label>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(color));
-  return label;
-}
-
-}  // namespace
 
 // ---- row ----
 
@@ -129,13 +119,8 @@ void JMVADAnalyseViewController::viewDidLoad() {
   noDataLabel_->setText(kEmptyText);
   root->addSubview(noDataLabel_);
 
-  RKPagedListController::Options options;
-  options.pageSize = 10;
-  // The service says nothing of the end: a pull past the end always asks for the next page.
-  options.endRule = RKPagedListController::EndRule::Never;
-  options.dragPastEnd = 120;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  pager_ = RKPagedListController::create(options, [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
+  pager_ = RKPagedListController::create(jmvAnalysePaging(), [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
     auto self = std::dynamic_pointer_cast<JMVADAnalyseViewController>(weak.lock());
     if (!self) return;
     const std::string shopId = self->storeInfo_ && self->storeInfo_->id ? *self->storeInfo_->id : std::string();
@@ -145,11 +130,7 @@ void JMVADAnalyseViewController::viewDidLoad() {
           auto screen = std::dynamic_pointer_cast<JMVADAnalyseViewController>(weak.lock());
           if (!screen || !ticket->succeed(ads.size())) return;
           screen->hideProgressHUD();
-          if (ticket->replaces()) screen->dataSource_.clear();
-          for (const auto& ad : ads) {
-            if (ad) screen->dataSource_.push_back(ad);
-          }
-          if (ticket->replaces() || !ads.empty()) screen->tableView_->reloadData();
+          jmvAnalyseTakePage(screen->dataSource_, ads, *ticket, *screen->tableView_);
         },
         [weak, ticket](const std::optional<std::string>&) {
           // A failed page leaves the list as it was, without a word: the merchant can pull again.

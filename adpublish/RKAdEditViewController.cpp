@@ -3,6 +3,7 @@
 #include "adpublish/RKAdContentViewController.h"
 #include "adpublish/RKAdEditCells.h"
 #include "adpublish/RKAdEditStatusCell.h"
+#include "adpublish/RKAdFormViews.h"
 #include "adpublish/RKAdPublishInputs.h"
 #include "adpublish/RKAdPublishRoad.h"
 #include "adpublish/RKAdPublishStoryboard.h"
@@ -16,7 +17,6 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/DatePicker.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
@@ -79,33 +79,11 @@ void RKAdEditViewController::buildViews() {
   tableView_->registerCell(RKAdEditDetailCell::kIdentifier, [] { return std::make_shared<RKAdEditDetailCell>(); });
   tableView_->registerCell(RKAdEditPicCell::kIdentifier, [] { return std::make_shared<RKAdEditPicCell>(); });
 
-  auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, 80));
-  footer->setBackgroundColor(ui::Color::whiteColor());
-  doneBtn_ = std::make_shared<ui::Button>();
-  doneBtn_->setFrame({18, 15, width - 36, 50});
-  doneBtn_->setBackgroundImage(ui::Image::named("nextstep_nor"), ui::ControlStateNormal);
-  doneBtn_->setBackgroundImage(ui::Image::named("nextstep_disable"), ui::ControlStateDisabled);
-  doneBtn_->setTitle(std::string(kNextTitle));
-  doneBtn_->setTitleColor(ui::Color::whiteColor());
-  doneBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-  doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickNextStepBtn(); });
-  footer->addSubview(doneBtn_);
-  tableView_->setTableFooterView(footer);
+  doneBtn_ = rkAdStepButton(kNextTitle, [this] { clickNextStepBtn(); });
+  tableView_->setTableFooterView(rkAdStepFooter(width, doneBtn_));
   root->addSubview(tableView_);
 
-  bgBtn_ = std::make_shared<ui::Button>();
-  bgBtn_->setHidden(true);
-  bgBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickBgBtn(); });
-  root->addSubview(bgBtn_);
-
-  datePick_ = std::make_shared<ui::DatePicker>();
-  datePick_->setBackgroundColor(ui::Color::whiteColor());
-  datePick_->setBorderWidth(0.5);
-  datePick_->setBorderColor(ui::Color::rgb255(205, 205, 210));
-  datePick_->setMinimumDate(foundation::now());
-  datePick_->addAction(ui::ControlEvent::ValueChanged, [this] { datePickValueChanged(); });
-  root->addSubview(datePick_);
-  isExpandDatePick_ = false;
+  datePanel_.install(root, [this] { clickBgBtn(); }, [this] { datePickValueChanged(); });
   isSelectImg_ = false;
   layoutViews();
 }
@@ -115,23 +93,12 @@ void RKAdEditViewController::layoutViews() {
   // The screen reaches under the bar; its rows start below it.
   const ui::Rect area = view()->bounds();
   tableView_->setFrame({0, ui::NavigationBar::height, area.width(), std::max(0.0, area.height() - ui::NavigationBar::height)});
-  layoutDatePicker();
-  if (isExpandDatePick_) placeBgBtn();
+  datePanel_.layout();
+  if (datePanel_.isExpanded()) placeBgBtn();
 }
 
-void RKAdEditViewController::layoutDatePicker() {
-  const ui::Rect area = view()->bounds();
-  datePick_->setFrame({0, area.height() - kPickerHeight - datePickBottomSpace_, area.width(), kPickerHeight});
-}
-
-void RKAdEditViewController::placeBgBtn() {
-  // Over everything but the rows above the picker's own rows, so that the other day can be
-  // chosen while the picker is up.
-  const ui::Rect area = view()->bounds();
-  const ui::Rect row = tableView_->rectForRow({kBasicSection, kEndRow});
-  const double top = std::max(0.0, tableView_->convertRect(row, view().get()).maxY());
-  bgBtn_->setFrame({0, top, area.width(), std::max(0.0, area.height() - top)});
-}
+// Below the two date rows, so that the other day can be chosen while the picker is up.
+void RKAdEditViewController::placeBgBtn() { datePanel_.coverBelowRow(*tableView_, {kBasicSection, kEndRow}); }
 
 void RKAdEditViewController::fillNewRecord() {
   adReleaseModel_ = std::make_shared<RKAdReleaseModel>();
@@ -288,7 +255,7 @@ void RKAdEditViewController::didSelectRow(ui::TableView& table, const ui::IndexP
   selectIndex_ = indexPath;
   if (indexPath.section == kBasicSection && (indexPath.row == kStartRow || indexPath.row == kEndRow)) {
     view()->endEditing(true);
-    if (isExpandDatePick_) return;
+    if (datePanel_.isExpanded()) return;
     showDatePicker();
   } else if (indexPath.section == kDescpSection) {
     view()->endEditing(true);
@@ -306,24 +273,18 @@ void RKAdEditViewController::textFieldDidEndEditing(ui::TextField& textField) {
 // ---- date picker ----
 
 void RKAdEditViewController::showDatePicker() {
-  datePickBottomSpace_ = 0;
-  isExpandDatePick_ = true;
   placeBgBtn();
-  bgBtn_->setHidden(false);
-  ui::View::animate(kPickerAnimation, [this] { layoutDatePicker(); });
+  datePanel_.show();
 }
 
 void RKAdEditViewController::clickBgBtn() {
   view()->endEditing(true);
-  datePickBottomSpace_ = -kPickerHeight;
-  isExpandDatePick_ = false;
-  bgBtn_->setHidden(true);
-  ui::View::animate(kPickerAnimation, [this] { layoutDatePicker(); });
+  datePanel_.hide();
 }
 
 void RKAdEditViewController::datePickValueChanged() {
   if (!selectIndex_ || selectIndex_->section != kBasicSection) return;
-  const std::string day = Format::formatDate(datePick_->date(), kDayFormat);
+  const std::string day = datePanel_.pickedDay(kDayFormat);
   if (selectIndex_->row == kStartRow) {
     adReleaseModel_->promotionStartDate = day;
   } else if (selectIndex_->row == kEndRow) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adpublish/RKAdFormViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
@@ -47,8 +48,8 @@ class RKAdEditViewController : public RKBaseController,
   static constexpr std::size_t kTitleMaxLength = 32;
   static constexpr const char* kDayFormat = "yyyy.MM.dd";
   // Seconds the date picker takes to come up or go down, and its height.
-  static constexpr double kPickerAnimation = 0.4;
-  static constexpr double kPickerHeight = 200;
+  static constexpr double kPickerAnimation = RKAdDatePickerPanel::kAnimation;
+  static constexpr double kPickerHeight = RKAdDatePickerPanel::kHeight;
 
   // Sections of the table.
   enum Section { kStatusSection = 0, kBasicSection = 1, kDescpSection = 2, kPictureSection = 3 };
@@ -70,12 +71,12 @@ class RKAdEditViewController : public RKBaseController,
   const std::shared_ptr<RKAdReleaseModel>& adReleaseModel() const { return adReleaseModel_; }
   bool isSelectImg() const { return isSelectImg_; }
   const ui::Image& selectImg() const { return selectImg_; }
-  bool isExpandDatePick() const { return isExpandDatePick_; }
+  bool isExpandDatePick() const { return datePanel_.isExpanded(); }
   const std::optional<ui::IndexPath>& selectIndex() const { return selectIndex_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<ui::DatePicker>& datePick() const { return datePick_; }
-  double datePickBottomSpace() const { return datePickBottomSpace_; }
-  const std::shared_ptr<ui::Button>& bgBtn() const { return bgBtn_; }
+  const std::shared_ptr<ui::DatePicker>& datePick() const { return datePanel_.picker(); }
+  double datePickBottomSpace() const { return datePanel_.bottomSpace(); }
+  const std::shared_ptr<ui::Button>& bgBtn() const { return datePanel_.background(); }
   const std::shared_ptr<ui::Button>& doneBtn() const { return doneBtn_; }
 
   // ---- screen ----
@@ -117,7 +118,6 @@ class RKAdEditViewController : public RKBaseController,
   void fillNewRecord();
   void copyOldAd();
   void showDatePicker();
-  void layoutDatePicker();
   void placeBgBtn();
   void openImagePicker(ui::ImagePickerSourceType source);
   void showPictureSheet();
@@ -136,13 +136,10 @@ class RKAdEditViewController : public RKBaseController,
   std::shared_ptr<RKAdReleaseModel> adReleaseModel_;
   bool isSelectImg_ = false;
   ui::Image selectImg_;
-  bool isExpandDatePick_ = false;
   bool startRowShown_ = false;
   std::optional<ui::IndexPath> selectIndex_;
   std::shared_ptr<ui::ImagePickerController> p_imagePicker_;
   std::shared_ptr<ui::TableView> tableView_;
-  std::shared_ptr<ui::DatePicker> datePick_;
-  double datePickBottomSpace_ = -kPickerHeight;
-  std::shared_ptr<ui::Button> bgBtn_;
+  RKAdDatePickerPanel datePanel_;
   std::shared_ptr<ui::Button> doneBtn_;
 };

@@ -1,6 +1,7 @@
 #include "adpublish/RKAdParameterViewController.h"
 
 #include "adpublish/RKAdEditStatusCell.h"
+#include "adpublish/RKAdFormViews.h"
 #include "adpublish/RKAdParameterCells.h"
 #include "adpublish/RKAdPublishRoad.h"
 #include "adpublish/RKAdPublishStoryboard.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -118,7 +118,6 @@ void RKAdParameterViewController::setUI() {
   setAutomaticallyAdjustsScrollViewInsets(false);
   buildViews();
   dataArr_ = {{}, {"投放范围", "开始时间", "截至时间", "评价上限"}, {"性别", "年龄", "月薪", "兴趣爱好"}};
-  isExpandDatePick_ = false;
 
   salarysArr_.clear();
   auto none = std::make_shared<RKSalarysModel>();
@@ -161,32 +160,11 @@ void RKAdParameterViewController::buildViews() {
   tableView_->registerCell(RKAdParameterCell::kIdentifier, [] { return std::make_shared<RKAdParameterCell>(); });
   tableView_->registerCell(RKAdInterestCell::kIdentifier, [] { return std::make_shared<RKAdInterestCell>(); });
 
-  auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, 80));
-  footer->setBackgroundColor(ui::Color::whiteColor());
-  doneBtn_ = std::make_shared<ui::Button>();
-  doneBtn_->setFrame({18, 15, width - 36, 50});
-  doneBtn_->setBackgroundImage(ui::Image::named("nextstep_nor"), ui::ControlStateNormal);
-  doneBtn_->setBackgroundImage(ui::Image::named("nextstep_disable"), ui::ControlStateDisabled);
-  doneBtn_->setTitle(std::string(kDoneTitle));
-  doneBtn_->setTitleColor(ui::Color::whiteColor());
-  doneBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-  doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDoneBtn(); });
-  footer->addSubview(doneBtn_);
-  tableView_->setTableFooterView(footer);
+  doneBtn_ = rkAdStepButton(kDoneTitle, [this] { clickDoneBtn(); });
+  tableView_->setTableFooterView(rkAdStepFooter(width, doneBtn_));
   root->addSubview(tableView_);
 
-  bgBtn_ = std::make_shared<ui::Button>();
-  bgBtn_->setHidden(true);
-  bgBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickBgBtn(); });
-  root->addSubview(bgBtn_);
-
-  datePick_ = std::make_shared<ui::DatePicker>();
-  datePick_->setBackgroundColor(ui::Color::whiteColor());
-  datePick_->setBorderWidth(0.5);
-  datePick_->setBorderColor(ui::Color::rgb255(205, 205, 210));
-  datePick_->setMinimumDate(foundation::now());
-  datePick_->addAction(ui::ControlEvent::ValueChanged, [this] { datePickValueChanged(); });
-  root->addSubview(datePick_);
+  datePanel_.install(root, [this] { clickBgBtn(); }, [this] { datePickValueChanged(); });
   layoutViews();
 }
 
@@ -195,17 +173,10 @@ void RKAdParameterViewController::layoutViews() {
   const ui::Rect area = view()->bounds();
   tableView_->setFrame({0, ui::NavigationBar::height, area.width(),
                         std::max(0.0, area.height() - ui::NavigationBar::height)});
-  layoutDatePicker();
+  datePanel_.layout();
   // Over the rows below the two date rows, so that the other day can be chosen while the picker
   // is up.
-  const ui::Rect row = tableView_->rectForRow({kBasicSection, kEndRow});
-  const double top = std::max(0.0, tableView_->convertRect(row, view().get()).maxY());
-  bgBtn_->setFrame({0, top, area.width(), std::max(0.0, area.height() - top)});
-}
-
-void RKAdParameterViewController::layoutDatePicker() {
-  const ui::Rect area = view()->bounds();
-  datePick_->setFrame({0, area.height() - kPickerHeight - datePickBottomSpace_, area.width(), kPickerHeight});
+  datePanel_.coverBelowRow(*tableView_, {kBasicSection, kEndRow});
 }
 
 void RKAdParameterViewController::viewWillAppear(bool animated) {
@@ -404,7 +375,7 @@ void RKAdParameterViewController::didSelectRow(ui::TableView& table, const ui::I
       case kStartRow:
       case kEndRow:
         view()->endEditing(true);
-        if (!isExpandDatePick_) showDatePicker();
+        if (!datePanel_.isExpanded()) datePanel_.show();
         return;
       default:
         return;
@@ -517,16 +488,9 @@ void RKAdParameterViewController::openInterestsChooser() {
 
 // ---- date picker and cap ----
 
-void RKAdParameterViewController::showDatePicker() {
-  datePickBottomSpace_ = 0;
-  isExpandDatePick_ = true;
-  bgBtn_->setHidden(false);
-  ui::View::animate(kPickerAnimation, [this] { layoutDatePicker(); });
-}
-
 void RKAdParameterViewController::datePickValueChanged() {
   if (!selectIndex_ || selectIndex_->section != kBasicSection) return;
-  const std::string day = Format::formatDate(datePick_->date(), kDayFormat);
+  const std::string day = datePanel_.pickedDay(kDayFormat);
   if (selectIndex_->row == kStartRow) {
     adReleaseModel_->startDate = day;
   } else if (selectIndex_->row == kEndRow) {
@@ -537,10 +501,7 @@ void RKAdParameterViewController::datePickValueChanged() {
 
 void RKAdParameterViewController::clickBgBtn() {
   takeCap();
-  datePickBottomSpace_ = -kPickerHeight;
-  isExpandDatePick_ = false;
-  bgBtn_->setHidden(true);
-  ui::View::animate(kPickerAnimation, [this] { layoutDatePicker(); });
+  datePanel_.hide();
 }
 
 void RKAdParameterViewController::takeCap() {

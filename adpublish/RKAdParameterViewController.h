@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adpublish/RKAdFormViews.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/IndexPath.h"
@@ -52,8 +53,8 @@ class RKAdParameterViewController : public RKBaseController,
   static constexpr const char* kReleasedTitle = "广告提交成功";
   static constexpr const char* kReleasedMessage = "待审核完成，您就可以在上线广告找到";
   static constexpr double kWeekSeconds = 604800;
-  static constexpr double kPickerAnimation = 0.4;
-  static constexpr double kPickerHeight = 200;
+  static constexpr double kPickerAnimation = RKAdDatePickerPanel::kAnimation;
+  static constexpr double kPickerHeight = RKAdDatePickerPanel::kHeight;
   static constexpr double kJpegQuality = 0.0001;
 
   enum Section { kStatusSection = 0, kBasicSection = 1, kTargetSection = 2 };
@@ -74,10 +75,10 @@ class RKAdParameterViewController : public RKBaseController,
 
   // ---- state ----
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<ui::DatePicker>& datePick() const { return datePick_; }
-  const std::shared_ptr<ui::Button>& bgBtn() const { return bgBtn_; }
+  const std::shared_ptr<ui::DatePicker>& datePick() const { return datePanel_.picker(); }
+  const std::shared_ptr<ui::Button>& bgBtn() const { return datePanel_.background(); }
   const std::shared_ptr<ui::Button>& doneBtn() const { return doneBtn_; }
-  bool isExpandDatePick() const { return isExpandDatePick_; }
+  bool isExpandDatePick() const { return datePanel_.isExpanded(); }
   const std::string& interestStr() const { return interestStr_; }
   const std::string& QNToken() const { return QNToken_; }
   const std::string& pullOnAdvertisingNum() const { return pullOnAdvertisingNum_; }
@@ -113,8 +114,6 @@ class RKAdParameterViewController : public RKBaseController,
   void setUI();
   void buildViews();
   void layoutViews();
-  void layoutDatePicker();
-  void showDatePicker();
   // The cap as typed in its row, when the row is on screen.
   void takeCap();
   void getQNtoken(std::function<void()> then = {});
@@ -144,7 +143,6 @@ class RKAdParameterViewController : public RKBaseController,
 
   std::vector<std::vector<std::string>> dataArr_;
   std::optional<ui::IndexPath> selectIndex_;
-  bool isExpandDatePick_ = false;
   std::string interestStr_;
   std::string QNToken_;
   std::vector<std::shared_ptr<RKRangeModel>> rangeArr_;
@@ -154,9 +152,7 @@ class RKAdParameterViewController : public RKBaseController,
   bool releasing_ = false;
 
   std::shared_ptr<ui::TableView> tableView_;
-  std::shared_ptr<ui::DatePicker> datePick_;
-  double datePickBottomSpace_ = -kPickerHeight;
-  std::shared_ptr<ui::Button> bgBtn_;
+  RKAdDatePickerPanel datePanel_;
   std::shared_ptr<ui::Button> doneBtn_;
   std::optional<foundation::NotificationCenter::ObserverToken> keyboardObserver_;
 };

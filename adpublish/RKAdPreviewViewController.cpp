@@ -1,6 +1,7 @@
 #include "adpublish/RKAdPreviewViewController.h"
 
 #include "adpublish/RKAdEditStatusCell.h"
+#include "adpublish/RKAdFormViews.h"
 #include "adpublish/RKAdParameterViewController.h"
 #include "api/Utils.h"
 #include "model/adpublish/RKAdReleaseModel.h"
@@ -184,13 +185,7 @@ void RKAdPreviewViewController::buildViews() {
   DMDetailView_->addSubview(DMOutdateLab_);
   DMScrollView_->addSubview(DMDetailView_);
 
-  doneBtn_ = std::make_shared<ui::Button>();
-  doneBtn_->setBackgroundImage(ui::Image::named("nextstep_nor"), ui::ControlStateNormal);
-  doneBtn_->setBackgroundImage(ui::Image::named("nextstep_disable"), ui::ControlStateDisabled);
-  doneBtn_->setTitle(std::string(kNextTitle));
-  doneBtn_->setTitleColor(ui::Color::whiteColor());
-  doneBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-  doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickNextStepBtn(); });
+  doneBtn_ = rkAdStepButton(kNextTitle, [this] { clickNextStepBtn(); });
   root->addSubview(doneBtn_);
   layoutViews();
 }

@@ -119,13 +119,26 @@ class AdParameterScreenTest : public AdPublishScreenTest {
     driver->settle();
   }
 
+  // Lets a push or pop run to its end.
+  void settlePop() {
+    for (int i = 0; i < 3; ++i) driver->settle();
+  }
+
+  // Leaves the screen on top (a chooser) by its back button.
+  void tapBack() {
+    auto* top = dynamic_cast<RKBaseController*>(driver->topScreen());
+    ASSERT_NE(top, nullptr) << driver->topScreenName();
+    ASSERT_TRUE(driver->tap(top->leftBarButton()));
+    settlePop();
+  }
+
   // Waits for the success alert of a release and answers it.
   void confirmRelease() {
     ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
     EXPECT_EQ(driver->alert()->title(), RKAdParameterViewController::kReleasedTitle);
     EXPECT_EQ(driver->alert()->message(), RKAdParameterViewController::kReleasedMessage);
     ASSERT_TRUE(driver->answerAlert("确定"));
-    for (int i = 0; i < 3; ++i) driver->settle();
+    settlePop();
   }
 };
 

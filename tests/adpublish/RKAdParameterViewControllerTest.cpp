@@ -158,6 +158,7 @@ TEST_F(AdParameterTest, DoneChecksTheCapAndTheDaysFirst) {
       ASSERT_TRUE(driver->pickDate(*screen.datePick(), foundation::now() + *days * 86400.0));
     }
     if (screen.isExpandDatePick()) {
+      screenshot("adparameter-datepicker");
       ASSERT_TRUE(driver->tap(screen.bgBtn()));
       driver->settle();
     }
@@ -196,7 +197,7 @@ TEST_F(AdParameterTest, TheRangeChooserReturnsTheTappedRangeAndItsBackButtonKeep
   EXPECT_EQ(chooser->tableView()->cellForRow({0, 1})->accessoryView(), nullptr);
   screenshot("adrange");
   ASSERT_TRUE(driver->tapRow(*chooser->tableView(), {0, 2}));
-  for (int i = 0; i < 3; ++i) driver->settle();
+  settlePop();
   ASSERT_EQ(driver->topScreen(), &screen);
   EXPECT_EQ(model->matchRange, "5000");
   EXPECT_EQ(rowValue(screen, P::kBasicSection, P::kRangeRow), "5公里");
@@ -206,8 +207,7 @@ TEST_F(AdParameterTest, TheRangeChooserReturnsTheTappedRangeAndItsBackButtonKeep
   chooser = dynamic_cast<RKAdRangeViewController*>(driver->topScreen());
   ASSERT_NE(chooser, nullptr);
   EXPECT_NE(chooser->tableView()->cellForRow({0, 2})->accessoryView(), nullptr);
-  ASSERT_TRUE(driver->tap(chooser->leftBarButton()));
-  for (int i = 0; i < 3; ++i) driver->settle();
+  ASSERT_NO_FATAL_FAILURE(tapBack());
   ASSERT_EQ(driver->topScreen(), &screen);
   EXPECT_EQ(model->matchRange, "5000");
   redraw(screen);
@@ -222,15 +222,14 @@ TEST_F(AdParameterTest, TheSalaryChooserSetsTheSalaryAndItsBackButtonKeepsIt) {
   ASSERT_EQ(driver->topScreenName(), "DLNEditSalaryViewController");
   EXPECT_TRUE(driver->hasText("不限"));
   ASSERT_TRUE(driver->tap("5000-8000"));
-  for (int i = 0; i < 3; ++i) driver->settle();
+  settlePop();
   ASSERT_EQ(driver->topScreen(), &screen);
   EXPECT_EQ(model->matchSalary, "3");
   EXPECT_EQ(rowValue(screen, P::kTargetSection, P::kSalaryRow), "5000-8000");
 
   tapRow(screen, P::kTargetSection, P::kSalaryRow);
   ASSERT_EQ(driver->topScreenName(), "DLNEditSalaryViewController");
-  ASSERT_TRUE(driver->tap(dynamic_cast<RKBaseController*>(driver->topScreen())->leftBarButton()));
-  for (int i = 0; i < 3; ++i) driver->settle();
+  ASSERT_NO_FATAL_FAILURE(tapBack());
   ASSERT_EQ(driver->topScreen(), &screen);
   EXPECT_EQ(model->matchSalary, "3");
   redraw(screen);
@@ -245,8 +244,7 @@ TEST_F(AdParameterTest, TheInterestChooserSetsTheInterests) {
   tapRow(screen, P::kTargetSection, P::kInterestRow);
   ASSERT_EQ(driver->topScreenName(), "DLNEditInterestsViewController");
   for (const char* name : {"美食", "电影", "音乐", "阅读", "摄影", "运动"}) ASSERT_TRUE(driver->tap(name)) << name;
-  ASSERT_TRUE(driver->tap(dynamic_cast<RKBaseController*>(driver->topScreen())->leftBarButton()));
-  for (int i = 0; i < 3; ++i) driver->settle();
+  ASSERT_NO_FATAL_FAILURE(tapBack());
   ASSERT_EQ(driver->topScreen(), &screen);
   EXPECT_EQ(model->matchInterests, (std::vector<std::string>{"1", "4", "32", "64", "128", "8"}));
   EXPECT_EQ(screen.interestStr(), "美食，电影，音乐，阅读，摄影，运动");
@@ -257,8 +255,7 @@ TEST_F(AdParameterTest, TheInterestChooserSetsTheInterests) {
   // Everything taken off again: open.
   tapRow(screen, P::kTargetSection, P::kInterestRow);
   for (const char* name : {"美食", "电影", "音乐", "阅读", "摄影", "运动"}) ASSERT_TRUE(driver->tap(name)) << name;
-  ASSERT_TRUE(driver->tap(dynamic_cast<RKBaseController*>(driver->topScreen())->leftBarButton()));
-  for (int i = 0; i < 3; ++i) driver->settle();
+  ASSERT_NO_FATAL_FAILURE(tapBack());
   EXPECT_EQ(model->matchInterests, std::vector<std::string>{});
   EXPECT_TRUE(driver->hasText("不限"));
 }
