@@ -6,59 +6,32 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shell/DLNLabel.h"
+#include "shell/RKGoodsOrderCellViews.h"
 #include "shell/NSDate+Format.h"
-#include "shell/UIColor+HexString.h"
-
-namespace {
-
-std::shared_ptr<ui::Label> RKShopGoodsOrderCellLabel(ui::View& parent, std::shared_ptr<ui::Label> label, double size,
-                                                     const char* color) {
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(color));
-  parent.addSubview(label);
-  return label;
-}
-
-}  // namespace
 
 RKShopGoodsOrderCell::RKShopGoodsOrderCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setClipsToBounds(true);
   auto& content = *contentView();
-  orderNum_ = RKShopGoodsOrderCellLabel(content, std::make_shared<ui::Label>(), 13, "#666666");
-  orderCreatTimeLabel_ = RKShopGoodsOrderCellLabel(content, std::make_shared<ui::Label>(), 13, "#999999");
+  orderNum_ = RKGoodsOrderCellViews::label(content, 13, "#666666");
+  orderCreatTimeLabel_ = RKGoodsOrderCellViews::label(content, 13, "#999999");
   orderCreatTimeLabel_->setTextAlignment(ui::TextAlignment::Right);
-  topLine_ = std::make_shared<ui::View>();
-  topLine_->setBackgroundColor(HexString::colorWithHexString("#e5e5e5"));
-  content.addSubview(topLine_);
-  adImageView_ = std::make_shared<ui::ImageView>();
-  adImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
-  adImageView_->setClipsToBounds(true);
-  content.addSubview(adImageView_);
-  adTitleLabel_ = RKShopGoodsOrderCellLabel(content, std::make_shared<DLNLabel>(), 14, "#333333");
+  topLine_ = RKGoodsOrderCellViews::line(content);
+  adImageView_ = RKGoodsOrderCellViews::goodsImageView(content);
+  adTitleLabel_ = RKGoodsOrderCellViews::label(content, 14, "#333333", std::make_shared<DLNLabel>());
   adTitleLabel_->setNumberOfLines(2);
-  priceLabel_ = RKShopGoodsOrderCellLabel(content, std::make_shared<ui::Label>(), 15, "#e3383e");
-  orderStatusLabel_ = RKShopGoodsOrderCellLabel(content, std::make_shared<ui::Label>(), 14, "#e3383e");
+  priceLabel_ = RKGoodsOrderCellViews::label(content, 15, "#e3383e");
+  orderStatusLabel_ = RKGoodsOrderCellViews::label(content, 14, "#e3383e");
   orderStatusLabel_->setTextAlignment(ui::TextAlignment::Right);
-  bottomLine_ = std::make_shared<ui::View>();
-  bottomLine_->setBackgroundColor(HexString::colorWithHexString("#e5e5e5"));
-  content.addSubview(bottomLine_);
-  sendOutBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+  bottomLine_ = RKGoodsOrderCellViews::line(content);
+  sendOutBtn_ = RKGoodsOrderCellViews::actionButton(content, 14);
   sendOutBtn_->setTitle(std::string(kSendOutTitle));
-  sendOutBtn_->setTitleColor(HexString::colorWithHexString("#e3383e"));
-  sendOutBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
-  sendOutBtn_->setBorderWidth(1);
-  sendOutBtn_->setBorderColor(HexString::colorWithHexString("#EFBBBD"));
-  sendOutBtn_->setCornerRadius(4);
   sendOutBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] {
     if (sendOutBlock_) {
       auto block = sendOutBlock_;
       block();
     }
   });
-  content.addSubview(sendOutBtn_);
-  gap_ = std::make_shared<ui::View>();
-  gap_->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
-  content.addSubview(gap_);
+  gap_ = RKGoodsOrderCellViews::line(content, "#f2f2f2");
 }
 
 void RKShopGoodsOrderCell::setCellWithShopProductOrder(const RKShopProductOrderListModel& order) {

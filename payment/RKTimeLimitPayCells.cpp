@@ -6,30 +6,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "shell/DLNLabel.h"
+#include "shell/RKGoodsOrderCellViews.h"
 #include "shell/RKShopOrderTexts.h"
-#include "shell/UIColor+HexString.h"
 
 #include <cstdio>
-
-namespace {
-
-std::shared_ptr<ui::Label> RKTimeLimitPayCellLabel(ui::View& parent, double size, const char* color,
-                                                   std::shared_ptr<ui::Label> label = nullptr) {
-  if (!label) label = std::make_shared<ui::Label>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(color));
-  parent.addSubview(label);
-  return label;
-}
-
-std::shared_ptr<ui::View> RKTimeLimitPayCellLine(ui::View& parent) {
-  auto line = std::make_shared<ui::View>();
-  line->setBackgroundColor(HexString::colorWithHexString("#e5e5e5"));
-  parent.addSubview(line);
-  return line;
-}
-
-}  // namespace
 
 // ---- address ----
 
@@ -37,16 +17,16 @@ RKTimeLimitPayAddressCell::RKTimeLimitPayAddressCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto& content = *contentView();
-  receiverLab_ = RKTimeLimitPayCellLabel(content, 15, "#333333");
-  phoneLab_ = RKTimeLimitPayCellLabel(content, 15, "#333333");
-  addressLab_ = RKTimeLimitPayCellLabel(content, 14, "#666666", std::make_shared<DLNLabel>());
+  receiverLab_ = RKGoodsOrderCellViews::label(content, 15, "#333333");
+  phoneLab_ = RKGoodsOrderCellViews::label(content, 15, "#333333");
+  addressLab_ = RKGoodsOrderCellViews::label(content, 14, "#666666", std::make_shared<DLNLabel>());
   addressLab_->setNumberOfLines(2);
-  arrow_ = RKTimeLimitPayCellLabel(content, 18, "#bbbbbb");
+  arrow_ = RKGoodsOrderCellViews::label(content, 18, "#bbbbbb");
   arrow_->setText(std::string("›"));
   noAddressView_ = std::make_shared<ui::View>();
   noAddressView_->setBackgroundColor(ui::Color::whiteColor());
   noAddressView_->setUserInteractionEnabled(false);
-  noAddressLabel_ = RKTimeLimitPayCellLabel(*noAddressView_, 15, "#e3383e");
+  noAddressLabel_ = RKGoodsOrderCellViews::label(*noAddressView_, 15, "#e3383e");
   noAddressLabel_->setText(std::string("＋ ") + kNoAddressText);
   noAddressLabel_->setTextAlignment(ui::TextAlignment::Center);
   content.addSubview(noAddressView_);
@@ -81,25 +61,22 @@ void RKTimeLimitPayAddressCell::layoutSubviews() {
 RKTimeLimitPayInfoCell::RKTimeLimitPayInfoCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto& content = *contentView();
-  detialImageView_ = std::make_shared<ui::ImageView>();
-  detialImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
-  detialImageView_->setClipsToBounds(true);
-  content.addSubview(detialImageView_);
-  titleLabel_ = RKTimeLimitPayCellLabel(content, 15, "#333333", std::make_shared<DLNLabel>());
+  detialImageView_ = RKGoodsOrderCellViews::goodsImageView(content);
+  titleLabel_ = RKGoodsOrderCellViews::label(content, 15, "#333333", std::make_shared<DLNLabel>());
   titleLabel_->setNumberOfLines(2);
-  moneyLabel_ = RKTimeLimitPayCellLabel(content, 15, "#e3383e");
-  expressPriceLabel_ = RKTimeLimitPayCellLabel(content, 13, "#999999");
-  line1_ = RKTimeLimitPayCellLine(content);
-  messageTitle_ = RKTimeLimitPayCellLabel(content, 14, "#333333");
+  moneyLabel_ = RKGoodsOrderCellViews::label(content, 15, "#e3383e");
+  expressPriceLabel_ = RKGoodsOrderCellViews::label(content, 13, "#999999");
+  line1_ = RKGoodsOrderCellViews::line(content);
+  messageTitle_ = RKGoodsOrderCellViews::label(content, 14, "#333333");
   messageTitle_->setText(std::string("买家留言:"));
   leaveMessageTextField_ = std::make_shared<ui::TextField>();
   leaveMessageTextField_->setPlaceholder("选填：对本次交易的说明");
   leaveMessageTextField_->setFont(ui::Font::systemFontOfSize(14));
   content.addSubview(leaveMessageTextField_);
-  line2_ = RKTimeLimitPayCellLine(content);
-  finalTitle_ = RKTimeLimitPayCellLabel(content, 14, "#333333");
+  line2_ = RKGoodsOrderCellViews::line(content);
+  finalTitle_ = RKGoodsOrderCellViews::label(content, 14, "#333333");
   finalTitle_->setText(std::string("合计:"));
-  finalMoneyLabel_ = RKTimeLimitPayCellLabel(content, 16, "#e3383e");
+  finalMoneyLabel_ = RKGoodsOrderCellViews::label(content, 16, "#e3383e");
   finalMoneyLabel_->setTextAlignment(ui::TextAlignment::Right);
 }
 

@@ -5,60 +5,31 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shell/DLNLabel.h"
+#include "shell/RKGoodsOrderCellViews.h"
 #include "shell/RKShopOrderTexts.h"
-#include "shell/UIColor+HexString.h"
-
-namespace {
-
-std::shared_ptr<ui::Label> RKUserGoodsOrderCellLabel(ui::View& parent, double size, const char* color,
-                                                     std::shared_ptr<ui::Label> label = nullptr) {
-  if (!label) label = std::make_shared<ui::Label>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(color));
-  parent.addSubview(label);
-  return label;
-}
-
-std::shared_ptr<ui::View> RKUserGoodsOrderCellLine(ui::View& parent, const char* color) {
-  auto line = std::make_shared<ui::View>();
-  line->setBackgroundColor(HexString::colorWithHexString(color));
-  parent.addSubview(line);
-  return line;
-}
-
-}  // namespace
 
 RKUserGoodsOrderCell::RKUserGoodsOrderCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto& content = *contentView();
   content.setBackgroundColor(ui::Color::whiteColor());
-  orderNumLabel_ = RKUserGoodsOrderCellLabel(content, 13, "#666666");
-  orderStatusLabel_ = RKUserGoodsOrderCellLabel(content, 14, "#e3383e");
+  orderNumLabel_ = RKGoodsOrderCellViews::label(content, 13, "#666666");
+  orderStatusLabel_ = RKGoodsOrderCellViews::label(content, 14, "#e3383e");
   orderStatusLabel_->setTextAlignment(ui::TextAlignment::Right);
-  topLine_ = RKUserGoodsOrderCellLine(content, "#e5e5e5");
-  adImageView_ = std::make_shared<ui::ImageView>();
-  adImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
-  adImageView_->setClipsToBounds(true);
-  content.addSubview(adImageView_);
-  adTitleLabel_ = RKUserGoodsOrderCellLabel(content, 15, "#333333", std::make_shared<DLNLabel>());
+  topLine_ = RKGoodsOrderCellViews::line(content);
+  adImageView_ = RKGoodsOrderCellViews::goodsImageView(content);
+  adTitleLabel_ = RKGoodsOrderCellViews::label(content, 15, "#333333", std::make_shared<DLNLabel>());
   adTitleLabel_->setNumberOfLines(2);
-  priceLabel_ = RKUserGoodsOrderCellLabel(content, 15, "#e3383e");
-  orderCreatTimeLabel_ = RKUserGoodsOrderCellLabel(content, 12, "#999999");
-  bottomLine_ = RKUserGoodsOrderCellLine(content, "#e5e5e5");
-  totalTitle_ = RKUserGoodsOrderCellLabel(content, 14, "#333333");
+  priceLabel_ = RKGoodsOrderCellViews::label(content, 15, "#e3383e");
+  orderCreatTimeLabel_ = RKGoodsOrderCellViews::label(content, 12, "#999999");
+  bottomLine_ = RKGoodsOrderCellViews::line(content);
+  totalTitle_ = RKGoodsOrderCellViews::label(content, 14, "#333333");
   totalTitle_->setText(std::string("实付款:"));
-  totalMoneyLabel_ = RKUserGoodsOrderCellLabel(content, 16, "#e3383e");
-  expressFeeLabel_ = RKUserGoodsOrderCellLabel(content, 12, "#999999");
-  payBtn_ = std::make_shared<ui::Button>();
-  payBtn_->setTitleColor(HexString::colorWithHexString("#e3383e"));
-  payBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
-  payBtn_->setBorderWidth(1);
-  payBtn_->setBorderColor(HexString::colorWithHexString("#EFBBBD"));
-  payBtn_->setCornerRadius(4);
+  totalMoneyLabel_ = RKGoodsOrderCellViews::label(content, 16, "#e3383e");
+  expressFeeLabel_ = RKGoodsOrderCellViews::label(content, 12, "#999999");
+  payBtn_ = RKGoodsOrderCellViews::actionButton(content, 14);
   payBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickPayBtn(); });
-  content.addSubview(payBtn_);
   // The grey gap that parts one order from the next.
-  gap_ = RKUserGoodsOrderCellLine(content, "#f4f4f4");
+  gap_ = RKGoodsOrderCellViews::line(content, "#f4f4f4");
 }
 
 std::string RKUserGoodsOrderCell::statusText(long long status) {

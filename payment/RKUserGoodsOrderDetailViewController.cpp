@@ -3,15 +3,10 @@
 #include "api/RKDataHelper.h"
 #include "model/payment/RKUserProductOrderPayModel.h"
 #include "model/payment/RKUserProductTradeOrderDetialModel.h"
-#include "platform/foundation/Record.h"
 #include "platform/sdk/SystemActions.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/RKGoodsOrderDetailCells.h"
-#include "shell/RKShopOrderTexts.h"
-#include "shell/UIColor+HexString.h"
 
 #include <algorithm>
 
@@ -33,88 +28,18 @@ std::weak_ptr<RKUserGoodsOrderDetailViewController> RKUserGoodsOrderDetailViewCo
   return std::static_pointer_cast<RKUserGoodsOrderDetailViewController>(shared_from_this());
 }
 
-void RKUserGoodsOrderDetailViewController::viewDidLoad() {
-  RKBaseController::viewDidLoad();
-  setTitle(kTitle);
-  setAutomaticallyAdjustsScrollViewInsets(false);
-  auto root = view();
-  root->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
-  tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, 0, 0), ui::TableViewStyle::Plain);
-  tableView_->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
-  tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-  RKGoodsOrderDetailRows::registerCells(*tableView_);
-  tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
-  tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
-  root->addSubview(tableView_);
-
-  bottomView_ = std::make_shared<ui::View>();
-  bottomView_->setBackgroundColor(ui::Color::whiteColor());
-  bottomView_->setClipsToBounds(true);
-  bottomView_->setHidden(true);
-  payBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-  payBtn_->setTitleColor(ui::Color::whiteColor());
-  payBtn_->setBackgroundColor(HexString::colorWithHexString("#e3383e"));
-  payBtn_->setCornerRadius(4);
-  payBtn_->setHidden(true);
-  auto weak = weakSelf();
-  payBtn_->addAction(ui::ControlEvent::TouchUpInside, [weak] {
-    if (auto self = weak.lock()) self->clickBottomBtn();
-  });
-  bottomView_->addSubview(payBtn_);
-  root->addSubview(bottomView_);
-  layoutBottom();
-  loadOrder();
-}
-
-void RKUserGoodsOrderDetailViewController::layoutBottom() {
-  const ui::Rect bounds = view()->bounds();
-  const double top = ui::NavigationBar::height;
-  const double w = bounds.width();
-  const double bottomTop = bounds.height() - bottomViewHeight_;
-  tableView_->setFrame({0, top, w, std::max(0.0, bottomTop - top)});
-  bottomView_->setFrame({0, bottomTop, w, bottomViewHeight_});
-  payBtn_->setFrame({w - 135, 8, 120, 44});
-}
-
-long long RKUserGoodsOrderDetailViewController::orderStatus() const {
-  if (!orderDetail_ || !orderDetail_->orderPaymentResult) return -1;
-  return RKShopOrderTexts::integer(orderDetail_->orderPaymentResult->orderStatus);
-}
-
-void RKUserGoodsOrderDetailViewController::loadOrder() {
-  showProgressHUD();
-  auto weak = weakSelf();
-  RKDataHelper::shareInstance().userGetProductOrderDetailWithOrderId(
-      orderId_, kImageSize, kImageSize,
-      [weak](const Json& data) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->hideProgressHUD();
-        auto order = foundation::Record::fromJson<RKUserProductOrderPayModel>(data);
-        // A reply that is no order changes nothing: the screen keeps what it showed.
-        if (!order) return;
-        self->orderDetail_ = order;
-        self->setUpBottom();
-        self->tableView_->reloadData();
-      },
-      [weak](const std::optional<std::string>&) {
-        if (auto self = weak.lock()) self->hideProgressHUD();
-      });
-}
-
 void RKUserGoodsOrderDetailViewController::setUpBottom() {
   const long long state = orderStatus();
   const bool shown = state == 1 || state == 7;
-  if (state == 1) payBtn_->setTitle(std::string(kCancelTitle));
-  if (state == 7) payBtn_->setTitle(std::string(kReceiptTitle));
-  payBtn_->setHidden(!shown);
-  bottomView_->setHidden(!shown);
-  bottomViewHeight_ = shown ? kBottomHeight : kBottomHiddenHeight;
-  layoutBottom();
+  const auto& button = bottomButton();
+  if (state == 1) button->setTitle(std::string(kCancelTitle));
+  if (state == 7) button->setTitle(std::string(kReceiptTitle));
+  button->setHidden(!shown);
+  showBottom(shown);
 }
 
 void RKUserGoodsOrderDetailViewController::clickBottomBtn() {
-  const std::string title = payBtn_->currentTitle();
+  const std::string title = bottomButton()->currentTitle();
   if (title == kCancelTitle) {
     cancelOrder();
   } else if (title == kReceiptTitle) {
@@ -128,11 +53,12 @@ void RKUserGoodsOrderDetailViewController::clickBottomBtn() {
   }
 }
 
-void RKUserGoodsOrderDetailViewController::cancelOrder() {
+void RKUserGoodsOrderDetailViewController::changeOrder(const OrderRequest& request) {
   showProgressHUD();
   auto weak = weakSelf();
-  RKDataHelper::shareInstance().userDeleteProductOrderWithOrderId(
-      orderDetail_ ? orderDetail_->orderId.value_or(orderId_) : orderId_,
+  const auto& order = orderDetail();
+  request(
+      order ? order->orderId.value_or(orderId()) : orderId(),
       [weak](const Json&) {
         auto self = weak.lock();
         if (!self) return;
@@ -145,31 +71,24 @@ void RKUserGoodsOrderDetailViewController::cancelOrder() {
         self->hideProgressHUD();
         self->showAlertMessage(message);
       });
+}
+
+void RKUserGoodsOrderDetailViewController::cancelOrder() {
+  changeOrder([](const std::string& id, auto success, auto failure) {
+    RKDataHelper::shareInstance().userDeleteProductOrderWithOrderId(id, std::move(success), std::move(failure));
+  });
 }
 
 void RKUserGoodsOrderDetailViewController::confirmReceipt() {
-  showProgressHUD();
-  auto weak = weakSelf();
-  RKDataHelper::shareInstance().userReceivedProductWithOrderId(
-      orderDetail_ ? orderDetail_->orderId.value_or(orderId_) : orderId_,
-      [weak](const Json&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->hideProgressHUD();
-        self->loadOrder();
-      },
-      [weak](const std::optional<std::string>& message) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->hideProgressHUD();
-        self->showAlertMessage(message);
-      });
+  changeOrder([](const std::string& id, auto success, auto failure) {
+    RKDataHelper::shareInstance().userReceivedProductWithOrderId(id, std::move(success), std::move(failure));
+  });
 }
 
 void RKUserGoodsOrderDetailViewController::callShop() {
-  const std::string phoneNo = orderDetail_ && orderDetail_->orderPaymentResult
-                                  ? orderDetail_->orderPaymentResult->shopPhoneNo.value_or("")
-                                  : "";
+  const auto& order = orderDetail();
+  const std::string phoneNo =
+      order && order->orderPaymentResult ? order->orderPaymentResult->shopPhoneNo.value_or("") : "";
   // Only a number goes to the dialler: the service's text never becomes an address of its own.
   const bool dialable = !phoneNo.empty() && std::all_of(phoneNo.begin(), phoneNo.end(), [](char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '(' || c == ')';
@@ -182,15 +101,7 @@ void RKUserGoodsOrderDetailViewController::callShop() {
 }
 
 void RKUserGoodsOrderDetailViewController::onReturnBtnClicked() {
-  if (orderDetailViewBlock_) {
-    std::optional<std::string> id, status;
-    if (orderDetail_) {
-      id = orderDetail_->orderId;
-      if (orderDetail_->orderPaymentResult) status = orderDetail_->orderPaymentResult->orderStatus;
-    }
-    auto block = orderDetailViewBlock_;
-    block(id, status);
-  }
+  reportOrderState();
   auto* navigation = navigationController();
   if (isFromPay_ && navigation) {
     // Paid without the payment app: back past the purchase to the goods.
@@ -203,32 +114,9 @@ void RKUserGoodsOrderDetailViewController::onReturnBtnClicked() {
   RKBaseController::onReturnBtnClicked();
 }
 
-bool RKUserGoodsOrderDetailViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
-  // Going back by the button reports the state to the opener.
-  return false;
-}
-
-int RKUserGoodsOrderDetailViewController::numberOfRows(ui::TableView&, int section) {
-  return RKGoodsOrderDetailRows::numberOfRows(section);
-}
-
-std::shared_ptr<ui::TableViewCell> RKUserGoodsOrderDetailViewController::cellForRow(ui::TableView& tableView,
-                                                                                   const ui::IndexPath& indexPath) {
+std::function<void()> RKUserGoodsOrderDetailViewController::phoneBlock() {
   auto weak = weakSelf();
-  return RKGoodsOrderDetailRows::cellForRow(tableView, indexPath, orderDetail_, [weak] {
+  return [weak] {
     if (auto self = weak.lock()) self->callShop();
-  });
-}
-
-std::optional<double> RKUserGoodsOrderDetailViewController::heightForRow(ui::TableView&,
-                                                                        const ui::IndexPath& indexPath) {
-  return RKGoodsOrderDetailRows::heightForRow(indexPath, orderDetail_);
-}
-
-std::optional<double> RKUserGoodsOrderDetailViewController::heightForHeader(ui::TableView&, int section) {
-  return RKGoodsOrderDetailRows::heightForHeader(section);
-}
-
-std::shared_ptr<ui::View> RKUserGoodsOrderDetailViewController::viewForHeader(ui::TableView&, int) {
-  return RKGoodsOrderDetailRows::viewForHeader();
+  };
 }

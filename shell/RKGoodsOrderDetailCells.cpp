@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "shell/DLNLabel.h"
+#include "shell/RKGoodsOrderCellViews.h"
 #include "shell/NSDate+Format.h"
 #include "shell/UIColor+HexString.h"
 
@@ -17,15 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-std::shared_ptr<ui::Label> RKGoodsOrderDetailLabel(ui::View& parent, double size, const char* color,
-                                                       std::shared_ptr<ui::Label> label = nullptr) {
-  if (!label) label = std::make_shared<ui::Label>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(color));
-  parent.addSubview(label);
-  return label;
-}
 
 // The order's detail, or an empty one before the first load.
 const RKUserProductTradeOrderDetialModel& RKGoodsOrderDetailOf(
@@ -46,11 +38,11 @@ RKGoodsOrderDetailTopCell::RKGoodsOrderDetailTopCell()
   statusBar_ = std::make_shared<ui::View>();
   statusBar_->setBackgroundColor(HexString::colorWithHexString("#e3383e"));
   content.addSubview(statusBar_);
-  orderStatusLabel_ = RKGoodsOrderDetailLabel(*statusBar_, 17, "#ffffff");
-  surplusTimeLabel_ = RKGoodsOrderDetailLabel(*statusBar_, 13, "#ffffff");
-  orderCreatTimeLabel_ = RKGoodsOrderDetailLabel(content, 13, "#666666");
-  orderNumLabel_ = RKGoodsOrderDetailLabel(content, 13, "#666666");
-  leaveMessageLabel_ = RKGoodsOrderDetailLabel(content, 13, "#666666");
+  orderStatusLabel_ = RKGoodsOrderCellViews::label(*statusBar_, 17, "#ffffff");
+  surplusTimeLabel_ = RKGoodsOrderCellViews::label(*statusBar_, 13, "#ffffff");
+  orderCreatTimeLabel_ = RKGoodsOrderCellViews::label(content, 13, "#666666");
+  orderNumLabel_ = RKGoodsOrderCellViews::label(content, 13, "#666666");
+  leaveMessageLabel_ = RKGoodsOrderCellViews::label(content, 13, "#666666");
 }
 
 std::optional<std::string> RKGoodsOrderDetailTopCell::countdownText(double remaining) {
@@ -112,16 +104,14 @@ RKGoodsOrderDetailAddressCell::RKGoodsOrderDetailAddressCell()
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   setClipsToBounds(true);
   auto& content = *contentView();
-  recevierLabel_ = RKGoodsOrderDetailLabel(content, 15, "#333333");
-  phoneLabel_ = RKGoodsOrderDetailLabel(content, 15, "#333333");
+  recevierLabel_ = RKGoodsOrderCellViews::label(content, 15, "#333333");
+  phoneLabel_ = RKGoodsOrderCellViews::label(content, 15, "#333333");
   phoneLabel_->setTextAlignment(ui::TextAlignment::Right);
-  addressLabel_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
+  addressLabel_ = RKGoodsOrderCellViews::label(content, 14, "#666666");
   addressLabel_->setNumberOfLines(2);
-  line_ = std::make_shared<ui::View>();
-  line_->setBackgroundColor(HexString::colorWithHexString("#e5e5e5"));
-  content.addSubview(line_);
-  expressCompanyLabel_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
-  expressNoLabel_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
+  line_ = RKGoodsOrderCellViews::line(content);
+  expressCompanyLabel_ = RKGoodsOrderCellViews::label(content, 14, "#666666");
+  expressNoLabel_ = RKGoodsOrderCellViews::label(content, 14, "#666666");
 }
 
 void RKGoodsOrderDetailAddressCell::setCellWithOrderDetailData(
@@ -154,24 +144,15 @@ RKGoodsOrderDetailCell::RKGoodsOrderDetailCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto& content = *contentView();
-  shopNameLabel_ = RKGoodsOrderDetailLabel(content, 14, "#333333");
-  adImageView_ = std::make_shared<ui::ImageView>();
-  adImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
-  adImageView_->setClipsToBounds(true);
-  content.addSubview(adImageView_);
-  adTitleLabel_ = RKGoodsOrderDetailLabel(content, 14, "#333333", std::make_shared<DLNLabel>());
+  shopNameLabel_ = RKGoodsOrderCellViews::label(content, 14, "#333333");
+  adImageView_ = RKGoodsOrderCellViews::goodsImageView(content);
+  adTitleLabel_ = RKGoodsOrderCellViews::label(content, 14, "#333333", std::make_shared<DLNLabel>());
   adTitleLabel_->setNumberOfLines(2);
-  priceLabel_ = RKGoodsOrderDetailLabel(content, 15, "#e3383e");
-  marketPriceLabel_ = RKGoodsOrderDetailLabel(content, 13, "#999999");
-  phoneBtn_ = std::make_shared<ui::Button>();
+  priceLabel_ = RKGoodsOrderCellViews::label(content, 15, "#e3383e");
+  marketPriceLabel_ = RKGoodsOrderCellViews::label(content, 13, "#999999");
+  phoneBtn_ = RKGoodsOrderCellViews::actionButton(content, 13);
   phoneBtn_->setTitle(std::string("联系商家"));
-  phoneBtn_->setTitleColor(HexString::colorWithHexString("#e3383e"));
-  phoneBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
-  phoneBtn_->setBorderWidth(1);
-  phoneBtn_->setBorderColor(HexString::colorWithHexString("#EFBBBD"));
-  phoneBtn_->setCornerRadius(4);
   phoneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickPhoneBtn(); });
-  content.addSubview(phoneBtn_);
 }
 
 void RKGoodsOrderDetailCell::clickPhoneBtn() {
@@ -206,8 +187,8 @@ void RKGoodsOrderDetailCell::layoutSubviews() {
 RKGoodsOrderDetailCommonCell::RKGoodsOrderDetailCommonCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  titleLabel_ = RKGoodsOrderDetailLabel(*contentView(), 14, "#666666");
-  moneyLabel_ = RKGoodsOrderDetailLabel(*contentView(), 14, "#333333");
+  titleLabel_ = RKGoodsOrderCellViews::label(*contentView(), 14, "#666666");
+  moneyLabel_ = RKGoodsOrderCellViews::label(*contentView(), 14, "#333333");
   moneyLabel_->setTextAlignment(ui::TextAlignment::Right);
 }
 
@@ -222,13 +203,13 @@ RKGoodsOrderDetailMoneyCell::RKGoodsOrderDetailMoneyCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto& content = *contentView();
-  realPayTitle_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
+  realPayTitle_ = RKGoodsOrderCellViews::label(content, 14, "#666666");
   realPayTitle_->setText(std::string("实付款"));
-  ovbPayTitle_ = RKGoodsOrderDetailLabel(content, 14, "#666666");
+  ovbPayTitle_ = RKGoodsOrderCellViews::label(content, 14, "#666666");
   ovbPayTitle_->setText(std::string("O币支付"));
-  realPayMoneyLabel_ = RKGoodsOrderDetailLabel(content, 17, "#e3383e");
+  realPayMoneyLabel_ = RKGoodsOrderCellViews::label(content, 17, "#e3383e");
   realPayMoneyLabel_->setTextAlignment(ui::TextAlignment::Right);
-  ovbPayLabel_ = RKGoodsOrderDetailLabel(content, 14, "#333333");
+  ovbPayLabel_ = RKGoodsOrderCellViews::label(content, 14, "#333333");
   ovbPayLabel_->setTextAlignment(ui::TextAlignment::Right);
 }
 
