@@ -1,16 +1,13 @@
 #pragma once
 
 #include "shell/RKBaseController.h"
+#include "shell/RKSegmentedPages.h"
 
 #include <memory>
 #include <string>
 
 class RKGoodsOrderListViewController;
 class RKShopConsumeListViewController;
-
-namespace ui {
-class SegmentedControl;
-}
 
 // A shop's orders on two pages that a segmented control in the bar switches: the consumption
 // list (segment 0, shown first) and the goods-order list (segment 1). Both load when the screen
@@ -31,12 +28,12 @@ class RKShopOrderViewController : public RKBaseController {
 
   const std::string& shopId() const { return shopId_; }
   void setShopId(const std::string& shopId) { shopId_ = shopId; }
-  const std::shared_ptr<ui::SegmentedControl>& segmentControl() const { return segmentControl_; }
+  const std::shared_ptr<ui::SegmentedControl>& segmentControl() const { return segments_.segmentControl(); }
   const std::shared_ptr<RKGoodsOrderListViewController>& goodsPage() const { return goodsPage_; }
   const std::shared_ptr<RKShopConsumeListViewController>& consumePage() const { return consumePage_; }
-  const std::shared_ptr<ui::ViewController>& currentPage() const { return currentPage_; }
+  const std::shared_ptr<ui::ViewController>& currentPage() const { return segments_.currentPage(); }
 
-  void switchView(int index);
+  void switchView(int index) { segments_.switchView(index); }
   // The bar button: asks before opening the shop's order page on the web site.
   void clickMoreBtn();
 
@@ -44,8 +41,7 @@ class RKShopOrderViewController : public RKBaseController {
   void openWebOrders(const std::string& path);
 
   std::string shopId_;
-  std::shared_ptr<ui::SegmentedControl> segmentControl_;
   std::shared_ptr<RKGoodsOrderListViewController> goodsPage_;
   std::shared_ptr<RKShopConsumeListViewController> consumePage_;
-  std::shared_ptr<ui::ViewController> currentPage_;
+  RKSegmentedPages segments_;
 };

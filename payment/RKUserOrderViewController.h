@@ -1,14 +1,11 @@
 #pragma once
 
 #include "shell/RKBaseController.h"
+#include "shell/RKSegmentedPages.h"
 
 #include <memory>
 
 class JMVGoShopRecordViewController;
-
-namespace ui {
-class SegmentedControl;
-}
 
 // The consumer's orders on two pages that a segmented control in the bar switches: the go-to-shop
 // orders (segment 0, shown first) and the goods orders (segment 1). Both load when the screen
@@ -22,17 +19,16 @@ class RKUserOrderViewController : public RKBaseController {
   void viewDidLoad() override;
 
   // Shows the page of that segment; another value does nothing.
-  void switchView(int index);
+  void switchView(int index) { segments_.switchView(index); }
 
-  const std::shared_ptr<ui::SegmentedControl>& segmentControl() const { return segmentControl_; }
+  const std::shared_ptr<ui::SegmentedControl>& segmentControl() const { return segments_.segmentControl(); }
   const std::shared_ptr<JMVGoShopRecordViewController>& goShopPage() const { return goShopPage_; }
   // The goods-order list, from the screen factory.
   const std::shared_ptr<ui::ViewController>& goodsPage() const { return goodsPage_; }
-  const std::shared_ptr<ui::ViewController>& currentPage() const { return currentPage_; }
+  const std::shared_ptr<ui::ViewController>& currentPage() const { return segments_.currentPage(); }
 
  private:
-  std::shared_ptr<ui::SegmentedControl> segmentControl_;
   std::shared_ptr<JMVGoShopRecordViewController> goShopPage_;
   std::shared_ptr<ui::ViewController> goodsPage_;
-  std::shared_ptr<ui::ViewController> currentPage_;
+  RKSegmentedPages segments_;
 };

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "shell/RKBaseController.h"
+#include "shell/RKSegmentedPages.h"
 
 #include <memory>
 
 class RKRealityShopViewController;
 class RKUserTimeLimitViewController;
-
-namespace ui {
-class SegmentedControl;
-}
 
 // The shop mall tab: a two-segment control in the bar switches between the goods grid (segment 0)
 // and the in-shop offers (segment 1). Both lists live as long as the mall and keep their pages.
@@ -19,18 +16,15 @@ class RKShopMallViewController : public RKBaseController {
   static constexpr const char* kOffersTitle = "到店优惠";
 
   void viewDidLoad() override;
-  void switchView(int index);
+  void switchView(int index) { segments_.switchView(index); }
 
-  const std::shared_ptr<ui::SegmentedControl>& segmentControl() const { return segmentControl_; }
+  const std::shared_ptr<ui::SegmentedControl>& segmentControl() const { return segments_.segmentControl(); }
   const std::shared_ptr<RKUserTimeLimitViewController>& consumeController() const { return p_consumeController_; }
   const std::shared_ptr<RKRealityShopViewController>& goodsController() const { return p_goodsController_; }
-  ui::ViewController* currentController() const { return p_currentController_.get(); }
+  ui::ViewController* currentController() const { return segments_.currentPage().get(); }
 
  private:
-  void show(const std::shared_ptr<ui::ViewController>& list, const std::shared_ptr<ui::ViewController>& other);
-
-  std::shared_ptr<ui::SegmentedControl> segmentControl_;
   std::shared_ptr<RKRealityShopViewController> p_goodsController_;
   std::shared_ptr<RKUserTimeLimitViewController> p_consumeController_;
-  std::shared_ptr<ui::ViewController> p_currentController_;
+  RKSegmentedPages segments_;
 };
