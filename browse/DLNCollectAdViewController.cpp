@@ -16,8 +16,7 @@ namespace {
 
 bool collectAdFlag(const Json& arguments, const char* key) {
   if (!arguments.is_object() || !arguments.contains(key)) return false;
-  const Json& value = arguments[key];
-  return value.is_boolean() ? value.get<bool>() : foundation::boolValue(value);
+  return foundation::boolValue(arguments[key]);
 }
 
 }  // namespace

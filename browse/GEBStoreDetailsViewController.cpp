@@ -37,8 +37,7 @@ std::shared_ptr<GEBStoreDetailsViewController> GEBStoreDetailsViewController::wi
   auto screen = std::make_shared<GEBStoreDetailsViewController>();
   screen->setStoreId(storeDetailsArgumentText(arguments, "storeId"));
   if (arguments.is_object() && arguments.contains("isFromCollectStore")) {
-    const Json& flag = arguments["isFromCollectStore"];
-    screen->setIsFromCollectStore(flag.is_boolean() ? flag.get<bool>() : foundation::boolValue(flag));
+    screen->setIsFromCollectStore(foundation::boolValue(arguments["isFromCollectStore"]));
   }
   screen->setHidesBottomBarWhenPushed(true);
   return screen;
