@@ -97,28 +97,14 @@ void RKFriendViewController::viewDidLoad() {
   root->addSubview(p_progressHUD_);
   p_progressHUD_->show(true);
 
-  RKPagedListController::Options options;
-  options.pageSize = 10;
-  options.firstPage = 1;
-  // The service says nothing of the list's end: every scroll near it asks for the next page.
-  options.endRule = RKPagedListController::EndRule::Never;
-  options.refreshDelay = 2.0;
-  options.loadMoreDelay = 1.0;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  pager_ = RKPagedListController::create(options, [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
+  pager_ = RKPagedListController::create(RKPagedListController::Options::openEndedWithWaits(), [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
     UJDataHelper::shareInstance().getBelowUsers1WithPage(
         std::to_string(ticket->page()),
         [weak, ticket](const std::optional<std::vector<std::shared_ptr<RKFriendModel>>>& users) {
           auto self = std::dynamic_pointer_cast<RKFriendViewController>(weak.lock());
-          std::size_t count = users ? users->size() : 0;
-          if (!self || !ticket->succeed(count)) return;
+          if (!self || !ticket->succeedInto(self->userArr_, users)) return;
           self->p_progressHUD_->hide(true);
-          if (ticket->replaces()) self->userArr_.clear();
-          if (users) {
-            for (const auto& user : *users) {
-              if (user) self->userArr_.push_back(user);
-            }
-          }
           self->noFriendView_->setHidden(!self->userArr_.empty());
           self->tableView_->reloadData();
         },

@@ -16,8 +16,7 @@ namespace {
 
 bool collectAdFlag(const Json& arguments, const char* key) {
   if (!arguments.is_object() || !arguments.contains(key)) return false;
-  const Json& value = arguments[key];
-  return value.is_boolean() ? value.get<bool>() : foundation::boolValue(value);
+  return foundation::boolValue(arguments[key]);
 }
 
 }  // namespace
@@ -69,25 +68,14 @@ void DLNCollectAdViewController::viewDidLoad() {
   root->addSubview(listHUD_);
   listHUD_->show(true);
 
-  RKPagedListController::Options options;
-  options.pageSize = 10;
-  options.firstPage = 1;
-  // The service says nothing of the list's end: every scroll near it asks for the next page.
-  options.endRule = RKPagedListController::EndRule::Never;
-  options.refreshDelay = 2.0;
-  options.loadMoreDelay = 1.0;
-  pager_ = RKPagedListController::create(options, [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
+  pager_ = RKPagedListController::create(RKPagedListController::Options::openEndedWithWaits(), [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
     auto self = std::dynamic_pointer_cast<DLNCollectAdViewController>(weak.lock());
     if (!self) return;
     const int imageWidth = static_cast<int>(2 * (ui::Window::screenSize().width - 16));
     auto success = [weak, ticket](const std::vector<std::shared_ptr<RKAdListModel>>& ads) {
       auto screen = std::dynamic_pointer_cast<DLNCollectAdViewController>(weak.lock());
-      if (!screen || !ticket->succeed(ads.size())) return;
+      if (!screen || !ticket->succeedInto(screen->adsArr_, ads)) return;
       screen->listHUD_->hide(true);
-      if (ticket->replaces()) screen->adsArr_.clear();
-      for (const auto& ad : ads) {
-        if (ad) screen->adsArr_.push_back(ad);
-      }
       screen->reloadList();
     };
     auto failure = [weak, ticket](const std::optional<std::string>& message) {

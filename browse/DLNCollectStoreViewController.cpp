@@ -100,25 +100,14 @@ void DLNCollectStoreViewController::viewDidLoad() {
   root->addSubview(noDataLabel_);
 
   showProgressHUD();
-  RKPagedListController::Options options;
-  options.pageSize = 10;
-  options.firstPage = 1;
-  // The service says nothing of the list's end: every scroll near it asks for the next page.
-  options.endRule = RKPagedListController::EndRule::Never;
-  options.refreshDelay = 2.0;
-  options.loadMoreDelay = 1.0;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  pager_ = RKPagedListController::create(options, [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
+  pager_ = RKPagedListController::create(RKPagedListController::Options::openEndedWithWaits(), [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
     RKDataHelper::shareInstance().getStoreFavoriteWithPageNumber(
         ticket->page(),
         [weak, ticket](const std::vector<std::shared_ptr<RKShopsModel>>& shops) {
           auto self = std::dynamic_pointer_cast<DLNCollectStoreViewController>(weak.lock());
-          if (!self || !ticket->succeed(shops.size())) return;
+          if (!self || !ticket->succeedInto(self->storeArr_, shops)) return;
           self->hideProgressHUD();
-          if (ticket->replaces()) self->storeArr_.clear();
-          for (const auto& shop : shops) {
-            if (shop) self->storeArr_.push_back(shop);
-          }
           self->reloadList();
         },
         [weak, ticket](const std::optional<std::string>& message) {

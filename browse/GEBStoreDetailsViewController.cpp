@@ -37,8 +37,7 @@ std::shared_ptr<GEBStoreDetailsViewController> GEBStoreDetailsViewController::wi
   auto screen = std::make_shared<GEBStoreDetailsViewController>();
   screen->setStoreId(storeDetailsArgumentText(arguments, "storeId"));
   if (arguments.is_object() && arguments.contains("isFromCollectStore")) {
-    const Json& flag = arguments["isFromCollectStore"];
-    screen->setIsFromCollectStore(flag.is_boolean() ? flag.get<bool>() : foundation::boolValue(flag));
+    screen->setIsFromCollectStore(foundation::boolValue(arguments["isFromCollectStore"]));
   }
   screen->setHidesBottomBarWhenPushed(true);
   return screen;
@@ -77,14 +76,7 @@ void GEBStoreDetailsViewController::viewDidLoad() {
   storeHUD_ = std::make_shared<ui::ProgressHUD>(*root);
   root->addSubview(storeHUD_);
 
-  RKPagedListController::Options options;
-  options.pageSize = 10;
-  options.firstPage = 1;
-  // The service says nothing of the list's end: every scroll near it asks for the next page.
-  options.endRule = RKPagedListController::EndRule::Never;
-  options.refreshDelay = 2.0;
-  options.loadMoreDelay = 1.0;
-  pager_ = RKPagedListController::create(options, [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
+  pager_ = RKPagedListController::create(RKPagedListController::Options::openEndedWithWaits(), [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
     auto self = std::dynamic_pointer_cast<GEBStoreDetailsViewController>(weak.lock());
     if (!self) return;
     if (!storeDetailsIsShopId(self->storeId_)) {
@@ -97,16 +89,11 @@ void GEBStoreDetailsViewController::viewDidLoad() {
         self->storeId_, kImageHeight, imageWidth, ticket->page(),
         [weak, ticket](const std::shared_ptr<RKAdListModelWrapper>& page) {
           auto screen = std::dynamic_pointer_cast<GEBStoreDetailsViewController>(weak.lock());
-          if (!screen || !ticket->succeed(page ? page->content.size() : 0)) return;
+          const auto& ads = page ? page->content : std::vector<std::shared_ptr<RKAdListModel>>{};
+          if (!screen || !ticket->succeedInto(screen->adsArr_, ads)) return;
           screen->storeHUD_->hide(true);
           if (ticket->replaces()) {
-            screen->adsArr_.clear();
             screen->adCountLabel_->setText("广告 " + (page && page->total ? *page->total : std::string("0")));
-          }
-          if (page) {
-            for (const auto& ad : page->content) {
-              if (ad) screen->adsArr_.push_back(ad);
-            }
           }
           screen->storeTableView_->reloadData();
         },

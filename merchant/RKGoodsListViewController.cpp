@@ -83,12 +83,8 @@ void RKGoodsListViewController::viewDidLoad() {
         self->shopId_, ticket->page(), kImageHeight, kImageWidth,
         [weak, ticket](const std::vector<std::shared_ptr<RKOnlineCommodityModel>>& goods) {
           auto self = weak.lock();
-          if (!self || !ticket->succeed(goods.size())) return;
+          if (!self || !ticket->succeedInto(self->dataArr_, goods)) return;
           self->hideProgressHUD();
-          if (ticket->replaces()) self->dataArr_.clear();
-          for (const auto& item : goods) {
-            if (item) self->dataArr_.push_back(item);
-          }
           self->noDataLab_->setHidden(!self->dataArr_.empty());
           self->tableView_->reloadData();
         },

@@ -47,14 +47,7 @@ void RKShopTradeListViewController::viewDidLoad() {
   hasNoDataLab_->setHidden(true);
   root->addSubview(hasNoDataLab_);
 
-  RKPagedListController::Options options;
-  options.pageSize = 10;
-  options.firstPage = 1;
-  // The service says nothing of the list's end: every scroll near it asks for the next page.
-  options.endRule = RKPagedListController::EndRule::Never;
-  options.refreshDelay = 2.0;
-  options.loadMoreDelay = 1.0;
-  pager_ = RKPagedListController::create(options, [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
+  pager_ = RKPagedListController::create(RKPagedListController::Options::openEndedWithWaits(), [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
     auto self = std::dynamic_pointer_cast<RKShopTradeListViewController>(weak.lock());
     if (self) {
       self->request(ticket);
@@ -78,15 +71,8 @@ void RKShopTradeListViewController::request(const std::shared_ptr<RKPagedListCon
       shopId_, status(), ticket->page(), static_cast<int>(picture.height * 2), static_cast<int>(picture.width * 2),
       [weak, ticket](const std::optional<std::vector<std::shared_ptr<RKShopOrderModel>>>& orders) {
         auto self = std::dynamic_pointer_cast<RKShopTradeListViewController>(weak.lock());
-        const std::size_t count = orders ? orders->size() : 0;
-        if (!self || !ticket->succeed(count)) return;
+        if (!self || !ticket->succeedInto(self->orderArr_, orders)) return;
         self->hideProgressHUD();
-        if (ticket->replaces()) self->orderArr_.clear();
-        if (orders) {
-          for (const auto& order : *orders) {
-            if (order) self->orderArr_.push_back(order);
-          }
-        }
         self->hasNoDataLab_->setHidden(!self->orderArr_.empty());
         self->tableView_->reloadData();
       },

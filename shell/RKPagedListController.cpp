@@ -7,6 +7,16 @@
 
 #include <utility>
 
+RKPagedListController::Options RKPagedListController::Options::openEndedWithWaits() {
+  Options options;
+  options.pageSize = 10;
+  options.firstPage = 1;
+  options.endRule = EndRule::Never;
+  options.refreshDelay = 2.0;
+  options.loadMoreDelay = 1.0;
+  return options;
+}
+
 bool RKPagedListController::Ticket::isCurrent() const {
   auto owner = owner_.lock();
   return owner && !done_ && owner->generation_ == generation_ && owner->phase_ != Phase::Idle;

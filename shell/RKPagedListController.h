@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace ui {
 class RefreshControl;
@@ -41,6 +43,10 @@ class RKPagedListController : public std::enable_shared_from_this<RKPagedListCon
     double loadMoreDistance = 150;
     // ...or, when above 0, only when a drag ends with the list pulled this far past its end.
     double dragPastEnd = 0;
+
+    // Ten a page from page 1 for a list whose service says nothing of its end (every scroll near
+    // it asks for the next page), a refresh waiting 2.0 s and a load-more 1.0 s.
+    static Options openEndedWithWaits();
   };
 
   // One page request. Report its outcome once, on the main queue.
@@ -56,6 +62,24 @@ class RKPagedListController : public std::enable_shared_from_this<RKPagedListCon
     bool succeed(std::size_t count);
     // The request failed. Returns whether the ticket was current.
     bool fail();
+    // succeed() with the reply's rows and, when the ticket was current, puts them into the
+    // screen's `list`: the first page replaces its rows, a later one is appended; null rows are
+    // dropped. Returns whether the ticket was current.
+    template <class Row>
+    bool succeedInto(std::vector<std::shared_ptr<Row>>& list, const std::vector<std::shared_ptr<Row>>& rows) {
+      if (!succeed(rows.size())) return false;
+      if (replaces_) list.clear();
+      for (const auto& row : rows) {
+        if (row) list.push_back(row);
+      }
+      return true;
+    }
+    // The same for a reply that may bring no list at all (as no rows).
+    template <class Row>
+    bool succeedInto(std::vector<std::shared_ptr<Row>>& list,
+                     const std::optional<std::vector<std::shared_ptr<Row>>>& rows) {
+      return succeedInto(list, rows ? *rows : std::vector<std::shared_ptr<Row>>{});
+    }
 
    private:
     friend class RKPagedListController;

@@ -1,6 +1,7 @@
 #include "browse/mall/RKRealityShopDetailViewController.h"
 
 #include "api/RKDataHelper.h"
+#include "browse/mall/RKOfferViews.h"
 #include "model/browse/RKUserRealityShopModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
@@ -24,44 +25,22 @@ constexpr double kOfferDetailMargin = 15;
 constexpr double kOfferDetailLogo = 60;
 constexpr double kOfferPayButtonHeight = 48;
 
-std::shared_ptr<ui::Label> offerDetailLabel(double size, const char* colour) {
-  auto label = std::make_shared<ui::Label>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(colour));
-  return label;
-}
-
-std::shared_ptr<DLNLabel> offerDetailWrappingLabel(double size, const char* colour) {
-  auto label = std::make_shared<DLNLabel>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(colour));
-  label->setNumberOfLines(0);
-  return label;
-}
-
-std::shared_ptr<ui::ImageView> offerDetailPicture() {
-  auto picture = std::make_shared<ui::ImageView>();
-  picture->setContentMode(ui::ContentMode::ScaleAspectFill);
-  picture->setClipsToBounds(true);
-  return picture;
-}
-
 }  // namespace
 
 RKRealityShopDetailTopCell::RKRealityShopDetailTopCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  shopIconImageView_ = offerDetailPicture();
+  shopIconImageView_ = RKOfferViews::picture();
   shopIconImageView_->setFrame({0, 0, kOfferDetailLogo, kOfferDetailLogo});
   shopIconImageView_->setCornerRadius(kOfferDetailLogo / 2);
-  shopNameLab_ = offerDetailLabel(16, "#333333");
-  shopAddress_ = offerDetailLabel(13, "#999999");
-  shopPhoneLab_ = offerDetailLabel(13, "#999999");
-  titleLab_ = offerDetailWrappingLabel(16, "#333333");
-  timeLab_ = offerDetailLabel(13, "#666666");
-  limitLab_ = offerDetailLabel(13, "#666666");
+  shopNameLab_ = RKOfferViews::label(16, "#333333");
+  shopAddress_ = RKOfferViews::label(13, "#999999");
+  shopPhoneLab_ = RKOfferViews::label(13, "#999999");
+  titleLab_ = RKOfferViews::wrappingLabel(16, "#333333");
+  timeLab_ = RKOfferViews::label(13, "#666666");
+  limitLab_ = RKOfferViews::label(13, "#666666");
   privilegeView_ = std::make_shared<ui::View>();
-  privilegeLab_ = offerDetailLabel(13, "#e3383e");
+  privilegeLab_ = RKOfferViews::label(13, "#e3383e");
   privilegeView_->addSubview(privilegeLab_);
   for (const std::shared_ptr<ui::View>& v : std::initializer_list<std::shared_ptr<ui::View>>{
            shopIconImageView_, shopNameLab_, shopAddress_, shopPhoneLab_, titleLab_, timeLab_, limitLab_,
@@ -123,10 +102,10 @@ void RKRealityShopDetailTopCell::setCellWithData(const RKUserRealityShopModel* o
 RKRealityShopDetailBottomCell::RKRealityShopDetailBottomCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  detailLab_ = offerDetailWrappingLabel(14, "#666666");
+  detailLab_ = RKOfferViews::wrappingLabel(14, "#666666");
   contentView()->addSubview(detailLab_);
   for (int i = 0; i < 3; ++i) {
-    imageViewArr_.push_back(offerDetailPicture());
+    imageViewArr_.push_back(RKOfferViews::picture());
     contentView()->addSubview(imageViewArr_.back());
   }
 }

@@ -3,6 +3,7 @@
 #include "api/RKDataHelper.h"
 #include "browse/mall/RKMallFillView.h"
 #include "browse/mall/RKMallTexts.h"
+#include "browse/mall/RKOfferViews.h"
 #include "model/browse/RKUserRealityShopModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/ImageCache.h"
@@ -24,38 +25,22 @@ constexpr double kOfferCellMargin = 12;
 constexpr double kOfferIconSize = 40;
 constexpr double kOfferPictureGap = 6;
 
-std::shared_ptr<ui::Label> offerLabel(double size, const char* colour) {
-  auto label = std::make_shared<ui::Label>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(colour));
-  return label;
-}
-
 }  // namespace
 
 RKRealityShopCell::RKRealityShopCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  shopIconImg_ = std::make_shared<ui::ImageView>(ui::Rect(0, 0, kOfferIconSize, kOfferIconSize));
-  shopIconImg_->setContentMode(ui::ContentMode::ScaleAspectFill);
-  shopIconImg_->setClipsToBounds(true);
+  shopIconImg_ = RKOfferViews::picture();
+  shopIconImg_->setFrame({0, 0, kOfferIconSize, kOfferIconSize});
   shopIconImg_->setCornerRadius(kOfferIconSize / 2);
-  shopNameLab_ = offerLabel(15, "#333333");
-  shopAddressLab_ = offerLabel(12, "#999999");
-  titleLab_ = std::make_shared<DLNLabel>();
-  titleLab_->setFont(ui::Font::systemFontOfSize(15));
-  titleLab_->setTextColor(HexString::colorWithHexString("#333333"));
-  titleLab_->setNumberOfLines(0);
+  shopNameLab_ = RKOfferViews::label(15, "#333333");
+  shopAddressLab_ = RKOfferViews::label(12, "#999999");
+  titleLab_ = RKOfferViews::wrappingLabel(15, "#333333");
   privilegeView_ = std::make_shared<ui::View>();
-  privilegeLab_ = offerLabel(12, "#e3383e");
+  privilegeLab_ = RKOfferViews::label(12, "#e3383e");
   privilegeView_->addSubview(privilegeLab_);
-  moneyLab_ = offerLabel(17, "#e3383e");
+  moneyLab_ = RKOfferViews::label(17, "#e3383e");
   moneyLab_->setFont(ui::Font::boldSystemFontOfSize(17));
-  for (int i = 0; i < 3; ++i) {
-    auto picture = std::make_shared<ui::ImageView>();
-    picture->setContentMode(ui::ContentMode::ScaleAspectFill);
-    picture->setClipsToBounds(true);
-    imageViewArr_.push_back(picture);
-  }
+  for (int i = 0; i < 3; ++i) imageViewArr_.push_back(RKOfferViews::picture());
   strollBtn_ = std::make_shared<ui::Button>();
   strollBtn_->setTitle("去逛逛");
   strollBtn_->setTitleColor(HexString::colorWithHexString("#e3383e"));
@@ -155,10 +140,8 @@ void RKRealityShopViewController::viewDidLoad() {
         ticket->page(), kImageSize, kImageSize,
         [weak, ticket](const std::vector<std::shared_ptr<RKUserRealityShopModel>>& offers) {
           auto self = weak.lock();
-          if (!self || !ticket->succeed(offers.size())) return;
+          if (!self || !ticket->succeedInto(self->dataArr_, offers)) return;
           self->hideProgressHUD();
-          if (ticket->replaces()) self->dataArr_.clear();
-          self->dataArr_.insert(self->dataArr_.end(), offers.begin(), offers.end());
           self->tableView_->reloadData();
         },
         [weak, ticket](const std::optional<std::string>& message) {
