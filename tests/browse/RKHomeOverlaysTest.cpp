@@ -302,7 +302,8 @@ TEST_F(RKHomeOverlaysTest, ABannerFailureShowsTheMessageAndKeepsTheBanners) {
 TEST_F(RKHomeOverlaysTest, ChoosingAnIndustryReloadsPageOneOfItAndTapsWhileMovingAreIgnored) {
   showDemoFeed();
   auto* screen = home();
-  ASSERT_TRUE(screen->bannerData() && !screen->bannerData()->empty());
+  // The banners come by a request of their own, which may answer after the feed.
+  ASSERT_TRUE(waitFor([&] { return screen->bannerData() && !screen->bannerData()->empty(); }));
   EXPECT_EQ(screen->headView()->industryBtn()->currentTitle(), "全部类别");
 
   // With the banners in view the table first jumps so that the bar is at the top.
