@@ -371,11 +371,8 @@ void DLNMyInfoViewController::pushInterestChooser() {
 void DLNMyInfoViewController::showPhotoSheet() {
   sdk::Analytics::shared().event("myhome_myinfo_phone");
   if (!photoPicker_) {
-    std::weak_ptr<DLNMyInfoViewController> weak = selfAs<DLNMyInfoViewController>();
-    photoPicker_ = std::make_shared<RKPhotoCropPicker>(
-        weak, "从相册获取", RKPhotoCropPicker::CameraButton::Destructive, [weak](const ui::Image& croppedImage) {
-          if (auto self = weak.lock()) self->photoCropped(croppedImage);
-        });
+    photoPicker_ = RKPhotoCropPicker::forScreen(*this, "从相册获取", RKPhotoCropPicker::CameraButton::Destructive,
+                                                &DLNMyInfoViewController::photoCropped);
   }
   photoPicker_->showSourceSheet();
 }

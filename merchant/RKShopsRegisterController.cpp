@@ -132,11 +132,8 @@ void RKShopsRegisterController::chooseImage(const std::shared_ptr<RKImgPickView>
 
 void RKShopsRegisterController::showActionSheet() {
   if (!photoPicker_) {
-    std::weak_ptr<RKShopsRegisterController> weak = selfAs<RKShopsRegisterController>();
-    photoPicker_ = std::make_shared<RKPhotoCropPicker>(
-        weak, "从手机相册选择", RKPhotoCropPicker::CameraButton::Destructive, [weak](const ui::Image& croppedImage) {
-          if (auto self = weak.lock()) self->pictureCropped(croppedImage);
-        });
+    photoPicker_ = RKPhotoCropPicker::forScreen(*this, "从手机相册选择", RKPhotoCropPicker::CameraButton::Destructive,
+                                                &RKShopsRegisterController::pictureCropped);
   }
   photoPicker_->showSourceSheet();
 }

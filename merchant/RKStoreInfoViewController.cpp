@@ -199,15 +199,14 @@ void RKStoreInfoViewController::chooseImage(const std::shared_ptr<RKImgPickView>
   iconImgView_ = slot;
   if (!slot->isDefaultImg()) return;
   if (!photoPicker_) {
-    std::weak_ptr<RKStoreInfoViewController> weak = selfAs<RKStoreInfoViewController>();
-    photoPicker_ = std::make_shared<RKPhotoCropPicker>(
-        weak, "从手机相册选择", RKPhotoCropPicker::CameraButton::Plain, [weak](const ui::Image& croppedImage) {
-          auto self = weak.lock();
-          if (!self) return;
-          if (auto slot = self->iconImgView_.lock()) slot->setIconImgWith(croppedImage);
-        });
+    photoPicker_ = RKPhotoCropPicker::forScreen(*this, "从手机相册选择", RKPhotoCropPicker::CameraButton::Plain,
+                                                &RKStoreInfoViewController::pictureCropped);
   }
   photoPicker_->showSourceSheet();
+}
+
+void RKStoreInfoViewController::pictureCropped(const ui::Image& croppedImage) {
+  if (auto slot = iconImgView_.lock()) slot->setIconImgWith(croppedImage);
 }
 
 // ---- industry and position ----

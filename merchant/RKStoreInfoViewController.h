@@ -94,6 +94,8 @@ class RKStoreInfoViewController : public RKBaseController,
   void buildCells();
   void wireSlot(const std::shared_ptr<RKImgPickView>& slot, Tag tag);
   void chooseImage(const std::shared_ptr<RKImgPickView>& slot);
+  // The cropped picture fills the slot being chosen for.
+  void pictureCropped(const ui::Image& croppedImage);
   void shopAdressSelected(const std::string& area, const std::string& street, double latitude, double longitude);
   std::optional<std::string>& keyForTag(Tag tag);
   std::shared_ptr<RKImgPickView> slotForTag(Tag tag) const;

@@ -26,6 +26,17 @@ class RKPhotoCropPicker : public ui::ImagePickerControllerDelegate,
 
   RKPhotoCropPicker(std::weak_ptr<ui::ViewController> screen, std::string libraryTitle, CameraButton camera,
                     Cropped cropped);
+  // A picker for `screen` that hands the cropped picture to the screen's `cropped` while the
+  // screen lives.
+  template <class Screen>
+  static std::shared_ptr<RKPhotoCropPicker> forScreen(Screen& screen, std::string libraryTitle, CameraButton camera,
+                                                      void (Screen::*cropped)(const ui::Image&)) {
+    std::weak_ptr<Screen> weak = screen.template selfAs<Screen>();
+    return std::make_shared<RKPhotoCropPicker>(weak, std::move(libraryTitle), camera,
+                                               [weak, cropped](const ui::Image& croppedImage) {
+                                                 if (auto self = weak.lock()) ((*self).*cropped)(croppedImage);
+                                               });
+  }
 
   // The sheet, over the screen's window. Without a camera, "拍照" does nothing.
   void showSourceSheet();
