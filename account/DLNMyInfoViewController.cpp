@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/DLNLabel.h"
 #include "shell/RKAppDelegate.h"
+#include "shell/RKPhotoCropPicker.h"
 #include "shell/RKProfileCodes.h"
 
 #include <algorithm>
@@ -369,58 +370,20 @@ void DLNMyInfoViewController::pushInterestChooser() {
 
 void DLNMyInfoViewController::showPhotoSheet() {
   sdk::Analytics::shared().event("myhome_myinfo_phone");
-  std::weak_ptr<DLNMyInfoViewController> weak = selfAs<DLNMyInfoViewController>();
-  auto sheet = std::make_shared<ui::ActionSheet>(
-      "", std::string("取消"), std::string("拍照"), std::vector<std::string>{"从相册获取"},
-      [weak](ui::ActionSheet& sheet, int index) {
-        auto self = weak.lock();
-        if (!self || index == sheet.cancelButtonIndex()) return;
-        if (index == sheet.destructiveButtonIndex()) {
-          if (ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::Camera)) {
-            self->presentPicker(ui::ImagePickerSourceType::Camera);
-          }
-        } else {
-          self->presentPicker(ui::ImagePickerSourceType::PhotoLibrary);
-        }
-      });
-  sheet->showInView(view().get());
-}
-
-void DLNMyInfoViewController::presentPicker(ui::ImagePickerSourceType source) {
-  if (!p_imagePicker_) {
-    p_imagePicker_ = std::make_shared<ui::ImagePickerController>();
-    p_imagePicker_->setDelegate(selfAs<ui::ImagePickerControllerDelegate>());
+  if (!photoPicker_) {
+    photoPicker_ = RKPhotoCropPicker::forScreen(*this, "从相册获取", RKPhotoCropPicker::CameraButton::Destructive,
+                                                &DLNMyInfoViewController::photoCropped);
   }
-  p_imagePicker_->setSourceType(source);
-  presentViewController(p_imagePicker_, true);
+  photoPicker_->showSourceSheet();
 }
 
-void DLNMyInfoViewController::imagePickerDidFinishPicking(ui::ImagePickerController&, const ui::Image& originalImage) {
-  std::weak_ptr<DLNMyInfoViewController> weak = selfAs<DLNMyInfoViewController>();
-  dismissViewController(true, [weak, originalImage] {
-    auto self = weak.lock();
-    if (!self || !originalImage) return;
-    auto crop = std::make_shared<ui::PhotoCropViewController>();
-    crop->setDelegate(self->selfAs<ui::PhotoCropViewControllerDelegate>());
-    crop->setImage(originalImage);
-    const auto size = originalImage.size();
-    const double side = std::min(size.width, size.height);
-    crop->setCropRect({{(size.width - side) / 2, (size.height - side) / 2}, {side, side}});
-    self->presentViewController(std::make_shared<ui::NavigationController>(crop), true);
-  });
-}
-
-void DLNMyInfoViewController::cropViewControllerDidFinishCroppingImage(ui::PhotoCropViewController&,
-                                                                      const ui::Image& croppedImage) {
-  dismissViewController(true);
+void DLNMyInfoViewController::photoCropped(const ui::Image& croppedImage) {
   headImg_ = croppedImage;
   if (auto button = avataBtn_.lock()) {
     net::ImageCache::shared().cancel(*button);
     button->setImage(croppedImage);
   }
 }
-
-void DLNMyInfoViewController::cropViewControllerDidCancel(ui::PhotoCropViewController&) { dismissViewController(true); }
 
 // ---- saving and leaving ----
 

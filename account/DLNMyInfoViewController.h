@@ -6,9 +6,7 @@
 #include "model/api/RKWorksModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/PhotoCropViewController.h"
 #include "platform/ui/TableView.h"
 #include "shell/RKBaseController.h"
 
@@ -20,6 +18,7 @@
 #include <vector>
 
 class DLNLabel;
+class RKPhotoCropPicker;
 
 // A row of the profile editor: the field's title on the left, its value (wrapping) on the right.
 class DLNMyInfoCell : public ui::TableViewCell {
@@ -58,9 +57,7 @@ class DLNEditAvataCell : public ui::TableViewCell {
 // of it, and the screen closes. Leaving with unsaved edits asks first.
 class DLNMyInfoViewController : public RKBaseController,
                                 public ui::TableViewDataSource,
-                                public ui::TableViewDelegate,
-                                public ui::ImagePickerControllerDelegate,
-                                public ui::PhotoCropViewControllerDelegate {
+                                public ui::TableViewDelegate {
  public:
   static constexpr const char* kTitle = "编辑个人资料";
   static constexpr const char* kDoneTitle = "完成";
@@ -87,12 +84,6 @@ class DLNMyInfoViewController : public RKBaseController,
   std::optional<double> heightForFooter(ui::TableView&, int) override { return 0.01; }
   void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
-  // ---- photo ----
-  void imagePickerDidFinishPicking(ui::ImagePickerController& picker, const ui::Image& originalImage) override;
-  void cropViewControllerDidFinishCroppingImage(ui::PhotoCropViewController& controller,
-                                                const ui::Image& croppedImage) override;
-  void cropViewControllerDidCancel(ui::PhotoCropViewController& controller) override;
-
   // "完成".
   void save();
 
@@ -114,7 +105,8 @@ class DLNMyInfoViewController : public RKBaseController,
   std::string rowText(int section, int row) const;
   void showPhotoSheet();
   void showSexSheet();
-  void presentPicker(ui::ImagePickerSourceType source);
+  // The cropped photo becomes the avatar to upload with the next save.
+  void photoCropped(const ui::Image& croppedImage);
   void pushNameEditor();
   void pushBirthdayEditor();
   void pushSalaryEditor();
@@ -136,7 +128,7 @@ class DLNMyInfoViewController : public RKBaseController,
   std::string interestStr_;
   std::optional<std::string> QNToken_;
   ui::Image headImg_;
-  std::shared_ptr<ui::ImagePickerController> p_imagePicker_;
+  std::shared_ptr<RKPhotoCropPicker> photoPicker_;
   bool saving_ = false;
 
   std::shared_ptr<ui::TableView> myInfoTableView_;

@@ -96,18 +96,7 @@ void JMVInterestingViewController::viewDidLoad() {
   sdk::Analytics::shared().event("myinfo_hobby");
   RKBaseController::viewDidLoad();
   if (!userInfo_) userInfo_ = std::make_shared<Json>(Json::object());
-  auto root = view();
-  root->setBackgroundColor(ui::Color::whiteColor());
-  const auto size = root->bounds().size;
-  ui::CollectionViewFlowLayout layout;
-  layout.minimumInteritemSpacing = 0;
-  layout.minimumLineSpacing = 0;
-  interestingCollectionView_ = std::make_shared<ui::CollectionView>(
-      ui::Rect{{0, RKAccountForm::kTop}, {size.width, size.height - RKAccountForm::kTop}}, layout);
-  interestingCollectionView_->setBackgroundColor(ui::Color::whiteColor());
-  interestingCollectionView_->setDataSource(selfAs<ui::CollectionViewDataSource>());
-  interestingCollectionView_->setDelegate(selfAs<ui::CollectionViewDelegate>());
-  root->addSubview(interestingCollectionView_);
+  interestingCollectionView_ = JMVWizardGrid::make(*this);
   p_initUI();
   p_loadData();
 }
@@ -117,8 +106,6 @@ void JMVInterestingViewController::p_initUI() {
   auto& grid = *interestingCollectionView_;
   grid.registerCell(JMVInterestingCollectionViewCell::kIdentifier,
                     [] { return std::make_shared<JMVInterestingCollectionViewCell>(); });
-  grid.registerSupplementaryView(ui::CollectionView::SectionHeader, JMVCollectionReusableViewSectionHeaderView::kIdentifier,
-                                 [] { return std::make_shared<JMVCollectionReusableViewSectionHeaderView>(); });
   grid.registerSupplementaryView(ui::CollectionView::SectionFooter,
                                  JMVCollectionReusableViewSectionFooterView::kIdentifier,
                                  [] { return std::make_shared<JMVCollectionReusableViewSectionFooterView>(); });

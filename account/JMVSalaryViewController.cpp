@@ -74,24 +74,31 @@ JMVCollectionReusableViewSectionHeaderView::JMVCollectionReusableViewSectionHead
 
 void JMVCollectionReusableViewSectionHeaderView::layoutSubviews() { label_->setFrame(bounds()); }
 
+std::shared_ptr<ui::CollectionView> JMVWizardGrid::make(ui::ViewController& screen) {
+  auto root = screen.view();
+  root->setBackgroundColor(ui::Color::whiteColor());
+  const auto size = root->bounds().size;
+  ui::CollectionViewFlowLayout layout;
+  layout.minimumInteritemSpacing = 0;
+  layout.minimumLineSpacing = 0;
+  auto grid = std::make_shared<ui::CollectionView>(
+      ui::Rect{{0, RKAccountForm::kTop}, {size.width, size.height - RKAccountForm::kTop}}, layout);
+  grid->setBackgroundColor(ui::Color::whiteColor());
+  grid->setDataSource(screen.selfAs<ui::CollectionViewDataSource>());
+  grid->setDelegate(screen.selfAs<ui::CollectionViewDelegate>());
+  root->addSubview(grid);
+  grid->registerSupplementaryView(ui::CollectionView::SectionHeader, JMVCollectionReusableViewSectionHeaderView::kIdentifier,
+                                  [] { return std::make_shared<JMVCollectionReusableViewSectionHeaderView>(); });
+  return grid;
+}
+
 // ---- screen ----
 
 void JMVSalaryViewController::viewDidLoad() {
   sdk::Analytics::shared().event("myinfo_salary");
   RKBaseController::viewDidLoad();
   if (!userInfo_) userInfo_ = std::make_shared<Json>(Json::object());
-  auto root = view();
-  root->setBackgroundColor(ui::Color::whiteColor());
-  const auto size = root->bounds().size;
-  ui::CollectionViewFlowLayout layout;
-  layout.minimumInteritemSpacing = 0;
-  layout.minimumLineSpacing = 0;
-  salaryCollectionView_ = std::make_shared<ui::CollectionView>(
-      ui::Rect{{0, RKAccountForm::kTop}, {size.width, size.height - RKAccountForm::kTop}}, layout);
-  salaryCollectionView_->setBackgroundColor(ui::Color::whiteColor());
-  salaryCollectionView_->setDataSource(selfAs<ui::CollectionViewDataSource>());
-  salaryCollectionView_->setDelegate(selfAs<ui::CollectionViewDelegate>());
-  root->addSubview(salaryCollectionView_);
+  salaryCollectionView_ = JMVWizardGrid::make(*this);
   p_initUI();
   p_loadData();
 }
@@ -100,8 +107,6 @@ void JMVSalaryViewController::p_initUI() {
   setTitle(kTitle);
   auto& grid = *salaryCollectionView_;
   grid.registerCell(JMVSalaryCollectionViewCell::kIdentifier, [] { return std::make_shared<JMVSalaryCollectionViewCell>(); });
-  grid.registerSupplementaryView(ui::CollectionView::SectionHeader, JMVCollectionReusableViewSectionHeaderView::kIdentifier,
-                                 [] { return std::make_shared<JMVCollectionReusableViewSectionHeaderView>(); });
   grid.registerSupplementaryView(ui::CollectionView::SectionFooter, JMVSalaryCollectionFooterView::kIdentifier,
                                  [] { return std::make_shared<JMVSalaryCollectionFooterView>(); });
   grid.registerSupplementaryView(ui::CollectionView::SectionFooter, JMVSalaryCollectionFooterViewNull::kIdentifier,

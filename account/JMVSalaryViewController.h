@@ -64,6 +64,13 @@ class JMVCollectionReusableViewSectionHeaderView : public ui::View {
   std::shared_ptr<ui::Label> label_;
 };
 
+// The grid of the wizard's choosing steps (salary, interests): white, below the bar and filling
+// the rest of the screen's white view, cells edge to edge, the screen as its data source and
+// delegate, with the fixed header registered. The screen adds its own cells and footers.
+namespace JMVWizardGrid {
+std::shared_ptr<ui::CollectionView> make(ui::ViewController& screen);
+}  // namespace JMVWizardGrid
+
 // Step 3 of the profile wizard: the salary entries in two columns (an odd last one in the
 // footer); choosing one goes on to the interests.
 class JMVSalaryViewController : public RKBaseController,

@@ -4,31 +4,18 @@
 #include "merchant/RKImgPickView.h"
 #include "merchant/RKIndustryController.h"
 #include "merchant/RKQualificationCell.h"
+#include "merchant/RKShopFormParts.h"
 #include "merchant/RKShopsClauseController.h"
 #include "merchant/RKShopsRegisterNextStepController.h"
-#include "model/api/RKIndustryModelWrapper.h"
 #include "model/merchant/RKShopsRegisterModel.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
-#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextRange.h"
-#include "shell/UIColor+HexString.h"
-
-#include <algorithm>
-#include <cstdio>
-
-namespace {
-
-constexpr const char* kShopsRegisterIndustrysKey = "USERDEFAULTS_BASICDATA_INDUSTRYS";
-
-}  // namespace
+#include "shell/RKPhotoCropPicker.h"
 
 RKShopsRegisterController::RKShopsRegisterController() : shopRegisterModel_(std::make_shared<RKShopsRegisterModel>()) {}
 
@@ -42,28 +29,12 @@ void RKShopsRegisterController::viewDidLoad() {
 void RKShopsRegisterController::setUI() {
   setTitle(kTitle);
   setAutomaticallyAdjustsScrollViewInsets(false);
-  view()->setBackgroundColor(HexString::colorWithHexString("#ececec"));
-  const auto bounds = view()->bounds();
-  const double width = bounds.width();
-  tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 64, width, bounds.height() - 64), ui::TableViewStyle::Plain);
-  tableView_->setBackgroundColor(HexString::colorWithHexString("#ececec"));
-
-  auto header = std::make_shared<ui::View>(ui::Rect(0, 0, width, 36));
-  header->setBackgroundColor(HexString::colorWithHexString("#fff4ba"));
-  auto notice = std::make_shared<ui::Label>(ui::Rect(18, 10, width - 36, 16));
-  notice->setTextColor(HexString::colorWithHexString("#a48700"));
-  notice->setFont(ui::Font::systemFontOfSize(13));
-  notice->setText(kNotice);
-  header->addSubview(notice);
-  tableView_->setTableHeaderView(header);
+  tableView_ = RKShopFormParts::table(*view(), ui::TableViewStyle::Plain, "#ececec");
+  const double width = view()->bounds().width();
+  tableView_->setTableHeaderView(RKShopFormParts::noticeHeader(width, 36, {kNotice}));
 
   auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, 135));
-  nextStepBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(18, 45, width - 36, 50));
-  nextStepBtn_->setTitle(std::string(kNextTitle));
-  nextStepBtn_->setTitleColor(ui::Color::whiteColor());
-  nextStepBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-  nextStepBtn_->setBackgroundImage(ui::Image::named("nextstep_nor"));
-  nextStepBtn_->setBackgroundImage(ui::Image::named("nextstep_disable"), ui::ControlStateDisabled);
+  nextStepBtn_ = RKShopFormParts::footerButton(width, 45, kNextTitle);
   std::weak_ptr<RKShopsRegisterController> weak = selfAs<RKShopsRegisterController>();
   nextStepBtn_->addAction(ui::ControlEvent::TouchUpInside, [weak] {
     if (auto self = weak.lock()) self->clickNextStepBtn();
@@ -75,10 +46,7 @@ void RKShopsRegisterController::setUI() {
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
   view()->addSubview(tableView_);
 
-  if (auto wrapper = foundation::Record::fromJson<RKIndustryModelWrapper>(
-          foundation::UserDefaults::standardUserDefaults().objectForKey(kShopsRegisterIndustrysKey))) {
-    industryArr_ = wrapper->industrys;
-  }
+  industryArr_ = RKShopFormParts::storedIndustries();
   buildCells();
 }
 
@@ -133,14 +101,7 @@ std::optional<double> RKShopsRegisterController::heightForRow(ui::TableView&, co
 }
 
 std::shared_ptr<ui::View> RKShopsRegisterController::viewForHeader(ui::TableView&, int section) {
-  auto header = std::make_shared<ui::View>(ui::Rect(0, 0, view()->bounds().width(), 43));
-  header->setBackgroundColor(HexString::colorWithHexString("#ececec"));
-  auto label = std::make_shared<ui::Label>(ui::Rect(18, 10, 100, 28));
-  label->setTextColor(HexString::colorWithHexString("#999999"));
-  label->setFont(ui::Font::systemFontOfSize(13));
-  label->setText(section == 0 ? "基本资料" : "资质信息");
-  header->addSubview(label);
-  return header;
+  return RKShopFormParts::sectionHeader(view()->bounds().width(), section == 0 ? "基本资料" : "资质信息");
 }
 
 // ---- pictures ----
@@ -170,53 +131,14 @@ void RKShopsRegisterController::chooseImage(const std::shared_ptr<RKImgPickView>
 }
 
 void RKShopsRegisterController::showActionSheet() {
-  std::weak_ptr<RKShopsRegisterController> weak = selfAs<RKShopsRegisterController>();
-  auto sheet = std::make_shared<ui::ActionSheet>(
-      "", std::string("取消"), std::string("拍照"), std::vector<std::string>{"从手机相册选择"},
-      [weak](ui::ActionSheet& sheet, int index) {
-        auto self = weak.lock();
-        if (!self || index == sheet.cancelButtonIndex()) return;
-        if (index == sheet.destructiveButtonIndex()) {
-          if (ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::Camera)) {
-            self->presentPicker(ui::ImagePickerSourceType::Camera);
-          }
-        } else if (index == sheet.firstOtherButtonIndex()) {
-          self->presentPicker(ui::ImagePickerSourceType::PhotoLibrary);
-        }
-      });
-  sheet->showInView(view().get());
-}
-
-void RKShopsRegisterController::presentPicker(ui::ImagePickerSourceType source) {
-  if (!p_imagePicker_) {
-    p_imagePicker_ = std::make_shared<ui::ImagePickerController>();
-    p_imagePicker_->setDelegate(selfAs<ui::ImagePickerControllerDelegate>());
+  if (!photoPicker_) {
+    photoPicker_ = RKPhotoCropPicker::forScreen(*this, "从手机相册选择", RKPhotoCropPicker::CameraButton::Destructive,
+                                                &RKShopsRegisterController::pictureCropped);
   }
-  p_imagePicker_->setSourceType(source);
-  presentViewController(p_imagePicker_, true);
+  photoPicker_->showSourceSheet();
 }
 
-void RKShopsRegisterController::imagePickerDidFinishPicking(ui::ImagePickerController&, const ui::Image& originalImage) {
-  std::weak_ptr<RKShopsRegisterController> weak = selfAs<RKShopsRegisterController>();
-  dismissViewController(true, [weak, originalImage] {
-    if (auto self = weak.lock()) self->editImage(originalImage);
-  });
-}
-
-void RKShopsRegisterController::editImage(const ui::Image& image) {
-  if (!image) return;
-  auto crop = std::make_shared<ui::PhotoCropViewController>();
-  crop->setDelegate(selfAs<ui::PhotoCropViewControllerDelegate>());
-  crop->setImage(image);
-  const auto size = image.size();
-  const double side = std::min(size.width, size.height);
-  crop->setCropRect({{(size.width - side) / 2, (size.height - side) / 2}, {side, side}});
-  presentViewController(std::make_shared<ui::NavigationController>(crop), true);
-}
-
-void RKShopsRegisterController::cropViewControllerDidFinishCroppingImage(ui::PhotoCropViewController&,
-                                                                        const ui::Image& croppedImage) {
-  dismissViewController(true);
+void RKShopsRegisterController::pictureCropped(const ui::Image& croppedImage) {
   auto slot = iconImgView_.lock();
   if (!slot) return;
   slot->setIconImgWith(croppedImage);
@@ -227,8 +149,6 @@ void RKShopsRegisterController::cropViewControllerDidFinishCroppingImage(ui::Pho
   if (slot == qualificationCell_->IdCardB()) record.artificialPerson2.reset();
   if (slot == qualificationCell_->shopLicense()) record.businessLicense.reset();
 }
-
-void RKShopsRegisterController::cropViewControllerDidCancel(ui::PhotoCropViewController&) { dismissViewController(true); }
 
 ui::Rect RKShopsRegisterController::slotFrameOnScreen() {
   auto slot = iconImgView_.lock();
@@ -278,14 +198,7 @@ void RKShopsRegisterController::clickBgBtn() {
 
 void RKShopsRegisterController::textFieldChange() {
   if (!basicInfoCell_) return;
-  const auto length = ui::TextRange::length16(basicInfoCell_->shopName()->text());
-  char counter[32];
-  std::snprintf(counter, sizeof counter, "%ld/36", static_cast<long>(length));
-  basicInfoCell_->shopNameWordCount()->setText(counter);
-  const bool tooLong = length > static_cast<std::size_t>(kNameLimit);
-  basicInfoCell_->shopNameLine()->setBackgroundColor(HexString::colorWithHexString(tooLong ? "#e3383e" : "#e9e9e9"));
-  basicInfoCell_->shopNameWordCount()->setTextColor(HexString::colorWithHexString(tooLong ? "#e3383e" : "#757575"));
-  nextStepBtn_->setEnabled(!tooLong);
+  nextStepBtn_->setEnabled(RKShopFormParts::showNameCount(*basicInfoCell_, kNameLimit));
 }
 
 void RKShopsRegisterController::gotoIndustryController() {

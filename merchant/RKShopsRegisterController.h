@@ -1,8 +1,6 @@
 #pragma once
 
 #include "platform/ui/Image.h"
-#include "platform/ui/ImagePickerController.h"
-#include "platform/ui/PhotoCropViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/RKBaseController.h"
@@ -15,6 +13,7 @@
 class RKBasicInfoCell;
 class RKImgPickView;
 class RKIndustryModel;
+class RKPhotoCropPicker;
 class RKQualificationCell;
 class RKShopsRegisterModel;
 class RKShopsRegisterNextStepController;
@@ -30,9 +29,7 @@ class TableView;
 // terms page.
 class RKShopsRegisterController : public RKBaseController,
                                   public ui::TableViewDataSource,
-                                  public ui::TableViewDelegate,
-                                  public ui::ImagePickerControllerDelegate,
-                                  public ui::PhotoCropViewControllerDelegate {
+                                  public ui::TableViewDelegate {
  public:
   static constexpr const char* kTitle = "注册成为商家";
   static constexpr const char* kNotice = "Orvalo将对商家资料审核，请确认内容真实有效。";
@@ -64,10 +61,6 @@ class RKShopsRegisterController : public RKBaseController,
   std::optional<double> heightForFooter(ui::TableView&, int) override { return 0.01; }
 
   // ---- pictures ----
-  void imagePickerDidFinishPicking(ui::ImagePickerController& picker, const ui::Image& originalImage) override;
-  void cropViewControllerDidFinishCroppingImage(ui::PhotoCropViewController& controller,
-                                                const ui::Image& croppedImage) override;
-  void cropViewControllerDidCancel(ui::PhotoCropViewController& controller) override;
   void showHeadImgWithImg(const ui::Image& image);
   void clickBgBtn();
 
@@ -91,8 +84,8 @@ class RKShopsRegisterController : public RKBaseController,
   void wireSlot(const std::shared_ptr<RKImgPickView>& slot, std::optional<std::string> RKShopsRegisterModel::*key);
   void chooseImage(const std::shared_ptr<RKImgPickView>& slot);
   void showActionSheet();
-  void presentPicker(ui::ImagePickerSourceType source);
-  void editImage(const ui::Image& image);
+  // The cropped picture fills the slot being chosen for.
+  void pictureCropped(const ui::Image& croppedImage);
   ui::Rect slotFrameOnScreen();
 
   std::shared_ptr<ui::TableView> tableView_;
@@ -100,7 +93,7 @@ class RKShopsRegisterController : public RKBaseController,
   std::shared_ptr<RKBasicInfoCell> basicInfoCell_;
   std::shared_ptr<RKQualificationCell> qualificationCell_;
   std::weak_ptr<RKImgPickView> iconImgView_;
-  std::shared_ptr<ui::ImagePickerController> p_imagePicker_;
+  std::shared_ptr<RKPhotoCropPicker> photoPicker_;
   std::shared_ptr<RKShopsRegisterModel> shopRegisterModel_;
   std::vector<std::shared_ptr<RKIndustryModel>> industryArr_;
   std::shared_ptr<RKShopsRegisterNextStepController> registerNextStepController_;

@@ -6,6 +6,7 @@
 #include "merchant/RKAdressCell.h"
 #include "merchant/RKApplicantInfoCell.h"
 #include "merchant/RKShopDistricts.h"
+#include "merchant/RKShopFormParts.h"
 #include "merchant/RKShopLoctionController.h"
 #include "merchant/RKShopRegisterFinishViewController.h"
 #include "model/api/RKDistrictsModel.h"
@@ -27,17 +28,10 @@
 #include "shell/UIColor+HexString.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
 bool RKShopsRegisterNextPresent(const std::optional<std::string>& value) { return value && !value->empty(); }
-
-std::string RKShopsRegisterNextFormat(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
-}
 
 }  // namespace
 
@@ -66,29 +60,13 @@ void RKShopsRegisterNextStepController::viewDidLoad() {
 void RKShopsRegisterNextStepController::setUI() {
   setTitle(kTitle);
   setAutomaticallyAdjustsScrollViewInsets(false);
-  view()->setBackgroundColor(HexString::colorWithHexString("#ececec"));
-  const auto bounds = view()->bounds();
-  const double width = bounds.width();
-  tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 64, width, bounds.height() - 64), ui::TableViewStyle::Plain);
-  tableView_->setBackgroundColor(HexString::colorWithHexString("#ececec"));
-
-  auto header = std::make_shared<ui::View>(ui::Rect(0, 0, width, 36));
-  header->setBackgroundColor(HexString::colorWithHexString("#fff4ba"));
-  auto notice = std::make_shared<ui::Label>(ui::Rect(18, 10, width - 36, 16));
-  notice->setTextColor(HexString::colorWithHexString("#a48700"));
-  notice->setFont(ui::Font::systemFontOfSize(13));
-  notice->setText(kNotice);
-  header->addSubview(notice);
-  tableView_->setTableHeaderView(header);
+  tableView_ = RKShopFormParts::table(*view(), ui::TableViewStyle::Plain, "#ececec");
+  const double width = view()->bounds().width();
+  tableView_->setTableHeaderView(RKShopFormParts::noticeHeader(width, 36, {kNotice}));
 
   std::weak_ptr<RKShopsRegisterNextStepController> weak = selfAs<RKShopsRegisterNextStepController>();
   auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, 170));
-  doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(18, 43, width - 36, 50));
-  doneBtn_->setTitle(std::string(kDoneTitle));
-  doneBtn_->setTitleColor(ui::Color::whiteColor());
-  doneBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-  doneBtn_->setBackgroundImage(ui::Image::named("nextstep_nor"));
-  doneBtn_->setBackgroundImage(ui::Image::named("nextstep_disable"), ui::ControlStateDisabled);
+  doneBtn_ = RKShopFormParts::footerButton(width, 43, kDoneTitle);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [weak] {
     if (auto self = weak.lock()) self->clickDoneBtn();
   });
@@ -151,14 +129,7 @@ std::optional<double> RKShopsRegisterNextStepController::heightForRow(ui::TableV
 }
 
 std::shared_ptr<ui::View> RKShopsRegisterNextStepController::viewForHeader(ui::TableView&, int section) {
-  auto header = std::make_shared<ui::View>(ui::Rect(0, 0, view()->bounds().width(), 43));
-  header->setBackgroundColor(HexString::colorWithHexString("#ececec"));
-  auto label = std::make_shared<ui::Label>(ui::Rect(18, 10, 100, 28));
-  label->setTextColor(HexString::colorWithHexString("#999999"));
-  label->setFont(ui::Font::systemFontOfSize(13));
-  label->setText(section == 0 ? "地址信息" : "联系人信息");
-  header->addSubview(label);
-  return header;
+  return RKShopFormParts::sectionHeader(view()->bounds().width(), section == 0 ? "地址信息" : "联系人信息");
 }
 
 // ---- area ----
@@ -214,12 +185,10 @@ void RKShopsRegisterNextStepController::getLoc() {
 
 void RKShopsRegisterNextStepController::shopAdressSelected(const std::string& area, const std::string& street,
                                                            double latitude, double longitude) {
-  adressCell_->adress()->setText(area);
-  adressCell_->detailAdress()->setText(street);
-  adressCell_->mapLocText()->setText(RKAdressCell::kChosenText);
+  RKShopFormParts::showPickedAddress(*adressCell_, area, street);
   shopPt_ = {latitude, longitude};
-  registerModel_->shopLatitude = RKShopsRegisterNextFormat(latitude);
-  registerModel_->shopLongitude = RKShopsRegisterNextFormat(longitude);
+  registerModel_->shopLatitude = RKShopFormParts::coordinateText(latitude);
+  registerModel_->shopLongitude = RKShopFormParts::coordinateText(longitude);
   if (auto districtId = RKShopDistricts::districtIdForArea(districtArr_, area)) registerModel_->district = *districtId;
 }
 

@@ -10,32 +10,27 @@
 #include "merchant/RKIndustryController.h"
 #include "merchant/RKQualificationCell.h"
 #include "merchant/RKShopDistricts.h"
+#include "merchant/RKShopFormParts.h"
 #include "merchant/RKShopLoctionController.h"
 #include "model/api/RKDistrictsModel.h"
-#include "model/api/RKIndustryModelWrapper.h"
+#include "model/api/RKIndustryModel.h"
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/CloudUpload.h"
 #include "platform/sdk/Analytics.h"
-#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextRange.h"
 #include "platform/ui/Window.h"
-#include "shell/UIColor+HexString.h"
+#include "shell/RKPhotoCropPicker.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-constexpr const char* kStoreInfoIndustrysKey = "USERDEFAULTS_BASICDATA_INDUSTRYS";
 
 std::string RKStoreInfoText(const std::optional<std::string>& value) { return value.value_or(""); }
 
@@ -49,20 +44,6 @@ double RKStoreInfoDegrees(const std::optional<std::string>& text) {
   } catch (...) {
     return 0;
   }
-}
-
-std::string RKStoreInfoFormat(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
-}
-
-std::shared_ptr<ui::Label> RKStoreInfoHeaderLabel(double y, double width, const std::string& text) {
-  auto label = std::make_shared<ui::Label>(ui::Rect{{18, y}, {width - 36, 16}});
-  label->setTextColor(HexString::colorWithHexString("#a48700"));
-  label->setFont(ui::Font::systemFontOfSize(13));
-  label->setText(text);
-  return label;
 }
 
 }  // namespace
@@ -82,23 +63,14 @@ void RKStoreInfoViewController::setUI() {
   setRightBarButtonWithImage("", std::string(kDoneTitle), kDoneTag, [weak] {
     if (auto self = weak.lock()) self->clickRightBtn();
   });
-  view()->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
-
-  // The form starts under the bar, which the screen's view reaches under.
   setAutomaticallyAdjustsScrollViewInsets(false);
-  const auto bounds = view()->bounds();
-  tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 64, bounds.width(), bounds.height() - 64),
-                                               ui::TableViewStyle::Grouped);
-  tableView_->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
+  tableView_ = RKShopFormParts::table(*view(), ui::TableViewStyle::Grouped, "#f2f2f2");
   tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
   if (auto header = auditHeader()) tableView_->setTableHeaderView(header);
   view()->addSubview(tableView_);
 
-  if (auto wrapper = foundation::Record::fromJson<RKIndustryModelWrapper>(
-          foundation::UserDefaults::standardUserDefaults().objectForKey(kStoreInfoIndustrysKey))) {
-    industryArr_ = wrapper->industrys;
-  }
+  industryArr_ = RKShopFormParts::storedIndustries();
   districtArr_ = Utils::getDistrictsModel();
   shopPt_ = {RKStoreInfoDegrees(storeInfo_->latitude), RKStoreInfoDegrees(storeInfo_->longitude)};
   buildCells();
@@ -126,18 +98,9 @@ bool RKStoreInfoViewController::underReview() const { return RKStoreInfoText(sto
 std::shared_ptr<ui::View> RKStoreInfoViewController::auditHeader() {
   const std::string status = RKStoreInfoText(storeInfo_->auditStatus);
   const double width = view()->bounds().size.width;
-  if (status == "0") {
-    auto header = std::make_shared<ui::View>(ui::Rect{{0, 0}, {width, 36}});
-    header->setBackgroundColor(HexString::colorWithHexString("#fff4ba"));
-    header->addSubview(RKStoreInfoHeaderLabel(10, width, kReviewingText));
-    return header;
-  }
+  if (status == "0") return RKShopFormParts::noticeHeader(width, 36, {kReviewingText});
   if (status == "2") {
-    auto header = std::make_shared<ui::View>(ui::Rect{{0, 0}, {width, 72}});
-    header->setBackgroundColor(HexString::colorWithHexString("#fff4ba"));
-    header->addSubview(RKStoreInfoHeaderLabel(10, width, kRefusedTitle));
-    header->addSubview(RKStoreInfoHeaderLabel(31, width, RKStoreInfoText(storeInfo_->auditDescp)));
-    return header;
+    return RKShopFormParts::noticeHeader(width, 72, {kRefusedTitle, RKStoreInfoText(storeInfo_->auditDescp)});
   }
   return nullptr;
 }
@@ -235,55 +198,16 @@ void RKStoreInfoViewController::wireSlot(const std::shared_ptr<RKImgPickView>& s
 void RKStoreInfoViewController::chooseImage(const std::shared_ptr<RKImgPickView>& slot) {
   iconImgView_ = slot;
   if (!slot->isDefaultImg()) return;
-  std::weak_ptr<RKStoreInfoViewController> weak = selfAs<RKStoreInfoViewController>();
-  auto sheet = std::make_shared<ui::ActionSheet>(
-      "", std::string("取消"), std::nullopt, std::vector<std::string>{"拍照", "从手机相册选择"},
-      [weak](ui::ActionSheet& sheet, int index) {
-        auto self = weak.lock();
-        if (!self || index == sheet.cancelButtonIndex()) return;
-        const int choice = index - sheet.firstOtherButtonIndex();
-        if (choice == 0) {
-          if (ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::Camera)) {
-            self->presentPicker(ui::ImagePickerSourceType::Camera);
-          }
-        } else if (choice == 1) {
-          self->presentPicker(ui::ImagePickerSourceType::PhotoLibrary);
-        }
-      });
-  sheet->showInView(view().get());
-}
-
-void RKStoreInfoViewController::presentPicker(ui::ImagePickerSourceType source) {
-  if (!p_imagePicker_) {
-    p_imagePicker_ = std::make_shared<ui::ImagePickerController>();
-    p_imagePicker_->setDelegate(selfAs<ui::ImagePickerControllerDelegate>());
+  if (!photoPicker_) {
+    photoPicker_ = RKPhotoCropPicker::forScreen(*this, "从手机相册选择", RKPhotoCropPicker::CameraButton::Plain,
+                                                &RKStoreInfoViewController::pictureCropped);
   }
-  p_imagePicker_->setSourceType(source);
-  presentViewController(p_imagePicker_, true);
+  photoPicker_->showSourceSheet();
 }
 
-void RKStoreInfoViewController::imagePickerDidFinishPicking(ui::ImagePickerController&, const ui::Image& originalImage) {
-  std::weak_ptr<RKStoreInfoViewController> weak = selfAs<RKStoreInfoViewController>();
-  dismissViewController(true, [weak, originalImage] {
-    auto self = weak.lock();
-    if (!self || !originalImage) return;
-    auto crop = std::make_shared<ui::PhotoCropViewController>();
-    crop->setDelegate(self->selfAs<ui::PhotoCropViewControllerDelegate>());
-    crop->setImage(originalImage);
-    const auto size = originalImage.size();
-    const double side = std::min(size.width, size.height);
-    crop->setCropRect({{(size.width - side) / 2, (size.height - side) / 2}, {side, side}});
-    self->presentViewController(std::make_shared<ui::NavigationController>(crop), true);
-  });
-}
-
-void RKStoreInfoViewController::cropViewControllerDidFinishCroppingImage(ui::PhotoCropViewController&,
-                                                                        const ui::Image& croppedImage) {
-  dismissViewController(true);
+void RKStoreInfoViewController::pictureCropped(const ui::Image& croppedImage) {
   if (auto slot = iconImgView_.lock()) slot->setIconImgWith(croppedImage);
 }
-
-void RKStoreInfoViewController::cropViewControllerDidCancel(ui::PhotoCropViewController&) { dismissViewController(true); }
 
 // ---- industry and position ----
 
@@ -318,12 +242,10 @@ void RKStoreInfoViewController::getLoc() {
 
 void RKStoreInfoViewController::shopAdressSelected(const std::string& area, const std::string& street, double latitude,
                                                    double longitude) {
-  adressCell_->adress()->setText(area);
-  adressCell_->detailAdress()->setText(street);
-  adressCell_->mapLocText()->setText(RKAdressCell::kChosenText);
+  RKShopFormParts::showPickedAddress(*adressCell_, area, street);
   shopPt_ = {latitude, longitude};
-  storeInfo_->latitude = RKStoreInfoFormat(latitude);
-  storeInfo_->longitude = RKStoreInfoFormat(longitude);
+  storeInfo_->latitude = RKShopFormParts::coordinateText(latitude);
+  storeInfo_->longitude = RKShopFormParts::coordinateText(longitude);
   if (auto districtId = RKShopDistricts::districtIdForArea(districtArr_, area)) {
     // A record that came without a district gets one, so the pick is saved.
     if (!storeInfo_->district) storeInfo_->district = std::make_shared<RKDistrictsTmpModel>();
@@ -333,14 +255,8 @@ void RKStoreInfoViewController::shopAdressSelected(const std::string& area, cons
 
 void RKStoreInfoViewController::textFieldChange() {
   if (!basicInfoCell_) return;
-  const auto length = ui::TextRange::length16(basicInfoCell_->shopName()->text());
-  char counter[32];
-  std::snprintf(counter, sizeof counter, "%ld/36", static_cast<long>(length));
-  basicInfoCell_->shopNameWordCount()->setText(counter);
-  const bool tooLong = length > static_cast<std::size_t>(kNameLimit);
-  basicInfoCell_->shopNameLine()->setBackgroundColor(HexString::colorWithHexString(tooLong ? "#e3383e" : "#e9e9e9"));
-  basicInfoCell_->shopNameWordCount()->setTextColor(HexString::colorWithHexString(tooLong ? "#e3383e" : "#757575"));
-  if (rightBarButton()) rightBarButton()->setEnabled(!tooLong);
+  const bool fits = RKShopFormParts::showNameCount(*basicInfoCell_, kNameLimit);
+  if (rightBarButton()) rightBarButton()->setEnabled(fits);
 }
 
 // ---- saving ----

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/ui/Image.h"
-#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/MapTypes.h"
-#include "platform/ui/PhotoCropViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/RKBaseController.h"
@@ -21,6 +19,7 @@ class RKDistrictsModel;
 class RKImgPickView;
 class RKIndustryModel;
 class RKManagerStoreModel;
+class RKPhotoCropPicker;
 class RKQualificationCell;
 namespace ui {
 class TableView;
@@ -34,9 +33,7 @@ class View;
 // changed; a refused one shows the reason above the form.
 class RKStoreInfoViewController : public RKBaseController,
                                   public ui::TableViewDataSource,
-                                  public ui::TableViewDelegate,
-                                  public ui::ImagePickerControllerDelegate,
-                                  public ui::PhotoCropViewControllerDelegate {
+                                  public ui::TableViewDelegate {
  public:
   static constexpr const char* kTitle = "编辑商家资料";
   static constexpr const char* kDoneTitle = "完成";
@@ -72,12 +69,6 @@ class RKStoreInfoViewController : public RKBaseController,
   std::optional<double> heightForHeader(ui::TableView&, int) override { return 1; }
   std::optional<double> heightForFooter(ui::TableView&, int) override { return 0.01; }
 
-  // ---- pictures ----
-  void imagePickerDidFinishPicking(ui::ImagePickerController& picker, const ui::Image& originalImage) override;
-  void cropViewControllerDidFinishCroppingImage(ui::PhotoCropViewController& controller,
-                                                const ui::Image& croppedImage) override;
-  void cropViewControllerDidCancel(ui::PhotoCropViewController& controller) override;
-
   // ---- actions ----
   void gotoIndustryController();
   void getLoc();
@@ -103,7 +94,8 @@ class RKStoreInfoViewController : public RKBaseController,
   void buildCells();
   void wireSlot(const std::shared_ptr<RKImgPickView>& slot, Tag tag);
   void chooseImage(const std::shared_ptr<RKImgPickView>& slot);
-  void presentPicker(ui::ImagePickerSourceType source);
+  // The cropped picture fills the slot being chosen for.
+  void pictureCropped(const ui::Image& croppedImage);
   void shopAdressSelected(const std::string& area, const std::string& street, double latitude, double longitude);
   std::optional<std::string>& keyForTag(Tag tag);
   std::shared_ptr<RKImgPickView> slotForTag(Tag tag) const;
@@ -122,7 +114,7 @@ class RKStoreInfoViewController : public RKBaseController,
   std::vector<std::shared_ptr<RKDistrictsModel>> districtArr_;
   ui::MapCoordinate shopPt_;
   std::weak_ptr<RKImgPickView> iconImgView_;
-  std::shared_ptr<ui::ImagePickerController> p_imagePicker_;
+  std::shared_ptr<RKPhotoCropPicker> photoPicker_;
   std::optional<std::string> QNToken_;
   // Set from "完成" until the save fails or the screen closes: one save at a time.
   bool saving_ = false;
