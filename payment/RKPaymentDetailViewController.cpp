@@ -12,10 +12,6 @@
 
 #include <cstdlib>
 
-RKPaymentDetailViewController::~RKPaymentDetailViewController() {
-  if (alipayObserver_) foundation::NotificationCenter::defaultCenter().removeObserver(alipayObserver_);
-}
-
 void RKPaymentDetailViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
   setUI();
@@ -76,16 +72,14 @@ void RKPaymentDetailViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
   std::weak_ptr<RKPaymentDetailViewController> weak =
       std::static_pointer_cast<RKPaymentDetailViewController>(shared_from_this());
-  alipayObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
-      this, Alipay::kCompleteNotification, [weak](const foundation::Notification& notification) {
-        if (auto self = weak.lock()) self->alipayComplete(notification);
-      });
+  paymentApp_.start(this, [weak](bool paid) {
+    if (auto self = weak.lock()) self->alipayComplete(paid);
+  });
 }
 
 void RKPaymentDetailViewController::viewWillDisappear(bool animated) {
   RKBaseController::viewWillDisappear(animated);
-  foundation::NotificationCenter::defaultCenter().removeObserver(alipayObserver_);
-  alipayObserver_ = 0;
+  paymentApp_.stop();
 }
 
 void RKPaymentDetailViewController::clickPayBtn() {
@@ -94,12 +88,7 @@ void RKPaymentDetailViewController::clickPayBtn() {
                                       paymentModel_->totalFee);
 }
 
-void RKPaymentDetailViewController::alipayComplete(const foundation::Notification& notification) {
-  bool paid = false;
-  if (notification.userInfo.is_object()) {
-    auto found = notification.userInfo.find(Alipay::kResultKey);
-    paid = found != notification.userInfo.end() && found->is_boolean() && found->get<bool>();
-  }
+void RKPaymentDetailViewController::alipayComplete(bool paid) {
   std::weak_ptr<RKPaymentDetailViewController> weak =
       std::static_pointer_cast<RKPaymentDetailViewController>(shared_from_this());
   auto alert = std::make_shared<ui::AlertView>(paid ? kPaidTitle : kNotPaidTitle, "", std::nullopt,

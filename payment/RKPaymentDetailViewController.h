@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/NotificationCenter.h"
+#include "payment/RKPaymentAppListener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "shell/RKBaseController.h"
@@ -27,8 +27,6 @@ class RKPaymentDetailViewController : public RKBaseController,
   static constexpr const char* kDescp = "广告充值";
   static constexpr std::array<const char*, 4> kDetailsTitles{"充值方式", "描述", "对象", "创建时间"};
 
-  ~RKPaymentDetailViewController() override;
-
   void setOrderId(const std::string& orderId) { orderId_ = orderId; }
   const std::string& orderId() const { return orderId_; }
   void setPaymentRefreshBlock(std::function<void()> block) { paymentRefreshBlock_ = std::move(block); }
@@ -40,7 +38,7 @@ class RKPaymentDetailViewController : public RKBaseController,
 
   void getData();
   void clickPayBtn();
-  void alipayComplete(const foundation::Notification& notification);
+  void alipayComplete(bool paid);
 
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
   const std::shared_ptr<ui::View>& tableFootView() const { return tableFootView_; }
@@ -65,5 +63,5 @@ class RKPaymentDetailViewController : public RKBaseController,
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ui::View> tableFootView_;
   std::shared_ptr<ui::Button> payBtn_;
-  foundation::NotificationCenter::ObserverToken alipayObserver_ = 0;
+  RKPaymentAppListener paymentApp_;
 };
