@@ -6,7 +6,6 @@
 #include "payment/Alipay.h"
 #include "payment/RKGetCashDetailsCells.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/NSDate+Format.h"
 
@@ -20,21 +19,8 @@ void RKPaymentDetailViewController::viewDidLoad() {
 
 void RKPaymentDetailViewController::setUI() {
   setTitle(kTitle);
-  auto root = view();
-  const double width = root->bounds().size.width;
-  root->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
-  // The view reaches under the bar: the list starts below it.
-  tableView_ = std::make_shared<ui::TableView>(
-      ui::Rect{{0, ui::NavigationBar::height}, {root->bounds().size.width, root->bounds().size.height - ui::NavigationBar::height}},
-      ui::TableViewStyle::Grouped);
-  tableView_->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
-  tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
-  tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
-  tableView_->setAllowsSelection(false);
-  tableView_->registerCell(RKGetCashDetailsFirstCell::kIdentifier,
-                           [] { return std::make_shared<RKGetCashDetailsFirstCell>(); });
-  tableView_->registerCell(RKGetCashDetailsCell::kIdentifier, [] { return std::make_shared<RKGetCashDetailsCell>(); });
-  root->addSubview(tableView_);
+  addDetailTable();
+  const double width = view()->bounds().size.width;
 
   tableFootView_ = std::make_shared<ui::View>(ui::Rect{{0, 0}, {width, 60}});
   payBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{8, 6}, {width - 16, 48}});
