@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "shell/NSDate+Format.h"
 #include "shell/RKAppDelegate.h"
+#include "shell/RKNoticeStrip.h"
 #include "shell/RKPaoMaView.h"
 #include "shell/UIColor+HexString.h"
 
@@ -55,7 +56,7 @@ void DLNMineViewController::setUI() {
   root->setBackgroundColor(HexString::colorWithHexString("#f2f2f2"));
   const double w = root->bounds().width();
   // The strip waits behind the navigation bar until a notice slides it down.
-  paoMaView_ = std::make_shared<RKPaoMaView>(ui::Rect(0, 21, w, kMarqueeHeight));
+  paoMaView_ = std::make_shared<RKPaoMaView>(ui::Rect(0, 21, w, RKNoticeStrip::kHeight));
   root->addSubview(paoMaView_);
   mineTableView_ = std::make_shared<ui::TableView>(
       ui::Rect(0, 64, w, root->bounds().height() - 64 - ui::TabBar::height), ui::TableViewStyle::Grouped);
@@ -104,14 +105,9 @@ void DLNMineViewController::getNotifyData() {
 }
 
 void DLNMineViewController::showNotice(const Json& data) {
-  if (!data.is_object()) return;
-  auto content = data.find("content");
-  if (content == data.end() || !content->is_string() || content->get<std::string>().empty()) return;
-  long seconds = 0;
-  if (auto viewSec = data.find("viewSec"); viewSec != data.end()) {
-    seconds = static_cast<long>(foundation::RecordFields::readInteger(*viewSec).value_or(0));
-  }
-  const std::string text = content->get<std::string>();
+  auto notice = RKNoticeStrip::noticeIn(data);
+  if (!notice) return;
+  const std::string text = notice->text;
   paoMaView_->showText(text, "#ff8f93", "#e3383e");
   // The whole notice, for a text too long for the strip.
   if (paoMaTap_) paoMaView_->removeTapGesture(paoMaTap_);
@@ -122,23 +118,7 @@ void DLNMineViewController::showNotice(const Json& data) {
                  Json{{"dataAry", {kNoticeTitle, text, Format::formatDate(foundation::now(), "yyyy-MM-dd")}}});
     }
   });
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  paoMaView_->startDurationSeconds(seconds, [weak] {
-    auto self = std::dynamic_pointer_cast<DLNMineViewController>(weak.lock());
-    if (!self) return;
-    ui::View::animate(kMarqueeAnimation, [self] {
-      const double w = self->view()->bounds().width();
-      self->paoMaView_->setFrame({0, 21, w, kMarqueeHeight});
-      ui::Rect table = self->mineTableView_->frame();
-      self->mineTableView_->setFrame({0, 64, w, table.height() + kMarqueeHeight});
-    });
-  });
-  ui::View::animate(kMarqueeAnimation, [this] {
-    const double w = view()->bounds().width();
-    paoMaView_->setFrame({0, 63, w, kMarqueeHeight});
-    ui::Rect table = mineTableView_->frame();
-    mineTableView_->setFrame({0, 105, w, table.height() - kMarqueeHeight});
-  });
+  RKNoticeStrip::slideIn(view(), paoMaView_, mineTableView_, notice->seconds);
 }
 
 void DLNMineViewController::getFavoriteStore() {

@@ -34,9 +34,7 @@ class DLNMineViewController : public RKBaseController,
   static constexpr const char* kNoticeTitle = "公告";
   static constexpr const char* kFavoriteShopMarkKey = "USERDEFAULTS_USER_FAVORITESHOP_NEWMARK";
   static constexpr double kRowHeight = 48;
-  static constexpr double kMarqueeHeight = 42;
   static constexpr double kTipFadeDelay = 3.0;
-  static constexpr double kMarqueeAnimation = 0.75;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

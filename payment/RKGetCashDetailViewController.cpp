@@ -1,10 +1,8 @@
 #include "payment/RKGetCashDetailViewController.h"
 
 #include "api/RKDataHelper.h"
-#include "api/Utils.h"
 #include "payment/RKGetCashDetailsCells.h"
 #include "platform/foundation/Record.h"
-#include "platform/ui/NavigationBar.h"
 #include "shell/NSDate+Format.h"
 
 namespace {
@@ -34,20 +32,7 @@ std::string RKGetCashDetailViewController::getCashStatus(const Json& auditStatus
 void RKGetCashDetailViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
   setTitle(kTitle);
-  auto root = view();
-  root->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
-  tableView_ = std::make_shared<ui::TableView>(
-      ui::Rect{{0, ui::NavigationBar::height},
-               {root->bounds().size.width, root->bounds().size.height - ui::NavigationBar::height}},
-      ui::TableViewStyle::Grouped);
-  tableView_->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
-  tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
-  tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
-  tableView_->setAllowsSelection(false);
-  tableView_->registerCell(RKGetCashDetailsFirstCell::kIdentifier,
-                           [] { return std::make_shared<RKGetCashDetailsFirstCell>(); });
-  tableView_->registerCell(RKGetCashDetailsCell::kIdentifier, [] { return std::make_shared<RKGetCashDetailsCell>(); });
-  root->addSubview(tableView_);
+  addDetailTable();
 
   std::weak_ptr<RKGetCashDetailViewController> weak =
       std::static_pointer_cast<RKGetCashDetailViewController>(shared_from_this());

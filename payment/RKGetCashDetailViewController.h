@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Json.h"
-#include "platform/ui/TableView.h"
-#include "shell/RKBaseController.h"
+#include "payment/RKMoneyDetailController.h"
 
 #include <array>
 #include <memory>
@@ -10,9 +9,7 @@
 
 // One withdrawal: its state (with the service's note, such as why it failed), the amount, the
 // payment service, the holder's name, the account and when it was made.
-class RKGetCashDetailViewController : public RKBaseController,
-                                      public ui::TableViewDataSource,
-                                      public ui::TableViewDelegate {
+class RKGetCashDetailViewController : public RKMoneyDetailController {
  public:
   static constexpr const char* kIdentifier = "RKGetCashDetailViewController";
   static constexpr const char* kTitle = "提现详情";
@@ -24,16 +21,9 @@ class RKGetCashDetailViewController : public RKBaseController,
   static std::string getCashStatus(const Json& auditStatus);
 
   void viewDidLoad() override;
-  const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
   const Json& data() const { return data_; }
 
-  int numberOfSections(ui::TableView&) override { return 2; }
-  int numberOfRows(ui::TableView&, int section) override { return section == 0 ? 1 : 4; }
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-  std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override {
-    return indexPath.section == 0 ? 142 : 48;
-  }
-  std::optional<double> heightForHeader(ui::TableView&, int section) override { return section == 0 ? 0.01 : 11; }
 
  private:
   void configDataSource(const Json& data);
@@ -41,5 +31,4 @@ class RKGetCashDetailViewController : public RKBaseController,
   std::string tradeOrderNo_;
   Json data_;
   std::array<std::string, 4> detailDataSource_;
-  std::shared_ptr<ui::TableView> tableView_;
 };

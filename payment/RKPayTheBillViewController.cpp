@@ -8,6 +8,7 @@
 #include "payment/Alipay.h"
 #include "payment/JMVQuestionViewController.h"
 #include "payment/RKPayResultViewController.h"
+#include "payment/RKOrderStatusPolling.h"
 #include "payment/RKPayStoreInfoCell.h"
 #include "payment/RKPayTheBillCells.h"
 #include "platform/sdk/Analytics.h"
@@ -71,6 +72,8 @@ std::shared_ptr<RKPayTheBillViewController> RKPayTheBillViewController::withArgu
   if (arguments.is_object() && arguments.contains("orderId")) screen->setOrderId(paythebill::textOf(arguments["orderId"]));
   return screen;
 }
+
+int RKPayTheBillViewController::retryCount() const { return polling_ ? polling_->retryCount() : 0; }
 
 std::weak_ptr<RKPayTheBillViewController> RKPayTheBillViewController::weakSelf() {
   return std::static_pointer_cast<RKPayTheBillViewController>(shared_from_this());
@@ -146,16 +149,14 @@ void RKPayTheBillViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
   observeTextChanges([this] { textFieldChange(); });
   auto weak = weakSelf();
-  alipayObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
-      this, Alipay::kCompleteNotification, [weak](const foundation::Notification& notification) {
-        if (auto self = weak.lock()) self->alipayComplete(notification);
-      });
+  paymentApp_.start(this, [weak](bool paid) {
+    if (auto self = weak.lock()) self->alipayComplete(paid);
+  });
 }
 
 void RKPayTheBillViewController::viewWillDisappear(bool animated) {
   RKBaseController::viewWillDisappear(animated);
-  foundation::NotificationCenter::defaultCenter().removeObserver(alipayObserver_);
-  alipayObserver_ = 0;
+  paymentApp_.stop();
 }
 
 // A swipe must not leave a bill half paid; the back button decides where to go.
@@ -163,9 +164,7 @@ bool RKPayTheBillViewController::gestureRecognizerShouldBegin(ui::GestureRecogni
 
 void RKPayTheBillViewController::onReturnBtnClicked() {
   // Leaving ends any status queries still to come.
-  ++statusSeries_;
-  if (statusTimer_) foundation::cancel(statusTimer_);
-  statusTimer_ = 0;
+  if (polling_) polling_->cancel();
   ui::NavigationController* navigation = navigationController();
   if (!navigation) return;
   const auto& stack = navigation->viewControllers();
@@ -365,111 +364,77 @@ void RKPayTheBillViewController::openAlipayWithOrderNum(const std::string& order
                                                 reply ? reply->thirdPaymentAmount : std::nullopt);
 }
 
-void RKPayTheBillViewController::alipayComplete(const foundation::Notification& notification) {
-  bool paid = false;
-  if (notification.userInfo.is_object()) {
-    auto found = notification.userInfo.find(Alipay::kResultKey);
-    paid = found != notification.userInfo.end() && found->is_boolean() && found->get<bool>();
-  }
-  if (paid) {
-    showProgressHUD();
-    retryCount_ = 0;
-    ++statusSeries_;
-    scheduleStatusQuery();
-  } else {
+void RKPayTheBillViewController::alipayComplete(bool paid) {
+  if (!paid) {
     statusChangeNotify(nullptr);
     showPayAlert(kFailedTitle, kFailedMessage, kFailedAlertTag);
+    return;
   }
-}
-
-// The service hears of the payment a moment after the payment app: each query waits a little
-// longer than the one before.
-void RKPayTheBillViewController::scheduleStatusQuery() {
-  const auto& delays = statusQueryDelays();
-  const double delay = delays[std::min<size_t>(static_cast<size_t>(retryCount_), delays.size() - 1)];
-  const unsigned series = statusSeries_;
+  showProgressHUD();
+  if (!polling_) polling_ = RKOrderStatusPolling::create();
   auto weak = weakSelf();
-  statusTimer_ = foundation::after(delay, [weak, series] {
-    auto self = weak.lock();
-    if (!self || series != self->statusSeries_) return;
-    self->statusTimer_ = 0;
-    self->checkPayStatus();
-  });
-}
-
-void RKPayTheBillViewController::checkPayStatus() {
-  const int side = static_cast<int>(RKPayStoreInfoCell::kLogoSide * 2);
-  const unsigned series = statusSeries_;
-  const int lastQuery = static_cast<int>(statusQueryDelays().size()) - 1;
-  auto weak = weakSelf();
-  RKDataHelper::shareInstance().userQueryOrderStatusByOrderID(
-      orderId_, side, side,
-      [weak, series, lastQuery](const Json& data) {
-        auto self = weak.lock();
-        if (!self || series != self->statusSeries_) return;
-        auto status = foundation::Record::fromJson<RKUserOrderStatusDetailModel>(data);
-        if (!status) status = std::make_shared<RKUserOrderStatusDetailModel>();
-        self->orderStatusDetail_ = status;
-        const bool paid = status->orderPaymentResult && status->orderPaymentResult->orderStatus.value_or("") == "2";
-        if (paid) {
-          self->hideProgressHUD();
-          self->statusChangeNotify(status.get());
-          self->pushResult(status);
-        } else if (self->retryCount_ < lastQuery) {
-          ++self->retryCount_;
-          self->scheduleStatusQuery();
-        } else {
-          self->hideProgressHUD();
-          self->statusChangeNotify(status.get());
-          self->showPayAlert(kProcessingTitle, kProcessingMessage, kProcessingAlertTag);
-        }
+  polling_->start(
+      [weak](std::function<void(bool)> answer) {
+        if (auto self = weak.lock()) self->checkPayStatus(std::move(answer));
       },
-      [weak, series, lastQuery](const std::optional<std::string>&) {
+      [weak] {
         auto self = weak.lock();
-        if (!self || series != self->statusSeries_) return;
-        if (self->retryCount_ < lastQuery) {
-          ++self->retryCount_;
-          self->scheduleStatusQuery();
-          return;
-        }
+        if (!self) return;
+        self->hideProgressHUD();
         // The payment app reported the payment: without an answer it is still being processed,
         // so no state is announced that could call it unpaid.
-        self->hideProgressHUD();
+        if (self->lastQueryAnswered_) self->statusChangeNotify(self->orderStatusDetail_.get());
         self->showPayAlert(kProcessingTitle, kProcessingMessage, kProcessingAlertTag);
       });
 }
 
+void RKPayTheBillViewController::checkPayStatus(std::function<void(bool)> answer) {
+  const int side = static_cast<int>(RKPayStoreInfoCell::kLogoSide * 2);
+  auto weak = weakSelf();
+  // A reply that comes after the queries were ended (the screen was left) changes nothing.
+  RKDataHelper::shareInstance().userQueryOrderStatusByOrderID(
+      orderId_, side, side,
+      [weak, answer](const Json& data) {
+        auto self = weak.lock();
+        if (!self || !self->polling_ || !self->polling_->isRunning()) return;
+        self->lastQueryAnswered_ = true;
+        auto status = foundation::Record::fromJson<RKUserOrderStatusDetailModel>(data);
+        if (!status) status = std::make_shared<RKUserOrderStatusDetailModel>();
+        self->orderStatusDetail_ = status;
+        const bool paid = status->orderPaymentResult && status->orderPaymentResult->orderStatus.value_or("") == "2";
+        answer(paid);
+        if (!paid) return;
+        self->hideProgressHUD();
+        self->statusChangeNotify(status.get());
+        self->pushResult(status);
+      },
+      [weak, answer](const std::optional<std::string>&) {
+        auto self = weak.lock();
+        if (!self || !self->polling_ || !self->polling_->isRunning()) return;
+        self->lastQueryAnswered_ = false;
+        answer(false);
+      });
+}
+
 void RKPayTheBillViewController::statusChangeNotify(const RKUserOrderStatusDetailModel* status) {
-  Json info;
   const RKUserOrderPaymentResult* result = status ? status->orderPaymentResult.get() : nullptr;
-  const std::string orderNo = orderInfo_ && orderInfo_->orderNo ? *orderInfo_->orderNo : "";
+  RKOrderPaymentEnd::Status notice;
+  notice.id = result && result->orderNumber ? *result->orderNumber
+                                            : orderInfo_ && orderInfo_->orderNo ? *orderInfo_->orderNo : "";
   if (status) {
-    info["id"] = result && result->orderNumber ? *result->orderNumber : orderNo;
-    info["status"] = result && result->orderStatus ? *result->orderStatus : "1";
-    info["ovPayment"] = status->ovPaymentAmount.value_or("");
-    info["thirdPayment"] = status->thirdPaymentAmount.value_or("");
-  } else {
-    info["id"] = orderNo;
-    info["status"] = "1";
-    info["ovPayment"] = "";
-    info["thirdPayment"] = "";
+    if (result && result->orderStatus) notice.status = *result->orderStatus;
+    notice.ovPayment = status->ovPaymentAmount.value_or("");
+    notice.thirdPayment = status->thirdPaymentAmount.value_or("");
   }
-  foundation::NotificationCenter::defaultCenter().postNotification(kStatusNotification, this, info);
+  RKOrderPaymentEnd::announce(this, notice);
 }
 
 void RKPayTheBillViewController::showPayAlert(const char* title, const char* message, int tag) {
   auto weak = weakSelf();
-  auto alert = std::make_shared<ui::AlertView>(title, message, std::nullopt, std::vector<std::string>{kAlertButton},
-                                               [weak](ui::AlertView& alertView, int index) {
-                                                 if (auto self = weak.lock()) {
-                                                   self->alertViewClickedButtonAtIndex(alertView, index);
-                                                 }
-                                               });
-  alert->setTag(tag);
-  alert->show();
+  RKOrderPaymentEnd::showAlert(title, message, tag, [weak] {
+    if (auto self = weak.lock()) self->onReturnBtnClicked();
+  });
 }
-
-void RKPayTheBillViewController::alertViewClickedButtonAtIndex(ui::AlertView&, int) { onReturnBtnClicked(); }
 
 void RKPayTheBillViewController::pushResult(std::shared_ptr<RKUserOrderStatusDetailModel> status) {
   auto result = std::make_shared<RKPayResultViewController>();

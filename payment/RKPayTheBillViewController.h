@@ -1,20 +1,21 @@
 #pragma once
 
+#include "payment/RKOrderPaymentEnd.h"
+#include "payment/RKPaymentAppListener.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Scheduler.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "shell/RKBaseController.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class RKOrderInfoPrivilegesModel;
+class RKOrderStatusPolling;
 class RKPayableCell;
 class RKUserOrderInfoModel;
 class RKUserOrderStatusDetailModel;
@@ -34,12 +35,12 @@ class RKPayTheBillViewController : public RKBaseController,
   static constexpr const char* kHelpImage = "ic_help";
   static constexpr int kHelpButtonTag = 1;
   static constexpr const char* kHelpPath = "/html/static/maidanexplain.html";
-  static constexpr const char* kStatusNotification = "NOTIFICATION_ORDERSTATUS_UPDATE";
-  static constexpr const char* kFailedTitle = "订单支付失败,Orvalo余额已冻结";
-  static constexpr const char* kFailedMessage = "可在\"我的Orvalo-我的订单\"中取消订单，解除冻结";
+  static constexpr const char* kStatusNotification = RKOrderPaymentEnd::kStatusNotification;
+  static constexpr const char* kFailedTitle = RKOrderPaymentEnd::kFailedTitle;
+  static constexpr const char* kFailedMessage = RKOrderPaymentEnd::kFailedMessage;
   static constexpr const char* kProcessingTitle = "订单处理中";
   static constexpr const char* kProcessingMessage = "支付结果确认中，请稍后在\"我的Orvalo-我的订单\"中查看";
-  static constexpr const char* kAlertButton = "确定";
+  static constexpr const char* kAlertButton = RKOrderPaymentEnd::kAlertButton;
   static constexpr int kFailedAlertTag = 2;
   static constexpr int kProcessingAlertTag = 3;
   static constexpr const char* kCalculatingMessage = "正在计算优惠金额，请稍候";
@@ -66,10 +67,10 @@ class RKPayTheBillViewController : public RKBaseController,
   void clickHelpBtn();
   void clickPayBtn();
   void openAlipayWithOrderNum(const std::string& orderNum);
-  void alipayComplete(const foundation::Notification& notification);
-  void checkPayStatus();
+  void alipayComplete(bool paid);
+  // One status query; `answer` hears whether it settled the payment.
+  void checkPayStatus(std::function<void(bool settled)> answer);
   void statusChangeNotify(const RKUserOrderStatusDetailModel* status);
-  void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex);
 
   // State
   const std::shared_ptr<RKUserOrderInfoModel>& orderInfo() const { return orderInfo_; }
@@ -83,7 +84,7 @@ class RKPayTheBillViewController : public RKBaseController,
   const std::string& userAccountDeduction() const { return userAccountDeduction_; }
   const std::string& ovbDiscountRmb() const { return ovbDiscountRmb_; }
   const std::shared_ptr<RKUserOrderStatusDetailModel>& orderStatusDetail() const { return orderStatusDetail_; }
-  int retryCount() const { return retryCount_; }
+  int retryCount() const;
   bool isCalculating() const { return calculating_; }
 
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
@@ -117,7 +118,6 @@ class RKPayTheBillViewController : public RKBaseController,
   std::string balanceParameter() const;
   std::string ovbBalanceParameter() const;
   double amount() const;
-  void scheduleStatusQuery();
   void showPayAlert(const char* title, const char* message, int tag);
   void pushResult(std::shared_ptr<RKUserOrderStatusDetailModel> status);
   std::weak_ptr<RKPayTheBillViewController> weakSelf();
@@ -134,19 +134,16 @@ class RKPayTheBillViewController : public RKBaseController,
   // successful calculation.
   std::optional<std::string> calculatedFor_;
   std::shared_ptr<RKUserOrderStatusDetailModel> orderStatusDetail_;
-  int retryCount_ = 0;
   // Each calculation gets the next number; a reply whose number is not the latest is stale.
   unsigned calculation_ = 0;
   bool calculating_ = false;
   bool paying_ = false;
-  // Each series of status queries gets the next number, so a pending query of an earlier series
-  // never runs on.
-  unsigned statusSeries_ = 0;
-  foundation::TimerId statusTimer_ = 0;
+  bool lastQueryAnswered_ = false;
+  std::shared_ptr<RKOrderStatusPolling> polling_;
 
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ui::Button> payBtn_;
   // One amount row for the screen's life: reloads never take the field from the user.
   std::shared_ptr<RKPayableCell> payableCell_;
-  foundation::NotificationCenter::ObserverToken alipayObserver_ = 0;
+  RKPaymentAppListener paymentApp_;
 };

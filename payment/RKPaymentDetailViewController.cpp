@@ -6,15 +6,10 @@
 #include "payment/Alipay.h"
 #include "payment/RKGetCashDetailsCells.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/NSDate+Format.h"
 
 #include <cstdlib>
-
-RKPaymentDetailViewController::~RKPaymentDetailViewController() {
-  if (alipayObserver_) foundation::NotificationCenter::defaultCenter().removeObserver(alipayObserver_);
-}
 
 void RKPaymentDetailViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
@@ -24,21 +19,8 @@ void RKPaymentDetailViewController::viewDidLoad() {
 
 void RKPaymentDetailViewController::setUI() {
   setTitle(kTitle);
-  auto root = view();
-  const double width = root->bounds().size.width;
-  root->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
-  // The view reaches under the bar: the list starts below it.
-  tableView_ = std::make_shared<ui::TableView>(
-      ui::Rect{{0, ui::NavigationBar::height}, {root->bounds().size.width, root->bounds().size.height - ui::NavigationBar::height}},
-      ui::TableViewStyle::Grouped);
-  tableView_->setBackgroundColor(Utils::colorWithHexString("#f4f4f4"));
-  tableView_->setDataSource(selfAs<ui::TableViewDataSource>());
-  tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
-  tableView_->setAllowsSelection(false);
-  tableView_->registerCell(RKGetCashDetailsFirstCell::kIdentifier,
-                           [] { return std::make_shared<RKGetCashDetailsFirstCell>(); });
-  tableView_->registerCell(RKGetCashDetailsCell::kIdentifier, [] { return std::make_shared<RKGetCashDetailsCell>(); });
-  root->addSubview(tableView_);
+  addDetailTable();
+  const double width = view()->bounds().size.width;
 
   tableFootView_ = std::make_shared<ui::View>(ui::Rect{{0, 0}, {width, 60}});
   payBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{8, 6}, {width - 16, 48}});
@@ -76,16 +58,14 @@ void RKPaymentDetailViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
   std::weak_ptr<RKPaymentDetailViewController> weak =
       std::static_pointer_cast<RKPaymentDetailViewController>(shared_from_this());
-  alipayObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
-      this, Alipay::kCompleteNotification, [weak](const foundation::Notification& notification) {
-        if (auto self = weak.lock()) self->alipayComplete(notification);
-      });
+  paymentApp_.start(this, [weak](bool paid) {
+    if (auto self = weak.lock()) self->alipayComplete(paid);
+  });
 }
 
 void RKPaymentDetailViewController::viewWillDisappear(bool animated) {
   RKBaseController::viewWillDisappear(animated);
-  foundation::NotificationCenter::defaultCenter().removeObserver(alipayObserver_);
-  alipayObserver_ = 0;
+  paymentApp_.stop();
 }
 
 void RKPaymentDetailViewController::clickPayBtn() {
@@ -94,12 +74,7 @@ void RKPaymentDetailViewController::clickPayBtn() {
                                       paymentModel_->totalFee);
 }
 
-void RKPaymentDetailViewController::alipayComplete(const foundation::Notification& notification) {
-  bool paid = false;
-  if (notification.userInfo.is_object()) {
-    auto found = notification.userInfo.find(Alipay::kResultKey);
-    paid = found != notification.userInfo.end() && found->is_boolean() && found->get<bool>();
-  }
+void RKPaymentDetailViewController::alipayComplete(bool paid) {
   std::weak_ptr<RKPaymentDetailViewController> weak =
       std::static_pointer_cast<RKPaymentDetailViewController>(shared_from_this());
   auto alert = std::make_shared<ui::AlertView>(paid ? kPaidTitle : kNotPaidTitle, "", std::nullopt,

@@ -112,16 +112,14 @@ void RKStorePaymentViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
   observeTextChanges([this] { textFieldChange(); });
   std::weak_ptr<RKStorePaymentViewController> weak = std::static_pointer_cast<RKStorePaymentViewController>(shared_from_this());
-  alipayObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
-      this, Alipay::kCompleteNotification, [weak](const foundation::Notification& notification) {
-        if (auto self = weak.lock()) self->alipayComplete(notification);
-      });
+  paymentApp_.start(this, [weak](bool paid) {
+    if (auto self = weak.lock()) self->alipayComplete(paid);
+  });
 }
 
 void RKStorePaymentViewController::viewWillDisappear(bool animated) {
   RKBaseController::viewWillDisappear(animated);
-  foundation::NotificationCenter::defaultCenter().removeObserver(alipayObserver_);
-  alipayObserver_ = 0;
+  paymentApp_.stop();
 }
 
 // The payment must not be left half-way by a swipe; the back button still works.
@@ -187,16 +185,7 @@ void RKStorePaymentViewController::generateTradeNO() {
       });
 }
 
-void RKStorePaymentViewController::alipayComplete(const foundation::Notification& notification) {
-  bool paid = false;
-  if (notification.userInfo.is_object()) {
-    auto found = notification.userInfo.find(Alipay::kResultKey);
-    paid = found != notification.userInfo.end() && found->is_boolean() && found->get<bool>();
-  }
-  showResultAlert(paid);
-}
-
-void RKStorePaymentViewController::showResultAlert(bool paid) {
+void RKStorePaymentViewController::alipayComplete(bool paid) {
   std::weak_ptr<RKStorePaymentViewController> weak = std::static_pointer_cast<RKStorePaymentViewController>(shared_from_this());
   auto alert = std::make_shared<ui::AlertView>(
       paid ? kPaidTitle : kNotPaidTitle, "", std::nullopt, std::vector<std::string>{kAlertButton},

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Json.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "payment/RKPaymentAppListener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "shell/RKBaseController.h"
@@ -54,7 +54,8 @@ class RKStorePaymentViewController : public RKBaseController,
   void textFieldChange();
   void clickRechargeBtn();
   void clickRightBtn();
-  void alipayComplete(const foundation::Notification& notification);
+  // The result alert; its button leaves the screen.
+  void alipayComplete(bool paid);
 
   // The amount of a typed count in yuan, "%.2f": its leading whole number (blanks skipped, a sign
   // allowed; 0 when it starts with none) times 0.06.
@@ -79,7 +80,6 @@ class RKStorePaymentViewController : public RKBaseController,
  private:
   void setUI();
   void generateTradeNO();
-  void showResultAlert(bool paid);
 
   std::string storeId_, storeName_, residueNum_;
   std::optional<std::string> countStr_, moneyStr_;
@@ -87,5 +87,5 @@ class RKStorePaymentViewController : public RKBaseController,
   std::shared_ptr<ui::View> footView_;
   std::shared_ptr<ui::Button> payBtn_;
   std::shared_ptr<ui::View> sectionFooter_;
-  foundation::NotificationCenter::ObserverToken alipayObserver_ = 0;
+  RKPaymentAppListener paymentApp_;
 };

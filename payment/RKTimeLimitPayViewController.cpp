@@ -13,7 +13,6 @@
 #include "payment/RKUserGoodsOrderDetailViewController.h"
 #include "platform/foundation/Record.h"
 #include "platform/sdk/Analytics.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -46,11 +45,6 @@ std::shared_ptr<RKTimeLimitPayViewController> RKTimeLimitPayViewController::with
   auto screen = std::make_shared<RKTimeLimitPayViewController>();
   if (arguments.is_object() && arguments.contains("adId")) screen->setAdId(RKTimeLimitPayTextOf(arguments["adId"]));
   return screen;
-}
-
-RKTimeLimitPayViewController::~RKTimeLimitPayViewController() {
-  if (alipayObserver_) foundation::NotificationCenter::defaultCenter().removeObserver(alipayObserver_);
-  if (polling_) polling_->cancel();
 }
 
 std::weak_ptr<RKTimeLimitPayViewController> RKTimeLimitPayViewController::weakSelf() {
@@ -114,18 +108,16 @@ void RKTimeLimitPayViewController::viewDidLoad() {
 
 void RKTimeLimitPayViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
-  if (alipayObserver_) return;
+  if (paymentApp_.isListening()) return;
   auto weak = weakSelf();
-  alipayObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
-      this, Alipay::kCompleteNotification, [weak](const foundation::Notification& notification) {
-        if (auto self = weak.lock()) self->alipayComplete(notification);
-      });
+  paymentApp_.start(this, [weak](bool paid) {
+    if (auto self = weak.lock()) self->alipayComplete(paid);
+  });
 }
 
 void RKTimeLimitPayViewController::viewWillDisappear(bool animated) {
   RKBaseController::viewWillDisappear(animated);
-  if (alipayObserver_) foundation::NotificationCenter::defaultCenter().removeObserver(alipayObserver_);
-  alipayObserver_ = 0;
+  paymentApp_.stop();
 }
 
 bool RKTimeLimitPayViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) { return false; }
@@ -359,14 +351,9 @@ void RKTimeLimitPayViewController::openAlipayWithOrderNum(const std::string& ord
                                                 order ? order->thirdPaymentAmount : std::nullopt);
 }
 
-void RKTimeLimitPayViewController::alipayComplete(const foundation::Notification& notification) {
+void RKTimeLimitPayViewController::alipayComplete(bool paid) {
   // Only a payment this screen started is followed up.
   if (!paying_ || !orderPayModel_) return;
-  bool paid = false;
-  if (notification.userInfo.is_object()) {
-    auto found = notification.userInfo.find(Alipay::kResultKey);
-    paid = found != notification.userInfo.end() && found->is_boolean() && found->get<bool>();
-  }
   if (!paid) {
     statusChangeNotify(nullptr);
     showPayAlert(kFailedTitle, kFailedMessage, kFailedAlertTag);
@@ -397,7 +384,7 @@ void RKTimeLimitPayViewController::checkPayStatus(std::function<void(bool)> answ
       orderPayModel_->orderId.value_or(""), kImageSize, kImageSize,
       [weak, answer](const Json& data) {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || !self->polling_ || !self->polling_->isRunning()) return;
         self->lastQueryAnswered_ = true;
         auto reply = foundation::Record::fromJson<RKUserProductOrderPayModel>(data);
         if (reply) self->orderPayModel_->orderPaymentResult = reply->orderPaymentResult;
@@ -414,28 +401,24 @@ void RKTimeLimitPayViewController::checkPayStatus(std::function<void(bool)> answ
       },
       [weak, answer](const std::optional<std::string>&) {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || !self->polling_ || !self->polling_->isRunning()) return;
         self->lastQueryAnswered_ = false;
         answer(false);
       });
 }
 
 void RKTimeLimitPayViewController::statusChangeNotify(const RKUserProductOrderPayModel* order) {
-  Json info;
   const std::string orderNo = orderPayModel_ ? orderPayModel_->orderNo.value_or("") : "";
+  RKOrderPaymentEnd::Status notice;
+  notice.id = orderNo;
   if (order) {
     const auto* result = order->orderPaymentResult.get();
-    info["id"] = result && result->orderNumber ? *result->orderNumber : order->orderNo.value_or(orderNo);
-    info["status"] = result && result->orderStatus ? *result->orderStatus : "1";
-    info["ovPayment"] = order->ovPaymentAmount.value_or("");
-    info["thirdPayment"] = order->thirdPaymentAmount.value_or("");
-  } else {
-    info["id"] = orderNo;
-    info["status"] = "1";
-    info["ovPayment"] = "";
-    info["thirdPayment"] = "";
+    notice.id = result && result->orderNumber ? *result->orderNumber : order->orderNo.value_or(orderNo);
+    if (result && result->orderStatus) notice.status = *result->orderStatus;
+    notice.ovPayment = order->ovPaymentAmount.value_or("");
+    notice.thirdPayment = order->thirdPaymentAmount.value_or("");
   }
-  foundation::NotificationCenter::defaultCenter().postNotification(kStatusNotification, this, info);
+  RKOrderPaymentEnd::announce(this, notice);
 }
 
 void RKTimeLimitPayViewController::pushOrderDetail(bool isFromPay) {
@@ -448,11 +431,8 @@ void RKTimeLimitPayViewController::pushOrderDetail(bool isFromPay) {
 
 void RKTimeLimitPayViewController::showPayAlert(const char* title, const char* message, int tag) {
   auto weak = weakSelf();
-  auto alert = std::make_shared<ui::AlertView>(title, message, std::nullopt, std::vector<std::string>{kAlertButton},
-                                               [weak](ui::AlertView&, int) {
-                                                 // The order stays at the service; this screen is done.
-                                                 if (auto self = weak.lock()) self->onReturnBtnClicked();
-                                               });
-  alert->setTag(tag);
-  alert->show();
+  // The order stays at the service; this screen is done.
+  RKOrderPaymentEnd::showAlert(title, message, tag, [weak] {
+    if (auto self = weak.lock()) self->onReturnBtnClicked();
+  });
 }

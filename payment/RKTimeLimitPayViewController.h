@@ -1,7 +1,8 @@
 #pragma once
 
+#include "payment/RKOrderPaymentEnd.h"
+#include "payment/RKPaymentAppListener.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 #include "shell/RKBaseController.h"
 
@@ -16,7 +17,6 @@ class RKUserProductOrderDetailModel;
 class RKUserProductOrderPayModel;
 
 namespace ui {
-class AlertView;
 class Button;
 class Label;
 }  // namespace ui
@@ -37,11 +37,11 @@ class RKTimeLimitPayViewController : public RKBaseController,
   static constexpr const char* kHelpImage = "ic_help";
   static constexpr int kHelpButtonTag = 1;
   static constexpr const char* kHelpPath = "/html/static/product_order_help.html";
-  static constexpr const char* kStatusNotification = "NOTIFICATION_ORDERSTATUS_UPDATE";
+  static constexpr const char* kStatusNotification = RKOrderPaymentEnd::kStatusNotification;
   static constexpr const char* kNoAddressMessage = "请填写地址";
-  static constexpr const char* kFailedTitle = "订单支付失败,Orvalo余额已冻结";
-  static constexpr const char* kFailedMessage = "可在\"我的Orvalo-我的订单\"中取消订单，解除冻结";
-  static constexpr const char* kAlertButton = "确定";
+  static constexpr const char* kFailedTitle = RKOrderPaymentEnd::kFailedTitle;
+  static constexpr const char* kFailedMessage = RKOrderPaymentEnd::kFailedMessage;
+  static constexpr const char* kAlertButton = RKOrderPaymentEnd::kAlertButton;
   static constexpr int kFailedAlertTag = 2;
   static constexpr int kProcessingAlertTag = 3;
   static constexpr int kImageSize = 156;
@@ -49,7 +49,6 @@ class RKTimeLimitPayViewController : public RKBaseController,
 
   // Arguments from the screen factory: "adId" (text or number).
   static std::shared_ptr<RKTimeLimitPayViewController> withArguments(const Json& arguments);
-  ~RKTimeLimitPayViewController() override;
 
   void setAdId(const std::string& adId) { adId_ = adId; }
   const std::string& adId() const { return adId_; }
@@ -64,7 +63,7 @@ class RKTimeLimitPayViewController : public RKBaseController,
   void clickDoneBtn();
   void openAddress();
   void openAlipayWithOrderNum(const std::string& orderNum);
-  void alipayComplete(const foundation::Notification& notification);
+  void alipayComplete(bool paid);
   // One status query; `answer` hears whether it settled the payment.
   void checkPayStatus(std::function<void(bool settled)> answer);
   void statusChangeNotify(const RKUserProductOrderPayModel* order);
@@ -118,5 +117,5 @@ class RKTimeLimitPayViewController : public RKBaseController,
   std::shared_ptr<ui::Label> thirdPayTitle_, thirdPayMoneyLabel_;
   // One goods row for the screen's life: what the user typed to the seller survives reloads.
   std::shared_ptr<RKTimeLimitPayInfoCell> infoCell_;
-  foundation::NotificationCenter::ObserverToken alipayObserver_ = 0;
+  RKPaymentAppListener paymentApp_;
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TabBar.h"
 #include "shell/RKAppDelegate.h"
+#include "shell/RKNoticeStrip.h"
 #include "shell/RKPagedListController.h"
 #include "shell/RKPaoMaView.h"
 #include "shell/RKWebViewController.h"
@@ -25,8 +26,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kTreasureMarqueeAnimation = 0.75;
 
 RKTreasureViewController::RealNameSuccessSetter& treasureRealNameSetter() {
   static RKTreasureViewController::RealNameSuccessSetter setter;
@@ -69,7 +68,7 @@ void RKTreasureViewController::setUI() {
   root->setBackgroundColor(Utils::colorWithHexString("#f5f5f5"));
   const double w = root->bounds().width();
   // The strip waits behind the navigation bar until a notice slides it down.
-  paoMaView_ = std::make_shared<RKPaoMaView>(ui::Rect(0, 21, w, kMarqueeHeight));
+  paoMaView_ = std::make_shared<RKPaoMaView>(ui::Rect(0, 21, w, RKNoticeStrip::kHeight));
   root->addSubview(paoMaView_);
   tableView_ = std::make_shared<ui::TableView>(
       ui::Rect(0, ui::NavigationBar::height, w, root->bounds().height() - ui::NavigationBar::height - ui::TabBar::height),
@@ -345,31 +344,10 @@ void RKTreasureViewController::getNotifyData() {
 }
 
 void RKTreasureViewController::showNotice(const Json& data) {
-  if (!data.is_object()) return;
-  auto content = data.find("content");
-  if (content == data.end() || !content->is_string() || content->get<std::string>().empty()) return;
-  long seconds = 0;
-  if (auto viewSec = data.find("viewSec"); viewSec != data.end()) {
-    seconds = static_cast<long>(foundation::RecordFields::readInteger(*viewSec).value_or(0));
-  }
-  paoMaView_->showText(content->get<std::string>(), "#ff8f93", "#e3383e");
-  std::weak_ptr<RKTreasureViewController> weak = std::static_pointer_cast<RKTreasureViewController>(shared_from_this());
-  paoMaView_->startDurationSeconds(seconds, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    ui::View::animate(kTreasureMarqueeAnimation, [self] {
-      const double w = self->view()->bounds().width();
-      self->paoMaView_->setFrame({0, 21, w, kMarqueeHeight});
-      ui::Rect table = self->tableView_->frame();
-      self->tableView_->setFrame({0, 64, w, table.height() + kMarqueeHeight});
-    });
-  });
-  ui::View::animate(kTreasureMarqueeAnimation, [this] {
-    const double w = view()->bounds().width();
-    paoMaView_->setFrame({0, 63, w, kMarqueeHeight});
-    ui::Rect table = tableView_->frame();
-    tableView_->setFrame({0, 105, w, table.height() - kMarqueeHeight});
-  });
+  auto notice = RKNoticeStrip::noticeIn(data);
+  if (!notice) return;
+  paoMaView_->showText(notice->text, "#ff8f93", "#e3383e");
+  RKNoticeStrip::slideIn(view(), paoMaView_, tableView_, notice->seconds);
 }
 
 // ---- launching push ----

@@ -30,7 +30,6 @@ class RKTreasureViewController : public RKBaseController,
   static constexpr const char* kUnlockTitle = "开启财富之旅";
   static constexpr const char* kIncomeKey = "USERDEFAULTS_USER_INCOME";
   static constexpr const char* kNotifyLayout = "1";
-  static constexpr double kMarqueeHeight = 42;
 
   ~RKTreasureViewController() override;
 

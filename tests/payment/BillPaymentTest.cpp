@@ -7,10 +7,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/DesktopPayment.h"
 #include "tests/payment/BillScreenTest.h"
+#include "tests/payment/OrderPaymentSteps.h"
 
 #include <gmock/gmock.h>
 
-#include <atomic>
 #include <memory>
 
 namespace bill_payment_test {
@@ -31,19 +31,8 @@ Json statusReply(const std::string& status, const std::string& third = "30.00") 
                     {"privilegeInfos", Json::array({Json{{"privilegeContent", "满50减5"}, {"privilegeDiscount", "5"}}})}}}};
 }
 
-class BillPaymentTest : public BillScreenTest {
+class BillPaymentTest : public paymenttest::OrderPaymentSteps<BillScreenTest> {
  protected:
-  void SetUp() override {
-    BillScreenTest::SetUp();
-    token = foundation::NotificationCenter::defaultCenter().addObserver(
-        this, RKPayTheBillViewController::kStatusNotification,
-        [this](const foundation::Notification& n) { announcements.push_back(n.userInfo); });
-  }
-  void TearDown() override {
-    foundation::NotificationCenter::defaultCenter().removeObserver(token);
-    BillScreenTest::TearDown();
-  }
-
   // The scripted order 77 with a bill of 50 whose split leaves `third` for the payment app.
   RKPayTheBillViewController& readyToPay(const std::string& third) {
     service().route("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*",
@@ -59,22 +48,13 @@ class BillPaymentTest : public BillScreenTest {
     return bill;
   }
 
-  // Counts the status queries and answers each with the next scripted state ("" fails it).
+  // Answers each status query with the next scripted state ("" fails it).
   void scriptStatus(std::vector<std::string> states) {
-    auto count = statusQueries;
-    service().route("GET", "/v2/api/userpay/order/status", [count, states](const devservice::RecordedRequest&) {
-      const size_t n = (*count)++;
-      const std::string state = n < states.size() ? states[n] : states.back();
-      if (state.empty()) return devservice::Reply::envelope(nullptr, 0, "查询失败");
-      return devservice::Reply::envelope(statusReply(state));
-    });
+    OrderPaymentSteps::scriptStatus("/v2/api/userpay/order/status", std::move(states),
+                                    [](const std::string& state) { return statusReply(state); });
   }
 
   size_t queries() { return service().requestCount("GET", "/v2/api/userpay/order/status"); }
-
-  std::shared_ptr<std::atomic<size_t>> statusQueries = std::make_shared<std::atomic<size_t>>(0);
-  std::vector<Json> announcements;
-  foundation::NotificationCenter::ObserverToken token = 0;
 };
 
 TEST_F(BillPaymentTest, NothingLeftGoesStraightToTheResult) {
@@ -108,9 +88,7 @@ TEST_F(BillPaymentTest, NothingLeftButNotCompletedShowsTheFailedAlertAndLeaves) 
   EXPECT_EQ(driver->alert()->message(), "可在\"我的Orvalo-我的订单\"中取消订单，解除冻结");
   ASSERT_EQ(announcements.size(), 1u);
   EXPECT_EQ(announcements[0]["status"], "1");
-  driver->answerAlert("确定");
-  driver->settle();
-  EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
+  closeAlertAndExpectLeft();
 }
 
 TEST_F(BillPaymentTest, AFailedPaymentCallToastsAndStays) {
@@ -183,35 +161,19 @@ TEST_F(BillPaymentTest, StatusQueriesBackOffUntilPaidOrProcessing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    *statusQueries = 0;
     announcements.clear();
     auto& bill = readyToPay("30.00");
     service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1")));
     scriptStatus(c.states);
     service().clearLog();
     sdks.payment->script("9000");
-    const size_t before = sdks.payment->orders().size();
-    ASSERT_TRUE(driver->tap(bill.payBtn()));
-    ASSERT_TRUE(waitFor([&] { return sdks.payment->orders().size() > before; }))
-        << service().requestCount("POST", "/v2/api/userpay/order/payment") << " " << driver->describe();
-    clock().runPending();
+    ASSERT_NO_FATAL_FAILURE(payThroughTheApp(bill.payBtn()));
     EXPECT_TRUE(driver->isProgressShowing());
     EXPECT_EQ(bill.retryCount(), 0);
     // Nothing goes out at once; then one query after 1, 2, 3 and 5 seconds, each after the last
     // one's answer.
-    const double pauses[] = {1, 2, 3, 5};
-    size_t expected = 0;
-    for (double pause : pauses) {
-      if (expected == c.queries) break;
-      clock().advance(pause - 0.1);
-      EXPECT_EQ(queries(), expected) << "before the pause of " << pause << " s";
-      clock().advance(0.1);
-      ++expected;
-      ASSERT_TRUE(waitFor([&] { return queries() == expected; }))
-          << "after the pause of " << pause << " s: " << queries() << " queries, retry " << bill.retryCount();
-      ASSERT_TRUE(waitFor([&] { return bill.retryCount() >= static_cast<int>(expected) || driver->alert() ||
-                                       driver->topScreenName() != "RKPayTheBillViewController"; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(passStatusPauses({1, 2, 3, 5}, c.queries, [&] { return queries(); }, true,
+                                             [&] { return bill.retryCount(); }, "RKPayTheBillViewController"));
     ASSERT_TRUE(waitFor([&] { return driver->alert() || driver->topScreenName() == "RKPayResultViewController"; }));
     clock().advance(10);
     EXPECT_EQ(queries(), c.queries);
@@ -232,9 +194,7 @@ TEST_F(BillPaymentTest, StatusQueriesBackOffUntilPaidOrProcessing) {
       if (std::string(c.name) == "never paid") {
         EXPECT_FALSE(screenshot("bill-processing").empty());
       }
-      driver->answerAlert("确定");
-      driver->settle();
-      EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
+      closeAlertAndExpectLeft();
     }
   }
 }
@@ -243,17 +203,13 @@ TEST_F(BillPaymentTest, ACancelledPaymentAnnouncesUnpaidAndShowsTheFailedAlert) 
   auto& bill = readyToPay("30.00");
   service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1")));
   sdks.payment->script("6001");
-  ASSERT_TRUE(driver->tap(bill.payBtn()));
-  ASSERT_TRUE(waitFor([&] { return !sdks.payment->orders().empty(); }));
-  clock().runPending();
+  ASSERT_NO_FATAL_FAILURE(payThroughTheApp(bill.payBtn()));
   ASSERT_EQ(announcements.size(), 1u);
   EXPECT_EQ(announcements[0], (Json{{"id", "T777"}, {"status", "1"}, {"ovPayment", ""}, {"thirdPayment", ""}}));
   ASSERT_NE(driver->alert(), nullptr);
   EXPECT_EQ(driver->alert()->title(), RKPayTheBillViewController::kFailedTitle);
   EXPECT_FALSE(screenshot("bill-failed").empty());
-  driver->answerAlert("确定");
-  driver->settle();
-  EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
+  closeAlertAndExpectLeft();
   EXPECT_EQ(queries(), 0u);
 }
 

@@ -13,11 +13,11 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/DesktopPayment.h"
 #include "platform/ui/TextField.h"
+#include "tests/payment/OrderPaymentSteps.h"
 #include "tests/payment/PaymentScreenTest.h"
 
 #include <gmock/gmock.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,19 +52,8 @@ Json orderReply(const std::string& status, const std::string& third) {
               {"orderPaymentResult", Json{{"orderNumber", "G66"}, {"orderStatus", status}}}};
 }
 
-class GoodsPurchaseTest : public paymenttest::PaymentScreenTest {
+class GoodsPurchaseTest : public paymenttest::OrderPaymentSteps<paymenttest::PaymentScreenTest> {
  protected:
-  void SetUp() override {
-    PaymentScreenTest::SetUp();
-    token = foundation::NotificationCenter::defaultCenter().addObserver(
-        this, RKTimeLimitPayViewController::kStatusNotification,
-        [this](const foundation::Notification& n) { announcements.push_back(n.userInfo); });
-  }
-  void TearDown() override {
-    foundation::NotificationCenter::defaultCenter().removeObserver(token);
-    PaymentScreenTest::TearDown();
-  }
-
   // The purchase pushed over a stand-in of the goods detail, as the goods detail pushes it.
   RKTimeLimitPayViewController& openPurchase(const std::string& adId = "88") {
     auto goods = std::make_shared<RKBaseController>();
@@ -115,18 +104,11 @@ class GoodsPurchaseTest : public paymenttest::PaymentScreenTest {
 
   // Answers each status query with the next scripted state ("" fails it).
   void scriptStatus(std::vector<std::string> states) {
-    auto count = std::make_shared<std::atomic<size_t>>(0);
-    service().route("GET", "/v2/api/userProductPay/order/detail/66", [count, states](const devservice::RecordedRequest&) {
-      const size_t n = (*count)++;
-      const std::string state = n < states.size() ? states[n] : states.back();
-      if (state.empty()) return devservice::Reply::envelope(nullptr, 0, "查询失败");
-      return devservice::Reply::envelope(orderReply(state, "12.50"));
-    });
+    OrderPaymentSteps::scriptStatus("/v2/api/userProductPay/order/detail/66", std::move(states),
+                                    [](const std::string& state) { return orderReply(state, "12.50"); });
   }
 
   std::shared_ptr<ui::NavigationController> stack;
-  std::vector<Json> announcements;
-  foundation::NotificationCenter::ObserverToken token = 0;
 };
 
 TEST_F(GoodsPurchaseTest, TheGoodsLineWithACoinPart) {
@@ -265,9 +247,7 @@ TEST_F(GoodsPurchaseTest, NothingLeftButUnpaidShowsTheFailedAlertAndLeaves) {
   EXPECT_EQ(driver->alert()->message(), "可在\"我的Orvalo-我的订单\"中取消订单，解除冻结");
   ASSERT_EQ(announcements.size(), 1u);
   EXPECT_EQ(announcements[0]["status"], "1");
-  driver->answerAlert("确定");
-  driver->settle();
-  EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
+  closeAlertAndExpectLeft();
 }
 
 // One order at a time: taps while the payment call runs make no second order.
@@ -334,23 +314,12 @@ TEST_F(GoodsPurchaseTest, StatusQueriesBackOffUntilPaidOrProcessing) {
     scriptStatus(c.states);
     service().clearLog();
     sdks.payment->script("9000");
-    const size_t before = sdks.payment->orders().size();
-    ASSERT_TRUE(driver->tap(purchase.doneBtn()));
-    ASSERT_TRUE(waitFor([&] { return sdks.payment->orders().size() > before; }));
-    clock().runPending();
+    ASSERT_NO_FATAL_FAILURE(payThroughTheApp(purchase.doneBtn()));
     EXPECT_TRUE(driver->isProgressShowing());
-    const auto& pauses = RKOrderStatusPolling::delays();
-    size_t expected = 0;
-    for (double pause : pauses) {
-      if (expected == c.queries) break;
-      clock().advance(pause - 0.1);
-      EXPECT_EQ(queries(), expected) << "before the pause of " << pause << " s";
-      clock().advance(0.1);
-      ++expected;
-      ASSERT_TRUE(waitFor([&] { return queries() >= expected; }));
-      ASSERT_TRUE(waitFor([&] { return purchase.retryCount() >= static_cast<int>(expected) || driver->alert() ||
-                                       driver->topScreenName() != "RKTimeLimitPayViewController"; }));
-    }
+    // A paid order's detail may ask for the order at once: the count need only be reached.
+    ASSERT_NO_FATAL_FAILURE(passStatusPauses(RKOrderStatusPolling::delays(), c.queries, [&] { return queries(); },
+                                             false, [&] { return purchase.retryCount(); },
+                                             "RKTimeLimitPayViewController"));
     ASSERT_TRUE(waitFor([&] { return driver->alert() || driver->topScreenName() != "RKTimeLimitPayViewController"; }));
     clock().advance(10);
     // A paid order's detail loads it once more for itself.
@@ -377,9 +346,7 @@ TEST_F(GoodsPurchaseTest, StatusQueriesBackOffUntilPaidOrProcessing) {
       if (std::string(c.name) == "never paid") {
         EXPECT_FALSE(screenshot("goods-purchase-processing").empty());
       }
-      driver->answerAlert("确定");
-      driver->settle();
-      EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
+      closeAlertAndExpectLeft();
     }
   }
 }
@@ -388,16 +355,12 @@ TEST_F(GoodsPurchaseTest, ACancelledPaymentAnnouncesUnpaidAndShowsTheFailedAlert
   auto& purchase = readyToPay("6.50");
   service().route("POST", "/v2/api/userProductPay/product/order/payment", devservice::Reply::envelope(orderReply("1", "6.50")));
   sdks.payment->script("6001");
-  ASSERT_TRUE(driver->tap(purchase.doneBtn()));
-  ASSERT_TRUE(waitFor([&] { return !sdks.payment->orders().empty(); }));
-  clock().runPending();
+  ASSERT_NO_FATAL_FAILURE(payThroughTheApp(purchase.doneBtn()));
   ASSERT_EQ(announcements.size(), 1u);
   EXPECT_EQ(announcements[0], (Json{{"id", "G66"}, {"status", "1"}, {"ovPayment", ""}, {"thirdPayment", ""}}));
   ASSERT_NE(driver->alert(), nullptr);
   EXPECT_EQ(driver->alert()->title(), RKTimeLimitPayViewController::kFailedTitle);
-  driver->answerAlert("确定");
-  driver->settle();
-  EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
+  closeAlertAndExpectLeft();
   EXPECT_EQ(queries(), 0u);
 }
 
