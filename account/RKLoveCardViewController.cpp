@@ -27,6 +27,8 @@ RKPaymentBridge::Text loveCardText(const Json& data, const char* key) {
 
 }  // namespace
 
+RKLoveCardViewController::RKLoveCardViewController() = default;
+
 RKLoveCardViewController::~RKLoveCardViewController() {
   if (observing_) foundation::NotificationCenter::defaultCenter().removeObserver(this);
 }

@@ -25,6 +25,8 @@ class RKLoveCardViewController : public RKWebViewController, public ui::WebViewD
   static constexpr const char* kSignatureSource = "webTest";
   static constexpr const char* kTitle = "爱心卡";
 
+  // Both out of line: the bridge's type is complete only in the source file.
+  RKLoveCardViewController();
   ~RKLoveCardViewController() override;
 
   void viewDidLoad() override;

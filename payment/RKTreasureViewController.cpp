@@ -203,7 +203,7 @@ std::optional<double> RKTreasureViewController::heightForRow(ui::TableView&, con
 
 std::shared_ptr<ui::TableViewCell> RKTreasureViewController::cellForRow(ui::TableView& tableView,
                                                                        const ui::IndexPath& indexPath) {
-  const RKAccountModel empty;
+  static const RKAccountModel empty{};
   const RKAccountModel& account = accountInfo_ ? *accountInfo_ : empty;
   if (indexPath.row == 0) {
     auto cell = std::dynamic_pointer_cast<RKTreasueHeadCell>(
