@@ -2,6 +2,7 @@
 
 #include "api/RKDataHelper.h"
 #include "browse/mall/RKMallTexts.h"
+#include "browse/mall/RKOfferViews.h"
 #include "model/browse/RKOnlineCommodityModel.h"
 #include "model/merchant/RKGoodsReleaseModel.h"
 #include "model/merchant/RKManagerStoreModel.h"
@@ -28,21 +29,6 @@ namespace {
 
 constexpr double kGoodsCellMargin = 15;
 
-std::shared_ptr<ui::Label> goodsLabel(double size, const char* colour) {
-  auto label = std::make_shared<ui::Label>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(colour));
-  return label;
-}
-
-std::shared_ptr<DLNLabel> goodsWrappingLabel(double size, const char* colour) {
-  auto label = std::make_shared<DLNLabel>();
-  label->setFont(ui::Font::systemFontOfSize(size));
-  label->setTextColor(HexString::colorWithHexString(colour));
-  label->setNumberOfLines(0);
-  return label;
-}
-
 double goodsScreenWidth() { return ui::Window::screenSize().width; }
 
 }  // namespace
@@ -51,12 +37,12 @@ double goodsScreenWidth() { return ui::Window::screenSize().width; }
 
 RKGoodDetailCell::RKGoodDetailCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  titleLab_ = goodsWrappingLabel(17, "#333333");
-  previewPriceLab_ = goodsLabel(18, "#e3383e");
+  titleLab_ = RKOfferViews::wrappingLabel(17, "#333333");
+  previewPriceLab_ = RKOfferViews::label(18, "#e3383e");
   previewPriceLab_->setFont(ui::Font::boldSystemFontOfSize(18));
-  marketPriceLab_ = goodsLabel(13, "#aaaaaa");
-  expressPriceLab_ = goodsLabel(13, "#999999");
-  stockLab_ = goodsLabel(13, "#999999");
+  marketPriceLab_ = RKOfferViews::label(13, "#aaaaaa");
+  expressPriceLab_ = RKOfferViews::label(13, "#999999");
+  stockLab_ = RKOfferViews::label(13, "#999999");
   stockLab_->setTextAlignment(ui::TextAlignment::Right);
   detailView_ = std::make_shared<ui::View>();
   for (const std::shared_ptr<ui::View>& v : std::initializer_list<std::shared_ptr<ui::View>>{
@@ -108,10 +94,10 @@ void RKGoodDetailCell::setCellWithPreviewData(const RKGoodsReleaseModel* goods, 
 
 RKGoodsDescpCell::RKGoodsDescpCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  descpTitleLab_ = goodsLabel(15, "#333333");
+  descpTitleLab_ = RKOfferViews::label(15, "#333333");
   descpTitleLab_->setText("宝贝详情");
-  detailLab_ = goodsWrappingLabel(14, "#666666");
-  shopNameLab_ = goodsLabel(14, "#333333");
+  detailLab_ = RKOfferViews::wrappingLabel(14, "#666666");
+  shopNameLab_ = RKOfferViews::label(14, "#333333");
   phoneBtn_ = std::make_shared<ui::Button>();
   phoneBtn_->setTitle("联系商家");
   phoneBtn_->setTitleColor(HexString::colorWithHexString("#e3383e"));

@@ -9,7 +9,7 @@ class ImageView;
 class Label;
 }  // namespace ui
 
-// The views the in-shop offer cells (the list's and the detail's) are built of.
+// The views the mall's cells (in-shop offers, the offer detail, the goods detail) are built of.
 namespace RKOfferViews {
 
 // One line in the system font of `size`, coloured "#rrggbb".
