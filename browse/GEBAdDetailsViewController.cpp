@@ -7,6 +7,7 @@
 #include "browse/GEBAdDetailsHeadCell.h"
 #include "shell/GEBAdDetailsInfoCell.h"
 #include "browse/RKAdDetailStoreInfoCell.h"
+#include "browse/RKOrderReply.h"
 #include "shell/RKAdDetailTitleCell.h"
 #include "shell/RKAdDetailVipCell.h"
 #include "model/browse/RKAdMarks.h"
@@ -525,9 +526,10 @@ void GEBAdDetailsViewController::clickBgBtn() {
 // ---- answering and earning ----
 
 void GEBAdDetailsViewController::clickEarn() {
+  // Until an ad has loaded there is no question to answer and nothing to earn.
+  if (!adDetail_) return;
   gebad::event("addetail_money");
-  static const RKAdModel kNoAd;
-  const RKAdModel& ad = adDetail_ ? *adDetail_ : kNoAd;
+  const RKAdModel& ad = *adDetail_;
   questionTitleLab_->setText(ad.questionTitle.value_or(""));
   const std::optional<std::string>* options[] = {&ad.questionOption1, &ad.questionOption2, &ad.questionOption3,
                                                  &ad.questionOption4};
@@ -634,23 +636,31 @@ void GEBAdDetailsViewController::earned(const Json& data) {
   std::weak_ptr<GEBAdDetailsViewController> weak =
       std::static_pointer_cast<GEBAdDetailsViewController>(shared_from_this());
   foundation::after(1.0, [weak, fen] {
+    // The service has credited the answer: what a first earn stores is stored even when the
+    // person has left the screen in the meantime, or the answer gate stays off.
+    const bool firstEarn = storeFirstEarn(fen);
     auto self = weak.lock();
     if (!self) return;
     self->hideProgressHUD();
     if (self->adDetail_) self->adDetail_->interested = "1";
     self->resetUIData();
-    if (gebad::defaults().boolForKey(kFirstEarnShownKey) || gebad::storedIncome() > 0) {
+    if (!firstEarn) {
       self->showEarnedTip();
       return;
     }
-    gebad::defaults().setObject(kFirstEarnShownKey, true);
-    gebad::defaults().synchronize();
     self->firstTipView_->setHidden(false);
     self->popIn(self->firstTipView_);
-    const float total = fen + gebad::storedIncome();
-    gebad::defaults().setObject(UJLoginStore::kIncomeKey, gebad::format("%f", total));
-    gebad::defaults().synchronize();
   });
+}
+
+bool GEBAdDetailsViewController::storeFirstEarn(float fen) {
+  if (gebad::defaults().boolForKey(kFirstEarnShownKey) || gebad::storedIncome() > 0) return false;
+  gebad::defaults().setObject(kFirstEarnShownKey, true);
+  gebad::defaults().synchronize();
+  const float total = fen + gebad::storedIncome();
+  gebad::defaults().setObject(UJLoginStore::kIncomeKey, gebad::format("%f", total));
+  gebad::defaults().synchronize();
+  return true;
 }
 
 void GEBAdDetailsViewController::showEarnedTip() {
@@ -817,6 +827,7 @@ void GEBAdDetailsViewController::setLikeLook(bool liked) {
 }
 
 void GEBAdDetailsViewController::clickFavor(ui::Button* sender) {
+  if (!adDetail_) return;
   gebad::event("addetail_favorite");
   const std::string& state = iLikeLab_->text();
   if (sender && sender->currentTitle() == kLikeAdTitle && state == kLikedTitle) return;
@@ -942,8 +953,8 @@ void GEBAdDetailsViewController::clickFollowStore() {
 }
 
 void GEBAdDetailsViewController::clickShare() {
-  static const RKAdModel kNoAd;
-  const RKAdModel& ad = adDetail_ ? *adDetail_ : kNoAd;
+  if (!adDetail_) return;
+  const RKAdModel& ad = *adDetail_;
   shareWithTitle(ad.shop ? ad.shop->name : std::nullopt, ad.title, ad.image, ad.shareUrl);
 }
 
@@ -956,6 +967,7 @@ void GEBAdDetailsViewController::onReturnBtnClicked() {
 }
 
 void GEBAdDetailsViewController::clickToStoreBtn(ui::Button& sender) {
+  if (!adDetail_) return;
   const std::string title = sender.currentTitle();
   if (title == kToStoreTitle) {
     gebad::event("addetail_order");
@@ -980,7 +992,8 @@ void GEBAdDetailsViewController::openPayTheBill() {
 }
 
 void GEBAdDetailsViewController::clickTostorePayBtn() {
-  if (adDetail_ && adDetail_->relatedOrderId && !adDetail_->relatedOrderId->empty()) {
+  if (!adDetail_) return;
+  if (adDetail_->relatedOrderId && !adDetail_->relatedOrderId->empty()) {
     openPayTheBill();
     return;
   }
@@ -989,8 +1002,7 @@ void GEBAdDetailsViewController::clickTostorePayBtn() {
   if (orderRequestRunning_) return;
   orderRequestRunning_ = true;
   showProgressHUD();
-  static const RKAdModel kNoAd;
-  const RKAdModel& ad = adDetail_ ? *adDetail_ : kNoAd;
+  const RKAdModel& ad = *adDetail_;
   std::weak_ptr<GEBAdDetailsViewController> weak =
       std::static_pointer_cast<GEBAdDetailsViewController>(shared_from_this());
   RKDataHelper::shareInstance().userCreatOrderWithAdvertisingID(
@@ -1000,13 +1012,12 @@ void GEBAdDetailsViewController::clickTostorePayBtn() {
         if (!self) return;
         self->orderRequestRunning_ = false;
         self->hideProgressHUD();
-        if (!data.is_object()) {
-          self->showAlertMessage(std::string("订单创建失败"));
+        // A bill without its order cannot be paid: a reply that names none made no order.
+        auto id = RKOrderReply::createdOrderId(data);
+        if (!id) {
+          self->showAlertMessage(std::string(RKOrderReply::kFailedMessage));
           return;
         }
-        std::optional<std::string> id;
-        if (data.contains("id") && data["id"].is_string()) id = data["id"].get<std::string>();
-        if (data.contains("id") && data["id"].is_number_integer()) id = std::to_string(data["id"].get<long long>());
         if (self->adDetail_) self->adDetail_->relatedOrderId = id;
         self->toStoreBtn_->setTitle(std::string(kPayBillTitle));
         self->openPayTheBill();

@@ -233,6 +233,9 @@ class GEBAdDetailsViewController : public RKBaseController,
   void rightAnswer(ui::Button& sender, int interest);
   void wrongAnswer(ui::Button& sender);
   void earned(const Json& data);
+  // A first earn (no first-earn mark and no stored income) stores both with the sum earned;
+  // returns whether it was one.
+  static bool storeFirstEarn(float fen);
   void showEarnedTip();
   void popIn(const std::shared_ptr<ui::View>& tip, double duration = 0.3);
   void fadeOut(const std::shared_ptr<ui::View>& tip);

@@ -1,6 +1,7 @@
 #include "browse/mall/RKRealityShopDetailViewController.h"
 
 #include "api/RKDataHelper.h"
+#include "browse/RKOrderReply.h"
 #include "browse/mall/RKOfferViews.h"
 #include "model/browse/RKUserRealityShopModel.h"
 #include "platform/foundation/Json.h"
@@ -235,11 +236,13 @@ void RKRealityShopDetailViewController::clickPayBtn() {
         self->hideProgressHUD();
         self->ordering_ = false;
         self->updatePayButton();
-        std::string orderId;
-        if (data.is_object()) {
-          if (auto id = foundation::RecordFields::readText(data.value("id", Json()))) orderId = *id;
+        // A bill without its order cannot be paid: a reply that names none made no order.
+        auto orderId = RKOrderReply::createdOrderId(data);
+        if (!orderId) {
+          self->showAlertMessage(std::string(RKOrderReply::kFailedMessage));
+          return;
         }
-        auto bill = ui::ScreenFactory::instantiate("RKPayment", "RKPayTheBillViewController", Json{{"orderId", orderId}});
+        auto bill = ui::ScreenFactory::instantiate("RKPayment", "RKPayTheBillViewController", Json{{"orderId", *orderId}});
         if (!bill) return;
         bill->setHidesBottomBarWhenPushed(true);
         if (auto* navigation = self->navigationController()) navigation->pushViewController(bill, true);

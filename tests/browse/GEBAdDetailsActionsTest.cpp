@@ -285,4 +285,79 @@ TEST_F(GEBAdDetailsActionsTest, FailedOrderKeepsTheTipOpen) {
   ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/v2/api/usertrade/order") == 2; }));
 }
 
+TEST_F(GEBAdDetailsActionsTest, AnOrderReplyWithoutAnIdOpensNoBill) {
+  struct Case {
+    const char* name;
+    Json data;
+  };
+  const Case cases[] = {{"no id", Json::object()},
+                        {"empty id", Json{{"id", ""}}},
+                        {"null id", Json{{"id", nullptr}}},
+                        {"a list for an id", Json{{"id", Json::array({"1"})}}},
+                        {"no object", Json("9001")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service().route("POST", "/v2/api/usertrade/order", devservice::Reply::envelope(c.data));
+    auto screen = open("101");
+    ASSERT_TRUE(screen);
+    const std::size_t orders = service().requestCount("POST", "/v2/api/usertrade/order");
+    ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
+    clock().advance(0.25);
+    ASSERT_TRUE(driver->tap(screen->toStorePayBtn()));
+    ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("订单创建失败"); }));
+    EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), orders + 1);
+    EXPECT_EQ(driver->topScreen(), screen.get());
+    EXPECT_EQ(screen->toStoreBtn()->currentTitle(), "我要到店");
+    EXPECT_FALSE(screen->adDetail()->relatedOrderId.has_value());
+    EXPECT_FALSE(screen->toStoreTipView()->isHidden());
+    stack()->popViewController(false);
+    driver->settle();
+  }
+  // A number is an id as good as its digits.
+  service().route("POST", "/v2/api/usertrade/order", devservice::Reply::envelope(Json{{"id", 9002}}));
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
+  clock().advance(0.25);
+  ASSERT_TRUE(driver->tap(screen->toStorePayBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->topScreen() != screen.get(); }));
+  EXPECT_EQ(screen->adDetail()->relatedOrderId, "9002");
+}
+
+// Until an ad has loaded there is nothing to answer, like, order or share: the buttons do nothing
+// (no panel of empty answers, no request about an ad that is not there).
+TEST_F(GEBAdDetailsActionsTest, AnAdThatFailedToLoadTakesNoAnswerLikeOrShare) {
+  service().route("GET", "/v2/api/advertising/900", devservice::Reply::envelope(nullptr, 0, "广告不存在"));
+  auto screen = std::dynamic_pointer_cast<GEBAdDetailsViewController>(
+      ui::ScreenFactory::instantiate("RKBrowse", "GEBAdDetailsViewController", Json{{"adId", "900"}}));
+  ASSERT_TRUE(screen);
+  stack()->pushViewController(screen, true);
+  driver->settle();
+  ASSERT_TRUE(waitFor([&] { return !screen->loadFailedView()->isHidden() && !driver->isProgressShowing(); }));
+  clock().advance(2.0);  // the toast goes
+  ASSERT_EQ(screen->adDetail(), nullptr);
+
+  driver->tap(screen->earnBtn());
+  driver->settle();
+  EXPECT_FALSE(panelUp(*screen));
+  EXPECT_FALSE(driver->hasText("A.(null)"));
+  EXPECT_EQ(eventCount("addetail_money"), 0);
+  driver->tap(screen->likeBtn());
+  driver->tap(screen->rightBarButton());
+  driver->settle();
+  EXPECT_EQ(sdks.share->lastRecord(), nullptr);
+  EXPECT_TRUE(screen->bgView()->isHidden());
+
+  // Once the ad has come, the same taps work. (By the time the ad's own reply is in, a like sent
+  // before it would have reached the service too.)
+  scriptAd(scriptedAd());
+  ASSERT_TRUE(driver->tap(screen->failedReloadBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen->adDetail() != nullptr && !driver->isProgressShowing(); }));
+  driver->settle();
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/advertising/favorited"), 0u);
+  tapEarn(*screen);
+  EXPECT_TRUE(panelUp(*screen));
+  EXPECT_EQ(screen->answer(1)->currentTitle(), "A.一");
+}
+
 }  // namespace addetailactionstest

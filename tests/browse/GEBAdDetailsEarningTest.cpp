@@ -36,6 +36,18 @@ class GEBAdDetailsEarningTest : public AdDetailScreenTest {
     clock().advance(1.0);
     driver->settle();
   }
+  // After a first earn: a right answer on ad 102 shows the earned tip and keeps the stored income.
+  void expectAnOrdinaryEarn() {
+    auto again = open("102");
+    ASSERT_TRUE(again);
+    tapEarn(*again);
+    answerRight(*again, 2);
+    EXPECT_FALSE(again->tipView()->isHidden());
+    EXPECT_TRUE(again->firstTipView()->isHidden());
+    EXPECT_EQ(again->earnMoney()->text(), "+ 0.250元");
+    EXPECT_EQ(defaults().objectForKey(UJLoginStore::kIncomeKey), "5.000000");
+    screenshot("addetail-earned-tip");
+  }
 };
 
 TEST_F(GEBAdDetailsEarningTest, AnswerGateByIncomeAndProfile) {
@@ -140,15 +152,35 @@ TEST_F(GEBAdDetailsEarningTest, FirstRightAnswerEarnsShowsTheFirstTipAndStoresTh
   EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("addetail_back"));
 
   // Coming back, the service reports it answered; another ad's right answer keeps the income.
-  auto again = open("102");
-  ASSERT_TRUE(again);
-  tapEarn(*again);
-  answerRight(*again, 2);
-  EXPECT_FALSE(again->tipView()->isHidden());
-  EXPECT_TRUE(again->firstTipView()->isHidden());
-  EXPECT_EQ(again->earnMoney()->text(), "+ 0.250元");
+  expectAnOrdinaryEarn();
+}
+
+// The service credits the answer at once; the second after its reply is only for the tip. Leaving
+// in that second must still store the first earn, or the next right answer counts as a first earn
+// again and the answer gate stays off.
+TEST_F(GEBAdDetailsEarningTest, LeavingWithinTheSecondAfterARightAnswerStillStoresTheFirstEarn) {
+  defaults().removeObjectForKey(UJLoginStore::kIncomeKey);
+  std::weak_ptr<GEBAdDetailsViewController> gone;
+  {
+    auto screen = open("101");
+    ASSERT_TRUE(screen);
+    gone = screen;
+    tapEarn(*screen);
+    ASSERT_TRUE(driver->tap(screen->answer(2)));
+    ASSERT_TRUE(waitFor([&] { return !screen->earnMoney()->text().empty(); }));
+    clock().advance(0.5);
+    ASSERT_TRUE(driver->tap(screen->leftBarButton()));
+    driver->settle();
+    EXPECT_NE(driver->topScreen(), screen.get());
+  }
+  EXPECT_TRUE(gone.expired()) << "the screen is gone before the second is over";
+  EXPECT_FALSE(defaults().hasKey(GEBAdDetailsViewController::kFirstEarnShownKey));
+  clock().advance(1.0);
+  EXPECT_TRUE(defaults().boolForKey(GEBAdDetailsViewController::kFirstEarnShownKey));
   EXPECT_EQ(defaults().objectForKey(UJLoginStore::kIncomeKey), "5.000000");
-  screenshot("addetail-earned-tip");
+
+  // The next right answer is an ordinary one: the earned tip, the income as it was.
+  expectAnOrdinaryEarn();
 }
 
 TEST_F(GEBAdDetailsEarningTest, UserWithIncomeGetsTheEarnedTipAndNoFirstEarnMark) {
