@@ -1,6 +1,5 @@
 #include "account/RKLoveCardViewController.h"
 
-#include "api/RKServiceHosts.h"
 #include "api/UJLoginStore.h"
 #include "api/Utils.h"
 #include "model/account/RKUserInfoModel.h"
@@ -11,7 +10,6 @@
 #include "platform/ui/WebView.h"
 #include "shell/RKPaymentBridge.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -40,25 +38,9 @@ void RKLoveCardViewController::viewDidLoad() {
   setTitle(kTitle);
   if (!bridge_) {
     webView()->setDelegate(selfAs<ui::WebViewDelegate>());
-    bridge_ = std::make_unique<ui::ScriptBridge>(webView(), bridgeOrigins());
+    bridge_ = std::make_unique<ui::ScriptBridge>(webView(), bridgeOrigins(activityUrl()));
     registerJSHandler();
   }
-}
-
-std::vector<std::string> RKLoveCardViewController::bridgeOrigins() const {
-  std::vector<std::string> origins;
-  auto add = [&origins](const std::string& url) {
-    std::string origin = ui::ScriptBridge::originOf(url);
-    if (!origin.empty() && std::find(origins.begin(), origins.end(), origin) == origins.end()) {
-      origins.push_back(origin);
-    }
-  };
-  for (const char* area : {"api", "auth", "ad", "shop", "user", "app", "resources"}) {
-    add(RKServiceHosts::baseAddress(area));
-  }
-  // A district's base addresses may name other hosts of the service's own domains.
-  if (RKServiceHosts::isAllowed(activityUrl())) add(activityUrl());
-  return origins;
 }
 
 void RKLoveCardViewController::registerJSHandler() {

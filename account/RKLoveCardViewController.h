@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace ui {
 class ScriptBridge;
@@ -42,9 +41,6 @@ class RKLoveCardViewController : public RKWebViewController, public ui::WebViewD
 
   void webViewDidFinishLoad(ui::WebView& webView) override;
 
-  // The origins the bridge answers: those of the configured service addresses, and the page's
-  // own when it is an address the service's host rules allow.
-  std::vector<std::string> bridgeOrigins() const;
   ui::ScriptBridge* bridge() const { return bridge_.get(); }
 
  private:

@@ -50,15 +50,8 @@ std::shared_ptr<RKActivitiesViewController> RKActivitiesViewController::withArgu
 
 RKActivitiesViewController::~RKActivitiesViewController() = default;
 
-std::vector<std::string> RKActivitiesViewController::allowedOrigins() {
-  std::vector<std::string> origins;
-  for (const char* area : {"api", "auth", "ad", "shop", "user", "app", "resources"}) {
-    std::string origin = ui::ScriptBridge::originOf(RKServiceHosts::baseAddress(area));
-    if (!origin.empty() && std::find(origins.begin(), origins.end(), origin) == origins.end()) {
-      origins.push_back(origin);
-    }
-  }
-  return origins;
+bool RKActivitiesViewController::opensAddress(const std::string& url) {
+  return RKServiceHosts::hostOf(url).has_value();
 }
 
 std::string RKActivitiesViewController::maskedPhone(const std::string& phone) {
@@ -93,7 +86,8 @@ void RKActivitiesViewController::viewDidLoad() {
     activityUrl_ = activityUrl_ + "#" + (user && user->id ? *user->id : std::string());
   }
   setWebTitle(activityTitle_);
-  setWebUrlStr(activityUrl_);
+  // A link of another kind ("file:", "data:", ...) could show the phone's own files: nothing loads.
+  setWebUrlStr(opensAddress(activityUrl_) ? activityUrl_ : std::string());
   // The bridge is there before the first page starts, so that its scripts find it.
   setUpBridge();
   RKWebViewController::viewDidLoad();
@@ -111,7 +105,7 @@ void RKActivitiesViewController::setUpBridge() {
   auto screen = [weak] { return std::dynamic_pointer_cast<RKActivitiesViewController>(weak.lock()); };
   // Only that a message came is noted: what a page sends may carry anything.
   bridge_ = std::make_shared<ui::ScriptBridge>(
-      webView(), allowedOrigins(), [](const Json&, const ui::ScriptBridge::ResponseCallback& respond) {
+      webView(), bridgeOrigins(activityUrl_), [](const Json&, const ui::ScriptBridge::ResponseCallback& respond) {
         RKLog::write("activity page: a message without a handler");
         respond(kResponseText);
       });
@@ -131,7 +125,7 @@ void RKActivitiesViewController::setUpBridge() {
     if (!self) return;
     // The bridge already serves allowed pages only; the page shown now must be one too.
     const std::string origin = ui::ScriptBridge::originOf(self->webView()->currentURL());
-    const auto allowed = allowedOrigins();
+    const auto allowed = bridgeOrigins(self->activityUrl_);
     if (origin.empty() || std::find(allowed.begin(), allowed.end(), origin) == allowed.end()) return;
     if (!data.is_object() || !data.contains("requestDescp") || !data["requestDescp"].is_string()) {
       respond(kResponseText);

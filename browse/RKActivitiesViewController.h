@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace ui {
 class ScriptBridge;
@@ -15,7 +14,7 @@ class ScriptBridge;
 // A web page of the service (an activity of a banner, or the earnings ranking) that talks to the
 // app through the script bridge: it can share, send analytics events, have a service request
 // signed for the logged-in user, open a shop's profile and hide the share button. The bridge
-// serves only pages on the configured service hosts.
+// serves only pages on the service's hosts (bridgeOrigins).
 class RKActivitiesViewController : public RKWebViewController, public ui::WebViewDelegate {
  public:
   static constexpr const char* kIdentifier = "RKActivitiesViewController";
@@ -50,8 +49,8 @@ class RKActivitiesViewController : public RKWebViewController, public ui::WebVie
   // The share button's action.
   void shareCurrentPage();
 
-  // The origins of the configured service addresses: the only pages the bridge serves.
-  static std::vector<std::string> allowedOrigins();
+  // Whether the page opens an address at all: http and https only.
+  static bool opensAddress(const std::string& url);
   // A phone number as the ranking share shows it: its first three characters, "xxxx" and the four
   // from the eighth on; a number shorter than eleven characters keeps only what is there of the
   // first three.

@@ -1,6 +1,7 @@
 #include "browse/RKHomeViewController.h"
 
 #include "browse/GEBAdDetailsViewController.h"
+#include "browse/RKActivitiesViewController.h"
 
 #include "api/RKDataHelper.h"
 #include "api/RKDistrictDomainSwitch.h"
@@ -243,8 +244,10 @@ void RKHomeViewController::refresh() {
     isFirstLoadAd_ = true;
     tableView_->reloadData();
   }
-  if (feedDistrict_ != district) {
+  // Another district or industry is another list: what is in flight for the old one is dropped.
+  if (feedDistrict_ != district || feedIndustry_ != industryID_) {
     feedDistrict_ = district;
+    feedIndustry_ = industryID_;
     pager_->restart();
   } else {
     pager_->refresh();
@@ -264,7 +267,7 @@ void RKHomeViewController::requestFeed(const std::shared_ptr<RKPagedListControll
   int imageWidth = static_cast<int>(2 * (ui::Window::screenSize().width - 16));
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   RKDataHelper::shareInstance().getAdWithDistrictCity(
-      *districtNumber, std::nullopt, industryID_, kImageHeight, imageWidth, true, false, ticket->page(),
+      *districtNumber, std::nullopt, feedIndustry_, kImageHeight, imageWidth, true, false, ticket->page(),
       [weak, ticket](const std::vector<std::shared_ptr<RKAdListModel>>& ads) {
         auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock());
         if (!self || !ticket->succeed(ads.size())) return;
@@ -407,7 +410,7 @@ void RKHomeViewController::didTappedImageAtIndex(RKAutoScrollView&, std::size_t 
   sdk::Analytics::shared().event("homepage_banner" + std::to_string(index + 1));
   if (!bannerData_ || index >= bannerData_->size() || !(*bannerData_)[index]) return;
   const auto& banner = *(*bannerData_)[index];
-  if (!banner.url || banner.url->empty()) return;
+  if (!banner.url || !RKActivitiesViewController::opensAddress(*banner.url)) return;
   Json arguments = {{"activityUrl", *banner.url},
                     {"activityTitle", banner.title.value_or("")},
                     {"imgUrl", banner.picUri.value_or("")}};

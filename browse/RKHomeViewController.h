@@ -198,8 +198,9 @@ class RKHomeViewController : public RKBaseController,
 
   std::vector<std::shared_ptr<RKAdListModel>> adsArr_;
   std::optional<std::vector<std::shared_ptr<RKBannerModel>>> bannerData_;
-  // The district of the feed's last request: a change starts the feed afresh.
+  // The district and industry of the feed's requests: a change of either starts the feed afresh.
   std::optional<std::string> feedDistrict_;
+  std::optional<std::string> feedIndustry_;
   bool isSuccessGetAd_ = true;
   bool isFirstLoadAd_ = true;
   bool isSuccessGetAddress_ = true;

@@ -1,8 +1,10 @@
 #include "shell/RKWebViewController.h"
 
+#include "api/RKServiceHosts.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScriptBridge.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -48,4 +50,19 @@ void RKWebViewController::viewDidLoad() {
   navigationItem().setTitle(webTitle_);
   // Text that is no web address loads nothing, and the page stays empty.
   webView_->loadRequest(webUrlStr_);
+}
+
+std::vector<std::string> RKWebViewController::bridgeOrigins(const std::string& pageUrl) {
+  std::vector<std::string> origins;
+  auto add = [&origins](const std::string& url) {
+    std::string origin = ui::ScriptBridge::originOf(url);
+    if (!origin.empty() && std::find(origins.begin(), origins.end(), origin) == origins.end()) {
+      origins.push_back(origin);
+    }
+  };
+  for (const char* area : {"api", "auth", "ad", "shop", "user", "app", "resources"}) {
+    add(RKServiceHosts::baseAddress(area));
+  }
+  if (RKServiceHosts::isAllowed(pageUrl)) add(pageUrl);
+  return origins;
 }

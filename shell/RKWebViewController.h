@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // One web page of the service under a fixed navigation title: the opening screen sets the title
 // and the address, then pushes it. Links open in the same page; the back button leaves the screen.
@@ -20,6 +21,11 @@ class RKWebViewController : public RKBaseController {
   void setWebTitle(const std::string& webTitle) { webTitle_ = webTitle; }
   const std::string& webUrlStr() const { return webUrlStr_; }
   void setWebUrlStr(const std::string& webUrlStr) { webUrlStr_ = webUrlStr; }
+
+  // The origins whose pages a script bridge of the service's pages serves: every configured
+  // service address, and `pageUrl`'s own origin when it lies on the service's hosts (a district's
+  // addresses may name other hosts of the service's domains).
+  static std::vector<std::string> bridgeOrigins(const std::string& pageUrl);
 
  private:
   std::shared_ptr<ui::WebView> webView_;

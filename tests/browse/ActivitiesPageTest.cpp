@@ -4,6 +4,7 @@
 #include "api/UJLoginStore.h"
 #include "browse/GEBStoreDetailsViewController.h"
 #include "browse/RKActivitiesViewController.h"
+#include "platform/foundation/Configuration.h"
 #include "platform/sdk/RecordingAnalytics.h"
 #include "platform/sdk/RecordingShare.h"
 #include "platform/ui/NavigationItem.h"
@@ -13,6 +14,8 @@
 #include "tests/browse/CollectScreenTest.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace activities_page_test {
 
@@ -170,6 +173,47 @@ TEST_F(ActivitiesPageTest, SignaturesOnlyForPagesOfTheServiceAndNothingLogged) {
   ASSERT_TRUE(waitFor([&] { return driver->evaluate(*other->webView(), "window.asked === true") == Json(true); }));
   for (int i = 0; i < 20; ++i) driver->evaluate(*other->webView(), "1");
   EXPECT_EQ(driver->evaluate(*other->webView(), "window.sig === undefined"), Json(true));
+}
+
+// After a district switch a service page may live on another host of the service's domains: the
+// bridge serves it as the love-card page does (one rule for both pages).
+TEST_F(ActivitiesPageTest, APageOnAnotherHostOfTheServicesDomainsGetsItsSignature) {
+  foundation::Configuration::shared().setValue("service.allowedDomains", Json::array({"orvalo.localhost"}));
+  service().route("GET", "/act/sign.html",
+                  bridgePage("签名", "b.callHandler('getSignature',{requestDescp:'GET /x'},function(r){window.sig=r;});"));
+  const std::string port = baseURL().substr(baseURL().rfind(':') + 1);
+  const std::string page = "http://act.orvalo.localhost:" + port + "/act/sign.html";
+  auto screen = openPage({{"activityUrl", page}});
+  EXPECT_EQ(screen->webView()->currentURL(), page);
+  Json answer = pageValue(*screen, "sig");
+  ASSERT_TRUE(answer.is_string()) << answer.dump();
+  auto headers = foundation::parseJson(answer.get<std::string>());
+  ASSERT_TRUE(headers && headers->is_object());
+  EXPECT_TRUE(headers->contains("signature"));
+  EXPECT_EQ(headers->value("userid", ""), "42");
+  EXPECT_EQ(RKWebViewController::bridgeOrigins(page).back(), "http://act.orvalo.localhost:" + port);
+  // A host outside the service's domains is not added.
+  const auto outside = RKWebViewController::bridgeOrigins("http://localhost:" + port + "/act/sign.html");
+  EXPECT_EQ(std::count(outside.begin(), outside.end(), "http://localhost:" + port), 0);
+}
+
+// Only http and https addresses load: a link to a local file or a data address shows nothing.
+TEST_F(ActivitiesPageTest, OnlyWebAddressesLoad) {
+  for (const char* address : {"file:///etc/hostname", "FILE:///etc/hostname", "data:text/html,<p>secret</p>",
+                              "javascript:alert(1)", "about:blank", "ftp://127.0.0.1/x", "/act/relative.html", ""}) {
+    SCOPED_TRACE(address);
+    EXPECT_FALSE(RKActivitiesViewController::opensAddress(address));
+    auto screen = open<RKActivitiesViewController>("RKActivitiesViewController",
+                                                   Json{{"activityUrl", address}, {"activityTitle", "活动"}});
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->webView()->requestedURL(), "");
+    EXPECT_EQ(screen->navigationItem().title(), "活动");
+    stack()->popViewController(false);
+    driver->settle();
+  }
+  for (const char* address : {"http://127.0.0.1/a", "HTTPS://act.orvalo.com.cn/b?c=1"}) {
+    EXPECT_TRUE(RKActivitiesViewController::opensAddress(address)) << address;
+  }
 }
 
 TEST_F(ActivitiesPageTest, APageOpensAShopByItsNumberOnly) {

@@ -61,6 +61,17 @@ class RKHomeOverlaysTest : public HomeScreenTest {
 
   ui::NavigationController* homeStack() { return home()->navigationController(); }
 
+  // The feed with these banners, and the carousel of its banner row.
+  std::shared_ptr<RKAutoScrollView> showBanners(const Json& banners) {
+    service().route("GET", "/v2/api/banner/items/mobile", Reply::envelope({{"bannerItems", banners}}));
+    showDemoFeed();
+    EXPECT_TRUE(waitFor([&] { return home()->bannerData() && home()->bannerData()->size() == banners.size(); }));
+    driver->settle();
+    auto row = bannerRow();
+    EXPECT_TRUE(row) << driver->describe();
+    return row ? row->autoScrollView() : nullptr;
+  }
+
   void showPanel() {
     ASSERT_TRUE(driver->tap(home()->headView()->industryBtn())) << driver->describe();
     clock().advance(1.0);
@@ -251,13 +262,8 @@ TEST_F(RKHomeOverlaysTest, ABannerTapIsCountedAndOpensItsPageOnlyWithAnAddress) 
   for (auto& banner : banners) banner["picUri"] = url(banner["picUri"].get<std::string>());
   banners[0]["url"] = url("/demo/activity/summer");
   service().route("GET", "/demo/activity/summer", Reply::text("<html><body>夏日美食节</body></html>", "text/html"));
-  service().route("GET", "/v2/api/banner/items/mobile", Reply::envelope({{"bannerItems", banners}}));
-  showDemoFeed();
-  ASSERT_TRUE(waitFor([&] { return home()->bannerData() && home()->bannerData()->size() == 2; }));
-  driver->settle();
-  auto row = bannerRow();
-  ASSERT_TRUE(row) << driver->describe();
-  auto carousel = row->autoScrollView();
+  auto carousel = showBanners(banners);
+  ASSERT_TRUE(carousel);
   EXPECT_EQ(carousel->numberOfImage(), 2u);
   EXPECT_TRUE(carousel->isTimerRunning());
   screenshot("home-banners");
@@ -276,8 +282,7 @@ TEST_F(RKHomeOverlaysTest, ABannerTapIsCountedAndOpensItsPageOnlyWithAnAddress) 
   ASSERT_EQ(homeStack()->viewControllers().size(), 1u);
 
   // The next banner, by a swipe: counted, but without an address it opens nothing.
-  row = bannerRow();
-  carousel = row->autoScrollView();
+  carousel = bannerRow()->autoScrollView();
   driver->swipePage(*carousel->scrollView(), +1);
   clock().advance(1.0);
   driver->settle();
@@ -286,6 +291,23 @@ TEST_F(RKHomeOverlaysTest, ABannerTapIsCountedAndOpensItsPageOnlyWithAnAddress) 
   driver->settle();
   EXPECT_THAT(sdks.analytics->events(), Contains("homepage_banner2"));
   EXPECT_EQ(homeStack()->viewControllers().size(), 1u);
+}
+
+TEST_F(RKHomeOverlaysTest, ABannerLinkThatIsNoWebAddressOpensNothing) {
+  Json banners = {{{"picUri", url("/demo/images/banner01.png")}, {"title", "本地文件"}, {"url", "file:///etc/hostname"}},
+                  {{"picUri", url("/demo/images/banner02.png")}, {"title", "数据"}, {"url", "data:text/html,<p>x</p>"}}};
+  auto carousel = showBanners(banners);
+  ASSERT_TRUE(carousel);
+  for (int page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(driver->tap(carousel->imageView(1)));
+    driver->settle();
+    EXPECT_THAT(sdks.analytics->events(), Contains("homepage_banner" + std::to_string(page + 1)));
+    EXPECT_EQ(homeStack()->viewControllers().size(), 1u) << driver->topScreenName();
+    driver->swipePage(*carousel->scrollView(), +1);
+    clock().advance(1.0);
+    driver->settle();
+  }
 }
 
 TEST_F(RKHomeOverlaysTest, ABannerFailureShowsTheMessageAndKeepsTheBanners) {
@@ -351,6 +373,40 @@ TEST_F(RKHomeOverlaysTest, ChoosingAnIndustryReloadsPageOneOfItAndTapsWhileMovin
   driver->settle();
   EXPECT_FALSE(screen->isShowIndustry());
   EXPECT_FALSE(screen->industryVC()->view()->superview());
+}
+
+// A pull's refresh is still on its way when an industry is chosen: the choice restarts the list
+// with that industry at once instead of waiting on the reply for every industry.
+TEST_F(RKHomeOverlaysTest, AnIndustryChosenWhileARefreshIsOnItsWayRestartsTheList) {
+  showDemoFeed();
+  auto* screen = home();
+  ASSERT_TRUE(waitFor([&] { return screen->bannerData() && !screen->bannerData()->empty(); }));
+  auto feed = service().handlerFor("GET", kFeedPath);
+  ASSERT_TRUE(feed);
+  service().route("GET", kFeedPath, [feed](const devservice::RecordedRequest& request) {
+    devservice::Reply reply = feed(request);
+    return request.queryValue("industry").value_or("").empty() ? reply.held() : reply;
+  });
+
+  const size_t before = feedRequests();
+  driver->pullDown(*screen->tableView(), 120);
+  ASSERT_TRUE(waitForHeld(1, kFeedPath));
+  EXPECT_TRUE(screen->pager()->isRefreshing());
+
+  showPanel();
+  ASSERT_TRUE(driver->tapRow(*screen->industryVC()->tableView(), ui::IndexPath::forRow(0, 0)));
+  ASSERT_TRUE(waitFor([&] { return feedRequests() == before + 2; })) << "the choice asked at once";
+  auto asked = service().requests("GET", kFeedPath).back();
+  EXPECT_EQ(asked.queryValue("industry"), "1");
+  EXPECT_EQ(asked.queryValue("pageNumber"), "1");
+  ASSERT_TRUE(waitFor([&] { return !screen->pager()->isLoading(); }));
+  clock().advance(1.0);
+  driver->settle();
+  ASSERT_FALSE(screen->adsArr().empty());
+  for (const auto& ad : screen->adsArr()) EXPECT_EQ(ad->parentIndustryId, "1") << ad->title.value_or("");
+  EXPECT_EQ(screen->headView()->industryBtn()->currentTitle(), "美食");
+  // The pull's own reply is for a list that is no longer shown (the paged list drops it).
+  service().release(kFeedPath);
 }
 
 TEST_F(RKHomeOverlaysTest, WithoutBannersThePanelOpensAtOnceAndLeavingTheTabClosesIt) {
