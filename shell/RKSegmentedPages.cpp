@@ -6,6 +6,8 @@
 #include "shell/RKBaseController.h"
 #include "shell/UIColor+HexString.h"
 
+#include <algorithm>
+
 void RKSegmentedPages::setUp(ui::ViewController& owner, const std::vector<std::string>& titles,
                              std::shared_ptr<ui::ViewController> first, std::shared_ptr<ui::ViewController> second,
                              const Layout& layout, SwitchHandler onSwitch) {
@@ -18,7 +20,7 @@ void RKSegmentedPages::setUp(ui::ViewController& owner, const std::vector<std::s
   owner.addChildViewController(pages_[1]);
   // Both pages load now, the second too although it starts hidden.
   for (const auto& page : {pages_[1], pages_[0]}) {
-    if (layout_.pagesTop > 0) framePage(*page);
+    if (layout_.pagesTop > 0 || layout_.pagesBottom > 0) framePage(*page);
     owner.view()->addSubview(page->view());
   }
 
@@ -37,9 +39,10 @@ void RKSegmentedPages::setUp(ui::ViewController& owner, const std::vector<std::s
 }
 
 void RKSegmentedPages::framePage(ui::ViewController& page) const {
-  ui::Rect frame = owner_->view()->bounds();
-  if (layout_.pagesTop > 0) frame = {frame.x(), layout_.pagesTop, frame.width(), frame.height() - layout_.pagesTop};
-  page.view()->setFrame(frame);
+  const ui::Rect bounds = owner_->view()->bounds();
+  const double top = std::max(0.0, layout_.pagesTop);
+  const double height = std::max(0.0, bounds.height() - top - std::max(0.0, layout_.pagesBottom));
+  page.view()->setFrame({bounds.x(), bounds.y() + top, bounds.width(), height});
 }
 
 void RKSegmentedPages::switchView(int index) {

@@ -19,6 +19,9 @@ class RKSegmentedPages {
     double controlHeight = 30;
     // Where the pages start: 0 fills the screen, otherwise they sit below the bar from the start.
     double pagesTop = 0;
+    // Room left free below the pages: a tab bar's height for a screen of a tab, so that the
+    // pages' last rows end above the bar instead of under it.
+    double pagesBottom = 0;
   };
   // Told the index of the page about to show, before it is framed.
   using SwitchHandler = std::function<void(int index)>;

@@ -51,6 +51,12 @@ void uploadAllSlots(std::weak_ptr<const void> owner, std::vector<std::string>* k
     if (done) done(true);
     return;
   }
+  // A failed upload may mean the store refused the token (it expires): the next attempt asks for
+  // a new one rather than failing with the old one until the screen is left.
+  done = [token, done = std::move(done)](bool allUploaded) {
+    if (!allUploaded) token->clear();
+    if (done) done(allUploaded);
+  };
   if (!token->empty()) {
     uploadMissing(std::move(owner), keys, pictures, jpegQuality, *token, std::move(done));
     return;

@@ -23,8 +23,9 @@ void uploadMissing(std::weak_ptr<const void> owner, std::vector<std::string>* ke
 
 // What a publishing screen does before it sends: every slot without a key is uploaded, with
 // `*token`, which is first asked for again when it is empty (a token that failed to come earlier
-// must not fail every upload). `done` gets whether every slot has a key; nothing happens once
-// `owner`, which holds `keys` and `token`, has gone.
+// must not fail every upload). A failed upload empties `*token`, so that the next attempt asks
+// for a fresh one (the store may have refused it). `done` gets whether every slot has a key;
+// nothing happens once `owner`, which holds `keys` and `token`, has gone.
 void uploadAllSlots(std::weak_ptr<const void> owner, std::vector<std::string>* keys, std::vector<ui::Image> pictures,
                     double jpegQuality, std::string* token, std::function<void(bool allUploaded)> done);
 

@@ -3,7 +3,9 @@
 #include "browse/mall/RKRealityShopViewController.h"
 #include "browse/mall/RKUserTimeLimitViewController.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "shell/UIColor+HexString.h"
@@ -17,7 +19,8 @@ void RKShopMallViewController::viewDidLoad() {
 
   p_goodsController_ = std::make_shared<RKRealityShopViewController>();
   p_consumeController_ = std::make_shared<RKUserTimeLimitViewController>();
-  // Both lists load now, each asking for its first page; they sit below the bar, not under it.
+  // Both lists load now, each asking for its first page; they sit between the navigation bar and
+  // the tab bar, so that the last row of either can be reached.
   segments_.setUp(*this, {kGoodsTitle, kOffersTitle}, p_consumeController_, p_goodsController_,
-                  {.controlHeight = 29, .pagesTop = 64});
+                  {.controlHeight = 29, .pagesTop = ui::NavigationBar::height, .pagesBottom = ui::TabBar::height});
 }

@@ -32,6 +32,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,25 @@ class ShopMallTest : public testsupport::ScreenTest {
   }
 
   std::size_t requests(const char* method, const char* path) { return service().requests(method, path).size(); }
+
+  // Turns the wheel over a list, a notch at a time, until it has loaded every page and shows its
+  // end.
+  void wheelToEnd(ui::ScrollView& list, RKPagedListController& pager) {
+    for (int notch = 0; notch < 400; ++notch) {
+      ASSERT_TRUE(waitFor([&] { return !pager.isLoading(); }));
+      driver->settle();
+      // The list's progress indicator fades on the screen's own clock; until it has, its view
+      // lies over the list and takes the wheel.
+      ui::View::finishDrawnAnimations();
+      const double before = list.contentOffset().y;
+      ASSERT_TRUE(driver->wheel(list.shared_from_this(), {0, -120}));
+      if (list.contentOffset().y == before && !pager.isLoading() && pager.isComplete()) return;
+    }
+    FAIL() << "the list never came to its end";
+  }
+
+  // Where a view lies in the window.
+  static ui::Rect inWindow(const ui::View& view) { return view.convertRect(view.bounds(), nullptr); }
 
   // Pushes a screen on the mall tab's stack.
   void push(const std::shared_ptr<ui::ViewController>& screen) {
@@ -140,6 +160,57 @@ TEST_F(ShopMallTest, AShortGridKeepsAFooterToPullOn) {
   ASSERT_TRUE(waitFor([&] { return requests("GET", "/v2/api/commodity/online") == 2u; }));
 }
 
+// The lists of both tabs end above the tab bar: scrolled to its end, each list shows its last row
+// whole, and a click on it (the offer's "去逛逛", the goods' prices) opens it.
+TEST_F(ShopMallTest, TheLastRowOfEachTabsListIsWholeAndTakesAClickAboveTheTabBar) {
+  auto* mall = openMall();
+  ASSERT_NE(mall, nullptr);
+  const double barTop = inWindow(*tabBar()->tabBar()).y();
+  ASSERT_GT(barTop, 0);
+  // A row lies whole in its list, above the tab bar.
+  auto whole = [&](const ui::View& row, const ui::View& list) {
+    EXPECT_GE(inWindow(row).y(), inWindow(list).y());
+    EXPECT_LE(inWindow(row).maxY(), barTop);
+  };
+
+  auto& grid = *mall->consumeController()->collectionView();
+  EXPECT_LE(inWindow(grid).maxY(), barTop);
+  wheelToEnd(grid, *mall->consumeController()->pager());
+  const auto& goods = mall->consumeController()->dataArr();
+  ASSERT_GT(goods.size(), 4u) << "enough goods to scroll";
+  auto item = std::dynamic_pointer_cast<RKUserTimeLimitCell>(
+      grid.cellForItem(ui::IndexPath::forItem(static_cast<int>(goods.size()) - 1, 0)));
+  ASSERT_NE(item, nullptr) << "the last goods are in view";
+  whole(*item, grid);
+  EXPECT_LE(inWindow(*item->moneyLab()).maxY(), barTop);
+  EXPECT_TRUE(driver->hasText(item->moneyLab()->text()));
+  ASSERT_TRUE(driver->longPress(item->moneyLab(), 0.1));
+  driver->settle();
+  auto* detail = dynamic_cast<RKGoodsDetailController*>(driver->topScreen());
+  ASSERT_NE(detail, nullptr) << driver->topScreenName();
+  const std::string goodsPath = "/v2/api/commodity/online/" + goods.back()->id.value_or("");
+  EXPECT_TRUE(waitFor([&] { return requests("GET", goodsPath.c_str()) == 1u; })) << goodsPath;
+  mall->navigationController()->popViewController(false);
+  driver->settle();
+
+  mall->segmentControl()->tapSegment(1);
+  driver->settle();
+  auto& offers = *mall->goodsController()->tableView();
+  EXPECT_LE(inWindow(offers).maxY(), barTop);
+  wheelToEnd(offers, *mall->goodsController()->pager());
+  const auto& shown = mall->goodsController()->dataArr();
+  ASSERT_GT(shown.size(), 1u) << "enough offers to scroll";
+  auto row = std::dynamic_pointer_cast<RKRealityShopCell>(
+      offers.cellForRow(ui::IndexPath::forRow(0, static_cast<int>(shown.size()) - 1)));
+  ASSERT_NE(row, nullptr) << "the last offer is in view";
+  whole(*row, offers);
+  ASSERT_TRUE(driver->longPress(row->strollBtn(), 0.1));
+  driver->settle();
+  auto* offer = dynamic_cast<RKRealityShopDetailViewController*>(driver->topScreen());
+  ASSERT_NE(offer, nullptr) << driver->topScreenName();
+  EXPECT_EQ(offer->commodityId(), shown.back()->id.value_or(""));
+}
+
 TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {
   auto* mall = openMall();
   ASSERT_NE(mall, nullptr);
@@ -194,10 +265,13 @@ class GoodsPreviewTest : public ShopMallTest {
     service().route("POST", "/", [this](const devservice::RecordedRequest& request) {
       const auto* file = request.part("file");
       std::string size = file ? std::to_string(file->content.size()) : "0";
+      const auto* token = request.part("token");
       std::lock_guard<std::mutex> lock(uploadsMutex);
       uploads.push_back(size);
       if (failing.count(size) && failing[size]-- > 0) return devservice::Reply::json({{"error", "bad token"}}, 401);
-      return devservice::Reply::json({{"key", "key-" + size}, {"hash", "h"}});
+      if (token && refusedTokens.count(token->content)) return devservice::Reply::json({{"error", "expired token"}}, 401);
+      auto reply = devservice::Reply::json({{"key", "key-" + size}, {"hash", "h"}});
+      return holding.count(size) ? reply.held() : reply;
     });
     for (int i = 0; i < 3; ++i) {
       pictures.push_back(ui::Image::filled(ui::Color::white(0.2 * i), {40.0 + 60 * i, 40.0 + 60 * i}));
@@ -238,6 +312,9 @@ class GoodsPreviewTest : public ShopMallTest {
   std::mutex uploadsMutex;
   std::vector<std::string> uploads;
   std::map<std::string, int> failing;
+  // Uploads (by picture size) whose reply waits for release("/"), and tokens the store refuses.
+  std::set<std::string> holding;
+  std::set<std::string> refusedTokens;
   std::vector<ui::Image> pictures;
   std::shared_ptr<RKGoodsReleaseModel> release;
   std::shared_ptr<RKManagerStoreModel> shop;
@@ -296,6 +373,46 @@ TEST_F(GoodsPreviewTest, AFailedPictureIsUploadedAgainAloneAndTheKeysKeepTheirSl
   EXPECT_EQ((*launches[0].jsonBody())["images"], Json(keys));
 }
 
+TEST_F(GoodsPreviewTest, UploadsFinishingOutOfSlotOrderStillSendTheKeysInSlotOrder) {
+  auto keys = keysOfPictures();
+  holding.insert(keys[0].substr(4));
+  auto* preview = showPreview();
+  ASSERT_TRUE(driver->tap(preview->bottomBtn()));
+  ASSERT_TRUE(waitForHeld(1, "/"));
+  // The second and third pictures are in before the first.
+  ASSERT_TRUE(waitFor([&] { return preview->imageKeys()[1] == keys[1] && preview->imageKeys()[2] == keys[2]; }));
+  EXPECT_TRUE(preview->imageKeys()[0].empty());
+  EXPECT_EQ(requests("POST", "/v2/api/commodity/online/launch"), 0u);
+  service().release("/");
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  auto launches = service().requests("POST", "/v2/api/commodity/online/launch");
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ((*launches[0].jsonBody())["images"], Json(keys));
+}
+
+TEST_F(GoodsPreviewTest, ATokenTheStoreRefusesIsAskedForAgainOnTheNextTry) {
+  constexpr const char* kTokenPath = "/v2/api/configuration/qiniu_token";
+  service().route("GET", kTokenPath, devservice::Reply::envelope({{"_default", "stale"}}));
+  refusedTokens.insert("stale");
+  auto* preview = showPreview();
+  ASSERT_EQ(preview->QNToken(), "stale");
+  ASSERT_TRUE(driver->tap(preview->bottomBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
+  EXPECT_EQ(driver->toast(), "网络错误,数据提交失败");
+  EXPECT_EQ(requests("GET", kTokenPath), 1u);
+  EXPECT_EQ(requests("POST", "/v2/api/commodity/online/launch"), 0u);
+
+  service().route("GET", kTokenPath, devservice::Reply::envelope({{"_default", "fresh"}}));
+  clock().advance(2.0);
+  ASSERT_TRUE(driver->tap(preview->bottomBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+  EXPECT_EQ(requests("GET", kTokenPath), 2u);
+  EXPECT_EQ(preview->QNToken(), "fresh");
+  auto launches = service().requests("POST", "/v2/api/commodity/online/launch");
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ((*launches[0].jsonBody())["images"], Json(keysOfPictures()));
+}
+
 TEST_F(GoodsPreviewTest, AFailedSendIsSentAgainWithoutUploading) {
   service().route("POST", "/v2/api/commodity/online/launch", devservice::Reply::envelope(nullptr, 0, "服务繁忙"));
   auto* preview = showPreview();
@@ -350,6 +467,43 @@ TEST_F(ShopMallTest, AnOfferOpensItsDetailAndItsPayButtonMakesOneOrder) {
   EXPECT_EQ((*body)["advertisingID"], "401");
   EXPECT_EQ((*body)["shopID"], "201");
   EXPECT_EQ((*body)["title"], "双人套餐立减20元");
+}
+
+TEST_F(ShopMallTest, AnOfferOrderReplyWithoutAnIdOpensNoBill) {
+  auto* mall = openMall();
+  ASSERT_NE(mall, nullptr);
+  mall->segmentControl()->tapSegment(1);
+  driver->settle();
+  auto cell = std::dynamic_pointer_cast<RKRealityShopCell>(
+      mall->goodsController()->tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(driver->tap(cell->strollBtn()));
+  driver->settle();
+  auto* detail = dynamic_cast<RKRealityShopDetailViewController*>(driver->topScreen());
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(waitFor([&] { return detail->shopDetailModel() != nullptr && detail->payBtn()->isEnabled(); }));
+
+  for (const Json& data : {Json::object(), Json{{"id", ""}}, Json{{"id", nullptr}}, Json("7001")}) {
+    SCOPED_TRACE(data.dump());
+    clock().advance(2.0);
+    const std::size_t orders = requests("POST", "/v2/api/usertrade/order");
+    service().route("POST", "/v2/api/usertrade/order", devservice::Reply::envelope(data));
+    ASSERT_TRUE(driver->tap(detail->payBtn()));
+    ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("订单创建失败"); }));
+    EXPECT_EQ(requests("POST", "/v2/api/usertrade/order"), orders + 1);
+    EXPECT_EQ(driver->topScreen(), detail);
+    EXPECT_TRUE(detail->payBtn()->isEnabled()) << "the user may try again";
+  }
+
+  // A number is an id as good as its digits: the bill opens for that order.
+  service().route("POST", "/v2/api/usertrade/order", devservice::Reply::envelope(Json{{"id", 7003}}));
+  ASSERT_TRUE(driver->tap(detail->payBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->topScreen() != detail; }));
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "RKPayTheBillViewController");
+  EXPECT_TRUE(waitFor([&] {
+    return requests("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/7003") == 1u;
+  }));
 }
 
 TEST_F(ShopMallTest, AnOfferCellReusedForAnotherOfferShowsOnlyItsOwnPicturesAndPrivilege) {
