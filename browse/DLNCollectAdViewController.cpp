@@ -12,6 +12,9 @@
 #include "platform/ui/Window.h"
 #include "shell/RKPagedListController.h"
 
+// The ad rows fit their titles to this height.
+static_assert(DLNCollectAdViewController::kRowHeight == RKHomeTableCell::kListRowHeight);
+
 namespace {
 
 bool collectAdFlag(const Json& arguments, const char* key) {

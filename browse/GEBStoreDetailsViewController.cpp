@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cctype>
 
+// The ad rows fit their titles to this height.
+static_assert(GEBStoreDetailsViewController::kRowHeight == RKHomeTableCell::kListRowHeight);
+
 namespace {
 
 std::string storeDetailsArgumentText(const Json& arguments, const char* key) {

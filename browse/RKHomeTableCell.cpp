@@ -22,6 +22,9 @@ constexpr double kHomeCellMargin = 8;
 constexpr double kHomeCellInner = 10;
 // The picture is asked for at 2 x (screen width - 16) by 414 pixels: 207 points high.
 constexpr double kHomeCellPictureHeight = 207;
+// Below the title: the gap, the shop line and the counts line with the card's bottom padding.
+constexpr double kHomeCellBelowTitle = 8 + 24 + 18 + 10;
+constexpr double kHomeCellLineSpacing = 6;
 constexpr const char* kHomeCellIndustrysKey = "USERDEFAULTS_BASICDATA_INDUSTRYS";
 
 // The stored industry tree, read again only when the stored value changes: every row of a long
@@ -143,7 +146,9 @@ void RKHomeTableCell::setCellWithAd(const RKAdListModel& ad, long cellType) {
                                        ui::View::animate(kFadeInSeconds, [view] { view->setAlpha(1); });
                                      });
 
-  adTitleLab_->setAttributedText(Utils::formatString(ad.title.value_or(""), 6));
+  title_ = ad.title.value_or("");
+  fitsRow_ = cellType == kListCellType;
+  adTitleLab_->setAttributedText(Utils::formatString(title_, kHomeCellLineSpacing));
   shopNameLab_->setText(ad.shopName.value_or(""));
   distanceLab_->setText(ad.distanceText.value_or(""));
 
@@ -177,6 +182,7 @@ void RKHomeTableCell::layoutSubviews() {
   outDateImg_->setFrame({cardWidth - 8 - 56, 8, 56, 56});
 
   double y = kHomeCellPictureHeight + 10;
+  if (fitsRow_ && !measuring_) fitTitle(inner, kListRowHeight - kHomeCellMargin - y - kHomeCellBelowTitle);
   double titleHeight = adTitleLab_->heightForWidth(inner);
   if (!adTitleLab_->text().empty() || adTitleLab_->attributedText()) titleHeight += 1;
   adTitleLab_->setPreferredMaxLayoutWidth(inner);
@@ -209,8 +215,41 @@ void RKHomeTableCell::layoutSubviews() {
 double RKHomeTableCell::fittingHeight(double width) {
   setFrame({frame().origin, {width, frame().height() > 0 ? frame().height() : 300}});
   contentView()->setFrame({0, 0, width, frame().height()});
+  // The height the whole title asks for, whatever the row holds now.
+  measuring_ = true;
+  adTitleLab_->setAttributedText(Utils::formatString(title_, kHomeCellLineSpacing));
   layoutSubviews();
+  measuring_ = false;
   return contentBottom_;
+}
+
+void RKHomeTableCell::fitTitle(double width, double room) {
+  auto heightOf = [this, width](const std::string& text) {
+    adTitleLab_->setAttributedText(Utils::formatString(text, kHomeCellLineSpacing));
+    return adTitleLab_->heightForWidth(width) + 1;
+  };
+  if (heightOf(title_) <= room) return;
+  // The longest start of the title (whole characters) that fits with an ellipsis; at least its
+  // first character.
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 1; i <= title_.size(); ++i) {
+    if (i == title_.size() || (static_cast<unsigned char>(title_[i]) & 0xC0) != 0x80) ends.push_back(i);
+  }
+  auto cut = [this](std::size_t end) {
+    std::string text = title_.substr(0, end);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text + "…";
+  };
+  std::size_t lo = 0, hi = ends.size();  // ends[lo - 1] fits (lo 0: nothing does), ends[hi] does not
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi + 1) / 2;
+    if (heightOf(cut(ends[mid - 1])) <= room) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  heightOf(cut(ends[lo > 0 ? lo - 1 : 0]));
 }
 
 std::optional<long long> RKHomeIdNumber(const std::optional<std::string>& text) {

@@ -19,7 +19,8 @@ std::optional<long long> RKHomeIdNumber(const std::optional<std::string>& text);
 // The ad row of every ad list: the ad's picture, its title, the shop, the distance, the ad's
 // industry and its view and like counts. Type 1 (the home feed) shows the earn badge on ads the
 // consumer can still earn on; type 2 (liked, viewed and a shop's ads) shows the out-of-date mark
-// on ads that have run out. Its height follows the title.
+// on ads that have run out. A feed row's height follows the title; the other lists give every row
+// one height, and there the title keeps to the room it leaves (cut short with an ellipsis).
 class RKHomeTableCell : public ui::TableViewCell {
  public:
   static constexpr const char* kReuseIdentifier = "RKHomeTableCell";
@@ -28,6 +29,8 @@ class RKHomeTableCell : public ui::TableViewCell {
   static constexpr const char* kStatusTitle = "赚佣金";
   static constexpr int kHomeCellType = 1;
   static constexpr int kListCellType = 2;
+  // The height of every row of the lists of type 2; their titles keep to the room it leaves.
+  static constexpr double kListRowHeight = 320;
   // Seconds a downloaded picture takes to fade in.
   static constexpr double kFadeInSeconds = 0.4;
 
@@ -70,6 +73,13 @@ class RKHomeTableCell : public ui::TableViewCell {
   std::shared_ptr<ui::Label> industryLab_;
   std::shared_ptr<ui::ImageView> outDateImg_;
   std::shared_ptr<ui::View> card_;
+  // Shortens the title with an ellipsis until it fits `room` points at `width`.
+  void fitTitle(double width, double room);
+
+  std::string title_;
+  // Rows of type 2 fit the title to kListRowHeight.
+  bool fitsRow_ = false;
+  bool measuring_ = false;
   double industryLabWidth_ = 0;
   // The bottom of the last row of the card, for the fitted height.
   double contentBottom_ = 0;

@@ -3,6 +3,7 @@
 #include "browse/DLNCollectAdViewController.h"
 #include "browse/DLNCollectStoreViewController.h"
 #include "browse/GEBAdDetailsViewController.h"
+#include "browse/GEBStoreDetailsViewController.h"
 #include "browse/RKHomeTableCell.h"
 #include "model/browse/RKAdListModel.h"
 #include "model/browse/RKShopsModel.h"
@@ -12,6 +13,8 @@
 #include "tests/browse/CollectScreenTest.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace collect_lists_test {
 
@@ -69,6 +72,60 @@ TEST_F(CollectListsTest, HistoryShowsTheViewedAdsAndClearsThemAfterConfirming) {
   EXPECT_TRUE(driver->hasText(DLNCollectAdViewController::kHistoryEmptyText));
   EXPECT_TRUE(adRows().empty());
   screenshot("collect-history-cleared");
+}
+
+// Liked ads, history and a shop's ads give every row the same 320 points: a title of three lines
+// is cut short with an ellipsis, so that the shop line and the counts stay inside their row.
+TEST_F(CollectListsTest, ALongTitleIsCutToItsRowAndTheCountsStayInIt) {
+  std::string longTitle;
+  for (int i = 0; i < 6; ++i) longTitle += "老街面馆午市套餐八折，";
+  Json page = ads(500, 2);
+  page[0]["title"] = longTitle;
+  page[0]["visitedNum"] = "67890";
+  page[0]["favoritedNum"] = "12345";
+  service().route("GET", "/v2/api/advertising/favorited", Reply::envelope({{"content", page}}));
+  service().route("GET", "/v2/api/advertising/viewed", Reply::envelope({{"content", page}}));
+  service().route("GET", "/v2/api/advertising/selected_shop", Reply::envelope({{"content", page}, {"total", "2"}}));
+
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+  };
+  const Case cases[] = {
+      {"liked ads", [&] { openAds(true); }},
+      {"history", [&] { openAds(false); }},
+      {"a shop's ads",
+       [&] {
+         auto shop = open<GEBStoreDetailsViewController>("GEBStoreDetailsViewController", Json{{"storeId", "7"}});
+         clock().advance(2.0);
+         ASSERT_TRUE(waitFor([&] { return shop->pager()->hasLoaded() && !shop->pager()->isLoading(); }));
+         driver->settle();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.show();
+    std::shared_ptr<RKHomeTableCell> row;
+    for (const auto& cell : adRows()) {
+      if (cell->collectNum()->text() == "12345") row = cell;
+    }
+    ASSERT_NE(row, nullptr) << driver->describe();
+    auto inRow = [&row](const ui::View& view) { return view.convertRect(view.bounds(), row.get()); };
+    EXPECT_DOUBLE_EQ(row->bounds().height(), 320);
+    const std::string shown = row->adTitleLab()->text();
+    ASSERT_TRUE(shown.ends_with("…")) << shown;
+    EXPECT_TRUE(longTitle.starts_with(shown.substr(0, shown.size() - std::string("…").size()))) << shown;
+    EXPECT_LT(shown.size(), longTitle.size());
+    EXPECT_LE(inRow(*row->adTitleLab()).maxY(), inRow(*row->shopNameLab()).y());
+    EXPECT_LE(inRow(*row->shopNameLab()).maxY(), inRow(*row->collectNum()).y());
+    EXPECT_LE(inRow(*row->collectNum()).maxY(), row->bounds().height());
+    EXPECT_LE(inRow(*row->browseNum()).maxY(), row->bounds().height());
+    EXPECT_TRUE(driver->hasText("12345"));
+    EXPECT_TRUE(driver->hasText("67890"));
+    if (std::string(c.name) == "history") screenshot("collect-long-title");
+    stack()->popViewController(false);
+    driver->settle();
+  }
 }
 
 TEST_F(CollectListsTest, AFailedClearKeepsTheRowsAndSaysWhy) {
