@@ -1,14 +1,13 @@
 #include "account/DLNFeedbackViewController.h"
 
+#include "account/RKAccountRules.h"
 #include "api/UJDataHelper.h"
 #include "platform/ui/AlertView.h"
 #include "shell/UIColor+HexString.h"
 
 namespace {
 
-bool feedbackIsBlank(const std::string& text) {
-  return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
-}
+bool feedbackIsBlank(const std::string& text) { return RKAccountRules::trimmed(text).empty(); }
 
 }  // namespace
 

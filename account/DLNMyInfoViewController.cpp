@@ -430,8 +430,11 @@ void DLNMyInfoViewController::saved(std::shared_ptr<RKUserInfoModel> record) {
   hideProgressHUD();
   showAlertMessage(std::string(kSucceededMessage));
   // A reply without a readable user still saved: the edited record stands for it.
-  if (record) userInfo_ = record;
+  if (record) userInfo_ = foundation::Record::deepCopy(*record);
   headImg_ = ui::Image();
+  // The phone row puts the stored phone into the record it shows: so that the reload below
+  // changes nothing, the record carries it before the reference copy is taken.
+  userInfo_->mobileNo = myInfoDefaults().stringForKey(UJLoginStore::kPhoneKey);
   userInfoCopy_ = foundation::Record::deepCopy(*userInfo_);
   std::weak_ptr<DLNMyInfoViewController> weak = selfAs<DLNMyInfoViewController>();
   ui::View::animate(0.25, [weak] {
@@ -441,7 +444,7 @@ void DLNMyInfoViewController::saved(std::shared_ptr<RKUserInfoModel> record) {
     }
   });
   myInfoTableView_->reloadData();
-  if (eidtUserInfoBlock_) eidtUserInfoBlock_(userInfo_);
+  if (eidtUserInfoBlock_) eidtUserInfoBlock_(record ? record : userInfo_);
   foundation::after(kCloseDelay, [weak] {
     if (auto self = weak.lock()) self->onReturnBtnClicked();
   });

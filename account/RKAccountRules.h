@@ -26,7 +26,8 @@ class RKAccountRules {
   // The text cut to its first `maxChars` characters (not bytes); unchanged when shorter.
   static std::string capped(const std::string& text, size_t maxChars);
   static size_t characterCount(const std::string& text);
-  // The text without leading and trailing spaces and line breaks.
+  // The text without leading and trailing white space and line breaks, Unicode's included (a
+  // full-width space is as blank as an ASCII one).
   static std::string trimmed(const std::string& text);
 
   RKAccountRules() = delete;

@@ -2,7 +2,6 @@
 
 #include "account/DLNAboutViewController.h"
 #include "account/DLNEditNotifViewController.h"
-#include "account/DLNProtectAccountViewController.h"
 #include "account/RKMineCommonCell.h"
 #include "account/RKMineRouter.h"
 #include "api/UJDataHelper.h"
@@ -41,7 +40,7 @@ void RKMineSettingsViewController::viewDidLoad() {
   });
   tableFootView_->addSubview(quitButton_);
   tableView_->setTableFooterView(tableFootView_);
-  titleArr_ = {{kNotifTitle, kClearCacheTitle}, {kPasswordTitle, kProtectTitle}, {kAboutTitle}};
+  titleArr_ = {{kNotifTitle, kClearCacheTitle}, {kPasswordTitle}, {kAboutTitle}};
   root->addSubview(tableView_);
 }
 
@@ -97,8 +96,6 @@ void RKMineSettingsViewController::didSelectRow(ui::TableView& tableView, const 
     clearImgCache();
   } else if (s == 1 && r == 0) {
     RKMineRouter::push(*this, "RKAccount", "DLNEditPwdViewController");
-  } else if (s == 1 && r == 1) {
-    RKMineRouter::push(*this, std::make_shared<DLNProtectAccountViewController>());
   } else if (s == 2 && r == 0) {
     sdk::Analytics::shared().event("myhome_settings_aboutus");
     RKMineRouter::push(*this, std::make_shared<DLNAboutViewController>());

@@ -10,7 +10,7 @@
 #include <vector>
 
 // Settings: notice settings, the picture cache's size with a way to clear it, the password
-// change and account protection, the about screen, and log-out below the rows.
+// change, the about screen, and log-out below the rows.
 class RKMineSettingsViewController : public RKBaseController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate {
@@ -19,7 +19,6 @@ class RKMineSettingsViewController : public RKBaseController,
   static constexpr const char* kNotifTitle = "新消息通知";
   static constexpr const char* kClearCacheTitle = "手动清除缓存";
   static constexpr const char* kPasswordTitle = "密码修改";
-  static constexpr const char* kProtectTitle = "帐号保护";
   static constexpr const char* kAboutTitle = "关于Orvalo";
   static constexpr const char* kQuitTitle = "退出登录";
   static constexpr const char* kQuitAlertTitle = "退出当前账号";

@@ -59,6 +59,9 @@ void UJLoginStore::storeRecoveredLogin(const std::string& phone, const Json& rep
 }
 
 void UJLoginStore::storeUserRecord(const Json& data) {
+  // A success that brings no user says nothing of the record: the stored one stays, or the
+  // screens that read it would lose the user.
+  if (!replyField(data, "user").is_object()) return;
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
   storeRecord(defaults, data);
   defaults.synchronize();

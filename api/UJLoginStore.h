@@ -31,7 +31,8 @@ class UJLoginStore {
   // A successful password-recovery check: the phone, and the reply's top-level "token", else
   // the one inside "data"; a reply with neither leaves the stored token as it is.
   static void storeRecoveredLogin(const std::string& phone, const Json& reply);
-  // A profile save: the reply's "data" replaces the user record whole.
+  // A profile save: the reply's "data" replaces the user record whole when it holds a user (an
+  // object under "user"); anything else leaves the stored record as it is.
   static void storeUserRecord(const Json& data);
   // The end of a login (log-out, expiry, password change, the login screen shown): token, user
   // record, income, user kind and liked ads go; the phone stays. Written to storage at once.

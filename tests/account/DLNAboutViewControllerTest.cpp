@@ -4,7 +4,9 @@
 #include "account/DLNFeedbackViewController.h"
 #include "account/DLNNotifDetailsViewController.h"
 #include "account/DLNProtectAccountViewController.h"
+#include "account/RKAccountRules.h"
 #include "account/RKMineSettingsViewController.h"
+#include "account/RKMineStoryboard.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/sdk/RecordingAnalytics.h"
 #include "platform/ui/ScreenFactory.h"
@@ -29,6 +31,17 @@ class MineAboutTest : public MineScreenTest {
     auto* settings = dynamic_cast<RKMineSettingsViewController*>(driver->topScreen());
     ASSERT_NE(settings, nullptr);
     tapRow(*settings->tableView(), section, row);
+  }
+
+  // Account protection: no row of the app leads there; the screen is built from the storyboard
+  // and pushed on the tab's stack.
+  DLNProtectAccountViewController* openProtection() {
+    auto protect = ui::ScreenFactory::instantiate(RKMineStoryboard::kStoryboard, "DLNProtectAccountViewController");
+    EXPECT_NE(protect, nullptr);
+    if (!protect) return nullptr;
+    driver->topScreen()->navigationController()->pushViewController(protect, false);
+    driver->settle();
+    return dynamic_cast<DLNProtectAccountViewController*>(driver->topScreen());
   }
 
   DLNAboutViewController& showAbout() {
@@ -89,6 +102,16 @@ TEST_F(MineAboutTest, TheGuideReturnsToAboutWithItsBar) {
   EXPECT_FALSE(about.navigationController()->isNavigationBarHidden());
 }
 
+TEST(AccountTrimTest, UnicodeBlanksGoFromBothEndsOnly) {
+  struct Case {
+    const char* text;
+    const char* trimmed;
+  } cases[] = {{"\u3000 好用\u3000", "好用"},       {"\u00a0a b\u2029", "a b"},   {"\t\r\n", ""},
+               {"\u3000\u3000", ""},               {"中\u3000文", "中\u3000文"}, {"\xff \xe3\x80", "\xff \xe3\x80"},
+               {"\u200b", "\u200b"}};  // a zero-width space is no white space
+  for (const Case& c : cases) EXPECT_EQ(RKAccountRules::trimmed(c.text), c.trimmed) << c.text;
+}
+
 TEST_F(MineAboutTest, FeedbackIsRefusedWhenBlankAndSentAsTyped) {
   auto& feedback = showFeedback();
   EXPECT_THAT(sdks.analytics->events(), Contains("myhome_settings_feedback"));
@@ -96,23 +119,29 @@ TEST_F(MineAboutTest, FeedbackIsRefusedWhenBlankAndSentAsTyped) {
   EXPECT_TRUE(feedback.textView()->isFirstResponder());
   EXPECT_TRUE(feedback.tipLabel()->isHidden());
 
-  ASSERT_TRUE(driver->type(*feedback.textView(), "  \n "));
-  EXPECT_TRUE(feedback.submitButton()->isUserInteractionEnabled());
-  ASSERT_TRUE(driver->tap(feedback.submitButton()));
-  ASSERT_NE(driver->alert(), nullptr);
-  EXPECT_EQ(driver->alert()->title(), "请输入反馈内容");
-  ASSERT_TRUE(driver->answerAlert("好的"));
-  EXPECT_TRUE(service().requests("POST", "/api/advice/").empty());
+  // Every kind of blank is blank: ASCII spaces and line breaks, full-width spaces, no-break and
+  // em spaces, the line separator.
+  for (const char* blank : {"  \n ", "\u3000\u3000", "\u00a0\t\u2003", "\u2028\u3000 "}) {
+    SCOPED_TRACE(blank);
+    feedback.textView()->setText("");
+    ASSERT_TRUE(driver->type(*feedback.textView(), blank));
+    EXPECT_TRUE(feedback.submitButton()->isUserInteractionEnabled());
+    ASSERT_TRUE(driver->tap(feedback.submitButton()));
+    ASSERT_NE(driver->alert(), nullptr);
+    EXPECT_EQ(driver->alert()->title(), "请输入反馈内容");
+    ASSERT_TRUE(driver->answerAlert("好的"));
+    EXPECT_TRUE(service().requests("POST", "/api/advice/").empty());
+  }
 
   feedback.textView()->setText("");
-  ASSERT_TRUE(driver->type(*feedback.textView(), "  希望多些店铺"));
+  ASSERT_TRUE(driver->type(*feedback.textView(), "\u3000 希望多些店铺"));
   screenshot("mine-feedback");
   ASSERT_TRUE(driver->tap(feedback.submitButton()));
   ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
   EXPECT_EQ(driver->alert()->title(), "已收到您的建议,感谢您的支持");
   auto sent = service().requests("POST", "/api/advice/");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].formValue("advice"), "  希望多些店铺");
+  EXPECT_EQ(sent[0].formValue("advice"), "\u3000 希望多些店铺");
   ASSERT_TRUE(driver->answerAlert("确定"));
   driver->settle();
   EXPECT_EQ(driver->topScreenName(), "DLNAboutViewController");
@@ -186,8 +215,8 @@ TEST_F(MineAboutTest, ANoticeDetailShowsItsThreeTexts) {
 }
 
 TEST_F(MineAboutTest, AccountProtectionListsTheCommonDevices) {
-  openFromSettings(1, 1);
-  auto* screen = dynamic_cast<DLNProtectAccountViewController*>(driver->topScreen());
+  showMine();
+  auto* screen = openProtection();
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(waitFor([&] { return screen->phoneArr().size() == 2; }));
   driver->settle();
@@ -202,8 +231,8 @@ TEST_F(MineAboutTest, AccountProtectionListsTheCommonDevices) {
 TEST_F(MineAboutTest, AnAccountWithoutDevicesShowsOnlyTheHeader) {
   service().route("GET", "/api/user/phone",
                   devservice::Reply::envelope(Json{{"phones", Json::array({Json{{"phoneModel", "旧手机"}}})}}));
-  openFromSettings(1, 1);
-  auto* screen = dynamic_cast<DLNProtectAccountViewController*>(driver->topScreen());
+  showMine();
+  auto* screen = openProtection();
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(waitFor([&] { return screen->phoneArr().size() == 1; }));
   driver->settle();
@@ -214,8 +243,7 @@ TEST_F(MineAboutTest, AnAccountWithoutDevicesShowsOnlyTheHeader) {
 
   service().route("GET", "/api/user/phone", devservice::Reply::envelope(Json{{"phones", Json::array()}}));
   back();
-  tapRow(*dynamic_cast<RKMineSettingsViewController*>(driver->topScreen())->tableView(), 1, 1);
-  auto* empty = dynamic_cast<DLNProtectAccountViewController*>(driver->topScreen());
+  auto* empty = openProtection();
   ASSERT_NE(empty, nullptr);
   ASSERT_TRUE(waitForRequests("GET", "/api/user/phone", 2));
   driver->settle();

@@ -6,6 +6,7 @@
 #include "account/DLNEditSalaryViewController.h"
 #include "account/DLNEditUserNameViewController.h"
 #include "account/DLNMyInfoViewController.h"
+#include "api/UJLoginStore.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Image.h"
@@ -291,6 +292,51 @@ TEST_F(ProfileEditorTest, FailedSavesSayWhyAndKeepTheEdits) {
     service().clearRoutes();
     std::string error;
     ASSERT_TRUE(service().installDemo(&error)) << error;
+  }
+}
+
+// After a successful save the screen closes by itself 1.5 s later, whatever phone the reply's
+// user carries; a success that brings no user leaves the stored record as it was.
+TEST_F(ProfileEditorTest, ASuccessfulSaveClosesTheEditorAndOnlyAUserReplacesTheStoredRecord) {
+  const Json stored = defaults().objectForKey("USERDEFAULTS_USERINFO");
+  Json withoutPhone = stored;
+  withoutPhone["user"].erase("mobileNo");
+  withoutPhone["user"]["sex"] = "1";
+  Json otherPhone = withoutPhone;
+  otherPhone["user"]["mobileNo"] = "13900000000";
+  struct Case {
+    const char* name;
+    Json data;
+    bool storesTheReply;
+  };
+  const Case cases[] = {{"a user without mobileNo", withoutPhone, true},
+                        {"a user with another mobileNo", otherPhone, true},
+                        {"data null", nullptr, false},
+                        {"data a text", "ok", false},
+                        {"data without a user", Json{{"token", "x"}}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    defaults().setObject("USERDEFAULTS_USERINFO", stored);
+    service().route("PUT", kPersonPath, Reply::envelope(c.data, 1, "保存成功"));
+    handedBack.clear();
+    openEditor();
+    ASSERT_TRUE(tapRow(1, 0));
+    ASSERT_TRUE(driver->answerActionSheet("女"));
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
+    ASSERT_EQ(handedBack.size(), 1u);
+    EXPECT_EQ(handedBack[0]->sex, "1");
+    clock().advance(1.5);
+    driver->settle();
+    EXPECT_EQ(driver->alert(), nullptr) << driver->alert()->title();
+    EXPECT_NE(driver->topScreenName(), "DLNMyInfoViewController");
+    if (c.storesTheReply) {
+      EXPECT_EQ(defaults().objectForKey("USERDEFAULTS_USERINFO"), c.data);
+    } else {
+      EXPECT_EQ(defaults().objectForKey("USERDEFAULTS_USERINFO"), stored);
+    }
+    EXPECT_TRUE(defaults().hasKey(UJLoginStore::kTokenKey));
+    if (driver->alert()) driver->answerAlert("是");
   }
 }
 

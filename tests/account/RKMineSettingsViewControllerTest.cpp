@@ -73,12 +73,19 @@ TEST_F(MineSettingsTest, TheCacheIsClearedOnlyWhenConfirmed) {
 
 TEST_F(MineSettingsTest, RowsOpenTheirScreens) {
   auto& settings = showSettings();
+  // The rows are these four and no more: no row leads to account protection.
+  auto& table = *settings.tableView();
+  ASSERT_EQ(table.numberOfSections(), 3);
+  EXPECT_EQ(table.numberOfRows(0), 2);
+  EXPECT_EQ(table.numberOfRows(1), 1);
+  EXPECT_EQ(table.numberOfRows(2), 1);
+  for (const char* title : {"新消息通知", "手动清除缓存", "密码修改", "关于Orvalo"}) EXPECT_TRUE(driver->hasText(title)) << title;
+  EXPECT_FALSE(driver->hasText("帐号保护"));
   struct Row {
     int section, row;
     const char* screen;
   } rows[] = {{0, 0, "DLNEditNotifViewController"},
               {1, 0, "DLNEditPwdViewController"},
-              {1, 1, "DLNProtectAccountViewController"},
               {2, 0, "DLNAboutViewController"}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.screen);
