@@ -103,6 +103,38 @@ TEST_F(AdReleaseTest, ANewAdIsUploadedReleasedAndListedForAudit) {
   EXPECT_THAT(ads.front()->image.value_or(""), ::testing::HasSubstr("/demo/uploads/upload-"));
 }
 
+TEST_F(AdReleaseTest, ABigPictureAdGoesOutWithoutAText) {
+  storeUsableCount("300");
+  freshStack();
+  Json shop = store();
+  shop["id"] = "201";
+  auto* chooser = push<RKAdTemplateViewController>(RKAdPublishStoryboard::kTemplateIdentifier, Json{{"storeInfo", shop}});
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(driver->tapRow(*chooser->tableView(), {1, 0}));
+  driver->settle();
+  auto* editor = dynamic_cast<RKAdEditViewController*>(driver->topScreen());
+  ASSERT_NE(editor, nullptr) << driver->topScreenName();
+  EXPECT_EQ(editor->tableView()->numberOfRows(RKAdEditViewController::kDescpSection), 0);
+  typeTitle(*editor, "招牌大图");
+  choosePicture(*editor, photo());
+  auto& parameters = throughPreview(*editor);
+  EXPECT_THAT(sdks.analytics->events(), Contains("myshop_pic_parameter"));
+  tapDone(parameters);
+  confirmRelease();
+  EXPECT_EQ(stack().viewControllers().size(), 1u);
+
+  const auto releases = service().requests("POST", "/v2/api/advertising");
+  ASSERT_EQ(releases.size(), 1u);
+  const Json body = releases[0].jsonBody().value_or(Json());
+  EXPECT_EQ(body.size(), 19u);
+  EXPECT_EQ(body["type"], 1);
+  EXPECT_EQ(body["title"], "招牌大图");
+  EXPECT_EQ(body["descp"], nullptr) << "every key goes out, an empty one as null";
+  EXPECT_THAT(body["image"].get<std::string>(), ::testing::StartsWith("upload-"));
+  EXPECT_EQ(body["maxInterestNum"], "100");
+  EXPECT_EQ(body["isSelectedPrivilege"], true);
+}
+
 TEST_F(AdReleaseTest, ARepublishedAdKeepsItsPictureAndReturnsToTheAdManager) {
   storeUsableCount("300");
   service().route("GET", "/img/old.png", devservice::Reply::text(photo().pngData(), "image/png"));

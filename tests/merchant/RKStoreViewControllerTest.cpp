@@ -271,10 +271,11 @@ TEST_F(RKStoreViewControllerTest, APaidOrderIsCheckedOnceAndAFailedCheckSaysTheO
   EXPECT_FALSE(defaults().boolForKey("USERDEFAULTS_ALIPAY_PAYMARK"));
 }
 
-TEST_F(RKStoreViewControllerTest, AShopIdThatIsNoNumberNeverReachesTheService) {
+TEST_F(RKStoreViewControllerTest, APushedShopIdThatIsNoNumberNeverReachesTheService) {
   for (const char* id : {"12/../../user/password", "201?x=1", "", "２０１", "201 "}) {
     SCOPED_TRACE(id);
-    auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", id}});
+    auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController",
+                                                 Json{{"storeId", id}, {"fromPush", true}});
     show(screen);
     EXPECT_EQ(driver->toast(), "店铺信息有误");
   }
