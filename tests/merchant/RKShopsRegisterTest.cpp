@@ -75,10 +75,8 @@ class RKShopsRegisterTest : public MerchantScreenTest {
     driver->settle();
   }
 
-  // A slot filled from the library through a click on it and the crop editor.
-  void fillPicture(const std::shared_ptr<RKImgPickView>& slot) {
-    testsupport::ScreenDriver::answerPhotoPickers(photo);
-    ASSERT_TRUE(driver->click(slot->imgBtn()));
+  // The open source sheet answered with the library, whose photo goes through the crop editor.
+  void photoFromLibrary() {
     ASSERT_NE(driver->actionSheet(), nullptr);
     ASSERT_TRUE(driver->answerActionSheet("从手机相册选择"));
     ASSERT_TRUE(waitFor([&] {
@@ -87,6 +85,13 @@ class RKShopsRegisterTest : public MerchantScreenTest {
     })) << driver->topScreenName();
     ASSERT_TRUE(driver->tap("完成"));
     driver->settle();
+  }
+
+  // A slot filled from the library through a click on it and the crop editor.
+  void fillPicture(const std::shared_ptr<RKImgPickView>& slot) {
+    testsupport::ScreenDriver::answerPhotoPickers(photo);
+    ASSERT_TRUE(driver->click(slot->imgBtn()));
+    ASSERT_NO_FATAL_FAILURE(photoFromLibrary());
     ASSERT_FALSE(slot->isDefaultImg());
   }
 
@@ -432,13 +437,8 @@ TEST_F(RKShopsRegisterTest, TheQuickAdIsReleasedAndReturnsToTheScreenThatOpenedT
   testsupport::ScreenDriver::answerPhotoPickers(photo);
   driver->scrollToBottom(*editor->tableView());
   ASSERT_TRUE(driver->tapRow(*editor->tableView(), {RKAdEditViewController::kPictureSection, 0}));
-  ASSERT_TRUE(driver->answerActionSheet("从手机相册选择"));
-  ASSERT_TRUE(waitFor([&] {
-    driver->settle();
-    return dynamic_cast<ui::PhotoCropViewController*>(driver->topScreen()) != nullptr;
-  })) << driver->topScreenName();
-  ASSERT_TRUE(driver->tap("完成"));
-  for (int i = 0; i < 3; ++i) driver->settle();
+  ASSERT_NO_FATAL_FAILURE(photoFromLibrary());
+  for (int i = 0; i < 2; ++i) driver->settle();
   ASSERT_EQ(driver->topScreen(), editor) << driver->topScreenName();
   driver->scrollToBottom(*editor->tableView());
   ASSERT_TRUE(driver->click(editor->doneBtn()));

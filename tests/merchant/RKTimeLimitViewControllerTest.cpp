@@ -139,6 +139,8 @@ TEST_F(RKTimeLimitViewControllerTest, DatesAreWrittenOnlyWhenThePickerMovesAndWa
   clearToasts();
   enter(editor.titleField(), std::string(61, 'x'));
   EXPECT_EQ(driver->toast(), std::optional<std::string>("标题不能超过60个字"));
+  // The toast holds the screen's touches until it goes.
+  clearToasts();
   pick(editor, 1, 1);
   pickDay(editor, false, now + kDay);
   EXPECT_FALSE(driver->swipeBack());
