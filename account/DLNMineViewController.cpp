@@ -161,7 +161,7 @@ void DLNMineViewController::remoteNotify() {
   defaults.synchronize();
   Json id = defaults.objectForKey(RKAppDelegate::kNotifContentIdKey);
   if (id.is_number()) id = id.dump();
-  open("RKMerchant", "RKStoreViewController", Json{{"storeId", id.is_string() ? id : Json("")}});
+  open("RKMerchant", "RKStoreViewController", Json{{"storeId", id.is_string() ? id : Json("")}, {"fromPush", true}});
 }
 
 // ---- actions ----

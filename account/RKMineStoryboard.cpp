@@ -58,22 +58,4 @@ void RKMineStoryboard::registerScreens() {
     screen->setDataAry(std::move(texts));
     return screen;
   });
-
-  // Screens of other areas and tasks that the tab and its screens open.
-  struct Placeholder {
-    const char* storyboard;
-    const char* identifier;
-    const char* title;
-  };
-  static constexpr Placeholder kPlaceholders[] = {
-      {"RKAccount", "DLNMyInfoViewController", "个人资料"},
-      {"RKPayment", "RKUserOrderViewController", "我的订单"},
-      {"RKPayment", "RKStrategyViewController", "提升收益"},
-      {"RKBrowse", "DLNCollectStoreViewController", "关注的店铺"},
-      {"RKBrowse", "DLNCollectAdViewController", "喜欢的广告"},
-      {"RKMerchant", "RKStoreListViewController", "我的店铺"},
-      {"RKMerchant", "RKShopsClauseController", "商家入驻"},
-      {"RKMerchant", "RKStoreViewController", "店铺首页"},
-  };
-  for (const auto& p : kPlaceholders) RKMainStoryboard::registerPlaceholder(p.storyboard, p.identifier, p.title);
 }

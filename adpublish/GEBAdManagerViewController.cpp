@@ -148,7 +148,8 @@ void GEBAdManagerViewController::clickCellBtnWith(const std::shared_ptr<RKAdsMod
     return;
   }
   if (!navigationController()) return;
-  Json arguments{{"adInfo", ad->toDictionary()}, {"adReleaseType", ad->type.value_or(0)}};
+  // No template: the editor takes the old ad's type from the ad itself.
+  Json arguments{{"adInfo", ad->toDictionary()}};
   if (storeInfo_) arguments["storeInfo"] = storeInfo_->toDictionary();
   auto screen = ui::ScreenFactory::instantiate("RKAdPublish", "RKAdEditViewController", arguments);
   if (screen) navigationController()->pushViewController(screen, true);

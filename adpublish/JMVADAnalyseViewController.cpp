@@ -140,6 +140,13 @@ void JMVADAnalyseViewController::viewDidLoad() {
         });
   });
   pager_->attach(tableView_);
+  // Every refresh, the first one and each pull, shows the indicator; load-more does not.
+  pager_->setPullAction([weak] {
+    auto self = std::dynamic_pointer_cast<JMVADAnalyseViewController>(weak.lock());
+    if (!self) return;
+    self->showProgressHUD();
+    self->pager_->refresh();
+  });
   showProgressHUD();
   pager_->loadFirstPage();
 }

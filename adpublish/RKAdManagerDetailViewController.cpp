@@ -326,6 +326,7 @@ void RKAdManagerDetailViewController::clickOfflinBtn() {
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   if (state == "1") {
     sdk::Analytics::shared().event("myshop_admanagement_online_offline");
+    if (takingDown_) return;
     auto alert = std::make_shared<ui::AlertView>("", kConfirmOffline, std::string("取消"), std::vector<std::string>{"确定"},
                                                  [weak](ui::AlertView&, int index) {
                                                    auto self = std::dynamic_pointer_cast<RKAdManagerDetailViewController>(weak.lock());
@@ -341,7 +342,8 @@ void RKAdManagerDetailViewController::clickOfflinBtn() {
     }
     sdk::Analytics::shared().event("myshop_admanagement_againadvertising");
     if (!navigationController()) return;
-    Json arguments{{"adInfo", adInfo_->toDictionary()}, {"adReleaseType", adInfo_->type.value_or(0)}};
+    // No template: the editor takes the old ad's type from the ad itself.
+    Json arguments{{"adInfo", adInfo_->toDictionary()}};
     if (storeInfo_) arguments["storeInfo"] = storeInfo_->toDictionary();
     auto screen = ui::ScreenFactory::instantiate("RKAdPublish", "RKAdEditViewController", arguments);
     if (screen) navigationController()->pushViewController(screen, true);
@@ -349,6 +351,8 @@ void RKAdManagerDetailViewController::clickOfflinBtn() {
 }
 
 void RKAdManagerDetailViewController::takeDown() {
+  if (takingDown_) return;
+  takingDown_ = true;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   UJDataHelper::shareInstance().deleteStoreAdWithId(
       adInfo_->id.value_or(""),
@@ -373,6 +377,7 @@ void RKAdManagerDetailViewController::takeDown() {
       },
       [weak](const std::optional<std::string>& message) {
         if (auto self = std::dynamic_pointer_cast<RKAdManagerDetailViewController>(weak.lock())) {
+          self->takingDown_ = false;
           self->showAlertMessage(message);
         }
       });

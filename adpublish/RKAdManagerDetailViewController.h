@@ -130,4 +130,7 @@ class RKAdManagerDetailViewController : public RKBaseController,
   std::vector<std::shared_ptr<RKRangeModel>> rangeArr_;
   std::string interestStr_;
   std::array<std::shared_ptr<ui::TableViewCell>, 3> sizingCells_;
+  // From a confirmed take-down until it fails (after a success the ad is off line for good): one
+  // take-down at a time, so the unused answers go back to the shop once.
+  bool takingDown_ = false;
 };

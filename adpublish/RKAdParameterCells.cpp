@@ -41,6 +41,9 @@ void RKAdParameterCell::setCellWithTitle(const std::string& title, const std::st
   titleLab_->setText(title);
   detailText_->setText(detail);
   detailText_->setEnabled(isEdit);
+  // A value that cannot be edited is part of the row: a click on it is a click on the row, and it
+  // takes no text selection of its own.
+  detailText_->setUserInteractionEnabled(isEdit);
   forwordImg_->setHidden(!isShowForword);
 }
 

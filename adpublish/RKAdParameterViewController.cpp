@@ -48,9 +48,10 @@ foundation::UserDefaults& defaults() { return foundation::UserDefaults::standard
 // The leading decimal number of a text, 0 when it starts with none.
 long long integerValue(const std::string& text) { return foundation::integerValue(Json(text)); }
 
-// A cap is a count: digits only, and large numbers stay large instead of wrapping.
+// A cap is a count: digits only (an emptied cap counts as none at all, 0), and large numbers
+// stay large instead of wrapping.
 std::optional<long long> capValue(const std::string& text) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+  if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
     return std::nullopt;
   }
   long long value = 0;

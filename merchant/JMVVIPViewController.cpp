@@ -406,6 +406,8 @@ void JMVVIPViewController::endAllEditing() {
 bool JMVVIPViewController::textFieldShouldBeginEditing(ui::TextField& field) {
   if (&field == startTimeTextField_.get() || &field == endTimeTextField_.get()) {
     isStartTime_ = &field == startTimeTextField_.get();
+    // The wheels show the field's own day (or today), not the other field's.
+    datePickerView_->setDate(Format::dateFromString(field.text(), "yyyy-MM-dd").value_or(foundation::now()));
     p_showBottomView();
     for (const auto& other : {privilegeContentTextField_, enoughMoneyTextField_, subMoneyTextField_, discountTextField_}) {
       if (other->isEditing()) other->resignFirstResponder();
@@ -495,15 +497,24 @@ void JMVVIPViewController::inputPolicy() {
           auto self = weak.lock();
           if (!self || index == sheet.cancelButtonIndex()) return;
           if (index == 0) {
-            self->policyTextField_->setText(kFullReduction);
-            self->showAccessory(self->enoughSubKeyboradAccessaryView_);
+            self->choosePolicy(kFullReduction);
           } else if (index == 1) {
-            self->policyTextField_->setText(kDiscount);
-            self->showAccessory(self->discountKeyboradAccessaryView_);
+            self->choosePolicy(kDiscount);
           }
         });
   }
   actionSheet_->showInView(view().get());
+}
+
+void JMVVIPViewController::choosePolicy(const char* policy) {
+  const bool changed = policyTextField_->text() != policy;
+  policyTextField_->setText(policy);
+  const bool fullReduction = policyTextField_->text() == kFullReduction;
+  showAccessory(fullReduction ? enoughSubKeyboradAccessaryView_ : discountKeyboradAccessaryView_);
+  if (!changed) return;
+  const bool typed = fullReduction ? !enoughMoneyTextField_->text().empty() || !subMoneyTextField_->text().empty()
+                                   : !discountTextField_->text().empty();
+  privilegeContentTextField_->setText(typed ? privilegeText().value_or("") : std::string());
 }
 
 // ---- sending --------------------------------------------------------------------------------

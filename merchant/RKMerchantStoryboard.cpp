@@ -14,17 +14,8 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
 #include "platform/ui/ScreenFactory.h"
-#include "shell/RKMainStoryboard.h"
 
 namespace {
-
-// A screen built elsewhere and pushed from here: until it registers itself, a titled base
-// screen stands in (pushed onto the opener's stack as it is).
-void RKMerchantStoryboardStandIn(const char* storyboard, const char* identifier, const char* title) {
-  if (ui::ScreenFactory::hasScreen(storyboard, identifier)) return;
-  const std::string name = title;
-  ui::ScreenFactory::registerScreen(storyboard, identifier, [name] { return RKMainStoryboard::placeholderScreen(name); });
-}
 
 std::string RKMerchantStoryboardText(const Json& arguments, const char* key) {
   if (!arguments.is_object() || !arguments.contains(key)) return "";
@@ -48,7 +39,11 @@ void RKMerchantStoryboard::registerScreens() {
   ui::ScreenFactory::registerScreen(kStoryboard, kStoreListIdentifier,
                                     [] { return std::make_shared<RKStoreListViewController>(); });
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kStoreIdentifier, [](const Json& arguments) {
-    return std::make_shared<RKStoreViewController>(RKMerchantStoryboardText(arguments, "storeId"));
+    const bool pushed = arguments.is_object() && arguments.contains("fromPush") &&
+                        foundation::boolValue(arguments["fromPush"]);
+    return std::make_shared<RKStoreViewController>(
+        RKMerchantStoryboardText(arguments, "storeId"),
+        pushed ? RKStoreViewController::StoreIdOrigin::Push : RKStoreViewController::StoreIdOrigin::Service);
   });
   // The editor works on its own record made from the dictionary; the store home loads the shop
   // afresh whenever it shows again, so the saved data reaches it that way.
@@ -88,11 +83,4 @@ void RKMerchantStoryboard::registerScreens() {
   ui::ScreenFactory::registerScreenWithArguments(kStoryboard, kWantToGoIdentifier, [](const Json& arguments) {
     return std::make_shared<RKShopWantToGoViewController>(RKMerchantStoryboardText(arguments, "shopId"));
   });
-
-  RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdTemplateIdentifier, "选择模板");
-  RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerIdentifier, "广告管理");
-  RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdAnalyseIdentifier, "广告分析");
-  RKMerchantStoryboardStandIn(kAdPublishStoryboard, kAdManagerDetailIdentifier, "广告详情");
-  RKMerchantStoryboardStandIn(kPaymentStoryboard, kStorePaymentIdentifier, "充值");
-  RKMerchantStoryboardStandIn(kPaymentStoryboard, kGetCashIdentifier, "提现");
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The merchant's screens in the screen factory, storyboard "RKMerchant": the store list, the
-// store home (argument "storeId") and the privilege editor (arguments "storeInfo", the shop's
+// store home (arguments "storeId" and "fromPush", true for an id that a push brought) and the privilege editor (arguments "storeInfo", the shop's
 // record as a dictionary, and "isOVMoney"). The screens the store home opens that other parts of
-// the app build are named here too, with titled stand-ins until those register themselves.
+// the app build and register are named here too.
 class RKMerchantStoryboard {
  public:
   static constexpr const char* kStoryboard = "RKMerchant";

@@ -286,7 +286,7 @@ bool RKStoreInfoViewController::checkImgUploadResult() const {
 
 void RKStoreInfoViewController::clickRightBtn() {
   sdk::Analytics::shared().event("myshop_shopdate_save");
-  if (underReview() || saving_ || !basicInfoCell_) return;
+  if (underReview() || saving_ || closing_ || !basicInfoCell_) return;
   const std::vector<std::string> required = {
       basicInfoCell_->shopName()->text(),  basicInfoCell_->industryName()->text(),
       basicInfoCell_->shopPhone()->text(), adressCell_->adress()->text(),
@@ -305,6 +305,7 @@ void RKStoreInfoViewController::clickRightBtn() {
   store.contactPhone = applicantInfoCell_->applicantPhone()->text();
   store.registNo = qualificationCell_->registerNum()->text();
   saving_ = true;
+  ++batch_;
   showProgressHUD();
   if (checkImgUploadResult()) {
     uploadStoreInfoEditData();
@@ -322,35 +323,42 @@ void RKStoreInfoViewController::uploadPic() {
 }
 
 void RKStoreInfoViewController::qiNiuUploadWithImg(const ui::Image& image, Tag tag) {
+  const int batch = batch_;
   if (!image || !RKStoreInfoPresent(QNToken_)) {
-    uploadFailed();
+    uploadFailed(batch);
     return;
   }
   std::weak_ptr<RKStoreInfoViewController> weak = selfAs<RKStoreInfoViewController>();
   net::CloudUpload().putData(
       image.jpegData(kUploadQuality), std::nullopt, *QNToken_,
-      [weak, tag](const net::CloudUpload::ResponseInfo&, const std::optional<std::string>& key, const Json&) {
+      [weak, tag, batch](const net::CloudUpload::ResponseInfo&, const std::optional<std::string>& key, const Json&) {
         auto self = weak.lock();
-        if (!self) return;
-        if (!RKStoreInfoPresent(key)) return self->uploadFailed();
+        // A later save has taken over (its own uploads bring the keys), or the update is out.
+        if (!self || batch != self->batch_) return;
+        if (!RKStoreInfoPresent(key)) return self->uploadFailed(batch);
+        // The keys of a batch in which another upload failed stay for the next save.
         self->keyForTag(tag) = key;
-        if (self->checkImgUploadResult()) self->uploadStoreInfoEditData();
+        if (self->saving_ && self->checkImgUploadResult()) self->uploadStoreInfoEditData();
       });
 }
 
-void RKStoreInfoViewController::uploadFailed() {
+void RKStoreInfoViewController::uploadFailed(int batch) {
+  if (batch != batch_) return;
   saving_ = false;
   hideProgressHUD();
   showAlertMessage(std::string(kUploadFailedMessage));
 }
 
 void RKStoreInfoViewController::uploadStoreInfoEditData() {
+  // One update per batch: whatever else of this batch completes afterwards sends nothing.
+  const int batch = ++batch_;
   std::weak_ptr<RKStoreInfoViewController> weak = selfAs<RKStoreInfoViewController>();
   UJDataHelper::shareInstance().editManagerStoreInfoWithInfo(
       *storeInfo_,
-      [weak] {
+      [weak, batch] {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || batch != self->batch_ || self->closing_) return;
+        self->closing_ = true;
         self->hideProgressHUD();
         self->showAlertMessage(std::string(kSavedMessage));
         auto& defaults = foundation::UserDefaults::standardUserDefaults();
@@ -360,9 +368,9 @@ void RKStoreInfoViewController::uploadStoreInfoEditData() {
           if (auto self = weak.lock()) self->onReturnBtnClicked();
         });
       },
-      [weak](const std::optional<std::string>& message) {
+      [weak, batch](const std::optional<std::string>& message) {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || batch != self->batch_) return;
         self->saving_ = false;
         self->hideProgressHUD();
         self->showAlertMessage(message);

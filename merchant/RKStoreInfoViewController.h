@@ -101,7 +101,7 @@ class RKStoreInfoViewController : public RKBaseController,
   std::shared_ptr<RKImgPickView> slotForTag(Tag tag) const;
   void uploadPic();
   void qiNiuUploadWithImg(const ui::Image& image, Tag tag);
-  void uploadFailed();
+  void uploadFailed(int batch);
   void uploadStoreInfoEditData();
 
   std::shared_ptr<RKManagerStoreModel> storeInfo_;
@@ -116,6 +116,10 @@ class RKStoreInfoViewController : public RKBaseController,
   std::weak_ptr<RKImgPickView> iconImgView_;
   std::shared_ptr<RKPhotoCropPicker> photoPicker_;
   std::optional<std::string> QNToken_;
-  // Set from "完成" until the save fails or the screen closes: one save at a time.
+  // Set from "完成" until the save fails or the screen closes: one save at a time. Each save is a
+  // batch of its own; completions of an earlier batch (a save that failed meanwhile) are dropped,
+  // so that one save sends one update and closes the screen once.
   bool saving_ = false;
+  int batch_ = 0;
+  bool closing_ = false;
 };

@@ -51,8 +51,10 @@ std::shared_ptr<ui::Button> RKStoreViewControllerPanelButton(const std::string& 
 
 }  // namespace
 
-RKStoreViewController::RKStoreViewController(std::string storeId) : storeId_(std::move(storeId)) {
-  storeIdIsValid_ = RKStoreViewControllerIsDigits(storeId_);
+RKStoreViewController::RKStoreViewController(std::string storeId, StoreIdOrigin origin)
+    : storeId_(std::move(storeId)) {
+  // An id of the service's reaches the request through the service layer's own path rule.
+  storeIdIsValid_ = origin == StoreIdOrigin::Service || RKStoreViewControllerIsDigits(storeId_);
 }
 
 void RKStoreViewController::viewDidLoad() {

@@ -32,7 +32,7 @@ class RKStoreViewController : public RKBaseController,
   static constexpr const char* kPayMarkKey = "USERDEFAULTS_ALIPAY_PAYMARK";
   static constexpr const char* kOrderNumKey = "USERDEFAULTS_ALIPAY_ORDERNUM";
   static constexpr const char* kOrderPendingMessage = "订单处理中，请稍后…";
-  // A shop id that is no plain number never reaches the service.
+  // A pushed shop id that is no plain number never reaches the service.
   static constexpr const char* kBadStoreIdMessage = "店铺信息有误";
   static constexpr const char* kRefusedTitle = "您的商家申请失败";
   static constexpr const char* kRefusedMessage = "您可以重新编辑审核失败的信息，再次提交审核";
@@ -42,7 +42,11 @@ class RKStoreViewController : public RKBaseController,
   // The least usable answer count that lets an ad out.
   static constexpr long long kLeastUsableCount = 100;
 
-  explicit RKStoreViewController(std::string storeId);
+  // Where the shop id comes from: the service's own list, or a push that launched the app (outside
+  // text, which must be a plain number).
+  enum class StoreIdOrigin { Service, Push };
+
+  explicit RKStoreViewController(std::string storeId, StoreIdOrigin origin = StoreIdOrigin::Service);
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

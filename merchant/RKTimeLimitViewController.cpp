@@ -71,8 +71,12 @@ void RKTimeLimitViewController::viewDidLoad() {
   auto done = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{area.width() - 70, 0, 60, 40});
   done->setTitle(std::string("完成"));
   done->setTitleColor(HexString::colorWithHexString("#e3383e"));
+  // "完成" takes the day the wheels show, also the one they opened at; the background only closes.
   done->addAction(ui::ControlEvent::TouchUpInside, [weak] {
-    if (auto self = weak.lock()) self->clickBackgroundBtn();
+    auto self = weak.lock();
+    if (!self) return;
+    self->datePickerChanger();
+    self->clickBackgroundBtn();
   });
   datePanel_->addSubview(done);
   view()->addSubview(datePanel_);
@@ -90,6 +94,8 @@ bool RKTimeLimitViewController::textFieldShouldBeginEditing(ui::TextField& field
   if (&field == startDateField_.get() || &field == endDateField_.get()) {
     view()->endEditing(true);
     currentTextField_ = &field == startDateField_.get() ? startDateField_ : endDateField_;
+    // The wheels show the field's own day (or today), not the other field's.
+    datePicker_->setDate(Format::dateFromString(field.text(), "yyyy-MM-dd").value_or(foundation::now()));
     backgroundBtn_->setHidden(false);
     view()->bringSubviewToFront(backgroundBtn_.get());
     view()->bringSubviewToFront(datePanel_.get());

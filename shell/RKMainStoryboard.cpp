@@ -34,14 +34,6 @@ std::shared_ptr<ui::TabBarController> RKMainStoryboard::instantiateTabBar() {
   return tabBar;
 }
 
-void RKMainStoryboard::registerPlaceholder(const std::string& storyboard, const std::string& identifier,
-                                           const std::string& title) {
-  if (ui::ScreenFactory::hasScreen(storyboard, identifier)) return;
-  ui::ScreenFactory::registerScreen(storyboard, identifier, [title]() -> std::shared_ptr<ui::ViewController> {
-    return std::make_shared<ui::NavigationController>(placeholderScreen(title));
-  });
-}
-
 std::shared_ptr<ui::ViewController> RKMainStoryboard::placeholderScreen(const std::string& title) {
   auto screen = std::make_shared<RKBaseController>();
   screen->setTitle(title);

@@ -33,10 +33,6 @@ class RKMainStoryboard {
   static void registerScreens();
   // A new tab bar with the tabs' current screens, the first tab selected.
   static std::shared_ptr<ui::TabBarController> instantiateTabBar();
-  // For screens of later subsystems not built yet: registers, only when nothing is registered
-  // under the names, a navigation stack whose one base screen shows `title`.
-  static void registerPlaceholder(const std::string& storyboard, const std::string& identifier,
-                                  const std::string& title);
   // A base screen with a title and nothing else.
   static std::shared_ptr<ui::ViewController> placeholderScreen(const std::string& title);
 

@@ -22,14 +22,6 @@ bool mallArgumentFlag(const Json& arguments, const char* key) {
 }  // namespace
 
 void RKMallStoryboard::registerScreens() {
-  // Screens of the payment side the mall opens, until that side registers them.
-  const std::pair<const char*, const char*> payments[] = {{"RKTimeLimitPayViewController", "确认订单"},
-                                                          {"RKPayTheBillViewController", "优惠买单"}};
-  for (const auto& [identifier, title] : payments) {
-    if (ui::ScreenFactory::hasScreen("RKPayment", identifier)) continue;
-    std::string name = title;
-    ui::ScreenFactory::registerScreen("RKPayment", identifier, [name] { return RKMainStoryboard::placeholderScreen(name); });
-  }
   ui::ScreenFactory::registerScreen(RKMainStoryboard::kStoryboard, "RKShopMallViewController",
                                     [] { return std::make_shared<RKShopMallViewController>(); });
   ui::ScreenFactory::registerScreenWithArguments(

@@ -919,6 +919,9 @@ void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (pressed || pressMoved_ || !inside) return;
     if (owner_->hasTapGestures()) {
       owner_->performTapGestures();
+    } else if (owner_->mousePressed(localPoint(pressAt_) + owner_->boundsOrigin_)) {
+      // A control that also knows a long press: the short press is its own tap.
+      owner_->mouseReleased(p, inside);
     } else if (View* to = handOver(pressAt_)) {
       // Only long presses here: a short press is a tap of whatever lies beneath.
       handedTo_.reset();

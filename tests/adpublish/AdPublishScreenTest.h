@@ -102,6 +102,7 @@ class AdPublishScreenTest : public testsupport::ScreenTest {
 
   // The preview is caught by a probe instead of the placeholder.
   void catchPreview() {
+    ui::ScreenFactory::unregisterScreen(kStore, RKAdPublishStoryboard::kPreviewIdentifier);
     ui::ScreenFactory::registerScreenWithArguments(kStore, RKAdPublishStoryboard::kPreviewIdentifier,
                                                    [](const Json& arguments) {
                                                      return std::make_shared<PreviewProbe>(arguments);

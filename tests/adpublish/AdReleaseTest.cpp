@@ -18,6 +18,23 @@ class RKShopsClauseController : public RKBaseController {};
 
 class AdReleaseTest : public AdParameterScreenTest {
  public:
+  // The store home's road for shop 201: the template chooser, then the editor of that template
+  // (section 0 the default, 1 the big picture).
+  RKAdEditViewController* editorOfTemplate(int section) {
+    storeUsableCount("300");
+    freshStack();
+    Json shop = store();
+    shop["id"] = "201";
+    auto* chooser = push<RKAdTemplateViewController>(RKAdPublishStoryboard::kTemplateIdentifier, Json{{"storeInfo", shop}});
+    EXPECT_NE(chooser, nullptr);
+    if (!chooser) return nullptr;
+    EXPECT_TRUE(driver->tapRow(*chooser->tableView(), {section, 0}));
+    driver->settle();
+    auto* editor = dynamic_cast<RKAdEditViewController*>(driver->topScreen());
+    EXPECT_NE(editor, nullptr) << driver->topScreenName();
+    return editor;
+  }
+
   // The editor's "下一步" on the preview, then the preview's.
   RKAdParameterViewController& throughPreview(RKAdEditViewController& editor) {
     tapNext(editor);
@@ -42,16 +59,8 @@ class AdReleaseTest : public AdParameterScreenTest {
 };
 
 TEST_F(AdReleaseTest, ANewAdIsUploadedReleasedAndListedForAudit) {
-  storeUsableCount("300");
-  freshStack();
-  Json shop = store();
-  shop["id"] = "201";
-  auto* chooser = push<RKAdTemplateViewController>(RKAdPublishStoryboard::kTemplateIdentifier, Json{{"storeInfo", shop}});
-  ASSERT_NE(chooser, nullptr);
-  ASSERT_TRUE(driver->tapRow(*chooser->tableView(), {0, 0}));
-  driver->settle();
-  auto* editor = dynamic_cast<RKAdEditViewController*>(driver->topScreen());
-  ASSERT_NE(editor, nullptr) << driver->topScreenName();
+  auto* editor = editorOfTemplate(0);
+  ASSERT_NE(editor, nullptr);
   typeTitle(*editor, "开业大吉");
   writeText(*editor, "开业前三天全场半价");
   choosePicture(*editor, photo());
@@ -101,6 +110,30 @@ TEST_F(AdReleaseTest, ANewAdIsUploadedReleasedAndListedForAudit) {
   EXPECT_EQ(ads.front()->title, "开业大吉");
   EXPECT_EQ(ads.front()->auditStatus, "0");
   EXPECT_THAT(ads.front()->image.value_or(""), ::testing::HasSubstr("/demo/uploads/upload-"));
+}
+
+TEST_F(AdReleaseTest, ABigPictureAdGoesOutWithoutAText) {
+  auto* editor = editorOfTemplate(1);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->tableView()->numberOfRows(RKAdEditViewController::kDescpSection), 0);
+  typeTitle(*editor, "招牌大图");
+  choosePicture(*editor, photo());
+  auto& parameters = throughPreview(*editor);
+  EXPECT_THAT(sdks.analytics->events(), Contains("myshop_pic_parameter"));
+  tapDone(parameters);
+  confirmRelease();
+  EXPECT_EQ(stack().viewControllers().size(), 1u);
+
+  const auto releases = service().requests("POST", "/v2/api/advertising");
+  ASSERT_EQ(releases.size(), 1u);
+  const Json body = releases[0].jsonBody().value_or(Json());
+  EXPECT_EQ(body.size(), 19u);
+  EXPECT_EQ(body["type"], 1);
+  EXPECT_EQ(body["title"], "招牌大图");
+  EXPECT_EQ(body["descp"], nullptr) << "every key goes out, an empty one as null";
+  EXPECT_THAT(body["image"].get<std::string>(), ::testing::StartsWith("upload-"));
+  EXPECT_EQ(body["maxInterestNum"], "100");
+  EXPECT_EQ(body["isSelectedPrivilege"], true);
 }
 
 TEST_F(AdReleaseTest, ARepublishedAdKeepsItsPictureAndReturnsToTheAdManager) {

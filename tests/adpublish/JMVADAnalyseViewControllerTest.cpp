@@ -72,11 +72,23 @@ TEST_F(AdAnalyseTest, ListsTheShopsAdsWithTheirCounts) {
   screenshot("adanalyse");
 
   // Rows reused for other ads follow each ad's privilege.
-  service().route("GET", kAnalysis, devservice::Reply::envelope(Json{{"content", {
-      {{"id", "1"}, {"title", "A"}}, {{"id", "2"}, {"title", "B"}, {"privilegeId", "7"}}}}}));
-  driver->pullDown(*list->tableView());
-  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 2; }));
-  driver->settle();
+  // First pages wait until the test lets them answer; later pages are empty.
+  const Json firstPage = Json{{"content", {{{"id", "1"}, {"title", "A"}}, {{"id", "2"}, {"title", "B"}, {"privilegeId", "7"}}}}};
+  service().route("GET", kAnalysis, [firstPage](const devservice::RecordedRequest& request) {
+    if (request.queryValue("pageNumber") != "1") return devservice::Reply::envelope(Json{{"content", Json::array()}});
+    return devservice::Reply::envelope(firstPage).held();
+  });
+  // Each pull shows the progress indicator until its page is in.
+  for (int pull = 0; pull < 2; ++pull) {
+    SCOPED_TRACE(pull);
+    driver->pullDown(*list->tableView());
+    ASSERT_TRUE(waitFor([&] { return service().heldCount(kAnalysis) == 1; }));
+    EXPECT_TRUE(driver->isProgressShowing());
+    service().release(kAnalysis);
+    ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 2 && !driver->isProgressShowing(); }));
+    clock().advance(1);
+    driver->settle();
+  }
   EXPECT_TRUE(analysisRow(*list, 0)->signImageView()->isHidden());
   EXPECT_FALSE(analysisRow(*list, 1)->signImageView()->isHidden());
   EXPECT_EQ(analysisRow(*list, 1)->activityLabelLeft(), JMVADAnalyseTableViewCell::kTitleLeft);

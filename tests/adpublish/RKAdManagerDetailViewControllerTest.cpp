@@ -152,6 +152,30 @@ TEST_F(AdManagerDetailTest, TakingDownReturnsTheUnusedAnswers) {
   EXPECT_EQ(driver->navigationStack().size(), 1u);
 }
 
+TEST_F(AdManagerDetailTest, ATakeDownUnderWayIsNotSentAgain) {
+  defaults().setObject("USERDEFAULTS_STORE_USABLE_COUNT", "50");
+  service().route("DELETE", "/api/shop/advertising/301", devservice::Reply::envelope(nullptr).held());
+  auto* detail = open(ad("1"), demoShop());
+  ASSERT_NE(detail, nullptr);
+  driver->scrollToBottom(*detail->tableView());
+  ASSERT_TRUE(driver->click(detail->bottomBtn()));
+  driver->settle();
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  ASSERT_TRUE(waitFor([&] { return service().heldCount("/api/shop/advertising/301") == 1; }));
+  // The button again while the first is under way: no second question, nothing more sent.
+  ASSERT_TRUE(driver->click(detail->bottomBtn()));
+  driver->settle();
+  if (driver->alert()) {
+    ASSERT_TRUE(driver->answerAlert("确定"));
+  }
+  service().release("/api/shop/advertising/301");
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  EXPECT_EQ(driver->alert()->message(), "广告已下线,您可以在下线广告中找回");
+  clock().advance(1);
+  EXPECT_EQ(service().requests("DELETE", "/api/shop/advertising/301").size(), 1u);
+  EXPECT_EQ(defaults().stringForKey("USERDEFAULTS_STORE_USABLE_COUNT"), "230");
+}
+
 TEST_F(AdManagerDetailTest, AFailedTakeDownChangesNothing) {
   defaults().setObject("USERDEFAULTS_STORE_USABLE_COUNT", "50");
   service().route("DELETE", "/api/shop/advertising/*", devservice::Reply::envelope(nullptr, 0, "广告已过期"));
@@ -164,6 +188,11 @@ TEST_F(AdManagerDetailTest, AFailedTakeDownChangesNothing) {
   EXPECT_EQ(driver->toast(), "广告已过期");
   EXPECT_EQ(defaults().stringForKey("USERDEFAULTS_STORE_USABLE_COUNT"), "50");
   EXPECT_EQ(driver->topScreen(), detail);
+  // The merchant may try again.
+  ASSERT_TRUE(driver->tap("广告下线"));
+  driver->settle();
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  ASSERT_TRUE(waitFor([&] { return service().requests("DELETE", "/api/shop/advertising/301").size() == 2; }));
 }
 
 TEST_F(AdManagerDetailTest, RepublishFollowsTheShopAndTheUsableCount) {
@@ -194,6 +223,24 @@ TEST_F(AdManagerDetailTest, RepublishFollowsTheShopAndTheUsableCount) {
   EXPECT_EQ(editor->adInfo()->id, "301");
   EXPECT_EQ(editor->storeInfo()->id, "201");
   EXPECT_THAT(sdks.analytics->events(), Contains("myshop_admanagement_againadvertising"));
+}
+
+TEST_F(AdManagerDetailTest, ABigPictureAdIsPublishedAgainWithoutATemplate) {
+  defaults().setObject("USERDEFAULTS_STORE_USABLE_COUNT", "300");
+  Json big = ad("2");
+  big["type"] = 1;
+  auto* detail = open(big, demoShop("1"));
+  ASSERT_NE(detail, nullptr);
+  sdks.analytics->clear();
+  ASSERT_TRUE(driver->tap("再次发布"));
+  driver->settle();
+  auto* editor = dynamic_cast<RKAdEditViewController*>(driver->topScreen());
+  ASSERT_NE(editor, nullptr) << driver->topScreenName();
+  // The editor opens as for the default template, and then takes the old ad's type.
+  EXPECT_THAT(sdks.analytics->events(), Contains("myshop_advertising_editad"));
+  EXPECT_THAT(sdks.analytics->events(), ::testing::Not(Contains("myshop_pic_editad")));
+  EXPECT_EQ(editor->adReleaseModel()->type, 1);
+  EXPECT_EQ(editor->tableView()->numberOfRows(RKAdEditViewController::kDescpSection), 0);
 }
 
 }  // namespace ad_manager_detail_test

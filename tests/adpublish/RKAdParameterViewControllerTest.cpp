@@ -133,7 +133,7 @@ TEST_F(AdParameterTest, DoneChecksTheCapAndTheDaysFirst) {
       {"150", "200", false, {}, {}, "可用评价次数不足"},
       {"150", "150", false, {}, {}, ""},
       {"150", "99", false, {}, {}, "评价次数不能低于100"},
-      {"150", "", false, {}, {}, "评价上限只能填写数字"},
+      {"150", "", false, {}, {}, "评价次数不能低于100"},
       {"150", "120abc", false, {}, {}, "评价上限只能填写数字"},
       {"150", "99999999999999999999999", false, {}, {}, "可用评价次数不足"},
       // A usable count of 100 or less can never pay for a cap of 100.
@@ -212,6 +212,47 @@ TEST_F(AdParameterTest, TheRangeChooserReturnsTheTappedRangeAndItsBackButtonKeep
   EXPECT_EQ(model->matchRange, "5000");
   redraw(screen);
   EXPECT_EQ(rowValue(screen, P::kBasicSection, P::kRangeRow), "5公里");
+}
+
+TEST_F(AdParameterTest, AClickAnywhereOnARowDoesWhatATapOnTheRowDoes) {
+  storeUsableCount("150");
+  auto model = record(newAd());
+  auto& screen = openParameters(model);
+  // On the caption and on the value shown: both belong to the row.
+  for (bool onValue : {false, true}) {
+    SCOPED_TRACE(onValue ? "value" : "caption");
+    auto part = [&](int section, int row) -> std::shared_ptr<ui::View> {
+      auto cell = parameterCell(screen, section, row);
+      if (!cell) return nullptr;
+      return onValue ? std::static_pointer_cast<ui::View>(cell->detailText())
+                     : std::static_pointer_cast<ui::View>(cell->titleLab());
+    };
+    ASSERT_TRUE(driver->click(part(P::kBasicSection, P::kRangeRow)));
+    settlePop();
+    ASSERT_NE(dynamic_cast<RKAdRangeViewController*>(driver->topScreen()), nullptr) << driver->topScreenName();
+    ASSERT_NO_FATAL_FAILURE(tapBack());
+
+    for (int row : {P::kStartRow, P::kEndRow}) {
+      ASSERT_TRUE(driver->click(part(P::kBasicSection, row)));
+      driver->settle();
+      EXPECT_TRUE(screen.isExpandDatePick()) << row;
+      // Above the picker: the background reaches under it.
+      ASSERT_TRUE(driver->click(screen.bgBtn(), ui::Point{100, 20}));
+      driver->settle();
+      EXPECT_FALSE(screen.isExpandDatePick());
+    }
+
+    ASSERT_TRUE(driver->click(part(P::kTargetSection, P::kSexRow)));
+    driver->settle();
+    ASSERT_NE(driver->actionSheet(), nullptr);
+    ASSERT_TRUE(driver->answerActionSheet("取消"));
+    driver->settle();
+  }
+  // The cap stays a field of its own: a click there edits it.
+  auto cap = parameterCell(screen, P::kBasicSection, P::kCapRow);
+  ASSERT_NE(cap, nullptr);
+  EXPECT_TRUE(cap->detailText()->isUserInteractionEnabled());
+  EXPECT_FALSE(parameterCell(screen, P::kBasicSection, P::kRangeRow)->detailText()->isUserInteractionEnabled());
 }
 
 TEST_F(AdParameterTest, TheSalaryChooserSetsTheSalaryAndItsBackButtonKeepsIt) {

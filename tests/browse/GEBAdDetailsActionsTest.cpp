@@ -165,6 +165,7 @@ TEST_F(GEBAdDetailsActionsTest, ANumberThatIsNoPhoneNumberIsNeverDialled) {
 
 TEST_F(GEBAdDetailsActionsTest, RouteOpensWithTheShopAndRecordsTheVisit) {
   std::optional<Json> given;
+  ui::ScreenFactory::unregisterScreen("RKBrowse", "RKGoToShopController");
   ui::ScreenFactory::registerScreenWithArguments("RKBrowse", "RKGoToShopController", [&](const Json& arguments) -> std::shared_ptr<ui::ViewController> {
     given = arguments;
     return RKMainStoryboard::placeholderScreen("路线");
@@ -255,6 +256,7 @@ TEST_F(GEBAdDetailsActionsTest, QuickPayTapsMakeOneOrderAndOnePayScreen) {
 
 TEST_F(GEBAdDetailsActionsTest, PayScreenGetsTheRelatedOrder) {
   std::optional<Json> given;
+  ui::ScreenFactory::unregisterScreen("RKPayment", "RKPayTheBillViewController");
   ui::ScreenFactory::registerScreenWithArguments("RKPayment", "RKPayTheBillViewController", [&](const Json& arguments) -> std::shared_ptr<ui::ViewController> {
     given = arguments;
     return RKMainStoryboard::placeholderScreen("买单");

@@ -246,6 +246,41 @@ TEST_F(JMVVIPViewControllerTest, ARunningPrivilegeShowsWithItsAmountsAndWarnsBef
   EXPECT_EQ(sent().size(), 2u);
 }
 
+TEST_F(JMVVIPViewControllerTest, TheContentFollowsThePolicyChosenAndTheWheelsOpenAtTheirField) {
+  const double now = foundation::now();
+  Json store = plainShop();
+  store["privilegeStartTime"] = ms(now - 3 * kDay);
+  store["privilegeEndTime"] = ms(now + 30 * kDay);
+  store["preferentialContentType"] = "1";
+  store["preferentialPolicy"] = "满100.00元减20.00元";
+  store["preferential"] = Json{{"fullPrice", "100"}, {"reductionPrice", 20}};
+  auto& editor = openEditor(store, false);
+  ASSERT_EQ(editor.privilegeContentTextField()->text(), "满100.00元减20.00元");
+
+  // Nothing typed for a discount yet: no content, rather than the full reduction's text.
+  choosePolicy(editor, "折扣");
+  EXPECT_EQ(editor.policyTextField()->text(), "折扣");
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "");
+  ASSERT_TRUE(driver->tap(editor.finishButton()));
+  EXPECT_EQ(driver->toast(), "请输入优惠内容");
+  typeAmounts(editor, "8.5");
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "全场打8.5折");
+  // Back to the full reduction: its amounts are still there.
+  choosePolicy(editor, "满减");
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "满100.00元减20.00元");
+  choosePolicy(editor, "满减");
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "满100.00元减20.00元");
+
+  // Each date field opens the wheels at its own day.
+  driver->tap(editor.endTimeTextField());
+  driver->settle();
+  EXPECT_EQ(day(editor.datePickerView()->date()), day(now + 30 * kDay));
+  driver->tap(editor.startTimeTextField());
+  driver->settle();
+  EXPECT_EQ(day(editor.datePickerView()->date()), day(now - 3 * kDay));
+  EXPECT_EQ(editor.startTimeTextField()->text(), day(now - 3 * kDay)) << "opening writes nothing";
+}
+
 TEST_F(JMVVIPViewControllerTest, ARunningPrivilegeWithoutItsAmountsAsksForThem) {
   const double now = foundation::now();
   Json store = plainShop();

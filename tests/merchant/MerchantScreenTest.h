@@ -38,11 +38,21 @@ class MerchantScreenTest : public testsupport::ScreenTest {
     };
     for (const auto& [storyboard, identifier] : others) {
       std::string name = identifier;
+      ui::ScreenFactory::unregisterScreen(storyboard, identifier);
       ui::ScreenFactory::registerScreenWithArguments(storyboard, identifier, [this, name](const Json& arguments) {
         opened[name].push_back(arguments);
         return RKMainStoryboard::placeholderScreen(name);
       });
     }
+  }
+
+  // The merchant storyboard's own screens again in place of their stand-ins (the stand-ins of the
+  // other storyboards stay).
+  static void useRealMerchantScreens() {
+    for (const auto& [storyboard, identifier] : ui::ScreenFactory::registeredScreens()) {
+      if (storyboard == RKMerchantStoryboard::kStoryboard) ui::ScreenFactory::unregisterScreen(storyboard, identifier);
+    }
+    RKMerchantStoryboard::registerScreens();
   }
 
   static foundation::UserDefaults& defaults() { return foundation::UserDefaults::standardUserDefaults(); }

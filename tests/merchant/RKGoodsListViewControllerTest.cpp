@@ -13,7 +13,8 @@ class RKGoodsListViewControllerTest : public merchanttest::MerchantScreenTest {
  protected:
   void SetUp() override {
     MerchantScreenTest::SetUp();
-    RKMerchantStoryboard::registerScreens();
+    useRealMerchantScreens();
+    ui::ScreenFactory::unregisterScreen("RKBrowse", "RKGoodsDetailController");
     ui::ScreenFactory::registerScreenWithArguments("RKBrowse", "RKGoodsDetailController", [this](const Json& arguments) {
       opened["RKGoodsDetailController"].push_back(arguments);
       return RKMainStoryboard::placeholderScreen("RKGoodsDetailController");

@@ -27,7 +27,7 @@ class RKGoodsOrderDetailViewControllerTest : public MerchantScreenTest {
  protected:
   // The demo shop's goods page with its rows loaded.
   RKGoodsOrderListViewController& openGoods() {
-    RKMerchantStoryboard::registerScreens();
+    useRealMerchantScreens();
     auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKShopOrderViewController", Json{{"shopId", "201"}});
     auto* orders = dynamic_cast<RKShopOrderViewController*>(screen.get());
     show(screen);

@@ -115,7 +115,7 @@ TEST_F(RKGoodsReleaseViewControllerTest, APictureOnlyInTheLastSlotIsEnoughAndADe
   auto& release = open();
   pick(release, 1, 1);
   ASSERT_TRUE(driver->longPress(release.pickImageViewArr()[1]->imgBtn()));
-  ASSERT_TRUE(driver->tap(release.pickImageViewArr()[1]->deleteBtn()));
+  ASSERT_TRUE(driver->click(release.pickImageViewArr()[1]->deleteBtn()));
   pick(release, 3, 3);
   fill(release);
   ASSERT_TRUE(driver->tap(release.previewBtn()));

@@ -31,7 +31,7 @@ class RKShopOrderViewControllerTest : public MerchantScreenTest {
  protected:
   // The orders screen of a shop, as the store home opens it, with both lists loaded.
   RKShopOrderViewController& openOrders(const std::string& shopId = "201") {
-    RKMerchantStoryboard::registerScreens();
+    useRealMerchantScreens();
     auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKShopOrderViewController", Json{{"shopId", shopId}});
     auto* orders = dynamic_cast<RKShopOrderViewController*>(screen.get());
     EXPECT_NE(orders, nullptr);

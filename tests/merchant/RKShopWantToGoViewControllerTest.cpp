@@ -22,7 +22,7 @@ const char* const kTradePath = "/v2/api/userTradeOrderForShop/selectShopTradeDet
 class RKShopWantToGoViewControllerTest : public MerchantScreenTest {
  protected:
   RKShopWantToGoViewController& openList(const std::string& shopId = "201") {
-    RKMerchantStoryboard::registerScreens();
+    useRealMerchantScreens();
     auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKShopWantToGoViewController", Json{{"shopId", shopId}});
     auto* list = dynamic_cast<RKShopWantToGoViewController*>(screen.get());
     EXPECT_NE(list, nullptr);

@@ -1,6 +1,11 @@
 // The shop registration road through the screen driver, against the demo service: the terms
-// page, step 1's checks and picture slots, step 2's uploads and submission, the finish page, and
-// the industry chooser and picture slot they use.
+// page, step 1's checks and picture slots, step 2's uploads and submission, the finish page and
+// the quick ad it starts, and the industry chooser and picture slot they use.
+#include "adpublish/RKAdContentViewController.h"
+#include "adpublish/RKAdEditCells.h"
+#include "adpublish/RKAdEditViewController.h"
+#include "adpublish/RKAdParameterViewController.h"
+#include "adpublish/RKAdPreviewViewController.h"
 #include "api/UJDataHelper.h"
 #include "devservice/DemoRoutes.h"
 #include "merchant/RKAdressCell.h"
@@ -40,11 +45,7 @@ class RKShopsRegisterTest : public MerchantScreenTest {
  protected:
   void SetUp() override {
     MerchantScreenTest::SetUp();
-    RKMerchantStoryboard::registerScreens();
-    ui::ScreenFactory::registerScreenWithArguments("RKAdPublish", "RKAdEditViewController", [this](const Json& arguments) {
-      opened["RKAdEditViewController"].push_back(arguments);
-      return RKMainStoryboard::placeholderScreen("RKAdEditViewController");
-    });
+    useRealMerchantScreens();
     defaults().setObject(RKShopsRegisterNextStepController::kUserNatureKey, Json("0"));
     photo = ui::Image::filled(ui::Color::rgb255(200, 60, 60), {120, 80});
   }
@@ -74,10 +75,8 @@ class RKShopsRegisterTest : public MerchantScreenTest {
     driver->settle();
   }
 
-  // A slot filled from the library through the crop editor.
-  void fillPicture(const std::shared_ptr<RKImgPickView>& slot) {
-    testsupport::ScreenDriver::answerPhotoPickers(photo);
-    ASSERT_TRUE(driver->tap(slot->imgBtn()));
+  // The open source sheet answered with the library, whose photo goes through the crop editor.
+  void photoFromLibrary() {
     ASSERT_NE(driver->actionSheet(), nullptr);
     ASSERT_TRUE(driver->answerActionSheet("从手机相册选择"));
     ASSERT_TRUE(waitFor([&] {
@@ -86,6 +85,13 @@ class RKShopsRegisterTest : public MerchantScreenTest {
     })) << driver->topScreenName();
     ASSERT_TRUE(driver->tap("完成"));
     driver->settle();
+  }
+
+  // A slot filled from the library through a click on it and the crop editor.
+  void fillPicture(const std::shared_ptr<RKImgPickView>& slot) {
+    testsupport::ScreenDriver::answerPhotoPickers(photo);
+    ASSERT_TRUE(driver->click(slot->imgBtn()));
+    ASSERT_NO_FATAL_FAILURE(photoFromLibrary());
     ASSERT_FALSE(slot->isDefaultImg());
   }
 
@@ -228,7 +234,7 @@ TEST_F(RKShopsRegisterTest, StepOneChecksInOrder) {
   auto licence = qualification().shopLicense();
   driver->paste(*qualification().registerNum(), "310105000999");
   ASSERT_TRUE(driver->longPress(licence->imgBtn()));
-  ASSERT_TRUE(driver->tap(licence->deleteBtn()));
+  ASSERT_TRUE(driver->click(licence->deleteBtn()));
   bottom(*stepOne->tableView());
   ASSERT_TRUE(driver->tap(RKShopsRegisterController::kNextTitle));
   EXPECT_EQ(takeToast(), "资料未填写完整");
@@ -276,7 +282,7 @@ TEST_F(RKShopsRegisterTest, SlotsWiggleOnLongPressAndShowTheirPictureFullScreen)
   fillPicture(logo);
 
   // A filled slot opens full screen, never the sheet; a tap on the black closes it.
-  ASSERT_TRUE(driver->tap(logo->imgBtn()));
+  ASSERT_TRUE(driver->click(logo->imgBtn()));
   EXPECT_EQ(driver->actionSheet(), nullptr);
   auto* navView = stepOne->navigationController()->view().get();
   auto big = navView->viewWithTag(RKShopsRegisterController::kFullScreenTag);
@@ -296,7 +302,7 @@ TEST_F(RKShopsRegisterTest, SlotsWiggleOnLongPressAndShowTheirPictureFullScreen)
   clock().advance(RKImgPickView::kWiggleSeconds);
   EXPECT_FALSE(first.isIdentity());
   EXPECT_NE(logo->imgBtn()->transform(), first) << "it turns back and forth";
-  ASSERT_TRUE(driver->tap(logo->imgBtn()));
+  ASSERT_TRUE(driver->click(logo->imgBtn()));
   EXPECT_FALSE(logo->isEnableEdit());
   EXPECT_TRUE(logo->deleteBtn()->isHidden());
   EXPECT_TRUE(logo->imgBtn()->transform().isIdentity());
@@ -305,11 +311,11 @@ TEST_F(RKShopsRegisterTest, SlotsWiggleOnLongPressAndShowTheirPictureFullScreen)
 
   // Long press again, delete: empty, still, and the next tap offers the sheet.
   ASSERT_TRUE(driver->longPress(logo->imgBtn()));
-  ASSERT_TRUE(driver->tap(logo->deleteBtn()));
+  ASSERT_TRUE(driver->click(logo->deleteBtn()));
   EXPECT_TRUE(logo->isDefaultImg());
   EXPECT_FALSE(logo->isEnableEdit());
   EXPECT_TRUE(logo->imgBtn()->transform().isIdentity());
-  ASSERT_TRUE(driver->tap(logo->imgBtn()));
+  ASSERT_TRUE(driver->click(logo->imgBtn()));
   ASSERT_NE(driver->actionSheet(), nullptr);
   EXPECT_TRUE(driver->answerActionSheet("取消"));
 
@@ -368,8 +374,9 @@ TEST_F(RKShopsRegisterTest, SubmissionUploadsFourPicturesThenSendsSixteenSortedK
   // The quick ad opens the ad editor on the new shop.
   ASSERT_TRUE(driver->tap(RKShopRegisterFinishViewController::kQuickSendTitle));
   driver->settle();
-  ASSERT_EQ(opened["RKAdEditViewController"].size(), 1u);
-  EXPECT_EQ(opened["RKAdEditViewController"][0]["storeInfo"]["id"], shopId);
+  auto* editor = dynamic_cast<RKAdEditViewController*>(driver->topScreen());
+  ASSERT_NE(editor, nullptr) << driver->topScreenName();
+  EXPECT_EQ(editor->storeInfo()->id.value_or(""), shopId);
   driver->topScreen()->navigationController()->popViewController(false);
   driver->settle();
 
@@ -395,6 +402,67 @@ TEST_F(RKShopsRegisterTest, SubmissionUploadsFourPicturesThenSendsSixteenSortedK
   ASSERT_NE(it, shops.end());
   EXPECT_EQ((*it)->auditStatus.value_or(""), "0");
   EXPECT_EQ((*it)->name.value_or(""), "街角咖啡");
+}
+
+// From the "mine" tab: terms, both steps, the finish page, and the quick ad through the editor,
+// the preview and the parameters to its release, which returns past the whole registration.
+TEST_F(RKShopsRegisterTest, TheQuickAdIsReleasedAndReturnsToTheScreenThatOpenedTheTerms) {
+  openStepOne();
+  fillStepOne();
+  nextStep();
+  fillStepTwo();
+  confirm();
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+  ASSERT_NE(dynamic_cast<RKShopRegisterFinishViewController*>(driver->topScreen()), nullptr);
+  // The new shop has bought answers meanwhile.
+  defaults().setObject(RKShopRegisterFinishViewController::kUsableCountKey, "300");
+  ASSERT_TRUE(driver->click(driver->button(RKShopRegisterFinishViewController::kQuickSendTitle)));
+  driver->settle();
+  auto* editor = dynamic_cast<RKAdEditViewController*>(driver->topScreen());
+  ASSERT_NE(editor, nullptr) << driver->topScreenName();
+
+  auto title = std::dynamic_pointer_cast<RKAdEditBasicCell>(
+      editor->tableView()->cellForRow({RKAdEditViewController::kBasicSection, RKAdEditViewController::kTitleRow}));
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(driver->paste(*title->detailText(), "开业大吉"));
+  ASSERT_TRUE(driver->tapRow(*editor->tableView(), {RKAdEditViewController::kDescpSection, 0}));
+  driver->settle();
+  auto* content = dynamic_cast<RKAdContentViewController*>(driver->topScreen());
+  ASSERT_NE(content, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(driver->type(*content->textView(), "开业三天全场半价"));
+  ASSERT_TRUE(driver->tap(RKAdContentViewController::kDoneTitle));
+  driver->settle();
+  testsupport::ScreenDriver::answerPhotoPickers(photo);
+  driver->scrollToBottom(*editor->tableView());
+  ASSERT_TRUE(driver->tapRow(*editor->tableView(), {RKAdEditViewController::kPictureSection, 0}));
+  ASSERT_NO_FATAL_FAILURE(photoFromLibrary());
+  for (int i = 0; i < 2; ++i) driver->settle();
+  ASSERT_EQ(driver->topScreen(), editor) << driver->topScreenName();
+  driver->scrollToBottom(*editor->tableView());
+  ASSERT_TRUE(driver->click(editor->doneBtn()));
+  driver->settle();
+  auto* preview = dynamic_cast<RKAdPreviewViewController*>(driver->topScreen());
+  ASSERT_NE(preview, nullptr) << driver->topScreenName() << " " << driver->toast().value_or("");
+  driver->scrollToBottom(*preview->tableView());
+  ASSERT_TRUE(driver->click(preview->doneBtn()));
+  driver->settle();
+  auto* parameters = dynamic_cast<RKAdParameterViewController*>(driver->topScreen());
+  ASSERT_NE(parameters, nullptr) << driver->topScreenName();
+  service().clearLog();
+  driver->scrollToBottom(*parameters->tableView());
+  ASSERT_TRUE(driver->click(parameters->doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+  EXPECT_EQ(driver->alert()->title(), RKAdParameterViewController::kReleasedTitle);
+  const auto releases = service().requests("POST", "/v2/api/advertising");
+  ASSERT_EQ(releases.size(), 1u);
+  EXPECT_EQ(releases[0].jsonBody().value_or(Json())["title"], "开业大吉");
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  for (int i = 0; i < 3; ++i) driver->settle();
+  EXPECT_EQ(topTitle(), "我的") << driver->topScreenName();
+  EXPECT_EQ(driver->navigationStack().size(), 1u);
+  EXPECT_EQ(defaults().stringForKey(RKAppDelegate::kStoreIsFastSendKey).value_or(""), "0");
 }
 
 TEST_F(RKShopsRegisterTest, FailedUploadsAndARefusalAreRetriedWithoutUploadingTwice) {
@@ -464,7 +532,7 @@ TEST_F(RKShopsRegisterTest, APictureReplacedInStepOneIsUploadedAgain) {
   driver->settle();
   reveal(*stepOne->tableView(), 0);
   ASSERT_TRUE(driver->longPress(basic().headIcon()->imgBtn()));
-  ASSERT_TRUE(driver->tap(basic().headIcon()->deleteBtn()));
+  ASSERT_TRUE(driver->click(basic().headIcon()->deleteBtn()));
   photo = ui::Image::filled(ui::Color::rgb255(30, 120, 200), {90, 90});
   fillPicture(basic().headIcon());
   EXPECT_FALSE(stepOne->shopRegisterModel()->logo.has_value());
@@ -505,12 +573,16 @@ TEST_F(RKShopsRegisterTest, OneSubmissionAtATimeAndStepTwoChecks) {
   EXPECT_EQ(registrations().size(), 1u);
   EXPECT_EQ(uploads(), 4u);
 
-  // The hotline dials.
+  // The hotline dials its number (once the refusal's toast has gone).
+  EXPECT_EQ(takeToast(), "服务繁忙");
   bottom(*stepTwo->tableView());
-  ASSERT_TRUE(driver->tap(stepTwo->hotLineBtn()));
-  const auto urls = testsupport::ScreenDriver::openedURLs();
+  const auto before = testsupport::ScreenDriver::dialledNumbers().size();
+  ASSERT_TRUE(driver->click(stepTwo->hotLineBtn()));
+  driver->settle();
   const auto dialled = testsupport::ScreenDriver::dialledNumbers();
-  EXPECT_TRUE(!dialled.empty() || (!urls.empty() && urls.back().rfind("tel:", 0) == 0));
+  ASSERT_EQ(dialled.size(), before + 1);
+  EXPECT_EQ(dialled.back(), RKShopsRegisterNextStepController::kHotLineNumber);
+  EXPECT_EQ(dialled.back(), "400-820-0606");
 }
 
 TEST_F(RKShopsRegisterTest, IndustryChooserOpensOneGroupAtATime) {

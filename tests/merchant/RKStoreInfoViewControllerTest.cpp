@@ -26,6 +26,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 namespace storeinfotest {
 
 using merchanttest::MerchantScreenTest;
@@ -35,7 +39,7 @@ class RKStoreInfoViewControllerTest : public MerchantScreenTest {
   void SetUp() override {
     MerchantScreenTest::SetUp();
     // The editor itself, not the stand-in the merchant fixture records.
-    RKMerchantStoryboard::registerScreens();
+    useRealMerchantScreens();
     defaults().removeObjectForKey(RKStoreInfoViewController::kRefreshListKey);
   }
 
@@ -86,10 +90,10 @@ class RKStoreInfoViewControllerTest : public MerchantScreenTest {
   void replacePicture(const std::shared_ptr<RKImgPickView>& slot, const ui::Image& photo) {
     ASSERT_TRUE(driver->longPress(slot->imgBtn()));
     ASSERT_TRUE(slot->isDeleteMode());
-    ASSERT_TRUE(driver->tap(slot->deleteBtn()));
+    ASSERT_TRUE(driver->click(slot->deleteBtn()));
     EXPECT_TRUE(slot->isDefaultImg());
     testsupport::ScreenDriver::answerPhotoPickers(photo);
-    ASSERT_TRUE(driver->tap(slot->imgBtn()));
+    ASSERT_TRUE(driver->click(slot->imgBtn()));
     ASSERT_NE(driver->actionSheet(), nullptr);
     EXPECT_EQ(driver->actionSheet()->buttonTitleAtIndex(driver->actionSheet()->firstOtherButtonIndex()), "拍照");
     ASSERT_TRUE(driver->answerActionSheet("从手机相册选择"));
@@ -256,6 +260,82 @@ TEST_F(RKStoreInfoViewControllerTest, FailedUploadsSendNothingAndTheNextSaveUplo
   EXPECT_EQ(updates().back().formValue("logo").value_or(""), "demo-logo-201");
 }
 
+// The first save: one upload fails while the other is still out. The second save uploads both
+// again; the first save's late completion must neither send nor close anything.
+TEST_F(RKStoreInfoViewControllerTest, ASecondSaveAfterAFailedUploadSendsOnceAndClosesOnce) {
+  Json record = demoShop("201");
+  record.erase("artificialPerson1Key");
+  record.erase("businessLicenseKey");
+  routeShop(record);
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  auto count = std::make_shared<std::atomic<int>>(0);
+  service().route("POST", "/", [count, gate](const devservice::RecordedRequest&) {
+    const int n = ++*count;
+    if (n == 1) return devservice::Reply::json(Json{{"error", "refused"}}, 401);
+    if (n == 2) return devservice::Reply::json(Json{{"key", "k-late"}}).held();
+    // The second save's uploads wait until the test lets them answer.
+    std::unique_lock<std::mutex> lock(gate->mutex);
+    gate->opened.wait(lock, [&] { return gate->open; });
+    return devservice::Reply::json(Json{{"key", "k-" + std::to_string(n)}});
+  });
+  auto openGate = [gate] {
+    {
+      std::lock_guard<std::mutex> lock(gate->mutex);
+      gate->open = true;
+    }
+    gate->opened.notify_all();
+  };
+  // However the test ends, the held uploads may answer, so that the service can stop.
+  struct GateOpener {
+    std::function<void()> open;
+    ~GateOpener() { open(); }
+  } opener{openGate};
+
+  auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}});
+  auto* store = dynamic_cast<RKStoreViewController*>(home.get());
+  ASSERT_NE(store, nullptr);
+  auto& nav = show(home);
+  ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; }));
+  driver->settle();
+  ASSERT_TRUE(driver->click(store->rightBarButton()));
+  driver->settle();
+  editor = std::dynamic_pointer_cast<RKStoreInfoViewController>(nav.viewControllers().back());
+  ASSERT_NE(editor, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] {
+    driver->settle();
+    return editor->QNToken().has_value() && qualification().IdCardA()->image() &&
+           qualification().shopLicense()->image();
+  }));
+
+  ASSERT_TRUE(driver->click(editor->rightBarButton()));
+  ASSERT_TRUE(waitFor([&] { return service().heldCount("/") == 1 && driver->toast().has_value(); }));
+  EXPECT_EQ(driver->toast().value_or(""), "网络错误,数据提交失败");
+  // "完成" again while the first save's other upload is still out.
+  ASSERT_TRUE(driver->click(editor->rightBarButton()));
+  ASSERT_TRUE(waitFor([&] { return uploads() == 4; }));
+  // The late completion of the first save arrives before the second save's uploads answer.
+  service().release("/");
+  ASSERT_TRUE(waitFor([&, turns = 0]() mutable { return service().heldCount("/") == 0 && ++turns > 20; }));
+  EXPECT_TRUE(updates().empty());
+  openGate();
+  ASSERT_TRUE(waitFor([&] { return driver->toast().value_or("") == "资料修改成功"; }));
+  clock().advance(RKStoreInfoViewController::kCloseDelay + 0.5);
+  for (int i = 0; i < 4; ++i) driver->settle();
+
+  ASSERT_EQ(updates().size(), 1u);
+  const auto form = updates().front();
+  EXPECT_THAT(form.formValue("artificialPerson1").value_or(""), testing::StartsWith("k-"));
+  EXPECT_NE(form.formValue("artificialPerson1").value_or(""), "k-late");
+  EXPECT_NE(form.formValue("businessLicense").value_or(""), "k-late");
+  EXPECT_EQ(driver->topScreen(), store) << driver->topScreenName();
+  EXPECT_EQ(nav.viewControllers().size(), 2u);
+}
+
 TEST_F(RKStoreInfoViewControllerTest, IncompleteFormsAndRefusedUpdatesSayWhy) {
   open(demoShop("201"));
   applicant().applicant()->setText("");
@@ -304,7 +384,7 @@ TEST_F(RKStoreInfoViewControllerTest, QualificationsLockedUnlessModifiable) {
   reveal(3);
   driver->longPress(qualification().IdCardA()->imgBtn());
   EXPECT_FALSE(qualification().IdCardA()->isDeleteMode());
-  driver->tap(qualification().IdCardA()->imgBtn());
+  driver->click(qualification().IdCardA()->imgBtn());
   EXPECT_EQ(driver->actionSheet(), nullptr) << "a filled slot offers nothing";
   // The logo can still be replaced.
   reveal(0);

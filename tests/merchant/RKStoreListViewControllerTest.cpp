@@ -66,6 +66,23 @@ TEST_F(RKStoreListViewControllerTest, NamesAndColoursFollowTheAuditStateAndTheLa
   }
 }
 
+TEST_F(RKStoreListViewControllerTest, AShopWhoseIdIsNoNumberOpensItsStoreHomeAllTheSame) {
+  Json named = shop("S1", "1");
+  named["name"] = "字母店";
+  routeList(Json::array({named}));
+  routeShop(named);
+  auto& list = openList();
+  ASSERT_TRUE(driver->click(item(list, 0)));
+  driver->settle();
+  auto* store = dynamic_cast<RKStoreViewController*>(driver->topScreen());
+  ASSERT_NE(store, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; })) << driver->describe();
+  driver->settle();
+  EXPECT_EQ(service().requests("GET", "/api/shop/detail/S1").size(), 1u);
+  EXPECT_NE(driver->toast(), std::optional<std::string>(RKStoreViewController::kBadStoreIdMessage));
+  EXPECT_TRUE(driver->hasText("字母店"));
+}
+
 TEST_F(RKStoreListViewControllerTest, AShopOpensItsStoreHomeAndTheAddItemTheTerms) {
   auto& list = openList();
   ASSERT_EQ(list.storeList().size(), 2u);

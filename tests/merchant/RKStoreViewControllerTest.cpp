@@ -2,11 +2,14 @@
 // the shop id it accepts.
 #include "merchant/RKAdManageCell.h"
 #include "merchant/RKOnlineAdCell.h"
+#include "merchant/RKStoreListViewController.h"
 #include "merchant/RKStoreTopCell.h"
 #include "merchant/RKStoreViewController.h"
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/TableView.h"
 #include "tests/merchant/MerchantScreenTest.h"
 
@@ -271,10 +274,11 @@ TEST_F(RKStoreViewControllerTest, APaidOrderIsCheckedOnceAndAFailedCheckSaysTheO
   EXPECT_FALSE(defaults().boolForKey("USERDEFAULTS_ALIPAY_PAYMARK"));
 }
 
-TEST_F(RKStoreViewControllerTest, AShopIdThatIsNoNumberNeverReachesTheService) {
+TEST_F(RKStoreViewControllerTest, APushedShopIdThatIsNoNumberNeverReachesTheService) {
   for (const char* id : {"12/../../user/password", "201?x=1", "", "２０１", "201 "}) {
     SCOPED_TRACE(id);
-    auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", id}});
+    auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController",
+                                                 Json{{"storeId", id}, {"fromPush", true}});
     show(screen);
     EXPECT_EQ(driver->toast(), "店铺信息有误");
   }
@@ -314,6 +318,64 @@ TEST_F(RKStoreViewControllerTest, DemoShopsShowTheirHeaderAndOnlineAdsOrThePanel
   EXPECT_TRUE(driver->hasText("更多"));
   EXPECT_EQ(defaults().stringForKey("USERDEFAULTS_STORE_USABLE_COUNT"), "80");
   ASSERT_FALSE(screenshot("store-home-pending").empty());
+}
+
+// As a merchant gets there: the "我的" tab, "我的店铺", the shop. The whole store home can be brought
+// into view with the wheel and with a drag, nothing over its end.
+TEST_F(RKStoreViewControllerTest, TheStoreHomeFromTheMineTabScrollsToItsEnd) {
+  defaults().setObject("USERDEFAULTS_USER_USERNATURE", Json("1"));
+  useRealMerchantScreens();
+  for (const char* id : {"201", "202"}) {
+    SCOPED_TRACE(id);
+    loginCheck();
+    driver->settle();
+    ASSERT_TRUE(driver->tapTab("我的"));
+    driver->settle();
+    ASSERT_TRUE(waitFor([&] { return driver->hasText("我的店铺"); })) << driver->describe();
+    ASSERT_TRUE(driver->click(driver->findByText("我的店铺")));
+    driver->settle();
+    auto* list = dynamic_cast<RKStoreListViewController*>(driver->topScreen());
+    ASSERT_NE(list, nullptr) << driver->topScreenName();
+    ASSERT_TRUE(waitFor([&] { return list->storeList().size() == 2; }));
+    driver->settle();
+    const int index = std::string(id) == "201" ? 0 : 1;
+    ASSERT_TRUE(driver->click(list->collectionView()->cellForItem({0, index})));
+    driver->settle();
+    auto* store = dynamic_cast<RKStoreViewController*>(driver->topScreen());
+    ASSERT_NE(store, nullptr) << driver->topScreenName();
+    ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr && store->adsArr().size() == (index == 0 ? 2u : 0u); }));
+    ASSERT_TRUE(waitFor([&] { return service().requests("GET", "/api/shop/advertisings/pull_on").size() > 0; }));
+    for (int i = 0; i < 3; ++i) driver->settle();
+    auto& table = *store->tableView();
+    const double visibleBottom = table.convertRect(table.bounds(), nullptr).maxY();
+    EXPECT_LE(visibleBottom, ui::Window::screenSize().height);
+    // What lies lowest: the panel's last button, or the last online ad.
+    auto lowest = [&]() -> std::shared_ptr<ui::View> {
+      if (index == 1) return store->releaseGoodsButton();
+      return table.cellForRow({2, 1});
+    };
+    for (int turn = 0; turn < 20; ++turn) driver->wheel(store->tableView(), {0, -120});
+    driver->settle();
+    ASSERT_NE(lowest(), nullptr);
+    const ui::Rect shown = lowest()->convertRect(lowest()->bounds(), nullptr);
+    EXPECT_LE(shown.maxY(), visibleBottom + 0.5) << "the end comes into view";
+    EXPECT_NEAR(table.contentOffset().y, std::max(0.0, table.contentSize().height - table.bounds().height()), 0.5);
+    ASSERT_TRUE(driver->hasText("在线广告"));
+    // Nothing covers the end: a click there reaches it.
+    if (index == 1) {
+      ASSERT_TRUE(driver->click(store->releaseGoodsButton()));
+      driver->settle();
+      ASSERT_NE(driver->alert(), nullptr) << "the shop is under review";
+      EXPECT_EQ(driver->alert()->title(), "暂时无法发布宝贝");
+      ASSERT_TRUE(driver->answerAlert("确定"));
+      driver->settle();
+    }
+    // A drag brings the top back.
+    ASSERT_TRUE(driver->mouseDrag(store->tableView(), {0, 400}));
+    for (int i = 0; i < 4; ++i) driver->settle();
+    EXPECT_NEAR(table.contentOffset().y, 0, 0.5);
+    screenshot(std::string("store-home-scrolled-") + id);
+  }
 }
 
 TEST(RKStoreTopCellTest, BalanceAndPrivilegeButtons) {

@@ -139,12 +139,50 @@ TEST_F(RKTimeLimitViewControllerTest, DatesAreWrittenOnlyWhenThePickerMovesAndWa
   clearToasts();
   enter(editor.titleField(), std::string(61, 'x'));
   EXPECT_EQ(driver->toast(), std::optional<std::string>("标题不能超过60个字"));
+  // The toast holds the screen's touches until it goes.
+  clearToasts();
   pick(editor, 1, 1);
   pickDay(editor, false, now + kDay);
   EXPECT_FALSE(driver->swipeBack());
   ASSERT_TRUE(driver->tap(editor.previewBtn()));
   driver->settle();
   EXPECT_NE(preview(), nullptr) << driver->topScreenName();
+}
+
+TEST_F(RKTimeLimitViewControllerTest, DoneTakesTheDayTheWheelsShowAndEachFieldOpensAtItsOwnDay) {
+  const double now = foundation::now();
+  auto& editor = open(plainShop());
+  // "完成" on the day the wheels open at: today.
+  EXPECT_FALSE(driver->tap(editor.startDateField()));
+  driver->settle();
+  EXPECT_EQ(day(editor.datePicker()->date()), day(now));
+  ASSERT_TRUE(driver->click(driver->button("完成")));
+  driver->settle();
+  EXPECT_EQ(editor.startDateField()->text(), day(now));
+  EXPECT_TRUE(editor.backgroundBtn()->isHidden());
+
+  // An end a year ahead; the start's wheels still open at the start's own day.
+  EXPECT_FALSE(driver->tap(editor.endDateField()));
+  driver->settle();
+  EXPECT_EQ(day(editor.datePicker()->date()), day(now)) << "an empty field opens at today";
+  ASSERT_TRUE(driver->pickDate(*editor.datePicker(), now + 400 * kDay));
+  ASSERT_TRUE(driver->click(driver->button("完成")));
+  driver->settle();
+  EXPECT_EQ(editor.endDateField()->text(), day(now + 400 * kDay));
+  EXPECT_FALSE(driver->tap(editor.startDateField()));
+  driver->settle();
+  EXPECT_EQ(day(editor.datePicker()->date()), day(now));
+  // Closed on the background, nothing more is written.
+  ASSERT_TRUE(driver->pickDate(*editor.datePicker(), now + 3 * kDay));
+  EXPECT_EQ(editor.startDateField()->text(), day(now + 3 * kDay)) << "a turned wheel writes at once";
+  ASSERT_TRUE(driver->click(editor.backgroundBtn()));
+  driver->settle();
+  EXPECT_FALSE(driver->tap(editor.endDateField()));
+  driver->settle();
+  EXPECT_EQ(day(editor.datePicker()->date()), day(now + 400 * kDay));
+  ASSERT_TRUE(driver->click(editor.backgroundBtn()));
+  driver->settle();
+  EXPECT_EQ(editor.endDateField()->text(), day(now + 400 * kDay));
 }
 
 TEST_F(RKTimeLimitViewControllerTest, PublishesWithKeysInSlotOrderAndReturnsToTheStoreHome) {

@@ -23,7 +23,7 @@ class ReleaseScreenTest : public merchanttest::MerchantScreenTest {
  protected:
   void SetUp() override {
     MerchantScreenTest::SetUp();
-    RKMerchantStoryboard::registerScreens();
+    useRealMerchantScreens();
     defaults().setObject("USERDEFAULTS_BASICDATA_INDUSTRYS", Json{{"industrys",
                                Json::array({Json{{"id", "1"},
                                                  {"name", "美食"},
@@ -52,10 +52,10 @@ class ReleaseScreenTest : public merchanttest::MerchantScreenTest {
     return keyOf(Utils::scaleImage(picture, ui::Size{320, 480}).jpegData(quality));
   }
 
-  // Puts picture `picture` into slot `slot` through the sheet and the library.
+  // Puts picture `picture` into slot `slot` through a click on it, the sheet and the library.
   void pick(RKReleaseBaseController& screen, std::size_t slot, std::size_t picture) {
     testsupport::ScreenDriver::answerPhotoPickers(pictures[picture]);
-    ASSERT_TRUE(driver->tap(screen.pickImageViewArr()[slot]->imgBtn()));
+    ASSERT_TRUE(driver->click(screen.pickImageViewArr()[slot]->imgBtn()));
     ASSERT_TRUE(driver->answerActionSheet("从手机相册选择"));
     clock().advance(1);
     driver->settle();

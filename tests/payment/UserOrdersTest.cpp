@@ -252,6 +252,7 @@ TEST_F(UserOrdersTest, CancellingFromTheRowMarksItCancelledWithoutReloadingTheLi
 
 TEST_F(UserOrdersTest, RowPayOpensTheBillOfThatOrder) {
   auto opened = std::make_shared<std::vector<Json>>();
+  ui::ScreenFactory::unregisterScreen("RKPayment", "RKPayTheBillViewController");
   ui::ScreenFactory::registerScreenWithArguments("RKPayment", "RKPayTheBillViewController", [opened](const Json& a) {
     opened->push_back(a);
     return RKMainStoryboard::placeholderScreen("买单");

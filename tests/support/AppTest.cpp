@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@ void AppTest::SetUp() {
   foundation::UserDefaults::setDataDirectory(dataDir_);
   clock_ = std::make_shared<VirtualClock>();
   foundation::Scheduler::install(clock_);
+  // Each test registers the screens it needs; none of an earlier test's stays.
+  ui::ScreenFactory::unregisterAll();
 }
 
 void AppTest::TearDown() {

@@ -283,6 +283,9 @@ void sendMouseToWindow(ui::Window& window, QEvent::Type type, ui::Point at, Qt::
 
 std::optional<ui::Point> ScreenDriver::pointerTarget(const std::shared_ptr<ui::View>& view) {
   if (!view || !view->isVisibleOnScreen() || blockedByModal(*view)) return std::nullopt;
+  // A person points at the screen once what moves has come to rest. Animations are drawn on the
+  // real clock while the test's runs virtually, so the drawing is brought to its end first.
+  ui::View::finishDrawnAnimations();
   window_.layoutIfNeeded();
   if (!ui::qt::widget(window_)->windowHandle()) return std::nullopt;
   ui::Rect b = view->bounds();
@@ -295,6 +298,15 @@ bool ScreenDriver::longPress(const std::shared_ptr<ui::View>& view, double secon
   sendMouseToWindow(window_, QEvent::MouseButtonPress, *at, Qt::LeftButton, Qt::LeftButton);
   if (auto* clock = dynamic_cast<VirtualClock*>(&foundation::Scheduler::shared())) clock->advance(seconds);
   sendMouseToWindow(window_, QEvent::MouseButtonRelease, *at, Qt::LeftButton, Qt::NoButton);
+  return true;
+}
+
+bool ScreenDriver::click(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at) {
+  auto centre = pointerTarget(view);
+  if (!centre) return false;
+  const ui::Point point = at ? view->convertPoint(*at, nullptr) : *centre;
+  sendMouseToWindow(window_, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+  sendMouseToWindow(window_, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
   return true;
 }
 

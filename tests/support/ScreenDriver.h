@@ -101,6 +101,9 @@ class ScreenDriver {
   // is there, as a desktop user's mouse would be.
   // A press held for `seconds` on the virtual clock, then released (a long press).
   bool longPress(const std::shared_ptr<ui::View>& view, double seconds = 1.0);
+  // A click: a press and its release at once, at the centre of the view (or `at`, in the view's
+  // own coordinates).
+  bool click(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at = std::nullopt);
   // A press, a move by `offset` in ten steps, and a release where the pointer ends.
   bool mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point offset);
   // The wheel turned over the view by `delta` points (negative y: the wheel turned down,

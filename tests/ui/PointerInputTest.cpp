@@ -139,6 +139,29 @@ TEST_F(PointerInputTest, ARefusedOrSwitchedOffLongPressLeavesThePressToTheTap) {
   EXPECT_THAT(events, IsEmpty());
 }
 
+TEST_F(PointerInputTest, AButtonThatAlsoKnowsALongPressTakesAShortPressAsItsOwnTap) {
+  auto holder = std::make_shared<ui::View>(ui::Rect{40, 100, 200, 100});
+  holder->addTapGesture([this] { events.push_back("holder tap"); });
+  window->addSubview(holder);
+  auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{20, 20, 60, 60});
+  button->addAction(ui::ControlEvent::TouchUpInside, [this] { events.push_back("touch up"); });
+  button->addLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>([this](ui::LongPressGestureRecognizer& r) {
+    if (r.state() == ui::GestureState::Began) events.push_back("began");
+  }));
+  holder->addSubview(button);
+
+  EXPECT_TRUE(driver->longPress(button, 0.1));
+  EXPECT_THAT(events, ElementsAre("touch up"));
+  events.clear();
+  EXPECT_TRUE(driver->longPress(button, 1.0));
+  EXPECT_THAT(events, ElementsAre("began"));
+  // Disabled, it still holds the press: nothing beneath acts.
+  events.clear();
+  button->setEnabled(false);
+  EXPECT_TRUE(driver->longPress(button, 0.1));
+  EXPECT_THAT(events, IsEmpty());
+}
+
 TEST_F(PointerInputTest, ALongPressThatMovesAfterItBeganIsCancelled) {
   auto view = pressable({40, 100, 200, 100}, *window);
   recognizer->setAllowableMovement(10);
