@@ -1,36 +1,28 @@
 #include "api/RKRequestPath.h"
 
-#include <cstring>
+#include "platform/net/HTTPRequestManager.h"
 
-std::string RKRequestPath::percentEncoded(const std::string& text, const char* kept) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~';
-    if (unreserved || (c != 0 && std::strchr(kept, c))) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
+#include <cstring>
 
 std::optional<std::string> RKRequestPath::segment(const std::string& value) {
   if (value.empty() || value == "." || value == "..") return std::nullopt;
-  return percentEncoded(value);
+  return net::HTTPRequestManager::percentEncoded(value);
 }
 
 std::optional<std::string> RKRequestPath::queryValue(const std::string& value) {
   if (value.empty()) return std::nullopt;
-  return percentEncoded(value);
+  return net::HTTPRequestManager::percentEncoded(value);
 }
 
-std::string RKRequestPath::escapedURL(const std::string& url) { return percentEncoded(url, "!*'();/?:@&=+$,"); }
+std::string RKRequestPath::escapedURL(const std::string& url) {
+  static const char* const kKept = "!*'();/?:@&=+$,";
+  std::string out;
+  for (char c : url) {
+    const std::string one(1, c);
+    out += c != 0 && std::strchr(kKept, c) ? one : net::HTTPRequestManager::percentEncoded(one);
+  }
+  return out;
+}
 
 std::optional<std::string> RKRequestPath::fill(const std::string& pattern, const std::vector<std::string>& values,
                                                bool escapeFixed) {

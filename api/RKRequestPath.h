@@ -7,16 +7,14 @@
 // The one rule for values that a call puts into its request path (ids from replies, a push or a
 // page script, a typed phone number). Each value becomes exactly one path segment, or exactly one
 // value of the query that the path itself carries, so that no value can change which resource a
-// request names, add a parameter or cut the rest off as a fragment. The encoded text is what is
-// sent and what is signed: the HTTP layer leaves it as it is.
+// request names, add a parameter or cut the rest off as a fragment. A value is percent-encoded as
+// UTF-8, every byte but the unreserved ones ("/", "?", "#", "%" and "\" included); the HTTP layer
+// sends that text as it is, so it is also exactly the text that is signed.
 class RKRequestPath {
  public:
   // The failure text of a call whose value cannot be placed; such a call sends nothing.
   static constexpr const char* kRefusedMessage = "请求数据有误";
 
-  // `text` as UTF-8 with every byte percent-encoded ("%XX", upper-case hex) but ASCII letters,
-  // digits, "-", ".", "_", "~" and the characters of `kept`.
-  static std::string percentEncoded(const std::string& text, const char* kept = "");
   // `value` as one path segment; absent for "", and for "." and "..", which name no segment of
   // their own (the HTTP layer resolves them away, ".." taking the segment before with it).
   static std::optional<std::string> segment(const std::string& value);
