@@ -13,6 +13,9 @@
 #include "shell/RKCustomButton.h"
 #include "shell/RKPagedListController.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 std::string storeDetailsArgumentText(const Json& arguments, const char* key) {
