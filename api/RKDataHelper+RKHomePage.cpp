@@ -2,6 +2,7 @@
 
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
+#include "api/RKRequestPath.h"
 
 #include <utility>
 
@@ -49,9 +50,11 @@ void RKDataHelper_RKHomePage::getAdWithDistrictCity(long long districtCity, cons
 
 void RKDataHelper_RKHomePage::getAdDetailWithAdId(const std::string& adId, int imageHeight, int imageWidth,
                                                   AdSuccess sucessedBlock, Failure failedBlock) {
-  std::string url = RKDataHelper::urlWith(Area::ad, RKDataHelper::pathWith("/v2/api/advertising/%@", {adId}));
+  static constexpr const char* kPath = "/v2/api/advertising/%@";
+  auto url = RKDataHelper::urlWithValues(Area::ad, kPath, {adId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
   Json parameters = {{"imageHeight", imageHeight}, {"imageWidth", imageWidth}};
-  RKHTTPClient::shareInstance().httpRequest(url, parameters, RKDataHelper::GET, true,
+  RKHTTPClient::shareInstance().httpRequest(*url, parameters, RKDataHelper::GET, true,
                                             recordOrFailure<RKAdModel>("ad", std::move(sucessedBlock), failedBlock),
                                             failedBlock);
 }
@@ -59,32 +62,37 @@ void RKDataHelper_RKHomePage::getAdDetailWithAdId(const std::string& adId, int i
 void RKDataHelper_RKHomePage::postAdCommentWithAdvertisingId(const std::string& advertisingId, int interest,
                                                              RKHTTPClient::Success sucessedBlock, Failure failedBlock) {
   // The values ride in the path's own query, so they are part of the signed URL.
-  std::string url = RKDataHelper::urlWith(
-      Area::ad, RKDataHelper::pathWith("/v2/api/advertising/interested?advertisingId=%@&interest=%@",
-                                       {advertisingId, std::to_string(interest)}));
-  RKHTTPClient::shareInstance().httpRequest(url, nullptr, RKDataHelper::POST, true, std::move(sucessedBlock),
+  static constexpr const char* kPath = "/v2/api/advertising/interested?advertisingId=%@&interest=%@";
+  auto url = RKDataHelper::urlWithValues(Area::ad, kPath, {advertisingId, std::to_string(interest)});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  RKHTTPClient::shareInstance().httpRequest(*url, nullptr, RKDataHelper::POST, true, std::move(sucessedBlock),
                                             std::move(failedBlock));
 }
 
 void RKDataHelper_RKHomePage::postAdFavoriteWithAdvertisingId(const std::string& advertisingId,
                                                               RKHTTPClient::Success sucessedBlock,
                                                               Failure failedBlock) {
-  std::string url = RKDataHelper::urlWith(
-      Area::ad, RKDataHelper::pathWith("/v2/api/advertising/favorited?advertisingId=%@", {advertisingId}));
-  RKHTTPClient::shareInstance().httpRequest(url, nullptr, RKDataHelper::POST, true, std::move(sucessedBlock),
+  static constexpr const char* kPath = "/v2/api/advertising/favorited?advertisingId=%@";
+  auto url = RKDataHelper::urlWithValues(Area::ad, kPath, {advertisingId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  RKHTTPClient::shareInstance().httpRequest(*url, nullptr, RKDataHelper::POST, true, std::move(sucessedBlock),
                                             std::move(failedBlock));
 }
 
 void RKDataHelper_RKHomePage::deleteAdFavoriteWithAdvertisingId(const std::vector<std::string>& advertisingIds,
                                                                 RKHTTPClient::Success sucessedBlock,
                                                                 Failure failedBlock) {
+  // Each id is one value of its own; the "," between them stays the list's separator.
+  static constexpr const char* kPath = "/v2/api/advertising/favorited?advertisingId=";
   std::string joined;
   for (const std::string& id : advertisingIds) {
+    auto value = RKRequestPath::queryValue(id);
+    if (!value) return RKDataHelper::refuse(kPath, failedBlock);
     if (!joined.empty()) joined += ',';
-    joined += id;
+    joined += *value;
   }
-  std::string url = RKDataHelper::urlWith(
-      Area::ad, RKDataHelper::pathWith("/v2/api/advertising/favorited?advertisingId=%@", {joined}));
+  if (joined.empty()) return RKDataHelper::refuse(kPath, failedBlock);
+  std::string url = RKDataHelper::urlWith(Area::ad, kPath + joined);
   RKHTTPClient::shareInstance().httpRequest(url, nullptr, RKDataHelper::DELETE, true, std::move(sucessedBlock),
                                             std::move(failedBlock));
 }
@@ -115,7 +123,7 @@ void RKDataHelper_RKHomePage::getSelectShopAdWithShopId(const std::string& shopI
 
 void RKDataHelper_RKHomePage::getBannersWithDistrictId(const std::string& districtId, BannerSuccess SucessedBlock,
                                                        Failure failedBlock) {
-  std::string url = RKDataHelper::urlWith(Area::api, RKDataHelper::pathWith("/v2/api/banner/items/%@", {"mobile"}));
+  std::string url = RKDataHelper::urlWith(Area::api, "/v2/api/banner/items/mobile");
   Json parameters = {{"districtId", districtId}};
   RKHTTPClient::shareInstance().httpRequest(url, parameters, RKDataHelper::GET, true,
                                             RKDataHelper::pageBlock(&RKBannerDataWrapper::bannerItems, "bannerItems",

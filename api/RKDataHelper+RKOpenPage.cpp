@@ -7,8 +7,9 @@
 void RKDataHelper_RKOpenPage::getOpenPageWithDistrictId(const std::string& districtId,
                                                         RKHTTPClient::Success sucessedBlock,
                                                         RKHTTPClient::Failure failedBlock) {
-  std::string url =
-      RKDataHelper::urlWith(RKDataHelper::Area::api, RKDataHelper::pathWith("/v2/api/openpage/%@", {districtId}));
-  RKHTTPClient::shareInstance().httpRequest(url, nullptr, RKDataHelper::GET, false, std::move(sucessedBlock),
+  static constexpr const char* kPath = "/v2/api/openpage/%@";
+  auto url = RKDataHelper::urlWithValues(RKDataHelper::Area::api, kPath, {districtId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  RKHTTPClient::shareInstance().httpRequest(*url, nullptr, RKDataHelper::GET, false, std::move(sucessedBlock),
                                             std::move(failedBlock));
 }

@@ -21,6 +21,15 @@ void send(const std::string& path, unsigned mode, const Json& parameters, RKHTTP
                                             std::move(success), std::move(failure));
 }
 
+// One item by its id: a signed GET with the size of the reply's images.
+void sendForItem(const char* pattern, const std::string& id, int imageHeight, int imageWidth,
+                 RKHTTPClient::Success success, RKHTTPClient::Failure failure) {
+  auto url = RKDataHelper::urlWithValues(Area::api, pattern, {id});
+  if (!url) return RKDataHelper::refuse(pattern, failure);
+  RKHTTPClient::shareInstance().httpRequest(*url, {{"imageHeight", imageHeight}, {"imageWidth", imageWidth}},
+                                            RKDataHelper::GET, true, std::move(success), std::move(failure));
+}
+
 }  // namespace
 
 void RKDataHelper_ShopMall::userGetOTOCommodityWithPageNumber(int pageNumber, int imageHeight, int imageWidth,
@@ -34,8 +43,8 @@ void RKDataHelper_ShopMall::userGetOTOCommodityWithPageNumber(int pageNumber, in
 void RKDataHelper_ShopMall::userGetOTOCommodityDetailWithId(const std::string& commodityId, int imageHeight,
                                                             int imageWidth, Success sucessedBlock,
                                                             Failure failedBlock) {
-  send(RKDataHelper::pathWith("/v2/api/commodity/o2o/%@", {commodityId}), RKDataHelper::GET,
-       {{"imageHeight", imageHeight}, {"imageWidth", imageWidth}}, std::move(sucessedBlock), std::move(failedBlock));
+  sendForItem("/v2/api/commodity/o2o/%@", commodityId, imageHeight, imageWidth, std::move(sucessedBlock),
+              std::move(failedBlock));
 }
 
 void RKDataHelper_ShopMall::shopPostOTOCommodityWithData(const Json& data, Success sucessedBlock, Failure failedBlock) {
@@ -55,8 +64,8 @@ void RKDataHelper_ShopMall::userGetOnlineCommodityWithPageNumber(int pageNumber,
 void RKDataHelper_ShopMall::userGetOnlineCommodityDetailWithId(const std::string& commodityId, int imageHeight,
                                                                int imageWidth, Success sucessedBlock,
                                                                Failure failedBlock) {
-  send(RKDataHelper::pathWith("/v2/api/commodity/online/%@", {commodityId}), RKDataHelper::GET,
-       {{"imageHeight", imageHeight}, {"imageWidth", imageWidth}}, std::move(sucessedBlock), std::move(failedBlock));
+  sendForItem("/v2/api/commodity/online/%@", commodityId, imageHeight, imageWidth, std::move(sucessedBlock),
+              std::move(failedBlock));
 }
 
 void RKDataHelper_ShopMall::shopPostOnlineCommodityWithData(const Json& data, Success sucessedBlock,

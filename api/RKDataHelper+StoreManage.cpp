@@ -81,9 +81,11 @@ void RKDataHelper_StoreManage::postAdWithAdReleaseModel(const RKAdReleaseModel& 
 void RKDataHelper_StoreManage::getADFavariteUserListByADID(const std::string& adId, int pageNumber,
                                                            FavariteUserListSuccess sucessedBlock,
                                                            Failure failedBlock) {
-  std::string url = RKDataHelper::percentEscapedURL(apiURL("/v2/api/advertising/%@/favoritedUsers", {adId}));
+  static constexpr const char* kPath = "/v2/api/advertising/%@/favoritedUsers";
+  auto url = apiURL(kPath, {adId}, true);
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
   Json parameters = {{"pageNumber", pageNumber}, {"pageSize", 10}};
-  client().httpRequest(url, parameters, RKDataHelper::GET, true,
+  client().httpRequest(*url, parameters, RKDataHelper::GET, true,
                        RKDataHelper::pageBlock(&JMVADFavariteUserModelWrapper::content, "content", "interested-user page",
                                      std::move(sucessedBlock), failedBlock),
                        failedBlock);
@@ -134,8 +136,11 @@ void RKDataHelper_StoreManage::getShopOrderListWithShopId(const std::optional<st
 void RKDataHelper_StoreManage::getShopProductOrderListWithShopId(const std::string& shopId, int pageNumber,
                                                                  ShopProductOrderListSuccess sucessedBlock,
                                                                  Failure failedBlock) {
+  static constexpr const char* kPath = "/v2/api/shopProductTradeOrder/%@";
+  auto url = apiURL(kPath, {shopId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
   Json parameters = {{"pageNumber", pageNumber}, {"pageSize", 10}};
-  client().httpRequest(apiURL("/v2/api/shopProductTradeOrder/%@", {shopId}), parameters, RKDataHelper::GET, true,
+  client().httpRequest(*url, parameters, RKDataHelper::GET, true,
                        RKDataHelper::pageBlock(&RKShopProductOrderListModelWrapper::content, "content", "shop goods order page",
                                      std::move(sucessedBlock), failedBlock),
                        failedBlock);
@@ -145,10 +150,11 @@ void RKDataHelper_StoreManage::postShopSendOutProductWithOrderId(const std::stri
                                                                  const std::string& companyName,
                                                                  const std::string& expressNo,
                                                                  Success sucessedBlock, Failure failedBlock) {
-  std::string url =
-      RKDataHelper::percentEscapedURL(apiURL("/v2/api/userProductPay/product/order/delivery/%@", {orderId}));
+  static constexpr const char* kPath = "/v2/api/userProductPay/product/order/delivery/%@";
+  auto url = apiURL(kPath, {orderId}, true);
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
   Json parameters = {{"companyName", companyName}, {"expressNo", expressNo}};
-  client().httpJSONParaRequest(url, parameters, RKDataHelper::POST, true, std::move(sucessedBlock),
+  client().httpJSONParaRequest(*url, parameters, RKDataHelper::POST, true, std::move(sucessedBlock),
                                std::move(failedBlock));
 }
 

@@ -53,16 +53,20 @@ void RKDataHelper_UserTrade::userQueryOrderStatusByOrderID(const std::string& or
 
 void RKDataHelper_UserTrade::userCancelOrderByOrderId(const std::string& orderId, Success sucessedBlock,
                                                       Failure failedBlock) {
-  client().httpRequest(apiURL("/v2/api/usertrade/order/cancel/%@", {orderId}), nullptr, RKDataHelper::POST, true,
-                       std::move(sucessedBlock), std::move(failedBlock));
+  static constexpr const char* kPath = "/v2/api/usertrade/order/cancel/%@";
+  auto url = apiURL(kPath, {orderId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  client().httpRequest(*url, nullptr, RKDataHelper::POST, true, std::move(sucessedBlock), std::move(failedBlock));
 }
 
 void RKDataHelper_UserTrade::userGetOrderInfoWithOrderId(const std::string& orderId, int imageHeight,
                                                          int imageWidth, OrderInfoSuccess sucessedBlock,
                                                          Failure failedBlock) {
   Json parameters = {{"imageHeight", imageHeight}, {"imageWidth", imageWidth}};
-  client().httpRequest(apiURL("/v2/api/userpay/order/readyToPayTradeOrderDetail/%@", {orderId}), parameters,
-                       RKDataHelper::GET, true,
+  static constexpr const char* kPath = "/v2/api/userpay/order/readyToPayTradeOrderDetail/%@";
+  auto url = apiURL(kPath, {orderId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  client().httpRequest(*url, parameters, RKDataHelper::GET, true,
                        RKDataHelper::recordBlock<RKUserOrderInfoModel>(std::move(sucessedBlock)),
                        std::move(failedBlock));
 }
@@ -76,8 +80,10 @@ void RKDataHelper_UserTrade::userCalculatePaymentWithOrderId(const std::string& 
                      {"chosenPrivilegeIds", chosenPrivilegeIds},
                      {"balance", balance},
                      {"ovbBalance", ovbBalance}};
-  client().httpRequest(apiURL("/v2/api/userpay/order/calculatePayment/%@", {orderId}), parameters,
-                       RKDataHelper::GET, true, std::move(sucessedBlock), std::move(failedBlock));
+  static constexpr const char* kPath = "/v2/api/userpay/order/calculatePayment/%@";
+  auto url = apiURL(kPath, {orderId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  client().httpRequest(*url, parameters, RKDataHelper::GET, true, std::move(sucessedBlock), std::move(failedBlock));
 }
 
 void RKDataHelper_UserTrade::userPayOrderWithChosenPrivilegeIds(
@@ -129,8 +135,10 @@ void RKDataHelper_UserTrade::userGetProductOrderInfoWithAdId(const std::string& 
                                                              int imageWidth, Success sucessedBlock,
                                                              Failure failedBlock) {
   Json parameters = {{"imageHeight", imageHeight}, {"imageWidth", imageWidth}};
-  client().httpRequest(apiURL("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/%@", {adId}),
-                       parameters, RKDataHelper::GET, true, std::move(sucessedBlock), std::move(failedBlock));
+  static constexpr const char* kPath = "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/%@";
+  auto url = apiURL(kPath, {adId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  client().httpRequest(*url, parameters, RKDataHelper::GET, true, std::move(sucessedBlock), std::move(failedBlock));
 }
 
 void RKDataHelper_UserTrade::userGetProductOrderCalculateWithAdId(
@@ -143,8 +151,10 @@ void RKDataHelper_UserTrade::userGetProductOrderCalculateWithAdId(
                      {"ovbBalance", ovbBalance},
                      {"quantity", quantity},
                      {"balance", balance}};
-  client().httpRequest(apiURL("/v2/api/userProductPay/product/order/calculatePayment/%@", {adId}), parameters,
-                       RKDataHelper::GET, true, std::move(sucessedBlock), std::move(failedBlock));
+  static constexpr const char* kPath = "/v2/api/userProductPay/product/order/calculatePayment/%@";
+  auto url = apiURL(kPath, {adId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  client().httpRequest(*url, parameters, RKDataHelper::GET, true, std::move(sucessedBlock), std::move(failedBlock));
 }
 
 void RKDataHelper_UserTrade::userPayProductOrderWithAdId(
@@ -172,18 +182,24 @@ void RKDataHelper_UserTrade::userGetProductOrderDetailWithOrderId(const std::str
                                                                   int imageWidth, Success sucessedBlock,
                                                                   Failure failedBlock) {
   Json parameters = {{"imageHeight", imageHeight}, {"imageWidth", imageWidth}};
-  client().httpRequest(apiURL("/v2/api/userProductPay/order/detail/%@", {orderId}), parameters, RKDataHelper::GET,
-                       true, std::move(sucessedBlock), std::move(failedBlock));
+  static constexpr const char* kPath = "/v2/api/userProductPay/order/detail/%@";
+  auto url = apiURL(kPath, {orderId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  client().httpRequest(*url, parameters, RKDataHelper::GET, true, std::move(sucessedBlock), std::move(failedBlock));
 }
 
 void RKDataHelper_UserTrade::userDeleteProductOrderWithOrderId(const std::string& orderId, Success sucessedBlock,
                                                                Failure failedBlock) {
-  client().httpRequest(apiURL("/v2/api/userProductTradeOrder/%@", {orderId}), nullptr, RKDataHelper::DELETE, true,
-                       std::move(sucessedBlock), std::move(failedBlock));
+  static constexpr const char* kPath = "/v2/api/userProductTradeOrder/%@";
+  auto url = apiURL(kPath, {orderId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  client().httpRequest(*url, nullptr, RKDataHelper::DELETE, true, std::move(sucessedBlock), std::move(failedBlock));
 }
 
 void RKDataHelper_UserTrade::userReceivedProductWithOrderId(const std::string& orderId, Success sucessedBlock,
                                                             Failure failedBlock) {
-  client().httpRequest(apiURL("/v2/api/userProductPay/product/order/receipt/%@", {orderId}), nullptr,
-                       RKDataHelper::POST, true, std::move(sucessedBlock), std::move(failedBlock));
+  static constexpr const char* kPath = "/v2/api/userProductPay/product/order/receipt/%@";
+  auto url = apiURL(kPath, {orderId});
+  if (!url) return RKDataHelper::refuse(kPath, failedBlock);
+  client().httpRequest(*url, nullptr, RKDataHelper::POST, true, std::move(sucessedBlock), std::move(failedBlock));
 }

@@ -1,10 +1,9 @@
 #include "api/RKDataHelper.h"
 
 #include "api/RKLog.h"
+#include "api/RKRequestPath.h"
 #include "api/RKServiceHosts.h"
 
-#include <cctype>
-#include <cstring>
 #include <utility>
 
 RKDataHelper& RKDataHelper::shareInstance() {
@@ -38,39 +37,20 @@ std::string RKDataHelper::resourcesURLWith(const std::string& path) {
   return RKUrlModel::urlWithTemplate(RKServiceHosts::resourcesTemplate(), path);
 }
 
-std::string RKDataHelper::pathWith(const std::string& pattern, std::initializer_list<std::string> arguments) {
-  std::string out;
-  size_t from = 0;
-  auto argument = arguments.begin();
-  while (argument != arguments.end()) {
-    size_t at = pattern.find(RKUrlModel::kPlaceholder, from);
-    if (at == std::string::npos) break;
-    out.append(pattern, from, at - from);
-    out += *argument++;
-    from = at + std::strlen(RKUrlModel::kPlaceholder);
-  }
-  out.append(pattern, from, std::string::npos);
-  return out;
+std::optional<std::string> RKDataHelper::urlWithValues(Area area, const std::string& pattern,
+                                                       const std::vector<std::string>& values, bool escaped) {
+  std::optional<std::string> path = RKRequestPath::fill(pattern, values, escaped);
+  if (!path) return std::nullopt;
+  const std::string base = urlWith(area, "");
+  return (escaped ? percentEscapedURL(base) : base) + *path;
 }
 
-std::string RKDataHelper::percentEscapedURL(const std::string& url) {
-  // "#" is escaped too: kept, it would start a fragment that never reaches the service, and the
-  // path or query sent would no longer be the one signed.
-  static const char* const kKept = "-_.!~*'();/?:@&=+$,";
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(url.size());
-  for (unsigned char c : url) {
-    if (std::isalnum(c) || (c != 0 && std::strchr(kKept, c))) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
+void RKDataHelper::refuse(const std::string& pattern, const Failure& failure) {
+  RKLog::write("a value for " + pattern + " cannot be placed in the path; nothing sent");
+  if (failure) failure(std::string(RKRequestPath::kRefusedMessage));
 }
+
+std::string RKDataHelper::percentEscapedURL(const std::string& url) { return RKRequestPath::escapedURL(url); }
 
 RKDataHelper::Success RKDataHelper::fieldBlock(const std::string& key, TextSuccess success) {
   if (!success) return {};
@@ -86,8 +66,10 @@ RKDataHelper::Success RKDataHelper::fieldBlock(const std::string& key, TextSucce
 // ---- general calls ----
 
 void RKDataHelper::getVariousNotifyWithlayoutApp(const std::string& layoutApp, Success success, Failure failure) {
-  std::string url = urlWith(Area::api, pathWith("/v2/api/notify/variousNotify/%@", {layoutApp}));
-  RKHTTPClient::shareInstance().httpRequest(url, nullptr, GET, true, std::move(success), std::move(failure));
+  static constexpr const char* kPath = "/v2/api/notify/variousNotify/%@";
+  auto url = urlWithValues(Area::api, kPath, {layoutApp});
+  if (!url) return refuse(kPath, failure);
+  RKHTTPClient::shareInstance().httpRequest(*url, nullptr, GET, true, std::move(success), std::move(failure));
 }
 
 void RKDataHelper::getQNTokenWithSucessedBlock(TextSuccess success, Failure failure) {

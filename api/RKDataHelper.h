@@ -22,11 +22,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The screens' way to the "/v2/api/" interface: one operation per service call, each forming its
 // URL from the main client's current base-address set and a path, choosing method, body kind and
 // signing, and turning the reply's "data" into what the screen needs. Failures pass the main
-// client's texts unchanged. Keeps no state.
+// client's texts unchanged. A value in a path is placed by the rule of RKRequestPath; a call whose
+// value cannot be placed fails at once, without a request. Keeps no state.
 class RKDataHelper : public RKDataHelper_UserTrade,
                      public RKDataHelper_StoreManage,
                      public RKDataHelper_Treasure,
@@ -79,9 +81,16 @@ class RKDataHelper : public RKDataHelper_UserTrade,
   static std::string urlWith(Area area, const std::string& path);
   // The resources host followed by `path`.
   static std::string resourcesURLWith(const std::string& path);
-  // A path pattern whose "%@" placeholders are filled with `arguments` in order, each inserted as
-  // plain text (a "%@" inside an argument stays as it is).
-  static std::string pathWith(const std::string& pattern, std::initializer_list<std::string> arguments);
+  // The URL of a call whose path takes values: the area's template filled with `pattern`, whose
+  // "%@" places take `values` by the path rule of RKRequestPath (one segment, or one value of the
+  // path's own query, each). `escaped`: the call escapes its whole URL (percentEscapedURL), around
+  // the values, which keep their own encoding. Absent when a value is refused (refuse).
+  static std::optional<std::string> urlWithValues(Area area, const std::string& pattern,
+                                                  const std::vector<std::string>& values, bool escaped = false);
+  // Ends a call whose path value was refused, before any request and before the call returns, as
+  // the main client's offline failure does: a log line naming the call's pattern (never the value),
+  // then `failure` with RKRequestPath::kRefusedMessage.
+  static void refuse(const std::string& pattern, const Failure& failure);
   // The whole URL percent-escaped as UTF-8, leaving the characters a URL may carry as they are
   // ("#" is escaped: nothing the service should see may be cut off as a fragment).
   static std::string percentEscapedURL(const std::string& url);

@@ -5,16 +5,22 @@
 #include "api/RKDataHelper.h"
 #include "api/RKHTTPClient.h"
 
-#include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace rkcalls {
 
 inline RKHTTPClient& client() { return RKHTTPClient::shareInstance(); }
 
-// A path of the general API area, its "%@" places filled in order.
-inline std::string apiURL(const std::string& pattern, std::initializer_list<std::string> arguments = {}) {
-  return RKDataHelper::urlWith(RKDataHelper::Area::api, RKDataHelper::pathWith(pattern, arguments));
+// A fixed path of the general API area.
+inline std::string apiURL(const std::string& path) { return RKDataHelper::urlWith(RKDataHelper::Area::api, path); }
+
+// A path of the general API area whose "%@" places take values by the path rule; absent when a
+// value is refused (RKDataHelper::refuse).
+inline std::optional<std::string> apiURL(const std::string& pattern, const std::vector<std::string>& values,
+                                         bool escaped = false) {
+  return RKDataHelper::urlWithValues(RKDataHelper::Area::api, pattern, values, escaped);
 }
 
 }  // namespace rkcalls

@@ -4,6 +4,7 @@
 #include "api/RKDistrictDomainSwitch.h"
 #include "api/RKHTTPClient.h"
 #include "api/RKLog.h"
+#include "api/RKRequestPath.h"
 #include "api/RKServiceHosts.h"
 #include "api/UJDeviceInfo.h"
 #include "api/UJLoginStore.h"
@@ -142,6 +143,13 @@ std::string UJDataHelper::urlWith(Area area, const std::string& path) const {
   // A district entry without this area is served by the configured address of the area.
   if (!urlTemplate) urlTemplate = RKServiceHosts::baseAddress(name) + RKUrlModel::kPlaceholder;
   return RKUrlModel::urlWithTemplate(*urlTemplate, path);
+}
+
+std::optional<std::string> UJDataHelper::urlWith(Area area, const std::string& pattern,
+                                                 const std::vector<std::string>& values) const {
+  std::optional<std::string> path = RKRequestPath::fill(pattern, values);
+  if (!path) return std::nullopt;
+  return urlWith(area, *path);
 }
 
 void UJDataHelper::send(const std::string& method, const std::string& url, const Json& parameters,
@@ -438,8 +446,10 @@ void UJDataHelper::getManagerStoreListWithSucessedBlock(ListSuccess<RKManagerSto
 
 void UJDataHelper::getManagerStoreInfoWithId(const std::string& shopId, RecordSuccess<RKManagerStoreModel> success,
                                              Failure failure) {
-  send("GET", urlWith(Area::shop, "/api/shop/detail/" + shopId), Json::object(), true,
-       shopBranch(std::move(success)), std::move(failure));
+  static constexpr const char* kPath = "/api/shop/detail/%@";
+  auto url = urlWith(Area::shop, kPath, {shopId});
+  if (!url) return RKDataHelper::refuse(kPath, failure);
+  send("GET", *url, Json::object(), true, shopBranch(std::move(success)), std::move(failure));
 }
 
 void UJDataHelper::editManagerStoreInfoWithInfo(const RKManagerStoreModel& info, Done success, Failure failure) {
@@ -462,8 +472,10 @@ void UJDataHelper::editManagerStoreInfoWithInfo(const RKManagerStoreModel& info,
       {"contacts", text(info.contacts)},
       {"contactPhone", text(info.contactPhone)},
   };
-  send("PUT", urlWith(Area::shop, "/api/shop/detail/" + text(info.id)), parameters, true, doneBranch(success),
-       std::move(failure));
+  static constexpr const char* kPath = "/api/shop/detail/%@";
+  auto url = urlWith(Area::shop, kPath, {text(info.id)});
+  if (!url) return RKDataHelper::refuse(kPath, failure);
+  send("PUT", *url, parameters, true, doneBranch(success), std::move(failure));
 }
 
 void UJDataHelper::getAdStoreOnlineAdWithId(const std::string& shopId, const std::string& page,
@@ -489,6 +501,8 @@ void UJDataHelper::getAdStoreReviewAdWithId(const std::string& shopId, const std
 }
 
 void UJDataHelper::deleteStoreAdWithId(const std::string& adId, Done success, Failure failure) {
-  send("DELETE", urlWith(Area::shop, "/api/shop/advertising/" + adId), Json::object(), true,
-       doneBranch(success), std::move(failure));
+  static constexpr const char* kPath = "/api/shop/advertising/%@";
+  auto url = urlWith(Area::shop, kPath, {adId});
+  if (!url) return RKDataHelper::refuse(kPath, failure);
+  send("DELETE", *url, Json::object(), true, doneBranch(success), std::move(failure));
 }

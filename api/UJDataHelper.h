@@ -21,8 +21,9 @@
 // profile, referrals, feedback, withdrawal, devices, the newest version, ad contact records and
 // shop management. Unlike RKHTTPClient it builds a new request manager for every call, sends
 // parameters only in the query or as a form, has no offline check, and reads the envelope
-// {"status", "data", "message", "code"} in each call's own success block. Main thread only;
-// blocks run on the main thread and may be left empty.
+// {"status", "data", "message", "code"} in each call's own success block. An id in a path is
+// one segment by the rule of RKRequestPath; a call whose id cannot be one fails at once, without
+// a request. Main thread only; blocks run on the main thread and may be left empty.
 class UJDataHelper {
  public:
   using Failure = std::function<void(const std::optional<std::string>& message)>;
@@ -175,6 +176,10 @@ class UJDataHelper {
 
   UJDataHelper();
   std::string urlWith(Area area, const std::string& path) const;
+  // A path whose "%@" places take values by the path rule of RKRequestPath; absent when a value
+  // is refused (the call then ends through RKDataHelper::refuse).
+  std::optional<std::string> urlWith(Area area, const std::string& pattern,
+                                     const std::vector<std::string>& values) const;
   void send(const std::string& method, const std::string& url, const Json& parameters,
             bool needToken, Branch branch, Failure failure, OnFailure onFailure = OnFailure::common);
   void loginExpiredByEnvelope(const Failure& failure);

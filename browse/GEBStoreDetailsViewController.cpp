@@ -29,11 +29,6 @@ std::string storeDetailsArgumentText(const Json& arguments, const char* key) {
   return {};
 }
 
-// Shop ids are numbers; anything else would change the path of a signed request.
-bool storeDetailsIsShopId(const std::string& id) {
-  return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
 }  // namespace
 
 std::shared_ptr<GEBStoreDetailsViewController> GEBStoreDetailsViewController::withArguments(const Json& arguments) {
@@ -82,11 +77,6 @@ void GEBStoreDetailsViewController::viewDidLoad() {
   pager_ = RKPagedListController::create(RKPagedListController::Options::openEndedWithWaits(), [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {
     auto self = std::dynamic_pointer_cast<GEBStoreDetailsViewController>(weak.lock());
     if (!self) return;
-    if (!storeDetailsIsShopId(self->storeId_)) {
-      ticket->fail();
-      self->storeHUD_->hide(true);
-      return;
-    }
     const int imageWidth = static_cast<int>(2 * (ui::Window::screenSize().width - 16));
     RKDataHelper::shareInstance().getSelectShopAdWithShopId(
         self->storeId_, kImageHeight, imageWidth, ticket->page(),
@@ -147,10 +137,6 @@ void GEBStoreDetailsViewController::buildHeader() {
 }
 
 void GEBStoreDetailsViewController::getStoreInfo() {
-  if (!storeDetailsIsShopId(storeId_)) {
-    showAlertMessage(std::string("商家不存在"));
-    return;
-  }
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   RKDataHelper::shareInstance().getStoreInfoForCommonUserWithId(
       storeId_,
@@ -177,7 +163,7 @@ void GEBStoreDetailsViewController::getStoreInfo() {
 }
 
 void GEBStoreDetailsViewController::clickFollowBtn() {
-  if (!storeInfo_ || !storeInfo_->id || !storeDetailsIsShopId(*storeInfo_->id)) return;
+  if (!storeInfo_ || !storeInfo_->id) return;
   auto button = rightBarButton();
   if (!button) return;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();

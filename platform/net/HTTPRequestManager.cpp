@@ -47,8 +47,9 @@ std::string trim(const std::string& text) {
   return text.substr(begin, end - begin + 1);
 }
 
-// Everything but the unreserved characters is escaped, so Qt's URL handling keeps it as it is.
-std::string percentEncode(const std::string& text) {
+}  // namespace
+
+std::string HTTPRequestManager::percentEncoded(const std::string& text) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() * 3);
@@ -64,6 +65,8 @@ std::string percentEncode(const std::string& text) {
   return out;
 }
 
+namespace {
+
 void appendPairs(const std::string& key, const Json& value, std::vector<std::string>& out) {
   if (value.is_object()) {
     // nlohmann keeps object keys in byte order: ascending character codes.
@@ -73,11 +76,13 @@ void appendPairs(const std::string& key, const Json& value, std::vector<std::str
   } else if (value.is_array()) {
     for (const Json& item : value) appendPairs(key + "[]", item, out);
   } else if (value.is_null()) {
-    out.push_back(percentEncode(key));
+    out.push_back(HTTPRequestManager::percentEncoded(key));
   } else if (value.is_string()) {
-    out.push_back(percentEncode(key) + "=" + percentEncode(value.get<std::string>()));
+    out.push_back(HTTPRequestManager::percentEncoded(key) + "=" +
+                  HTTPRequestManager::percentEncoded(value.get<std::string>()));
   } else {
-    out.push_back(percentEncode(key) + "=" + percentEncode(foundation::numberText(value)));
+    out.push_back(HTTPRequestManager::percentEncoded(key) + "=" +
+                  HTTPRequestManager::percentEncoded(foundation::numberText(value)));
   }
 }
 

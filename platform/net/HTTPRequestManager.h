@@ -131,6 +131,9 @@ class HTTPRequestManager {
   // UTF-8, a list as one "key[]=item" pair per item in its order, nested objects as key[sub],
   // numbers in plain decimal, booleans 1/0, null as an empty value.
   static std::string encodeParameters(const Json& parameters);
+  // `text` as UTF-8 with every byte but the unreserved ones (ASCII letters, digits, "-", ".", "_",
+  // "~") written "%XX" in upper-case hex: a URL part that Qt's URL handling sends as it is.
+  static std::string percentEncoded(const std::string& text);
   // Whether a Content-Type header names JSON ("application/json", "text/json", "text/javascript").
   static bool isJSONContentType(const std::string& contentType);
 

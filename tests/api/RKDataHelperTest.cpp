@@ -194,23 +194,7 @@ TEST_F(RKDataHelperTest, ACallFormsItsURLWhenItIsMadeFromTheSetOfThatMoment) {
   EXPECT_FALSE(logLines().empty());
 }
 
-TEST(RKDataHelperFrameTest, PathsAreFilledAndEscapedAsPlainText) {
-  struct PathCase {
-    const char* pattern;
-    std::initializer_list<std::string> arguments;
-    const char* path;
-  } paths[] = {
-      {"/v2/api/notify/variousNotify/%@", {"3"}, "/v2/api/notify/variousNotify/3"},
-      {"/v2/api/a/%@/b/%@", {"1", "2"}, "/v2/api/a/1/b/2"},
-      {"/v2/api/a/%@/b/%@", {"%@", "x"}, "/v2/api/a/%@/b/x"},
-      {"/v2/api/a/%@", {"%d%s"}, "/v2/api/a/%d%s"},
-      {"/v2/api/a", {}, "/v2/api/a"},
-  };
-  for (const auto& c : paths) {
-    SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(RKDataHelper::pathWith(c.pattern, c.arguments), c.path);
-  }
-
+TEST(RKDataHelperFrameTest, WholeUrlsAreEscapedAsPlainText) {
   struct EscapeCase {
     const char* url;
     const char* escaped;

@@ -111,13 +111,19 @@ TEST_F(StoreDetailsTest, NoShopRecordNoFollowAndTheFailureShown) {
   EXPECT_EQ(screen->adsArr().size(), 2u);
 }
 
-TEST_F(StoreDetailsTest, AnIdThatIsNoNumberIsNeverPutIntoAPath) {
+TEST_F(StoreDetailsTest, AnIdThatIsNoNumberGoesOutAsOneSegmentOfItsPath) {
   auto screen = openStore("7/../../user");
-  clock().advance(3);
-  driver->settle();
+  auto info = service().requests("GET", "/v2/api/shops/*");
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_EQ(info[0].target, "/v2/api/shops/7%2F..%2F..%2Fuser");
+  loadAds(screen);
+  EXPECT_EQ(lastQuery("GET", "/v2/api/advertising/selected_shop", "shopId"), "7/../../user");
+}
+
+TEST_F(StoreDetailsTest, AnEmptyIdAsksTheServiceNothingAboutTheShop) {
+  openStore("");
+  EXPECT_EQ(driver->toast(), "请求数据有误");
   EXPECT_EQ(service().requestCount("GET", "/v2/api/shops/*"), 0u);
-  EXPECT_EQ(adRequests(), 0u);
-  EXPECT_FALSE(driver->isProgressShowing());
 }
 
 }  // namespace store_details_test
