@@ -46,7 +46,7 @@ void UJLoginStore::storeLogin(const std::optional<std::string>& phone, const Jso
   storeScalar(defaults, kUserNatureKey, replyField(data, "userNature"));
   storeToken(defaults, replyField(data, "token"));
   storeScalar(defaults, kIncomeKey, replyField(replyField(data, "user"), "income"));
-  defaults.synchronize();
+  defaults.synchronizeNow();
 }
 
 void UJLoginStore::storeRecoveredLogin(const std::string& phone, const Json& reply) {
@@ -55,7 +55,7 @@ void UJLoginStore::storeRecoveredLogin(const std::string& phone, const Json& rep
   Json token = replyField(reply, "token");
   if (!foundation::stringValue(token)) token = replyField(replyField(reply, "data"), "token");
   if (foundation::stringValue(token)) storeToken(defaults, token);
-  defaults.synchronize();
+  defaults.synchronizeNow();
 }
 
 void UJLoginStore::storeUserRecord(const Json& data) {
@@ -74,6 +74,6 @@ void UJLoginStore::endLogin() {
   defaults.removeObjectForKey(kIncomeKey);
   defaults.removeObjectForKey(kUserNatureKey);
   defaults.removeObjectForKey(kLikedAdKey);
-  defaults.synchronize();
+  defaults.synchronizeNow();
 }
 

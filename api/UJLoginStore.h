@@ -26,10 +26,11 @@ class UJLoginStore {
   // A successful log-in or registration: the phone the user typed (absent leaves the stored one
   // alone) and, from the reply's "data", the token ("token"), the user record (all of "data"),
   // the income ("user"."income") and the user kind ("userNature"). A field the reply lacks
-  // removes its key. Written to storage at once.
+  // removes its key. Written to storage at once, even while other writes wait to go together.
   static void storeLogin(const std::optional<std::string>& phone, const Json& data);
   // A successful password-recovery check: the phone, and the reply's top-level "token", else
-  // the one inside "data"; a reply with neither leaves the stored token as it is.
+  // the one inside "data"; a reply with neither leaves the stored token as it is. Written to
+  // storage at once, like a log-in.
   static void storeRecoveredLogin(const std::string& phone, const Json& reply);
   // A profile save: the reply's "data" replaces the user record whole when it holds a user (an
   // object under "user"); anything else leaves the stored record as it is.

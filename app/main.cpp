@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QProcess>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -127,15 +128,22 @@ std::string trimmed(const std::string& text) {
   return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
 }
 
+// A decimal number that a double holds: false for one too large, and for one so close to zero
+// that it underflows (std::stod would throw for either).
+bool readDecimal(const std::string& text, double& value) {
+  if (!isDecimal(text)) return false;
+  errno = 0;
+  value = std::strtod(text.c_str(), nullptr);
+  return errno != ERANGE;
+}
+
 // "LAT,LON" in degrees (blanks around either allowed); false when it is not two decimal numbers
 // in range.
 bool parseLocation(const std::string& text, double& latitude, double& longitude) {
   auto comma = text.find(',');
   if (comma == std::string::npos) return false;
   std::string lat = trimmed(text.substr(0, comma)), lon = trimmed(text.substr(comma + 1));
-  if (!isDecimal(lat) || !isDecimal(lon)) return false;
-  latitude = std::stod(lat);
-  longitude = std::stod(lon);
+  if (!readDecimal(lat, latitude) || !readDecimal(lon, longitude)) return false;
   return latitude >= -90 && latitude <= 90 && longitude >= -180 && longitude <= 180;
 }
 
@@ -187,7 +195,8 @@ int main(int argc, char** argv) {
   if (!options.location.empty()) {
     double latitude = 0, longitude = 0;
     if (!parseLocation(options.location, latitude, longitude)) {
-      std::cerr << "orvalo: --location wants LAT,LON in degrees, got " << options.location << "\n";
+      std::cerr << "orvalo: --location wants LAT,LON in degrees (latitude -90 to 90, longitude -180 to 180), got "
+                << options.location << "\n";
       return 2;
     }
     configuration.setValue("location.latitude", latitude);

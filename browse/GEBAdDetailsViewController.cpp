@@ -11,6 +11,7 @@
 #include "shell/RKAdDetailTitleCell.h"
 #include "shell/RKAdDetailVipCell.h"
 #include "model/browse/RKAdMarks.h"
+#include "platform/foundation/Saturating.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageCache.h"
@@ -51,7 +52,7 @@ long integerValue(const std::optional<std::string>& text) {
 
 // A stored value read as a single-precision number, as floatValue reads text; absent is 0.
 float floatValue(const Json& value) {
-  if (value.is_number()) return value.get<float>();
+  if (value.is_number()) return foundation::saturatingFloat(value.get<double>());
   if (value.is_boolean()) return value.get<bool>() ? 1.0f : 0.0f;
   if (value.is_string()) return std::strtof(value.get<std::string>().c_str(), nullptr);
   return 0;
@@ -599,7 +600,8 @@ void GEBAdDetailsViewController::openCommentView() {
 void GEBAdDetailsViewController::clickCommentBtn(ui::Button& sender) {
   if (isShowCommentGuide_) clickCommentGuideBgBtn();
   sender.setTitleColor(gebad::hex("#77ACFF"));
-  const long right = adDetail_ && adDetail_->questionAnswer ? static_cast<long>(*adDetail_->questionAnswer) : 0;
+  const long right =
+      adDetail_ && adDetail_->questionAnswer ? foundation::saturatingInteger<long>(*adDetail_->questionAnswer) : 0;
   if (sender.tag() == right) {
     rightAnswer(sender, sender.tag());
   } else {

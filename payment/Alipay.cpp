@@ -119,7 +119,8 @@ void Alipay::handleResult(const Json& resultDic, const Text& tradeNO) {
     auto& defaults = foundation::UserDefaults::standardUserDefaults();
     defaults.setObject(kPayMarkKey, true);
     defaults.setObject(kOrderNumKey, tradeNO ? Json(*tradeNO) : Json());
-    defaults.synchronize();
+    // The store home reads these after the payment app: a kill now must not lose them.
+    defaults.synchronizeNow();
   }
   foundation::NotificationCenter::defaultCenter().postNotification(kCompleteNotification, sender(),
                                                                     Json{{kResultKey, paid}});

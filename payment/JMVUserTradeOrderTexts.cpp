@@ -1,5 +1,6 @@
 #include "payment/JMVUserTradeOrderTexts.h"
 
+#include "platform/foundation/Saturating.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/ImageView.h"
 #include "shell/NSDate+Format.h"
@@ -37,7 +38,7 @@ std::string timeLeftText(const std::optional<std::string>& expireTime, double no
   double difference = std::trunc(expiry - now);
   // An order past its expiry that the list still shows as waiting: no negative time.
   if (!std::isfinite(difference) || difference < 0) difference = 0;
-  const long seconds = static_cast<long>(difference);
+  const long seconds = foundation::saturatingInteger<long>(difference);
   char text[96];
   std::snprintf(text, sizeof text, "剩余%li小时%li分订单自动取消", seconds / 3600, (seconds % 3600) / 60);
   return text;

@@ -2,6 +2,7 @@
 
 #include "model/payment/RKUserProductOrderDetailModel.h"
 #include "model/payment/RKUserTradeAddressModel.h"
+#include "platform/foundation/Saturating.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -91,8 +92,8 @@ void RKTimeLimitPayInfoCell::setCellWithOrderDetail(const std::shared_ptr<RKUser
   const auto& goods = detail ? *detail : empty;
   RKShopOrderTexts::showPicture(detialImageView_, goods.advertisingImage, "pic_default_commodity_order");
   titleLabel_->setText(goods.advertisingTitle.value_or(""));
-  const float price = static_cast<float>(RKShopOrderTexts::number(goods.commodityPrice));
-  const float express = static_cast<float>(RKShopOrderTexts::number(goods.commodityExpressPrice));
+  const float price = foundation::saturatingFloat(RKShopOrderTexts::number(goods.commodityPrice));
+  const float express = foundation::saturatingFloat(RKShopOrderTexts::number(goods.commodityExpressPrice));
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "快递￥%.2f", static_cast<double>(express));
   expressPriceLabel_->setText(std::string(buffer));

@@ -24,6 +24,7 @@ class RKRecordCell : public ui::TableViewCell {
   RKRecordCell();
   void setImg(const std::string& image, const std::string& title, const std::string& time, const std::string& money);
 
+  const std::shared_ptr<ui::ImageView>& cellImageView() const { return cellImageView_; }
   const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
   const std::shared_ptr<ui::Label>& timeLab() const { return timeLab_; }
   const std::shared_ptr<ui::Label>& moneyLab() const { return moneyLab_; }

@@ -3,6 +3,7 @@
 #include "api/Utils.h"
 #include "model/payment/RKAccountModel.h"
 #include "payment/RKTreasureAmount.h"
+#include "platform/foundation/Saturating.h"
 #include "platform/sdk/Analytics.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ std::shared_ptr<ui::Label> chartCellLabel(const std::string& text, double size) 
 }
 
 std::string chartCellCount(double value) {
-  return std::to_string(static_cast<long long>(std::isfinite(value) ? std::trunc(value) : 0));
+  return std::to_string(foundation::saturatingInteger<long long>(value));
 }
 
 std::vector<std::string> chartCellCounts(const std::optional<std::vector<double>>& values) {

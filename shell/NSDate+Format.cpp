@@ -1,6 +1,7 @@
 #include "shell/NSDate+Format.h"
 
 #include "platform/foundation/DateFormat.h"
+#include "platform/foundation/Saturating.h"
 
 #include <cmath>
 #include <ctime>
@@ -20,7 +21,7 @@ std::optional<double> dateFromString(const std::string& string, const std::strin
 }
 
 double getNowDateFromatAnDate(double date) {
-  std::time_t t = static_cast<std::time_t>(std::floor(date));
+  std::time_t t = foundation::saturatingInteger<std::time_t>(std::floor(date));
   std::tm local{};
   ::tzset();
   if (!::localtime_r(&t, &local)) return date;

@@ -60,7 +60,7 @@ void RKAppDelegate::recordLaunchingPush(const Json& userInfo) {
   if (*target == kPushTargetWithdrawal) tab = kWalletTabIndex;
   if (*target == kPushTargetShop) tab = kMineTabIndex;
   if (tab == 0) {
-    RKLog::write("a launching push for " + target->dump() + " opens nothing; not recorded");
+    RKLog::write("a launching push for " + foundation::toJsonExcerpt(*target, 64) + " opens nothing; not recorded");
     return;
   }
   auto& defaults = foundation::UserDefaults::standardUserDefaults();

@@ -4,6 +4,7 @@
 #include "model/payment/RKUserProductOrderPayModel.h"
 #include "model/payment/RKUserProductTradeOrderDetialModel.h"
 #include "model/payment/RKUserTradeAddressModel.h"
+#include "platform/foundation/Saturating.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -46,7 +47,7 @@ RKGoodsOrderDetailTopCell::RKGoodsOrderDetailTopCell()
 }
 
 std::optional<std::string> RKGoodsOrderDetailTopCell::countdownText(double remaining) {
-  const long long r = static_cast<long long>(std::trunc(remaining));
+  const long long r = foundation::saturatingInteger<long long>(remaining);
   char buffer[128];
   if (remaining > 86400) {
     std::snprintf(buffer, sizeof buffer, "还剩%lld天%lld小时自动确认收货", r / 86400, (r % 86400) / 3600);

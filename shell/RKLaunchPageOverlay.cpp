@@ -1,6 +1,7 @@
 #include "shell/RKLaunchPageOverlay.h"
 
 #include "model/account/RKOpenPageModel.h"
+#include "platform/foundation/Saturating.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageCache.h"
@@ -71,7 +72,7 @@ bool RKLaunchPageOverlay::show(ui::Window* window) {
   window->addOverlay(launchView_);
   global.setHasShowLaunchPage(true);
 
-  if (static_cast<long long>(page->type.value_or(0)) == 0) {
+  if (foundation::saturatingInteger<long long>(page->type.value_or(0)) == 0) {
     // Nothing cancels this timer; it closes the overlay even after its screen has gone.
     foundation::after(kAutoCloseSeconds, [weakView] { dismiss(weakView.lock()); });
     skipButton_->setHidden(true);

@@ -22,14 +22,16 @@ std::optional<unsigned long long> wholeNumber(const std::optional<std::string>& 
 }
 
 struct Day {
-  int year = 0, month = 0, day = 0;
+  // A year from a reply's date may lie far outside int's range.
+  long long year = 0;
+  int month = 0, day = 0;
 };
 
 // The calendar day of a date in the device's time zone.
 Day dayOf(double date) {
   Day d;
   const std::string text = foundation::DateFormat::format(date, "yyyy-M-d");
-  if (std::sscanf(text.c_str(), "%d-%d-%d", &d.year, &d.month, &d.day) != 3) return Day{};
+  if (std::sscanf(text.c_str(), "%lld-%d-%d", &d.year, &d.month, &d.day) != 3) return Day{};
   return d;
 }
 
@@ -106,7 +108,7 @@ std::string RKProfileCodes::wizardBirthday(int year) { return std::to_string(yea
 std::string RKProfileCodes::ageText(double dateOfBirth, double today) {
   const Day born = dayOf(dateOfBirth);
   const Day now = dayOf(today);
-  int age = now.year - born.year;
+  long long age = now.year - born.year;
   const bool birthdayReached =
       now.month > born.month || (now.month == born.month && now.day >= born.day);
   if (!birthdayReached) --age;

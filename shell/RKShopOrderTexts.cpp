@@ -1,6 +1,7 @@
 #include "shell/RKShopOrderTexts.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Saturating.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/ImageView.h"
@@ -42,7 +43,7 @@ long long integer(const std::optional<std::string>& text) {
 
 std::string money(const std::optional<std::string>& text) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(static_cast<float>(number(text))));
+  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(foundation::saturatingFloat(number(text))));
   return buffer;
 }
 

@@ -14,15 +14,24 @@ fs::path Bundle::resourceDirectory() {
 }
 
 std::optional<fs::path> Bundle::pathForResource(const std::string& name) {
-  if (name.empty()) return std::nullopt;
-  fs::path base = fs::weakly_canonical(resourceDirectory());
-  fs::path candidate = fs::weakly_canonical(base / name);
+  if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(resourceDirectory(), ec);
+  if (ec) return std::nullopt;
+  fs::path candidate = fs::weakly_canonical(base / name, ec);
+  if (ec) return std::nullopt;
   // A name never reaches outside the resources folder.
   auto rel = candidate.lexically_relative(base);
   if (rel.empty() || *rel.begin() == "..") return std::nullopt;
-  std::error_code ec;
   if (!fs::is_regular_file(candidate, ec)) return std::nullopt;
   return candidate;
+}
+
+bool Bundle::isPlainName(const std::string& name) {
+  // The longest file name that Linux file systems take, in bytes.
+  constexpr size_t kMaxNameBytes = 255;
+  if (name.empty() || name.size() > kMaxNameBytes || name == "." || name == "..") return false;
+  return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 std::optional<std::string> Bundle::dataForResource(const std::string& name) {

@@ -1,5 +1,7 @@
 #include "platform/foundation/DateFormat.h"
 
+#include "platform/foundation/Saturating.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -138,7 +140,7 @@ std::string DateFormat::format(double seconds, const std::string& pattern) {
   if (!std::isfinite(seconds)) seconds = 0;
   double whole = std::floor(seconds);
   double fraction = seconds - whole;
-  std::time_t t = static_cast<std::time_t>(whole);
+  std::time_t t = saturatingInteger<std::time_t>(whole);
   ::tzset();
   std::tm tm{};
   if (!::localtime_r(&t, &tm)) return {};

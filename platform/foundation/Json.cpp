@@ -1,5 +1,7 @@
 #include "platform/foundation/Json.h"
 
+#include "platform/foundation/Saturating.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +12,15 @@ namespace foundation {
 std::string toJsonText(const Json& value) {
   // Replace invalid UTF-8 rather than throw: a damaged text from outside must not crash the app.
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string toJsonExcerpt(const Json& value, size_t maxBytes) {
+  std::string text = toJsonText(value);
+  if (text.size() <= maxBytes) return text;
+  size_t cut = maxBytes;
+  // Back to the first byte of a character.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "… (" + std::to_string(text.size()) + " bytes)";
 }
 
 bool nestsTooDeeply(const std::string& text) {
@@ -106,14 +117,7 @@ long long integerValue(const Json& value) {
     return u > static_cast<unsigned long long>(max) ? max : static_cast<long long>(u);
   }
   if (value.is_number_integer()) return value.get<long long>();
-  if (value.is_number_float()) {
-    double d = value.get<double>();
-    if (std::isnan(d)) return 0;
-    // Out-of-range conversion is undefined behaviour; saturate instead.
-    if (d >= 9223372036854775808.0) return std::numeric_limits<long long>::max();
-    if (d < -9223372036854775808.0) return std::numeric_limits<long long>::min();
-    return static_cast<long long>(d);
-  }
+  if (value.is_number_float()) return saturatingInteger<long long>(value.get<double>());
   if (value.is_string()) return leadingInteger(value.get_ref<const std::string&>());
   return 0;
 }

@@ -13,6 +13,10 @@ namespace foundation {
 // Compact text of a value. Keys are kept sorted, so equal values give equal bytes.
 std::string toJsonText(const Json& value);
 
+// The compact text of a value for a log line: at most `maxBytes` bytes of it, cut between UTF-8
+// characters, with "… (N bytes)" after a text that was cut.
+std::string toJsonExcerpt(const Json& value, size_t maxBytes);
+
 // How deep values from outside (replies, stored files, the command line, pages) may nest objects
 // and arrays: far above anything the service sends, and low enough that copying, comparing and
 // writing a value, which recurse, cannot run out of stack.

@@ -10,7 +10,8 @@ std::string NumberFormat::decimal(double value) {
   if (std::isinf(value)) return value < 0 ? "-∞" : "∞";
   // Thousandths as a whole number; nearbyint rounds half to even in the default rounding mode.
   const long double thousandths = std::nearbyintl(static_cast<long double>(value) * 1000.0L);
-  char buffer[64];
+  // The largest double has 309 digits; its thousandths 312.
+  char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0Lf", std::fabs(thousandths));
   std::string digits = buffer;
   if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');

@@ -5,13 +5,16 @@
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace foundation {
 
@@ -28,6 +31,39 @@ fs::path asideName(const fs::path& directory) {
     aside = directory / (stamp + "-" + std::to_string(n) + ".json");
   }
   return aside;
+}
+
+// The stored object, less each entry whose value nests deeper than values from outside may (its
+// key goes to `dropped`); absent when the text is no JSON object.
+std::optional<Json> readStoredObject(const std::string& text, std::vector<std::string>& dropped) {
+  using Event = Json::parse_event_t;
+  std::string key;       // of the entry being read
+  bool tooDeep = false;  // whether its value went too deep
+  Json value = Json::parse(
+      text,
+      [&](int depth, Event event, Json& parsed) {
+        if (event == Event::key && depth == 1) {
+          key = parsed.is_string() ? parsed.get<std::string>() : std::string();
+          tooDeep = false;
+        }
+        // `depth` counts the objects and arrays already open: what opens here is one more.
+        if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxJsonDepth) {
+          tooDeep = true;
+          return false;
+        }
+        if ((event == Event::object_end || event == Event::array_end) && depth == 1 && tooDeep) {
+          dropped.push_back(key);
+          tooDeep = false;
+          return false;
+        }
+        return true;
+      },
+      false);
+  if (value.is_discarded() || !value.is_object()) return std::nullopt;
+  for (auto it = value.begin(); it != value.end();) {
+    it = it->is_discarded() ? value.erase(it) : std::next(it);
+  }
+  return value;
 }
 
 bool initialised = false;
@@ -75,12 +111,33 @@ void UserDefaults::load() {
   std::ifstream in(file, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
-  std::optional<Json> parsed = parseJson(buffer.str());
-  if (parsed && parsed->is_object()) {
+  std::vector<std::string> dropped;
+  std::optional<Json> parsed = readStoredObject(buffer.str(), dropped);
+  if (parsed && dropped.empty()) {
     values_ = std::move(*parsed);
     return;
   }
   fs::path aside = asideName(directory_);
+  if (parsed) {
+    // One damaged value costs only itself: the login and everything else stay. The file as it
+    // was is kept aside, and the store without the value replaces it.
+    values_ = std::move(*parsed);
+    QStringList keys;
+    for (const std::string& key : dropped) keys << QString::fromStdString(key);
+    qWarning().noquote() << "user defaults: the values of" << keys.join(", ") << "in"
+                         << QString::fromStdString(file.string()) << "nest too deeply and were dropped";
+    if (!fs::copy_file(file, aside, ec)) {
+      // Without its copy the file stays as it is until the store is next written.
+      qWarning().noquote() << "user defaults: cannot keep a copy as" << QString::fromStdString(aside.string());
+      dirty_ = true;
+      return;
+    }
+    ::chmod(aside.c_str(), 0600);
+    qWarning().noquote() << "user defaults: the file as it was is kept as" << QString::fromStdString(aside.string());
+    dirty_ = true;
+    write();
+    return;
+  }
   fs::rename(file, aside, ec);
   qWarning().noquote() << "user defaults: damaged" << QString::fromStdString(file.string())
                        << "moved aside to" << QString::fromStdString(aside.string())
@@ -140,6 +197,8 @@ bool UserDefaults::synchronize() {
   }
   return true;
 }
+
+bool UserDefaults::synchronizeNow() { return write(); }
 
 void UserDefaults::setWritesCoalesced(bool coalesced) {
   coalesced_ = coalesced;

@@ -14,9 +14,10 @@ class UserDefaults {
  public:
   static UserDefaults& standardUserDefaults();
 
-  // Where the app keeps its data; loads "defaults.json" from there (a damaged file, one that
-  // nests too deeply included, is moved aside under a name of its own and the store starts
-  // empty). Until called, defaultDataDirectory() is used.
+  // Where the app keeps its data; loads "defaults.json" from there (a damaged file is moved aside
+  // under a name of its own and the store starts empty; from a file whose values nest too deeply
+  // only those values are dropped, after a copy of it was kept aside the same way). Until called,
+  // defaultDataDirectory() is used.
   static void setDataDirectory(const std::filesystem::path& directory);
   static std::filesystem::path dataDirectory();
   // The folder `name` in the XDG data directory.
@@ -42,6 +43,9 @@ class UserDefaults {
   // until then, nothing is written when nothing changed, a failure is logged then, and the call
   // answers true.
   bool synchronize();
+  // Writes the store to disk now, coalescing or not: for what must survive the process being
+  // killed right afterwards (a login, a payment). False on failure.
+  bool synchronizeNow();
   // The running app coalesces writes: a launch stores many values in one turn. Turning it off
   // writes what is pending at once.
   void setWritesCoalesced(bool coalesced);

@@ -231,8 +231,9 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
       if (auto self = weak.lock()) self->takeBody(id);
     });
     pending.progress = QObject::connect(
-        reply, &QNetworkReply::downloadProgress, reply, [weak, id, maxReplyBytes](qint64, qint64 total) {
-          if (total <= maxReplyBytes) return;
+        reply, &QNetworkReply::downloadProgress, reply, [weak, id, maxReplyBytes](qint64 received, qint64 total) {
+          // What is declared, or what Qt holds already whatever the method, may be too much.
+          if (total <= maxReplyBytes && received <= maxReplyBytes) return;
           if (auto self = weak.lock()) self->tooLarge(id, maxReplyBytes);
         });
     if (timeout > 0) {

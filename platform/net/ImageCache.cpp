@@ -22,6 +22,11 @@ namespace net {
 namespace {
 
 constexpr std::uint64_t kMemoryLimit = 64ull * 1024 * 1024;
+// A picture's download may be this long at most; an endless one would otherwise fill memory,
+// since a stream that keeps coming never times out.
+constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+// How much of a download Qt holds before it is taken over and counted.
+constexpr qint64 kPictureReadBufferBytes = 256 * 1024;
 
 bool isImageAddress(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
@@ -40,10 +45,10 @@ class ImageCache::Impl {
   explicit Impl(std::filesystem::path fixed) : fixed_(std::move(fixed)) {}
   ~Impl() {
     // Downloads in flight end without calling back.
-    for (auto& [url, reply] : replies_) {
-      QObject::disconnect(reply, nullptr, nullptr, nullptr);
-      reply->abort();
-      reply->deleteLater();
+    for (auto& [url, download] : replies_) {
+      QObject::disconnect(download.reply, nullptr, nullptr, nullptr);
+      download.reply->abort();
+      download.reply->deleteLater();
     }
     delete manager_;
   }
@@ -153,20 +158,39 @@ class ImageCache::Impl {
     request.setTransferTimeout(static_cast<int>(timeoutSeconds_ * 1000));
     QNetworkReply* reply = manager_->get(request);
     QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
-    replies_[url] = reply;
+    replies_[url] = Download{reply, {}, false};
     std::filesystem::path dir = directory();
+    reply->setReadBufferSize(kPictureReadBufferBytes);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, url] { takeBytes(url); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, url, reply, dir] { finished(url, reply, dir); });
   }
 
+  // Moves what arrived into the download's bytes; a download that grows too long is abandoned.
+  void takeBytes(const std::string& url) {
+    auto it = replies_.find(url);
+    if (it == replies_.end() || it->second.tooLarge) return;
+    Download& download = it->second;
+    const QByteArray chunk = download.reply->readAll();
+    if (static_cast<qint64>(download.bytes.size()) + chunk.size() > kMaxPictureBytes) {
+      download.tooLarge = true;
+      download.bytes.clear();
+      download.reply->abort();
+      return;
+    }
+    download.bytes.append(chunk.constData(), static_cast<size_t>(chunk.size()));
+  }
+
   void finished(const std::string& url, QNetworkReply* reply, const std::filesystem::path& dir) {
+    takeBytes(url);
+    Download download = std::move(replies_[url]);
     replies_.erase(url);
     reply->deleteLater();
     int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool isFile = reply->url().isLocalFile();
     ui::Image image;
     std::string bytes;
-    if (reply->error() == QNetworkReply::NoError && (isFile || (status >= 200 && status < 300))) {
-      bytes = reply->readAll().toStdString();
+    if (!download.tooLarge && reply->error() == QNetworkReply::NoError && (isFile || (status >= 200 && status < 300))) {
+      bytes = std::move(download.bytes);
       image = ui::Image::withData(bytes);
     }
     // The data directory may have changed while the picture was on its way: it is not kept then.
@@ -192,7 +216,12 @@ class ImageCache::Impl {
   std::list<std::string> order_;  // least recently used first
   std::uint64_t memoryCost_ = 0;
   QNetworkAccessManager* manager_ = nullptr;
-  std::map<std::string, QNetworkReply*> replies_;
+  struct Download {
+    QNetworkReply* reply = nullptr;
+    std::string bytes;  // what arrived so far
+    bool tooLarge = false;
+  };
+  std::map<std::string, Download> replies_;
   std::map<std::string, std::vector<Completion>> waiting_;
   double timeoutSeconds_ = 30;
   // The latest load asked for each view slot: (view, slot) -> ticket.

@@ -17,6 +17,8 @@ namespace sdk {
 namespace {
 
 constexpr const char* kDomain = "push";
+// How much of a received payload the log shows.
+constexpr size_t kLoggedPayloadBytes = 256;
 
 std::string newToken() {
   std::string token;
@@ -106,7 +108,8 @@ void DesktopPush::bindChannelWithCompleteHandler(BindHandler handler) {
 
 void DesktopPush::handleNotification(const Json& userInfo) {
   received_.push_back(userInfo);
-  qInfo("push: received %s", foundation::toJsonText(userInfo).c_str());
+  // A payload is the sender's to fill: the log keeps a line of it.
+  qInfo("push: received %s", foundation::toJsonExcerpt(userInfo, kLoggedPayloadBytes).c_str());
 }
 
 void DesktopPush::showLocalNotificationAtFront(const LocalNotification& notification,

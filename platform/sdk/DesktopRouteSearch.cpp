@@ -1,6 +1,7 @@
 #include "platform/sdk/DesktopRouteSearch.h"
 
 #include "platform/foundation/Configuration.h"
+#include "platform/foundation/Saturating.h"
 #include "platform/sdk/GridRoute.h"
 #include "platform/sdk/MainQueue.h"
 #include "platform/sdk/ReverseGeoCodeResult.h"
@@ -40,7 +41,7 @@ void answerFromScript(RouteMode mode, const RoutePlanOption& option, RouteSearch
     return;
   }
   if (script.is_object() && script.contains("error")) {
-    code = static_cast<int>(foundation::integerValue(script["error"]));
+    code = foundation::saturatingInteger<int>(foundation::integerValue(script["error"]));
     if (code == kSearchNoError) code = kSearchResultNotFound;
     return;
   }

@@ -1,11 +1,13 @@
 #include "platform/sdk/RouteResult.h"
 
+#include "platform/foundation/Saturating.h"
+
 namespace sdk {
 
 TimeDuration TimeDuration::fromSeconds(long long seconds) {
   if (seconds < 0) seconds = 0;
   TimeDuration d;
-  d.dates = static_cast<int>(seconds / 86400);
+  d.dates = foundation::saturatingInteger<int>(seconds / 86400);
   d.hours = static_cast<int>(seconds % 86400 / 3600);
   d.minutes = static_cast<int>(seconds % 3600 / 60);
   d.seconds = static_cast<int>(seconds % 60);
@@ -20,7 +22,7 @@ namespace {
 
 int routeNumber(const Json& object, const char* key) {
   auto it = object.find(key);
-  return it == object.end() ? 0 : static_cast<int>(foundation::integerValue(*it));
+  return it == object.end() ? 0 : foundation::saturatingInteger<int>(foundation::integerValue(*it));
 }
 
 std::string text(const Json& object, const char* key) {

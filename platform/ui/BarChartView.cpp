@@ -121,7 +121,8 @@ Rect BarChartView::plotArea() const {
 std::string BarChartView::formatValue(double value, int maximumFractionDigits, int minimumIntegerDigits) {
   if (!std::isfinite(value)) return "0";
   maximumFractionDigits = std::clamp(maximumFractionDigits, 0, 10);
-  char buffer[64];
+  // Room for the largest double's 309 digits and the fraction.
+  char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.*f", maximumFractionDigits, std::abs(value));
   std::string text = buffer;
   if (text.find('.') != std::string::npos) {

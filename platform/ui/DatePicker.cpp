@@ -1,5 +1,6 @@
 #include "platform/ui/DatePicker.h"
 
+#include "platform/foundation/Saturating.h"
 #include "platform/foundation/Scheduler.h"
 
 #include <QDate>
@@ -13,7 +14,7 @@ namespace ui {
 namespace {
 
 QDateTime localTime(double seconds) {
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(seconds * 1000)));
+  return QDateTime::fromMSecsSinceEpoch(foundation::saturatingInteger<qint64>(std::floor(seconds * 1000)));
 }
 
 double secondsOf(const QDateTime& time) { return time.toMSecsSinceEpoch() / 1000.0; }

@@ -24,7 +24,7 @@ bool hasExtension(const std::string& name) {
 }  // namespace
 
 Image Image::named(const std::string& name) {
-  if (name.empty()) return Image();
+  if (!foundation::Bundle::isPlainName(name)) return Image();
   static std::map<std::string, Image> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::vector<std::pair<std::string, double>> candidates;

@@ -15,8 +15,10 @@ class Image {
  public:
   Image() = default;
 
-  // A bundle image by name ("logo_refresh", "images/x.png"); looked up under resources/images and
-  // resources, with or without the @2x mark and the .png or .jpg extension. Missing: a null image.
+  // A bundle image by plain name ("logo_refresh", "x.png"); looked up under resources/images and
+  // resources, with or without the @2x mark and the .png or .jpg extension. Missing: a null image;
+  // so is a name with a path separator, "." or "..", or one too long to name a file (names also
+  // come from replies).
   static Image named(const std::string& name);
   // Decodes PNG, JPEG and the other formats Qt reads; null when the bytes are not a picture.
   static Image withData(const std::string& bytes, double scale = 1.0);

@@ -136,7 +136,8 @@ TEST_F(RKLaunchPageOverlayTest, OtherTypesWaitForTheSkipButton) {
   ui::Window window;
   window.makeKeyAndVisible();
   testsupport::ScreenDriver driver(window);
-  for (double type : {1.0, 2.0, -1.0}) {
+  // A type far outside any integer is no type 0 either.
+  for (double type : {1.0, 2.0, -1.0, 1e300, -1e300}) {
     SCOPED_TRACE(type);
     RKGlobalData::discardSharedInstance();
     store(page(clock(), -60, 3600, type));

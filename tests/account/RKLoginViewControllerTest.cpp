@@ -1,6 +1,7 @@
 // The login screen through the screen driver against the local service's demo account.
 #include "account/RKAccountRules.h"
 #include "account/RKLoginViewController.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/account/AccountScreenTest.h"
@@ -9,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -53,6 +56,33 @@ TEST_F(RKLoginViewControllerTest, DemoAccountLogsInStoresTheLoginAndReachesTheTa
   EXPECT_TRUE(defaults().hasKey(UJLoginStore::kIncomeKey));
   EXPECT_TRUE(defaults().hasKey(UJLoginStore::kUserNatureKey));
   EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("login"));
+}
+
+TEST_F(RKLoginViewControllerTest, TheLoginReachesTheDiskAtOnceWhileOtherWritesWaitTheirTurn) {
+  struct Restore {
+    ~Restore() { foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false); }
+  } restore;
+  auto onDisk = [this] {
+    std::ifstream in(dataDir() / "defaults.json");
+    return foundation::parseJson(std::string(std::istreambuf_iterator<char>(in), {})).value_or(Json());
+  };
+  auto& login = showLogin();
+  // As the running app writes: together, half a second after the first change.
+  defaults().setWritesCoalesced(true);
+  typeCredentials(login, "13800138000", "demo1234");
+  ASSERT_TRUE(driver->tap(login.loginBtn()));
+  ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+  // A kill now keeps the person logged in.
+  Json stored = onDisk();
+  EXPECT_EQ(stored.value(UJLoginStore::kTokenKey, Json()), Json("demo-token-13800138000"));
+  EXPECT_EQ(stored.value(UJLoginStore::kPhoneKey, Json()), Json("13800138000"));
+  EXPECT_EQ(stored.value(UJLoginStore::kUserInfoKey, Json())["user"]["id"], "10001");
+
+  defaults().setObject("USERDEFAULTS_STORE_IS_FASTSEND", "1");
+  defaults().synchronize();
+  EXPECT_FALSE(onDisk().contains("USERDEFAULTS_STORE_IS_FASTSEND"));
+  clock().advance(0.5);
+  EXPECT_EQ(onDisk().value("USERDEFAULTS_STORE_IS_FASTSEND", Json()), Json("1"));
 }
 
 TEST_F(RKLoginViewControllerTest, PhoneRuleFailsWithAToastAndNoRequest) {

@@ -102,6 +102,11 @@ TEST_F(CommandLineTest, MistakesAreRefusedAtOnceWithAReason) {
       {{"--location", "31.2,inf"}, "--location wants LAT,LON"},
       {{"--location", "3e1,121"}, "--location wants LAT,LON"},
       {{"--location", "91,0"}, "--location wants LAT,LON"},
+      // Numbers no double holds, too large or so small they underflow.
+      {{"--location", "31.2," + std::string(309, '9')}, "--location wants LAT,LON in degrees (latitude -90 to 90"},
+      {{"--location", std::string(400, '1') + ".5,121"}, "--location wants LAT,LON"},
+      {{"--location", "0." + std::string(400, '0') + "1,121"}, "--location wants LAT,LON"},
+      {{"--location", "31.2,-0." + std::string(330, '0') + "7"}, "--location wants LAT,LON"},
       {{"--push", "{"}, "--push: the push is not valid JSON"},
       {{"--push", deepPush}, "--push: the push nests too deeply"},
       {{"--config", textService}, "\"service\" is not an object"},
@@ -135,6 +140,26 @@ TEST_F(CommandLineTest, WithoutADisplayItSaysSoInsteadOfAborting) {
   ASSERT_TRUE(unreachable.exitedNormally) << unreachable.err;
   EXPECT_EQ(unreachable.exitCode, 1);
   EXPECT_THAT(unreachable.err, HasSubstr("cannot open a window"));
+}
+
+TEST_F(CommandLineTest, ALaunchingPushIsLoggedInOneBoundedLine) {
+  // A payload is the sender's to fill, up to what a push may carry; its text has characters of
+  // several bytes, so that the cut falls inside one.
+  std::string filler;
+  while (filler.size() < 60000) filler += "推送";
+  const Json payload = {{"topage", "shop"}, {"id", "7"}, {"note", filler}};
+  Outcome launched = run({"--demo", "--push", payload.dump(), "--screenshot", (dataDir() / "push.png").string()});
+  ASSERT_TRUE(launched.exitedNormally) << launched.err.substr(0, 2000);
+  ASSERT_EQ(launched.exitCode, 0) << launched.err.substr(0, 2000);
+  const size_t at = launched.err.find("push: received ");
+  ASSERT_NE(at, std::string::npos) << launched.err.substr(0, 2000);
+  const std::string line = launched.err.substr(at, launched.err.find('\n', at) - at);
+  EXPECT_LE(line.size(), 400u);
+  EXPECT_THAT(line, HasSubstr(R"(push: received {"id":"7","note":"推送推送)"));
+  EXPECT_THAT(line, ::testing::EndsWith("… (" + std::to_string(foundation::toJsonText(payload).size()) + " bytes)"));
+  // Cut between characters: the line is UTF-8 still.
+  EXPECT_TRUE(QString::fromUtf8(line.data(), static_cast<int>(line.size())).toUtf8().toStdString() == line);
+  EXPECT_EQ(launched.err.find(filler), std::string::npos);
 }
 
 TEST_F(CommandLineTest, ADemoRunOffscreenKeepsItsDataApartFromTheRealService) {

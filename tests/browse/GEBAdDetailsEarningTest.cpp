@@ -283,6 +283,22 @@ TEST_F(GEBAdDetailsEarningTest, WrongAnswerLocksTheAdForSixtySeconds) {
   EXPECT_TRUE(same->errorView()->isHidden());
 }
 
+TEST_F(GEBAdDetailsEarningTest, ARightAnswerNumberNoIntegerHoldsMatchesNoAnswer) {
+  for (double number : {1e300, -1e300}) {
+    SCOPED_TRACE(number);
+    scriptAd(scriptedAd({{"questionAnswer", number}}));
+    auto screen = open("900");
+    ASSERT_TRUE(screen);
+    tapEarn(*screen);
+    ASSERT_TRUE(driver->tap(screen->answer(2)));
+    clock().advance(0.2);
+    EXPECT_EQ(screen->errorLab()->text(), "答案错误，请静候60秒之后再来作答~");
+    EXPECT_EQ(service().requestCount("POST", "/v2/api/advertising/interested"), 0u);
+    // The lock is over before the next number.
+    clock().advance(61);
+  }
+}
+
 TEST_F(GEBAdDetailsEarningTest, LockMessageBySecondsSinceTheWrongAnswer) {
   struct Case {
     double ago;

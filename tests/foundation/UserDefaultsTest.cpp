@@ -14,6 +14,12 @@ using foundation::UserDefaults;
 class UserDefaultsTest : public testsupport::AppTest {
  protected:
   UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+  // What "defaults.json" holds now.
+  Json stored() const {
+    std::ifstream in(dataDir() / "defaults.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return foundation::parseJson(text).value_or(Json());
+  }
 };
 
 TEST_F(UserDefaultsTest, ValuesKeepTheirTypeAcrossARestart) {
@@ -94,11 +100,6 @@ TEST_F(UserDefaultsTest, CoalescedWritesReachTheDiskTogetherHalfASecondLater) {
     ~Immediate() { UserDefaults::standardUserDefaults().setWritesCoalesced(false); }
   } restore;
   const auto file = dataDir() / "defaults.json";
-  auto stored = [&] {
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return foundation::parseJson(text).value_or(Json());
-  };
   defaults().setWritesCoalesced(true);
   defaults().setObject("a", 1);
   EXPECT_TRUE(defaults().synchronize());
@@ -142,9 +143,8 @@ TEST_F(UserDefaultsTest, DamagedFilesAreMovedAsideEachUnderItsOwnNameAndTheStore
   } cases[] = {
       {"cut short", "{\"half\": "},
       {"not an object", "[1,2]"},
-      // Would crash every launch when written back or copied, were it loaded.
-      {"a value nesting 100,000 deep", "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
-      {"a value one level too deep", "{\"k\":" + std::string(bound, '[') + std::string(bound, ']') + "}"},
+      {"not an object, and deep", std::string(100000, '[') + std::string(100000, ']')},
+      {"a deep value cut short", "{\"k\":" + std::string(100000, '[')},
   };
   std::multiset<std::string> written;
   // All within the same second, as at a quick restart: none may overwrite another.
@@ -171,6 +171,50 @@ TEST_F(UserDefaultsTest, DamagedFilesAreMovedAsideEachUnderItsOwnNameAndTheStore
   }
   restartDefaults();
   EXPECT_TRUE(defaults().hasKey("k"));
+}
+
+TEST_F(UserDefaultsTest, AValueNestingTooDeeplyIsDroppedAloneAndTheFileAsItWasIsKeptAside) {
+  const int bound = foundation::kMaxJsonDepth;
+  const Json login = {{"USERDEFAULTS_USER_TOKEN_KEY", "t0k"},
+                      {"USERDEFAULTS_USERINFO", {{"user", {{"id", "7"}, {"nick", "小明"}}}}},
+                      {"USERDEFAULTS_ILIKE_AD", {{"12", {{"advertisingId", "12"}, {"shopId", "3"}}}}},
+                      {"zz", Json::array({1, "2", 3.5})}};
+  auto nested = [](int depth, char open, char close) { return std::string(depth, open) + std::string(depth, close); };
+  struct Case {
+    const char* name;
+    std::string deep;  // an entry's value; the object around it is one more level
+  } cases[] = {
+      // Would crash every launch when written back or copied, were it loaded.
+      {"arrays 100,000 deep", nested(100000, '[', ']')},
+      {"one level too deep", nested(bound, '[', ']')},
+      {"objects too deep inside a record",
+       "{\"user\":{\"a\":" + [&] {
+         std::string text;
+         for (int i = 0; i < bound; ++i) text += "{\"x\":";
+         return text + "1" + std::string(bound, '}');
+       }() + "}}"},
+      {"deep beside a value that is not", "[1,{\"k\":\"v\"}," + nested(bound + 5, '[', ']') + "]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& entry : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove_all(entry.path());
+    // The deep entry sits among the others, before and after.
+    std::string text = login.dump();
+    text.insert(1, "\"aDeep\":" + c.deep + ",");
+    text.insert(text.size() - 1, ",\"zDeep\":" + c.deep);
+    {
+      std::ofstream out(dataDir() / "defaults.json");
+      out << text;
+    }
+    restartDefaults();
+    EXPECT_EQ(defaults().dictionaryRepresentation(), login);
+    EXPECT_EQ(movedAside(dataDir()), std::multiset<std::string>{text});
+    // The file no longer holds them: the next start finds nothing to drop.
+    EXPECT_EQ(stored(), login);
+    restartDefaults();
+    EXPECT_EQ(defaults().dictionaryRepresentation(), login);
+    EXPECT_EQ(movedAside(dataDir()).size(), 1u);
+  }
 }
 
 }  // namespace

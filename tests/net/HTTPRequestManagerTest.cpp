@@ -515,6 +515,30 @@ TEST_F(HTTPRequestManagerTest, AnEndlessReplyEndsAtTheLimitNotAtTheTimeOut) {
   EXPECT_EQ(manager().pendingCount(), 0u);
 }
 
+TEST_F(HTTPRequestManagerTest, EveryMethodsReplyHasTheSameLimit) {
+  manager().setMaxReplyBytes(1000);
+  // Two megabytes of JSON text, sent as it is made (no length declared), as a stream would be.
+  Reply huge = Reply::text("\"" + std::string(2 * 1024 * 1024, 'x') + "\"", "application/json; charset=utf-8");
+  service().route("*", "/huge", huge);
+  service().route("*", "/small", Reply::text("[1]", "application/json"));
+  const Json parameters = {{"channelId", "c"}};
+  struct Case {
+    const char* method;
+    BodyKind body;
+  } cases[] = {{"POST", BodyKind::standard}, {"POST", BodyKind::json},    {"PUT", BodyKind::standard},
+               {"PUT", BodyKind::json},      {"GET", BodyKind::standard}, {"DELETE", BodyKind::standard}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + (c.body == BodyKind::json ? " JSON" : ""));
+    auto outcome = sendAndWait(request(c.method, "/huge", parameters, c.body));
+    ASSERT_EQ(outcome->calls, 1);
+    EXPECT_FALSE(outcome->success);
+    EXPECT_EQ(outcome->error.kind, HTTPErrorKind::tooLarge) << outcome->error.description;
+    EXPECT_TRUE(outcome->error.rawBody.empty());
+    EXPECT_EQ(manager().pendingCount(), 0u);
+    EXPECT_TRUE(sendAndWait(request(c.method, "/small", parameters, c.body))->success);
+  }
+}
+
 TEST_F(HTTPRequestManagerTest, TheConfiguredTimeOutCountsOnlyAsASaneNumberOfSeconds) {
   struct Case {
     Json configured;

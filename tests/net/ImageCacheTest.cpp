@@ -88,9 +88,14 @@ TEST_F(ImageCacheTest, ASecondLoadAfterARestartComesFromDisk) {
 TEST_F(ImageCacheTest, FailuresKeepThePlaceholderAndStoreNothing) {
   service().route("GET", "/img/text", Reply::text("not a picture", "image/png"));
   service().route("GET", "/img/missing.png", Reply::text(red, "image/png", 404));
+  // A picture that never ends: given up at the size limit, with the clock standing still.
+  Reply endless = Reply::text(red, "image/x-endless");
+  endless.endless = true;
+  service().route("GET", "/img/endless.png", endless);
   net::ImageCache cache;
   auto view = std::make_shared<ui::ImageView>();
-  for (std::string address : {url("/img/text"), url("/img/missing.png"), std::string("http://127.0.0.1:1/x.png")}) {
+  for (std::string address : {url("/img/text"), url("/img/missing.png"), std::string("http://127.0.0.1:1/x.png"),
+                              url("/img/endless.png")}) {
     Result result;
     cache.setImage(view, address, placeholder, result.completion());
     ASSERT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; })) << address;

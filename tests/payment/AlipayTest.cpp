@@ -2,9 +2,13 @@
 // SDK, and what each result code posts and stores.
 #include "payment/Alipay.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/payment/PaymentScreenTest.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace alipay_test {
 
@@ -157,6 +161,35 @@ TEST_F(AlipayTest, ResultCodes) {
       EXPECT_EQ(defaults().objectForKey(Alipay::kOrderNumKey), Json("OLD"));
     }
   }
+}
+
+TEST_F(AlipayTest, APaidOrdersMarksReachTheDiskAtOnceWhileOtherWritesWaitTheirTurn) {
+  struct Restore {
+    ~Restore() { foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false); }
+  } restore;
+  auto onDisk = [this] {
+    std::ifstream in(dataDir() / "defaults.json");
+    return foundation::parseJson(std::string(std::istreambuf_iterator<char>(in), {})).value_or(Json());
+  };
+  // As the running app writes: together, half a second after the first change.
+  defaults().setWritesCoalesced(true);
+  defaults().setObject("USERDEFAULTS_STORE_USABLE_COUNT", "3");
+  defaults().synchronize();
+  sdks.payment->script("9000");
+  deposit("D9");
+  clock().runPending();
+  ASSERT_EQ(posted.size(), 1u);
+  // A kill now loses nothing of the payment.
+  Json stored = onDisk();
+  EXPECT_EQ(stored.value(Alipay::kPayMarkKey, Json()), Json(true));
+  EXPECT_EQ(stored.value(Alipay::kOrderNumKey, Json()), Json("D9"));
+  EXPECT_EQ(stored.value("USERDEFAULTS_STORE_USABLE_COUNT", Json()), Json("3"));
+
+  defaults().setObject("USERDEFAULTS_STORE_IS_FASTSEND", "1");
+  defaults().synchronize();
+  EXPECT_FALSE(onDisk().contains("USERDEFAULTS_STORE_IS_FASTSEND"));
+  clock().advance(0.5);
+  EXPECT_EQ(onDisk().value("USERDEFAULTS_STORE_IS_FASTSEND", Json()), Json("1"));
 }
 
 TEST_F(AlipayTest, TheResultComesBackThroughTheAppsUrl) {

@@ -101,6 +101,13 @@ TEST_F(GoodsOrderDetailTest, TheCountdownWordsTheTimeLeftUntilTheAutomaticReceip
     EXPECT_FALSE(top->surplusTimeLabel()->isHidden());
     EXPECT_EQ(top->surplusTimeLabel()->text(), c.text);
   }
+  // Times no integer holds: the longest wait there is, and a creation time no calendar has.
+  script(detail("7", 0, Json{{"receiptTime", "1e300"}, {"createTime", "1e300"}}));
+  auto& far = openDetail();
+  auto top = cell<RKGoodsOrderDetailTopCell>(far, 0, 0);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->surplusTimeLabel()->text(), "还剩106751991167300天15小时自动确认收货");
+  EXPECT_EQ(top->orderCreatTimeLabel()->text(), "下单时间：");
   // The thresholds must be exceeded: a day exactly is still counted in hours.
   EXPECT_EQ(RKGoodsOrderDetailTopCell::countdownText(86400), "还剩24小时0分钟自动确认收货");
   EXPECT_EQ(RKGoodsOrderDetailTopCell::countdownText(60), std::nullopt);

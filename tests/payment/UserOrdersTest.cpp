@@ -98,6 +98,8 @@ TEST(GoShopOrderStatesTest, PaidAmountAddsBothPartsAndTimeLeftTruncates) {
   // Past the expiry while the list still says waiting: nothing left, never a negative time.
   EXPECT_EQ(JMVUserTradeOrderTexts::timeLeftText(expiry(-3600), now), "剩余0小时0分订单自动取消");
   EXPECT_EQ(JMVUserTradeOrderTexts::timeLeftText(std::nullopt, now), "剩余0小时0分订单自动取消");
+  // An expiry no integer holds: the longest time there is.
+  EXPECT_EQ(JMVUserTradeOrderTexts::timeLeftText(std::string("1e300"), now), "剩余2562047788015215小时30分订单自动取消");
 }
 
 class UserOrdersTest : public PaymentScreenTest {

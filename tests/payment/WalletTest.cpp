@@ -154,6 +154,30 @@ TEST_F(WalletTest, TheSummaryFillsTheHeaderAndTheChart) {
   EXPECT_FALSE(screenshot("wallet-all-friends").empty());
 }
 
+TEST_F(WalletTest, FriendCountsNoIntegerHoldsShowAsTheNearestOne) {
+  Json reply = summary(150, 12340, 3000, Json::array({1e300, 2, 1, 0, 0, 0}));
+  reply["todayBelowSum"] = 1e300;
+  reply["accumulateBelowSum"] = -1e300;
+  reply["todayBelowSummary"] = Json::array({-1e300, 1e19, 0.5, 0, 0, 0});
+  service().route("GET", kSummary, devservice::Reply::envelope(reply));
+  auto& wallet = showWallet();
+  auto& bars = chart(wallet);
+  EXPECT_TRUE(bars.hasNoFriendView()->isHidden());
+  EXPECT_EQ(bars.nFriendLab()->text(), "9223372036854775807");
+  EXPECT_EQ(bars.friendLab()->text(), "-9223372036854775808");
+  bars.clickNewFriend();
+  clock().advance(1.0);
+  auto drawn = bars.chartView()->bars();
+  ASSERT_EQ(drawn.size(), 6u);
+  EXPECT_FLOAT_EQ(drawn[0].value, -9223372036854775808.0f);
+  EXPECT_FLOAT_EQ(drawn[1].value, 9223372036854775807.0f);
+  EXPECT_EQ(drawn[2].value, 0);
+  bars.clickFriend();
+  clock().advance(1.0);
+  EXPECT_FLOAT_EQ(bars.chartView()->bars()[0].value, 9223372036854775807.0f);
+  EXPECT_FALSE(screenshot("wallet-huge-counts").empty());
+}
+
 TEST_F(WalletTest, TheRaiseEarningsButtonOpensThePageAndTheFriendsLinkTheList) {
   auto& wallet = showWallet();
   chart(wallet).clickHowGetMoreMoney();
@@ -548,6 +572,48 @@ TEST_F(WalletTest, TradingRecordsShowFourFundPagesByMonth) {
   driver->settle();
   EXPECT_NEAR(pager.contentOffset().x, w, 0.5);
   EXPECT_FALSE(trading->buttons()[1]->isEnabled());
+}
+
+TEST_F(WalletTest, ATradingRecordsPictureIsOnlyEverAPictureOfTheBundleByItsPlainName) {
+  struct Case {
+    std::string icon;
+    bool shown;
+  } cases[] = {
+      {"check_on", true},
+      // No file name is this long: the lookup once threw and ended the app.
+      {std::string(300, 'a'), false},
+      {"images/check_on", false},
+      {"../images/check_on", false},
+      {"/etc/hostname", false},
+      {"..", false},
+      {"check_on\\x", false},
+  };
+  Json records = Json::array();
+  for (const auto& c : cases) {
+    records.push_back(Json{{"monthText", "2026年12月"}, {"dateText", "12-14 09:00"}, {"title", "答题奖励"},
+                           {"icon", c.icon}, {"fund", "+0.50"}});
+  }
+  service().route("GET", "/v2/api/payment/user/funds",
+                  devservice::Reply::envelope(Json{
+                      {"funds", Json::array({Json{{"monthText", "2026年12月"}, {"fundsDatas", records}}})}}));
+  auto& wallet = showWallet();
+  head(wallet);
+  ASSERT_TRUE(driver->tap(RKTreasueHeadCell::kRecordsTitle));
+  driver->settle();
+  auto* trading = top<RKTradingRecordController>();
+  ASSERT_NE(trading, nullptr);
+  auto& all = *trading->pages()[0];
+  ASSERT_TRUE(waitFor([&] { return all.hasLoaded(); }));
+  driver->settle();
+  ASSERT_EQ(all.tableView()->numberOfRows(0), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].icon.substr(0, 40));
+    auto cell = std::dynamic_pointer_cast<RKRecordCell>(
+        all.tableView()->cellForRow(ui::IndexPath::forRow(static_cast<int>(i), 0)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->titleLab()->text(), "答题奖励");
+    EXPECT_EQ(!cell->cellImageView()->image().isNull(), cases[i].shown);
+  }
 }
 
 TEST_F(WalletTest, ATradingPageWithoutMonthsIsAnEmptyTable) {
