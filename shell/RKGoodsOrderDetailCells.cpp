@@ -278,7 +278,10 @@ std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui
     auto cell = std::dynamic_pointer_cast<RKGoodsOrderDetailMoneyCell>(
         tableView.dequeueReusableCell(RKGoodsOrderDetailMoneyCell::kIdentifier, indexPath));
     if (cell) {
-      cell->realPayMoneyLabel()->setText("￥" + RKShopOrderTexts::money(detail.orderAmount));
+      // What was paid beyond the wallet deduction listed above it: the payment app's part, as the
+      // payment sheet charged it. A record without one (the shop's) shows the order's total.
+      const auto& paid = order && order->thirdPaymentAmount ? order->thirdPaymentAmount : detail.orderAmount;
+      cell->realPayMoneyLabel()->setText("￥" + RKShopOrderTexts::money(paid));
       // Coins are counted, not yuan: the coin line reads "300OB", as every coin deduction does.
       cell->ovbPayLabel()->setText(std::to_string(RKShopOrderTexts::integer(detail.userOvbDeduction)) + "OB");
     }

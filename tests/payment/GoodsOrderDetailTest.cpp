@@ -152,6 +152,19 @@ TEST_F(GoodsOrderDetailTest, TheHeaderValuesCarryNoCaption) {
   for (const char* caption : {"下单时间", "订单编号", "买家留言"}) EXPECT_TRUE(driver->hasText(caption)) << caption;
 }
 
+// The wallet's deduction is listed above what was paid: "实付款" is the payment app's part, the
+// amount the payment sheet charged, not the order's total.
+TEST_F(GoodsOrderDetailTest, WhatWasPaidIsThePaymentAppsPart) {
+  Json reply = detail("6", 0, Json{{"orderAmount", "39.90"}, {"userAccountDeduction", "5.00"},
+                                   {"commodityPrice", "39.90"}, {"commodityExpressPrice", "0"}});
+  reply["thirdPaymentAmount"] = "34.90";
+  reply["ovPaymentAmount"] = "5.00";
+  script(reply);
+  auto& screen = openDetail();
+  EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(screen, 2, 1)->moneyLabel()->text(), "- ￥5.00");
+  EXPECT_EQ(cell<RKGoodsOrderDetailMoneyCell>(screen, 2, 3)->realPayMoneyLabel()->text(), "￥34.90");
+}
+
 TEST_F(GoodsOrderDetailTest, TheAmountsAndTheGoodsLine) {
   script(detail("6"));
   auto& screen = openDetail();

@@ -13,6 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/DesktopPayment.h"
 #include "platform/ui/TextField.h"
+#include "shell/RKGoodsOrderDetailCells.h"
 #include "tests/payment/OrderPaymentSteps.h"
 #include "tests/payment/PaymentScreenTest.h"
 
@@ -440,7 +441,21 @@ TEST_F(GoodsPurchaseTest, DemoGoodsBoughtOnTheDesktopSheetEndInThePaidOrder) {
   ASSERT_TRUE(waitFor([&] { return detail->orderDetail() != nullptr; }));
   driver->settle();
   EXPECT_TRUE(driver->hasText("等待发货"));
+  // The detail tells what the sheet charged (9.90 less the wallet's 5.00) and the coins in OB.
+  detail->tableView()->scrollToRow({2, 3}, ui::TableViewScrollPosition::Bottom, false);
+  driver->settle();
+  auto money = std::dynamic_pointer_cast<RKGoodsOrderDetailMoneyCell>(detail->tableView()->cellForRow({2, 3}));
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(money->realPayMoneyLabel()->text(), "￥4.90");
+  EXPECT_EQ(money->ovbPayLabel()->text(), "10OB");
   EXPECT_FALSE(screenshot("goods-purchase-paid-detail").empty());
+
+  // The wallet's 5.00 went into that order: the next purchase is offered what is left.
+  auto& again = openPurchase("302");
+  ASSERT_TRUE(waitFor([&] { return again.doneBtn()->isUserInteractionEnabled(); }));
+  ASSERT_TRUE(again.readyToPayOrderDetail());
+  EXPECT_EQ(again.readyToPayOrderDetail()->balance, "0.00");
+  EXPECT_EQ(again.userAccountDeduction(), "0.00");
 }
 
 }  // namespace goods_purchase_test
