@@ -1,8 +1,7 @@
 #include "account/DLNMineAvataCell.h"
 
-#include "api/UJLoginStore.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageCache.h"
+#include "shell/RKRealNameMark.h"
 #include "shell/UIColor+HexString.h"
 
 namespace {
@@ -134,17 +133,8 @@ void DLNMineAvataCell::setRealName(bool verified) {
   realNameButton_->setBackgroundColor(mineAvataHex(verified ? "#ffae40" : "#cccccc"));
 }
 
-bool DLNMineAvataCell::storedUserIsVerified() {
-  Json info = foundation::UserDefaults::standardUserDefaults().objectForKey(UJLoginStore::kUserInfoKey);
-  if (!info.is_object()) return false;
-  auto user = info.find("user");
-  if (user == info.end() || !user->is_object()) return false;
-  auto id = user->find("realAuthenticationId");
-  return id != user->end() && !id->is_null();
-}
-
 void DLNMineAvataCell::layoutSubviews() {
-  setRealName(storedUserIsVerified());
+  setRealName(RKRealNameMark::storedUserIsVerified());
   ui::TableViewCell::layoutSubviews();
   const double w = contentView()->bounds().width();
   bgView_->setFrame({0, 0, w, kBgHeight});

@@ -66,7 +66,6 @@ class DLNMineAvataCell : public ui::TableViewCell {
 
  private:
   void setRealName(bool verified);
-  static bool storedUserIsVerified();
 
   std::shared_ptr<ui::ImageView> avataImgView_;
   std::shared_ptr<ui::Label> nameLabel_;

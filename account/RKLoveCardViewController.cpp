@@ -55,8 +55,8 @@ void RKLoveCardViewController::registerJSHandler() {
     if (user->mobileNo) answer["mobileno"] = *user->mobileNo;
     respond(Utils::toJson(answer));
   });
-  // The payment refuses values holding '"' or '&' (they would add pairs to the signed order) with
-  // an alert, and leaves the page's values out of the log.
+  // The payment refuses, with an alert, an amount that is no payable sum and a trade number or
+  // notify address that would break the order string, and leaves the page's values out of the log.
   bridge_->registerHandler("goAlibabaToPay", [](const Json& data, const ui::ScriptBridge::ResponseCallback&) {
     RKPaymentBridge::payWithDepositAccount(loveCardText(data, "orderNo"), loveCardText(data, "productName"),
                                         loveCardText(data, "productDescp"), loveCardText(data, "returnUrl"),

@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "shell/RKPaoMaView.h"
+#include "shell/RKRealNameMark.h"
 #include "shell/UIColor+HexString.h"
 
 #include <regex>
@@ -159,13 +160,7 @@ Json& RKRealNameViewController::userInfo() {
   return *userInfo_;
 }
 
-bool RKRealNameViewController::isVerified() {
-  const Json& info = userInfo();
-  auto user = info.find("user");
-  if (user == info.end() || !user->is_object()) return false;
-  auto mark = user->find(kVerifiedKey);
-  return mark != user->end() && !mark->is_null();
-}
+bool RKRealNameViewController::isVerified() { return RKRealNameMark::isVerified(userInfo()); }
 
 bool RKRealNameViewController::textFieldShouldBeginEditing(ui::TextField&) { return !isVerified(); }
 

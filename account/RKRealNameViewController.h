@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "shell/RKBaseController.h"
+#include "shell/RKRealNameMark.h"
 
 #include <functional>
 #include <memory>
@@ -32,7 +33,7 @@ class RKRealNameViewController : public RKBaseController, public ui::TextFieldDe
   static constexpr const char* kSuccessMessage = "实名认证成功。Orvalo不会向第三方泄露您的任何信息";
   static constexpr const char* kFromMineButton = "确定";
   static constexpr const char* kWithdrawButton = "去提现";
-  static constexpr const char* kVerifiedKey = "realAuthenticationId";
+  static constexpr const char* kVerifiedKey = RKRealNameMark::kKey;
   static constexpr double kMarqueeShownTop = 64;
   static constexpr double kMarqueeHiddenTop = 22;
   static constexpr double kMarqueeSeconds = 0.75;

@@ -41,6 +41,7 @@ struct DemoGoodsOrdersState {
   std::vector<DemoGoodsOrder> orders;  // newest first
   Json address;                        // the saved delivery address; null when none
   Json goods = Json::array();          // the mall's goods
+  double balance = kDemoGoodsOrdersBalance;  // the wallet cash purchases may use, yuan
   int next = 9201;
 };
 
@@ -243,6 +244,9 @@ void installDemoGoodsOrders(LocalService& service) {
     auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"));
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "0" && order->status != "1") return Reply::envelope(nullptr, 0, "该订单不能取消");
+    // Cancelling frees the wallet cash the order held.
+    state->balance += order->balanceUsed;
+    order->balanceUsed = 0;
     order->status = "4";
     return Reply::envelope(nullptr, 1, "订单已取消");
   });
@@ -285,7 +289,7 @@ void installDemoGoodsOrders(LocalService& service) {
                   Json detail{{"advertisingId", id},
                               {"advertisingImage", demoGoodsOrdersPicture(request, goods->value("image", std::string()))},
                               {"advertisingTitle", goods->value("title", std::string())},
-                              {"balance", demoGoodsOrdersMoney(kDemoGoodsOrdersBalance)},
+                              {"balance", demoGoodsOrdersMoney(state->balance)},
                               {"commodityExpressPrice", goods->value("expressPrice", std::string("0"))},
                               {"commodityMarketPrice", goods->value("marketPrice", std::string())},
                               {"commodityPrice", goods->value("price", std::string("0"))},
@@ -300,11 +304,17 @@ void installDemoGoodsOrders(LocalService& service) {
                   return Reply::envelope(detail);
                 });
 
-  service.route("GET", "/v2/api/userProductPay/product/order/calculatePayment/*", [](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/userProductPay/product/order/calculatePayment/*", [state](const RecordedRequest& request) {
     const double price = demoGoodsOrdersNumber(Json(request.queryValue("commodityPrice").value_or("0")));
     const double fee = demoGoodsOrdersNumber(Json(request.queryValue("commodityExpressFee").value_or("0")));
     const double balance = demoGoodsOrdersNumber(Json(request.queryValue("balance").value_or("0")));
-    const double used = std::min(balance, price + fee);
+    // The coin part is always paid: coins the user does not hold cannot pay it.
+    const double coins = demoGoodsOrdersNumber(Json(request.queryValue("ovbAmount").value_or("0")));
+    if (coins > demoGoodsOrdersNumber(Json(request.queryValue("ovbBalance").value_or("0")))) {
+      return Reply::envelope(nullptr, 0, "O币余额不足");
+    }
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const double used = std::max(0.0, std::min({balance, state->balance, price + fee}));
     return Reply::envelope(Json{{"thirdPaymentAmount", demoGoodsOrdersMoney(price + fee - used)},
                                 {"ovbDeduction", request.queryValue("ovbAmount").value_or("")},
                                 {"userAccountDeduction", demoGoodsOrdersMoney(used)}});
@@ -333,7 +343,11 @@ void installDemoGoodsOrders(LocalService& service) {
     order.marketPrice = goods->value("marketPrice", std::string());
     order.message = demoGoodsOrdersText(*body, "userMessage");
     order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods->value("ovbAmount", std::string("0")))));
-    order.balanceUsed = std::min(demoGoodsOrdersNumber((*body)["balance"]), demoGoodsOrdersTotal(order));
+    // The wallet cash offered, no more than the wallet holds: what an order takes is spent (held
+    // until the order is paid or cancelled), so the next purchase is offered only what is left.
+    order.balanceUsed = std::max(0.0, std::min({demoGoodsOrdersNumber((*body)["balance"]), state->balance,
+                                                demoGoodsOrdersTotal(order)}));
+    state->balance -= order.balanceUsed;
     order.createdAt = demoGoodsOrdersNowMs();
     // Nothing left for the payment app: paid at once; otherwise under way until the notice.
     order.status = demoGoodsOrdersTotal(order) - order.balanceUsed > 0.001 ? "1" : "6";

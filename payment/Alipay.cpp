@@ -9,6 +9,7 @@
 #include "platform/sdk/Payment.h"
 #include "platform/ui/AlertView.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,24 @@ std::string alipayReadKeyFile(const std::string& configured) {
   return text;
 }
 
+// Text shown to the payer, with the two characters the order string cannot carry in their
+// full-width forms.
+Alipay::Text alipayDisplayText(const Alipay::Text& text) {
+  if (!text) return text;
+  std::string out;
+  out.reserve(text->size());
+  for (char c : *text) {
+    if (c == '"') {
+      out += "＂";
+    } else if (c == '&') {
+      out += "＆";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 const void* Alipay::sender() {
@@ -55,8 +74,8 @@ Order Alipay::orderFor(const SellerAccount& account, const Text& tradeNO, const 
   order.partner = account.partner;
   order.seller = account.seller;
   order.tradeNO = tradeNO;
-  order.productName = productName;
-  order.productDescription = productDescription;
+  order.productName = alipayDisplayText(productName);
+  order.productDescription = alipayDisplayText(productDescription);
   order.amount = amount;
   order.notifyURL = notifyURL;
   order.service = "mobile.securitypay.pay";
@@ -65,6 +84,21 @@ Order Alipay::orderFor(const SellerAccount& account, const Text& tradeNO, const 
   order.itBPay = "30m";
   order.showUrl = foundation::Configuration::shared().text("payment.showUrl");
   return order;
+}
+
+bool Alipay::isPayableAmount(const Text& amount) {
+  if (!amount || amount->empty()) return false;
+  const std::string& text = *amount;
+  const size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+  auto digits = [](const std::string& part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || !digits(whole) || !digits(fraction)) return false;
+  if (point != std::string::npos && (fraction.empty() || fraction.size() > 2)) return false;
+  // Above zero: some digit is not 0.
+  return text.find_first_of("123456789") != std::string::npos;
 }
 
 void Alipay::callAlipayWithTradeOrderNum(const Text& tradeNO, const Text& productName, const Text& productDescription,
@@ -90,10 +124,18 @@ void Alipay::pay(const SellerAccount& account, const Text& tradeNO, const Text& 
     showAlert(kMissingAccountMessage);
     return;
   }
+  // The amounts come from the service and from web pages: the payment app is handed only a sum
+  // that can be paid.
+  if (!isPayableAmount(amount)) {
+    RKLog::write("payment: refused an order whose amount is no positive sum of yuan with at most two decimals");
+    showAlert(kRefusedOrderMessage);
+    return;
+  }
   Order order = orderFor(account, tradeNO, productName, productDescription, notifyURL, amount);
   std::optional<std::string> orderSpec = order.description();
   if (!orderSpec) {
-    RKLog::write("payment: refused an order whose " + order.unsafeField().value_or("") + " holds '\"' or '&'");
+    RKLog::write("payment: refused an order whose " + order.unsafeField().value_or("") +
+                 " holds a character that would break the order string");
     showAlert(kRefusedOrderMessage);
     return;
   }

@@ -18,7 +18,8 @@
 // "payment.accountA" serves merchant deposits and the love-card page, "payment.accountB" bills,
 // goods purchases and goods orders. The key is read from the PEM file that "privateKeyFile"
 // names (a relative path from the resources folder) at each payment, into memory only. Without a
-// partner, a seller or a readable key the payment stops with an alert. Main thread only.
+// partner, a seller or a readable key the payment stops with an alert; so does an order whose
+// amount is no payable sum or whose values would break the order string. Main thread only.
 class Alipay {
  public:
   static constexpr const char* kCompleteNotification = RKPaymentBridge::kCompleteNotification;
@@ -28,7 +29,7 @@ class Alipay {
   static constexpr const char* kAppScheme = "RKOrvalo";
   static constexpr const char* kAlertTitle = "提示";
   static constexpr const char* kMissingAccountMessage = "缺少partner或者seller或者私钥。";
-  static constexpr const char* kRefusedOrderMessage = "订单信息含有不能支付的字符（\"或&），请修改后再试。";
+  static constexpr const char* kRefusedOrderMessage = "订单信息有误，无法支付。";
   static constexpr const char* kAlertButton = "确定";
   static constexpr const char* kDepositAccount = "payment.accountA";
   static constexpr const char* kTradeAccount = "payment.accountB";
@@ -53,9 +54,14 @@ class Alipay {
 
   // The configured account under `path` ("payment.accountA"), its key read from its file.
   static SellerAccount account(const std::string& path);
-  // The order a payment hands over: the account, the arguments and the fixed fields.
+  // The order a payment hands over: the account, the arguments and the fixed fields. The name
+  // and description are only shown to the payer: their '"' and '&' become the full-width "＂"
+  // and "＆", which the order string can carry.
   static Order orderFor(const SellerAccount& account, const Text& tradeNO, const Text& productName,
                         const Text& productDescription, const Text& notifyURL, const Text& amount);
+  // Whether the amount can be paid: a positive number of yuan written with digits and at most two
+  // decimals ("12", "0.5", "12.30").
+  static bool isPayableAmount(const Text& amount);
   // What the payment SDK's result does: stores the marks for "9000", posts for "9000", "4000" and
   // "6001", nothing otherwise.
   static void handleResult(const Json& resultDic, const Text& tradeNO);

@@ -25,11 +25,13 @@ std::vector<std::pair<const char*, const std::optional<std::string>*>> orderPair
 
 }  // namespace
 
-bool Order::isSafeValue(std::string_view value) { return value.find_first_of("\"&") == std::string_view::npos; }
+bool Order::isSafeValue(std::string_view key, std::string_view value) {
+  return value.find_first_of(key == "notify_url" ? "\"" : "\"&") == std::string_view::npos;
+}
 
 std::optional<std::string> Order::unsafeField() const {
   for (const auto& [key, value] : orderPairs(*this)) {
-    if (*value && !isSafeValue(**value)) return std::string(key);
+    if (*value && !isSafeValue(key, **value)) return std::string(key);
   }
   return std::nullopt;
 }

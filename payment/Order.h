@@ -24,10 +24,12 @@ class Order {
   std::optional<std::string> rsaDate;             // "sign_date"
   std::optional<std::string> appID;               // "app_id"
 
-  // The order string; absent when a value holds '"' or '&'. Values are not escaped in the string,
-  // so such a value would end its pair early and smuggle pairs of its own into a signed order.
+  // The order string; absent when a value would break it. Values are not escaped in the string:
+  // a '"' would end its pair early, and a '&' followed by key="..." would read as a pair of its
+  // own, so a '"' goes in no value and a '&' only into the notify address (an address's query).
   std::optional<std::string> description() const;
   // The key of the first field whose value cannot go into an order string; absent when all can.
   std::optional<std::string> unsafeField() const;
-  static bool isSafeValue(std::string_view value);
+  // Whether `value` may stand under `key` ("notify_url", "subject", ...).
+  static bool isSafeValue(std::string_view key, std::string_view value);
 };

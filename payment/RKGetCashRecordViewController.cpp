@@ -51,12 +51,9 @@ void RKGetCashRecordViewController::setUI() {
   noDataLab_->setTextAlignment(ui::TextAlignment::Center);
   root->addSubview(noDataLab_);
 
-  // Pages of ten; a short page ends the list (an endless list would ask again on every scroll).
-  RKPagedListController::Options options;
-  options.pageSize = 10;
-  options.endRule = RKPagedListController::EndRule::ShortPage;
-  options.refreshDelay = 2.0;
-  options.loadMoreDelay = 1.0;
+  // The history says nothing of its end: every approach to the bottom asks for the next page,
+  // also after a short or empty one (a withdrawal made meanwhile shows up that way).
+  const auto options = RKPagedListController::Options::openEndedWithWaits();
   std::weak_ptr<RKGetCashRecordViewController> weak =
       std::static_pointer_cast<RKGetCashRecordViewController>(shared_from_this());
   paging_ = RKPagedListController::create(options, [weak](const std::shared_ptr<RKPagedListController::Ticket>& ticket) {

@@ -45,14 +45,18 @@ std::shared_ptr<RKGetCashViewController> RKGetCashViewController::withArguments(
 }
 
 std::optional<long long> RKGetCashViewController::wholeYuan(const std::string& text) {
-  // Twelve digits is far beyond any balance and keeps the amount in fen inside 64 bits.
-  if (text.empty() || text.size() > 12) return std::nullopt;
+  size_t at = text.find_first_not_of(" \t\r\n\v\f");
+  if (at == std::string::npos) return 0;
+  bool negative = false;
+  if (text[at] == '+' || text[at] == '-') negative = text[at++] == '-';
   long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
+  int digits = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = value * 10 + (text[at] - '0');
+    // Twelve digits is far beyond any balance and keeps the amount in fen inside 64 bits.
+    if (value > 0 && ++digits > 12) return std::nullopt;
   }
-  if (value <= 0) return std::nullopt;
+  if (negative && value != 0) return std::nullopt;
   return value;
 }
 
@@ -121,7 +125,8 @@ void RKGetCashViewController::setUI() {
     y += 48;
     return text;
   };
-  cashText_ = field("提现金额", kAmountPlaceholder, ui::KeyboardType::NumberPad);
+  // The decimal pad takes the point, so what is typed stays the number the person meant.
+  cashText_ = field("提现金额", kAmountPlaceholder, ui::KeyboardType::DecimalPad);
   alipayAccountText_ = field("支付宝帐号", kAccountPlaceholder, ui::KeyboardType::Default);
   realNameText_ = field("真实姓名", kNamePlaceholder, ui::KeyboardType::Default);
 

@@ -14,8 +14,8 @@
 class RKPaoMaView;
 
 // Moves money to a payment-service account: the user's wallet balance or a shop's income. The
-// amount is a positive whole number of yuan, a multiple of 100 and no more than what is available;
-// it goes out in fen. One request at a time.
+// amount counts in whole yuan (the leading whole number of what was typed: "100.9" is 100), must be
+// a multiple of 100 and no more than what is available, and goes out in fen. One request at a time.
 class RKGetCashViewController : public RKBaseController, public ui::TextFieldDelegate {
  public:
   static constexpr const char* kIdentifier = "RKGetCashViewController";
@@ -24,7 +24,7 @@ class RKGetCashViewController : public RKBaseController, public ui::TextFieldDel
   static constexpr const char* kDoneTitle = "确认提现";
   static constexpr const char* kTooMuch = "提现金额不能大于可用余额";
   static constexpr const char* kNotHundreds = "提现金额必须为100元的整数倍";
-  static constexpr const char* kNotWhole = "请输入大于0的整数金额";
+  static constexpr const char* kNotWhole = "请输入正确的提现金额";
   static constexpr const char* kSubmitted = "提现申请已提交，预计七个工作日内到帐。";
   static constexpr const char* kOk = "确定";
   static constexpr const char* kAmountPlaceholder = "请输入提现金额(元)";
@@ -42,7 +42,9 @@ class RKGetCashViewController : public RKBaseController, public ui::TextFieldDel
   bool isFromShop() const { return isFromShop_; }
   const std::string& shopId() const { return shopId_; }
 
-  // The amount typed as a whole number of yuan above zero; nothing for anything else.
+  // The whole yuan an amount text counts as: its leading whole number after blanks ("100.9" is
+  // 100, "100.00" is 100); a text that starts with no number counts as 0. Nothing for a negative
+  // amount or one of more than twelve digits, which no balance holds.
   static std::optional<long long> wholeYuan(const std::string& text);
 
   void viewDidLoad() override;

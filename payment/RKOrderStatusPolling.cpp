@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-const char* const RKOrderStatusPolling::kProcessingTitle = RKPayTheBillViewController::kProcessingTitle;
-const char* const RKOrderStatusPolling::kProcessingMessage = RKPayTheBillViewController::kProcessingMessage;
-
 const std::vector<double>& RKOrderStatusPolling::delays() { return RKPayTheBillViewController::statusQueryDelays(); }
 
 void RKOrderStatusPolling::start(Query query, std::function<void()> exhausted) {

@@ -6,17 +6,11 @@
 #include <memory>
 #include <vector>
 
-// The status queries that follow the payment app's success. The service hears of a payment a
-// moment after the app does, so each query waits a little longer than the one before; the series
-// ends when an answer settles it or after the last query, which leaves the outcome open (the
-// screen tells the user the payment is still being confirmed rather than calling it failed).
+// The status queries that follow the payment app's success, four at most. The service hears of a
+// payment a moment after the app does, so each query waits a little longer than the one before;
+// the series ends when an answer settles it or after the last query.
 class RKOrderStatusPolling : public std::enable_shared_from_this<RKOrderStatusPolling> {
  public:
-  // What the user reads when the last query still finds the payment unconfirmed (the bill's
-  // words).
-  static const char* const kProcessingTitle;
-  static const char* const kProcessingMessage;
-
   // The pause before each query, in seconds: the bill's.
   static const std::vector<double>& delays();
 

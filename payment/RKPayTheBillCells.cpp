@@ -65,6 +65,12 @@ RKFavourableCell::RKFavourableCell() : ui::TableViewCell(ui::TableViewCellStyle:
   contentView()->addSubview(checkBtn_);
 }
 
+void RKFavourableCell::setCheckEnabled(bool enabled) {
+  checkBtn_->setEnabled(enabled);
+  checkBtn_->setUserInteractionEnabled(enabled);
+  checkBtn_->setAlpha(enabled ? 1.0 : 0.4);
+}
+
 void RKFavourableCell::clickCheckBtn() {
   checkBtn_->setSelected(!checkBtn_->isSelected());
   if (favourableCellBlock_) favourableCellBlock_(checkBtn_->isSelected());

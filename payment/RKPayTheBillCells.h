@@ -45,6 +45,9 @@ class RKFavourableCell : public ui::TableViewCell {
   const std::shared_ptr<ui::Label>& favourableDetail() const { return favourableDetail_; }
   const std::shared_ptr<ui::Button>& checkBtn() const { return checkBtn_; }
   void setFavourableCellBlock(std::function<void(bool)> block) { favourableCellBlock_ = std::move(block); }
+  // Whether the box can be ticked. A fixed box is drawn faint and lets a click through to its
+  // row, whose screen tells why the choice is fixed.
+  void setCheckEnabled(bool enabled);
 
   void clickCheckBtn();
   void layoutSubviews() override;

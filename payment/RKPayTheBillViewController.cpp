@@ -21,12 +21,8 @@
 
 namespace paythebill {
 
-std::string textOf(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  if (value.is_number()) return value.dump();
-  return "";
-}
+// A value that may come as text or as a number, as its full text (12345.67 stays "12345.67").
+std::string textOf(const Json& value) { return foundation::stringValue(value).value_or(""); }
 
 std::string format2(double value) {
   char buffer[64];
@@ -61,6 +57,11 @@ std::string plainClassName(const ui::ViewController& screen) {
 }
 
 }  // namespace paythebill
+
+void RKPayTheBillViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+  tableView.deselectRow(indexPath, false);
+  if (indexPath.section == 1 && indexPath.row == 0 && ovPrivilege_) showAlertMessage(std::string(kPrivilegeFixedMessage));
+}
 
 const std::vector<double>& RKPayTheBillViewController::statusQueryDelays() {
   static const std::vector<double> delays{1, 2, 3, 5};
@@ -381,10 +382,10 @@ void RKPayTheBillViewController::alipayComplete(bool paid) {
         auto self = weak.lock();
         if (!self) return;
         self->hideProgressHUD();
-        // The payment app reported the payment: without an answer it is still being processed,
-        // so no state is announced that could call it unpaid.
-        if (self->lastQueryAnswered_) self->statusChangeNotify(self->orderStatusDetail_.get());
-        self->showPayAlert(kProcessingTitle, kProcessingMessage, kProcessingAlertTag);
+        // The last answer, or without one the order as unpaid ("1"): the order list then offers
+        // to cancel it, which frees what it holds, instead of a second payment.
+        self->statusChangeNotify(self->lastQueryAnswered_ ? self->orderStatusDetail_.get() : nullptr);
+        self->showPayAlert(kFailedTitle, kFailedMessage, kFailedAlertTag);
       });
 }
 
@@ -470,13 +471,14 @@ std::shared_ptr<ui::TableViewCell> RKPayTheBillViewController::cellForRow(ui::Ta
     case 0:
       cell->favourableTitle()->setText("  ● 专享");
       cell->favourableDetail()->setText(ovPrivilege_ ? ovPrivilege_->privilegeContent.value_or("") : "");
-      cell->checkBtn()->setSelected(isSelectPri_);
-      cell->checkBtn()->setEnabled(false);
+      // The privilege applies by itself: its box is fixed, neither ticked nor to be ticked.
+      cell->checkBtn()->setSelected(false);
+      cell->setCheckEnabled(false);
       cell->setFavourableCellBlock({});
       break;
     case 1:
       cell->favourableTitle()->setText("  ● O币");
-      cell->checkBtn()->setEnabled(true);
+      cell->setCheckEnabled(true);
       cell->checkBtn()->setSelected(isSelectOvbPri_);
       cell->favourableDetail()->setText(isSelectOvbPri_ && positive
                                             ? "OB抵扣(" + ovbDeduction_ + "OB抵￥" + ovbDiscountRmb_ + ")"
@@ -490,7 +492,7 @@ std::shared_ptr<ui::TableViewCell> RKPayTheBillViewController::cellForRow(ui::Ta
       break;
     default:
       cell->favourableTitle()->setText("  ● 抵用");
-      cell->checkBtn()->setEnabled(true);
+      cell->setCheckEnabled(true);
       cell->checkBtn()->setSelected(isSelectBalance_);
       cell->favourableDetail()->setText(isSelectBalance_ && positive
                                             ? "Orvalo现金抵用(可用" + userAccountDeduction_ + "元)"

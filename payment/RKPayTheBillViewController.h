@@ -24,7 +24,8 @@ class RKUserOrderStatusDetailModel;
 // privilege applies by itself, coins and the wallet's cash balance are chosen, and the service
 // splits the bill; the rest goes to the payment app (seller account B). After the app's success
 // the order's state is asked for, with growing pauses, until it reports paid; a paid order shows
-// the payment result. Every end of a payment is announced with "NOTIFICATION_ORDERSTATUS_UPDATE".
+// the payment result, four queries without it the payment-failed alert. Every end of a payment is
+// announced with "NOTIFICATION_ORDERSTATUS_UPDATE".
 class RKPayTheBillViewController : public RKBaseController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
@@ -38,15 +39,13 @@ class RKPayTheBillViewController : public RKBaseController,
   static constexpr const char* kStatusNotification = RKOrderPaymentEnd::kStatusNotification;
   static constexpr const char* kFailedTitle = RKOrderPaymentEnd::kFailedTitle;
   static constexpr const char* kFailedMessage = RKOrderPaymentEnd::kFailedMessage;
-  static constexpr const char* kProcessingTitle = "订单处理中";
-  static constexpr const char* kProcessingMessage = "支付结果确认中，请稍后在\"我的Orvalo-我的订单\"中查看";
   static constexpr const char* kAlertButton = RKOrderPaymentEnd::kAlertButton;
   static constexpr int kFailedAlertTag = 2;
-  static constexpr int kProcessingAlertTag = 3;
   static constexpr const char* kCalculatingMessage = "正在计算优惠金额，请稍候";
+  static constexpr const char* kPrivilegeFixedMessage = "店铺专享优惠自动使用，无需选择";
   static constexpr const char* kOrderDetailClass = "JMVOrderDetailViewController";
-  // Pauses before each status query after the payment app's success, in seconds; the last one
-  // that finds the order unpaid ends with the neutral "processing" alert.
+  // Pauses before each status query after the payment app's success, in seconds: the service
+  // hears of a payment a moment after the payment app does.
   static const std::vector<double>& statusQueryDelays();
 
   // Arguments from the screen factory: "orderId" (text or number).
@@ -107,6 +106,8 @@ class RKPayTheBillViewController : public RKBaseController,
   std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
   std::optional<double> heightForHeader(ui::TableView&, int section) override;
   std::optional<double> heightForFooter(ui::TableView&, int section) override;
+  // A tap on the privilege's row says why its box is fixed.
+  void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
  private:
   void loadOrder();

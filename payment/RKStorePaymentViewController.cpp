@@ -3,7 +3,6 @@
 #include "api/RKDataHelper.h"
 #include "api/Utils.h"
 #include "payment/Alipay.h"
-#include "payment/Order.h"
 #include "payment/RKRechargeCell.h"
 #include "payment/RKStorePaymentRecordViewController.h"
 #include "platform/sdk/Analytics.h"
@@ -156,11 +155,6 @@ void RKStorePaymentViewController::clickRechargeBtn() {
 
 void RKStorePaymentViewController::generateTradeNO() {
   const std::string title = "购买" + countStr_.value_or("") + "次-" + storeName_;
-  // The payment app refuses such an order: no trade order is made that could never be paid.
-  if (!Order::isSafeValue(title)) {
-    showAlertMessage(std::string(Alipay::kRefusedOrderMessage));
-    return;
-  }
   const std::string money = *moneyStr_;
   showProgressHUD();
   std::weak_ptr<RKStorePaymentViewController> weak = std::static_pointer_cast<RKStorePaymentViewController>(shared_from_this());

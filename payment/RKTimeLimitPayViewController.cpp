@@ -26,16 +26,6 @@
 
 namespace {
 
-std::string RKTimeLimitPayTextOf(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  if (value.is_number()) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%g", value.get<double>());
-    return buffer;
-  }
-  return "";
-}
 
 bool RKTimeLimitPayHasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -43,7 +33,9 @@ bool RKTimeLimitPayHasText(const std::optional<std::string>& text) { return text
 
 std::shared_ptr<RKTimeLimitPayViewController> RKTimeLimitPayViewController::withArguments(const Json& arguments) {
   auto screen = std::make_shared<RKTimeLimitPayViewController>();
-  if (arguments.is_object() && arguments.contains("adId")) screen->setAdId(RKTimeLimitPayTextOf(arguments["adId"]));
+  if (arguments.is_object() && arguments.contains("adId")) {
+    screen->setAdId(foundation::stringValue(arguments["adId"]).value_or(""));
+  }
   return screen;
 }
 
@@ -179,8 +171,11 @@ void RKTimeLimitPayViewController::p_calculatePayment() {
       [weak](const Json& data) {
         auto self = weak.lock();
         if (!self) return;
+        // Amounts may come as numbers: their full text, never rounded (12345.67 stays "12345.67"),
+        // since they go back to the service as they read.
         auto text = [&data](const char* key) {
-          return data.is_object() && data.contains(key) ? RKTimeLimitPayTextOf(data[key]) : std::string();
+          return data.is_object() && data.contains(key) ? foundation::stringValue(data[key]).value_or("")
+                                                        : std::string();
         };
         self->thirdPaymentAmount_ = text("thirdPaymentAmount");
         self->ovbDeduction_ = text("ovbDeduction");
@@ -225,12 +220,12 @@ std::shared_ptr<ui::TableViewCell> RKTimeLimitPayViewController::cellForRow(ui::
   if (!cell) return cell;
   cell->setHidden(false);
   if (indexPath.row == 0) {
-    // The coin part is always paid: the row only tells how much.
+    // The coin part is always paid: the row only tells how much, and a tap says so.
     cell->setFavourableCellBlock(nullptr);
     if (hasCoinPart()) {
       cell->favourableTitle()->setText(std::string("  ● O币"));
       cell->favourableDetail()->setText("支付" + *readyToPayOrderDetail_->ovbAmount + "O币");
-      cell->checkBtn()->setEnabled(false);
+      cell->setCheckEnabled(false);
       cell->checkBtn()->setSelected(false);
     } else {
       cell->setHidden(true);
@@ -238,7 +233,7 @@ std::shared_ptr<ui::TableViewCell> RKTimeLimitPayViewController::cellForRow(ui::
     return cell;
   }
   cell->favourableTitle()->setText(std::string("  ● 抵用"));
-  cell->checkBtn()->setEnabled(true);
+  cell->setCheckEnabled(!paid_);
   // The screen holds the choice; the box shows it.
   cell->checkBtn()->setSelected(isSelectBalance_);
   cell->favourableDetail()->setText(isSelectBalance_ && !userAccountDeduction_.empty()
@@ -274,7 +269,8 @@ std::optional<double> RKTimeLimitPayViewController::heightForHeader(ui::TableVie
 
 void RKTimeLimitPayViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRow(indexPath, true);
-  if (indexPath.section == 0) openAddress();
+  if (indexPath.section == 0 && !paid_) openAddress();
+  if (indexPath.section == 2 && indexPath.row == 0 && hasCoinPart()) showAlertMessage(std::string(kCoinFixedMessage));
 }
 
 void RKTimeLimitPayViewController::openAddress() {
@@ -294,8 +290,8 @@ void RKTimeLimitPayViewController::openAddress() {
 // ---- paying ----
 
 void RKTimeLimitPayViewController::clickDoneBtn() {
-  // A second tap while an order is being paid would make a second order.
-  if (paying_) return;
+  // A second tap while an order is being paid, or after it was paid, would make a second order.
+  if (paying_ || paid_) return;
   const std::string message = infoCell_->leaveMessageTextField()->text();
   const auto address = readyToPayOrderDetail_ ? readyToPayOrderDetail_->userDistrict : nullptr;
   if (!address || !RKTimeLimitPayHasText(address->id)) {
@@ -323,7 +319,7 @@ void RKTimeLimitPayViewController::clickDoneBtn() {
         }
         const bool paid = order->orderPaymentResult && order->orderPaymentResult->orderStatus.value_or("") == kPaidState;
         if (paid) {
-          self->pushOrderDetail(true);
+          self->pushOrderDetail();
         } else {
           self->showPayAlert(kFailedTitle, kFailedMessage, kFailedAlertTag);
         }
@@ -370,10 +366,9 @@ void RKTimeLimitPayViewController::alipayComplete(bool paid) {
         auto self = weak.lock();
         if (!self) return;
         self->hideProgressHUD();
-        // Without an answer nothing is announced that could call the order unpaid.
-        if (self->lastQueryAnswered_) self->statusChangeNotify(self->orderPayModel_.get());
-        self->showPayAlert(RKOrderStatusPolling::kProcessingTitle, RKOrderStatusPolling::kProcessingMessage,
-                           kProcessingAlertTag);
+        // The last answer, or without one the order as unpaid ("1"), which the lists offer to cancel.
+        self->statusChangeNotify(self->lastQueryAnswered_ ? self->orderPayModel_.get() : nullptr);
+        self->showPayAlert(kFailedTitle, kFailedMessage, kFailedAlertTag);
       });
 }
 
@@ -396,8 +391,7 @@ void RKTimeLimitPayViewController::checkPayStatus(std::function<void(bool)> answ
         answer(true);
         self->hideProgressHUD();
         self->statusChangeNotify(self->orderPayModel_.get());
-        self->endPayment();
-        self->pushOrderDetail(false);
+        self->pushOrderDetail();
       },
       [weak, answer](const std::optional<std::string>&) {
         auto self = weak.lock();
@@ -421,11 +415,16 @@ void RKTimeLimitPayViewController::statusChangeNotify(const RKUserProductOrderPa
   RKOrderPaymentEnd::announce(this, notice);
 }
 
-void RKTimeLimitPayViewController::pushOrderDetail(bool isFromPay) {
+void RKTimeLimitPayViewController::pushOrderDetail() {
+  // A paid order is done with this screen: nothing here pays it again, and the detail's way back
+  // passes this screen by, whether the payment app took part or not.
+  paid_ = true;
+  paying_ = false;
+  doneBtn_->setEnabled(false);
+  doneBtn_->setTitle(std::string(kPaidTitle));
   auto detail = std::make_shared<RKUserGoodsOrderDetailViewController>();
   detail->setOrderId(orderPayModel_ ? orderPayModel_->orderId.value_or("") : "");
-  detail->setIsFromPay(isFromPay);
-  if (isFromPay) endPayment();
+  detail->setIsFromPay(true);
   if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 

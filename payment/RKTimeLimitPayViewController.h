@@ -25,7 +25,8 @@ class Label;
 // delivery fee, the coin part of the price, the wallet's cash deduction and the way to pay; the
 // service splits what is left for the payment app (seller account B). Paying makes the goods
 // order; after the payment app's success the order is asked for, with growing pauses, until it
-// is paid. A paid order opens its detail. Every end of a payment is announced with
+// is paid. A paid order opens its detail, whose way back passes this screen by, and leaves this
+// screen unable to pay again. Every end of a payment is announced with
 // "NOTIFICATION_ORDERSTATUS_UPDATE". One order is made at a time: the pay button rests while a
 // payment runs.
 class RKTimeLimitPayViewController : public RKBaseController,
@@ -34,6 +35,8 @@ class RKTimeLimitPayViewController : public RKBaseController,
  public:
   static constexpr const char* kTitle = "买单";
   static constexpr const char* kPayTitle = "确认支付";
+  static constexpr const char* kPaidTitle = "已支付";
+  static constexpr const char* kCoinFixedMessage = "商品的O币部分须全额支付，不可取消";
   static constexpr const char* kHelpImage = "ic_help";
   static constexpr int kHelpButtonTag = 1;
   static constexpr const char* kHelpPath = "/html/static/product_order_help.html";
@@ -43,7 +46,6 @@ class RKTimeLimitPayViewController : public RKBaseController,
   static constexpr const char* kFailedMessage = RKOrderPaymentEnd::kFailedMessage;
   static constexpr const char* kAlertButton = RKOrderPaymentEnd::kAlertButton;
   static constexpr int kFailedAlertTag = 2;
-  static constexpr int kProcessingAlertTag = 3;
   static constexpr int kImageSize = 156;
   static constexpr const char* kPaidState = "6";
 
@@ -77,6 +79,7 @@ class RKTimeLimitPayViewController : public RKBaseController,
   const std::shared_ptr<RKUserProductOrderPayModel>& orderPayModel() const { return orderPayModel_; }
   int retryCount() const;
   bool isPaying() const { return paying_; }
+  bool isPaid() const { return paid_; }
 
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
   const std::shared_ptr<ui::Button>& doneBtn() const { return doneBtn_; }
@@ -90,6 +93,7 @@ class RKTimeLimitPayViewController : public RKBaseController,
   std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
   std::optional<double> heightForHeader(ui::TableView&, int section) override;
   std::optional<double> heightForFooter(ui::TableView&, int) override { return 0.01; }
+  // The address row opens the address screen; the coin row says why its box is fixed.
   void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
  private:
@@ -98,7 +102,7 @@ class RKTimeLimitPayViewController : public RKBaseController,
   bool hasCoinPart() const;
   std::string balanceParameter() const;
   void endPayment();
-  void pushOrderDetail(bool isFromPay);
+  void pushOrderDetail();
   void showPayAlert(const char* title, const char* message, int tag);
   std::weak_ptr<RKTimeLimitPayViewController> weakSelf();
 
@@ -109,6 +113,7 @@ class RKTimeLimitPayViewController : public RKBaseController,
   std::shared_ptr<RKUserProductOrderPayModel> orderPayModel_;
   // From the tap on the pay button until the payment has ended one way or another.
   bool paying_ = false;
+  bool paid_ = false;
   bool lastQueryAnswered_ = false;
   std::shared_ptr<RKOrderStatusPolling> polling_;
 

@@ -2,12 +2,10 @@
 
 #include "api/RKDataHelper.h"
 #include "api/RKServiceHosts.h"
-#include "api/UJLoginStore.h"
 #include "api/Utils.h"
 #include "model/payment/RKAccountModel.h"
 #include "payment/RKTreasueChartCell.h"
 #include "payment/RKTreasueHeadCell.h"
-#include "platform/foundation/Record.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
@@ -20,6 +18,7 @@
 #include "shell/RKAppDelegate.h"
 #include "shell/RKNoticeStrip.h"
 #include "shell/RKPagedListController.h"
+#include "shell/RKRealNameMark.h"
 #include "shell/RKPaoMaView.h"
 #include "shell/RKWebViewController.h"
 
@@ -140,7 +139,7 @@ void RKTreasureViewController::viewWillAppear(bool animated) {
   treasureEvent("mymoney");
   if (awaitingRealName_) {
     awaitingRealName_ = false;
-    if (storedUserIsVerified()) getCashCheckRealNameSuccess_ = true;
+    if (RKRealNameMark::storedUserIsVerified()) getCashCheckRealNameSuccess_ = true;
   }
   if (getCashCheckRealNameSuccess_) {
     getCashCheckRealNameSuccess_ = false;
@@ -252,18 +251,9 @@ void RKTreasureViewController::chartAction(long index) {
   }
 }
 
-bool RKTreasureViewController::storedUserIsVerified() {
-  Json info = foundation::UserDefaults::standardUserDefaults().objectForKey(UJLoginStore::kUserInfoKey);
-  Json realName;
-  if (info.is_object() && info.contains("user") && info["user"].is_object()) {
-    realName = info["user"].value("realAuthenticationId", Json());
-  }
-  return foundation::RecordFields::readInteger(realName).value_or(0) != 0;
-}
-
 void RKTreasureViewController::clickGetCash() {
   treasureEvent("mymoney_withdraw");
-  if (storedUserIsVerified()) {
+  if (RKRealNameMark::storedUserIsVerified()) {
     Json arguments{{"isFromShop", false}};
     if (accountInfo_ && accountInfo_->balance) arguments["availableCash"] = *accountInfo_->balance;
     pushScreen("RKPayment", "RKGetCashViewController", arguments);
@@ -301,7 +291,7 @@ void RKTreasureViewController::clickRanking() {
   treasureEvent("mymoney_chart");
   pushScreen("RKBrowse", "RKActivitiesViewController",
              Json{{"activityTitle", kRankingTitle},
-                  {"activityUrl", RKServiceHosts::baseAddress("app") + "/app/ranking/appranklist.html"},
+                  {"activityUrl", RKDataHelper::urlWith(RKDataHelper::Area::app, kRankingPath)},
                   {"isRanking", true}});
 }
 

@@ -22,6 +22,7 @@ class RKTreasureViewController : public RKBaseController,
   static constexpr const char* kIdentifier = "RKTreasureViewController";
   static constexpr const char* kTitle = "我的财富";
   static constexpr const char* kRankingTitle = "排行榜";
+  static constexpr const char* kRankingPath = "/app/ranking/appranklist.html";
   static constexpr const char* kWithdrawTitle = "提现";
   static constexpr const char* kRealNameTitle = "提示";
   static constexpr const char* kRealNameMessage = "为了确保用户资金安全，在首次提现之前需要进行实名认证";
@@ -61,7 +62,6 @@ class RKTreasureViewController : public RKBaseController,
 
  private:
   void setUI();
-  static bool storedUserIsVerified();
   void loadAccount();
   void getNotifyData();
   void showNotice(const Json& data);

@@ -23,7 +23,8 @@ RKUserGoodsOrderCell::RKUserGoodsOrderCell() : ui::TableViewCell(ui::TableViewCe
   orderCreatTimeLabel_ = RKGoodsOrderCellViews::label(content, 12, "#999999");
   bottomLine_ = RKGoodsOrderCellViews::line(content);
   totalTitle_ = RKGoodsOrderCellViews::label(content, 14, "#333333");
-  totalTitle_->setText(std::string("实付款:"));
+  // The order's total, freight included (the wallet's part is not taken off here).
+  totalTitle_->setText(std::string("合计:"));
   totalMoneyLabel_ = RKGoodsOrderCellViews::label(content, 16, "#e3383e");
   expressFeeLabel_ = RKGoodsOrderCellViews::label(content, 12, "#999999");
   payBtn_ = RKGoodsOrderCellViews::actionButton(content, 14);

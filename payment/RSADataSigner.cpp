@@ -45,9 +45,11 @@ std::string RSADataSigner::urlEncodedString(const std::string& string) {
 std::optional<std::string> RSADataSigner::signString(const std::string& string) const {
   const bool isPem = privateKey_.find("-----BEGIN") != std::string::npos;
   const std::string pem = isPem ? privateKey_ : formatPrivateKey(privateKey_);
-  auto signature = foundation::Crypto::rsaSha1Sign(foundation::Crypto::upToFirstZero(string), pem);
+  bool keyRead = false;
+  auto signature = foundation::Crypto::rsaSha1Sign(foundation::Crypto::upToFirstZero(string), pem, &keyRead);
   if (!signature) {
-    RKLog::write(kReadErrorLog);
+    // A key that was read but fails its check, or a failed signing, fails without a word.
+    if (!keyRead) RKLog::write(kReadErrorLog);
     return std::nullopt;
   }
   return urlEncodedString(*signature);

@@ -41,6 +41,12 @@ RKGoodsOrderDetailTopCell::RKGoodsOrderDetailTopCell()
   content.addSubview(statusBar_);
   orderStatusLabel_ = RKGoodsOrderCellViews::label(*statusBar_, 17, "#ffffff");
   surplusTimeLabel_ = RKGoodsOrderCellViews::label(*statusBar_, 13, "#ffffff");
+  createTimeCaption_ = RKGoodsOrderCellViews::label(content, 13, "#999999");
+  createTimeCaption_->setText(std::string("下单时间"));
+  orderNumCaption_ = RKGoodsOrderCellViews::label(content, 13, "#999999");
+  orderNumCaption_->setText(std::string("订单编号"));
+  messageCaption_ = RKGoodsOrderCellViews::label(content, 13, "#999999");
+  messageCaption_->setText(std::string("买家留言"));
   orderCreatTimeLabel_ = RKGoodsOrderCellViews::label(content, 13, "#666666");
   orderNumLabel_ = RKGoodsOrderCellViews::label(content, 13, "#666666");
   leaveMessageLabel_ = RKGoodsOrderCellViews::label(content, 13, "#666666");
@@ -67,11 +73,10 @@ void RKGoodsOrderDetailTopCell::setCellWithOrderDetailData(
   const long long state = RKShopOrderTexts::integer(detail.orderStatus);
   orderStatusLabel_->setText(RKShopOrderTexts::goodsOrderStatusText(state));
   orderCreatTimeLabel_->setText(
-      "下单时间：" +
-      (detail.createTime ? Format::formatTimeStamp(RKShopOrderTexts::number(detail.createTime) / 1000.0, "yyyy-MM-dd HH:mm")
-                         : std::string()));
-  orderNumLabel_->setText("订单编号：" + (order ? order->orderNo.value_or("") : std::string()));
-  leaveMessageLabel_->setText("买家留言：" + detail.userMessage.value_or(""));
+      detail.createTime ? Format::formatTimeStamp(RKShopOrderTexts::number(detail.createTime) / 1000.0, "yyyy-MM-dd HH:mm")
+                        : std::string());
+  orderNumLabel_->setText(order ? order->orderNo.value_or("") : std::string());
+  leaveMessageLabel_->setText(detail.userMessage.value_or(""));
   if (state == 7) {
     lastTimeLabHeight_ = 30;
     surplusTimeLabel_->setHidden(false);
@@ -93,9 +98,14 @@ void RKGoodsOrderDetailTopCell::layoutSubviews() {
   statusBar_->setFrame({{0, 0}, {w, barHeight}});
   orderStatusLabel_->setFrame({{15, 0}, {w - 30, 44}});
   surplusTimeLabel_->setFrame({{15, 38}, {w - 30, lastTimeLabHeight_}});
-  orderCreatTimeLabel_->setFrame({{15, barHeight + 8}, {w - 30, 24}});
-  orderNumLabel_->setFrame({{15, barHeight + 36}, {w - 30, 24}});
-  leaveMessageLabel_->setFrame({{15, barHeight + 64}, {w - 30, 24}});
+  const double captionWidth = 64;
+  const double valueX = 15 + captionWidth + 8;
+  createTimeCaption_->setFrame({{15, barHeight + 8}, {captionWidth, 24}});
+  orderNumCaption_->setFrame({{15, barHeight + 36}, {captionWidth, 24}});
+  messageCaption_->setFrame({{15, barHeight + 64}, {captionWidth, 24}});
+  orderCreatTimeLabel_->setFrame({{valueX, barHeight + 8}, {w - valueX - 15, 24}});
+  orderNumLabel_->setFrame({{valueX, barHeight + 36}, {w - valueX - 15, 24}});
+  leaveMessageLabel_->setFrame({{valueX, barHeight + 64}, {w - valueX - 15, 24}});
 }
 
 // ---- address ----
@@ -269,8 +279,12 @@ std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui
     auto cell = std::dynamic_pointer_cast<RKGoodsOrderDetailMoneyCell>(
         tableView.dequeueReusableCell(RKGoodsOrderDetailMoneyCell::kIdentifier, indexPath));
     if (cell) {
-      cell->realPayMoneyLabel()->setText("￥" + RKShopOrderTexts::money(detail.orderAmount));
-      cell->ovbPayLabel()->setText("￥" + std::to_string(RKShopOrderTexts::integer(detail.userOvbDeduction)));
+      // What was paid beyond the wallet deduction listed above it: the payment app's part, as the
+      // payment sheet charged it. A record without one (the shop's) shows the order's total.
+      const auto& paid = order && order->thirdPaymentAmount ? order->thirdPaymentAmount : detail.orderAmount;
+      cell->realPayMoneyLabel()->setText("￥" + RKShopOrderTexts::money(paid));
+      // Coins are counted, not yuan: the coin line reads "300OB", as every coin deduction does.
+      cell->ovbPayLabel()->setText(std::to_string(RKShopOrderTexts::integer(detail.userOvbDeduction)) + "OB");
     }
     return cell;
   }

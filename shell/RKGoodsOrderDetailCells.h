@@ -45,6 +45,8 @@ class RKGoodsOrderDetailTopCell : public ui::TableViewCell {
   std::shared_ptr<ui::View> statusBar_;
   std::shared_ptr<ui::Label> orderStatusLabel_, orderCreatTimeLabel_, orderNumLabel_, leaveMessageLabel_,
       surplusTimeLabel_;
+  // The captions stand beside the values, which carry only what the order says.
+  std::shared_ptr<ui::Label> createTimeCaption_, orderNumCaption_, messageCaption_;
   double lastTimeLabHeight_ = 0.01;
 };
 

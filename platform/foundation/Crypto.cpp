@@ -73,17 +73,18 @@ std::optional<std::string> Crypto::base64Decode(std::string_view text) {
   return decoded.decoded.toStdString();
 }
 
-std::optional<std::string> Crypto::rsaSha1Sign(std::string_view data, std::string_view pemPrivateKey) {
+std::optional<std::string> Crypto::rsaSha1Sign(std::string_view data, std::string_view pemPrivateKey,
+                                               bool* keyRead) {
+  if (keyRead) *keyRead = false;
   const rsamodule::Functions& rsa = rsamodule::functions();
   if (!rsa.loaded()) return std::nullopt;
   std::string signature;
   auto keep = [](void* context, const unsigned char* bytes, size_t length) {
     static_cast<std::string*>(context)->assign(reinterpret_cast<const char*>(bytes), length);
   };
-  if (rsa.sign(data.data(), data.size(), pemPrivateKey.data(), pemPrivateKey.size(), keep, &signature) != 1 ||
-      signature.empty()) {
-    return std::nullopt;
-  }
+  const int result = rsa.sign(data.data(), data.size(), pemPrivateKey.data(), pemPrivateKey.size(), keep, &signature);
+  if (keyRead) *keyRead = result != ORVALO_RSA_NO_KEY;
+  if (result != 1 || signature.empty()) return std::nullopt;
   return base64Encode(signature);
 }
 

@@ -33,8 +33,9 @@ class Crypto {
   // RSASSA-PKCS1-v1_5 signature with SHA-1 of the bytes, as one-line Base64. The key is PEM
   // text (PKCS #1 "RSA PRIVATE KEY" or PKCS #8 "PRIVATE KEY", unencrypted). Absent when the
   // key cannot be read, is no consistent RSA key, or signing fails, and when the RSA module
-  // cannot be loaded.
-  static std::optional<std::string> rsaSha1Sign(std::string_view data, std::string_view pemPrivateKey);
+  // cannot be loaded. `keyRead`, when given, tells whether an RSA private key was read at all.
+  static std::optional<std::string> rsaSha1Sign(std::string_view data, std::string_view pemPrivateKey,
+                                                bool* keyRead = nullptr);
   // Whether `signatureBase64` is a valid RSA-SHA1 signature of the bytes under the PEM public
   // key ("PUBLIC KEY" or "RSA PUBLIC KEY"). False for any unreadable input, and when the RSA
   // module cannot be loaded.

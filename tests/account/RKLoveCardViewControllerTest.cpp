@@ -172,7 +172,7 @@ TEST_F(LoveCardTest, APaymentStartsFromThePageAndItsResultReachesThePage) {
   for (const auto& line : logLines) EXPECT_EQ(line.find("LC00000"), std::string::npos) << line;
 }
 
-TEST_F(LoveCardTest, OrderValuesWithQuotesOrAmpersandsAreRefused) {
+TEST_F(LoveCardTest, TradeNumbersWithQuotesOrAmpersandsAreRefused) {
   auto& screen = openLoveCard();
   auto& web = *screen.webView();
   const char* values[] = {R"(A1\"&seller_id=\"evil)", "A2&total_fee=0.01"};
@@ -186,6 +186,31 @@ TEST_F(LoveCardTest, OrderValuesWithQuotesOrAmpersandsAreRefused) {
   }
   EXPECT_TRUE(sdks.payment->orders().empty());
   for (const auto& line : logLines) EXPECT_EQ(line.find("evil"), std::string::npos) << line;
+}
+
+// The page's amount is signed only when it is a positive sum with at most two decimals.
+TEST_F(LoveCardTest, AmountsThatAreNoPayableSumAreRefused) {
+  auto& screen = openLoveCard();
+  auto& web = *screen.webView();
+  auto pay = [&](const std::string& totalFee) {
+    driver->evaluate(web, "WebViewJavascriptBridge.callHandler('goAlibabaToPay', {orderNo: 'LC9', productName: 'p', "
+                          "productDescp: 'd', returnUrl: 'http://127.0.0.1/n', totalFee: '" + totalFee + "'}); 0");
+  };
+  for (const char* totalFee : {"-1", "0", "abc", "1e9", "0.001"}) {
+    SCOPED_TRACE(totalFee);
+    pay(totalFee);
+    ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+    EXPECT_EQ(driver->alert()->message(), Alipay::kRefusedOrderMessage);
+    EXPECT_TRUE(driver->answerAlert("确定"));
+  }
+  EXPECT_TRUE(sdks.payment->orders().empty());
+  pay("20.50");
+  ASSERT_TRUE(waitFor([&] { return sdks.payment->orders().size() == 1; }));
+  EXPECT_EQ(driver->alert(), nullptr);
+  auto fields = sdk::Payment::orderFields(sdks.payment->orders()[0].orderStr);
+  std::map<std::string, std::string> order(fields.begin(), fields.end());
+  EXPECT_EQ(order["total_fee"], "20.50");
+  EXPECT_EQ(order["out_trade_no"], "LC9");
 }
 
 TEST_F(LoveCardTest, BackFollowsThePageHistoryAndReloadReturnsToTheFirstPage) {

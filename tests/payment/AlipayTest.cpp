@@ -109,18 +109,56 @@ TEST_F(AlipayTest, ArgumentsGoInUnchangedAndAbsentOnesWriteNoPair) {
   EXPECT_TRUE(lastOrderVerifies());
 }
 
-TEST_F(AlipayTest, AnOrderWithAQuoteOrAmpersandIsRefused) {
-  for (const char* name : {"Fish & Chips", "A \"best\" shop"}) {
-    Alipay::callAlipayWithTradeOrderNum(std::string("D1"), std::string(name), std::string("广告充值"),
-                                        std::string("http://n"), std::string("6.00"));
+// The name and description are only shown: their '"' and '&' go over in full width. The trade
+// number and the amount refuse both, the notify address a quote only.
+TEST_F(AlipayTest, QuotesAndAmpersandsByField) {
+  Alipay::callAlipayForPaymentWithTradeOrderNum(std::string("B1"), std::string("A&B"),
+                                                std::string("\"招牌\"面&饭"),
+                                                std::string("http://notify.example/n?a=1&b=2"), std::string("6.00"));
+  ASSERT_EQ(driver->alert(), nullptr);
+  ASSERT_EQ(sdks.payment->orders().size(), 1u);
+  auto fields = lastOrderFields();
+  EXPECT_EQ(fields["subject"], "A＆B");
+  EXPECT_EQ(fields["body"], "＂招牌＂面＆饭");
+  EXPECT_EQ(fields["notify_url"], "http://notify.example/n?a=1&b=2");
+  EXPECT_EQ(fields["out_trade_no"], "B1");
+  EXPECT_TRUE(lastOrderVerifies());
+
+  struct Refused {
+    const char* tradeNo;
+    const char* notifyUrl;
+  } refused[] = {{"B1\"&total_fee=\"0.01", "http://n"}, {"B1&x", "http://n"}, {"B1", "http://n?a=\"1\""}};
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(std::string(r.tradeNo) + " " + r.notifyUrl);
+    Alipay::callAlipayWithTradeOrderNum(std::string(r.tradeNo), std::string("x"), std::string("y"),
+                                        std::string(r.notifyUrl), std::string("6.00"));
+    ASSERT_NE(driver->alert(), nullptr);
+    EXPECT_EQ(driver->alert()->title(), "提示");
+    EXPECT_EQ(driver->alert()->message(), Alipay::kRefusedOrderMessage);
+    EXPECT_TRUE(driver->answerAlert("确定"));
+  }
+  EXPECT_EQ(sdks.payment->orders().size(), 1u);
+}
+
+TEST_F(AlipayTest, OnlyAPositiveAmountWithAtMostTwoDecimalsIsPaid) {
+  for (const char* amount : {"-1", "0", "0.00", "abc", "1e9", "0.001", "", " 1", "1.", ".5", "1,00", "0x10", "inf"}) {
+    SCOPED_TRACE(amount);
+    deposit("D1", amount);
     ASSERT_NE(driver->alert(), nullptr);
     EXPECT_EQ(driver->alert()->message(), Alipay::kRefusedOrderMessage);
-    driver->answerAlert("确定");
+    EXPECT_TRUE(driver->answerAlert("确定"));
   }
-  Alipay::callAlipayWithTradeOrderNum(std::string("D1\"&total_fee=\"0.01"), std::string("x"), std::string("y"),
-                                      std::string("z"), std::string("6.00"));
-  EXPECT_NE(driver->alert(), nullptr);
+  Alipay::callAlipayWithTradeOrderNum(std::string("D1"), std::string("x"), std::string("y"), std::string("http://n"),
+                                      std::nullopt);
+  EXPECT_TRUE(driver->answerAlert("确定"));
   EXPECT_TRUE(sdks.payment->orders().empty());
+  for (const char* amount : {"1", "0.5", "12.30", "0.01", "100000"}) {
+    SCOPED_TRACE(amount);
+    deposit("D1", amount);
+    EXPECT_EQ(driver->alert(), nullptr);
+    EXPECT_EQ(lastOrderFields()["total_fee"], amount);
+  }
+  EXPECT_EQ(sdks.payment->orders().size(), 5u);
 }
 
 TEST_F(AlipayTest, ResultCodes) {

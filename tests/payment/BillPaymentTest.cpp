@@ -145,19 +145,24 @@ TEST_F(BillPaymentTest, PayingWaitsForTheRunningCalculation) {
   EXPECT_EQ(body->value("ovbBalance", ""), "30");
 }
 
-// After the payment app's success the order's state is asked for with growing pauses.
-TEST_F(BillPaymentTest, StatusQueriesBackOffUntilPaidOrProcessing) {
+// After the payment app's success the order's state is asked for with growing pauses; four
+// queries without "2" end with the payment-failed alert, announcing the last answer, or the order
+// as unpaid ("1") when the last query failed.
+TEST_F(BillPaymentTest, StatusQueriesBackOffUntilPaidOrFailed) {
+  const Json unpaid{{"id", "T777"}, {"status", "1"}, {"ovPayment", ""}, {"thirdPayment", ""}};
+  const Json lastAnswer{{"id", "T777"}, {"status", "1"}, {"ovPayment", "15.00"}, {"thirdPayment", "30.00"}};
   struct Case {
     const char* name;
     std::vector<std::string> states;
     size_t queries;
     bool result;
-    bool announced;
+    Json announced;
   } cases[] = {
-      {"paid at once", {"2"}, 1, true, true},
-      {"paid at the third", {"1", "", "2"}, 3, true, true},
-      {"never paid", {"1"}, 4, false, true},
-      {"never answered", {""}, 4, false, false},
+      {"paid at once", {"2"}, 1, true, nullptr},
+      {"paid at the third", {"1", "", "2"}, 3, true, nullptr},
+      {"never paid", {"1"}, 4, false, lastAnswer},
+      {"never answered", {""}, 4, false, unpaid},
+      {"the last query failed", {"1", "1", "1", ""}, 4, false, unpaid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,20 +184,19 @@ TEST_F(BillPaymentTest, StatusQueriesBackOffUntilPaidOrProcessing) {
     EXPECT_EQ(queries(), c.queries);
     EXPECT_FALSE(driver->isProgressShowing());
     EXPECT_EQ(service().lastRequest("/v2/api/userpay/order/status")->queryValue("orderId"), "77");
-    EXPECT_EQ(announcements.size(), c.announced ? 1u : 0u);
+    ASSERT_EQ(announcements.size(), 1u);
     if (c.result) {
       driver->settle();
       EXPECT_EQ(driver->topScreenName(), "RKPayResultViewController");
       EXPECT_EQ(announcements.at(0)["status"], "2");
     } else {
+      EXPECT_EQ(announcements.at(0), c.announced);
       ASSERT_NE(driver->alert(), nullptr);
-      EXPECT_EQ(driver->alert()->title(), RKPayTheBillViewController::kProcessingTitle);
-      EXPECT_EQ(driver->alert()->message(), RKPayTheBillViewController::kProcessingMessage);
-      if (c.announced) {
-        EXPECT_EQ(announcements.at(0)["status"], "1");
-      }
+      EXPECT_EQ(driver->alert()->title(), "订单支付失败,Orvalo余额已冻结");
+      EXPECT_EQ(driver->alert()->message(), "可在\"我的Orvalo-我的订单\"中取消订单，解除冻结");
+      EXPECT_EQ(driver->alert()->tag(), RKPayTheBillViewController::kFailedAlertTag);
       if (std::string(c.name) == "never paid") {
-        EXPECT_FALSE(screenshot("bill-processing").empty());
+        EXPECT_FALSE(screenshot("bill-unconfirmed").empty());
       }
       closeAlertAndExpectLeft();
     }

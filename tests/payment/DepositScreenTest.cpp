@@ -191,13 +191,16 @@ TEST_F(DepositScreenTest, AFailedTradeOrderToastsAndKeepsTheForm) {
   EXPECT_TRUE(screen.payBtn()->isEnabled());
 }
 
-TEST_F(DepositScreenTest, AShopNameTheOrderStringCannotCarryIsRefusedBeforeTheTradeOrder) {
-  auto& screen = openDeposit(Json{{"storeId", "201"}, {"storeName", "Fish & Chips"}, {"residueNum", "1"}});
+// A shop whose name holds '&' or '"' pays: the payer reads the name with their full-width forms.
+TEST_F(DepositScreenTest, AShopNameWithAmpersandOrQuotePays) {
+  auto& screen = openDeposit(Json{{"storeId", "201"}, {"storeName", "A&B \"老街\""}, {"residueNum", "1"}});
   typeCount(screen, "10");
   driver->tap(screen.payBtn());
-  EXPECT_EQ(driver->toast(), Alipay::kRefusedOrderMessage);
-  clock().advance(0.5);
-  EXPECT_EQ(service().requestCount("POST", "/v2/api/trade/order"), 0u);
+  ASSERT_TRUE(waitFor([&] { return !sdks.payment->orders().empty(); }));
+  EXPECT_EQ(driver->alert(), nullptr);
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/trade/order"), 1u);
+  EXPECT_EQ(lastOrderFields()["subject"], "购买10次-A＆B ＂老街＂");
+  EXPECT_TRUE(lastOrderVerifies());
 }
 
 TEST_F(DepositScreenTest, TheRecordsButtonOpensTheShopsRecords) {

@@ -5,6 +5,7 @@
 #include "payment/RKUserGoodsOrderDetailViewController.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/TableView.h"
+#include "shell/NSDate+Format.h"
 #include "shell/RKGoodsOrderDetailCells.h"
 #include "tests/payment/PaymentScreenTest.h"
 
@@ -147,6 +148,30 @@ TEST_F(GoodsOrderDetailTest, RowsAndTheBottomBarFollowTheState) {
   }
 }
 
+TEST_F(GoodsOrderDetailTest, TheHeaderValuesCarryNoCaption) {
+  script(detail("6", 0, Json{{"orderNumber", "N-1"}, {"userMessage", "请工作日送到"}}));
+  auto& screen = openDetail();
+  auto top = cell<RKGoodsOrderDetailTopCell>(screen, 0, 0);
+  EXPECT_EQ(top->orderNumLabel()->text(), "G55");
+  EXPECT_EQ(top->orderCreatTimeLabel()->text(), Format::formatTimeStamp(1765850400, "yyyy-MM-dd HH:mm"));
+  EXPECT_EQ(top->leaveMessageLabel()->text(), "请工作日送到");
+  // The captions stand on their own beside them.
+  for (const char* caption : {"下单时间", "订单编号", "买家留言"}) EXPECT_TRUE(driver->hasText(caption)) << caption;
+}
+
+// The wallet's deduction is listed above what was paid: "实付款" is the payment app's part, the
+// amount the payment sheet charged, not the order's total.
+TEST_F(GoodsOrderDetailTest, WhatWasPaidIsThePaymentAppsPart) {
+  Json reply = detail("6", 0, Json{{"orderAmount", "39.90"}, {"userAccountDeduction", "5.00"},
+                                   {"commodityPrice", "39.90"}, {"commodityExpressPrice", "0"}});
+  reply["thirdPaymentAmount"] = "34.90";
+  reply["ovPaymentAmount"] = "5.00";
+  script(reply);
+  auto& screen = openDetail();
+  EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(screen, 2, 1)->moneyLabel()->text(), "- ￥5.00");
+  EXPECT_EQ(cell<RKGoodsOrderDetailMoneyCell>(screen, 2, 3)->realPayMoneyLabel()->text(), "￥34.90");
+}
+
 TEST_F(GoodsOrderDetailTest, TheAmountsAndTheGoodsLine) {
   script(detail("6"));
   auto& screen = openDetail();
@@ -160,7 +185,7 @@ TEST_F(GoodsOrderDetailTest, TheAmountsAndTheGoodsLine) {
   EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(screen, 2, 2)->moneyLabel()->text(), "+ ￥8.00");
   auto money = cell<RKGoodsOrderDetailMoneyCell>(screen, 2, 3);
   EXPECT_EQ(money->realPayMoneyLabel()->text(), "￥35.50");
-  EXPECT_EQ(money->ovbPayLabel()->text(), "￥300");
+  EXPECT_EQ(money->ovbPayLabel()->text(), "300OB");
   auto address = cell<RKGoodsOrderDetailAddressCell>(screen, 1, 0);
   EXPECT_EQ(address->addressLabel()->text(), "上海市 上海市 黄浦区南京东路100号");
   EXPECT_EQ(address->expressNoLabel()->text(), "SF1001");

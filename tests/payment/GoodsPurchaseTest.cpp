@@ -13,6 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/DesktopPayment.h"
 #include "platform/ui/TextField.h"
+#include "shell/RKGoodsOrderDetailCells.h"
 #include "tests/payment/OrderPaymentSteps.h"
 #include "tests/payment/PaymentScreenTest.h"
 
@@ -123,6 +124,17 @@ TEST_F(GoodsPurchaseTest, TheGoodsLineWithACoinPart) {
   EXPECT_EQ(coin->favourableDetail()->text(), "支付5O币");
   EXPECT_FALSE(coin->checkBtn()->isEnabled());
   EXPECT_FALSE(coin->checkBtn()->isSelected());
+  // The coin part is always paid: a click on the fixed box, or on its row, says so (the click once
+  // the progress indicator has faded out: until then the indicator holds the pointer).
+  const size_t before = calculations();
+  clock().advance(0.5);
+  ui::View::finishDrawnAnimations();
+  ASSERT_TRUE(driver->longPress(coin->checkBtn(), 0));
+  EXPECT_EQ(driver->toast(), RKTimeLimitPayViewController::kCoinFixedMessage);
+  clock().advance(3);
+  ASSERT_TRUE(driver->tapRow(*purchase.tableView(), {2, 0}));
+  EXPECT_EQ(driver->toast(), RKTimeLimitPayViewController::kCoinFixedMessage);
+  EXPECT_EQ(calculations(), before);
   EXPECT_EQ(purchase.tableView()->rectForRow({2, 0}).size.height, 47);
   auto wallet = cell<RKFavourableCell>(purchase, 2, 1);
   EXPECT_TRUE(wallet->checkBtn()->isSelected());
@@ -139,6 +151,32 @@ TEST_F(GoodsPurchaseTest, TheGoodsLineWithACoinPart) {
   EXPECT_EQ(calc->queryValue("quantity"), "1");
   EXPECT_EQ(calc->queryValue("balance"), "6.00");
   EXPECT_FALSE(screenshot("goods-purchase").empty());
+}
+
+// The split may come as numbers: they show and go back in full, never rounded.
+TEST_F(GoodsPurchaseTest, NumericSplitsAreReadExactly) {
+  service().route("GET", "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/88",
+                  devservice::Reply::envelope(description()));
+  service().route("GET", "/v2/api/userProductPay/product/order/calculatePayment/88",
+                  devservice::Reply::envelope(Json{
+                      {"thirdPaymentAmount", 12345.67}, {"ovbDeduction", 1500000}, {"userAccountDeduction", 1500000.0}}));
+  auto& purchase = openPurchase();
+  ASSERT_TRUE(waitFor([&] { return calculations() >= 1 && purchase.doneBtn()->isUserInteractionEnabled(); }));
+  EXPECT_EQ(purchase.thirdPaymentAmount(), "12345.67");
+  EXPECT_EQ(purchase.ovbDeduction(), "1500000");
+  EXPECT_EQ(purchase.userAccountDeduction(), "1500000");
+  EXPECT_EQ(purchase.thirdPayMoneyLabel()->text(), "￥12345.67");
+  EXPECT_EQ(cell<RKFavourableCell>(purchase, 2, 1)->favourableDetail()->text(), "Orvalo现金抵用(可用1500000元)");
+  service().route("POST", "/v2/api/userProductPay/product/order/payment",
+                  devservice::Reply::envelope(orderReply("1", "12345.67")));
+  ASSERT_TRUE(driver->tap(purchase.doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return payments() == 1 && !sdks.payment->orders().empty(); }));
+  auto body = service().lastRequest("/v2/api/userProductPay/product/order/payment")->jsonBody();
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->value("thirdPaymentAmount", ""), "12345.67");
+  EXPECT_EQ(body->value("ovbDeduction", ""), "1500000");
+  EXPECT_EQ(body->value("userAccountDeduction", ""), "1500000");
+  EXPECT_EQ(lastOrderFields()["total_fee"], "12345.67");
 }
 
 TEST_F(GoodsPurchaseTest, WithoutACoinPartTheCoinRowIsHidden) {
@@ -233,7 +271,8 @@ TEST_F(GoodsPurchaseTest, NothingLeftAndPaidOpensTheOrderDetail) {
   auto* detail = top<RKUserGoodsOrderDetailViewController>();
   EXPECT_TRUE(detail->isFromPay());
   EXPECT_EQ(detail->orderId(), "66");
-  detail->onReturnBtnClicked();
+  EXPECT_FALSE(purchase.doneBtn()->isEnabled());
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
   driver->settle();
   EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
 }
@@ -291,19 +330,23 @@ TEST_F(GoodsPurchaseTest, SomethingLeftGoesToThePaymentAppWithAccountB) {
   EXPECT_FALSE(purchase.doneBtn()->isEnabled());
 }
 
-// After the payment app's success the order is asked for with the bill's growing pauses.
-TEST_F(GoodsPurchaseTest, StatusQueriesBackOffUntilPaidOrProcessing) {
+// After the payment app's success the order is asked for with the bill's growing pauses; four
+// queries without "6" end with the payment-failed alert. A paid order's detail leads back past the
+// purchase, which pays no more.
+TEST_F(GoodsPurchaseTest, StatusQueriesBackOffUntilPaidOrFailed) {
+  const Json unpaid{{"id", "G66"}, {"status", "1"}, {"ovPayment", ""}, {"thirdPayment", ""}};
   struct Case {
     const char* name;
     std::vector<std::string> states;
     size_t queries;
     bool paid;
-    bool announced;
+    Json announced;  // null: the paid order's
   } cases[] = {
-      {"paid at once", {"6"}, 1, true, true},
-      {"paid at the third", {"1", "", "6"}, 3, true, true},
-      {"never paid", {"1"}, 4, false, true},
-      {"never answered", {""}, 4, false, false},
+      {"paid at once", {"6"}, 1, true, nullptr},
+      {"paid at the third", {"1", "", "6"}, 3, true, nullptr},
+      {"never paid", {"1"}, 4, false, Json{{"id", "G66"}, {"status", "1"}, {"ovPayment", "6.00"}, {"thirdPayment", "6.50"}}},
+      {"never answered", {""}, 4, false, unpaid},
+      {"the last query failed", {"1", "1", "1", ""}, 4, false, unpaid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,27 +368,26 @@ TEST_F(GoodsPurchaseTest, StatusQueriesBackOffUntilPaidOrProcessing) {
     // A paid order's detail loads it once more for itself.
     EXPECT_TRUE(waitFor([&] { return !driver->isProgressShowing(); }));
     EXPECT_EQ(queries(), c.queries + (c.paid ? 1 : 0));
-    EXPECT_EQ(announcements.size(), c.announced ? 1u : 0u);
+    ASSERT_EQ(announcements.size(), 1u);
     if (c.paid) {
       driver->settle();
       auto* detail = top<RKUserGoodsOrderDetailViewController>();
       ASSERT_NE(detail, nullptr) << driver->topScreenName();
-      EXPECT_FALSE(detail->isFromPay());
+      EXPECT_TRUE(detail->isFromPay());
       EXPECT_EQ(announcements.at(0)["status"], "6");
-      // Back from the detail returns to the purchase.
-      detail->onReturnBtnClicked();
+      // The purchase pays no more, whatever leads back to it.
+      EXPECT_TRUE(purchase.isPaid());
+      EXPECT_FALSE(purchase.doneBtn()->isEnabled());
+      // Neither a swipe nor Back leads to the filled purchase: Back returns to the goods.
+      EXPECT_FALSE(driver->swipeBack());
+      ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
       driver->settle();
-      EXPECT_EQ(driver->topScreenName(), "RKTimeLimitPayViewController");
+      EXPECT_EQ(driver->navigationStack(), std::vector<std::string>{"RKBaseController"});
     } else {
+      EXPECT_EQ(announcements.at(0), c.announced);
       ASSERT_NE(driver->alert(), nullptr);
-      EXPECT_EQ(driver->alert()->title(), RKOrderStatusPolling::kProcessingTitle);
-      EXPECT_EQ(driver->alert()->message(), RKOrderStatusPolling::kProcessingMessage);
-      if (c.announced) {
-        EXPECT_EQ(announcements.at(0)["status"], "1");
-      }
-      if (std::string(c.name) == "never paid") {
-        EXPECT_FALSE(screenshot("goods-purchase-processing").empty());
-      }
+      EXPECT_EQ(driver->alert()->title(), "订单支付失败,Orvalo余额已冻结");
+      EXPECT_EQ(driver->alert()->message(), "可在\"我的Orvalo-我的订单\"中取消订单，解除冻结");
       closeAlertAndExpectLeft();
     }
   }
@@ -399,7 +441,21 @@ TEST_F(GoodsPurchaseTest, DemoGoodsBoughtOnTheDesktopSheetEndInThePaidOrder) {
   ASSERT_TRUE(waitFor([&] { return detail->orderDetail() != nullptr; }));
   driver->settle();
   EXPECT_TRUE(driver->hasText("等待发货"));
+  // The detail tells what the sheet charged (9.90 less the wallet's 5.00) and the coins in OB.
+  detail->tableView()->scrollToRow({2, 3}, ui::TableViewScrollPosition::Bottom, false);
+  driver->settle();
+  auto money = std::dynamic_pointer_cast<RKGoodsOrderDetailMoneyCell>(detail->tableView()->cellForRow({2, 3}));
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(money->realPayMoneyLabel()->text(), "￥4.90");
+  EXPECT_EQ(money->ovbPayLabel()->text(), "10OB");
   EXPECT_FALSE(screenshot("goods-purchase-paid-detail").empty());
+
+  // The wallet's 5.00 went into that order: the next purchase is offered what is left.
+  auto& again = openPurchase("302");
+  ASSERT_TRUE(waitFor([&] { return again.doneBtn()->isUserInteractionEnabled(); }));
+  ASSERT_TRUE(again.readyToPayOrderDetail());
+  EXPECT_EQ(again.readyToPayOrderDetail()->balance, "0.00");
+  EXPECT_EQ(again.userAccountDeduction(), "0.00");
 }
 
 }  // namespace goods_purchase_test

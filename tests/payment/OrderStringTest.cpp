@@ -74,23 +74,36 @@ TEST(OrderStringTest, FieldsInTheirOrderByteForByte) {
   }
 }
 
-TEST(OrderStringTest, AValueWithAQuoteOrAmpersandIsRefused) {
-  for (const char* name : {R"(A "best" shop)", "Fish & Chips", "x\"&seller_id=\"evil", "&"}) {
-    SCOPED_TRACE(name);
+TEST(OrderStringTest, AQuoteIsRefusedEverywhereAndAnAmpersandOutsideTheNotifyAddress) {
+  struct Case {
+    std::optional<std::string> Order::*field;
+    const char* key;
+    const char* value;
+    bool refused;
+  } cases[] = {
+      {&Order::productName, "subject", R"(A "best" shop)", true},
+      {&Order::productName, "subject", "Fish & Chips", true},
+      {&Order::productName, "subject", "x\"&seller_id=\"evil", true},
+      {&Order::tradeNO, "out_trade_no", "T1&total_fee=0.01", true},
+      {&Order::tradeNO, "out_trade_no", "T1\"", true},
+      {&Order::amount, "total_fee", "0.01\"&total_fee=\"1000", true},
+      {&Order::notifyURL, "notify_url", "http://n.example/notify?a=1\"", true},
+      // An address's query: its '&' goes in.
+      {&Order::notifyURL, "notify_url", "http://n.example/notify?a=1&b=2", false},
+      // Other characters go in unchanged.
+      {&Order::productName, "subject", "购买=1次 <老街> 'x' %20", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
     Order o = bridgeOrder();
-    o.productName = name;
-    EXPECT_FALSE(o.description().has_value());
-    EXPECT_EQ(o.unsafeField(), "subject");
+    o.*c.field = c.value;
+    EXPECT_EQ(o.description().has_value(), !c.refused);
+    if (c.refused) {
+      EXPECT_EQ(o.unsafeField(), c.key);
+    } else {
+      EXPECT_NE(o.description()->find(std::string(c.key) + "=\"" + c.value + "\""), std::string::npos);
+    }
   }
-  Order amount = bridgeOrder();
-  amount.amount = "0.01\"&total_fee=\"1000";
-  EXPECT_EQ(amount.unsafeField(), "total_fee");
-  EXPECT_FALSE(amount.description().has_value());
-  // Other characters go in unchanged.
-  Order fine = bridgeOrder();
-  fine.productName = "购买=1次 <老街> 'x' %20";
-  ASSERT_TRUE(fine.description().has_value());
-  EXPECT_NE(fine.description()->find(R"(subject="购买=1次 <老街> 'x' %20")"), std::string::npos);
 }
 
 // ---- signature ----
@@ -235,6 +248,23 @@ TEST_F(SignatureTest, AnUnreadableKeyGivesNoSignatureAndTheLogLine) {
     EXPECT_EQ(line, RSADataSigner::kReadErrorLog);
     EXPECT_EQ(line.find(key.substr(0, 20)), std::string::npos);
   }
+}
+
+// A key that reads but fails its own check gives no signature and no "private key is NULL" line:
+// that line names only a key that could not be read.
+TEST_F(SignatureTest, AReadableButInconsistentKeyFailsWithoutTheLogLine) {
+  const auto der = Crypto::base64Decode(key);
+  ASSERT_TRUE(der.has_value());
+  std::string broken = *der;
+  // A byte well inside the key's numbers (past the modulus): the structure still reads.
+  broken[broken.size() * 3 / 4] ^= 0x5a;
+  const std::string brokenKey = Crypto::base64Encode(broken);
+  const auto pem = write("broken.pem", RSADataSigner::formatPrivateKey(brokenKey) + "\n");
+  ASSERT_TRUE(run("openssl pkey -noout -in " + pem.string()));
+  std::vector<std::string> lines;
+  RKLog::setSink([&](const std::string& line) { lines.push_back(line); });
+  EXPECT_FALSE(MakeRSADataSigner(brokenKey)->signString("partner=\"1\"").has_value());
+  EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 TEST(UrlEncodingTest, EscapesAllButUnreservedCharacters) {

@@ -1,4 +1,5 @@
 // The bill screen: the order, the amount field, the choices and the service's split.
+#include "payment/JMVQuestionViewController.h"
 #include "platform/foundation/Scheduler.h"
 #include "shell/NSDate+Format.h"
 #include "tests/payment/BillScreenTest.h"
@@ -31,9 +32,15 @@ TEST_F(BillScreenTest, TheDemoOrderAsItOpens) {
   EXPECT_EQ(request->queryValue("imageWidth"), "120");
   EXPECT_FALSE(bill.payBtn()->isEnabled());
   EXPECT_EQ(bill.payBtn()->backgroundColor(), Utils::colorWithHexString("#ececec"));
+  // The privilege applies by itself: its box is fixed, neither ticked nor to be ticked, and a tap
+  // on its row says so.
   EXPECT_TRUE(bill.isSelectPri());
   EXPECT_FALSE(choice(bill, 0)->checkBtn()->isEnabled());
-  EXPECT_TRUE(choice(bill, 0)->checkBtn()->isSelected());
+  EXPECT_FALSE(choice(bill, 0)->checkBtn()->isSelected());
+  EXPECT_FALSE(driver->tap(choice(bill, 0)->checkBtn()));
+  ASSERT_TRUE(driver->tapRow(*bill.tableView(), {1, 0}));
+  EXPECT_EQ(driver->toast(), RKPayTheBillViewController::kPrivilegeFixedMessage);
+  EXPECT_EQ(calculations().size(), 0u);
   // The amount row on a 375-point screen; swipe-back is off.
   EXPECT_EQ(bill.tableView()->rectForRow({0, 0}).height(), 241);
   EXPECT_FALSE(driver->swipeBack());
@@ -235,15 +242,6 @@ TEST_F(BillScreenTest, AnOrderThatCannotBeReadToastsAndStays) {
   EXPECT_EQ(driver->topScreenName(), "RKPayTheBillViewController");
 }
 
-TEST_F(BillScreenTest, TheHelpButtonOpensTheBillExplanation) {
-  auto& bill = openBill();
-  ASSERT_TRUE(driver->tapTag(RKPayTheBillViewController::kHelpButtonTag));
-  driver->settle();
-  EXPECT_EQ(driver->topScreenName(), "JMVQuestionViewController");
-  EXPECT_THAT(sdks.analytics->events(), Contains("payment_info"));
-  (void)bill;
-}
-
 TEST_F(BillScreenTest, TheOrderHeaderTellsTheTimeByHowLongAgo) {
   const double now = foundation::now();
   const std::string today = Format::formatDate(now, "yyyy-MM-dd");
@@ -257,6 +255,20 @@ TEST_F(BillScreenTest, TheOrderHeaderTellsTheTimeByHowLongAgo) {
   }
   EXPECT_EQ(RKPayStoreInfoCell::timeText(std::string("1462071600000")), "2016-05-01 11:00");
   EXPECT_EQ(RKPayStoreInfoCell::timeText(std::nullopt), "1970-01-01 08:00");
+}
+
+// The help button opens the bill's own explanation page, on the service's web host.
+TEST_F(BillScreenTest, TheHelpButtonOpensTheBillExplanation) {
+  auto& bill = openBill();
+  (void)bill;
+  ASSERT_TRUE(driver->tapTag(RKPayTheBillViewController::kHelpButtonTag));
+  driver->settle();
+  EXPECT_THAT(sdks.analytics->events(), Contains("payment_info"));
+  auto* help = top<JMVQuestionViewController>();
+  ASSERT_NE(help, nullptr) << driver->topScreenName();
+  EXPECT_EQ(help->urlStr(), baseURL() + "/html/static/maidanexplain.html");
+  ASSERT_TRUE(driver->waitForPage(*help->webView()));
+  EXPECT_TRUE(waitFor([&] { return help->title() == "买单说明"; })) << help->title();
 }
 
 }  // namespace paythebill_screen_test

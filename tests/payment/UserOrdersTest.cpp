@@ -316,6 +316,49 @@ TEST_F(UserOrdersTest, PayingFromTheDetailEndsOnTheResultAndBackOnTheListWithThe
   EXPECT_EQ(row(orders, kWaiting)->statusLabel()->text(), "交易成功");
 }
 
+// The payment app took the money but the last status query failed: the row must not go on
+// offering "买单" (a second payment). The bill announces the order as under way, and the row reads
+// "支付中" with "取消", which frees what the order holds.
+TEST_F(UserOrdersTest, AFailedLastStatusQueryLeavesTheRowPayingWithCancel) {
+  auto& orders = openOrders();
+  auto cell = row(orders, kWaiting);
+  ASSERT_EQ(cell->statusLabel()->text(), "未支付");
+  ASSERT_TRUE(driver->tap(cell->operationButton()));
+  driver->settle();
+  auto* bill = top<RKPayTheBillViewController>();
+  ASSERT_NE(bill, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); }));
+  driver->type(*bill->payableCell()->payableField(), "100");
+  driver->tapBackground();
+  ASSERT_TRUE(waitFor([&] {
+    return service().requestCount("GET", "/v2/api/userpay/order/calculatePayment/9002") > 0 && !bill->isCalculating();
+  }));
+  // The payment app reports success; the service cannot be asked.
+  service().route("GET", kStatusPath, devservice::Reply::envelope(nullptr, 0, "服务器繁忙"));
+  sdks.payment->script("9000");
+  ASSERT_TRUE(driver->tap(bill->payBtn()));
+  ASSERT_TRUE(waitFor([&] { return sdks.payment->orders().size() == 1; }));
+  clock().runPending();
+  // Each query after its pause, the next one's pause counted from the failed answer.
+  int asked = 0;
+  for (double pause : RKPayTheBillViewController::statusQueryDelays()) {
+    clock().advance(pause);
+    ++asked;
+    ASSERT_TRUE(waitFor([&] { return bill->retryCount() >= asked || driver->alert(); }));
+  }
+  EXPECT_EQ(service().requestCount("GET", kStatusPath), 4u);
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  EXPECT_EQ(driver->alert()->title(), RKPayTheBillViewController::kFailedTitle);
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &orders);
+  cell = row(orders, kWaiting);
+  EXPECT_EQ(cell->statusLabel()->text(), "支付中");
+  EXPECT_FALSE(cell->operationButton()->isHidden());
+  EXPECT_EQ(cell->operationButton()->currentTitle(), "取消");
+  EXPECT_FALSE(screenshot("user_orders_after_unconfirmed_payment").empty());
+}
+
 TEST_F(UserOrdersTest, APaidOrderShowsItsAmountsAndTheRebateLast) {
   auto& orders = openOrders();
   auto& detail = openDetail(orders, kPaid);

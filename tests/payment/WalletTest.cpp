@@ -1,6 +1,9 @@
 // The wallet tab (summary header, referral chart, zero state, real-name gate, launching push),
 // the withdrawal screen for users and shops, and the withdrawal records and detail.
+#include "api/RKHTTPClient.h"
+#include "api/RKServiceHosts.h"
 #include "api/UJLoginStore.h"
+#include "browse/RKActivitiesViewController.h"
 #include "model/payment/RKAccountModel.h"
 #include "model/payment/RKFundsRecordModel.h"
 #include "payment/RKGetCashDetailViewController.h"
@@ -282,15 +285,21 @@ TEST_F(WalletTest, AVerifiedUserGoesStraightToTheWithdrawal) {
   EXPECT_THAT(events(), Contains("mymoney_withdraw"));
 }
 
-TEST_F(WalletTest, TheRankingOpensTheRankingPage) {
+// The page comes from the current address set, so it follows a district switch.
+TEST_F(WalletTest, TheRankingOpensTheRankingPageOfTheCurrentDistrict) {
   showWallet();
+  auto district = RKServiceHosts::builtInUrlModel();
+  district->setApp(baseURL() + "/sh");
+  RKHTTPClient::shareInstance().setUrlModel(district);
   ASSERT_TRUE(driver->tap(RKTreasureViewController::kRankingTitle));
   driver->settle();
   EXPECT_THAT(events(), Contains("mymoney_chart"));
   EXPECT_EQ(driver->topScreenName(), "RKActivitiesViewController");
-  auto* ranking = dynamic_cast<RKWebViewController*>(driver->topScreen());
+  auto* ranking = dynamic_cast<RKActivitiesViewController*>(driver->topScreen());
   ASSERT_NE(ranking, nullptr);
   EXPECT_EQ(ranking->webTitle(), "排行榜");
+  const std::string page = baseURL() + "/sh/app/ranking/appranklist.html";
+  EXPECT_EQ(ranking->activityUrl().substr(0, page.size()), page) << ranking->activityUrl();
 }
 
 TEST_F(WalletTest, ALaunchingWithdrawalPushOpensItsDetailOnce) {
@@ -322,12 +331,44 @@ TEST_F(WalletTest, APendingShopPushIsLeftForTheMineTab) {
 
 // ---- withdrawal ----
 
-TEST(WithdrawalAmount, OnlyPositiveWholeYuan) {
+TEST(WithdrawalAmount, TheLeadingWholeYuan) {
   const std::vector<std::pair<std::string, std::optional<long long>>> cases = {
-      {"200", 200}, {"0", std::nullopt},     {"-100", std::nullopt}, {"100.9", std::nullopt},
-      {"", std::nullopt}, {"1e3", std::nullopt}, {"0100", 100}, {"9999999999999", std::nullopt},
+      {"200", 200},       {"0", 0},          {"100.9", 100},       {"100.00", 100},  {" 300", 300},
+      {"", 0},            {"abc", 0},        {".5", 0},            {"1e3", 1},       {"0100", 100},
+      {"+200", 200},      {"-0", 0},         {"-100", std::nullopt}, {"-1", std::nullopt},
+      {"999999999999", 999999999999},        {"9999999999999", std::nullopt},
+      {"0000000000000100", 100},
   };
   for (const auto& [text, yuan] : cases) EXPECT_EQ(RKGetCashViewController::wholeYuan(text), yuan) << text;
+}
+
+// What a person types on the amount field's pad is the number sent: the point is taken, and the
+// amount counts in whole yuan.
+TEST_F(WalletTest, TheTypedAmountIsTheAmountSent) {
+  struct Case {
+    const char* keys;
+    const char* field;
+    const char* fen;
+  } cases[] = {{"100.00", "100.00", "10000"}, {"100.9", "100.9", "10000"}, {"0", "0", "0"}, {"200", "200", "20000"}};
+  // The service decides what it takes; here it takes everything.
+  service().route("PUT", "/api/user/withdrawal", devservice::Reply::envelope(nullptr, 1, "提现申请已提交"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto& screen = openWithdrawal(Json{{"availableCash", 25634}, {"isFromShop", false}});
+    EXPECT_EQ(screen.cashText()->keyboardType(), ui::KeyboardType::DecimalPad);
+    driver->type(*screen.cashText(), c.keys);
+    EXPECT_EQ(screen.cashText()->text(), c.field);
+    driver->type(*screen.alipayAccountText(), "pay@example.com");
+    driver->type(*screen.realNameText(), "李四");
+    driver->tapBackground();
+    const size_t before = service().requestCount("PUT", "/api/user/withdrawal");
+    ASSERT_TRUE(driver->tap(screen.doneBtn()));
+    ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+    EXPECT_EQ(service().requestCount("PUT", "/api/user/withdrawal"), before + 1);
+    EXPECT_EQ(service().lastRequest("/api/user/withdrawal")->formValue("amount"), c.fen);
+    ASSERT_TRUE(driver->answerAlert("确定"));
+    driver->settle();
+  }
 }
 
 TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
@@ -343,7 +384,7 @@ TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
       {"300", RKGetCashViewController::kTooMuch},
       {"150", RKGetCashViewController::kNotHundreds},
       {"256", RKGetCashViewController::kNotHundreds},
-      {"0", RKGetCashViewController::kNotWhole},
+      {"1000000000000000", RKGetCashViewController::kNotWhole},
   };
   for (const auto& [amount, message] : refused) {
     fill(screen, amount);
@@ -352,6 +393,13 @@ TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
     EXPECT_EQ(driver->toast(), message) << amount;
     clock().advance(3);
   }
+  // A negative amount, pasted since the pad has no minus, is no withdrawal.
+  fill(screen, "");
+  ASSERT_TRUE(driver->paste(*screen.cashText(), "-100"));
+  driver->tapBackground();
+  ASSERT_TRUE(driver->tap(screen.doneBtn()));
+  EXPECT_EQ(driver->toast(), RKGetCashViewController::kNotWhole);
+  clock().advance(3);
   EXPECT_EQ(service().requestCount("PUT", "/api/user/withdrawal"), 0u);
 
   fill(screen, "200", "pay@example.com", "李四");
@@ -412,7 +460,8 @@ TEST_F(WalletTest, RecordsGroupByMonthAcrossPagesUnderPinnedHeaders) {
   for (int i = 0; i < 6; ++i) first.push_back(withdrawalDaysAgo("n" + std::to_string(i), 0.01 + i * 0.001));
   for (int i = 0; i < 4; ++i) first.push_back(withdrawalDaysAgo("o" + std::to_string(i), 40 + i * 0.01, "2"));
   const std::vector<Json> replies = {Json(first),
-                                     Json::array({withdrawalDaysAgo("o4", 40.5), withdrawalDaysAgo("x", 80, "0")})};
+                                     Json::array({withdrawalDaysAgo("o4", 40.5), withdrawalDaysAgo("x", 80, "0")}),
+                                     Json::array()};
   service().route("GET", kHistory, [replies, n = std::make_shared<size_t>(0)](const devservice::RecordedRequest&) {
     return devservice::Reply::envelope(Json{{"content", replies[std::min((*n)++, replies.size() - 1)]}});
   });
@@ -448,6 +497,20 @@ TEST_F(WalletTest, RecordsGroupByMonthAcrossPagesUnderPinnedHeaders) {
   EXPECT_EQ(records->dataSource()[0].size(), 6u);
   EXPECT_EQ(records->dataSource()[1].size(), 5u);
   EXPECT_EQ(records->sectionDataSource()[2], monthOf(80));
+
+  // The history has no end: after a short page, and after an empty one, the next approach to the
+  // bottom asks again, 1.0 s later.
+  for (const char* page : {"3", "4"}) {
+    table.setContentOffset({0, 0});
+    driver->settle();
+    driver->scrollToBottom(table);
+    clock().advance(0.9);
+    EXPECT_EQ(service().lastRequest(kHistory)->queryValue("pageNumber"), std::to_string(std::stoi(page) - 1));
+    clock().advance(0.1);
+    ASSERT_TRUE(waitFor([&] { return service().lastRequest(kHistory)->queryValue("pageNumber") == page; }));
+    ASSERT_TRUE(waitFor([&] { return !records->paging()->isLoading(); }));
+  }
+  EXPECT_EQ(records->dataSource()[2].size(), 1u);
 
   // A row opens its detail.
   ASSERT_TRUE(driver->tapRow(table, ui::IndexPath::forRow(0, 1)));

@@ -15,8 +15,9 @@ extern "C" {
 typedef void (*orvalo_rsa_sink)(void* context, const unsigned char* bytes, size_t length);
 
 // Signs `data` with the PEM private key (PKCS #1 or PKCS #8, unencrypted, a consistent RSA
-// key). On success hands the raw signature to `sink` once and returns 1; returns 0 (and never
-// calls `sink`) otherwise.
+// key). On success hands the raw signature to `sink` once and returns 1. Otherwise never calls
+// `sink` and returns ORVALO_RSA_NO_KEY when no RSA private key could be read from `pem`, 0 when
+// one was read but is inconsistent or signing failed.
 typedef int (*orvalo_rsa_sha1_sign_fn)(const char* data, size_t dataLength, const char* pem,
                                        size_t pemLength, orvalo_rsa_sink sink, void* context);
 
@@ -25,6 +26,8 @@ typedef int (*orvalo_rsa_sha1_sign_fn)(const char* data, size_t dataLength, cons
 typedef int (*orvalo_rsa_sha1_verify_fn)(const char* data, size_t dataLength,
                                          const unsigned char* signature, size_t signatureLength,
                                          const char* pem, size_t pemLength);
+
+#define ORVALO_RSA_NO_KEY (-1)
 
 #define ORVALO_RSA_SHA1_SIGN "orvalo_rsa_sha1_sign"
 #define ORVALO_RSA_SHA1_VERIFY "orvalo_rsa_sha1_verify"

@@ -63,7 +63,7 @@ int sign(const char* data, size_t dataLength, const char* pem, size_t pemLength,
   if ((!data && dataLength > 0) || !sink) return 0;
   if (!data) data = "";
   KeyPtr key = readPrivateKey(pem, pemLength);
-  if (!isRsa(key.get())) return 0;
+  if (!isRsa(key.get())) return ORVALO_RSA_NO_KEY;
   // The key's own consistency check, as a signer should run before trusting a key file.
   PkeyCtxPtr check(EVP_PKEY_CTX_new(key.get(), nullptr));
   if (!check || EVP_PKEY_private_check(check.get()) != 1 || EVP_PKEY_pairwise_check(check.get()) != 1) {
