@@ -18,12 +18,15 @@ namespace {
 
 bool loaded = false;
 
+void addEngineFlag(const QByteArray& flag) {
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (flags.split(' ').contains(flag)) return;
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags.isEmpty() ? flags : flags + ' ') + flag);
+}
+
 // The engine's own sandbox refuses to start as root; the process is the sandbox then.
 void allowRunningAsRoot() {
-  if (::geteuid() != 0) return;
-  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  if (flags.contains("--no-sandbox")) return;
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags.isEmpty() ? flags : flags + ' ') + "--no-sandbox");
+  if (::geteuid() == 0) addEngineFlag("--no-sandbox");
 }
 
 QOpenGLContext* unmadeShareContext = nullptr;
@@ -47,6 +50,8 @@ void offerUnmadeShareContext() {
 
 Engine* load() {
   allowRunningAsRoot();
+  // The pages draw in software; the engine's own compositing keeps off the graphics card too.
+  addEngineFlag("--disable-gpu");
   offerUnmadeShareContext();
   // Beside the executable when installed, else where the build puts it.
   QStringList places;
