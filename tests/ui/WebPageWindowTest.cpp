@@ -10,8 +10,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTimer>
 #include <QWindow>
 
@@ -75,9 +73,8 @@ class WebPageWindowTest : public testsupport::AppTest {};
 
 TEST_F(WebPageWindowTest, TheFirstPageKeepsTheWindowAndDrawsIntoIt) {
   PageInWindow shown;
-  testsupport::waitUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(testsupport::waitUntil([] { return nativeWindows().count("Orvalo") == 1; }));
   const auto before = nativeWindows();
-  ASSERT_EQ(before.count("Orvalo"), 1u);
 
   ASSERT_TRUE(shown.showPage());
   // The page's first frame comes after the load.
@@ -98,26 +95,21 @@ TEST_F(WebPageWindowTest, AnAppThatShowedAPageEndsQuietly) {
     // after it and the application object last.
     auto shown = std::make_unique<PageInWindow>();
     ASSERT_TRUE(shown->showPage());
-    shown->web->evaluateJavaScript("document.getElementById('field').focus(); 1");
-    testsupport::waitUntil([] { return false; }, 0.5);
+    bool focused = false;
+    shown->web->evaluateJavaScript("document.getElementById('field').focus(); 1",
+                                   [&](const Json&) { focused = true; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return focused; }, 30));
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     shown.reset();
     return;
   }
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kChildMarker, "1");
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=WebPageWindowTest.AnAppThatShowedAPageEndsQuietly"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const std::string output = child.readAllStandardOutput().toStdString() + child.readAllStandardError().toStdString();
-  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-  EXPECT_EQ(child.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-  for (const char* complaint : {"no QGuiApplication instance", "WebEnginePage still not deleted", "AA_ShareOpenGLContexts"}) {
-    EXPECT_EQ(output.find(complaint), std::string::npos) << complaint << "\n" << output;
+  testsupport::ChildRun child =
+      testsupport::runTestInChild("WebPageWindowTest.AnAppThatShowedAPageEndsQuietly", {{kChildMarker, "1"}});
+  EXPECT_TRUE(child.passed()) << child.output;
+  for (const char* complaint :
+       {"no QGuiApplication instance", "WebEnginePage still not deleted", "AA_ShareOpenGLContexts"}) {
+    EXPECT_EQ(child.output.find(complaint), std::string::npos) << complaint << "\n" << child.output;
   }
 }
 
