@@ -244,6 +244,8 @@ class QtWebEngine : public Engine {
     // the first page would make the toolkit rebuild the app's window on another kind of surface
     // (a new native window, black until the engine has started).
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Open pages close when the event loop ends, while the application still exists, whenever
+    // their owners go.
     if (QCoreApplication* app = QCoreApplication::instance()) {
       QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
         for (EnginePageHost* page : std::vector<EnginePageHost*>(openPages())) page->close(true);
