@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
 
@@ -19,29 +18,41 @@ namespace {
 
 bool loaded = false;
 
-// The engine's own sandbox refuses to start as root; the process is the sandbox then.
-void allowRunningAsRoot() {
-  if (::geteuid() != 0) return;
+void addEngineFlag(const QByteArray& flag) {
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  if (flags.contains("--no-sandbox")) return;
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags.isEmpty() ? flags : flags + ' ') + "--no-sandbox");
+  if (flags.split(' ').contains(flag)) return;
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags.isEmpty() ? flags : flags + ' ') + flag);
 }
 
-// What the application would have made at start had the engine been linked: the engine draws
-// through a context shared with the application's, and works without the graphics card when that
-// context cannot be made.
-void shareGraphicsContexts() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  if (QOpenGLContext::globalShareContext()) return;
-  auto* context = new QOpenGLContext(qApp);
-  context->create();
-  qt_gl_set_global_share_context(context);
+// The engine's own sandbox refuses to start as root; the process is the sandbox then.
+void allowRunningAsRoot() {
+  if (::geteuid() == 0) addEngineFlag("--no-sandbox");
+}
+
+QOpenGLContext* unmadeShareContext = nullptr;
+
+void dropUnmadeShareContext() {
+  qt_gl_set_global_share_context(nullptr);
+  delete unmadeShareContext;
+  unmadeShareContext = nullptr;
+}
+
+// The engine asks, as it loads, for the context it would share with the application. The pages
+// draw in software (see the module), so the context is never made: nothing of the graphics stack
+// loads, and the engine keeps from the graphics card too. It goes after the engine's own end,
+// which comes while the application still exists.
+void offerUnmadeShareContext() {
+  if (!QCoreApplication::instance() || QOpenGLContext::globalShareContext()) return;
+  unmadeShareContext = new QOpenGLContext;
+  qt_gl_set_global_share_context(unmadeShareContext);
+  qAddPostRoutine(dropUnmadeShareContext);
 }
 
 Engine* load() {
   allowRunningAsRoot();
-  shareGraphicsContexts();
+  // The pages draw in software; the engine's own compositing keeps off the graphics card too.
+  addEngineFlag("--disable-gpu");
+  offerUnmadeShareContext();
   // Beside the executable when installed, else where the build puts it.
   QStringList places;
   if (QCoreApplication::instance()) places << QCoreApplication::applicationDirPath();

@@ -2,8 +2,8 @@
 
 // Platform-internal: the web engine behind WebView and ScriptBridge. It lives in a module of its
 // own that is loaded when the first web page is made, so that an app that shows none never loads
-// the engine (some fifty libraries and a shared graphics context). Only Qt's widget type and the
-// standard library cross the boundary.
+// the engine (some fifty libraries). Pages draw in software, so the first one leaves the app's
+// window as it is. Only Qt's widget type and the standard library cross the boundary.
 
 #include <functional>
 #include <memory>

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <atomic>
 #include <unistd.h>
@@ -54,6 +56,24 @@ bool waitUntil(const std::function<bool()>& done, double bound) {
     if (timer.elapsed() > static_cast<qint64>(bound * 1000)) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
+}
+
+ChildRun runTestInChild(const std::string& testName, const std::map<std::string, std::string>& environment) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] : environment) env.insert(QString::fromStdString(name), QString::fromStdString(value));
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + testName)});
+  ChildRun run;
+  if (!child.waitForFinished(120000)) {
+    child.kill();
+    child.waitForFinished();
+    run.output = "the child did not end within two minutes\n";
+  }
+  run.exitedNormally = child.exitStatus() == QProcess::NormalExit;
+  run.exitCode = child.exitCode();
+  run.output += child.readAllStandardOutput().toStdString() + child.readAllStandardError().toStdString();
+  return run;
 }
 
 }  // namespace testsupport

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -29,5 +31,17 @@ class AppTest : public ::testing::Test {
 // Spins the real event loop (network replies, queued signals) and the virtual clock's due work
 // until `done` holds or `bound` real seconds have passed. Returns whether `done` held.
 bool waitUntil(const std::function<bool()>& done, double bound = 10.0);
+
+// One test of this executable run again in a process of its own, with `environment` added to
+// this process's (a test tells the child by a variable of its own). What it printed, both streams.
+struct ChildRun {
+  bool exitedNormally = false;
+  int exitCode = -1;
+  std::string output;
+  bool passed() const {
+    return exitedNormally && exitCode == 0 && output.find("[  PASSED  ] 1 test") != std::string::npos;
+  }
+};
+ChildRun runTestInChild(const std::string& testName, const std::map<std::string, std::string>& environment);
 
 }  // namespace testsupport

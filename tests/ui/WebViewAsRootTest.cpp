@@ -3,10 +3,6 @@
 #include "platform/ui/WebView.h"
 #include "tests/support/AppTest.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,19 +25,11 @@ TEST_F(WebViewAsRootTest, APageLoadsWithoutTheSandboxFlagFromOutside) {
   }
   if (::geteuid() != 0) GTEST_SKIP() << "the engine refuses only root";
 
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   // Present but empty, so that the test harness does not add the flag either.
-  env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "");
-  env.insert(kChildMarker, "1");
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=WebViewAsRootTest.APageLoadsWithoutTheSandboxFlagFromOutside"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const std::string output = child.readAllStandardOutput().toStdString() + child.readAllStandardError().toStdString();
-  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-  EXPECT_EQ(child.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  testsupport::ChildRun child =
+      testsupport::runTestInChild("WebViewAsRootTest.APageLoadsWithoutTheSandboxFlagFromOutside",
+                                  {{"QTWEBENGINE_CHROMIUM_FLAGS", ""}, {kChildMarker, "1"}});
+  EXPECT_TRUE(child.passed()) << child.output;
 }
 
 }  // namespace web_view_as_root_test

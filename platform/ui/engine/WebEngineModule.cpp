@@ -2,12 +2,14 @@
 // Loaded at run time on the first web page; it uses nothing of the app but that interface.
 #include "platform/ui/WebEngine.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -18,6 +20,9 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace ui::webengine {
 
@@ -92,10 +97,11 @@ class WebChannelLink : public Channel {
       : page_(page) {
     transport_ = new ChannelTransport;
     transport_->events = std::move(events);
+    channel_ = new QWebChannel;
+    if (!page) return;  // the engine has closed its pages: the channel stays silent
     QObject::connect(page, &QWebEnginePage::loadStarted, transport_, [t = transport_] {
       if (t->events.documentStarted) t->events.documentStarted();
     });
-    channel_ = new QWebChannel;
     channel_->registerObject(QString::fromStdString(objectName), transport_);
     page->setWebChannel(channel_);
 
@@ -129,6 +135,15 @@ class WebChannelLink : public Channel {
   ChannelTransport* transport_;
 };
 
+class EnginePageHost;
+
+// The pages open now: closed while the application still exists, since the engine's objects
+// need it to end cleanly.
+std::vector<EnginePageHost*>& openPages() {
+  static std::vector<EnginePageHost*> pages;
+  return pages;
+}
+
 class EnginePageHost : public Page {
  public:
   EnginePageHost(QWidget* parent, PageEvents events) : events_(std::move(events)) {
@@ -146,26 +161,42 @@ class EnginePageHost : public Page {
     QObject::connect(page_, &QWebEnginePage::loadFinished, page_, [this](bool ok) {
       if (events_.loadFinished) events_.loadFinished(ok);
     });
+    openPages().push_back(this);
   }
 
   ~EnginePageHost() override {
-    // The widget goes with its parent; the page goes now, so that nothing reaches the owner any
-    // more and no page outlives the application's web profile.
+    std::erase(openPages(), this);
+    close();
+  }
+
+  // Ends the page now: nothing reaches the owner any more and no page outlives the application's
+  // web profile. The widget goes with its parent unless the application is ending first.
+  void close(bool withWidget = false) {
+    if (!page_) return;
     QObject::disconnect(page_, nullptr, nullptr, nullptr);
     page_->detach();
     view_->setPage(nullptr);
     delete page_;
+    page_ = nullptr;
+    if (withWidget) delete view_.data();
   }
 
   QWidget* widget() override { return view_; }
-  void load(const std::string& url) override { page_->load(QUrl(QString::fromStdString(url))); }
-  void setHtml(const std::string& html, const std::string& baseURL) override {
-    page_->setHtml(QString::fromStdString(html), QUrl(QString::fromStdString(baseURL)));
+  void load(const std::string& url) override {
+    if (page_) page_->load(QUrl(QString::fromStdString(url)));
   }
-  void reload() override { page_->triggerAction(QWebEnginePage::Reload); }
-  void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
+  void setHtml(const std::string& html, const std::string& baseURL) override {
+    if (page_) page_->setHtml(QString::fromStdString(html), QUrl(QString::fromStdString(baseURL)));
+  }
+  void reload() override {
+    if (page_) page_->triggerAction(QWebEnginePage::Reload);
+  }
+  void stop() override {
+    if (page_) page_->triggerAction(QWebEnginePage::Stop);
+  }
 
   std::string title() const override {
+    if (!page_) return {};
     const QString title = page_->title();
     // Without a <title> the engine names the page after its address (or its host, or
     // "about:blank"); the document's own title is empty then.
@@ -176,15 +207,20 @@ class EnginePageHost : public Page {
     return title.toStdString();
   }
   std::string url() const override {
-    QUrl url = page_->url();
+    QUrl url = page_ ? page_->url() : QUrl();
     return url.isEmpty() ? std::string() : url.toString().toStdString();
   }
-  bool canGoBack() const override { return page_->history()->canGoBack(); }
-  bool canGoForward() const override { return page_->history()->canGoForward(); }
-  void goBack() override { page_->history()->back(); }
-  void goForward() override { page_->history()->forward(); }
+  bool canGoBack() const override { return page_ && page_->history()->canGoBack(); }
+  bool canGoForward() const override { return page_ && page_->history()->canGoForward(); }
+  void goBack() override {
+    if (page_) page_->history()->back();
+  }
+  void goForward() override {
+    if (page_) page_->history()->forward();
+  }
 
   void runJavaScript(const std::string& script, std::function<void(const std::string&)> done) override {
+    if (!page_) return;
     page_->runJavaScript(QString::fromStdString(script), [done = std::move(done)](const QVariant& result) {
       if (done) done(jsonTextOf(result));
     });
@@ -197,12 +233,26 @@ class EnginePageHost : public Page {
 
  private:
   PageEvents events_;
-  QWebEngineView* view_;
+  QPointer<QWebEngineView> view_;
   EnginePage* page_;
 };
 
 class QtWebEngine : public Engine {
  public:
+  QtWebEngine() {
+    // Pages draw in software, through the window's own backing store. Drawn by the graphics card,
+    // the first page would make the toolkit rebuild the app's window on another kind of surface
+    // (a new native window, black until the engine has started).
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Open pages close when the event loop ends, while the application still exists, whenever
+    // their owners go.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+      QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+        for (EnginePageHost* page : std::vector<EnginePageHost*>(openPages())) page->close(true);
+      });
+    }
+  }
+
   std::unique_ptr<Page> createPage(QWidget* parent, PageEvents events) override {
     return std::make_unique<EnginePageHost>(parent, std::move(events));
   }

@@ -1,0 +1,116 @@
+// A web page inside the app's window: the window keeps its native window when the first page
+// appears, and an app that showed a page ends without complaints from the engine.
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/WebViewDelegate.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppTest.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace web_page_window_test {
+
+constexpr const char* kChildMarker = "ORVALO_WEB_PAGE_EXIT_CHILD";
+
+class Loads : public ui::WebViewDelegate {
+ public:
+  void webViewDidFinishLoad(ui::WebView&) override { ++finished; }
+  int finished = 0;
+};
+
+struct NativeWindow {
+  QWindow* window;
+  WId id;
+  QSurface::SurfaceType surface;
+  bool operator==(const NativeWindow&) const = default;
+};
+
+// The native windows of the visible top-level windows, by title.
+std::map<QString, NativeWindow> nativeWindows() {
+  std::map<QString, NativeWindow> windows;
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->isVisible() && window->handle()) {
+      windows[window->title()] = {window, window->winId(), window->surfaceType()};
+    }
+  }
+  return windows;
+}
+
+// A window showing a red page that fills it.
+struct PageInWindow {
+  PageInWindow() {
+    window = std::make_unique<ui::Window>();
+    screen = std::make_shared<ui::ViewController>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+  }
+  bool showPage() {
+    web = std::make_shared<ui::WebView>(ui::Rect(0, 0, ui::Window::width, ui::Window::height));
+    web->setDelegate(loads);
+    screen->view()->addSubview(web);
+    web->loadHTMLString("<html><body style='margin:0;background:#ff0000'><input id='field'></body></html>");
+    return testsupport::waitUntil([&] { return loads->finished > 0; }, 60);
+  }
+  std::unique_ptr<ui::Window> window;
+  std::shared_ptr<ui::ViewController> screen;
+  std::shared_ptr<ui::WebView> web;
+  std::shared_ptr<Loads> loads = std::make_shared<Loads>();
+};
+
+class WebPageWindowTest : public testsupport::AppTest {};
+
+TEST_F(WebPageWindowTest, TheFirstPageKeepsTheWindowAndDrawsIntoIt) {
+  PageInWindow shown;
+  ASSERT_TRUE(testsupport::waitUntil([] { return nativeWindows().count("Orvalo") == 1; }));
+  const auto before = nativeWindows();
+
+  ASSERT_TRUE(shown.showPage());
+  // The page's first frame comes after the load.
+  bool red = testsupport::waitUntil(
+      [&] {
+        const ui::Image shot = ui::Snapshot::of(*shown.window);
+        const QImage* image = ui::qt::image(shot);
+        return image && image->pixelColor(image->width() / 2, image->height() / 2) == QColor(255, 0, 0);
+      },
+      30);
+  EXPECT_TRUE(red) << "the page does not show in the window's own image";
+  EXPECT_EQ(nativeWindows(), before) << "the window was made anew for the page";
+}
+
+TEST_F(WebPageWindowTest, AnAppThatShowedAPageEndsQuietly) {
+  if (std::getenv(kChildMarker)) {
+    // The child: the app's own order; a page in use until the event loop ends, the window going
+    // after it and the application object last.
+    auto shown = std::make_unique<PageInWindow>();
+    ASSERT_TRUE(shown->showPage());
+    bool focused = false;
+    shown->web->evaluateJavaScript("document.getElementById('field').focus(); 1",
+                                   [&](const Json&) { focused = true; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return focused; }, 30));
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    shown.reset();
+    return;
+  }
+  testsupport::ChildRun child =
+      testsupport::runTestInChild("WebPageWindowTest.AnAppThatShowedAPageEndsQuietly", {{kChildMarker, "1"}});
+  EXPECT_TRUE(child.passed()) << child.output;
+  for (const char* complaint :
+       {"no QGuiApplication instance", "WebEnginePage still not deleted", "AA_ShareOpenGLContexts"}) {
+    EXPECT_EQ(child.output.find(complaint), std::string::npos) << complaint << "\n" << child.output;
+  }
+}
+
+}  // namespace web_page_window_test
