@@ -108,7 +108,7 @@ TEST_F(GoodsOrderDetailTest, TheCountdownWordsTheTimeLeftUntilTheAutomaticReceip
   auto top = cell<RKGoodsOrderDetailTopCell>(far, 0, 0);
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->surplusTimeLabel()->text(), "还剩106751991167300天15小时自动确认收货");
-  EXPECT_EQ(top->orderCreatTimeLabel()->text(), "下单时间：");
+  EXPECT_EQ(top->orderCreatTimeLabel()->text(), "");
   // The thresholds must be exceeded: a day exactly is still counted in hours.
   EXPECT_EQ(RKGoodsOrderDetailTopCell::countdownText(86400), "还剩24小时0分钟自动确认收货");
   EXPECT_EQ(RKGoodsOrderDetailTopCell::countdownText(60), std::nullopt);
