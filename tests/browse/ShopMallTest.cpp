@@ -169,6 +169,32 @@ TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {
   EXPECT_NE(driver->topScreen(), detail);
 }
 
+TEST_F(ShopMallTest, TheGoodsDetailsPhoneButtonAsksBeforeItDials) {
+  auto* mall = openMall();
+  ASSERT_NE(mall, nullptr);
+  ASSERT_TRUE(mall->consumeController()->collectionView()->tapItem(ui::IndexPath::forItem(0, 0)));
+  driver->settle();
+  auto* detail = dynamic_cast<RKGoodsDetailController*>(driver->topScreen());
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(waitFor([&] { return detail->detailData() != nullptr; }));
+  driver->settle();
+  const auto& shop = detail->detailData()->shop;
+  ASSERT_TRUE(shop && shop->phoneNo);
+  driver->scrollToBottom(*detail->tableView());
+  auto descp = std::dynamic_pointer_cast<RKGoodsDescpCell>(detail->tableView()->cellForRow({0, 2}));
+  ASSERT_TRUE(descp);
+  const size_t before = testsupport::ScreenDriver::dialledNumbers().size();
+  ASSERT_TRUE(driver->click(descp->phoneBtn()));
+  ASSERT_TRUE(driver->alert());
+  EXPECT_EQ(driver->alert()->title(), *shop->phoneNo);
+  ASSERT_TRUE(driver->answerAlert("取消"));
+  EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers().size(), before);
+  ASSERT_TRUE(driver->click(descp->phoneBtn()));
+  ASSERT_TRUE(driver->answerAlert("呼叫"));
+  ASSERT_EQ(testsupport::ScreenDriver::dialledNumbers().size(), before + 1);
+  EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers().back(), *shop->phoneNo);
+}
+
 TEST_F(ShopMallTest, GoodsDetailForTheMerchantsListHasNoButtonAndThreePicturesThatNeverTurn) {
   auto screen = ui::ScreenFactory::instantiate("RKBrowse", "RKGoodsDetailController",
                                                Json{{"commodityId", "302"}, {"isFromShopList", true}});

@@ -508,9 +508,10 @@ TEST_F(RKShopsRegisterTest, OneSubmissionAtATimeAndStepTwoChecks) {
   // The hotline dials.
   bottom(*stepTwo->tableView());
   ASSERT_TRUE(driver->tap(stepTwo->hotLineBtn()));
-  const auto urls = testsupport::ScreenDriver::openedURLs();
+  ASSERT_TRUE(driver->answerAlert("呼叫"));
   const auto dialled = testsupport::ScreenDriver::dialledNumbers();
-  EXPECT_TRUE(!dialled.empty() || (!urls.empty() && urls.back().rfind("tel:", 0) == 0));
+  ASSERT_FALSE(dialled.empty());
+  EXPECT_EQ(dialled.back(), RKShopsRegisterNextStepController::kHotLineNumber);
 }
 
 TEST_F(RKShopsRegisterTest, IndustryChooserOpensOneGroupAtATime) {
