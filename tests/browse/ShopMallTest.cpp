@@ -41,6 +41,16 @@ using ::testing::ElementsAre;
 
 class ShopMallTest : public testsupport::ScreenTest {
  protected:
+  // The first goods of the grid, opened and loaded.
+  RKGoodsDetailController* openFirstGoods() {
+    auto* mall = openMall();
+    if (!mall || !mall->consumeController()->collectionView()->tapItem(ui::IndexPath::forItem(0, 0))) return nullptr;
+    driver->settle();
+    auto* detail = dynamic_cast<RKGoodsDetailController*>(driver->topScreen());
+    if (!detail || !waitFor([&] { return detail->detailData() != nullptr; })) return nullptr;
+    driver->settle();
+    return detail;
+  }
   RKShopMallViewController* openMall() {
     EXPECT_TRUE(driver->tapTab("商城"));
     driver->settle();
@@ -141,14 +151,8 @@ TEST_F(ShopMallTest, AShortGridKeepsAFooterToPullOn) {
 }
 
 TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {
-  auto* mall = openMall();
-  ASSERT_NE(mall, nullptr);
-  ASSERT_TRUE(mall->consumeController()->collectionView()->tapItem(ui::IndexPath::forItem(0, 0)));
-  driver->settle();
-  auto* detail = dynamic_cast<RKGoodsDetailController*>(driver->topScreen());
+  auto* detail = openFirstGoods();
   ASSERT_NE(detail, nullptr);
-  ASSERT_TRUE(waitFor([&] { return detail->detailData() != nullptr; }));
-  driver->settle();
   auto request = service().requests("GET", "/v2/api/commodity/online/301");
   ASSERT_EQ(request.size(), 1u);
   EXPECT_EQ(request[0].queryValue("imageHeight"), "750");
@@ -170,14 +174,8 @@ TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {
 }
 
 TEST_F(ShopMallTest, TheGoodsDetailsPhoneButtonAsksBeforeItDials) {
-  auto* mall = openMall();
-  ASSERT_NE(mall, nullptr);
-  ASSERT_TRUE(mall->consumeController()->collectionView()->tapItem(ui::IndexPath::forItem(0, 0)));
-  driver->settle();
-  auto* detail = dynamic_cast<RKGoodsDetailController*>(driver->topScreen());
+  auto* detail = openFirstGoods();
   ASSERT_NE(detail, nullptr);
-  ASSERT_TRUE(waitFor([&] { return detail->detailData() != nullptr; }));
-  driver->settle();
   const auto& shop = detail->detailData()->shop;
   ASSERT_TRUE(shop && shop->phoneNo);
   driver->scrollToBottom(*detail->tableView());
