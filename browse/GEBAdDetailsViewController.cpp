@@ -92,20 +92,6 @@ std::string argumentText(const Json& arguments, const char* key) {
   return {};
 }
 
-// Whether a phone number from the service is one the dialler may be given: digits with the
-// usual separators and at least one digit.
-bool isDiallable(const std::string& number) {
-  bool digit = false;
-  for (char c : number) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c != '+' && c != '-' && c != ' ' && c != '(' && c != ')') {
-      return false;
-    }
-  }
-  return digit;
-}
-
 // The hint written in a guide picture's bubble (its upper part).
 std::shared_ptr<ui::Label> guideHint(const std::string& text, const ui::Rect& picture) {
   auto hint = std::make_shared<ui::Label>(ui::Rect{picture.x() + 20, picture.y() + 8, 172, 50});
@@ -913,16 +899,8 @@ void GEBAdDetailsViewController::clickAskBtn() {
                                                      [](const std::optional<std::string>&) {});
   const auto shop = adDetail_ ? adDetail_->shop : nullptr;
   const std::string number = shop && shop->phoneNo ? *shop->phoneNo : "";
-  if (!gebad::isDiallable(number)) {
-    showAlertMessage(std::string("商家暂无可拨打的电话"));
-    return;
-  }
-  // The user confirms before the dialler is asked, as the phone's own prompt would.
-  auto alert = std::make_shared<ui::AlertView>(number, "", std::string("取消"), std::vector<std::string>{"呼叫"},
-                                               [number](ui::AlertView&, int index) {
-                                                 if (index == 1) sdk::SystemActions::shared().dial(number);
-                                               });
-  alert->show();
+  // The platform's dialler asks the user before it calls.
+  if (!sdk::SystemActions::shared().call(number)) showAlertMessage(std::string("商家暂无可拨打的电话"));
 }
 
 std::shared_ptr<RKAdDetailStoreInfoCell> GEBAdDetailsViewController::storeCell() {

@@ -193,7 +193,7 @@ void RKShopsRegisterNextStepController::shopAdressSelected(const std::string& ar
 }
 
 void RKShopsRegisterNextStepController::clickHotLineBtn() {
-  sdk::SystemActions::shared().openURL(std::string("tel:") + kHotLineNumber);
+  sdk::SystemActions::shared().call(kHotLineNumber);
 }
 
 // ---- submission ----

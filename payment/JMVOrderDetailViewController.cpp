@@ -313,14 +313,6 @@ void JMVOrderDetailViewController::openHelp(const std::string& url) {
 
 void JMVOrderDetailViewController::callService() {
   const std::string number = foundation::Configuration::shared().text(kServicePhoneSetting);
-  if (number.empty()) {
-    showAlertMessage(std::string("暂无客服电话"));
-    return;
-  }
-  // The user confirms before the dialler is asked, as the phone's own prompt would.
-  auto alert = std::make_shared<ui::AlertView>(number, "", std::string("取消"), std::vector<std::string>{"呼叫"},
-                                               [number](ui::AlertView&, int index) {
-                                                 if (index == 1) sdk::SystemActions::shared().dial(number);
-                                               });
-  alert->show();
+  // The platform's dialler asks the user before it calls.
+  if (!sdk::SystemActions::shared().call(number)) showAlertMessage(std::string("暂无客服电话"));
 }

@@ -89,15 +89,9 @@ void RKUserGoodsOrderDetailViewController::callShop() {
   const auto& order = orderDetail();
   const std::string phoneNo =
       order && order->orderPaymentResult ? order->orderPaymentResult->shopPhoneNo.value_or("") : "";
-  // Only a number goes to the dialler: the service's text never becomes an address of its own.
-  const bool dialable = !phoneNo.empty() && std::all_of(phoneNo.begin(), phoneNo.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '(' || c == ')';
-  });
-  if (!dialable) {
-    showAlertMessage(std::string(kNoPhoneMessage));
-    return;
-  }
-  sdk::SystemActions::shared().dial(phoneNo);
+  // Only a number goes to the dialler, which asks the user first: the service's text never
+  // becomes an address of its own.
+  if (!sdk::SystemActions::shared().call(phoneNo)) showAlertMessage(std::string(kNoPhoneMessage));
 }
 
 void RKUserGoodsOrderDetailViewController::onReturnBtnClicked() {

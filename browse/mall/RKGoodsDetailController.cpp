@@ -285,15 +285,8 @@ void RKGoodsDetailController::fillDescp(RKGoodsDescpCell& cell) {
 }
 
 void RKGoodsDetailController::dial(const std::string& phoneNo) {
-  // The platform's dialler, with a number that is one: no page loads per tap.
-  const bool dialable = !phoneNo.empty() && std::all_of(phoneNo.begin(), phoneNo.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '(' || c == ')';
-  });
-  if (!dialable) {
-    showAlertMessage(std::string("商家暂无可拨打的电话"));
-    return;
-  }
-  sdk::SystemActions::shared().dial(phoneNo);
+  // The platform's dialler, which asks the user first: no page loads per tap.
+  if (!sdk::SystemActions::shared().call(phoneNo)) showAlertMessage(std::string("商家暂无可拨打的电话"));
 }
 
 std::optional<double> RKGoodsDetailController::heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) {

@@ -5,6 +5,8 @@
 #include "platform/sdk/GridRoute.h"
 #include "platform/sdk/MainQueue.h"
 #include "platform/sdk/ReverseGeoCodeResult.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -102,25 +104,53 @@ std::string DesktopRouteSearch::webNavigationAddress(const NaviPara& para) {
   return address;
 }
 
+namespace {
+
+// A place of a hand-off as a person reads it: its name, else its coordinate.
+std::string placeText(const std::optional<PlanNode>& node, const char* absent) {
+  if (!node) return absent;
+  if (!node->name.empty()) return node->name;
+  if (!node->pt) return absent;
+  return degrees(node->pt->latitude) + ", " + degrees(node->pt->longitude);
+}
+
+// What the hand-off did, shown in the app's window (on the main thread, where the window lives).
+void showHandOff(const NaviPara& para, const std::string& outcome) {
+  if (!MainQueue::isMainThread()) return;
+  ui::Window* window = ui::Window::keyWindow();
+  if (!window) return;
+  std::string detail = "起点：" + placeText(para.startPoint, "当前位置") + "\n终点：" +
+                       placeText(std::optional<PlanNode>(para.endPoint), "未知") + "\n" + outcome;
+  ui::ProgressHUD::showToast(*window, "导航", detail, 3.0);
+}
+
+}  // namespace
+
 NaviResult DesktopRouteSearch::openBaiduMapNavigation(const NaviPara& para) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     handOffs_.push_back(para);
   }
-  if (!para.endPoint.pt || !isValidCoordinate(*para.endPoint.pt)) return NaviResult::BadParameters;
+  if (!para.endPoint.pt || !isValidCoordinate(*para.endPoint.pt)) {
+    showHandOff(para, "终点不明，导航没有开始");
+    return NaviResult::BadParameters;
+  }
   if (para.naviType == NaviType::NavigationApp) {
     qInfo("navigation hand-off: no navigation app on this system");
+    showHandOff(para, "这台电脑上没有导航应用，导航没有开始");
     return NaviResult::AppNotInstalled;
   }
   if (!para.startPoint || !para.startPoint->pt || !isValidCoordinate(*para.startPoint->pt)) {
+    showHandOff(para, "起点不明，导航没有开始");
     return NaviResult::BadParameters;
   }
-  qInfo("web navigation from %s,%s to %s,%s", degrees(para.startPoint->pt->latitude).c_str(),
-        degrees(para.startPoint->pt->longitude).c_str(), degrees(para.endPoint.pt->latitude).c_str(),
-        degrees(para.endPoint.pt->longitude).c_str());
+  qInfo("navigation hand-off: web navigation");
   std::string address = webNavigationAddress(para);
-  if (!address.empty() && MainQueue::isMainThread()) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  if (address.empty()) {
+    showHandOff(para, "没有设置网页导航的地址，导航没有开始");
+  } else if (MainQueue::isMainThread()) {
+    const bool opened = QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    showHandOff(para, opened ? "网页导航已在浏览器中打开" : "没有程序能打开网页导航");
   }
   return NaviResult::Opened;
 }

@@ -1,6 +1,7 @@
 #include "platform/sdk/DesktopShare.h"
 
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -19,6 +20,13 @@ std::string headline(const std::string& text) {
   return line.toStdString();
 }
 
+// The text as a toast can show it: a few lines at most.
+std::string shareToastText(const std::string& text) {
+  QString shown = QString::fromStdString(text).trimmed();
+  if (shown.size() > 80) shown = shown.left(79) + QStringLiteral("…");
+  return shown.toStdString();
+}
+
 }  // namespace
 
 std::string DesktopShare::platformTitle(const std::string& platform) {
@@ -32,7 +40,8 @@ std::string DesktopShare::platformTitle(const std::string& platform) {
 
 void DesktopShare::present(ui::ViewController* presenter, size_t index) {
   const ShareRecord& record = records()[index];
-  qInfo("share: sheet for %s", record.shareText.c_str());
+  // The text comes from the screen (a page's, a user's): it stays out of the log.
+  qInfo("share: a share sheet was shown");
   ui::View* anchor = presenter && presenter->isViewLoaded() ? presenter->view().get() : nullptr;
   if (!(anchor && anchor->window()) && !ui::Window::keyWindow()) return;  // recorded, nothing to show in
 
@@ -42,15 +51,21 @@ void DesktopShare::present(ui::ViewController* presenter, size_t index) {
   if (std::string line = headline(record.shareText); !line.empty()) title += "\n" + line;
   std::weak_ptr<bool> alive = alive_;
   std::vector<std::string> platforms = record.platforms;
+  std::string text = shareToastText(record.shareText);
   auto sheet = std::make_shared<ui::ActionSheet>(
       title, std::optional<std::string>("取消"), std::nullopt, titles,
-      [this, alive, index, platforms](ui::ActionSheet& s, int button) {
+      [this, alive, index, platforms, text](ui::ActionSheet& s, int button) {
         int first = s.firstOtherButtonIndex();
         if (alive.expired() || first < 0 || button < first) return;
         size_t chosen = static_cast<size_t>(button - first);
         if (chosen >= platforms.size()) return;  // the cancel button
         recordChoice(index, platforms[chosen]);
-        qInfo("share: would share to %s", platforms[chosen].c_str());
+        // What the share would have sent, and that it was not sent.
+        if (ui::Window* window = ui::Window::keyWindow()) {
+          std::string detail = text.empty() ? std::string() : text + "\n";
+          detail += "这台电脑上没有" + platformTitle(platforms[chosen]) + "，内容没有发出";
+          ui::ProgressHUD::showToast(*window, "分享到" + platformTitle(platforms[chosen]), detail, 3.0);
+        }
       });
   sheet->showInView(anchor);
 }

@@ -4,9 +4,11 @@
 
 namespace sdk {
 
-// System actions on a desktop: URLs open in the desktop's browser (or its handler of the scheme);
-// there is no dialler and no settings page, so those are only logged; leaving quits the event
-// loop with the status.
+// System actions on a desktop: URLs open in the desktop's browser (or its handler of the scheme)
+// and a toast in the app's window says which address opened, or that none could; there is no
+// dialler, so a confirmed call shows its number in a toast to dial on a phone; there is no
+// settings page, which is only logged; leaving quits the event loop with the status. The log
+// never carries an address or a number.
 class DesktopSystemActions : public SystemActions {
  protected:
   void showURL(const std::string& url) override;

@@ -1,6 +1,8 @@
 #include "platform/sdk/SystemActions.h"
 
 #include "platform/sdk/DesktopSystemActions.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Window.h"
 
 #include <cctype>
 
@@ -45,13 +47,34 @@ bool SystemActions::openURL(const std::string& url) {
     // "tel:123" and "tel://123" both name the number after the slashes.
     size_t start = url.find(':') + 1;
     while (start < url.size() && url[start] == '/') ++start;
-    const std::string number = url.substr(start);
-    if (number.empty()) return false;
-    dial(number);
-    return true;
+    return call(url.substr(start));
   }
   openedURLs_.push_back(url);
   showURL(url);
+  return true;
+}
+
+bool SystemActions::isPhoneNumber(const std::string& text) {
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != '+' && c != '-' && c != ' ' && c != '(' && c != ')') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+bool SystemActions::call(const std::string& phoneNumber) {
+  if (!isPhoneNumber(phoneNumber) || !ui::Window::keyWindow()) return false;
+  // The system's own prompt: the number alone, and the call only on the user's word.
+  std::weak_ptr<bool> alive = alive_;
+  auto prompt = std::make_shared<ui::AlertView>(phoneNumber, "", std::string("取消"), std::vector<std::string>{"呼叫"},
+                                                [this, alive, phoneNumber](ui::AlertView&, int index) {
+                                                  if (!alive.expired() && index == 1) dial(phoneNumber);
+                                                });
+  prompt->show();
   return true;
 }
 

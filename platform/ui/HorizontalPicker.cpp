@@ -209,7 +209,7 @@ void HorizontalPicker::mouseReleased(Point point, bool) {
   }
 }
 
-bool HorizontalPicker::wheelScrolled(Point delta) {
+bool HorizontalPicker::wheelScrolled(Point, Point delta) {
   double d = delta.x != 0 ? delta.x : delta.y;
   if (d == 0 || titles_.empty()) return false;
   selectItem(selected_ + (d > 0 ? -1 : 1), true);

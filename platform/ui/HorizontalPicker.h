@@ -69,7 +69,7 @@ class HorizontalPicker : public View {
   bool mousePressed(Point point) override;
   void mouseMoved(Point point) override;
   void mouseReleased(Point point, bool inside) override;
-  bool wheelScrolled(Point delta) override;
+  bool wheelScrolled(Point point, Point delta) override;
 
  private:
   void measure();

@@ -24,8 +24,9 @@ class ImagePickerControllerDelegate {
 };
 
 // The phone's photo source as a screen to present. Once it has appeared it asks the chooser for
-// a picture: on the desktop a file dialog over the window (the camera and the library both
-// choose a file); tests install a chooser of their own that answers with a given picture.
+// a picture: on the desktop a file dialog in the app's language that fills the window (the camera
+// and the library both choose a file); tests install a chooser of their own that answers with a
+// given picture.
 class ImagePickerController : public ViewController {
  public:
   // Answers with a picture, or with nothing when the user cancelled.

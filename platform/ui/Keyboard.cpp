@@ -9,11 +9,11 @@ namespace ui {
 namespace {
 bool keyboardShown = false;
 int handovers = 0;
-std::weak_ptr<View> shownInputView;
+std::weak_ptr<View> shownPad;
 
 void hideInputView() {
-  if (auto pad = shownInputView.lock()) pad->removeFromSuperview();
-  shownInputView.reset();
+  if (auto pad = shownPad.lock()) pad->removeFromSuperview();
+  shownPad.reset();
 }
 }  // namespace
 
@@ -22,12 +22,14 @@ Keyboard::Handover::~Handover() { --handovers; }
 
 bool Keyboard::isShown() { return keyboardShown; }
 
+std::shared_ptr<View> Keyboard::shownInputView() { return shownPad.lock(); }
+
 void Keyboard::inputBegan(View& input, const std::shared_ptr<View>& inputView) {
   Window* window = input.window();
   if (!window) return;
   // Inputs that share one input view (a pad holding fields of its own) keep it in place as focus
   // moves between them: taking it out of the window would end the editing of the field inside it.
-  const bool keepShown = inputView && shownInputView.lock() == inputView && inputView->window() == window;
+  const bool keepShown = inputView && shownPad.lock() == inputView && inputView->window() == window;
   if (!keepShown) hideInputView();
   double height = kHeight;
   Rect area = window->bounds();
@@ -35,7 +37,7 @@ void Keyboard::inputBegan(View& input, const std::shared_ptr<View>& inputView) {
     if (inputView->frame().height() > 0) height = inputView->frame().height();
     inputView->setFrame({0, area.height() - height, area.width(), height});
     if (!keepShown) window->addSubview(inputView);
-    shownInputView = inputView;
+    shownPad = inputView;
   }
   keyboardShown = true;
   Json info = {
@@ -70,8 +72,9 @@ std::string Keyboard::typedOn(KeyboardType type, const std::string& text, const 
       for (char c : typed) {
         if (isDigit(c)) {
           out += c;
-        } else if (c == '.' && !point) {
-          out += c;
+        } else if ((c == '.' || c == ',') && !point) {
+          // The pad's one point key: "," is where some keyboards have it.
+          out += '.';
           point = true;
         }
       }

@@ -27,6 +27,8 @@ class Keyboard {
   static void inputBegan(View& input, const std::shared_ptr<View>& inputView);
   static void inputEnded(View& input);
   static bool isShown();
+  // The input view (key pad) shown in place of the keyboard, if any.
+  static std::shared_ptr<View> shownInputView();
 
   // Held while one input resigns for another to take over: the keyboard stays up.
   class Handover {
@@ -38,8 +40,13 @@ class Keyboard {
   };
 
   // What typing `typed` on a keyboard of that type adds to `text`: the key pads have no other
-  // keys (number pad: digits; decimal pad: digits and one "."; phone pad: digits, "+", "*", "#").
+  // keys (number pad: digits; decimal pad: digits and one point, typed as "." or ","; phone pad:
+  // digits, "+", "*", "#").
   static std::string typedOn(KeyboardType type, const std::string& text, const std::string& typed);
+  // Whether the pad has no key for some of `typed` (it would keep less than was typed).
+  static bool refuses(KeyboardType type, const std::string& text, const std::string& typed) {
+    return typedOn(type, text, typed).size() != typed.size();
+  }
 };
 
 }  // namespace ui

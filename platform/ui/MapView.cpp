@@ -475,7 +475,7 @@ void MapView::mouseReleased(Point, bool) {
   }
 }
 
-bool MapView::wheelScrolled(Point delta) {
+bool MapView::wheelScrolled(Point, Point delta) {
   if (delta.y == 0) return false;
   zoomBy(delta.y > 0 ? 1.25 : 0.8);
   return true;

@@ -101,7 +101,7 @@ class MapView : public View {
   bool mousePressed(Point point) override;
   void mouseMoved(Point point) override;
   void mouseReleased(Point point, bool inside) override;
-  bool wheelScrolled(Point delta) override;
+  bool wheelScrolled(Point point, Point delta) override;
 
  private:
   friend class MapAnnotationView;

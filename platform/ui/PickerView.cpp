@@ -186,13 +186,20 @@ void PickerView::mouseReleased(Point point, bool) {
   spinToRow(row, component);
 }
 
-bool PickerView::wheelScrolled(Point delta) {
-  if (delta.y == 0 || numberOfComponents() == 0) return false;
-  int component = 0;
-  // The wheel under the pointer is not known here; the first one with rows turns.
-  while (component < numberOfComponents() && rows_[component] == 0) ++component;
-  if (component >= numberOfComponents()) return false;
-  spinToRow(selected_[component] + (delta.y > 0 ? -1 : 1), component);
+bool PickerView::wheelScrolled(Point point, Point delta) {
+  const int component = componentAt(point);
+  if (delta.y == 0 || component < 0 || numberOfRowsInComponent(component) == 0) return false;
+  if (component != wheelComponent_) {
+    wheelComponent_ = component;
+    wheelTravel_ = 0;
+  }
+  wheelTravel_ += delta.y;
+  const double notch = wheelNotch();
+  const int rows = static_cast<int>(wheelTravel_ / notch);
+  if (rows == 0) return true;
+  wheelTravel_ -= rows * notch;
+  // The wheel turned up (away from the user) shows the rows above.
+  spinToRow(selected_[component] - rows, component);
   return true;
 }
 

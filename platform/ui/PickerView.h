@@ -13,8 +13,9 @@ namespace ui {
 
 // Side-by-side wheels (components) of rows, each resting on one selected row, drawn in the middle
 // band. The row counts are read from the data source when it is set and on each reload; a
-// component without rows has no selection (-1). A drag or the mouse wheel turns a wheel, a click
-// on a row turns it there; each rest is reported to the delegate.
+// component without rows has no selection (-1). A drag or the mouse wheel turns the wheel under
+// the pointer (a row a notch), a click on a row turns it there; each rest is reported to the
+// delegate.
 class PickerView : public View {
  public:
   static constexpr double defaultRowHeight = 36;
@@ -55,7 +56,7 @@ class PickerView : public View {
   bool mousePressed(Point point) override;
   void mouseMoved(Point point) override;
   void mouseReleased(Point point, bool inside) override;
-  bool wheelScrolled(Point delta) override;
+  bool wheelScrolled(Point point, Point delta) override;
 
  private:
   Rect componentRect(int component);
@@ -74,6 +75,9 @@ class PickerView : public View {
   Point pressPoint_;
   double dragOffset_ = 0;
   bool dragged_ = false;
+  // The wheel: the column it last turned and its movement not yet amounting to a row.
+  int wheelComponent_ = -1;
+  double wheelTravel_ = 0;
 };
 
 }  // namespace ui

@@ -45,6 +45,23 @@ std::vector<std::shared_ptr<ProgressHUD>> ProgressHUD::HUDsForView(const View& v
   return out;
 }
 
+std::shared_ptr<ProgressHUD> ProgressHUD::showToast(View& view, const std::string& title,
+                                                   const std::string& detail, double seconds) {
+  for (auto& earlier : HUDsForView(view)) {
+    if (!earlier->isUserInteractionEnabled() && earlier->mode() == ProgressHUDMode::Text) earlier->removeFromSuperview();
+  }
+  auto toast = std::make_shared<ProgressHUD>(view);
+  toast->setUserInteractionEnabled(false);
+  toast->setMode(ProgressHUDMode::Text);
+  toast->setLabelText(title);
+  toast->setDetailsLabelText(detail);
+  toast->setRemoveFromSuperViewOnHide(true);
+  view.addSubview(toast);
+  toast->show(true);
+  toast->hide(true, seconds);
+  return toast;
+}
+
 bool ProgressHUD::hideHUDForView(View& view, bool animated) {
   auto all = HUDsForView(view);
   if (all.empty()) return false;

@@ -28,6 +28,10 @@ class ProgressHUD : public View {
   static bool hideHUDForView(View& view, bool animated);
   // The indicators among the direct subviews of `view`, bottom first.
   static std::vector<std::shared_ptr<ProgressHUD>> HUDsForView(const View& view);
+  // A text toast over `view` that goes by itself after `seconds` and lets touches through to
+  // what lies below (an earlier toast of this kind on `view` goes at once).
+  static std::shared_ptr<ProgressHUD> showToast(View& view, const std::string& title, const std::string& detail,
+                                                double seconds = 2.0);
 
   ProgressHUDMode mode() const { return mode_; }
   void setMode(ProgressHUDMode mode);

@@ -170,15 +170,15 @@ void ScrollView::mouseReleased(Point point, bool) {
 
 void ScrollView::tappedAt(Point) { touchesBegan(); }
 
-bool ScrollView::wheelScrolled(Point delta) {
+bool ScrollView::wheelScrolled(Point, Point delta) {
   if (!scrollEnabled_) return false;
   if (dragging_) return true;
   const bool vertical = canScrollVertically(), horizontal = canScrollHorizontally();
   Point o = contentOffset();
   Point lo = minimumContentOffset(), hi = maximumContentOffset();
   if (paging_) {
-    // One notch of a common wheel is 30 points.
-    constexpr double kNotch = 30;
+    // A notch turns a page; a touchpad's small steps add up to one.
+    const double kNotch = wheelNotch();
     const bool sideways = horizontal && (!vertical || std::abs(delta.x) > std::abs(delta.y));
     if (!sideways && !vertical) return false;
     double d = sideways && !vertical && std::abs(delta.y) > std::abs(delta.x) ? delta.y : sideways ? delta.x : delta.y;

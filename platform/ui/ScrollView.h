@@ -16,8 +16,8 @@ enum class ScrollEvent { DidScroll, WillBeginDragging, DidEndDragging, DidEndDec
 // delegate in the toolkit's order: will-begin-dragging, did-scroll for every step,
 // did-end-dragging, and when the view still moves (back inside its limits, or on to a page)
 // will-begin-decelerating, did-scroll and did-end-decelerating. A step of the mouse wheel is a
-// short flick in that order; on a paging view a notch turns one page (the vertical wheel turns
-// the pages of a view that only moves sideways).
+// short flick in that order, a notch scrolling wheelNotch() points; on a paging view a notch
+// turns one page (the vertical wheel turns the pages of a view that only moves sideways).
 class ScrollView : public View {
  public:
   ScrollView();
@@ -77,7 +77,7 @@ class ScrollView : public View {
   bool mousePressed(Point point) override;
   void mouseMoved(Point point) override;
   void mouseReleased(Point point, bool inside) override;
-  bool wheelScrolled(Point delta) override;
+  bool wheelScrolled(Point point, Point delta) override;
   // A press and release without a drag, at a point of the content.
   virtual void tappedAt(Point contentPoint);
 

@@ -3,13 +3,17 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/RefusalFlash.h"
 #include "platform/ui/Window.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
+
+#include <vector>
 
 namespace ui {
 
@@ -36,14 +40,34 @@ class LineEdit : public QLineEdit {
     }
     QLineEdit::focusInEvent(event);
   }
+  // A click starts editing even where the window has no keyboard focus yet (Qt gives focus on a
+  // click only within the active window).
+  void mousePressEvent(QMouseEvent* event) override {
+    if (owner_ && event->button() == Qt::LeftButton && !owner_->isFirstResponder() &&
+        !owner_->becomeFirstResponder()) {
+      event->accept();
+      return;
+    }
+    QLineEdit::mousePressEvent(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (owner_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
       owner_->pressReturn();
       return;
     }
-    if (owner_ && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-      std::string typed = event->text().toStdString();
-      if (Keyboard::typedOn(owner_->keyboardType(), owner_->text(), typed) != typed) return;
+    if (owner_ && !event->text().isEmpty() && event->text().at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      const std::string typed = event->text().toStdString();
+      const KeyboardType pad = owner_->keyboardType();
+      if (Keyboard::refuses(pad, owner_->text(), typed)) {
+        owner_->refuseInput();
+        return;
+      }
+      // A key the pad types as another character (the decimal point's ",").
+      if (std::string entered = Keyboard::typedOn(pad, owner_->text(), typed); entered != typed) {
+        insert(QString::fromStdString(entered));
+        return;
+      }
     }
     QLineEdit::keyPressEvent(event);
   }
@@ -251,6 +275,7 @@ void TextField::userEdited(const std::string& newText) {
     edit_->setText(QString::fromStdString(text_));
     edit_->setCursorPosition(std::min<int>(cursor, static_cast<int>(edit_->text().size())));
     syncing_ = false;
+    refuseInput();
     return;
   }
   applyEdit(newText);
@@ -267,16 +292,22 @@ void TextField::applyEdit(const std::string& newText) {
 
 bool TextField::replaceText(TextRange range, const std::string& replacement) {
   if (!isEnabled()) return false;
-  if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return false;
+  if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) {
+    refuseInput();
+    return false;
+  }
   applyEdit(TextRange::replacing(text_, range, replacement));
   return true;
 }
 
 bool TextField::insertText(const std::string& text) {
   std::string typed = Keyboard::typedOn(keyboard_, text_, text);
+  if (typed.size() != text.size()) refuseInput();
   if (typed.empty() && !text.empty()) return false;
   return replaceText({TextRange::length16(text_), 0}, typed);
 }
+
+void TextField::refuseInput() { RefusalFlash::flash(*this); }
 
 bool TextField::deleteBackward() {
   std::size_t n = TextRange::length16(text_);
@@ -291,6 +322,41 @@ void TextField::pressReturn() {
   auto keep = weak_from_this().lock();
   if (auto d = delegate_.lock(); d && !d->textFieldShouldReturn(*this)) return;
   sendActions(ControlEvent::EditingDidEndOnExit);
+  if (!isFirstResponder()) return;  // the screen has moved on by itself
+  if (returnKey_ == ReturnKeyType::Next) {
+    if (auto next = nextFieldOfForm(); next && next->becomeFirstResponder()) return;
+  }
+  resignFirstResponder();
+}
+
+std::shared_ptr<TextField> TextField::nextFieldOfForm() const {
+  // The form is the screen the field is on (or, outside a screen, its window).
+  const View* form = this;
+  while (form->superview() && !form->viewController()) form = form->superview();
+  std::vector<std::shared_ptr<TextField>> fields;
+  std::vector<const View*> stack{form};
+  while (!stack.empty()) {
+    const View* v = stack.back();
+    stack.pop_back();
+    if (auto* f = dynamic_cast<const TextField*>(v); f && f != this && f->isEnabled() && f->isVisibleOnScreen()) {
+      fields.push_back(std::static_pointer_cast<TextField>(const_cast<TextField*>(f)->shared_from_this()));
+    }
+    for (const auto& sub : v->subviews()) stack.push_back(sub.get());
+  }
+  // Reading order: top to bottom, then left to right.
+  auto place = [](const View& v) { return v.convertPoint(v.bounds().origin, nullptr); };
+  const Point mine = place(*this);
+  std::shared_ptr<TextField> next;
+  Point best;
+  auto before = [](Point a, Point b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
+  for (auto& f : fields) {
+    const Point p = place(*f);
+    if (before(mine, p) && (!next || before(p, best))) {
+      next = f;
+      best = p;
+    }
+  }
+  return next;
 }
 
 bool TextField::clearText() {

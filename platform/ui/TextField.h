@@ -75,12 +75,17 @@ class TextField : public Control {
   bool resignFirstResponder() override;
 
   // Edits as a user makes them; each returns whether the text changed hands (the hook agreed).
-  // Typing keeps only what the keyboard type has keys for (nothing left: no edit).
+  // Typing keeps only what the keyboard type has keys for (nothing left: no edit); a refused key
+  // or a refused edit shows the refusal.
   bool insertText(const std::string& text);            // at the end, as typing does
   bool deleteBackward();                                // the last character
   bool replaceText(TextRange range, const std::string& replacement);  // a paste over a selection
-  // The return key: asks should-return, then sends EditingDidEndOnExit.
+  // The return key: asks should-return, then sends EditingDidEndOnExit; when the field still
+  // edits after that, editing moves to the form's next field (a Next key with a field below) or
+  // ends, as Return does in a desktop form.
   void pressReturn();
+  // Shows that a key or edit was refused (the text stays as it was).
+  void refuseInput();
   // The clear button: asks should-clear, then empties the field as an edit would.
   bool clearText();
 
@@ -96,6 +101,8 @@ class TextField : public Control {
   void applyEdit(const std::string& newText);
   void syncEditor();
   bool shows(TextFieldViewMode mode) const;
+  // The enabled field on screen that follows this one in reading order, on the same screen.
+  std::shared_ptr<TextField> nextFieldOfForm() const;
 
   LineEdit* edit_ = nullptr;
   std::string text_;

@@ -7,6 +7,7 @@
 #include "platform/ui/ViewWidget.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -795,6 +796,12 @@ void View::animateWithSpring(double duration, double delay, double, double, unsi
   animate(duration, delay, options, std::move(changes), std::move(completion));
 }
 
+double View::wheelNotch() {
+  // Lines of text as the app's lists set them.
+  constexpr double kLine = 20;
+  return std::max(1, QApplication::wheelScrollLines()) * kLine;
+}
+
 // ---- widget ----
 
 ViewWidget::ViewWidget(View* owner) : owner_(owner) {}
@@ -943,8 +950,11 @@ void ViewWidget::wheelEvent(QWheelEvent* event) {
     return;
   }
   auto keep = owner_->weak_from_this().lock();
-  QPointF d = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 8.0 * 2.0 : QPointF(event->pixelDelta());
-  if (owner_->wheelScrolled({d.x(), d.y()})) {
+  // A touchpad gives the distance itself; a mouse wheel gives notches of 120.
+  QPointF d = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * View::wheelNotch()
+                                           : QPointF(event->pixelDelta());
+  Point at = localPoint(event->position()) + owner_->boundsOrigin_;
+  if (owner_->wheelScrolled(at, {d.x(), d.y()})) {
     event->accept();
   } else {
     event->ignore();

@@ -144,6 +144,10 @@ class View : public std::enable_shared_from_this<View> {
   virtual void didMoveToSuperview() {}
   virtual void didMoveToWindow() {}
 
+  // How far one notch of the mouse wheel scrolls: as many lines as the desktop says (three unless
+  // set otherwise), as a desktop browser scrolls.
+  static double wheelNotch();
+
   // Runtime class name ("ui::Label", "RKPaoMaView").
   std::string className() const;
 
@@ -189,7 +193,9 @@ class View : public std::enable_shared_from_this<View> {
   virtual bool mousePressed(Point point) { return false; }
   virtual void mouseMoved(Point point) {}
   virtual void mouseReleased(Point point, bool inside) {}
-  virtual bool wheelScrolled(Point delta) { return false; }
+  // The wheel turned with the pointer at `point` by `delta` points (positive y: the wheel turned
+  // up, away from the user); one notch of a mouse wheel is wheelNotch() points.
+  virtual bool wheelScrolled(Point point, Point delta) { return false; }
   // Whether a press this view took goes on to a scroll view beneath once it moves (buttons in a
   // list); views that follow drags themselves keep them.
   virtual bool passesDragsOn() const { return false; }

@@ -1,6 +1,8 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
@@ -39,6 +41,7 @@ class Window::Gestures : public QObject {
     if (!w || w->window() != window_->widget()) return false;
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);
+      endEditingOutside(w);
       QPoint p = w->mapTo(window_->widget(), e->position().toPoint());
       edge_ = p.x() < 16;
       startX_ = p.x();
@@ -49,6 +52,26 @@ class Window::Gestures : public QObject {
       if (p.x() - startX_ > 80) swipe();
     }
     return false;
+  }
+
+  // A press anywhere but in the editing input ends its editing, as a click outside a field does
+  // on the desktop; the press then goes on to whatever lies there. A press on another input
+  // (which takes the editing over itself) or on the shown key pad leaves it editing.
+  void endEditingOutside(QWidget* pressed) {
+    View* responder = window_->firstResponderView();
+    if (!responder) return;
+    QWidget* editing = qt::widget(*responder);
+    if (pressed == editing || editing->isAncestorOf(pressed)) return;
+    View* target = nullptr;
+    for (QWidget* q = pressed; q && !target; q = q->parentWidget()) {
+      if (auto* vw = dynamic_cast<ViewWidget*>(q)) target = vw->owner();
+    }
+    if (!target) return;
+    for (View* v = target; v; v = v->superview()) {
+      if (v->canBecomeFirstResponder()) return;
+    }
+    if (auto pad = Keyboard::shownInputView(); pad && target->isDescendantOf(pad.get())) return;
+    responder->resignFirstResponder();
   }
 
   void swipe() {

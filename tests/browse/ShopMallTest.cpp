@@ -42,6 +42,16 @@ using ::testing::ElementsAre;
 
 class ShopMallTest : public testsupport::ScreenTest {
  protected:
+  // The first goods of the grid, opened and loaded.
+  RKGoodsDetailController* openFirstGoods() {
+    auto* mall = openMall();
+    if (!mall || !mall->consumeController()->collectionView()->tapItem(ui::IndexPath::forItem(0, 0))) return nullptr;
+    driver->settle();
+    auto* detail = dynamic_cast<RKGoodsDetailController*>(driver->topScreen());
+    if (!detail || !waitFor([&] { return detail->detailData() != nullptr; })) return nullptr;
+    driver->settle();
+    return detail;
+  }
   RKShopMallViewController* openMall() {
     EXPECT_TRUE(driver->tapTab("商城"));
     driver->settle();
@@ -212,14 +222,8 @@ TEST_F(ShopMallTest, TheLastRowOfEachTabsListIsWholeAndTakesAClickAboveTheTabBar
 }
 
 TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {
-  auto* mall = openMall();
-  ASSERT_NE(mall, nullptr);
-  ASSERT_TRUE(mall->consumeController()->collectionView()->tapItem(ui::IndexPath::forItem(0, 0)));
-  driver->settle();
-  auto* detail = dynamic_cast<RKGoodsDetailController*>(driver->topScreen());
+  auto* detail = openFirstGoods();
   ASSERT_NE(detail, nullptr);
-  ASSERT_TRUE(waitFor([&] { return detail->detailData() != nullptr; }));
-  driver->settle();
   auto request = service().requests("GET", "/v2/api/commodity/online/301");
   ASSERT_EQ(request.size(), 1u);
   EXPECT_EQ(request[0].queryValue("imageHeight"), "750");
@@ -238,6 +242,26 @@ TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {
   driver->settle();
   EXPECT_EQ(driver->navigationStack().size(), 3u);
   EXPECT_NE(driver->topScreen(), detail);
+}
+
+TEST_F(ShopMallTest, TheGoodsDetailsPhoneButtonAsksBeforeItDials) {
+  auto* detail = openFirstGoods();
+  ASSERT_NE(detail, nullptr);
+  const auto& shop = detail->detailData()->shop;
+  ASSERT_TRUE(shop && shop->phoneNo);
+  driver->scrollToBottom(*detail->tableView());
+  auto descp = std::dynamic_pointer_cast<RKGoodsDescpCell>(detail->tableView()->cellForRow({0, 2}));
+  ASSERT_TRUE(descp);
+  const size_t before = testsupport::ScreenDriver::dialledNumbers().size();
+  ASSERT_TRUE(driver->click(descp->phoneBtn()));
+  ASSERT_TRUE(driver->alert());
+  EXPECT_EQ(driver->alert()->title(), *shop->phoneNo);
+  ASSERT_TRUE(driver->answerAlert("取消"));
+  EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers().size(), before);
+  ASSERT_TRUE(driver->click(descp->phoneBtn()));
+  ASSERT_TRUE(driver->answerAlert("呼叫"));
+  ASSERT_EQ(testsupport::ScreenDriver::dialledNumbers().size(), before + 1);
+  EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers().back(), *shop->phoneNo);
 }
 
 TEST_F(ShopMallTest, GoodsDetailForTheMerchantsListHasNoButtonAndThreePicturesThatNeverTurn) {

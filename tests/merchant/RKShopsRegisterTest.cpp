@@ -579,6 +579,7 @@ TEST_F(RKShopsRegisterTest, OneSubmissionAtATimeAndStepTwoChecks) {
   const auto before = testsupport::ScreenDriver::dialledNumbers().size();
   ASSERT_TRUE(driver->click(stepTwo->hotLineBtn()));
   driver->settle();
+  ASSERT_TRUE(driver->answerAlert("呼叫"));
   const auto dialled = testsupport::ScreenDriver::dialledNumbers();
   ASSERT_EQ(dialled.size(), before + 1);
   EXPECT_EQ(dialled.back(), RKShopsRegisterNextStepController::kHotLineNumber);

@@ -196,6 +196,11 @@ TEST_F(GoodsOrderDetailTest, ThePhoneButtonCallsTheShop) {
   auto& screen = openDetail();
   const size_t before = testsupport::ScreenDriver::dialledNumbers().size();
   ASSERT_TRUE(driver->tap(cell<RKGoodsOrderDetailCell>(screen, 2, 0)->phoneBtn()));
+  // The dialler asks first, with the number.
+  ASSERT_TRUE(driver->alert());
+  EXPECT_EQ(driver->alert()->title(), "021-63210000");
+  EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers().size(), before);
+  ASSERT_TRUE(driver->answerAlert("呼叫"));
   ASSERT_EQ(testsupport::ScreenDriver::dialledNumbers().size(), before + 1);
   EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers().back(), "021-63210000");
   // A shop without a number that can be dialled gets none dialled.

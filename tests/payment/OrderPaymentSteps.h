@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devservice/LocalService.h"
 #include "payment/RKOrderPaymentEnd.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"

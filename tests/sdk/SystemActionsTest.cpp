@@ -50,13 +50,37 @@ TEST_F(SystemActionsTest, OnlyUrlsOfOpenableSchemesAreHandedOn) {
   EXPECT_TRUE(actions.dialledNumbers().empty());
 }
 
-TEST_F(SystemActionsTest, TelUrlsDialTheirNumber) {
+TEST_F(SystemActionsTest, TelUrlsCallTheirNumberOnceTheUserConfirms) {
   sdk::RecordingSystemActions actions;
+  ui::Window window;
+  window.makeKeyAndVisible();
+  testsupport::ScreenDriver driver(window);
   EXPECT_TRUE(actions.openURL("tel://4008000000"));
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->title(), "4008000000");
+  EXPECT_TRUE(actions.dialledNumbers().empty());  // not before the user's word
+  ASSERT_TRUE(driver.answerAlert("呼叫"));
   EXPECT_TRUE(actions.openURL("tel:13800000000"));
+  ASSERT_TRUE(driver.answerAlert("呼叫"));
+  // Neither an empty number nor a text that is no number is put to the user.
   EXPECT_FALSE(actions.openURL("tel://"));
+  EXPECT_FALSE(actions.openURL("tel:javascript:alert(1)"));
+  EXPECT_FALSE(driver.alert());
   EXPECT_EQ(actions.dialledNumbers(), (std::vector<std::string>{"4008000000", "13800000000"}));
   EXPECT_TRUE(actions.openedURLs().empty());
+}
+
+TEST_F(SystemActionsTest, OnlyPhoneNumbersAreCalled) {
+  struct Case {
+    const char* text;
+    bool number;
+  } cases[] = {{"021-12345678", true}, {"+86 (21) 1234 5678", true}, {"400", true}, {"", false},
+               {"--", false},          {"021;rm", false},            {"*#06#", false}, {"１２３", false}};
+  for (const Case& c : cases) EXPECT_EQ(sdk::SystemActions::isPhoneNumber(c.text), c.number) << c.text;
+  // Without a window there is nobody to ask: nothing is dialled.
+  sdk::RecordingSystemActions actions;
+  EXPECT_FALSE(actions.call("021-12345678"));
+  EXPECT_TRUE(actions.dialledNumbers().empty());
 }
 
 // A screen that dials its service line after the user confirms, and leaves the app from a button.
@@ -65,13 +89,7 @@ class ServiceLineScreen : public ui::ViewController {
   void viewDidLoad() override {
     auto call = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{20, 100, 200, 40});
     call->setTitle("客服电话");
-    call->addAction(ui::ControlEvent::TouchUpInside, [] {
-      auto alert = std::make_shared<ui::AlertView>("拨打电话", "400-800-0000", "取消", std::vector<std::string>{"拨打"},
-                                                   [](ui::AlertView&, int index) {
-                                                     if (index == 1) sdk::SystemActions::shared().dial("4008000000");
-                                                   });
-      alert->show();
-    });
+    call->addAction(ui::ControlEvent::TouchUpInside, [] { sdk::SystemActions::shared().call("4008000000"); });
     view()->addSubview(call);
     auto settings = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{20, 160, 200, 40});
     settings->setTitle("去设置");
@@ -97,7 +115,7 @@ TEST_F(SystemActionsTest, ScreensReachTheInstalledActions) {
   ASSERT_TRUE(driver.answerAlert("取消"));
   EXPECT_TRUE(services.systemActions->dialledNumbers().empty());
   ASSERT_TRUE(driver.tap("客服电话"));
-  ASSERT_TRUE(driver.answerAlert("拨打"));
+  ASSERT_TRUE(driver.answerAlert("呼叫"));
   EXPECT_EQ(driver.dialledNumbers(), std::vector<std::string>{"4008000000"});
 
   ASSERT_TRUE(driver.tap("去设置"));

@@ -155,12 +155,12 @@ TEST_F(GuideTest, AMouseDragsOrWheelsThroughThePagesToTheEnterButton) {
   EXPECT_EQ(guide->guideBg01()->alpha(), 0);
 
   // The ordinary vertical wheel turns a page a notch and rests on it.
-  ASSERT_TRUE(driver->wheel(guide->view(), {0, -30}));
+  ASSERT_TRUE(driver->wheelNotches(guide->view(), 1));
   driver->settle();
   EXPECT_EQ(page(), 2);
   EXPECT_EQ(scroller().contentOffset().x, 2 * W);
-  driver->wheel(guide->view(), {0, -30});
-  driver->wheel(guide->view(), {0, -30});  // past the last page: stays
+  driver->wheelNotches(guide->view(), 1);
+  driver->wheelNotches(guide->view(), 1);  // past the last page: stays
   clock().advance(2.5);
   EXPECT_EQ(page(), 3);
   EXPECT_EQ(scroller().contentOffset().x, 3 * W);

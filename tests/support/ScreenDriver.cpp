@@ -23,6 +23,7 @@
 #include "tests/support/VirtualClock.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QString>
 #include <QWheelEvent>
@@ -281,7 +282,8 @@ void sendMouseToWindow(ui::Window& window, QEvent::Type type, ui::Point at, Qt::
 
 }  // namespace
 
-std::optional<ui::Point> ScreenDriver::pointerTarget(const std::shared_ptr<ui::View>& view) {
+std::optional<ui::Point> ScreenDriver::pointerTarget(const std::shared_ptr<ui::View>& view,
+                                                    std::optional<ui::Point> at) {
   if (!view || !view->isVisibleOnScreen() || blockedByModal(*view)) return std::nullopt;
   // A person points at the screen once what moves has come to rest. Animations are drawn on the
   // real clock while the test's runs virtually, so the drawing is brought to its end first.
@@ -289,7 +291,52 @@ std::optional<ui::Point> ScreenDriver::pointerTarget(const std::shared_ptr<ui::V
   window_.layoutIfNeeded();
   if (!ui::qt::widget(window_)->windowHandle()) return std::nullopt;
   ui::Rect b = view->bounds();
-  return view->convertPoint({b.x() + b.width() / 2, b.y() + b.height() / 2}, nullptr);
+  return view->convertPoint(at.value_or(ui::Point{b.x() + b.width() / 2, b.y() + b.height() / 2}), nullptr);
+}
+
+bool ScreenDriver::click(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at) {
+  auto point = pointerTarget(view, at);
+  return point && clickAt(*point);
+}
+
+bool ScreenDriver::clickAt(ui::Point inWindow) {
+  if (!ui::qt::widget(window_)->windowHandle() || !window_.bounds().contains(inWindow)) return false;
+  // The pointer meets the screen as the clock has left it: fades that ended are gone from it.
+  ui::View::finishDrawnAnimations();
+  sendMouseToWindow(window_, QEvent::MouseButtonPress, inWindow, Qt::LeftButton, Qt::LeftButton);
+  sendMouseToWindow(window_, QEvent::MouseButtonRelease, inWindow, Qt::LeftButton, Qt::NoButton);
+  return true;
+}
+
+namespace {
+
+void sendKeyToWindow(ui::Window& window, int key, const QString& text) {
+  QWindow* handle = ui::qt::widget(window)->windowHandle();
+  if (!handle) return;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(handle, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(handle, &release);
+}
+
+}  // namespace
+
+void ScreenDriver::pressKeys(const std::string& text) {
+  const QString chars = QString::fromStdString(text);
+  for (QChar c : chars) {
+    // Latin keys carry the code of their upper-case character; others are told by their text.
+    const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : Qt::Key_unknown;
+    sendKeyToWindow(window_, key, QString(c));
+  }
+}
+
+void ScreenDriver::pressKey(Key key) {
+  switch (key) {
+    case Key::Return: sendKeyToWindow(window_, Qt::Key_Return, QStringLiteral("\r")); break;
+    case Key::Backspace: sendKeyToWindow(window_, Qt::Key_Backspace, QStringLiteral("\b")); break;
+    case Key::Tab: sendKeyToWindow(window_, Qt::Key_Tab, QStringLiteral("\t")); break;
+    case Key::Escape: sendKeyToWindow(window_, Qt::Key_Escape, QString(QChar(27))); break;
+  }
 }
 
 bool ScreenDriver::longPress(const std::shared_ptr<ui::View>& view, double seconds) {
@@ -298,15 +345,6 @@ bool ScreenDriver::longPress(const std::shared_ptr<ui::View>& view, double secon
   sendMouseToWindow(window_, QEvent::MouseButtonPress, *at, Qt::LeftButton, Qt::LeftButton);
   if (auto* clock = dynamic_cast<VirtualClock*>(&foundation::Scheduler::shared())) clock->advance(seconds);
   sendMouseToWindow(window_, QEvent::MouseButtonRelease, *at, Qt::LeftButton, Qt::NoButton);
-  return true;
-}
-
-bool ScreenDriver::click(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at) {
-  auto centre = pointerTarget(view);
-  if (!centre) return false;
-  const ui::Point point = at ? view->convertPoint(*at, nullptr) : *centre;
-  sendMouseToWindow(window_, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
-  sendMouseToWindow(window_, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
   return true;
 }
 
@@ -323,23 +361,36 @@ bool ScreenDriver::mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point of
   return true;
 }
 
-bool ScreenDriver::wheel(const std::shared_ptr<ui::View>& view, ui::Point delta) {
-  auto at = pointerTarget(view);
-  if (!at) return false;
+bool ScreenDriver::sendWheel(ui::Point inWindowPoint, ui::Point pixels, ui::Point angle) {
   // The widget under the pointer first, then its parents while they ignore it, as Qt passes on
   // the desktop's own wheel events (an event sent by a program would stop at the first widget).
   QWidget* top = ui::qt::widget(window_);
-  QPointF inWindow(at->x, at->y);
+  QPointF inWindow(inWindowPoint.x, inWindowPoint.y);
   QWidget* target = top->childAt(inWindow.toPoint());
   for (QWidget* w = target ? target : top; w; w = w == top ? nullptr : w->parentWidget()) {
     QPointF local = w->mapFrom(top, inWindow);
-    QWheelEvent event(local, w->mapToGlobal(local), QPoint(static_cast<int>(delta.x), static_cast<int>(delta.y)),
-                      QPoint(static_cast<int>(delta.x * 4), static_cast<int>(delta.y * 4)), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(local, w->mapToGlobal(local), QPoint(static_cast<int>(pixels.x), static_cast<int>(pixels.y)),
+                      QPoint(static_cast<int>(angle.x), static_cast<int>(angle.y)), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &event);
     if (event.isAccepted()) break;
   }
   return true;
+}
+
+bool ScreenDriver::wheel(const std::shared_ptr<ui::View>& view, ui::Point delta) {
+  auto at = pointerTarget(view);
+  if (!at) return false;
+  return sendWheel(*at, delta, {delta.x * 4, delta.y * 4});
+}
+
+bool ScreenDriver::wheelNotches(const std::shared_ptr<ui::View>& view, int notches, std::optional<ui::Point> at,
+                                bool sideways) {
+  auto point = pointerTarget(view, at);
+  if (!point) return false;
+  // A mouse wheel reports 120 per notch and no distance; turned down it reports negative values.
+  const double angle = -120.0 * notches;
+  return sendWheel(*point, {}, sideways ? ui::Point{angle, 0} : ui::Point{0, angle});
 }
 
 bool ScreenDriver::pickRow(ui::PickerView& picker, const std::string& title, int component) {

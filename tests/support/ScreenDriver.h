@@ -101,14 +101,27 @@ class ScreenDriver {
   // is there, as a desktop user's mouse would be.
   // A press held for `seconds` on the virtual clock, then released (a long press).
   bool longPress(const std::shared_ptr<ui::View>& view, double seconds = 1.0);
-  // A click: a press and its release at once, at the centre of the view (or `at`, in the view's
-  // own coordinates).
-  bool click(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at = std::nullopt);
   // A press, a move by `offset` in ten steps, and a release where the pointer ends.
   bool mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point offset);
   // The wheel turned over the view by `delta` points (negative y: the wheel turned down,
-  // towards the user, which shows what is below).
+  // towards the user, which shows what is below), as a touchpad reports it.
   bool wheel(const std::shared_ptr<ui::View>& view, ui::Point delta);
+  // A mouse wheel turned by whole notches (positive: down, towards the user; `sideways`: a tilt
+  // to the right), with the pointer at `at` in the view's coordinates (its centre when not given).
+  bool wheelNotches(const std::shared_ptr<ui::View>& view, int notches, std::optional<ui::Point> at = std::nullopt,
+                    bool sideways = false);
+  // A click (press and release in place) at the centre of a shown view, or at `at` in the
+  // view's coordinates.
+  bool click(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at = std::nullopt);
+  // A click at a point of the window, on whatever lies there.
+  bool clickAt(ui::Point inWindow);
+
+  // ---- keyboard ----
+  // Real key presses sent to the window, reaching whatever has the keyboard focus there: each
+  // character of `text` as its key.
+  void pressKeys(const std::string& text);
+  enum class Key { Return, Backspace, Tab, Escape };
+  void pressKey(Key key);
 
   // ---- pickers ----
   // The user turns a wheel to the row of that title and lets go (the delegate hears of it).
@@ -170,7 +183,9 @@ class ScreenDriver {
  private:
   bool blockedByModal(const ui::View& view);
   // Where the pointer goes for a view, in window coordinates; nothing for a view not on screen.
-  std::optional<ui::Point> pointerTarget(const std::shared_ptr<ui::View>& view);
+  std::optional<ui::Point> pointerTarget(const std::shared_ptr<ui::View>& view,
+                                        std::optional<ui::Point> at = std::nullopt);
+  bool sendWheel(ui::Point inWindow, ui::Point pixels, ui::Point angle);
   ui::Window& window_;
 };
 

@@ -220,9 +220,9 @@ TEST_F(PointerInputTest, TheWheelScrollsListsAndTurnsPagesOfPagers) {
     ui::Point delta;
     double page;
   };
-  // Wheel down or left: the next page; one notch turns one page, smaller steps add up to one.
-  const Step steps[] = {{{0, -30}, 1}, {{0, -10}, 1}, {{0, -10}, 1}, {{0, -10}, 2}, {{-30, 0}, 3},
-                        {{0, -30}, 3}, {{0, 30}, 2},  {{30, 0}, 1},   {{0, 90}, 0},   {{0, 30}, 0}};
+  // Wheel down or left: the next page; a notch's travel turns one page, smaller steps add up to one.
+  const Step steps[] = {{{0, -60}, 1}, {{0, -20}, 1}, {{0, -20}, 1}, {{0, -20}, 2}, {{-60, 0}, 3},
+                        {{0, -60}, 3}, {{0, 60}, 2},  {{60, 0}, 1},   {{0, 180}, 0},  {{0, 60}, 0}};
   for (const Step& s : steps) {
     driver->wheel(pager, s.delta);
     EXPECT_DOUBLE_EQ(pager->contentOffset().x, s.page * 375) << s.delta.x << "," << s.delta.y;
@@ -241,7 +241,7 @@ TEST_F(PointerInputTest, TheMouseWorksATableAsAFingerWould) {
   window->layoutIfNeeded();
   ASSERT_TRUE(driver->hasText("row 0"));
 
-  // Three notches down bring rows below into view.
+  // Three touchpad steps down bring rows below into view.
   for (int i = 0; i < 3; ++i) driver->wheel(table, {0, -30});
   EXPECT_DOUBLE_EQ(table->contentOffset().y, 90);
   EXPECT_TRUE(driver->hasText("row 11"));

@@ -1,0 +1,314 @@
+// Keys, clicks and the wheel as a desktop user gives them, through the window: key pads that
+// refuse keys visibly, Return and clicks outside that end editing, the wheel's speed and the
+// wheel of a picker column.
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/RefusalFlash.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/ScreenDriver.h"
+
+#include <gmock/gmock.h>
+
+namespace desktopinput {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Twenty rows that record which were chosen.
+class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  int numberOfSections(ui::TableView&) override { return 1; }
+  int numberOfRows(ui::TableView&, int) override { return 20; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, const ui::IndexPath& ip) override {
+    auto cell = t.dequeueReusableCell("row", ip);
+    cell->textLabel()->setText("row " + std::to_string(ip.row));
+    return cell;
+  }
+  std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override { return 44; }
+  void didSelectRow(ui::TableView&, const ui::IndexPath& ip) override { selected.push_back(ip.row); }
+  std::vector<int> selected;
+};
+
+class DesktopInputTest : public testsupport::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    window = std::make_unique<ui::Window>();
+    screen = std::make_shared<ui::ViewController>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    screen->view()->setBackgroundColor(ui::Color::whiteColor());
+    driver = std::make_unique<testsupport::ScreenDriver>(*window);
+  }
+  void TearDown() override {
+    window->endEditing(true);
+    driver.reset();
+    screen.reset();
+    window.reset();
+    AppTest::TearDown();
+  }
+  std::shared_ptr<ui::TextField> field(double y, const std::string& placeholder,
+                                       ui::KeyboardType type = ui::KeyboardType::Default) {
+    auto f = std::make_shared<ui::TextField>(ui::Rect(20, y, 300, 40));
+    f->setPlaceholder(placeholder);
+    f->setKeyboardType(type);
+    f->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    screen->view()->addSubview(f);
+    return f;
+  }
+  bool flashing(const ui::TextField& f) {
+    auto flash = ui::RefusalFlash::over(f);
+    return flash && flash->isVisibleOnScreen();
+  }
+
+  std::unique_ptr<ui::Window> window;
+  std::shared_ptr<ui::ViewController> screen;
+  std::unique_ptr<testsupport::ScreenDriver> driver;
+};
+
+TEST_F(DesktopInputTest, AKeyAPadLacksIsRefusedVisiblyAndLeavesTheFieldAsItWas) {
+  auto amount = field(100, "amount", ui::KeyboardType::NumberPad);
+  ASSERT_TRUE(driver->click(amount));
+  ASSERT_TRUE(amount->isEditing());
+  int changes = 0;
+  amount->addAction(ui::ControlEvent::EditingChanged, [&] { ++changes; });
+
+  driver->pressKeys("12");
+  EXPECT_EQ(amount->text(), "12");
+  EXPECT_FALSE(flashing(*amount));
+  driver->pressKeys(".");
+  EXPECT_EQ(amount->text(), "12");
+  EXPECT_EQ(changes, 2);
+  EXPECT_TRUE(flashing(*amount));
+  EXPECT_TRUE(driver->hasText("12"));
+  // The sign goes by itself; the next refused key shows it again.
+  clock().advance(ui::RefusalFlash::kSeconds);
+  EXPECT_FALSE(flashing(*amount));
+  driver->pressKeys("a");
+  EXPECT_TRUE(flashing(*amount));
+  driver->pressKeys("3");
+  EXPECT_EQ(amount->text(), "123");
+}
+
+TEST_F(DesktopInputTest, ADecimalPadTakesAPointAsDotOrCommaOnce) {
+  struct Case {
+    const char* keys;
+    const char* shown;
+    bool refused;
+  } cases[] = {
+      {"100.00", "100.00", false}, {"3,5", "3.5", false}, {",5", ".5", false},
+      {"1.2.3", "1.23", true},     {"1,2,3", "1.23", true}, {"4.5,6", "4.56", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto amount = field(100, "amount", ui::KeyboardType::DecimalPad);
+    ASSERT_TRUE(driver->click(amount));
+    driver->pressKeys(c.keys);
+    EXPECT_EQ(amount->text(), c.shown);
+    EXPECT_EQ(flashing(*amount), c.refused);
+    amount->removeFromSuperview();
+    clock().advance(ui::RefusalFlash::kSeconds);
+  }
+}
+
+TEST_F(DesktopInputTest, AnEditTheScreenRefusesIsShownAsRefusedToo) {
+  class NoDigits : public ui::TextFieldDelegate {
+   public:
+    bool shouldChangeCharactersInRange(ui::TextField&, ui::TextRange, const std::string& s) override {
+      return s.find_first_of("0123456789") == std::string::npos;
+    }
+  };
+  auto name = field(100, "name");
+  auto rule = std::make_shared<NoDigits>();
+  name->setDelegate(rule);
+  ASSERT_TRUE(driver->click(name));
+  driver->pressKeys("ab");
+  EXPECT_FALSE(flashing(*name));
+  driver->pressKeys("1");
+  EXPECT_EQ(name->text(), "ab");
+  EXPECT_TRUE(flashing(*name));
+}
+
+TEST_F(DesktopInputTest, ReturnEndsEditingOrMovesToTheFormsNextField) {
+  auto name = field(100, "name");
+  auto phone = field(160, "phone");
+  auto note = field(220, "note");
+  name->setReturnKeyType(ui::ReturnKeyType::Next);
+  phone->setReturnKeyType(ui::ReturnKeyType::Next);
+  std::vector<std::string> ended;
+  for (auto& f : {name, phone, note}) {
+    f->addAction(ui::ControlEvent::EditingDidEnd, [&ended, f = f.get()] { ended.push_back(f->placeholder()); });
+  }
+
+  ASSERT_TRUE(driver->click(name));
+  driver->pressKeys("Li");
+  driver->pressKey(testsupport::ScreenDriver::Key::Return);
+  EXPECT_FALSE(name->isEditing());
+  EXPECT_TRUE(phone->isEditing());
+  driver->pressKeys("138");
+  driver->pressKey(testsupport::ScreenDriver::Key::Return);
+  EXPECT_TRUE(note->isEditing());
+  // The last field's Return (and a Done key anywhere) ends editing.
+  driver->pressKeys("hi");
+  driver->pressKey(testsupport::ScreenDriver::Key::Return);
+  EXPECT_FALSE(note->isEditing());
+  EXPECT_EQ(window->firstResponderView(), nullptr);
+  EXPECT_EQ(name->text(), "Li");
+  EXPECT_EQ(phone->text(), "138");
+  EXPECT_EQ(note->text(), "hi");
+  EXPECT_THAT(ended, ElementsAre("name", "phone", "note"));
+}
+
+TEST_F(DesktopInputTest, AScreenThatDeclinesReturnKeepsEditing) {
+  class KeepsEditing : public ui::TextFieldDelegate {
+   public:
+    bool textFieldShouldReturn(ui::TextField&) override { return false; }
+  };
+  auto search = field(100, "search");
+  auto keeps = std::make_shared<KeepsEditing>();
+  search->setDelegate(keeps);
+  ASSERT_TRUE(driver->click(search));
+  driver->pressKey(testsupport::ScreenDriver::Key::Return);
+  EXPECT_TRUE(search->isEditing());
+}
+
+TEST_F(DesktopInputTest, AClickOutsideTheFieldEndsEditingAndStillActs) {
+  auto name = field(20, "name");
+  auto other = field(70, "other");
+  auto label = std::make_shared<ui::Label>(ui::Rect(20, 120, 300, 30));
+  label->setText("a plain label");
+  screen->view()->addSubview(label);
+  int pressed = 0;
+  auto button = std::make_shared<ui::Button>(ui::ButtonType::System, ui::Rect(20, 160, 120, 40));
+  button->setTitle("ok");
+  button->addAction(ui::ControlEvent::TouchUpInside, [&] { ++pressed; });
+  screen->view()->addSubview(button);
+  auto rows = std::make_shared<Rows>();
+  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 220, 375, 300), ui::TableViewStyle::Plain);
+  table->setDataSource(rows);
+  table->setDelegate(rows);
+  screen->view()->addSubview(table);
+  table->reloadData();
+
+  // A click in the field itself, or in another field, keeps the editing going there.
+  ASSERT_TRUE(driver->click(name));
+  ASSERT_TRUE(driver->click(name, ui::Point{290, 20}));
+  EXPECT_TRUE(name->isEditing());
+  ASSERT_TRUE(driver->click(other));
+  EXPECT_TRUE(other->isEditing());
+  EXPECT_FALSE(name->isEditing());
+
+  struct Case {
+    const char* what;
+    std::shared_ptr<ui::View> target;
+  } cases[] = {{"label", label}, {"button", button}, {"row", driver->findByText("row 1")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(driver->click(name));
+    ASSERT_TRUE(name->isEditing());
+    ASSERT_TRUE(driver->click(c.target));
+    EXPECT_FALSE(name->isEditing());
+    EXPECT_EQ(window->firstResponderView(), nullptr);
+  }
+  // The click went on to what was clicked.
+  EXPECT_EQ(pressed, 1);
+  EXPECT_THAT(rows->selected, ElementsAre(1));
+}
+
+TEST_F(DesktopInputTest, AClickOnTheFieldsKeyPadKeepsItEditing) {
+  auto code = field(100, "code", ui::KeyboardType::NumberPad);
+  auto pad = std::make_shared<ui::View>(ui::Rect(0, 0, 0, 120));
+  pad->setBackgroundColor(ui::Color::whiteColor());
+  auto seven = std::make_shared<ui::Button>(ui::ButtonType::System, ui::Rect(20, 20, 60, 60));
+  seven->setTitle("7");
+  seven->addAction(ui::ControlEvent::TouchUpInside, [code] { code->insertText("7"); });
+  pad->addSubview(seven);
+  code->setInputView(pad);
+  ASSERT_TRUE(driver->click(code));
+  ASSERT_TRUE(driver->click(seven));
+  ASSERT_TRUE(driver->click(seven));
+  EXPECT_TRUE(code->isEditing());
+  EXPECT_EQ(code->text(), "77");
+}
+
+// A scroll view that reports its offset, with content of `height`.
+std::shared_ptr<ui::ScrollView> scroller(ui::View& parent, const ui::Rect& frame, ui::Size content, bool paging) {
+  auto view = std::make_shared<ui::ScrollView>(frame);
+  view->setContentSize(content);
+  view->setPagingEnabled(paging);
+  auto page = std::make_shared<ui::View>(ui::Rect({}, content));
+  page->setBackgroundColor(ui::Color::white(0.9));
+  view->addSubview(page);
+  parent.addSubview(view);
+  return view;
+}
+
+TEST_F(DesktopInputTest, ANotchScrollsThreeLinesAndTurnsAPagerByOnePage) {
+  auto list = scroller(*screen->view(), {0, 0, 375, 300}, {375, 3000}, false);
+  const double notch = ui::View::wheelNotch();
+  EXPECT_DOUBLE_EQ(notch, 60);  // three lines of 20 points
+  ASSERT_TRUE(driver->wheelNotches(list, 1));
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, notch);
+  driver->wheelNotches(list, 4);
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 5 * notch);
+  driver->wheelNotches(list, -2);
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 3 * notch);
+  // Ten rows of 300 points take fifty notches, not a hundred.
+  for (int i = 0; i < 100 && list->contentOffset().y < list->maximumContentOffset().y; ++i) {
+    driver->wheelNotches(list, 1);
+  }
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, list->maximumContentOffset().y);
+
+  auto pager = scroller(*screen->view(), {0, 320, 375, 300}, {4 * 375, 300}, true);
+  struct Step {
+    int notches;
+    bool sideways;
+    double page;
+  } steps[] = {{1, false, 1}, {1, false, 2}, {-1, false, 1}, {1, true, 2}, {1, false, 3}, {1, false, 3}, {-1, false, 2}, {-1, true, 1}, {-1, false, 0}};
+  for (const Step& s : steps) {
+    driver->wheelNotches(pager, s.notches, std::nullopt, s.sideways);
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, s.page * 375) << s.notches << (s.sideways ? " sideways" : "");
+  }
+  // A touchpad's small steps add up to a notch before a page turns.
+  driver->wheel(pager, {0, -notch / 3});
+  driver->wheel(pager, {0, -notch / 3});
+  EXPECT_DOUBLE_EQ(pager->contentOffset().x, 0);
+  driver->wheel(pager, {0, -notch / 3});
+  EXPECT_DOUBLE_EQ(pager->contentOffset().x, 375);
+}
+
+TEST_F(DesktopInputTest, TheWheelTurnsThePickerColumnUnderThePointer) {
+  auto picker = std::make_shared<ui::DatePicker>(ui::Rect(0, 400, 375, 216));
+  screen->view()->addSubview(picker);
+  picker->setDate(1465990000);  // mid-June 2016
+  std::vector<double> picked;
+  picker->addAction(ui::ControlEvent::ValueChanged, [&] { picked.push_back(picker->date()); });
+  auto& wheels = *picker->wheels();
+  auto titles = [&] {
+    std::vector<std::string> out;
+    for (int c = 0; c < 3; ++c) out.push_back(wheels.titleForRow(wheels.selectedRowInComponent(c), c));
+    return out;
+  };
+  ASSERT_THAT(titles(), ElementsAre("2016年", "6月", "15日"));
+  const auto view = picker->wheels();
+  const double middle = view->bounds().height() / 2;
+  // Year, month and day columns take 40, 30 and 30 per cent of the width.
+  ASSERT_TRUE(driver->wheelNotches(view, 1, ui::Point{375 * 0.55, middle}));
+  EXPECT_THAT(titles(), ElementsAre("2016年", "7月", "15日"));
+  driver->wheelNotches(view, 2, ui::Point{375 * 0.85, middle});
+  EXPECT_THAT(titles(), ElementsAre("2016年", "7月", "17日"));
+  driver->wheelNotches(view, -1, ui::Point{375 * 0.2, middle});
+  EXPECT_THAT(titles(), ElementsAre("2015年", "7月", "17日"));
+  EXPECT_EQ(picked.size(), 3u);
+}
+
+}  // namespace
+}  // namespace desktopinput
