@@ -219,7 +219,11 @@ class DemoUserOrders {
       for (const auto& kept : kept.at("made")) {
         DemoUserOrder order;
         order.row = kept.at("row");
-        if (!order.row.is_object() || order.row.at("id").get<std::string>().empty()) throw std::invalid_argument("row");
+        // Every field of a row is a text, as the list sends it.
+        for (const auto& [key, value] : order.row.items()) {
+          if (!value.is_string()) throw std::invalid_argument(key);
+        }
+        if (order.row.at("id").get<std::string>().empty()) throw std::invalid_argument("row");
         order.privileges = kept.at("privileges");
         order.cancelled = kept.at("cancelled").get<bool>();
         order.viaBill = true;

@@ -152,6 +152,8 @@ TEST_F(DemoKeptTest, ADamagedStateFileCostsOnlyItsOwnState) {
   std::ofstream(kept("goods-orders"), std::ios::trunc) << "[]";
   std::ofstream(kept("bills"), std::ios::trunc) << R"({"orders": {"9002": {"status": 5}}})";
   std::ofstream(kept("store-edits"), std::ios::trunc) << R"({"203": {"pullOnAdvertisingNum": 9}})";
+  std::ofstream(kept("user-orders"), std::ios::trunc)
+      << R"({"made": [{"row": {"id": "1", "createTime": 5}, "privileges": [], "cancelled": false}], "cancelled": []})";
 
   restart();
 
@@ -161,6 +163,7 @@ TEST_F(DemoKeptTest, ADamagedStateFileCostsOnlyItsOwnState) {
   EXPECT_EQ(data("/v2/api/userProductTradeOrder?pageNumber=1")["content"].size(), 8u);
   EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["status"], "0");
   EXPECT_EQ(shop("203")["pullOnAdvertisingNum"], "150");
+  EXPECT_EQ(items("/v2/api/usertrade/order?pageNumber=1", "content").size(), 6u);
   EXPECT_TRUE(std::filesystem::exists(kept("ad-detail").string() + ".damaged"));
   // The areas work on and keep again.
   EXPECT_EQ(postForm("/v2/api/advertising/favorited?advertisingId=1104", "")["status"], 1);
