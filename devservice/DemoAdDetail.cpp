@@ -1,10 +1,17 @@
 // The demo's ads as the ad detail screen sees them, with what the demo user did since: answered
-// questions (a right answer earns the ad's sum once), liked ads, followed shops and go-to-shop
-// orders. The ads come from resources/demo/addetail.json; their pictures are served here too.
+// questions (a right answer earns the ad's sum once, into the demo user's purse), liked ads,
+// followed shops and go-to-shop orders, kept in the data directory. The ads come from
+// resources/demo/addetail.json; every other ad a demo list shows (the home feed, a shop's ads,
+// the viewing history) gets a detail made from its list record, with a question about its offer.
+// The lists, the liked ads, the shops and the followed shops answer from the same state, so a
+// list and a detail agree; the pictures are served here too.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -12,20 +19,29 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace devservice {
 
 namespace {
 
+// Where the demo phone stands (resources/config.demo.json): shops made for list ads lie their
+// list distance away from it.
+constexpr double kDemoAdPhoneLatitude = 31.2324;
+constexpr double kDemoAdPhoneLongitude = 121.4747;
+
 struct DemoAdDetailState {
   std::mutex mutex;
-  std::map<std::string, Json> ads;
+  std::map<std::string, Json> ads;          // id -> the detail record
+  std::map<std::string, Json> listRecords;  // id -> the record a list shows
+  std::map<std::string, Json> shops;        // id -> the shop record of the shop detail
+  std::set<std::string> likedAtFirst, followedAtFirst;
   std::set<std::string> answered;
-  std::set<std::string> liked;
+  std::vector<std::string> liked;  // newest first
   std::set<std::string> followedShops;
   std::map<std::string, std::string> orders;
   long long nextOrder = 9101;
-  long long earned = 0;
+  DemoKept kept{"ad-detail"};
 };
 
 bool demoAdFlag(const Json& ad, const char* key) {
@@ -33,10 +49,53 @@ bool demoAdFlag(const Json& ad, const char* key) {
          ad[key].get<std::string>() != "0";
 }
 
-std::string demoAdShopId(const Json& ad) {
-  return ad.contains("shop") && ad["shop"].contains("id") && ad["shop"]["id"].is_string()
-             ? ad["shop"]["id"].get<std::string>()
-             : std::string();
+std::string demoAdText(const Json& record, const char* key, const std::string& fallback = "") {
+  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : fallback;
+}
+
+std::string demoAdShopId(const Json& ad) { return ad.contains("shop") ? demoAdText(ad["shop"], "id") : std::string(); }
+
+bool demoAdIsLiked(const DemoAdDetailState& state, const std::string& id) {
+  return std::find(state.liked.begin(), state.liked.end(), id) != state.liked.end();
+}
+
+// A count text moved by one when the user's choice differs from the one the count was made with.
+std::string demoAdCount(const std::string& count, bool atFirst, bool now) {
+  long long value = std::atoll(count.c_str());
+  if (atFirst != now) value += now ? 1 : -1;
+  return std::to_string(std::max(0LL, value));
+}
+
+std::string demoAdHostURL(const std::string& host, const std::string& path) {
+  return path.rfind('/', 0) == 0 ? "http://" + host + path : path;
+}
+
+// The shop as it stands: followed or not, its followers and ads counted from the state.
+Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId) {
+  auto found = state.shops.find(shopId);
+  if (found == state.shops.end()) return Json();
+  Json shop = found->second;
+  const bool followed = state.followedShops.count(shopId) > 0;
+  shop["favorited"] = followed ? "1" : "0";
+  shop["favoritedNum"] = demoAdCount(demoAdText(shop, "favoritedNum", "0"), state.followedAtFirst.count(shopId) > 0, followed);
+  long long count = 0;
+  for (const auto& [id, ad] : state.ads) count += demoAdShopId(ad) == shopId ? 1 : 0;
+  shop["advertisingCount"] = std::to_string(count);
+  return shop;
+}
+
+// What a list record of the ad shows of the user's doings: answered, liked and the like count.
+void demoAdOverlay(const DemoAdDetailState& state, Json& record) {
+  const std::string id = demoAdText(record, "id");
+  auto ad = state.ads.find(id);
+  if (ad == state.ads.end()) return;
+  const bool liked = demoAdIsLiked(state, id);
+  record["favoritedNum"] = demoAdCount(demoAdText(ad->second, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, liked);
+  record["interested"] = state.answered.count(id) ? "1" : "0";
+  record["favorited"] = liked ? "1" : "0";
+  for (const char* key : {"distance", "distanceText", "visitedNum", "title"}) {
+    if (ad->second.contains(key)) record[key] = ad->second[key];
+  }
 }
 
 // The ad as the service reports it now; picture paths become addresses on this service.
@@ -46,19 +105,19 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
     it = it.key().rfind('_', 0) == 0 ? ad.erase(it) : std::next(it);
   }
   for (const char* key : {"image", "thumbnail"}) {
-    if (ad.contains(key) && ad[key].is_string() && ad[key].get<std::string>().rfind("/", 0) == 0) {
-      ad[key] = "http://" + host + ad[key].get<std::string>();
+    if (ad.contains(key) && ad[key].is_string()) ad[key] = demoAdHostURL(host, ad[key].get<std::string>());
+  }
+  const bool liked = demoAdIsLiked(state, id);
+  ad["favorited"] = liked ? "1" : "0";
+  ad["favoritedNum"] = demoAdCount(demoAdText(ad, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, liked);
+  ad["interested"] = state.answered.count(id) ? "1" : "0";
+  const std::string shopId = demoAdShopId(ad);
+  ad["favoritedShop"] = state.followedShops.count(shopId) ? "1" : "0";
+  if (Json shop = demoAdShopNow(state, shopId); shop.is_object()) {
+    for (const char* key : {"favoritedNum", "advertisingCount", "address", "phoneNo", "latitude", "longitude"}) {
+      ad["shop"][key] = shop[key];
     }
   }
-  const bool likedAtFirst = demoAdFlag(state.ads[id], "favorited");
-  const bool liked = state.liked.count(id) > 0;
-  ad["favorited"] = liked ? "1" : "0";
-  if (liked != likedAtFirst && ad.contains("favoritedNum") && ad["favoritedNum"].is_string()) {
-    const long long count = std::stoll(ad["favoritedNum"].get<std::string>()) + (liked ? 1 : -1);
-    ad["favoritedNum"] = std::to_string(count < 0 ? 0 : count);
-  }
-  ad["interested"] = state.answered.count(id) ? "1" : "0";
-  ad["favoritedShop"] = state.followedShops.count(demoAdShopId(ad)) ? "1" : "0";
   if (auto order = state.orders.find(id); order != state.orders.end()) ad["relatedOrderId"] = order->second;
   return ad;
 }
@@ -73,21 +132,215 @@ bool isDemoPictureName(const std::string& name) {
 
 Reply demoFailure(const std::string& message) { return Reply::envelope(nullptr, 0, message); }
 
+Json demoAdReadDocument(const std::string& name) {
+  std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / name);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto document = foundation::parseJson(text.str());
+  return document && document->is_object() ? *document : Json::object();
+}
+
+// A shop for list ads whose shop the demo does not describe: named after the ad, its list
+// distance away from the phone.
+Json demoAdMadeShop(const std::string& shopId, const Json& record) {
+  const long long n = std::atoll(shopId.c_str());
+  const double metres = std::max(50.0, std::atof(demoAdText(record, "distance", "500").c_str()));
+  const double angle = static_cast<double>((n * 47) % 360) * M_PI / 180.0;
+  const double latitude = kDemoAdPhoneLatitude + metres * std::cos(angle) / 111320.0;
+  const double longitude =
+      kDemoAdPhoneLongitude + metres * std::sin(angle) / (111320.0 * std::cos(kDemoAdPhoneLatitude * M_PI / 180.0));
+  static const char* const kStreets[] = {"南京东路", "九江路", "汉口路", "福州路", "广东路", "河南中路", "四川中路"};
+  char position[32];
+  Json shop{{"id", shopId},
+            {"name", demoAdText(record, "shopName")},
+            {"logo", ""},
+            {"phoneNo", "021-6" + std::to_string(3200000 + n % 1000000)},
+            {"address", std::string("黄浦区") + kStreets[n % 7] + std::to_string(10 + n % 190) + "号"},
+            {"industryId", demoAdText(record, "parentIndustryId")},
+            {"lastAuditAdTime", "1718000000000"},
+            {"favoritedNum", std::to_string(2 + n % 20)}};
+  std::snprintf(position, sizeof position, "%.4f", latitude);
+  shop["latitude"] = position;
+  std::snprintf(position, sizeof position, "%.4f", longitude);
+  shop["longitude"] = position;
+  return shop;
+}
+
+// The detail of a list ad: its record, a question about its offer (the title's words after the
+// shop's name) and the privilege that offer is.
+Json demoAdMadeDetail(const std::string& id, const Json& record, const Json& shop) {
+  const std::string title = demoAdText(record, "title");
+  const std::string shopName = demoAdText(record, "shopName", demoAdText(shop, "name"));
+  const auto space = title.find(' ');
+  const std::string offer = space == std::string::npos ? title : title.substr(space + 1);
+  std::vector<std::string> options = {"全场一折", "买一送三", "免费试吃一周"};
+  const long long answer = std::atoll(id.c_str()) % 4;
+  options.insert(options.begin() + answer, offer);
+  Json ad = record;
+  ad["type"] = demoAdText(record, "type", "0");
+  ad["thumbnail"] = demoAdText(record, "image");
+  ad["questionTitle"] = shopName + "这次的优惠是什么？";
+  for (int i = 0; i < 4; ++i) ad["questionOption" + std::to_string(i + 1)] = options[static_cast<std::size_t>(i)];
+  ad["questionAnswer"] = answer + 1;
+  ad["_answerIncome"] = 5 + std::atoll(id.c_str()) % 3 * 5;
+  ad["promotionStartDate"] = "1717171200000";
+  ad["promotionEndDate"] = demoAdText(record, "expired") == "1" ? "1767139200000" : "1830268800000";
+  ad["favorited"] = "0";
+  ad["favoritedShop"] = "0";
+  ad["interested"] = "0";
+  ad["shareUrl"] = "http://www.orvalo.cn/share/ad/" + id;
+  ad["canPlaceOrder"] = "1";
+  ad["shop"] = shop;
+  ad["privilege"] = Json{{"id", "7" + id}, {"privilegeName", "专享"}, {"preferentialPolicy", offer},
+                         {"expirationDescp", "2027-12-31前有效"}};
+  return ad;
+}
+
+void demoAdSave(const DemoAdDetailState& state) {
+  Json orders = Json::object();
+  for (const auto& [ad, order] : state.orders) orders[ad] = order;
+  state.kept.save(Json{{"answered", state.answered}, {"liked", state.liked}, {"followedShops", state.followedShops},
+                       {"orders", orders}, {"nextOrder", state.nextOrder}});
+}
+
+void demoAdRestore(DemoAdDetailState& state) {
+  state.kept.restore([&state](const Json& kept) {
+    auto ids = [](const Json& list) {
+      std::vector<std::string> out;
+      for (const auto& id : list) out.push_back(id.get<std::string>());
+      return out;
+    };
+    const auto answered = ids(kept.at("answered"));
+    const auto liked = ids(kept.at("liked"));
+    const auto followed = ids(kept.at("followedShops"));
+    std::map<std::string, std::string> orders;
+    for (const auto& [ad, order] : kept.at("orders").items()) orders[ad] = order.get<std::string>();
+    const long long next = kept.at("nextOrder").get<long long>();
+    state.answered = {answered.begin(), answered.end()};
+    state.liked = liked;
+    state.followedShops = {followed.begin(), followed.end()};
+    state.orders = std::move(orders);
+    state.nextOrder = next;
+  });
+}
+
+// Builds the ads, their shops and what the demo user did at first, then what was kept.
+void demoAdLoad(DemoAdDetailState& state) {
+  const Json details = demoAdReadDocument("addetail.json").value("_ads", Json::object());
+  for (auto it = details.begin(); it != details.end(); ++it) {
+    if (it.value().is_object()) state.ads[it.key()] = it.value();
+  }
+  // The shop records of the shop detail, where the demo has them, made to agree with the ads.
+  const Json calls = demoAdReadDocument("calls7.json");
+  for (const auto& [id, ad] : state.ads) {
+    const Json shop = ad.value("shop", Json::object());
+    const std::string shopId = demoAdText(shop, "id");
+    if (shopId.empty()) continue;
+    Json record = Json::object();
+    if (Json reply = calls.value("GET /v2/api/shops/" + shopId, Json::object()); reply.is_object()) {
+      const Json data = reply.value("body", Json::object()).value("data", Json::object());
+      if (data.is_object()) record = data;
+      if (demoAdFlag(record, "favorited")) state.followedAtFirst.insert(shopId);
+    }
+    // The shop detail keeps its own name (an ad may name a branch); the rest is the ad's.
+    for (const char* key : {"id", "logo", "phoneNo", "address", "latitude", "longitude", "industryId",
+                            "lastAuditAdTime", "favoritedNum"}) {
+      if (shop.contains(key)) record[key] = shop[key];
+    }
+    if (!record.contains("name")) record["name"] = shop.value("name", Json(""));
+    state.shops[shopId] = record;
+  }
+  const Json followedList =
+      calls.value("GET /v2/api/shops/favorited", Json::object()).value("body", Json::object()).value("data", Json::object());
+  for (const auto& shop : followedList.value("content", Json::array())) state.followedAtFirst.insert(demoAdText(shop, "id"));
+
+  // Every ad a list shows: the liked ones, each shop's, the viewing history's and the feed's (a
+  // list record of the liked ads or a shop's ads is the one those lists show).
+  const Json home = demoAdReadDocument("home.json");
+  const Json collect = demoAdReadDocument("collect.json");
+  std::vector<std::pair<std::string, Json>> listed;  // (shop id when the list says it, record)
+  for (const auto& record : collect.value("_favorited", Json::array())) listed.emplace_back("", record);
+  const Json shopAds = collect.value("_shopAds", Json::object());
+  for (const auto& [shopId, records] : shopAds.items()) {
+    for (const auto& record : records) listed.emplace_back(shopId, record);
+  }
+  for (const auto& record : collect.value("_viewed", Json::array())) listed.emplace_back("", record);
+  for (const auto& page : home.value("_feedPages", Json::array())) {
+    for (const auto& record : page) listed.emplace_back("", record);
+  }
+  for (const auto& [listShop, record] : listed) {
+    const std::string id = demoAdText(record, "id");
+    if (id.empty() || !record.is_object()) continue;
+    state.listRecords.emplace(id, record);
+    if (state.ads.count(id)) continue;
+    std::string shopId = listShop;
+    const std::string shopName = demoAdText(record, "shopName");
+    for (const auto& [known, shop] : state.shops) {
+      if (shopId.empty() && !shopName.empty() && demoAdText(shop, "name").rfind(shopName, 0) == 0) shopId = known;
+    }
+    if (shopId.empty()) shopId = "6" + id;
+    if (!state.shops.count(shopId)) state.shops[shopId] = demoAdMadeShop(shopId, record);
+    state.ads[id] = demoAdMadeDetail(id, record, state.shops[shopId]);
+  }
+  for (const auto& [id, ad] : state.ads) {
+    if (demoAdFlag(ad, "interested")) state.answered.insert(id);
+    if (demoAdFlag(ad, "favoritedShop")) state.followedAtFirst.insert(demoAdShopId(ad));
+  }
+  // The liked list at first: the history's liked ads and the ads marked liked.
+  for (const auto& record : collect.value("_favorited", Json::array())) {
+    const std::string id = demoAdText(record, "id");
+    if (state.ads.count(id) && !demoAdIsLiked(state, id)) state.liked.push_back(id);
+  }
+  for (const auto& [id, ad] : state.ads) {
+    if (demoAdFlag(ad, "favorited") && !demoAdIsLiked(state, id)) state.liked.push_back(id);
+  }
+  // Counts in the records are the counts with the first choices.
+  state.likedAtFirst = {state.liked.begin(), state.liked.end()};
+  state.followedShops = state.followedAtFirst;
+  state.followedShops.erase("");
+  demoAdRestore(state);
+}
+
+// Page `pageNumber` (ten a page) of records, pictures addressed on the asked host.
+Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records) {
+  const long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
+  Json content = Json::array();
+  if (page < 1) return content;
+  const std::string host = request.header("Host").value_or("127.0.0.1");
+  for (std::size_t i = static_cast<std::size_t>(page - 1) * 10; i < records.size() && content.size() < 10; ++i) {
+    Json record = records[i];
+    for (const char* key : {"image", "logo"}) {
+      if (record.contains(key) && record[key].is_string()) record[key] = demoAdHostURL(host, record[key].get<std::string>());
+    }
+    content.push_back(record);
+  }
+  return content;
+}
+
+// Wraps a list route so that its records show the user's doings.
+void demoAdOverlayRoute(LocalService& service, const std::shared_ptr<DemoAdDetailState>& state, const std::string& path) {
+  auto inner = service.handlerFor("GET", path);
+  if (!inner) return;
+  service.route("GET", path, [state, inner](const RecordedRequest& request) {
+    Reply reply = inner(request);
+    auto body = foundation::parseJson(reply.body);
+    if (!body || !body->is_object() || !(*body)["data"].is_object() || !(*body)["data"]["content"].is_array()) return reply;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      for (auto& record : (*body)["data"]["content"]) demoAdOverlay(*state, record);
+    }
+    reply.body = body->dump();
+    return reply;
+  });
+}
+
 }  // namespace
 
 void installDemoAdDetail(LocalService& service) {
   auto state = std::make_shared<DemoAdDetailState>();
-  std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / "addetail.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto document = foundation::parseJson(text.str());
-  if (!document || !document->contains("_ads") || !(*document)["_ads"].is_object()) return;
-  for (auto it = (*document)["_ads"].begin(); it != (*document)["_ads"].end(); ++it) {
-    state->ads[it.key()] = it.value();
-    if (demoAdFlag(it.value(), "interested")) state->answered.insert(it.key());
-    if (demoAdFlag(it.value(), "favorited")) state->liked.insert(it.key());
-    if (demoAdFlag(it.value(), "favoritedShop")) state->followedShops.insert(demoAdShopId(it.value()));
-  }
+  auto purse = demoPurse(service);
+  demoAdLoad(*state);
+  if (state->ads.empty()) return;
 
   for (const auto& [id, ad] : state->ads) {
     service.route("GET", "/v2/api/advertising/" + id, [state, id = id](const RecordedRequest& request) {
@@ -95,6 +348,49 @@ void installDemoAdDetail(LocalService& service) {
       return Reply::envelope(demoAdNow(*state, id, request.header("Host").value_or("127.0.0.1")));
     });
   }
+  for (const auto& [id, shop] : state->shops) {
+    service.route("GET", "/v2/api/shops/" + id, [state, id = id](const RecordedRequest&) {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      return Reply::envelope(demoAdShopNow(*state, id));
+    });
+  }
+
+  // The lists that show ads: the feed and the viewing history, as their own routes answer them.
+  demoAdOverlayRoute(service, state, "/v2/api/advertising/");
+  demoAdOverlayRoute(service, state, "/v2/api/advertising/viewed");
+
+  service.route("GET", "/v2/api/advertising/favorited", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<Json> records;
+    for (const auto& id : state->liked) {
+      auto found = state->listRecords.find(id);
+      Json record = found != state->listRecords.end() ? found->second : state->ads[id];
+      demoAdOverlay(*state, record);
+      records.push_back(record);
+    }
+    return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
+  });
+  service.route("GET", "/v2/api/advertising/selected_shop", [state](const RecordedRequest& request) {
+    const std::string shopId = request.queryValue("shopId").value_or("");
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<Json> records;
+    for (const auto& [id, ad] : state->ads) {
+      if (shopId.empty() || demoAdShopId(ad) != shopId) continue;
+      auto found = state->listRecords.find(id);
+      Json record = found != state->listRecords.end() ? found->second : ad;
+      demoAdOverlay(*state, record);
+      records.push_back(record);
+    }
+    return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
+  });
+  service.route("GET", "/v2/api/shops/favorited", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<Json> records;
+    for (const auto& id : state->followedShops) {
+      if (Json shop = demoAdShopNow(*state, id); shop.is_object()) records.push_back(shop);
+    }
+    return Reply::envelope({{"content", demoAdPage(request, records)}});
+  });
 
   service.route("GET", "/demo/addetail/*", [](const RecordedRequest& request) {
     const std::string name = request.path.substr(request.path.rfind('/') + 1);
@@ -106,7 +402,7 @@ void installDemoAdDetail(LocalService& service) {
     return Reply::text(bytes.str(), "image/png");
   });
 
-  service.route("POST", "/v2/api/advertising/interested", [state](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/advertising/interested", [state, purse](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const std::string id = request.queryValue("advertisingId").value_or("");
     auto ad = state->ads.find(id);
@@ -118,8 +414,14 @@ void installDemoAdDetail(LocalService& service) {
       return demoFailure("答案错误");
     }
     state->answered.insert(id);
+    demoAdSave(*state);
     const long long income = ad->second.value("_answerIncome", 0LL);
-    state->earned += income;
+    if (income > 0) {
+      std::lock_guard<std::mutex> purseLock(purse->mutex);
+      purse->balanceFen += income;
+      purse->incomeFen += income;
+      purse->record("1", "答题奖励", "+" + demoYuan(income));
+    }
     return Reply::envelope(Json{{"income", income}});
   });
 
@@ -127,14 +429,18 @@ void installDemoAdDetail(LocalService& service) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const std::string id = request.queryValue("advertisingId").value_or("");
     if (!state->ads.count(id)) return demoFailure("广告不存在");
-    state->liked.insert(id);
+    if (!demoAdIsLiked(*state, id)) state->liked.insert(state->liked.begin(), id);
+    demoAdSave(*state);
     return Reply::envelope(nullptr);
   });
 
   service.route("DELETE", "/v2/api/advertising/favorited", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     std::stringstream ids(request.queryValue("advertisingId").value_or(""));
-    for (std::string id; std::getline(ids, id, ',');) state->liked.erase(id);
+    for (std::string id; std::getline(ids, id, ',');) {
+      state->liked.erase(std::remove(state->liked.begin(), state->liked.end(), id), state->liked.end());
+    }
+    demoAdSave(*state);
     return Reply::envelope(nullptr);
   });
 
@@ -149,6 +455,7 @@ void installDemoAdDetail(LocalService& service) {
       } else {
         state->followedShops.erase(shopId);
       }
+      demoAdSave(*state);
       return Reply::envelope(nullptr);
     });
   }
@@ -156,9 +463,10 @@ void installDemoAdDetail(LocalService& service) {
   service.route("POST", "/v2/api/usertrade/order", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const auto body = request.jsonBody();
-    const std::string adId = body && body->is_object() ? body->value("advertisingID", "") : "";
+    const std::string adId = body ? demoAdText(*body, "advertisingID") : std::string();
     const std::string orderId = std::to_string(state->nextOrder++);
     if (state->ads.count(adId)) state->orders[adId] = orderId;
+    demoAdSave(*state);
     return Reply::envelope(Json{{"id", orderId}});
   });
 }

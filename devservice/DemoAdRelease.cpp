@@ -1,6 +1,6 @@
 // Ads the demo merchant publishes: the release body is checked and kept, and the new ad waits
 // for audit in the ad manager's audit list of its shop, newest first, before the bundled ones.
-// Kept in memory for the life of the service.
+// Kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -26,7 +26,25 @@ struct DemoAdReleaseState {
   std::mutex mutex;
   std::vector<Json> released;  // newest last
   long long nextId = 9001;
+  DemoKept kept{"ad-release"};
 };
+
+void demoAdReleaseRestore(DemoAdReleaseState& state) {
+  state.kept.restore([&state](const Json& kept) {
+    std::vector<Json> released;
+    for (const auto& ad : kept.at("released")) {
+      // Every text the lists read, and the shop it waits in.
+      for (const auto& [key, value] : ad.items()) {
+        if (key != "type" && key != "shop" && !value.is_string()) throw std::invalid_argument(key);
+      }
+      (void)ad.at("shop").at("id").get<std::string>();
+      released.push_back(ad);
+    }
+    const long long next = kept.at("nextId").get<long long>();
+    state.released = std::move(released);
+    state.nextId = next;
+  });
+}
 
 std::string demoAdReleaseText(const Json& body, const char* key) {
   auto it = body.find(key);
@@ -108,6 +126,7 @@ Reply demoAdReleaseTake(DemoAdReleaseState& state, const RecordedRequest& reques
           {"preId", demoAdReleaseText(*body, "preId")},
           {"shop", {{"id", shopId}}}};
   state.released.push_back(ad);
+  state.kept.save(Json{{"released", state.released}, {"nextId", state.nextId}});
   return Reply::envelope(Json{{"id", id}});
 }
 
@@ -136,6 +155,7 @@ Reply demoAdReleaseAuditList(DemoAdReleaseState& state, const Json& bundled, con
 
 void installDemoAdRelease(LocalService& service) {
   auto state = std::make_shared<DemoAdReleaseState>();
+  demoAdReleaseRestore(*state);
   const Json bundled = demoBundledBody("GET", kDemoAdReleaseAuditPath);
   service.route("POST", "/v2/api/advertising",
                 [state](const RecordedRequest& request) { return demoAdReleaseTake(*state, request); });

@@ -3,9 +3,12 @@
 // demo user's coins and cash balance, and paid; what is left for the payment app stays pending
 // until the payment stand-in's notice at the order's notify address marks it paid. Shops,
 // privilege rules and the wallet come from resources/demo/bill.json, ad pictures from
-// resources/demo/addetail.json, the in-shop offers' shops and pictures from resources/demo/mall.json.
+// resources/demo/addetail.json, the in-shop offers' shops, privileges and pictures from
+// resources/demo/mall.json. The orders and what is left of the bill wallet are kept in the data
+// directory; what a paid bill took shows in the demo user's trading records.
 #include "devservice/DemoRoutes.h"
 
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Scheduler.h"
@@ -18,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -61,9 +65,24 @@ Json demoBillRead(const std::string& name) {
   return document && document->is_object() ? *document : Json::object();
 }
 
+// An offer's privilege text "全场消费满100减10" as a bill's rule: a sum off from a minimum.
+Json demoBillOfferRule(const Json& privilege) {
+  if (!privilege.is_object()) return Json();
+  const std::string text = privilege.value("preferentialPolicy", "");
+  std::smatch found;
+  static const std::regex rule("满(\\d+)减(\\d+)");
+  if (!std::regex_search(text, found, rule)) return Json();
+  return Json{{"privilegeId", privilege.value("id", "")},
+              {"privilegeContent", text},
+              {"privilegeScript", ""},
+              {"privilegeType", "0"},
+              {"minimumYuan", std::stod(found[1].str())},
+              {"minusYuan", std::stod(found[2].str())}};
+}
+
 class DemoBills {
  public:
-  DemoBills() {
+  explicit DemoBills(std::shared_ptr<DemoPurse> purse) : purse_(std::move(purse)) {
     Json bill = demoBillRead("bill.json");
     wallet_ = bill.value("_wallet", Json::object());
     shops_ = bill.value("_shops", Json::object());
@@ -80,6 +99,8 @@ class DemoBills {
       if (!shopId.empty() && !shops_.contains(shopId)) {
         shops_[shopId] = Json{{"name", shop.value("name", "")}, {"phoneNo", shop.value("phoneNo", "")},
                               {"address", shop.value("address", "")}};
+        // The offer's privilege holds on its shop's bills.
+        if (Json rule = demoBillOfferRule(offer.value("privilege", Json())); !rule.is_null()) shops_[shopId]["privilege"] = rule;
       }
       const Json images = offer.value("images", Json::array());
       if (!images.empty() && images[0].is_string()) adImages_.emplace(offer.value("id", ""), images[0].get<std::string>());
@@ -91,9 +112,13 @@ class DemoBills {
       order.orderNo = seed.value("orderNo", "T" + id);
       order.adId = seed.value("adId", "");
       order.shopId = seed.value("shopId", "");
-      order.createTime = seed.value("createTime", "0");
+      // Minutes before the start, as the order list counts them.
+      const long long now = static_cast<long long>(foundation::now());
+      order.createTime = seed.contains("ageMinutes") ? std::to_string((now - seed.value("ageMinutes", 0LL) * 60) * 1000)
+                                                      : seed.value("createTime", "0");
       orders_[id] = order;
     }
+    restore();
   }
 
   // The ad detail's new order, kept with what it was made for.
@@ -115,6 +140,7 @@ class DemoBills {
       order.shopId = body->value("shopID", "");
     }
     orders_[id] = order;
+    save();
   }
 
   Reply readyToPay(const RecordedRequest& request) {
@@ -213,6 +239,7 @@ class DemoBills {
                         {"privilegeInfos", privilegeInfos}};
     order.status = "1";
     if (split.thirdFen == 0) paid(order);
+    save();
     return Reply::envelope(statusOf(order));
   }
 
@@ -224,6 +251,7 @@ class DemoBills {
     for (auto& [id, order] : orders_) {
       if (order.orderNo != orderNo || order.status != "1" || !success) continue;
       paid(order);
+      save();
       return Reply::text("success", "text/plain");
     }
     return Reply::text("fail", "text/plain");
@@ -297,6 +325,51 @@ class DemoBills {
     order.result["finishTime"] = std::to_string(static_cast<long long>(foundation::now()) * 1000);
     balanceFen_ = std::max(0LL, balanceFen_ - order.balanceFen);
     coins_ = std::max(0LL, coins_ - order.coins);
+    std::lock_guard purseLock(purse_->mutex);
+    const std::string shopName = shopOf(order).value("name", "");
+    if (order.balanceFen > 0) purse_->record("1", "买单-" + shopName, "-" + demoBillYuan(order.balanceFen));
+    if (order.coins > 0) purse_->record("2", "买单-" + shopName, "-" + std::to_string(order.coins));
+  }
+
+  // The orders as kept: every field, so that a paid or pending bill outlasts a restart. A
+  // seeded order keeps the time the order list gives it.
+  void save() const {
+    Json kept = Json::object();
+    for (const auto& [id, o] : orders_) {
+      kept[id] = Json{{"orderNo", o.orderNo}, {"adId", o.adId}, {"shopId", o.shopId}, {"createTime", o.createTime},
+                      {"status", o.status}, {"result", o.result}, {"thirdPayment", o.thirdPayment},
+                      {"ovPayment", o.ovPayment}, {"notifyUrl", o.notifyUrl}, {"balanceFen", o.balanceFen},
+                      {"coins", o.coins}};
+    }
+    kept_.save(Json{{"orders", kept}, {"balanceFen", balanceFen_}, {"coins", coins_}});
+  }
+
+  void restore() {
+    kept_.restore([this](const Json& kept) {
+      std::map<std::string, DemoBillOrder> orders = orders_;
+      for (const auto& [id, o] : kept.at("orders").items()) {
+        DemoBillOrder order;
+        order.orderId = id;
+        order.orderNo = o.at("orderNo").get<std::string>();
+        order.adId = o.at("adId").get<std::string>();
+        order.shopId = o.at("shopId").get<std::string>();
+        order.createTime = orders.count(id) ? orders[id].createTime : o.at("createTime").get<std::string>();
+        order.status = o.at("status").get<std::string>();
+        order.result = o.at("result");
+        order.thirdPayment = o.at("thirdPayment").get<std::string>();
+        order.ovPayment = o.at("ovPayment").get<std::string>();
+        order.notifyUrl = o.at("notifyUrl").get<std::string>();
+        order.balanceFen = o.at("balanceFen").get<long long>();
+        order.coins = o.at("coins").get<long long>();
+        if (order.result.is_object() && orders.count(id)) order.result["createTime"] = order.createTime;
+        orders[id] = order;
+      }
+      const long long balanceFen = kept.value("balanceFen", balanceFen_);
+      const long long coins = kept.value("coins", coins_);
+      orders_ = std::move(orders);
+      balanceFen_ = std::max(0LL, balanceFen);
+      coins_ = std::max(0LL, coins);
+    });
   }
 
   static Json statusOf(const DemoBillOrder& order) {
@@ -309,6 +382,8 @@ class DemoBills {
   }
 
   std::mutex mutex_;
+  std::shared_ptr<DemoPurse> purse_;
+  DemoKept kept_{"bills"};
   Json wallet_, shops_;
   std::map<std::string, std::string> adImages_;
   std::map<std::string, DemoBillOrder> orders_;
@@ -318,7 +393,7 @@ class DemoBills {
 }  // namespace
 
 void installDemoBill(LocalService& service) {
-  auto bills = std::make_shared<DemoBills>();
+  auto bills = std::make_shared<DemoBills>(demoPurse(service));
   auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
   service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {
     Reply reply = create ? create(r) : Reply::envelope(nullptr, 0, "无法下单");

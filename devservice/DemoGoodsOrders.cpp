@@ -1,14 +1,18 @@
 // The demo user's goods orders: one in every state, each with its detail; cancelling and
 // confirming the receipt change them; a delivery address that the address screen saves; buying
 // the mall's goods (the ready-to-pay description, the split with the wallet balance, the order)
-// and the payment stand-in's notice at the order's notify address, which marks it paid.
+// and the payment stand-in's notice at the order's notify address, which marks it paid. Orders and
+// the address are kept in the data directory; what a purchase took shows in the trading records.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -25,7 +29,7 @@ namespace {
 constexpr long long kDemoGoodsOrdersHourMs = 3600LL * 1000;
 constexpr long long kDemoGoodsOrdersDayMs = 24 * kDemoGoodsOrdersHourMs;
 constexpr const char* kDemoGoodsOrdersNotifyPath = "/v2/api/userProductPay/notify";
-// The demo user's wallet cash balance, yuan.
+// The demo user's cash balance for goods, yuan.
 constexpr double kDemoGoodsOrdersBalance = 5.0;
 
 struct DemoGoodsOrder {
@@ -43,7 +47,54 @@ struct DemoGoodsOrdersState {
   Json goods = Json::array();          // the mall's goods
   double balance = kDemoGoodsOrdersBalance;  // the wallet cash purchases may use, yuan
   int next = 9201;
+  DemoKept kept{"goods-orders"};
 };
+
+void demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
+  Json orders = Json::array();
+  for (const auto& o : state.orders) {
+    orders.push_back(Json{{"id", o.id}, {"orderNo", o.orderNo}, {"goodsId", o.goodsId}, {"title", o.title},
+                          {"image", o.image}, {"shopName", o.shopName}, {"shopPhone", o.shopPhone},
+                          {"price", o.price}, {"fee", o.fee}, {"marketPrice", o.marketPrice}, {"status", o.status},
+                          {"message", o.message}, {"coin", o.coin}, {"balanceUsed", o.balanceUsed},
+                          {"createdAt", o.createdAt}, {"deliveredAt", o.deliveredAt}, {"company", o.company},
+                          {"number", o.number}});
+  }
+  state.kept.save(
+      Json{{"orders", orders}, {"address", state.address}, {"next", state.next}, {"balance", state.balance}});
+}
+
+void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
+  state.kept.restore([&state](const Json& kept) {
+    std::vector<DemoGoodsOrder> orders;
+    for (const auto& o : kept.at("orders")) {
+      DemoGoodsOrder order;
+      for (auto [key, field] : std::initializer_list<std::pair<const char*, std::string DemoGoodsOrder::*>>{
+               {"id", &DemoGoodsOrder::id}, {"orderNo", &DemoGoodsOrder::orderNo}, {"goodsId", &DemoGoodsOrder::goodsId},
+               {"title", &DemoGoodsOrder::title}, {"image", &DemoGoodsOrder::image},
+               {"shopName", &DemoGoodsOrder::shopName}, {"shopPhone", &DemoGoodsOrder::shopPhone},
+               {"price", &DemoGoodsOrder::price}, {"fee", &DemoGoodsOrder::fee},
+               {"marketPrice", &DemoGoodsOrder::marketPrice}, {"status", &DemoGoodsOrder::status},
+               {"message", &DemoGoodsOrder::message}, {"company", &DemoGoodsOrder::company},
+               {"number", &DemoGoodsOrder::number}}) {
+        order.*field = o.at(key).get<std::string>();
+      }
+      order.coin = o.at("coin").get<long long>();
+      order.balanceUsed = o.at("balanceUsed").get<double>();
+      order.createdAt = o.at("createdAt").get<long long>();
+      order.deliveredAt = o.at("deliveredAt").get<long long>();
+      orders.push_back(order);
+    }
+    const Json address = kept.at("address");
+    if (!address.is_null() && !address.is_object()) throw std::invalid_argument("address");
+    const int next = kept.at("next").get<int>();
+    const double balance = kept.value("balance", kDemoGoodsOrdersBalance);
+    state.orders = std::move(orders);
+    state.balance = balance;
+    state.address = address;
+    state.next = next;
+  });
+}
 
 long long demoGoodsOrdersNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -86,6 +137,8 @@ double demoGoodsOrdersTotal(const DemoGoodsOrder& order) {
   return std::max(0.0, demoGoodsOrdersNumber(Json(order.price)) + demoGoodsOrdersNumber(Json(order.fee)));
 }
 
+// The seeded orders are of the mall's first goods (`state.goods`), so a row, its detail and the
+// goods agree on title, price, picture and shop.
 void demoGoodsOrdersFill(DemoGoodsOrdersState& state) {
   const long long now = demoGoodsOrdersNowMs();
   state.address = Json{{"id", "5001"},
@@ -94,21 +147,30 @@ void demoGoodsOrdersFill(DemoGoodsOrdersState& state) {
                        {"district", "上海市 上海市 黄浦区"},
                        {"detailAddress", "南京东路100号"},
                        {"postcode", "200001"}};
-  const char* const titles[] = {"手工牛轧糖礼盒", "秘制牛肉干 500克", "手工辣椒酱 两瓶装", "老街面馆定制礼盒"};
+  std::vector<Json> goods;
+  for (const auto& item : state.goods) {
+    if (item.is_object() && goods.size() < 4) goods.push_back(item);
+  }
+  if (goods.empty()) goods.push_back(Json{{"id", "301"}, {"title", "手工牛轧糖礼盒"}, {"price", "9.90"}});
+  auto text = [](const Json& item, const char* key, const char* fallback) {
+    return item.contains(key) && item[key].is_string() ? item[key].get<std::string>() : std::string(fallback);
+  };
   // One order in every state, 7 (shipped) newest.
   const char* const states[] = {"7", "6", "1", "0", "2", "3", "4", "5"};
   for (int i = 0; i < 8; ++i) {
+    const Json& item = goods[static_cast<std::size_t>(i) % goods.size()];
+    const Json shop = item.value("shop", Json::object());
     DemoGoodsOrder order;
     order.id = std::to_string(9101 + i);
     order.orderNo = "G2026" + order.id;
-    order.goodsId = "301";
-    order.title = titles[i % 4];
-    order.image = i % 2 ? "" : "/demo/images/goods-1.png";
-    order.shopName = "老街面馆";
-    order.shopPhone = "021-63210000";
-    order.price = i % 2 ? "45.00" : "29.90";
-    order.fee = i % 3 ? "8.00" : "0";
-    order.marketPrice = "58.00";
+    order.goodsId = text(item, "id", "");
+    order.title = text(item, "title", "");
+    order.image = text(item, "image", "/demo/images/goods-1.png");
+    order.shopName = shop.is_object() ? text(shop, "name", "") : "";
+    order.shopPhone = shop.is_object() ? text(shop, "phoneNo", "") : "";
+    order.price = demoGoodsOrdersMoney(demoGoodsOrdersNumber(item.value("price", Json("0"))));
+    order.fee = demoGoodsOrdersMoney(demoGoodsOrdersNumber(item.value("expressPrice", Json("0"))));
+    order.marketPrice = demoGoodsOrdersMoney(demoGoodsOrdersNumber(item.value("marketPrice", Json("0"))));
     order.status = states[i];
     order.message = i % 2 ? "" : "请工作日送到";
     order.coin = i % 2 ? 0 : 10;
@@ -216,8 +278,10 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
 
 void installDemoGoodsOrders(LocalService& service) {
   auto state = std::make_shared<DemoGoodsOrdersState>();
-  demoGoodsOrdersFill(*state);
+  auto purse = demoPurse(service);
   state->goods = demoGoodsOrdersMall();
+  demoGoodsOrdersFill(*state);
+  demoGoodsOrdersRestore(*state);
 
   service.route("GET", "/v2/api/userProductTradeOrder", [state](const RecordedRequest& request) {
     long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
@@ -248,6 +312,7 @@ void installDemoGoodsOrders(LocalService& service) {
     state->balance += order->balanceUsed;
     order->balanceUsed = 0;
     order->status = "4";
+    demoGoodsOrdersSave(*state);
     return Reply::envelope(nullptr, 1, "订单已取消");
   });
 
@@ -257,6 +322,7 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "7") return Reply::envelope(nullptr, 0, "该订单尚未发货");
     order->status = "2";
+    demoGoodsOrdersSave(*state);
     return Reply::envelope(nullptr, 1, "已确认收货");
   });
 
@@ -275,12 +341,13 @@ void installDemoGoodsOrders(LocalService& service) {
     const std::string id = demoGoodsOrdersText(*body, "id");
     saved["id"] = id.empty() ? std::to_string(5001 + state->next++ % 1000) : id;
     state->address = saved;
+    demoGoodsOrdersSave(*state);
     return Reply::envelope(saved);
   });
 
   service.route("GET", "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/*",
-                [state](const RecordedRequest& request) {
-                  std::lock_guard<std::mutex> lock(state->mutex);
+                [state, purse](const RecordedRequest& request) {
+                  std::scoped_lock lock(state->mutex, purse->mutex);
                   const std::string id =
                       demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/");
                   const Json* goods = demoGoodsOrdersGoods(*state, id);
@@ -320,10 +387,10 @@ void installDemoGoodsOrders(LocalService& service) {
                                 {"userAccountDeduction", demoGoodsOrdersMoney(used)}});
   });
 
-  service.route("POST", "/v2/api/userProductPay/product/order/payment", [state](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/userProductPay/product/order/payment", [state, purse](const RecordedRequest& request) {
     auto body = request.jsonBody();
     if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
-    std::lock_guard<std::mutex> lock(state->mutex);
+    std::scoped_lock lock(state->mutex, purse->mutex);
     const Json* goods = demoGoodsOrdersGoods(*state, demoGoodsOrdersText(*body, "adId"));
     if (!goods) return Reply::envelope(nullptr, 0, "商品已下架");
     if (!state->address.is_object() || demoGoodsOrdersText(*body, "userDistrictId") != state->address.value("id", std::string())) {
@@ -352,6 +419,10 @@ void installDemoGoodsOrders(LocalService& service) {
     // Nothing left for the payment app: paid at once; otherwise under way until the notice.
     order.status = demoGoodsOrdersTotal(order) - order.balanceUsed > 0.001 ? "1" : "6";
     state->orders.insert(state->orders.begin(), order);
+    const long long usedFen = std::llround(order.balanceUsed * 100);
+    if (usedFen > 0) purse->record("1", "购买-" + order.title, "-" + demoYuan(usedFen));
+    if (order.coin > 0) purse->record("2", "购买-" + order.title, "-" + std::to_string(order.coin));
+    demoGoodsOrdersSave(*state);
     return Reply::envelope(demoGoodsOrdersDetail(order, state->address, request));
   });
 
@@ -362,6 +433,7 @@ void installDemoGoodsOrders(LocalService& service) {
     auto* order = demoGoodsOrdersFind(*state, orderNo);
     if (!order || !paid || order->status != "1") return Reply::text("fail", "text/plain");
     order->status = "6";
+    demoGoodsOrdersSave(*state);
     return Reply::text("success", "text/plain");
   });
 }

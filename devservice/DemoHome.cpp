@@ -83,7 +83,9 @@ void installDemoHomeRoutes(LocalService& service) {
     return Reply::envelope(page);
   });
   service.route("GET", "/v2/api/banner/items/mobile", [banners](const RecordedRequest& request) {
-    return Reply::envelope({{"bannerItems", demoHomeWithPictures(request, banners, "picUri")}});
+    // A banner's page on this service is linked by the address the client reached it by.
+    return Reply::envelope(
+        {{"bannerItems", demoHomeWithPictures(request, demoHomeWithPictures(request, banners, "picUri"), "url")}});
   });
   service.route("GET", "/demo/images/*", [](const RecordedRequest& request) {
     std::string name = request.path.substr(std::string("/demo/images/").size());

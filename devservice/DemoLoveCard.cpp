@@ -1,6 +1,8 @@
 // The love-card page of the demo: the page and its sub-page served from the bundle, its orders
-// (one yuan each), the payment stand-in's notice that marks one paid, and each user's paid orders.
+// (one yuan each), the payment stand-in's notice that marks one paid, and each user's paid orders,
+// kept in the data directory.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
@@ -30,12 +32,41 @@ struct DemoLoveCardState {
   std::map<std::string, DemoLoveCardOrder> orders;
   std::vector<std::string> paidOrder;  // order numbers, oldest first
   long count = 0;
+  DemoKept kept{"love-card"};
+
+  void save() const {
+    Json list = Json::object();
+    for (const auto& [id, order] : orders) {
+      list[id] = Json{{"userId", order.userId}, {"totalFee", order.totalFee}, {"paid", order.paid}};
+    }
+    kept.save(Json{{"orders", list}, {"paidOrder", paidOrder}, {"count", count}});
+  }
+
+  void restore() {
+    kept.restore([this](const Json& kept) {
+      std::map<std::string, DemoLoveCardOrder> restored;
+      for (const auto& [id, order] : kept.at("orders").items()) {
+        restored[id] = {order.at("userId").get<std::string>(), order.at("totalFee").get<std::string>(),
+                        order.at("paid").get<bool>()};
+      }
+      std::vector<std::string> paid;
+      for (const auto& id : kept.at("paidOrder")) {
+        if (!restored.count(id.get<std::string>())) throw std::invalid_argument("paid order");
+        paid.push_back(id.get<std::string>());
+      }
+      const long restoredCount = kept.at("count").get<long>();
+      orders = std::move(restored);
+      paidOrder = std::move(paid);
+      count = restoredCount;
+    });
+  }
 };
 
 }  // namespace
 
 void installDemoLoveCard(LocalService& service) {
   auto state = std::make_shared<DemoLoveCardState>();
+  state->restore();
 
   service.route("GET", std::string(kDemoLoveCardPages) + "*", [](const RecordedRequest& request) {
     std::string name = request.path.substr(std::string(kDemoLoveCardPages).size());
@@ -58,6 +89,7 @@ void installDemoLoveCard(LocalService& service) {
     char number[32];
     std::snprintf(number, sizeof number, "LC%06ld", ++state->count);
     state->orders[number] = {userId, "1.00", false};
+    state->save();
     const std::string host = request.header("Host").value_or("127.0.0.1");
     return Reply::envelope(Json{{"orderNo", number},
                                 {"productName", "爱心卡捐赠"},
@@ -74,6 +106,7 @@ void installDemoLoveCard(LocalService& service) {
     if (found == state->orders.end() || !paid) return Reply::text("fail", "text/plain");
     if (!found->second.paid) state->paidOrder.push_back(id);
     found->second.paid = true;
+    state->save();
     return Reply::text("success", "text/plain");
   });
 

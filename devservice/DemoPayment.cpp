@@ -1,8 +1,9 @@
 // Merchant deposits of the demo: a trade order made by the deposit screen becomes a deposit
 // waiting for payment; the payment stand-in's notice for it (at the order's notify address on this
 // service) marks it paid; the deposit records and details show them, with a history for the demo
-// shop 201 dated back from the start of the service.
+// shop 201 dated back from the start of the service. Deposits made are kept in the data directory.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
 #include "platform/foundation/Scheduler.h"
@@ -32,6 +33,8 @@ class DemoDeposits {
   explicit DemoDeposits(double startSeconds)
       : startSeconds_(startSeconds), started_(std::chrono::steady_clock::now()) {
     seed();
+    seeded_ = deposits_.size();
+    restore();
   }
 
   Reply create(const RecordedRequest& request) {
@@ -52,11 +55,13 @@ class DemoDeposits {
              {"title", b.value("title", "")},
              {"descp", b.value("descp", "")},
              {"target", shopName(ownerId)},
+             {"ownerId", ownerId},
              {"totalFee", fee},
              {"status", 0},
              {"paymentPlatform", b.value("paymentPlatform", 0)},
              {"createTime", millis(nowSeconds())},
              {"notifyUrl", notifyUrl}});
+    save();
     return Reply::envelope(Json{{"orderNo", id}, {"notifyUrl", notifyUrl}});
   }
 
@@ -68,6 +73,7 @@ class DemoDeposits {
     auto found = byId_.find(id);
     if (found == byId_.end() || !paid) return Reply::text("fail", "text/plain");
     deposits_[found->second].record["status"] = 1;
+    save();
     return Reply::text("success", "text/plain");
   }
 
@@ -121,7 +127,7 @@ class DemoDeposits {
   }
   static std::string millis(double seconds) { return std::to_string(static_cast<long long>(seconds) * 1000); }
   static std::string shopName(const std::string& ownerId) {
-    static const std::map<std::string, std::string> names{{"201", "老街面馆"}, {"202", "川味坊"}, {"203", "新开小店"}};
+    static const std::map<std::string, std::string> names{{"201", "老街面馆"}, {"202", "川味坊"}, {"203", "甜品小站"}};
     auto found = names.find(ownerId);
     return found != names.end() ? found->second : "店铺" + ownerId;
   }
@@ -163,6 +169,34 @@ class DemoDeposits {
     }
   }
 
+  // The deposits made since the demo began (the seeds are made again at each start).
+  void save() const {
+    Json made = Json::array();
+    for (std::size_t i = seeded_; i < deposits_.size(); ++i) {
+      made.push_back(Json{{"id", deposits_[i].id}, {"ownerId", deposits_[i].ownerId}, {"record", deposits_[i].record}});
+    }
+    kept_.save(Json{{"made", made}, {"count", count_}});
+  }
+
+  void restore() {
+    kept_.restore([this](const Json& kept) {
+      std::vector<DemoDeposit> made;
+      for (const auto& each : kept.at("made")) {
+        DemoDeposit deposit{each.at("id").get<std::string>(), each.at("ownerId").get<std::string>(), each.at("record")};
+        for (const char* key : {"title", "descp", "target", "totalFee", "createTime", "notifyUrl"}) {
+          (void)deposit.record.at(key).get<std::string>();
+        }
+        (void)deposit.record.at("status").get<int>();
+        made.push_back(std::move(deposit));
+      }
+      const unsigned count = kept.at("count").get<unsigned>();
+      for (auto& deposit : made) add(deposit.id, deposit.ownerId, std::move(deposit.record));
+      count_ = count;
+    });
+  }
+
+  DemoKept kept_{"deposits"};
+  std::size_t seeded_ = 0;
   std::mutex mutex_;
   double startSeconds_;
   std::chrono::steady_clock::time_point started_;

@@ -1,6 +1,7 @@
 // The demo user's profile as the stand-in service keeps it: what a profile save sent is what the
 // next log-in and save return, and an uploaded picture is kept and served, so an edited avatar
-// shows. With a data directory the state lives in its "demo-service" folder and outlasts a restart.
+// shows. A passed real-name check marks the record, so a later log-in or profile save keeps the
+// mark. With a data directory the state lives in its "demo-service" folder and outlasts a restart.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -151,6 +152,18 @@ void installDemoProfile(LocalService& service) {
   service.route("POST", "/api/user/authentication", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     return Reply::envelope(demoProfileReplyData(*state, request));
+  });
+  auto realName = service.handlerFor("POST", "/v2/api/user/realAuthentication");
+  service.route("POST", "/v2/api/user/realAuthentication", [state, realName](const RecordedRequest& request) {
+    Reply reply = realName ? realName(request) : Reply::envelope(nullptr);
+    auto body = foundation::parseJson(reply.body);
+    if (!body || !body->is_object() || body->value("status", 0) != 1) return reply;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    Json& user = state->loginData["user"];
+    if (!user.is_object()) user = Json::object();
+    user["realAuthenticationId"] = 1;
+    demoProfileSave(*state);
+    return reply;
   });
   service.route("PUT", "/api/user/person",
                 [state](const RecordedRequest& request) { return demoProfilePerson(*state, request); });

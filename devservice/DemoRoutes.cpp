@@ -10,12 +10,14 @@ void installDemoRoutes(LocalService& service) {
   installMerchantDemoRoutes(service);
   installDemoAdManager(service);
   installDemoProfile(service);
+  // Before the ad detail, which wraps its viewing history and answers its liked ads and shop ads.
+  installDemoCollectRoutes(service);
   installDemoAdDetail(service);
-  installDemoStoreEdit(service);
-  installDemoRegistration(service);
   installDemoAdRelease(service);
   installDemoPayment(service);
-  installDemoCollectRoutes(service);
+  // After the release and the deposits: it wraps their routes to keep the shops' counts.
+  installDemoStoreEdit(service);
+  installDemoRegistration(service);
   installDemoMall(service);
   installDemoShopOrders(service);
   installDemoGoodsOrders(service);

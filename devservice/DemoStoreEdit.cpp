@@ -1,13 +1,19 @@
-// The demo merchant's shops as the stand-in service keeps them: a store update of shop 201 or 202
-// is what the next detail and managed-shops replies carry. Pictures go by the keys the upload
-// host gave; a key of a picture uploaded to this service is served back from it. With a data
-// directory the edits live in its "demo-service" folder and outlast a restart.
+// The demo merchant's shops as the stand-in service keeps them: a store update of shop 201, 202 or
+// 203, a saved privilege, the answer counts an ad release spends and a paid deposit buys, and the
+// shop's withdrawals from its balance are what the next detail and managed-shops replies carry.
+// Pictures go by the keys the upload host gave; a key of a picture uploaded to this service is
+// served back from it. With a data directory the shops live in its "demo-service" folder and
+// outlast a restart. Installed after the ad release and the deposits, whose routes it wraps.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -90,11 +96,177 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
   return Reply::envelope(Json::object());
 }
 
+// A "yyyy-MM-dd" day as milliseconds since 1970 at its midnight in China; empty when it does not read.
+std::string demoStoreEditDayMillis(const std::string& day) {
+  int y = 0, m = 0, d = 0;
+  if (std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return "";
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  return std::to_string((static_cast<long long>(timegm(&tm)) - 8 * 3600) * 1000);
+}
+
+std::string demoStoreEditText(const Json& body, const char* key) {
+  if (!body.is_object() || !body.contains(key)) return "";
+  if (body[key].is_string()) return body[key].get<std::string>();
+  if (body[key].is_number()) return body[key].dump();
+  return "";
+}
+
+// A saved privilege as the shop record carries it: its text, days and amounts.
+Reply demoStoreEditPrivilege(DemoStoreEditState& state, const RecordedRequest& request) {
+  auto body = request.jsonBody();
+  if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+  std::lock_guard<std::mutex> lock(state.mutex);
+  auto it = state.shops.find(demoStoreEditText(*body, "shopId"));
+  if (it == state.shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
+  const std::string start = demoStoreEditDayMillis(demoStoreEditText(*body, "startTime"));
+  const std::string end = demoStoreEditDayMillis(demoStoreEditText(*body, "endTime"));
+  if (start.empty() || end.empty() || std::atoll(start.c_str()) > std::atoll(end.c_str())) {
+    return Reply::envelope(nullptr, 0, "优惠日期有误");
+  }
+  const bool coin = demoStoreEditText(*body, "privilegeType") == "1";
+  const std::string type = demoStoreEditText(*body, "preferentialContentType");
+  auto amount = [&](const char* key) {
+    const double value = std::atof(demoStoreEditText(*body, key).c_str());
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return std::string(text);
+  };
+  std::string policy;
+  Json preferential = Json::object();
+  if (type == "0") {
+    if (!(std::atof(demoStoreEditText(*body, "discount").c_str()) > 0)) return Reply::envelope(nullptr, 0, "请填写折扣");
+    policy = "全场" + amount("discount") + "折";
+    preferential["discount"] = demoStoreEditText(*body, "discount");
+  } else {
+    if (!(std::atof(demoStoreEditText(*body, "fullPrice").c_str()) > 0)) return Reply::envelope(nullptr, 0, "请填写满减金额");
+    policy = "满" + amount("fullPrice") + "元减" + amount("reductionPrice") + "元";
+    preferential["fullPrice"] = demoStoreEditText(*body, "fullPrice");
+    preferential["reductionPrice"] = demoStoreEditText(*body, "reductionPrice");
+  }
+  Json& shop = it->second;
+  const std::string prefix = coin ? "ovb" : "";
+  auto key = [&prefix](const std::string& name) {
+    if (prefix.empty()) return name;
+    return prefix + static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))) + name.substr(1);
+  };
+  shop[key("preferentialPolicy")] = policy;
+  shop[key("privilegeStartTime")] = start;
+  shop[key("privilegeEndTime")] = end;
+  shop[key("privilegeType")] = coin ? "1" : "0";
+  shop[key("preferentialContentType")] = type.empty() ? "1" : type;
+  shop[key("preferential")] = preferential;
+  if (coin && shop.value("ovbPrivilegeId", "").empty()) shop["ovbPrivilegeId"] = "8" + it->first;
+  demoStoreEditSave(state);
+  return Reply::envelope(nullptr, 1, "优惠已保存");
+}
+
+// Adds `delta` to a count text of the shop (never below 0).
+void demoStoreEditAdd(Json& shop, const char* key, long long delta) {
+  const long long now = std::atoll(shop.value(key, "0").c_str());
+  shop[key] = std::to_string(std::max(0LL, now + delta));
+}
+
+// A kept shop replaces the bundled one only when every text of the bundled record is still a
+// text, so a damaged file cannot make a reply fail.
+bool demoStoreEditFits(const Json& bundled, const Json& kept) {
+  if (!kept.is_object()) return false;
+  for (const auto& [key, value] : bundled.items()) {
+    if (!kept.contains(key)) return false;
+    if (value.is_string() != kept[key].is_string() || value.is_object() != kept[key].is_object()) return false;
+  }
+  for (const auto& [key, value] : kept.items()) {
+    if (!value.is_string() && !value.is_object()) return false;
+    if (value.is_object()) {
+      for (const auto& [inner, text] : value.items()) {
+        if (!text.is_string()) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The shop's counts and money: releases spend answer counts, paid deposits buy them, the shop's
+// withdrawals come off its balance, and a privilege saved is the shop's.
+void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStoreEditState>& state) {
+  auto release = service.handlerFor("POST", "/v2/api/advertising");
+  service.route("POST", "/v2/api/advertising", [state, release](const RecordedRequest& request) {
+    auto body = request.jsonBody();
+    const std::string shopId = body ? demoStoreEditText(*body, "shopId") : "";
+    const long long cap = body ? std::atoll(demoStoreEditText(*body, "maxInterestNum").c_str()) : 0;
+    Reply reply = release ? release(request) : Reply::envelope(nullptr, 0, "无法发布");
+    auto sent = foundation::parseJson(reply.body);
+    if (!sent || !sent->is_object() || sent->value("status", 0) != 1) return reply;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (auto it = state->shops.find(shopId); it != state->shops.end()) {
+      demoStoreEditAdd(it->second, "pullOnAdvertisingNum", -cap);
+      demoStoreEditSave(*state);
+    }
+    return reply;
+  });
+
+  // A deposit's payment notice: once the deposit turns paid, its shop has the counts it bought.
+  auto notify = service.handlerFor("POST", "/v2/api/trade/order/notify");
+  auto deposit = service.handlerFor("GET", "/v2/api/payment/business/deposit");
+  service.route("POST", "/v2/api/trade/order/notify", [state, notify, deposit](const RecordedRequest& request) {
+    auto record = [&]() -> Json {
+      if (!deposit) return Json();
+      RecordedRequest ask;
+      ask.method = "GET";
+      ask.path = "/v2/api/payment/business/deposit";
+      ask.query = {{"tradeOrderNo", request.formValue("out_trade_no").value_or("")}};
+      ask.headers = request.headers;
+      auto body = foundation::parseJson(deposit(ask).body);
+      return body && body->is_object() && (*body)["data"].is_object() ? (*body)["data"] : Json();
+    };
+    const Json before = record();
+    Reply reply = notify ? notify(request) : Reply::text("fail", "text/plain");
+    const Json after = record();
+    if (!before.is_object() || !after.is_object() || before.value("status", 0) == 1 || after.value("status", 0) != 1) {
+      return reply;
+    }
+    const double fee = std::atof(demoStoreEditText(after, "totalFee").c_str());
+    const long long counts = std::llround(fee / 0.06);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (auto it = state->shops.find(demoStoreEditText(after, "ownerId")); it != state->shops.end()) {
+      demoStoreEditAdd(it->second, "pullOnAdvertisingNum", counts);
+      demoStoreEditSave(*state);
+    }
+    return reply;
+  });
+
+  service.route("POST", "/v2/api/privilege",
+                [state](const RecordedRequest& request) { return demoStoreEditPrivilege(*state, request); });
+
+  service.route("GET", "/v2/api/shops/getShopAvailableDeduction", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    auto it = state->shops.find(request.queryValue("shopId").value_or(""));
+    if (it == state->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
+    return Reply::envelope(Json{{"availableDeduction", it->second.value("shopTradeBalance", "0")}});
+  });
+  service.route("PUT", "/v2/api/shops/withdrawal", [state](const RecordedRequest& request) {
+    auto body = request.jsonBody();
+    if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+    const Json param = body->value("param", Json::object());
+    const long long fen = std::atoll(demoStoreEditText(param, "amount").c_str());
+    std::lock_guard<std::mutex> lock(state->mutex);
+    auto it = state->shops.find(demoStoreEditText(*body, "shopId"));
+    if (it == state->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
+    if (fen <= 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
+    if (fen > std::atoll(it->second.value("shopTradeBalance", "0").c_str())) return Reply::envelope(nullptr, 0, "可提现余额不足");
+    demoStoreEditAdd(it->second, "shopTradeBalance", -fen);
+    demoStoreEditSave(*state);
+    return Reply::envelope(nullptr, 1, "提现申请已提交");
+  });
+}
+
 }  // namespace
 
 void installDemoStoreEdit(LocalService& service) {
   auto state = std::make_shared<DemoStoreEditState>();
-  for (const char* id : {"201", "202"}) {
+  for (const char* id : {"201", "202", "203"}) {
     Json detail = demoBundledBody("GET", std::string(kDemoStoreEditDetailPath) + id);
     if (detail.is_object() && detail["data"].is_object() && detail["data"]["shop"].is_object()) {
       Json shop = detail["data"]["shop"];
@@ -121,7 +293,7 @@ void installDemoStoreEdit(LocalService& service) {
     state->file = dataDirectory / "demo-service" / "store-edits.json";
     if (auto saved = foundation::parseJson(demoReadFile(state->file)); saved && saved->is_object()) {
       for (auto& [id, shop] : state->shops) {
-        if (saved->contains(id) && (*saved)[id].is_object()) shop = (*saved)[id];
+        if (saved->contains(id) && demoStoreEditFits(shop, (*saved)[id])) shop = (*saved)[id];
       }
     }
   }
@@ -136,6 +308,7 @@ void installDemoStoreEdit(LocalService& service) {
   }
   service.route("PUT", std::string(kDemoStoreEditDetailPath) + "*",
                 [state](const RecordedRequest& request) { return demoStoreEditUpdate(*state, request); });
+  demoStoreEditAccounts(service, state);
   service.route("GET", kDemoStoreEditManagedPath, [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     Json data = state->managed;
@@ -144,7 +317,8 @@ void installDemoStoreEdit(LocalService& service) {
         if (!listed.is_object()) continue;
         auto it = state->shops.find(listed.value("id", ""));
         if (it == state->shops.end()) continue;
-        for (const char* key : {"name", "logo", "logoKey"}) listed[key] = it->second.value(key, Json(""));
+        // The list shows the shop as its detail does.
+        listed = it->second;
         listed = demoStoreEditReplied(listed, request);
       }
     }

@@ -1,8 +1,12 @@
 #include "devservice/DemoSupport.h"
 
 #include "devservice/DemoData.h"
+#include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -51,6 +55,79 @@ void demoWriteFile(const std::filesystem::path& file, const std::string& bytes) 
     if (!out) return;
   }
   std::filesystem::rename(temporary, file, error);
+}
+
+DemoKept::DemoKept(const std::string& name) {
+  const auto directory = foundation::UserDefaults::dataDirectory();
+  if (!directory.empty()) file_ = directory / "demo-service" / (name + ".json");
+}
+
+Json DemoKept::load() const {
+  if (file_.empty()) return Json::object();
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) return Json::object();
+  auto document = foundation::parseJson(demoReadFile(file_));
+  if (document && document->is_object()) return *document;
+  setAside();
+  return Json::object();
+}
+
+void DemoKept::save(const Json& state) const {
+  if (!file_.empty()) demoWriteFile(file_, state.dump());
+}
+
+void DemoKept::setAside() const {
+  if (file_.empty()) return;
+  std::error_code error;
+  std::filesystem::rename(file_, file_.string() + ".damaged", error);
+}
+
+void DemoPurse::record(const std::string& type, const std::string& title, const std::string& fund) {
+  movements.push_back(DemoMovement{type, title, fund, demoNowMillis()});
+  save();
+}
+
+void DemoPurse::save() const {
+  Json list = Json::array();
+  for (const auto& m : movements) {
+    list.push_back(Json{{"type", m.type}, {"title", m.title}, {"fund", m.fund}, {"at", m.atMs}});
+  }
+  kept.save(Json{{"balanceFen", balanceFen}, {"coins", coins}, {"incomeFen", incomeFen}, {"movements", list}});
+}
+
+std::shared_ptr<DemoPurse> demoPurse(LocalService& service) {
+  return std::static_pointer_cast<DemoPurse>(service.sharedState("purse", [] {
+    auto purse = std::make_shared<DemoPurse>();
+    DemoPurse& p = *purse;
+    p.kept.restore([&p](const Json& kept) {
+      DemoPurse restored;
+      restored.balanceFen = kept.at("balanceFen").get<long long>();
+      restored.coins = kept.at("coins").get<long long>();
+      restored.incomeFen = kept.value("incomeFen", 0LL);
+      for (const auto& m : kept.value("movements", Json::array())) {
+        restored.movements.push_back(DemoMovement{m.at("type").get<std::string>(), m.at("title").get<std::string>(),
+                                                  m.at("fund").get<std::string>(), m.at("at").get<long long>()});
+      }
+      if (restored.balanceFen < 0 || restored.coins < 0) throw std::range_error("negative purse");
+      p.balanceFen = restored.balanceFen;
+      p.coins = restored.coins;
+      p.incomeFen = restored.incomeFen;
+      p.movements = std::move(restored.movements);
+    });
+    return std::static_pointer_cast<void>(purse);
+  }));
+}
+
+long long demoNowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string demoYuan(long long fen) {
+  char buffer[40];
+  const long long whole = (fen < 0 ? -fen : fen);
+  std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", fen < 0 ? "-" : "", whole / 100, whole % 100);
+  return buffer;
 }
 
 }  // namespace devservice

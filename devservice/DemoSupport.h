@@ -3,7 +3,10 @@
 #include "platform/foundation/Json.h"
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 // What the stateful demo routes share: the bundled replies they start from, the upload keys they
 // accept, and the files they keep their state in.
@@ -21,5 +24,68 @@ bool demoIsUploadKey(const std::string& key);
 std::string demoReadFile(const std::filesystem::path& file);
 // Written whole to a temporary file, then renamed over the old one, so a reader never sees half.
 void demoWriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+class LocalService;
+
+// What the demo user did in one area, kept as one JSON object in "<name>.json" of the data
+// directory's "demo-service" folder, so that it outlasts a restart. Without a data directory
+// nothing is kept.
+class DemoKept {
+ public:
+  explicit DemoKept(const std::string& name);
+  // The kept object; an empty object when nothing was kept. A file that is no JSON object is
+  // moved aside ("<name>.json.damaged") and the area starts afresh.
+  Json load() const;
+  void save(const Json& state) const;
+
+  // Runs `restore` over the kept object; false when it found a value of the wrong kind (the
+  // caller then starts from its seed, and the damaged file is moved aside).
+  template <typename Restore>
+  bool restore(Restore&& restore) const {
+    const Json kept = load();
+    if (kept.empty()) return true;
+    try {
+      restore(kept);
+      return true;
+    } catch (const std::exception&) {
+      setAside();
+      return false;
+    }
+  }
+
+ private:
+  void setAside() const;
+  std::filesystem::path file_;  // empty: kept in memory only
+};
+
+// One money movement of the demo user, as the trading records show it.
+struct DemoMovement {
+  std::string type;   // "1" cash, "2" coins, "3" score
+  std::string title;
+  std::string fund;   // "+0.50", "-100.00", "-300"
+  long long atMs = 0;
+};
+
+// The demo user's wallet, one for every route of a service: the balance (fen) that the wallet
+// shows and withdrawals and right answers change, and the money movements of the trading records.
+struct DemoPurse {
+  std::mutex mutex;
+  long long balanceFen = 1880000;
+  long long coins = 500;
+  long long incomeFen = 0;  // earned by answers since the start
+  std::vector<DemoMovement> movements;  // oldest first
+
+  // Adds a movement and keeps the purse (called with the mutex held).
+  void record(const std::string& type, const std::string& title, const std::string& fund);
+  void save() const;
+
+  DemoKept kept{"purse"};
+};
+
+std::shared_ptr<DemoPurse> demoPurse(LocalService& service);
+// Milliseconds since 1970 by the wall clock.
+long long demoNowMillis();
+// Fen as yuan text with two decimals ("12.50").
+std::string demoYuan(long long fen);
 
 }  // namespace devservice

@@ -1,8 +1,10 @@
 // The demo user's go-to-shop orders: seeded ones in every state (resources/demo/userorders.json)
 // and those made from ads since the start, page by page, newest first. A cancel is kept; a bill
 // paid through the bill routes shows in its order's state and amounts. Installed after the bill
-// routes, which it wraps: what it does not know goes on to them.
+// routes, which it wraps: what it does not know goes on to them. Orders made and cancels are kept
+// in the data directory.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
@@ -51,6 +53,7 @@ struct DemoUserOrder {
   Json privileges = Json::array();
   bool viaBill = false;  // the bill routes know it: its payment state comes from them
   bool cancelled = false;
+  bool made = false;     // made since the demo began (kept whole; seeds are kept by their cancel only)
 };
 
 class DemoUserOrders {
@@ -94,6 +97,7 @@ class DemoUserOrders {
       order.viaBill = status == "0";
       orders_.push_back(order);
     }
+    restore();
     std::stable_sort(orders_.begin(), orders_.end(), [](const DemoUserOrder& a, const DemoUserOrder& b) {
       return std::atoll(a.row.value("createTime", "0").c_str()) > std::atoll(b.row.value("createTime", "0").c_str());
     });
@@ -142,7 +146,9 @@ class DemoUserOrders {
       }
       order.privileges = privileges;
     }
+    order.made = true;
     orders_.insert(orders_.begin(), order);
+    save();
     return reply;
   }
 
@@ -155,6 +161,7 @@ class DemoUserOrders {
     if (status != "0" && status != "1") return Reply::envelope(nullptr, 0, "订单当前状态不能取消");
     order->row["status"] = "4";
     order->cancelled = true;
+    save();
     return Reply::envelope(nullptr, 1, "订单已取消");
   }
 
@@ -189,6 +196,48 @@ class DemoUserOrders {
   }
 
  private:
+  void save() const {
+    Json made = Json::array();
+    Json cancelled = Json::array();
+    for (const auto& order : orders_) {
+      if (order.made) made.push_back(Json{{"row", order.row}, {"privileges", order.privileges}, {"cancelled", order.cancelled}});
+      else if (order.cancelled) cancelled.push_back(order.row.value("id", ""));
+    }
+    kept_.save(Json{{"made", made}, {"cancelled", cancelled}});
+  }
+
+  void restore() {
+    kept_.restore([this](const Json& kept) {
+      std::vector<DemoUserOrder> orders = orders_;
+      for (const auto& id : kept.at("cancelled")) {
+        for (auto& order : orders) {
+          if (order.row.value("id", "") != id.get<std::string>()) continue;
+          order.row["status"] = "4";
+          order.cancelled = true;
+        }
+      }
+      for (const auto& kept : kept.at("made")) {
+        DemoUserOrder order;
+        order.row = kept.at("row");
+        // Every field of a row is a text, as the list sends it.
+        for (const auto& [key, value] : order.row.items()) {
+          if (!value.is_string()) throw std::invalid_argument(key);
+        }
+        if (order.row.at("id").get<std::string>().empty()) throw std::invalid_argument("row");
+        order.privileges = kept.at("privileges");
+        order.cancelled = kept.at("cancelled").get<bool>();
+        order.viaBill = true;
+        order.made = true;
+        const std::string id = order.row.value("id", "");
+        orders.erase(std::remove_if(orders.begin(), orders.end(),
+                                    [&](const DemoUserOrder& o) { return o.row.value("id", "") == id; }),
+                     orders.end());
+        orders.push_back(order);
+      }
+      orders_ = std::move(orders);
+    });
+  }
+
   DemoUserOrder* find(const std::string& id) {
     for (auto& order : orders_) {
       if (order.row.value("id", "") == id) return &order;
@@ -239,6 +288,7 @@ class DemoUserOrders {
   std::mutex mutex_;
   std::map<std::string, std::string> adImages_;
   std::vector<DemoUserOrder> orders_;
+  DemoKept kept_{"user-orders"};
 };
 
 }  // namespace

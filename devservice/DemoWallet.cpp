@@ -1,7 +1,10 @@
 // The demo user's wallet: the account summary, withdrawals over this month and the one before
 // (newest first, ten a page), each one's detail, and withdrawals the user makes, which are kept,
-// head the history and come off the balance.
+// head the history and come off the balance. The balance is the demo user's purse, which right
+// answers fill; the trading records show what the user did (withdrawals, answers, bills, goods)
+// before the seeded movements. Withdrawals are kept in the data directory.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 
 #include <chrono>
@@ -19,13 +22,10 @@ namespace {
 struct DemoWalletState {
   std::mutex mutex;
   std::vector<Json> made;  // newest last
-  long long withdrawn = 0;  // fen
+  DemoKept kept{"wallet"};
 };
 
-long long demoWalletNowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+long long demoWalletNowMillis() { return demoNowMillis(); }
 
 // Fourteen earlier withdrawals, every four days back from now: about two months.
 std::vector<Json> demoWalletHistory(long long now) {
@@ -57,6 +57,15 @@ Json demoWalletDetail(const Json& record) {
 
 void installDemoWallet(LocalService& service) {
   auto state = std::make_shared<DemoWalletState>();
+  auto purse = demoPurse(service);
+  state->kept.restore([&state](const Json& kept) {
+    std::vector<Json> made;
+    for (const auto& record : kept.at("made")) {
+      for (const char* key : {"id", "realName", "totalFee", "auditStatus", "createTime"}) (void)record.at(key).get<std::string>();
+      made.push_back(record);
+    }
+    state->made = std::move(made);
+  });
   auto all = [state]() {
     std::vector<Json> records;
     {
@@ -83,29 +92,34 @@ void installDemoWallet(LocalService& service) {
     }
     return Reply::envelope(nullptr, 0, "提现记录不存在");
   });
-  service.route("PUT", "/api/user/withdrawal", [state](const RecordedRequest& request) {
+  service.route("PUT", "/api/user/withdrawal", [state, purse](const RecordedRequest& request) {
     const long long fen = std::atoll(request.formValue("amount").value_or("0").c_str());
-    std::lock_guard<std::mutex> lock(state->mutex);
+    std::scoped_lock lock(state->mutex, purse->mutex);
     if (fen <= 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
-    if (state->withdrawn + fen > 1880000) return Reply::envelope(nullptr, 0, "可用余额不足");
-    state->withdrawn += fen;
+    if (fen > purse->balanceFen) return Reply::envelope(nullptr, 0, "可用余额不足");
+    purse->balanceFen -= fen;
+    purse->record("1", "提现", "-" + demoYuan(fen));
     state->made.push_back(Json{{"id", "W" + std::to_string(9100 + state->made.size())},
                                {"realName", request.formValue("name").value_or("")},
                                {"account", request.formValue("account").value_or("")},
                                {"totalFee", std::to_string(fen / 100)},
                                {"auditStatus", "0"},
                                {"createTime", std::to_string(demoWalletNowMillis())}});
+    Json made = Json::array();
+    for (const auto& record : state->made) made.push_back(record);
+    state->kept.save(Json{{"made", made}});
     return Reply::envelope(nullptr, 1, "提现申请已提交");
   });
-  service.route("GET", "/v2/api/account/summary", [state](const RecordedRequest&) {
-    long long withdrawn = 0;
+  service.route("GET", "/v2/api/account/summary", [purse](const RecordedRequest&) {
+    long long balance = 0, income = 0;
     {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      withdrawn = state->withdrawn;
+      std::lock_guard<std::mutex> lock(purse->mutex);
+      balance = purse->balanceFen;
+      income = purse->incomeFen;
     }
-    return Reply::envelope(Json{{"todayIncomeSum", 150},
-                                {"accumulateIncomeSum", 1234000},
-                                {"balance", 1880000 - withdrawn},
+    return Reply::envelope(Json{{"todayIncomeSum", 150 + income},
+                                {"accumulateIncomeSum", 1234000 + income},
+                                {"balance", balance},
                                 {"belowIncomeSum", 2345},
                                 {"todayBelowSum", 3},
                                 {"accumulateBelowSum", 16},
@@ -116,7 +130,7 @@ void installDemoWallet(LocalService& service) {
   });
   // Money movements of this month and the one before, filtered by fund type ("" all, "1" cash,
   // "2" gold, "3" score).
-  service.route("GET", "/v2/api/payment/user/funds", [](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/payment/user/funds", [purse](const RecordedRequest& request) {
     struct Movement {
       const char* type;
       const char* title;
@@ -130,15 +144,24 @@ void installDemoWallet(LocalService& service) {
     };
     const std::string type = request.queryValue("fundType").value_or("");
     const long long now = demoWalletNowMillis() / 1000;
+    // What the user did, newest first, then the seeded movements.
+    std::vector<DemoMovement> all;
+    {
+      std::lock_guard<std::mutex> lock(purse->mutex);
+      all.assign(purse->movements.rbegin(), purse->movements.rend());
+    }
+    for (const auto& m : kMovements) all.push_back(DemoMovement{m.type, m.title, m.fund, (now - m.daysAgo * 86400LL) * 1000});
     Json funds = Json::array();
-    for (const auto& m : kMovements) {
+    for (const auto& m : all) {
       if (!type.empty() && type != m.type) continue;
-      const std::time_t at = static_cast<std::time_t>(now - m.daysAgo * 86400LL);
+      if (m.type.size() != 1 || m.type[0] < '1' || m.type[0] > '3') continue;
+      const std::time_t at = static_cast<std::time_t>(m.atMs / 1000);
       std::tm local{};
       localtime_r(&at, &local);
       char month[16], date[32];
       std::strftime(month, sizeof month, "%Y年%m月", &local);
       std::strftime(date, sizeof date, "%m-%d %H:%M", &local);
+      // Pictures of the app's bundle, by fund type.
       static const char* const kIcons[] = {"", "ic_money_cash", "ic_money_gold", "ic_money_score"};
       Json record{{"monthText", month}, {"dateText", date}, {"title", m.title},
                   {"icon", kIcons[m.type[0] - '0']}, {"fund", m.fund}};

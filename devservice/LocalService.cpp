@@ -433,6 +433,14 @@ size_t LocalService::requestCount(const std::string& method, const std::string& 
   return requests(method, path).size();
 }
 
+std::shared_ptr<void> LocalService::sharedState(const std::string& name,
+                                               const std::function<std::shared_ptr<void>()>& make) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto& slot = shared_[name];
+  if (!slot) slot = make();
+  return slot;
+}
+
 void LocalService::clearLog() {
   std::lock_guard<std::mutex> lock(mutex_);
   log_.clear();

@@ -143,6 +143,10 @@ class LocalService {
   size_t requestCount(const std::string& method, const std::string& path) const;
   void clearLog();
 
+  // State that several routes share (the demo user's wallet): made by `make` on first use,
+  // then the same object for the life of this service.
+  std::shared_ptr<void> sharedState(const std::string& name, const std::function<std::shared_ptr<void>()>& make);
+
  private:
   struct Route {
     Reply reply;
@@ -170,6 +174,7 @@ class LocalService {
   // Client ports of the connections that brought a request (each brings one): stopping lets
   // them finish their reply and ends only the others.
   std::set<int> servedPorts_;
+  std::map<std::string, std::shared_ptr<void>> shared_;
 };
 
 }  // namespace devservice

@@ -745,7 +745,7 @@ TEST_F(UJDataHelperTest, TheDemoDataServesEveryCallAndTheDemoAccountLogsIn) {
        }},
       {"managed shops", [&](std::string& o) {
          client().getManagerStoreListWithSucessedBlock(
-             [&o](const auto& l) { o = l && l->size() == 2 && l->front()->industry ? "ok" : "none"; }, failureInto(o));
+             [&o](const auto& l) { o = l && l->size() == 3 && l->front()->industry ? "ok" : "none"; }, failureInto(o));
        }},
       {"shop details", [&](std::string& o) {
          client().getManagerStoreInfoWithId("201", [&o](auto s) { o = s && s->district ? "ok" : "none"; }, failureInto(o));

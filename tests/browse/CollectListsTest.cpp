@@ -153,8 +153,8 @@ TEST_F(CollectListsTest, LikedAdsHaveNoClearButtonAndOpenAnExpiredAdReadOnly) {
     }
     return nullptr;
   };
-  auto expired = rowOf("川味坊 新店开业 满100减20");
-  auto running = rowOf("老街面馆 午市套餐八折");
+  auto expired = rowOf("老街面馆 晚市双人套餐");
+  auto running = rowOf("慢时光咖啡 第二杯半价");
   ASSERT_TRUE(expired && running);
   EXPECT_FALSE(expired->outDateImg()->isHidden());
   EXPECT_TRUE(running->outDateImg()->isHidden());
@@ -167,7 +167,7 @@ TEST_F(CollectListsTest, LikedAdsHaveNoClearButtonAndOpenAnExpiredAdReadOnly) {
   EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("myhome_favoritead_offline"));
   auto* detail = dynamic_cast<GEBAdDetailsViewController*>(driver->topScreen());
   ASSERT_NE(detail, nullptr) << driver->topScreenName();
-  EXPECT_EQ(detail->adId(), "102");
+  EXPECT_EQ(detail->adId(), "104");
   EXPECT_TRUE(detail->isFromCollectStore());
 
   // Coming back keeps the list without asking again.

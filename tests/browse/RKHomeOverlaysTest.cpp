@@ -347,7 +347,8 @@ TEST_F(RKHomeOverlaysTest, ChoosingAnIndustryReloadsPageOneOfItAndTapsWhileMovin
 
   size_t before = feedRequests();
   auto& list = *screen->industryVC()->tableView();
-  ASSERT_TRUE(driver->tapRow(list, ui::IndexPath::forRow(0, 0)));
+  // The demo's first entry, "全部", leads back to every industry; "美食" follows it.
+  ASSERT_TRUE(driver->tapRow(list, ui::IndexPath::forRow(1, 0)));
   ASSERT_TRUE(waitFor([&] { return feedRequests() > before; }));
   auto request = service().requests("GET", kFeedPath).back();
   EXPECT_EQ(request.queryValue("industry"), "1");
@@ -363,10 +364,10 @@ TEST_F(RKHomeOverlaysTest, ChoosingAnIndustryReloadsPageOneOfItAndTapsWhileMovin
 
   // Opened again: the chosen row is marked; the dimming closes it.
   showPanel();
-  auto marked = std::dynamic_pointer_cast<RKIndustryCell>(list.cellForRow(ui::IndexPath::forRow(0, 0)));
+  auto marked = std::dynamic_pointer_cast<RKIndustryCell>(list.cellForRow(ui::IndexPath::forRow(1, 0)));
   ASSERT_TRUE(marked);
   EXPECT_FALSE(marked->selectImg()->isHidden());
-  auto other = std::dynamic_pointer_cast<RKIndustryCell>(list.cellForRow(ui::IndexPath::forRow(1, 0)));
+  auto other = std::dynamic_pointer_cast<RKIndustryCell>(list.cellForRow(ui::IndexPath::forRow(0, 0)));
   EXPECT_TRUE(other->selectImg()->isHidden());
   ASSERT_TRUE(driver->tap(screen->backgroundBtn()));
   clock().advance(1.0);
@@ -394,7 +395,7 @@ TEST_F(RKHomeOverlaysTest, AnIndustryChosenWhileARefreshIsOnItsWayRestartsTheLis
   EXPECT_TRUE(screen->pager()->isRefreshing());
 
   showPanel();
-  ASSERT_TRUE(driver->tapRow(*screen->industryVC()->tableView(), ui::IndexPath::forRow(0, 0)));
+  ASSERT_TRUE(driver->tapRow(*screen->industryVC()->tableView(), ui::IndexPath::forRow(1, 0)));
   ASSERT_TRUE(waitFor([&] { return feedRequests() == before + 2; })) << "the choice asked at once";
   auto asked = service().requests("GET", kFeedPath).back();
   EXPECT_EQ(asked.queryValue("industry"), "1");

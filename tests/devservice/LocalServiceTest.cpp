@@ -258,7 +258,9 @@ TEST_F(LocalServiceTest, TheDemoServiceAnswersTheVersionList) {
   std::vector<std::string> names;
   for (const auto& entry : reply["data"]["versions"]) {
     names.push_back(entry.value("name", ""));
-    EXPECT_EQ(entry.value("version", ""), "1");
+    // Lists changed since the first demo carry a later version, so older demo data takes them.
+    const std::string version = entry.value("version", "");
+    EXPECT_TRUE(version == "1" || version == "2") << version;
   }
   EXPECT_EQ(names, (std::vector<std::string>{"distance_ranges", "getIndustry", "getInterests", "getWorks",
                                              "salary_ranges", "getDistrictDomain", "getCloseToShopConfig",

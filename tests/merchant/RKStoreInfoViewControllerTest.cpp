@@ -129,7 +129,7 @@ TEST_F(RKStoreInfoViewControllerTest, ShowsTheApprovedShopWithItsIndustryAndMuni
   EXPECT_EQ(basic().shopPhone()->text(), "02162345678");
   EXPECT_EQ(basic().shopNameWordCount()->text(), "4/36");
   // The demo shop's district is the second level of a municipality.
-  EXPECT_EQ(adress().adress()->text(), "上海市 黄浦");
+  EXPECT_EQ(adress().adress()->text(), "上海市 黄浦区");
   EXPECT_EQ(adress().detailAdress()->text(), "南京东路 100 号");
   EXPECT_EQ(adress().mapLocText()->text(), "已选择");
   EXPECT_EQ(applicant().applicant()->text(), "演示用户");

@@ -85,7 +85,7 @@ TEST_F(RKStoreListViewControllerTest, AShopWhoseIdIsNoNumberOpensItsStoreHomeAll
 
 TEST_F(RKStoreListViewControllerTest, AShopOpensItsStoreHomeAndTheAddItemTheTerms) {
   auto& list = openList();
-  ASSERT_EQ(list.storeList().size(), 2u);
+  ASSERT_EQ(list.storeList().size(), 3u);
   ASSERT_TRUE(driver->tap(item(list, 1)));
   driver->settle();
   auto* store = dynamic_cast<RKStoreViewController*>(driver->topScreen());
@@ -94,7 +94,7 @@ TEST_F(RKStoreListViewControllerTest, AShopOpensItsStoreHomeAndTheAddItemTheTerm
   driver->swipeBack();
   driver->settle();
 
-  ASSERT_TRUE(driver->tap(item(list, 2)));
+  ASSERT_TRUE(driver->tap(item(list, 3)));
   driver->settle();
   EXPECT_EQ(topTitle(), "RKShopsClauseController");
   EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("myhome_shopmanagement_registered"));
@@ -149,7 +149,8 @@ TEST_F(RKStoreListViewControllerTest, DemoUserSeesBothShops) {
   auto& list = openList();
   EXPECT_EQ(item(list, 0)->storeName()->text(), "老街面馆");
   EXPECT_EQ(item(list, 1)->storeName()->text(), "川味坊(审核中)");
-  EXPECT_EQ(item(list, 2)->storeName()->text(), "添加店铺");
+  EXPECT_EQ(item(list, 2)->storeName()->text(), "甜品小站");
+  EXPECT_EQ(item(list, 3)->storeName()->text(), "添加店铺");
   ASSERT_FALSE(screenshot("store-list").empty());
 }
 

@@ -336,7 +336,7 @@ TEST_F(RKStoreViewControllerTest, TheStoreHomeFromTheMineTabScrollsToItsEnd) {
     driver->settle();
     auto* list = dynamic_cast<RKStoreListViewController*>(driver->topScreen());
     ASSERT_NE(list, nullptr) << driver->topScreenName();
-    ASSERT_TRUE(waitFor([&] { return list->storeList().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return list->storeList().size() == 3; }));
     driver->settle();
     const int index = std::string(id) == "201" ? 0 : 1;
     ASSERT_TRUE(driver->click(list->collectionView()->cellForItem({0, index})));

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace paythebill_screen_test {
 
 using billtest::BillScreenTest;
@@ -22,8 +24,11 @@ TEST_F(BillScreenTest, TheDemoOrderAsItOpens) {
   }
   EXPECT_FALSE(screenshot("bill-open").empty());
   driver->scrollToBottom(*bill.tableView());
-  for (const char* text : {"支付宝支付", "订单号:T201604280007",
-                           "川味坊(南京路旗舰店)", "021-87654321", "黄浦区南京东路88号", "2016-04-28 12:00"}) {
+  // The demo order was made 1285 minutes before the demo began, as its row in the order list says.
+  const std::string made = Format::formatTimeStamp(std::floor(foundation::now()) - 1285 * 60, "MM-dd HH:mm");
+  for (const std::string& text : {std::string("支付宝支付"), std::string("订单号:T201604280007"),
+                                  std::string("川味坊(南京路旗舰店)"), std::string("021-87654321"),
+                                  std::string("黄浦区南京东路88号"), made}) {
     EXPECT_TRUE(driver->hasText(text)) << text << "\n" << driver->describe();
   }
   auto request = service().lastRequest("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002");

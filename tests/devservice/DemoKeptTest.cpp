@@ -1,0 +1,319 @@
+// What the demo user does outlasts a restart of the demo service on the same data directory, a
+// damaged state file costs only that state, and the demo data holds together: lists agree with
+// their details, one wallet pays everything, and the merchant's shops keep their counts.
+#include "devservice/DemoSupport.h"
+#include "devservice/LocalService.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/support/ServiceTest.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace demo_kept_test {
+
+class DemoKeptTest : public testsupport::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(service().installDemo(&error)) << error;
+    current_ = &service();
+  }
+  void TearDown() override {
+    if (restarted_) restarted_->stop();
+    ServiceTest::TearDown();
+  }
+
+  // A new demo service on the same data directory, answering from now on.
+  void restart() {
+    if (restarted_) restarted_->stop();
+    restarted_ = std::make_unique<devservice::LocalService>();
+    std::string error;
+    ASSERT_TRUE(restarted_->startDemo(&error)) << error;
+    current_ = restarted_.get();
+  }
+
+  httplib::Client client() const {
+    httplib::Client c("127.0.0.1", current_->port());
+    c.set_keep_alive(false);
+    return c;
+  }
+  static Json body(const httplib::Result& result) {
+    if (!result) return Json();
+    auto parsed = foundation::parseJson(result->body);
+    return parsed ? *parsed : Json();
+  }
+  Json get(const std::string& path) { return body(client().Get(path)); }
+  Json data(const std::string& path) { return get(path)["data"]; }
+  // A list of a reply's data, by value (a loop over it must not outlive the reply).
+  Json items(const std::string& path, const char* key) { return data(path)[key]; }
+  Json postJson(const std::string& path, const Json& sent) {
+    return body(client().Post(path, sent.dump(), "application/json"));
+  }
+  Json putJson(const std::string& path, const Json& sent) {
+    return body(client().Put(path, sent.dump(), "application/json"));
+  }
+  Json postForm(const std::string& path, const std::string& form) {
+    return body(client().Post(path, form, "application/x-www-form-urlencoded"));
+  }
+  Json putForm(const std::string& path, const std::string& form) {
+    return body(client().Put(path, form, "application/x-www-form-urlencoded"));
+  }
+  long long balance() { return data("/v2/api/account/summary")["balance"].get<long long>(); }
+  Json shop(const std::string& id) { return data("/api/shop/detail/" + id)["shop"]; }
+  // A go-to-shop order from ad 101 (shop 7) or an offer, paid in full by the payment app.
+  std::string order(const std::string& adId, const std::string& shopId) {
+    return postJson("/v2/api/usertrade/order", {{"advertisingID", adId}, {"shopID", shopId}, {"descp", ""}, {"title", ""}})["data"]["id"];
+  }
+  std::filesystem::path kept(const std::string& name) const {
+    return foundation::UserDefaults::dataDirectory() / "demo-service" / (name + ".json");
+  }
+
+ private:
+  devservice::LocalService* current_ = nullptr;
+  std::unique_ptr<devservice::LocalService> restarted_;
+};
+
+TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
+  const long long start = balance();
+  // Wallet: a withdrawal.
+  EXPECT_EQ(putForm("/api/user/withdrawal", "amount=10000&name=x&account=a%40b.c")["status"], 1);
+  // Ads: a right answer (it earns), a like, a follow.
+  EXPECT_EQ(postForm("/v2/api/advertising/interested?advertisingId=101&interest=2", "")["status"], 1);
+  EXPECT_EQ(postForm("/v2/api/advertising/favorited?advertisingId=1106", "")["status"], 1);
+  EXPECT_EQ(body(client().Put("/v2/api/shops/favorited/9", "", "text/plain"))["status"], 1);
+  // Orders: a go-to-shop order, a cancel, a goods order cancelled, a receipt.
+  const std::string made = order("101", "7");
+  EXPECT_EQ(postForm("/v2/api/usertrade/order/cancel/8101", "")["status"], 1);
+  EXPECT_EQ(body(client().Delete("/v2/api/userProductTradeOrder/9103"))["status"], 1);
+  EXPECT_EQ(postForm("/v2/api/userProductPay/product/order/receipt/9101", "")["status"], 1);
+  // A love-card payment.
+  httplib::Headers signedIn = {{"signature", "s"}, {"ak", "a"}};
+  auto loveCard = body(client().Post("/app/lovecard/order", signedIn, R"({"userid":"1"})", "application/json"));
+  const std::string card = loveCard["data"]["orderNo"];
+  postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS");
+  // Merchant: a privilege, a release from shop 203, a deposit.
+  EXPECT_EQ(postJson("/v2/api/privilege", {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"},
+                                           {"privilegeType", "0"}, {"preferentialContentType", "1"},
+                                           {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}})["status"], 1);
+  EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "新品"}, {"image", "upload-1"},
+                                             {"maxInterestNum", "20"}})["status"], 1);
+  const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "购买100次-甜品小站"}})["data"]["orderNo"];
+  postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
+  // Real name, then a profile save.
+  EXPECT_EQ(postForm("/v2/api/user/realAuthentication", "realName=x&idNumber=y")["status"], 1);
+  putForm("/api/user/person", "name=abc");
+
+  restart();
+
+  EXPECT_EQ(balance(), start - 10000 + 5);
+  const Json history = data("/v2/api/payment/user/withdrawal/history?pageNumber=1")["content"];
+  EXPECT_EQ(history[0]["totalFee"], "100");
+  EXPECT_EQ(data("/v2/api/advertising/101")["interested"], "1");
+  EXPECT_EQ(data("/v2/api/advertising/1106")["favorited"], "1");
+  EXPECT_EQ(data("/v2/api/shops/9")["favorited"], "1");
+  EXPECT_EQ(data("/v2/api/advertising/101")["relatedOrderId"], made);
+  // Order numbers go on where they stopped.
+  EXPECT_NE(order("102", "8"), made);
+  std::set<std::string> states;
+  for (const auto& row : items("/v2/api/usertrade/order?pageNumber=1&pageSize=50", "content")) {
+    if (row["id"] == "8101") EXPECT_EQ(row["status"], "4");
+    if (row["id"] == made) states.insert("made");
+  }
+  EXPECT_TRUE(states.count("made"));
+  EXPECT_EQ(data("/v2/api/userProductPay/order/detail/9103")["orderPaymentResult"]["orderStatus"], "4");
+  EXPECT_EQ(data("/v2/api/userProductPay/order/detail/9101")["orderPaymentResult"]["orderStatus"], "2");
+  EXPECT_EQ(data("/app/lovecard/summary?userid=1")["count"], 1);
+  EXPECT_EQ(shop("203")["preferentialPolicy"], "满100.00元减15.00元");
+  EXPECT_EQ(shop("203")["pullOnAdvertisingNum"], "230");  // 150 - 20 + 100
+  EXPECT_EQ(data("/v2/api/payment/business/deposit?tradeOrderNo=" + deposit)["status"], 1);
+  EXPECT_EQ(data("/api/shop/advertisings/audit_reject?shop=203&p=1")["ads"][0]["title"], "新品");
+  const Json user = body(client().Post("/api/user/authentication", "phoneNo=13800138000&password=demo1234",
+                                       "application/x-www-form-urlencoded"))["data"]["user"];
+  EXPECT_EQ(user["name"], "abc");
+  EXPECT_TRUE(user.contains("realAuthenticationId"));
+}
+
+TEST_F(DemoKeptTest, ADamagedStateFileCostsOnlyItsOwnState) {
+  EXPECT_EQ(putForm("/api/user/withdrawal", "amount=10000&name=x&account=y")["status"], 1);
+  EXPECT_EQ(postForm("/v2/api/advertising/favorited?advertisingId=1104", "")["status"], 1);
+  const long long after = balance();
+  // Not JSON; JSON of the wrong kinds; a value of the wrong kind deep inside.
+  std::ofstream(kept("ad-detail"), std::ios::trunc) << "{\"answered\": [1, 2], \"liked\": 7}";
+  std::ofstream(kept("wallet"), std::ios::trunc) << "\x01\x02 not json";
+  std::ofstream(kept("goods-orders"), std::ios::trunc) << "[]";
+  std::ofstream(kept("bills"), std::ios::trunc) << R"({"orders": {"9002": {"status": 5}}})";
+  std::ofstream(kept("store-edits"), std::ios::trunc) << R"({"203": {"pullOnAdvertisingNum": 9}})";
+  std::ofstream(kept("user-orders"), std::ios::trunc)
+      << R"({"made": [{"row": {"id": "1", "createTime": 5}, "privileges": [], "cancelled": false}], "cancelled": []})";
+
+  restart();
+
+  // The purse was not damaged: the withdrawal's money stays spent.
+  EXPECT_EQ(balance(), after);
+  EXPECT_EQ(data("/v2/api/advertising/1104")["favorited"], "0");
+  EXPECT_EQ(data("/v2/api/userProductTradeOrder?pageNumber=1")["content"].size(), 8u);
+  EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["status"], "0");
+  EXPECT_EQ(shop("203")["pullOnAdvertisingNum"], "150");
+  EXPECT_EQ(items("/v2/api/usertrade/order?pageNumber=1", "content").size(), 6u);
+  EXPECT_TRUE(std::filesystem::exists(kept("ad-detail").string() + ".damaged"));
+  // The areas work on and keep again.
+  EXPECT_EQ(postForm("/v2/api/advertising/favorited?advertisingId=1104", "")["status"], 1);
+  restart();
+  EXPECT_EQ(data("/v2/api/advertising/1104")["favorited"], "1");
+}
+
+// ---- the demo data holds together ----
+
+TEST_F(DemoKeptTest, EveryListedAdHasADetailWithAQuestionAndTheListsShowWhatTheUserDid) {
+  std::set<std::string> ids;
+  for (int page = 1; page <= 3; ++page) {
+    for (const auto& ad : items("/v2/api/advertising/?pageNumber=" + std::to_string(page), "content")) ids.insert(ad["id"]);
+  }
+  for (const char* list : {"/v2/api/advertising/viewed?pageNumber=1", "/v2/api/advertising/favorited?pageNumber=1",
+                           "/v2/api/advertising/selected_shop?shopId=7&pageNumber=1"}) {
+    for (const auto& ad : items(list, "content")) ids.insert(ad["id"]);
+  }
+  ASSERT_GE(ids.size(), 19u);
+  for (const auto& id : ids) {
+    const Json detail = data("/v2/api/advertising/" + id);
+    ASSERT_TRUE(detail.is_object()) << id;
+    EXPECT_FALSE(detail.value("questionTitle", "").empty()) << id;
+    const Json shop = data("/v2/api/shops/" + detail["shop"]["id"].get<std::string>());
+    // A shop may be named by its branch in an ad.
+    EXPECT_EQ(detail["shop"]["name"].get<std::string>().rfind(shop["name"].get<std::string>(), 0), 0u) << id;
+    EXPECT_EQ(shop["address"], detail["shop"]["address"]) << id;
+  }
+  // A made-up detail's question has its offer among the answers, at the answer's place.
+  const Json made = data("/v2/api/advertising/1105");
+  const std::string answer = "questionOption" + made["questionAnswer"].dump();
+  EXPECT_EQ(made[answer], "新品吐司买一送一");
+  EXPECT_EQ(postForm("/v2/api/advertising/interested?advertisingId=1105&interest=" + made["questionAnswer"].dump(), "")["status"], 1);
+
+  auto feedRow = [&](const std::string& id) {
+    for (const auto& ad : items("/v2/api/advertising/?pageNumber=1", "content")) {
+      if (ad["id"] == id) return ad;
+    }
+    return Json();
+  };
+  // The feed and the detail agree at first, and after an answer and a like.
+  for (const char* id : {"101", "102", "1105"}) {
+    EXPECT_EQ(feedRow(id)["interested"], data(std::string("/v2/api/advertising/") + id)["interested"]) << id;
+    EXPECT_EQ(feedRow(id)["favoritedNum"], data(std::string("/v2/api/advertising/") + id)["favoritedNum"]) << id;
+  }
+  EXPECT_EQ(feedRow("1105")["interested"], "1");
+  postForm("/v2/api/advertising/favorited?advertisingId=1105", "");
+  EXPECT_EQ(feedRow("1105")["favoritedNum"], data("/v2/api/advertising/1105")["favoritedNum"]);
+  EXPECT_EQ(data("/v2/api/advertising/favorited?pageNumber=1")["content"][0]["id"], "1105");
+  // Followed shops: the list, the shop and its count move together.
+  const Json before = data("/v2/api/shops/9");
+  body(client().Put("/v2/api/shops/favorited/9", "", "text/plain"));
+  EXPECT_EQ(data("/v2/api/shops/9")["favoritedNum"], std::to_string(std::stoi(before["favoritedNum"].get<std::string>()) + 1));
+  bool listed = false;
+  for (const auto& shop : items("/v2/api/shops/favorited?pageNumber=1", "content")) listed = listed || shop["id"] == "9";
+  EXPECT_TRUE(listed);
+}
+
+TEST_F(DemoKeptTest, WhatABillTookShowsInTheTradingRecordsAndStaysTaken) {
+  const std::string before = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["balance"];
+  ASSERT_EQ(before, "45.00");
+
+  const std::string id = order("101", "7");
+  const Json split = data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=50.00&balance=10.00&ovbBalance=0");
+  ASSERT_EQ(split["userAccountDeduction"], "10.00");
+  const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "50.00"}, {"balance", "10.00"},
+                                                               {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
+                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+  ASSERT_EQ(paid["status"], 1);
+  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+  const Json newest = data("/v2/api/payment/user/funds?fundType=")["funds"][0]["fundsDatas"][0];
+  EXPECT_EQ(newest["fund"], "-10.00");
+  EXPECT_EQ(newest["title"], "买单-老街面馆");
+  // Every record has a picture of the app's own.
+  for (const auto& month : items("/v2/api/payment/user/funds?fundType=", "funds")) {
+    for (const auto& record : month["fundsDatas"]) EXPECT_FALSE(record["icon"].get<std::string>().empty());
+  }
+  restart();
+  EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["balance"], "35.00");
+  EXPECT_EQ(items("/v2/api/payment/user/funds?fundType=1", "funds")[0]["fundsDatas"][0]["fund"], "-10.00");
+}
+
+TEST_F(DemoKeptTest, AnOffersPrivilegeTakesItsSumOffTheBill) {
+  // Offer 403's shop gives 满100减10.
+  const std::string id = order("403", "203");
+  const Json ready = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id);
+  ASSERT_EQ(ready["privileges"].size(), 1u);
+  EXPECT_EQ(ready["privileges"][0]["privilegeContent"], "全场消费满100减10");
+  const std::string privilege = ready["privileges"][0]["privilegeId"];
+  EXPECT_EQ(data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=120&chosenPrivilegeIds=" + privilege)["thirdPaymentAmount"], "110.00");
+  EXPECT_EQ(data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=90&chosenPrivilegeIds=" + privilege)["thirdPaymentAmount"], "90.00");
+}
+
+TEST_F(DemoKeptTest, TheApprovedShopWithoutOnlineAdsHasCountsAPrivilegeAndOneBalance) {
+  const Json store = shop("203");
+  EXPECT_EQ(store["auditStatus"], "1");
+  EXPECT_GT(std::stoi(store["pullOnAdvertisingNum"].get<std::string>()), 100);
+  EXPECT_FALSE(store["preferentialPolicy"].get<std::string>().empty());
+  EXPECT_TRUE(data("/api/shop/advertisings/pull_on?shop=203&p=1&ps=6")["ads"].empty());
+  bool managed = false;
+  for (const auto& listed : items("/api/shop/managed", "shops")) managed = managed || listed["id"] == "203";
+  EXPECT_TRUE(managed);
+  // The store home's balance is what the shop withdrawal offers, and a withdrawal takes from both.
+  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], store["shopTradeBalance"]);
+  EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a"}, {"accountType", "0"}, {"name", "x"}}}})["status"], 1);
+  EXPECT_EQ(shop("203")["shopTradeBalance"], "2000");
+  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "2000");
+  EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}}}})["status"], 0);
+  // A release spends its cap of answers.
+  EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "t"}, {"image", "k"}, {"maxInterestNum", "100"}})["status"], 1);
+  EXPECT_EQ(shop("203")["pullOnAdvertisingNum"], "50");
+}
+
+TEST_F(DemoKeptTest, TheBasicDataMatchesTheMapStandInAndTheFeedHasAWayBackToAllIndustries) {
+  const Json industries = data("/v2/api/resources/industry")["industrys"];
+  EXPECT_EQ(industries[0]["name"], "全部");
+  EXPECT_EQ(industries[0]["id"], "");
+  // The geocoding stand-in's city is found in the district tree.
+  bool found = false;
+  for (const auto& top : items("/v2/api/resources/district", "districts")) found = found || top["districtName"] == "上海市";
+  EXPECT_TRUE(found);
+  // A bill's header and its order row give the same time.
+  const Json ready = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002");
+  for (const auto& row : items("/v2/api/usertrade/order?pageNumber=1", "content")) {
+    if (row["id"] == "9002") EXPECT_EQ(row["createTime"], ready["createTime"]);
+  }
+  // Goods order rows have pictures.
+  for (const auto& row : items("/v2/api/userProductTradeOrder?pageNumber=1", "content")) {
+    EXPECT_FALSE(row["image"].get<std::string>().empty()) << row["id"];
+  }
+}
+
+TEST_F(DemoKeptTest, TheBannerLinksToTheActivityPageAndEveryWebPageHasContent) {
+  const Json banners = data("/v2/api/banner/items/mobile")["bannerItems"];
+  const std::string link = banners[0]["url"];
+  ASSERT_EQ(link.rfind(baseURL(), 0), 0u) << link;
+  auto activity = client().Get(link.substr(baseURL().size()));
+  ASSERT_TRUE(activity);
+  EXPECT_EQ(activity->status, 200);
+  for (const char* page : {"/app/ranking/appranklist.html", "/html/static/caifuzhilv.html", "/html/static/ruhe.html",
+                           "/html/static/maidanexplain.html", "/html/static/fanliexplain.html",
+                           "/html/static/orderexplain.html", "/html/static/product_order_help.html",
+                           "/html/static/shop_withdrawal_help.html", "/html/static/guanyu.html",
+                           "/html/static/gongnengjieshao.html", "/html/static/user_privacy.html",
+                           "/html/static/shop_term.html"}) {
+    auto reply = client().Get(page);
+    ASSERT_TRUE(reply) << page;
+    EXPECT_EQ(reply->status, 200) << page;
+    EXPECT_NE(reply->body.find("<title>"), std::string::npos) << page;
+  }
+}
+
+}  // namespace demo_kept_test
