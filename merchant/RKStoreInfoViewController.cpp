@@ -17,6 +17,7 @@
 #include "model/merchant/RKManagerStoreModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/Saturating.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/CloudUpload.h"
 #include "platform/sdk/Analytics.h"
@@ -40,7 +41,7 @@ bool RKStoreInfoPresent(const std::optional<std::string>& value) { return value 
 double RKStoreInfoDegrees(const std::optional<std::string>& text) {
   if (!text) return 0;
   try {
-    return static_cast<float>(std::stod(*text));
+    return foundation::saturatingFloat(std::stod(*text));
   } catch (...) {
     return 0;
   }

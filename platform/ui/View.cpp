@@ -175,7 +175,13 @@ void View::setAlpha(double alpha) {
 }
 
 void View::applyVisibility() {
-  if (drawn_) return;
+  if (drawn_) {
+    // A view on its way out is gone for the pointer at once, though its fade is still drawn.
+    const bool leaving = hidden_ || alpha_ <= 0.01 || !superview_;
+    widget_->setAttribute(Qt::WA_TransparentForMouseEvents, leaving || !userInteractionEnabled_);
+    return;
+  }
+  widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !userInteractionEnabled_);
   applyVisibility(alpha_);
 }
 
@@ -766,6 +772,7 @@ void View::animate(double duration, double delay, unsigned options, std::functio
       View* raw = view.get();
       raw->drawn_ = anim;
       drawing.insert(raw);
+      raw->applyVisibility();
       auto show = [raw, fromFrame, toFrame, fromAlpha, toAlpha, fromT, toT](double t) {
         Rect f{mix(fromFrame.x(), toFrame.x(), t), mix(fromFrame.y(), toFrame.y(), t),
                mix(fromFrame.width(), toFrame.width(), t), mix(fromFrame.height(), toFrame.height(), t)};

@@ -300,9 +300,13 @@ bool ScreenDriver::click(const std::shared_ptr<ui::View>& view, std::optional<ui
 }
 
 bool ScreenDriver::clickAt(ui::Point inWindow) {
-  if (!ui::qt::widget(window_)->windowHandle() || !window_.bounds().contains(inWindow)) return false;
   // The pointer meets the screen as the clock has left it: fades that ended are gone from it.
   ui::View::finishDrawnAnimations();
+  return clickAtWhileDrawing(inWindow);
+}
+
+bool ScreenDriver::clickAtWhileDrawing(ui::Point inWindow) {
+  if (!ui::qt::widget(window_)->windowHandle() || !window_.bounds().contains(inWindow)) return false;
   sendMouseToWindow(window_, QEvent::MouseButtonPress, inWindow, Qt::LeftButton, Qt::LeftButton);
   sendMouseToWindow(window_, QEvent::MouseButtonRelease, inWindow, Qt::LeftButton, Qt::NoButton);
   return true;

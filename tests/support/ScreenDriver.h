@@ -115,6 +115,8 @@ class ScreenDriver {
   bool click(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at = std::nullopt);
   // A click at a point of the window, on whatever lies there.
   bool clickAt(ui::Point inWindow);
+  // The same, while fades and slides are still being drawn (a person clicking mid-animation).
+  bool clickAtWhileDrawing(ui::Point inWindow);
 
   // ---- keyboard ----
   // Real key presses sent to the window, reaching whatever has the keyboard focus there: each

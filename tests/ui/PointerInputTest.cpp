@@ -261,5 +261,24 @@ TEST_F(PointerInputTest, TheMouseWorksATableAsAFingerWould) {
   EXPECT_THAT(rows->selected, ElementsAre(13));
 }
 
+// A loading veil fading out is already gone for the pointer: a click during its fade reaches what
+// lies beneath; a veil that stays takes the click.
+TEST_F(PointerInputTest, AViewFadingOutLetsClicksThroughToWhatLiesBeneath) {
+  auto below = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{40, 100, 200, 100});
+  below->addAction(ui::ControlEvent::TouchUpInside, [this] { events.push_back("below"); });
+  window->addSubview(below);
+  auto veil = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 400});
+  veil->setBackgroundColor(ui::Color::whiteColor());
+  veil->addTapGesture([this] { events.push_back("veil"); });
+  window->addSubview(veil);
+  const ui::Point centre{140, 150};
+
+  ui::View::animate(0.3, [&] { veil->setAlpha(0.5); });
+  ASSERT_TRUE(driver->clickAtWhileDrawing(centre));
+  ui::View::animate(0.3, [&] { veil->setAlpha(0); });
+  ASSERT_TRUE(driver->clickAtWhileDrawing(centre));
+  EXPECT_THAT(events, ElementsAre("veil", "below"));
+}
+
 }  // namespace
 }  // namespace pointerinput
