@@ -119,6 +119,30 @@ Window::~Window() {
 Window* Window::keyWindow() { return key; }
 const std::vector<Window*>& Window::allWindows() { return windows(); }
 
+void Window::addOverlay(std::shared_ptr<View> view) {
+  std::erase_if(overlays_, [](const std::weak_ptr<View>& o) { return o.expired(); });
+  overlays_.push_back(view);
+  addSubview(std::move(view));
+}
+
+bool Window::isUnderOverlay(const View& view) const {
+  // The view's own layer of the window: overlays added after it lie above it.
+  const View* layer = &view;
+  while (layer->superview() && layer->superview() != this) layer = layer->superview();
+  if (layer->superview() != this) return false;
+  const auto& layers = subviews();
+  auto position = [&layers](const View* v) {
+    return std::find_if(layers.begin(), layers.end(), [v](const auto& s) { return s.get() == v; }) - layers.begin();
+  };
+  const auto below = position(layer);
+  for (const auto& weak : overlays_) {
+    auto overlay = weak.lock();
+    if (!overlay || overlay->superview() != this || overlay->isHidden() || overlay.get() == layer) continue;
+    if (position(overlay.get()) > below) return true;
+  }
+  return false;
+}
+
 void Window::setFrame(const Rect& frame) {
   View::setFrame(frame);
   widget()->setFixedSize(static_cast<int>(frame.width()), static_cast<int>(frame.height()));

@@ -49,7 +49,9 @@ class Window : public View {
   NavigationController* visibleNavigationController() const;
 
   // A view above everything else (it is a plain subview added last).
-  void addOverlay(std::shared_ptr<View> view) { addSubview(std::move(view)); }
+  void addOverlay(std::shared_ptr<View> view);
+  // Whether a shown overlay lies above `view`: what is typed stays with the overlay then.
+  bool isUnderOverlay(const View& view) const;
 
   View* firstResponderView() const;
   void setFirstResponderView(View* view);
@@ -63,6 +65,7 @@ class Window : public View {
  private:
   std::shared_ptr<ViewController> root_;
   std::weak_ptr<View> firstResponder_;
+  std::vector<std::weak_ptr<View>> overlays_;
   bool visible_ = false;
   class Gestures;
   Gestures* gestures_ = nullptr;

@@ -1,6 +1,7 @@
 // Keys, clicks and the wheel as a desktop user gives them, through the window: key pads that
 // refuse keys visibly, Return and clicks outside that end editing, the wheel's speed and the
 // wheel of a picker column.
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -308,6 +309,33 @@ TEST_F(DesktopInputTest, TheWheelTurnsThePickerColumnUnderThePointer) {
   driver->wheelNotches(view, -1, ui::Point{375 * 0.2, middle});
   EXPECT_THAT(titles(), ElementsAre("2015年", "7月", "17日"));
   EXPECT_EQ(picked.size(), 3u);
+}
+
+// What is typed while an alert lies over the editing field stays with the alert: the field keeps
+// its text, and takes keys again once the alert has gone. An alert's own input field still types.
+TEST_F(DesktopInputTest, KeysTypedUnderAnAlertDoNotReachTheFieldBelow) {
+  auto amount = field(100, "amount", ui::KeyboardType::NumberPad);
+  ASSERT_TRUE(driver->click(amount));
+  driver->pressKeys("12");
+  ASSERT_EQ(amount->text(), "12");
+
+  auto alert = std::make_shared<ui::AlertView>("提示", "请确认", std::string("取消"), std::vector<std::string>{"确定"});
+  alert->show();
+  driver->pressKeys("4");
+  EXPECT_EQ(amount->text(), "12");
+  ASSERT_TRUE(driver->answerAlert("取消"));
+  driver->pressKeys("3");
+  EXPECT_EQ(amount->text(), "123");
+
+  auto asking = std::make_shared<ui::AlertView>("备注", "", std::string("取消"), std::vector<std::string>{"确定"});
+  asking->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+  asking->show();
+  auto note = asking->textFieldAtIndex(0);
+  ASSERT_NE(note, nullptr);
+  ASSERT_TRUE(driver->click(note));
+  driver->pressKeys("ok");
+  EXPECT_EQ(note->text(), "ok");
+  EXPECT_EQ(amount->text(), "123");
 }
 
 }  // namespace
