@@ -9,6 +9,7 @@
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -391,6 +392,20 @@ void installDemoAdDetail(LocalService& service) {
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}});
   });
+
+  // The mine tab's counters of followed shops and liked ads are those lists' own lengths.
+  if (auto mine = service.handlerFor("POST", "/v2/api/user/myself")) {
+    service.route("POST", "/v2/api/user/myself", [state, mine](const RecordedRequest& request) {
+      Reply reply = mine(request);
+      auto body = foundation::parseJson(reply.body);
+      if (!body || !body->is_object() || !(*body)["data"].is_object()) return reply;
+      std::lock_guard<std::mutex> lock(state->mutex);
+      (*body)["data"]["focusShopNum"] = std::to_string(state->followedShops.size());
+      (*body)["data"]["interestAdNum"] = std::to_string(state->liked.size());
+      reply.body = body->dump();
+      return reply;
+    });
+  }
 
   service.route("GET", "/demo/addetail/*", [](const RecordedRequest& request) {
     const std::string name = request.path.substr(request.path.rfind('/') + 1);

@@ -46,7 +46,7 @@ TEST_F(MineTabTest, TheHeaderShowsTheStoredUserAndTheCountersOfTheReply) {
   auto& cell = header(mine);
   EXPECT_EQ(cell.storeCount()->text(), "2");
   EXPECT_EQ(cell.toStoreCount()->text(), "5");
-  EXPECT_EQ(cell.likeAdCount()->text(), "12");
+  EXPECT_EQ(cell.likeAdCount()->text(), "2");  // the demo user's liked ads
   EXPECT_TRUE(driver->hasText("开通认证"));
   EXPECT_EQ(cell.realNameWidth(), 54);
   screenshot("mine-tab");

@@ -220,6 +220,10 @@ TEST_F(DemoKeptTest, EveryListedAdHasADetailWithAQuestionAndTheListsShowWhatTheU
   bool listed = false;
   for (const auto& shop : items("/v2/api/shops/favorited?pageNumber=1", "content")) listed = listed || shop["id"] == "9";
   EXPECT_TRUE(listed);
+  // The mine tab's counters are the lengths of those two lists.
+  const Json mine = postForm("/v2/api/user/myself", "")["data"];
+  EXPECT_EQ(mine["interestAdNum"], std::to_string(items("/v2/api/advertising/favorited?pageNumber=1", "content").size()));
+  EXPECT_EQ(mine["focusShopNum"], std::to_string(items("/v2/api/shops/favorited?pageNumber=1", "content").size()));
 }
 
 TEST_F(DemoKeptTest, WhatABillTookShowsInTheTradingRecordsAndStaysTaken) {
