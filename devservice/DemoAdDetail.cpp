@@ -133,14 +133,6 @@ bool isDemoPictureName(const std::string& name) {
 
 Reply demoFailure(const std::string& message) { return Reply::envelope(nullptr, 0, message); }
 
-Json demoAdReadDocument(const std::string& name) {
-  std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / name);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto document = foundation::parseJson(text.str());
-  return document && document->is_object() ? *document : Json::object();
-}
-
 // A shop for list ads whose shop the demo does not describe: named after the ad, its list
 // distance away from the phone.
 Json demoAdMadeShop(const std::string& shopId, const Json& record) {
@@ -227,12 +219,12 @@ void demoAdRestore(DemoAdDetailState& state) {
 
 // Builds the ads, their shops and what the demo user did at first, then what was kept.
 void demoAdLoad(DemoAdDetailState& state) {
-  const Json details = demoAdReadDocument("addetail.json").value("_ads", Json::object());
+  const Json details = demoDocument("addetail.json").value("_ads", Json::object());
   for (auto it = details.begin(); it != details.end(); ++it) {
     if (it.value().is_object()) state.ads[it.key()] = it.value();
   }
   // The shop records of the shop detail, where the demo has them, made to agree with the ads.
-  const Json calls = demoAdReadDocument("calls7.json");
+  const Json calls = demoDocument("calls7.json");
   for (const auto& [id, ad] : state.ads) {
     const Json shop = ad.value("shop", Json::object());
     const std::string shopId = demoAdText(shop, "id");
@@ -257,8 +249,8 @@ void demoAdLoad(DemoAdDetailState& state) {
 
   // Every ad a list shows: the liked ones, each shop's, the viewing history's and the feed's (a
   // list record of the liked ads or a shop's ads is the one those lists show).
-  const Json home = demoAdReadDocument("home.json");
-  const Json collect = demoAdReadDocument("collect.json");
+  const Json home = demoDocument("home.json");
+  const Json collect = demoDocument("collect.json");
   std::vector<std::pair<std::string, Json>> listed;  // (shop id when the list says it, record)
   for (const auto& record : collect.value("_favorited", Json::array())) listed.emplace_back("", record);
   const Json shopAds = collect.value("_shopAds", Json::object());

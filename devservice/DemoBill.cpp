@@ -42,12 +42,6 @@ struct DemoBillSplit {
   bool privilegeApplied = false;
 };
 
-std::string demoBillYuan(long long fen) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(fen) / 100.0);
-  return buffer;
-}
-
 // A yuan text in fen; absent when it is no plain amount.
 std::optional<long long> demoBillFen(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -159,7 +153,7 @@ class DemoBills {
     }
     return Reply::envelope(Json{{"advertisingId", order.adId},
                                 {"advertisingImage", imageOf(order, request)},
-                                {"balance", demoBillYuan(balanceFen_)},
+                                {"balance", demoYuan(balanceFen_)},
                                 {"ovbBalance", std::to_string(coins_)},
                                 {"createTime", order.createTime},
                                 {"orderId", order.orderId},
@@ -185,10 +179,10 @@ class DemoBills {
                                request.queryValue("ovbBalance").value_or("0"), split)) {
       return Reply::envelope(nullptr, 0, *problem);
     }
-    return Reply::envelope(Json{{"thirdPaymentAmount", demoBillYuan(split.thirdFen)},
+    return Reply::envelope(Json{{"thirdPaymentAmount", demoYuan(split.thirdFen)},
                                 {"ovbDeduction", std::to_string(split.coins)},
-                                {"userAccountDeduction", demoBillYuan(split.balanceFen)},
-                                {"ovbDiscountRmb", demoBillYuan(split.coins)}});
+                                {"userAccountDeduction", demoYuan(split.balanceFen)},
+                                {"ovbDiscountRmb", demoYuan(split.coins)}});
   }
 
   Reply pay(const RecordedRequest& request) {
@@ -205,7 +199,7 @@ class DemoBills {
       return Reply::envelope(nullptr, 0, *problem);
     }
     // The client pays what it was shown: a split that no longer holds is refused.
-    if (text("thirdPaymentAmount") != demoBillYuan(split.thirdFen)) {
+    if (text("thirdPaymentAmount") != demoYuan(split.thirdFen)) {
       return Reply::envelope(nullptr, 0, "优惠金额已变化，请重新确认");
     }
     const Json shop = shopOf(order);
@@ -213,10 +207,10 @@ class DemoBills {
     Json privilegeInfos = Json::array();
     if (split.privilegeApplied) {
       privilegeInfos.push_back(Json{{"privilegeContent", shop["privilege"].value("privilegeContent", "")},
-                                    {"privilegeDiscount", demoBillYuan(split.privilegeFen)}});
+                                    {"privilegeDiscount", demoYuan(split.privilegeFen)}});
     }
-    order.thirdPayment = demoBillYuan(split.thirdFen);
-    order.ovPayment = demoBillYuan(split.balanceFen);
+    order.thirdPayment = demoYuan(split.thirdFen);
+    order.ovPayment = demoYuan(split.balanceFen);
     order.balanceFen = split.balanceFen;
     order.coins = split.coins;
     order.notifyUrl = "http://" + request.header("Host").value_or("127.0.0.1") + kNotifyPath;
@@ -224,7 +218,7 @@ class DemoBills {
                         {"advertisingImage", imageOf(order, request)},
                         {"createTime", order.createTime},
                         {"finishTime", ""},
-                        {"orderAmount", demoBillYuan(split.amountFen)},
+                        {"orderAmount", demoYuan(split.amountFen)},
                         {"orderNumber", order.orderNo},
                         {"orderStatus", "1"},
                         {"shopAddress", shop.value("address", "")},
@@ -233,7 +227,7 @@ class DemoBills {
                         {"shopName", shop.value("name", "")},
                         {"shopPhoneNo", shop.value("phoneNo", "")},
                         {"thirdPaymentAmount", order.thirdPayment},
-                        {"totalRebates", demoBillYuan(rebateFen)},
+                        {"totalRebates", demoYuan(rebateFen)},
                         {"userAccountDeduction", order.ovPayment},
                         {"ovbDeduction", std::to_string(split.coins)},
                         {"privilegeInfos", privilegeInfos}};
@@ -327,7 +321,7 @@ class DemoBills {
     coins_ = std::max(0LL, coins_ - order.coins);
     std::lock_guard purseLock(purse_->mutex);
     const std::string shopName = shopOf(order).value("name", "");
-    if (order.balanceFen > 0) purse_->record("1", "买单-" + shopName, "-" + demoBillYuan(order.balanceFen));
+    if (order.balanceFen > 0) purse_->record("1", "买单-" + shopName, "-" + demoYuan(order.balanceFen));
     if (order.coins > 0) purse_->record("2", "买单-" + shopName, "-" + std::to_string(order.coins));
   }
 

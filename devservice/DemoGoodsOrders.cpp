@@ -96,11 +96,6 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
   });
 }
 
-long long demoGoodsOrdersNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 std::string demoGoodsOrdersMoney(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f", value);
@@ -140,7 +135,7 @@ double demoGoodsOrdersTotal(const DemoGoodsOrder& order) {
 // The seeded orders are of the mall's first goods (`state.goods`), so a row, its detail and the
 // goods agree on title, price, picture and shop.
 void demoGoodsOrdersFill(DemoGoodsOrdersState& state) {
-  const long long now = demoGoodsOrdersNowMs();
+  const long long now = demoNowMillis();
   state.address = Json{{"id", "5001"},
                        {"receiverName", "王小明"},
                        {"mobileNo", "13800138000"},
@@ -415,7 +410,7 @@ void installDemoGoodsOrders(LocalService& service) {
     order.balanceUsed = std::max(0.0, std::min({demoGoodsOrdersNumber((*body)["balance"]), state->balance,
                                                 demoGoodsOrdersTotal(order)}));
     state->balance -= order.balanceUsed;
-    order.createdAt = demoGoodsOrdersNowMs();
+    order.createdAt = demoNowMillis();
     // Nothing left for the payment app: paid at once; otherwise under way until the notice.
     order.status = demoGoodsOrdersTotal(order) - order.balanceUsed > 0.001 ? "1" : "6";
     state->orders.insert(state->orders.begin(), order);

@@ -92,7 +92,7 @@ void DemoPurse::save() const {
   for (const auto& m : movements) {
     list.push_back(Json{{"type", m.type}, {"title", m.title}, {"fund", m.fund}, {"at", m.atMs}});
   }
-  kept.save(Json{{"balanceFen", balanceFen}, {"coins", coins}, {"incomeFen", incomeFen}, {"movements", list}});
+  kept.save(Json{{"balanceFen", balanceFen}, {"incomeFen", incomeFen}, {"movements", list}});
 }
 
 std::shared_ptr<DemoPurse> demoPurse(LocalService& service) {
@@ -102,15 +102,13 @@ std::shared_ptr<DemoPurse> demoPurse(LocalService& service) {
     p.kept.restore([&p](const Json& kept) {
       DemoPurse restored;
       restored.balanceFen = kept.at("balanceFen").get<long long>();
-      restored.coins = kept.at("coins").get<long long>();
       restored.incomeFen = kept.value("incomeFen", 0LL);
       for (const auto& m : kept.value("movements", Json::array())) {
         restored.movements.push_back(DemoMovement{m.at("type").get<std::string>(), m.at("title").get<std::string>(),
                                                   m.at("fund").get<std::string>(), m.at("at").get<long long>()});
       }
-      if (restored.balanceFen < 0 || restored.coins < 0) throw std::range_error("negative purse");
+      if (restored.balanceFen < 0) throw std::range_error("negative purse");
       p.balanceFen = restored.balanceFen;
-      p.coins = restored.coins;
       p.incomeFen = restored.incomeFen;
       p.movements = std::move(restored.movements);
     });

@@ -71,7 +71,6 @@ struct DemoMovement {
 struct DemoPurse {
   std::mutex mutex;
   long long balanceFen = 1880000;
-  long long coins = 500;
   long long incomeFen = 0;  // earned by answers since the start
   std::vector<DemoMovement> movements;  // oldest first
 

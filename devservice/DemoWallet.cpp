@@ -25,7 +25,6 @@ struct DemoWalletState {
   DemoKept kept{"wallet"};
 };
 
-long long demoWalletNowMillis() { return demoNowMillis(); }
 
 // Fourteen earlier withdrawals, every four days back from now: about two months.
 std::vector<Json> demoWalletHistory(long long now) {
@@ -72,7 +71,7 @@ void installDemoWallet(LocalService& service) {
       std::lock_guard<std::mutex> lock(state->mutex);
       for (auto it = state->made.rbegin(); it != state->made.rend(); ++it) records.push_back(*it);
     }
-    for (auto& record : demoWalletHistory(demoWalletNowMillis())) records.push_back(record);
+    for (auto& record : demoWalletHistory(demoNowMillis())) records.push_back(record);
     return records;
   };
   service.route("GET", "/v2/api/payment/user/withdrawal/history", [all](const RecordedRequest& request) {
@@ -104,7 +103,7 @@ void installDemoWallet(LocalService& service) {
                                {"account", request.formValue("account").value_or("")},
                                {"totalFee", std::to_string(fen / 100)},
                                {"auditStatus", "0"},
-                               {"createTime", std::to_string(demoWalletNowMillis())}});
+                               {"createTime", std::to_string(demoNowMillis())}});
     Json made = Json::array();
     for (const auto& record : state->made) made.push_back(record);
     state->kept.save(Json{{"made", made}});
@@ -143,7 +142,7 @@ void installDemoWallet(LocalService& service) {
         {"1", "答题奖励", "+0.30", 33}, {"3", "分享积分", "+10", 40},   {"1", "好友收益", "+2.40", 45},
     };
     const std::string type = request.queryValue("fundType").value_or("");
-    const long long now = demoWalletNowMillis() / 1000;
+    const long long now = demoNowMillis() / 1000;
     // What the user did, newest first, then the seeded movements.
     std::vector<DemoMovement> all;
     {

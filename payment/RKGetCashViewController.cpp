@@ -6,6 +6,7 @@
 #include "api/UJLoginStore.h"
 #include "api/Utils.h"
 #include "payment/RKGetCashRecordViewController.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
@@ -45,19 +46,10 @@ std::shared_ptr<RKGetCashViewController> RKGetCashViewController::withArguments(
 }
 
 std::optional<long long> RKGetCashViewController::wholeYuan(const std::string& text) {
-  size_t at = text.find_first_not_of(" \t\r\n\v\f");
-  if (at == std::string::npos) return 0;
-  bool negative = false;
-  if (text[at] == '+' || text[at] == '-') negative = text[at++] == '-';
-  long long value = 0;
-  int digits = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    value = value * 10 + (text[at] - '0');
-    // Twelve digits is far beyond any balance and keeps the amount in fen inside 64 bits.
-    if (value > 0 && ++digits > 12) return std::nullopt;
-  }
-  if (negative && value != 0) return std::nullopt;
-  return value;
+  const long long yuan = foundation::integerValue(Json(text));
+  // Twelve digits is far beyond any balance and keeps the amount in fen inside 64 bits.
+  if (yuan < 0 || yuan > 999'999'999'999) return std::nullopt;
+  return yuan;
 }
 
 void RKGetCashViewController::viewDidLoad() {

@@ -418,8 +418,8 @@ void RKTimeLimitPayViewController::statusChangeNotify(const RKUserProductOrderPa
 void RKTimeLimitPayViewController::pushOrderDetail() {
   // A paid order is done with this screen: nothing here pays it again, and the detail's way back
   // passes this screen by, whether the payment app took part or not.
+  endPayment();
   paid_ = true;
-  paying_ = false;
   doneBtn_->setEnabled(false);
   doneBtn_->setTitle(std::string(kPaidTitle));
   auto detail = std::make_shared<RKUserGoodsOrderDetailViewController>();

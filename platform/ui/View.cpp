@@ -174,22 +174,24 @@ void View::setAlpha(double alpha) {
   applyVisibility();
 }
 
+bool View::shownAt(double alpha) const {
+  // Nearly transparent views are neither drawn nor touched, as on the phone.
+  return superview_ && !hidden_ && alpha > 0.01;
+}
+
+void View::applyPointerTransparency() {
+  // A view on its way out is gone for the pointer at once, though its fade is still drawn.
+  widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !userInteractionEnabled_ || (drawn_ && !shownAt(alpha_)));
+}
+
 void View::applyVisibility() {
-  if (drawn_) {
-    // A view on its way out is gone for the pointer at once, though its fade is still drawn.
-    const bool leaving = hidden_ || alpha_ <= 0.01 || !superview_;
-    widget_->setAttribute(Qt::WA_TransparentForMouseEvents, leaving || !userInteractionEnabled_);
-    return;
-  }
-  widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !userInteractionEnabled_);
-  applyVisibility(alpha_);
+  applyPointerTransparency();
+  if (!drawn_) applyVisibility(alpha_);
 }
 
 void View::applyVisibility(double alpha) {
   if (asWindow()) return;
-  // Nearly transparent views are neither drawn nor touched, as on the phone.
-  bool shown = superview_ && !hidden_ && alpha > 0.01;
-  widget_->setVisible(shown);
+  widget_->setVisible(shownAt(alpha));
 }
 
 namespace {
@@ -295,7 +297,7 @@ void View::setContentMode(ContentMode mode) {
 
 void View::setUserInteractionEnabled(bool enabled) {
   userInteractionEnabled_ = enabled;
-  widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+  applyPointerTransparency();
 }
 
 void View::paint(QPainter& painter) {
@@ -772,7 +774,7 @@ void View::animate(double duration, double delay, unsigned options, std::functio
       View* raw = view.get();
       raw->drawn_ = anim;
       drawing.insert(raw);
-      raw->applyVisibility();
+      raw->applyPointerTransparency();
       auto show = [raw, fromFrame, toFrame, fromAlpha, toAlpha, fromT, toT](double t) {
         Rect f{mix(fromFrame.x(), toFrame.x(), t), mix(fromFrame.y(), toFrame.y(), t),
                mix(fromFrame.width(), toFrame.width(), t), mix(fromFrame.height(), toFrame.height(), t)};

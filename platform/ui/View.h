@@ -218,6 +218,8 @@ class View : public std::enable_shared_from_this<View> {
   void applyGeometry(const Rect& frame, const Transform& transform);
   void applyVisibility();
   void applyVisibility(double alpha);
+  bool shownAt(double alpha) const;
+  void applyPointerTransparency();
   void applyEffect();
   void applyEffect(double alpha);
   // Records the state before a change inside an animation, or stops a drawn animation otherwise.

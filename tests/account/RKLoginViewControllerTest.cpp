@@ -59,16 +59,9 @@ TEST_F(RKLoginViewControllerTest, DemoAccountLogsInStoresTheLoginAndReachesTheTa
 }
 
 TEST_F(RKLoginViewControllerTest, TheLoginReachesTheDiskAtOnceWhileOtherWritesWaitTheirTurn) {
-  struct Restore {
-    ~Restore() { foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false); }
-  } restore;
-  auto onDisk = [this] {
-    std::ifstream in(dataDir() / "defaults.json");
-    return foundation::parseJson(std::string(std::istreambuf_iterator<char>(in), {})).value_or(Json());
-  };
+  auto onDisk = [this] { return foundation::parseJson(defaultsOnDisk()).value_or(Json()); };
   auto& login = showLogin();
-  // As the running app writes: together, half a second after the first change.
-  defaults().setWritesCoalesced(true);
+  writeDefaultsAsTheAppDoes();
   typeCredentials(login, "13800138000", "demo1234");
   ASSERT_TRUE(driver->tap(login.loginBtn()));
   ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();

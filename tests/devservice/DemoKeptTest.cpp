@@ -125,7 +125,9 @@ TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
   EXPECT_NE(order("102", "8"), made);
   std::set<std::string> states;
   for (const auto& row : items("/v2/api/usertrade/order?pageNumber=1&pageSize=50", "content")) {
-    if (row["id"] == "8101") EXPECT_EQ(row["status"], "4");
+    if (row["id"] == "8101") {
+      EXPECT_EQ(row["status"], "4");
+    }
     if (row["id"] == made) states.insert("made");
   }
   EXPECT_TRUE(states.count("made"));
@@ -292,7 +294,9 @@ TEST_F(DemoKeptTest, TheBasicDataMatchesTheMapStandInAndTheFeedHasAWayBackToAllI
   // A bill's header and its order row give the same time.
   const Json ready = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002");
   for (const auto& row : items("/v2/api/usertrade/order?pageNumber=1", "content")) {
-    if (row["id"] == "9002") EXPECT_EQ(row["createTime"], ready["createTime"]);
+    if (row["id"] == "9002") {
+      EXPECT_EQ(row["createTime"], ready["createTime"]);
+    }
   }
   // Goods order rows have pictures.
   for (const auto& row : items("/v2/api/userProductTradeOrder?pageNumber=1", "content")) {

@@ -202,15 +202,8 @@ TEST_F(AlipayTest, ResultCodes) {
 }
 
 TEST_F(AlipayTest, APaidOrdersMarksReachTheDiskAtOnceWhileOtherWritesWaitTheirTurn) {
-  struct Restore {
-    ~Restore() { foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false); }
-  } restore;
-  auto onDisk = [this] {
-    std::ifstream in(dataDir() / "defaults.json");
-    return foundation::parseJson(std::string(std::istreambuf_iterator<char>(in), {})).value_or(Json());
-  };
-  // As the running app writes: together, half a second after the first change.
-  defaults().setWritesCoalesced(true);
+  auto onDisk = [this] { return foundation::parseJson(defaultsOnDisk()).value_or(Json()); };
+  writeDefaultsAsTheAppDoes();
   defaults().setObject("USERDEFAULTS_STORE_USABLE_COUNT", "3");
   defaults().synchronize();
   sdks.payment->script("9000");

@@ -11,6 +11,8 @@
 #include <QProcessEnvironment>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace testsupport {
@@ -36,6 +38,7 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
+  foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false);
   foundation::Scheduler::install(nullptr);
   ui::Window::setScreenSize({ui::Window::width, ui::Window::height});
   // Point the defaults away from the directory before it goes.
@@ -45,6 +48,13 @@ void AppTest::TearDown() {
 }
 
 void AppTest::restartDefaults() { foundation::UserDefaults::setDataDirectory(dataDir_); }
+
+void AppTest::writeDefaultsAsTheAppDoes() { foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true); }
+
+std::string AppTest::defaultsOnDisk() const {
+  std::ifstream in(dataDir_ / "defaults.json");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 bool waitUntil(const std::function<bool()>& done, double bound) {
   QElapsedTimer timer;

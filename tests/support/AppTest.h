@@ -22,6 +22,11 @@ class AppTest : public ::testing::Test {
   const std::filesystem::path& dataDir() const { return dataDir_; }
   // Reloads the user defaults from disk, as a restart of the app would.
   void restartDefaults();
+  // User defaults written as the running app writes them (together, half a second after the
+  // first change) until the test ends.
+  void writeDefaultsAsTheAppDoes();
+  // The defaults file's text as it is on disk now: what a killed app would start again with.
+  std::string defaultsOnDisk() const;
 
  private:
   std::shared_ptr<VirtualClock> clock_;

@@ -296,7 +296,7 @@ std::optional<ui::Point> ScreenDriver::pointerTarget(const std::shared_ptr<ui::V
 
 bool ScreenDriver::click(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at) {
   auto point = pointerTarget(view, at);
-  return point && clickAt(*point);
+  return point && clickAtWhileDrawing(*point);
 }
 
 bool ScreenDriver::clickAt(ui::Point inWindow) {
@@ -329,7 +329,7 @@ void ScreenDriver::pressKeys(const std::string& text) {
   const QString chars = QString::fromStdString(text);
   for (QChar c : chars) {
     // Latin keys carry the code of their upper-case character; others are told by their text.
-    const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : Qt::Key_unknown;
+    const int key = c.unicode() < 0x80 ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
     sendKeyToWindow(window_, key, QString(c));
   }
 }
