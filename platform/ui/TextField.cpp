@@ -51,11 +51,6 @@ class LineEdit : public QLineEdit {
     QLineEdit::mousePressEvent(event);
   }
   void keyPressEvent(QKeyEvent* event) override {
-    // An alert or sheet above the field takes what is typed; the field keeps its text.
-    if (owner_ && owner_->window() && owner_->window()->isUnderOverlay(*owner_)) {
-      event->accept();
-      return;
-    }
     if (owner_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
       owner_->pressReturn();
       return;

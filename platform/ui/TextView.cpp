@@ -6,7 +6,6 @@
 #include "platform/ui/Window.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -33,14 +32,6 @@ class PlainTextEdit : public QPlainTextEdit {
       }
     }
     QPlainTextEdit::focusInEvent(event);
-  }
-  void keyPressEvent(QKeyEvent* event) override {
-    // An alert or sheet above the view takes what is typed; the view keeps its text.
-    if (owner_ && owner_->window() && owner_->window()->isUnderOverlay(*owner_)) {
-      event->accept();
-      return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
   }
 
  private:

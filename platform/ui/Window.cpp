@@ -39,6 +39,7 @@ class Window::Gestures : public QObject {
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w || w->window() != window_->widget()) return false;
+    if (event->type() == QEvent::KeyPress) return typedUnderOverlay(w);
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);
       endEditingOutside(w);
@@ -52,6 +53,14 @@ class Window::Gestures : public QObject {
       if (p.x() - startX_ > 80) swipe();
     }
     return false;
+  }
+
+  // An alert or sheet above the editing input takes what is typed; the input keeps its text.
+  bool typedUnderOverlay(QWidget* target) const {
+    View* responder = window_->firstResponderView();
+    if (!responder) return false;
+    QWidget* editing = qt::widget(*responder);
+    return (target == editing || editing->isAncestorOf(target)) && window_->isUnderOverlay(*responder);
   }
 
   // A press anywhere but in the editing input ends its editing, as a click outside a field does
