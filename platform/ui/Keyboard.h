@@ -43,10 +43,6 @@ class Keyboard {
   // keys (number pad: digits; decimal pad: digits and one point, typed as "." or ","; phone pad:
   // digits, "+", "*", "#").
   static std::string typedOn(KeyboardType type, const std::string& text, const std::string& typed);
-  // Whether the pad has no key for some of `typed` (it would keep less than was typed).
-  static bool refuses(KeyboardType type, const std::string& text, const std::string& typed) {
-    return typedOn(type, text, typed).size() != typed.size();
-  }
 };
 
 }  // namespace ui

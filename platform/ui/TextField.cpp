@@ -58,13 +58,14 @@ class LineEdit : public QLineEdit {
     if (owner_ && !event->text().isEmpty() && event->text().at(0).isPrint() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
       const std::string typed = event->text().toStdString();
-      const KeyboardType pad = owner_->keyboardType();
-      if (Keyboard::refuses(pad, owner_->text(), typed)) {
+      const std::string entered = Keyboard::typedOn(owner_->keyboardType(), owner_->text(), typed);
+      // The pad has no key for it: it keeps less than was typed.
+      if (entered.size() != typed.size()) {
         owner_->refuseInput();
         return;
       }
       // A key the pad types as another character (the decimal point's ",").
-      if (std::string entered = Keyboard::typedOn(pad, owner_->text(), typed); entered != typed) {
+      if (entered != typed) {
         insert(QString::fromStdString(entered));
         return;
       }
