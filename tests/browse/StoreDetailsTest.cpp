@@ -30,13 +30,15 @@ class StoreDetailsTest : public CollectScreenTest {
 };
 
 TEST_F(StoreDetailsTest, HeaderComesAtOnceAndTheAdsTwoSecondsLater) {
+  // The wait runs from the push, and opening already moves the clock on.
+  const double pushed = clock().now();
   auto screen = openStore("7");
   EXPECT_EQ(screen->title(), "商家信息");
   EXPECT_TRUE(driver->isProgressShowing());
   EXPECT_EQ(screen->storeNameLab()->text(), "老街面馆");
   EXPECT_EQ(screen->followLab()->text(), "关注 15");
   EXPECT_TRUE(screen->rightBarButton()->isSelected());  // the demo user follows shop 7
-  clock().advance(1.9);
+  clock().advance(pushed + 1.9 - clock().now());
   EXPECT_EQ(adRequests(), 0u);
   loadAds(screen);
   EXPECT_EQ(adRequests(), 1u);
