@@ -105,6 +105,7 @@ Json demoUserRecord(LocalService& service);
 // records still open (an order waiting for its bill) are dated from it, so every start shows
 // the same times. Without a data directory, the first call's time.
 long long demoFirstStart(LocalService& service);
+
 // Milliseconds since 1970 by the wall clock.
 long long demoNowMillis();
 // Fen as yuan text with two decimals ("12.50").

@@ -2,7 +2,9 @@
 // (newest first, ten a page), each one's detail, and withdrawals the user makes, which are kept,
 // head the history and come off the balance. The balance is the demo user's purse, which right
 // answers fill; the trading records show what the user did (withdrawals, answers, bills, goods)
-// before the seeded movements. Withdrawals are kept in the data directory.
+// and the seeded movements, newest first; seeded records have fixed dates before the demo
+// began. The earnings ranking places the user by the earnings the summary shows. Withdrawals
+// are kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
