@@ -1,8 +1,9 @@
 // The demo's ads as the ad detail screen sees them, with what the demo user did since: answered
 // questions (a right answer earns the ad's sum once, into the demo user's purse), liked ads,
-// followed shops and go-to-shop orders, kept in the data directory. The ads come from
-// resources/demo/addetail.json; every other ad a demo list shows (the home feed, a shop's ads,
-// the viewing history) gets a detail made from its list record, with a question about its offer.
+// followed shops, go-to-shop orders and the ads opened (the viewing history), kept in the data
+// directory. The ads come from resources/demo/addetail.json; every other ad a demo list shows (the
+// home feed, a shop's ads, the viewing history) gets a detail made from its list record, with a
+// question about its offer.
 // The lists, the liked ads, the shops and the followed shops answer from the same state, so a
 // list and a detail agree; the pictures are served here too.
 #include "devservice/DemoRoutes.h"
@@ -39,6 +40,7 @@ struct DemoAdDetailState {
   std::set<std::string> likedAtFirst, followedAtFirst;
   std::set<std::string> answered;
   std::vector<std::string> liked;  // newest first
+  std::vector<std::string> viewed;  // the viewing history: ads opened, newest first
   std::set<std::string> followedShops;
   std::map<std::string, std::string> orders;
   long long nextOrder = 9101;
@@ -177,7 +179,9 @@ Json demoAdMadeDetail(const std::string& id, const Json& record, const Json& sho
   ad["questionAnswer"] = answer + 1;
   ad["_answerIncome"] = 5 + std::atoll(id.c_str()) % 3 * 5;
   ad["promotionStartDate"] = "1717171200000";
-  ad["promotionEndDate"] = demoAdText(record, "expired") == "1" ? "1767139200000" : "1830268800000";
+  // The last second of the privilege's last day in China: the same day as "2027-12-31前有效" in
+  // China and west of it.
+  ad["promotionEndDate"] = demoAdText(record, "expired") == "1" ? "1767196799000" : "1830268799000";
   ad["favorited"] = "0";
   ad["favoritedShop"] = "0";
   ad["interested"] = "0";
@@ -193,7 +197,7 @@ void demoAdSave(const DemoAdDetailState& state) {
   Json orders = Json::object();
   for (const auto& [ad, order] : state.orders) orders[ad] = order;
   state.kept.save(Json{{"answered", state.answered}, {"liked", state.liked}, {"followedShops", state.followedShops},
-                       {"orders", orders}, {"nextOrder", state.nextOrder}});
+                       {"orders", orders}, {"nextOrder", state.nextOrder}, {"viewed", state.viewed}});
 }
 
 void demoAdRestore(DemoAdDetailState& state) {
@@ -209,11 +213,14 @@ void demoAdRestore(DemoAdDetailState& state) {
     std::map<std::string, std::string> orders;
     for (const auto& [ad, order] : kept.at("orders").items()) orders[ad] = order.get<std::string>();
     const long long next = kept.at("nextOrder").get<long long>();
+    // Kept since the history follows what was opened; an older file keeps the seeded history.
+    const auto viewed = kept.contains("viewed") ? ids(kept.at("viewed")) : state.viewed;
     state.answered = {answered.begin(), answered.end()};
     state.liked = liked;
     state.followedShops = {followed.begin(), followed.end()};
     state.orders = std::move(orders);
     state.nextOrder = next;
+    state.viewed = viewed;
   });
 }
 
@@ -257,7 +264,10 @@ void demoAdLoad(DemoAdDetailState& state) {
   for (const auto& [shopId, records] : shopAds.items()) {
     for (const auto& record : records) listed.emplace_back(shopId, record);
   }
-  for (const auto& record : collect.value("_viewed", Json::array())) listed.emplace_back("", record);
+  for (const auto& record : collect.value("_viewed", Json::array())) {
+    listed.emplace_back("", record);
+    state.viewed.push_back(demoAdText(record, "id"));
+  }
   for (const auto& page : home.value("_feedPages", Json::array())) {
     for (const auto& record : page) listed.emplace_back("", record);
   }
@@ -334,10 +344,21 @@ void installDemoAdDetail(LocalService& service) {
   auto purse = demoPurse(service);
   demoAdLoad(*state);
   if (state->ads.empty()) return;
+  {
+    auto catalog = demoCatalog(service);
+    for (const auto& [id, shop] : state->shops) catalog->shops[id] = shop;
+    for (const auto& [id, ad] : state->ads) catalog->adImages[id] = demoAdText(ad, "image");
+  }
 
   for (const auto& [id, ad] : state->ads) {
     service.route("GET", "/v2/api/advertising/" + id, [state, id = id](const RecordedRequest& request) {
       std::lock_guard<std::mutex> lock(state->mutex);
+      // An opened ad heads the viewing history.
+      if (state->viewed.empty() || state->viewed.front() != id) {
+        state->viewed.erase(std::remove(state->viewed.begin(), state->viewed.end(), id), state->viewed.end());
+        state->viewed.insert(state->viewed.begin(), id);
+        demoAdSave(*state);
+      }
       return Reply::envelope(demoAdNow(*state, id, request.header("Host").value_or("127.0.0.1")));
     });
   }
@@ -348,9 +369,28 @@ void installDemoAdDetail(LocalService& service) {
     });
   }
 
-  // The lists that show ads: the feed and the viewing history, as their own routes answer them.
+  // The feed, as its own route answers it, shows the user's doings.
   demoAdOverlayRoute(service, state, "/v2/api/advertising/");
-  demoAdOverlayRoute(service, state, "/v2/api/advertising/viewed");
+
+  // The viewing history: the ads opened, newest first; a clear empties it.
+  service.route("GET", "/v2/api/advertising/viewed", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<Json> records;
+    for (const auto& id : state->viewed) {
+      if (!state->ads.count(id)) continue;
+      auto found = state->listRecords.find(id);
+      Json record = found != state->listRecords.end() ? found->second : state->ads[id];
+      demoAdOverlay(*state, record);
+      records.push_back(record);
+    }
+    return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
+  });
+  service.route("DELETE", "/v2/api/advertising/viewed", [state](const RecordedRequest&) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->viewed.clear();
+    demoAdSave(*state);
+    return Reply::envelope(nullptr);
+  });
 
   service.route("GET", "/v2/api/advertising/favorited", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);

@@ -1,19 +1,23 @@
 // The demo merchant's ads as the ad manager and the ad analysis see them: shop 201's ads on line
 // and off line, six to a page; an ad taken down moves to the offline list. (The audit list, with
 // the ads just published, answers from DemoAdRelease.cpp.)
-// The analysis and the interested users come page by page, with dates relative to now. The data
-// comes from resources/demo/admanager.json; the pictures from resources/demo/images.
+// The analysis and interested users come page by page: an analysed ad shows the period, title,
+// picture and cap of the ad the manager lists, and as many interested consumers as its list of
+// them holds. The data comes from resources/demo/admanager.json; the pictures from
+// resources/demo/images.
 #include "devservice/DemoRoutes.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -29,9 +33,37 @@ struct DemoAdManagerState {
   Json favoritedUsers = Json::object();
 };
 
-long long demoAdManagerNowMillis() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+// When the seeded interests end: they lie before anything the demo user does.
+constexpr long long kDemoAdManagerSeedEndMs = 1795831200000;  // 2026-11-28 10:00 in China
+
+// A "yyyy-MM-dd" day's first or last second in China, where the demo's shops are, as
+// milliseconds text; empty when the text is no such day. The last second reads as the same day
+// in any zone from UTC-15 to China's.
+std::string demoAdManagerDayMillis(const Json& day, bool end) {
+  int y = 0, m = 0, d = 0;
+  if (!day.is_string() || std::sscanf(day.get<std::string>().c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 ||
+      m > 12 || d < 1 || d > 31) {
+    return "";
+  }
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  const long long midnight = (static_cast<long long>(timegm(&tm)) - 8 * 3600) * 1000;
+  return std::to_string(end ? midnight + 86400000LL - 1000 : midnight);
+}
+
+// The ad of the manager's lists with this id; null when none holds it.
+Json demoAdManagerAd(const DemoAdManagerState& state, const std::string& id) {
+  for (const auto& [shop, lists] : state.shops) {
+    for (const char* list : {"online", "offline"}) {
+      if (!lists.contains(list) || !lists[list].is_array()) continue;
+      for (const auto& ad : lists[list]) {
+        if (ad.is_object() && ad.value("id", "") == id) return ad;
+      }
+    }
+  }
+  return Json();
 }
 
 int demoAdManagerNumber(const std::optional<std::string>& text, int fallback) {
@@ -44,12 +76,12 @@ int demoAdManagerNumber(const std::optional<std::string>& text, int fallback) {
 
 // Picture paths become addresses on this service; "_..." fields are the file's own.
 Json demoAdManagerReady(Json record, const std::string& host) {
-  const long long now = demoAdManagerNowMillis();
-  constexpr long long day = 86400000LL;
-  if (record.contains("_startDays")) record["startDate"] = std::to_string(now + record["_startDays"].get<long long>() * day);
-  if (record.contains("_endDays")) record["endDate"] = std::to_string(now + record["_endDays"].get<long long>() * day);
   if (record.contains("_minutesAgo")) {
-    record["favoriteTime"] = std::to_string(now - record["_minutesAgo"].get<long long>() * 60000LL);
+    record["favoriteTime"] = std::to_string(kDemoAdManagerSeedEndMs - record["_minutesAgo"].get<long long>() * 60000LL);
+  }
+  // The promotion of a listed ad ends with its delivery.
+  if (const std::string end = demoAdManagerDayMillis(record.value("endDate", Json()), true); !end.empty()) {
+    record["promotionEndDate"] = end;
   }
   for (auto it = record.begin(); it != record.end();) {
     it = it.key().rfind('_', 0) == 0 ? record.erase(it) : std::next(it);
@@ -127,20 +159,39 @@ void installDemoAdManager(LocalService& service) {
   service.route("GET", "/v2/api/advertising/analysis", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const std::string shop = request.queryValue("shopId").value_or("");
-    const Json list = state->analysis.contains(shop) ? state->analysis[shop] : Json::array();
+    Json list = state->analysis.contains(shop) ? state->analysis[shop] : Json::array();
+    for (auto& record : list) {
+      const std::string id = record.value("id", "");
+      if (const Json ad = demoAdManagerAd(*state, id); ad.is_object()) {
+        for (const char* key : {"title", "image", "maxInterestNum"}) record[key] = ad.value(key, Json(""));
+        record["startDate"] = demoAdManagerDayMillis(ad.value("startDate", Json()), false);
+        record["endDate"] = demoAdManagerDayMillis(ad.value("endDate", Json()), true);
+      }
+      const Json users = state->favoritedUsers.value(id, Json::array());
+      record["favoritedNum"] = std::to_string(users.is_array() ? users.size() : 0);
+    }
     const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
     const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
     return Reply::envelope(Json{{"content", demoAdManagerPage(list, page, size, demoAdManagerHost(request))}});
   });
 
-  for (auto it = state->favoritedUsers.begin(); it != state->favoritedUsers.end(); ++it) {
-    const std::string id = it.key();
+  // Every analysed ad answers its interested consumers, an empty list when it has none.
+  std::set<std::string> analysed;
+  for (auto it = state->favoritedUsers.begin(); it != state->favoritedUsers.end(); ++it) analysed.insert(it.key());
+  for (const auto& [shop, list] : state->analysis.items()) {
+    for (const auto& record : list) {
+      if (record.is_object()) analysed.insert(record.value("id", ""));
+    }
+  }
+  analysed.erase("");
+  for (const std::string& id : analysed) {
     service.route("GET", "/v2/api/advertising/" + id + "/favoritedUsers", [state, id](const RecordedRequest& request) {
       std::lock_guard<std::mutex> lock(state->mutex);
       const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
       const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
       return Reply::envelope(
-          Json{{"content", demoAdManagerPage(state->favoritedUsers[id], page, size, demoAdManagerHost(request))}});
+          Json{{"content", demoAdManagerPage(state->favoritedUsers.value(id, Json::array()), page, size,
+                                             demoAdManagerHost(request))}});
     });
   }
 

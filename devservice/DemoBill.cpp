@@ -76,7 +76,8 @@ Json demoBillOfferRule(const Json& privilege) {
 
 class DemoBills {
  public:
-  explicit DemoBills(std::shared_ptr<DemoPurse> purse) : purse_(std::move(purse)) {
+  DemoBills(std::shared_ptr<DemoPurse> purse, std::shared_ptr<const DemoCatalog> catalog, long long firstStart)
+      : purse_(std::move(purse)), catalog_(std::move(catalog)) {
     Json bill = demoBillRead("bill.json");
     wallet_ = bill.value("_wallet", Json::object());
     shops_ = bill.value("_shops", Json::object());
@@ -106,10 +107,10 @@ class DemoBills {
       order.orderNo = seed.value("orderNo", "T" + id);
       order.adId = seed.value("adId", "");
       order.shopId = seed.value("shopId", "");
-      // Minutes before the start, as the order list counts them.
-      const long long now = static_cast<long long>(foundation::now());
-      order.createTime = seed.contains("ageMinutes") ? std::to_string((now - seed.value("ageMinutes", 0LL) * 60) * 1000)
-                                                      : seed.value("createTime", "0");
+      // Minutes before the demo's first start, as the order list counts them.
+      order.createTime = seed.contains("ageMinutes")
+                             ? std::to_string((firstStart - seed.value("ageMinutes", 0LL) * 60) * 1000)
+                             : seed.value("createTime", "0");
       orders_[id] = order;
     }
     restore();
@@ -265,14 +266,22 @@ class DemoBills {
   Json shopOf(const DemoBillOrder& order) const {
     auto found = shops_.find(order.shopId);
     if (found != shops_.end()) return *found;
-    return Json{{"name", "店铺" + order.shopId}, {"phoneNo", ""}, {"address", ""}};
+    // The shop the ad names, as its detail shows it.
+    if (auto listed = catalog_->shops.find(order.shopId); listed != catalog_->shops.end()) {
+      return Json{{"name", listed->second.value("name", "")},
+                  {"phoneNo", listed->second.value("phoneNo", "")},
+                  {"address", listed->second.value("address", "")}};
+    }
+    return Json{{"name", ""}, {"phoneNo", ""}, {"address", ""}};
   }
 
   std::string imageOf(const DemoBillOrder& order, const RecordedRequest& request) const {
-    auto found = adImages_.find(order.adId);
-    if (found == adImages_.end() || found->second.empty()) return "";
-    return found->second.rfind("/", 0) == 0 ? "http://" + request.header("Host").value_or("127.0.0.1") + found->second
-                                            : found->second;
+    std::string image;
+    if (auto found = adImages_.find(order.adId); found != adImages_.end()) image = found->second;
+    if (auto listed = catalog_->adImages.find(order.adId); image.empty() && listed != catalog_->adImages.end()) {
+      image = listed->second;
+    }
+    return image.rfind("/", 0) == 0 ? "http://" + request.header("Host").value_or("127.0.0.1") + image : image;
   }
 
   // The service's split of a bill; a problem text when it cannot be made.
@@ -377,6 +386,7 @@ class DemoBills {
 
   std::mutex mutex_;
   std::shared_ptr<DemoPurse> purse_;
+  std::shared_ptr<const DemoCatalog> catalog_;
   DemoKept kept_{"bills"};
   Json wallet_, shops_;
   std::map<std::string, std::string> adImages_;
@@ -387,7 +397,7 @@ class DemoBills {
 }  // namespace
 
 void installDemoBill(LocalService& service) {
-  auto bills = std::make_shared<DemoBills>(demoPurse(service));
+  auto bills = std::make_shared<DemoBills>(demoPurse(service), demoCatalog(service), demoFirstStart(service));
   auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
   service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {
     Reply reply = create ? create(r) : Reply::envelope(nullptr, 0, "无法下单");

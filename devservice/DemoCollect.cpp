@@ -1,12 +1,11 @@
-// The demo user's liked ads, viewing history (which a clear empties) and each shop's ads, page by
-// page, with pictures the demo service serves itself.
+// The demo user's liked ads and each shop's ads, page by page, with pictures the demo service
+// serves itself. (The ad detail's routes answer the viewing history: the ads opened.)
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -39,21 +38,11 @@ Json demoCollectPage(const RecordedRequest& request, const Json& list) {
 void installDemoCollectRoutes(LocalService& service) {
   Json document = demoDocument("collect.json");
   const Json favorited = document.value("_favorited", Json::array());
-  const Json viewed = document.value("_viewed", Json::array());
   const Json shopAds = document.value("_shopAds", Json::object());
-  auto cleared = std::make_shared<std::atomic<bool>>(false);
 
   service.route("GET", "/v2/api/advertising/favorited", [favorited](const RecordedRequest& request) {
     return Reply::envelope({{"content", demoCollectPage(request, favorited)},
                             {"total", std::to_string(favorited.size())}});
-  });
-  service.route("GET", "/v2/api/advertising/viewed", [viewed, cleared](const RecordedRequest& request) {
-    const Json list = *cleared ? Json::array() : viewed;
-    return Reply::envelope({{"content", demoCollectPage(request, list)}, {"total", std::to_string(list.size())}});
-  });
-  service.route("DELETE", "/v2/api/advertising/viewed", [cleared](const RecordedRequest&) {
-    *cleared = true;
-    return Reply::envelope(nullptr);
   });
   service.route("GET", "/v2/api/advertising/selected_shop", [shopAds](const RecordedRequest& request) {
     const std::string shopId = request.queryValue("shopId").value_or("");

@@ -135,7 +135,8 @@ double demoGoodsOrdersTotal(const DemoGoodsOrder& order) {
 // The seeded orders are of the mall's first goods (`state.goods`), so a row, its detail and the
 // goods agree on title, price, picture and shop.
 void demoGoodsOrdersFill(DemoGoodsOrdersState& state) {
-  const long long now = demoNowMillis();
+  // Seeded orders have fixed dates, before anything the demo user does.
+  constexpr long long now = 1795831200000;  // 2026-11-28 10:00 in China
   state.address = Json{{"id", "5001"},
                        {"receiverName", "王小明"},
                        {"mobileNo", "13800138000"},

@@ -1,7 +1,9 @@
 // The demo user's profile as the stand-in service keeps it: what a profile save sent is what the
 // next log-in and save return, and an uploaded picture is kept and served, so an edited avatar
 // shows. A passed real-name check marks the record, so a later log-in or profile save keeps the
-// mark. With a data directory the state lives in its "demo-service" folder and outlasts a restart.
+// mark. The demo has one user, the log-in's: another number can neither log in nor register, and
+// the password is the one last set (at first "demo1234"), so a changed or reset password takes
+// effect. With a data directory the state lives in its "demo-service" folder and outlasts a restart.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -16,12 +18,15 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace devservice {
 
 namespace {
 
 constexpr const char* kDemoProfileUploadsPath = "/demo/uploads/";
+constexpr const char* kDemoProfileFirstPassword = "demo1234";
 
 struct DemoProfileState {
   std::mutex mutex;
@@ -29,7 +34,17 @@ struct DemoProfileState {
   Json loginData = Json::object();  // the demo log-in's "data", its "user" replaced as saved
   Json works = Json::array();
   std::map<std::string, std::string> uploads;  // key -> bytes, when there is no directory
+  std::string phone;                // the one user's number
+  std::string passwordDigest;       // MD5 of the password that logs in now
+  DemoKept account{"account"};
 };
+
+std::string demoProfileDigest(const std::string& password) { return foundation::Crypto::md5Hex("orvalo-demo:" + password); }
+
+// What a request from another number than the demo user's is told.
+std::string demoProfileOneUser(const DemoProfileState& state) {
+  return "演示服务只有一个用户，请用" + state.phone + "登录";
+}
 
 Json demoProfileFindWork(const Json& nodes, const std::string& id) {
   if (!nodes.is_array()) return Json();
@@ -131,12 +146,90 @@ Reply demoProfileServe(DemoProfileState& state, const RecordedRequest& request) 
   return Reply::text(bytes, png ? "image/png" : "image/jpeg");
 }
 
+Json demoProfileUserNow(DemoProfileState& state) {
+  std::lock_guard<std::mutex> lock(state.mutex);
+  Json user = state.loginData.value("user", Json::object());
+  user["mobileNo"] = state.phone;
+  return user;
+}
+
+std::shared_ptr<DemoProfileState> demoProfileState(LocalService& service) {
+  return std::static_pointer_cast<DemoProfileState>(
+      service.sharedState("profile", [] { return std::static_pointer_cast<void>(std::make_shared<DemoProfileState>()); }));
+}
+
+// Log-in, registration and the two password routes of the one demo user.
+void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoProfileState>& state) {
+  auto purse = demoPurse(service);
+  service.route("POST", "/api/user/authentication", [state, purse](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (request.formValue("phoneNo").value_or("") != state->phone) return Reply::envelope(nullptr, 0, demoProfileOneUser(*state));
+    if (demoProfileDigest(request.formValue("password").value_or("")) != state->passwordDigest) {
+      return Reply::envelope(nullptr, 0, "密码错误");
+    }
+    Json data = demoProfileReplyData(*state, request);
+    // The income the wallet shows.
+    if (data["user"].is_object()) {
+      std::lock_guard<std::mutex> purseLock(purse->mutex);
+      data["user"]["income"] = demoAccumulatedIncomeFen(*purse);
+    }
+    return Reply::envelope(data);
+  });
+  auto setPassword = [](DemoProfileState& s, const std::string& password) {
+    s.passwordDigest = demoProfileDigest(password);
+    s.account.save(Json{{"passwordDigest", s.passwordDigest}});
+  };
+  service.route("PUT", "/api/user/password", [state, setPassword](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const std::string password = request.formValue("password").value_or("");
+    if (demoProfileDigest(request.formValue("oldPassword").value_or("")) != state->passwordDigest) {
+      return Reply::envelope(nullptr, 0, "原密码错误");
+    }
+    if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
+    setPassword(*state, password);
+    return Reply::envelope(nullptr, 1, "密码修改成功，请重新登录");
+  });
+  service.route("PUT", "/api/user/forgetpw", [state, setPassword](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const std::string password = request.formValue("password").value_or("");
+    if (request.formValue("phoneNo").value_or("") != state->phone) return Reply::envelope(nullptr, 0, demoProfileOneUser(*state));
+    if (request.formValue("validcode").value_or("").empty()) return Reply::envelope(nullptr, 0, "验证码错误");
+    if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
+    setPassword(*state, password);
+    return Reply::envelope(nullptr, 1, "密码已重置，请登录");
+  });
+  // A number in the path ("/v2/api/validcode/forgetpw/13800138000/0") other than the user's is
+  // refused; the user's goes on to the route as it was.
+  for (const auto& [method, prefix] : std::vector<std::pair<std::string, std::string>>{
+           {"GET", "/v2/api/validcode/forgetpw/"}, {"POST", "/v2/api/validcode/forgetpw/"},
+           {"GET", "/v2/api/validcode/registuser/"}}) {
+    auto inner = service.handlerFor(method, prefix + "*");
+    service.route(method, prefix + "*", [state, inner, prefix = prefix](const RecordedRequest& request) {
+      const std::string rest = request.path.substr(prefix.size());
+      const std::string phone = rest.substr(0, rest.find('/'));
+      {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        if (phone != state->phone) return Reply::envelope(nullptr, 0, demoProfileOneUser(*state));
+      }
+      return inner ? inner(request) : Reply::envelope(nullptr);
+    });
+  }
+  service.route("POST", "/api/user/registration", [state](const RecordedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (request.formValue("phoneNo").value_or("") == state->phone) return Reply::envelope(nullptr, 0, "该手机号已注册，请直接登录");
+    return Reply::envelope(nullptr, 0, demoProfileOneUser(*state));
+  });
+}
+
 }  // namespace
 
+Json demoUserRecord(LocalService& service) { return demoProfileUserNow(*demoProfileState(service)); }
+
 void installDemoProfile(LocalService& service) {
-  auto state = std::make_shared<DemoProfileState>();
+  auto state = demoProfileState(service);
   Json login = demoBundledBody("POST", "/api/user/authentication");
   if (login.is_object() && login["data"].is_object()) state->loginData = login["data"];
+  state->phone = state->loginData.value("user", Json::object()).value("mobileNo", "");
   Json works = demoBundledBody("GET", "/v2/api/resources/works");
   if (works.is_object() && works["data"].is_object()) state->works = works["data"].value("works", Json::array());
 
@@ -149,10 +242,23 @@ void installDemoProfile(LocalService& service) {
     }
   }
 
-  service.route("POST", "/api/user/authentication", [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    return Reply::envelope(demoProfileReplyData(*state, request));
-  });
+  state->passwordDigest = demoProfileDigest(kDemoProfileFirstPassword);
+  if (const Json kept = state->account.load(); kept.contains("passwordDigest") && kept["passwordDigest"].is_string()) {
+    state->passwordDigest = kept["passwordDigest"].get<std::string>();
+  }
+  demoProfileAccountRoutes(service, state);
+  // The mine tab's real-name mark is the user record's.
+  if (auto mine = service.handlerFor("POST", "/v2/api/user/myself")) {
+    service.route("POST", "/v2/api/user/myself", [state, mine](const RecordedRequest& request) {
+      Reply reply = mine(request);
+      auto body = foundation::parseJson(reply.body);
+      if (!body || !body->is_object() || !(*body)["data"].is_object()) return reply;
+      const Json user = demoProfileUserNow(*state);
+      (*body)["data"]["authentication"] = user.contains("realAuthenticationId") && !user["realAuthenticationId"].is_null();
+      reply.body = body->dump();
+      return reply;
+    });
+  }
   auto realName = service.handlerFor("POST", "/v2/api/user/realAuthentication");
   service.route("POST", "/v2/api/user/realAuthentication", [state, realName](const RecordedRequest& request) {
     Reply reply = realName ? realName(request) : Reply::envelope(nullptr);

@@ -21,7 +21,7 @@ void installDemoAdManager(LocalService& service);
 // The demo user's profile: log-in, profile save, picture upload and the uploaded pictures.
 void installDemoProfile(LocalService& service);
 
-// The ad detail: ads with what the demo user answered, liked, followed and ordered.
+// The ad detail: ads with what the demo user answered, liked, followed, ordered and opened.
 void installDemoAdDetail(LocalService& service);
 // The demo merchant's shops: store updates kept and replied by the detail and list (DemoStoreEdit.cpp).
 void installDemoStoreEdit(LocalService& service);
@@ -40,7 +40,7 @@ void installDemoBill(LocalService& service);
 
 // Ad publishing: the release is taken and the new ad waits in its shop's audit list.
 void installDemoAdRelease(LocalService& service);
-// Liked ads, viewing history and each shop's ads (DemoCollect.cpp).
+// Liked ads and each shop's ads (DemoCollect.cpp).
 void installDemoCollectRoutes(LocalService& service);
 // The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
 void installDemoMall(LocalService& service);
@@ -55,5 +55,8 @@ void installDemoGoodsOrders(LocalService& service);
 
 // The wallet: account summary, withdrawal history and detail, withdrawals kept (DemoWallet.cpp).
 void installDemoWallet(LocalService& service);
+
+// The counts shown beside lists, taken from those lists' routes (DemoCounts.cpp). Installed last.
+void installDemoCounts(LocalService& service);
 
 }  // namespace devservice

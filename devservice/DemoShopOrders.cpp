@@ -38,7 +38,8 @@ constexpr long long kDemoShopOrdersHourMs = 3600LL * 1000;
 constexpr long long kDemoShopOrdersDayMs = 24 * kDemoShopOrdersHourMs;
 
 void demoShopOrdersFill(DemoShopOrdersState& state) {
-  const long long now = demoShopOrdersNowMs();
+  // Seeded orders have fixed dates.
+  constexpr long long now = 1795831200000;  // 2026-11-28 10:00 in China
   const char* const users[][3] = {{"李雷", "139****5678", "1"}, {"韩梅梅", "136****4321", "0"},
                                   {"王芳", "137****1024", "1"}, {"张伟", "135****8866", "2"},
                                   {"刘洋", "138****3355", "1"}, {"陈静", "133****9090", "3"}};

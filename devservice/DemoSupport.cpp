@@ -3,6 +3,7 @@
 #include "devservice/DemoData.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <chrono>
@@ -114,6 +115,34 @@ std::shared_ptr<DemoPurse> demoPurse(LocalService& service) {
     });
     return std::static_pointer_cast<void>(purse);
   }));
+}
+
+long long demoAccumulatedIncomeFen(const DemoPurse& purse) {
+  constexpr long long kEarnedBeforeFen = 1234000;
+  return kEarnedBeforeFen + purse.incomeFen;
+}
+
+std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service) {
+  return std::static_pointer_cast<DemoCatalog>(
+      service.sharedState("catalog", [] { return std::static_pointer_cast<void>(std::make_shared<DemoCatalog>()); }));
+}
+
+long long demoFirstStart(LocalService& service) {
+  auto start = std::static_pointer_cast<long long>(service.sharedState("first-start", [] {
+    const DemoKept kept("clock");
+    const Json saved = kept.load();
+    long long at = 0;
+    if (auto found = saved.find("firstStart"); found != saved.end() && found->is_number_integer()) {
+      at = found->get<long long>();
+    }
+    // A time outside 2000..2200 is no start of this demo.
+    if (at < 946684800 || at > 7258118400) {
+      at = static_cast<long long>(foundation::now());
+      kept.save(Json{{"firstStart", at}});
+    }
+    return std::static_pointer_cast<void>(std::make_shared<long long>(at));
+  }));
+  return *start;
 }
 
 long long demoNowMillis() {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,6 +83,29 @@ struct DemoPurse {
 };
 
 std::shared_ptr<DemoPurse> demoPurse(LocalService& service);
+
+// The demo user's earnings since joining (fen), as the wallet summary, the log-in record and the
+// ranking show them: the earnings before the demo began and what right answers added since.
+long long demoAccumulatedIncomeFen(const DemoPurse& purse);
+
+// Every ad the demo lists with its picture, and every shop those ads name, as the ad detail
+// builds them: a bill, an order or a trading record of an ad names the shop the ad names.
+struct DemoCatalog {
+  std::map<std::string, Json> shops;             // shop id -> the shop record ("name", "address", ...)
+  std::map<std::string, std::string> adImages;   // ad id -> picture path or address
+};
+// Filled once by the ad detail's routes when they are installed; read-only afterwards.
+std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
+
+// The demo user's record as the log-in answers it (name, number, real-name mark, ...); the demo
+// has this one user (DemoProfile.cpp).
+Json demoUserRecord(LocalService& service);
+
+// The moment (seconds since 1970) the demo first ran on this data directory, kept there: seeded
+// records still open (an order waiting for its bill) are dated from it, so every start shows
+// the same times. Without a data directory, the first call's time.
+long long demoFirstStart(LocalService& service);
+
 // Milliseconds since 1970 by the wall clock.
 long long demoNowMillis();
 // Fen as yuan text with two decimals ("12.50").

@@ -59,18 +59,20 @@ struct DemoUserOrder {
 class DemoUserOrders {
  public:
   DemoUserOrders(LocalService::Handler create, LocalService::Handler readyToPay, LocalService::Handler status,
-                 LocalService::Handler cancel)
+                 LocalService::Handler cancel, const DemoCatalog& catalog, long long firstStart)
       : create_(std::move(create)), readyToPay_(std::move(readyToPay)), status_(std::move(status)),
-        cancel_(std::move(cancel)) {
-    const Json ads = demoUserOrdersRead("addetail.json").value("_ads", Json::object());
-    for (auto it = ads.begin(); it != ads.end(); ++it) adImages_[it.key()] = it.value().value("image", "");
+        cancel_(std::move(cancel)), adImages_(catalog.adImages) {
     const Json seeds = demoUserOrdersRead("userorders.json").value("_orders", Json::array());
-    const long long now = static_cast<long long>(foundation::now());
     for (const Json& seed : seeds) {
       if (!seed.is_object()) continue;
       DemoUserOrder order;
-      const long long created = now - seed.value("ageMinutes", 0LL) * 60;
-      const long long expires = now + static_cast<long long>(seed.value("expireMinutes", 0.0) * 60);
+      // A settled order has its own dates; one still open is dated from the demo's first start.
+      const long long created = seed.contains("createTime")
+                                    ? std::atoll(demoUserOrdersText(seed, "createTime").c_str()) / 1000
+                                    : firstStart - seed.value("ageMinutes", 0LL) * 60;
+      const long long expires = seed.contains("expireTime")
+                                    ? std::atoll(demoUserOrdersText(seed, "expireTime").c_str()) / 1000
+                                    : firstStart + static_cast<long long>(seed.value("expireMinutes", 0.0) * 60);
       order.row = Json{{"id", demoUserOrdersText(seed, "id")},
                        {"orderNo", demoUserOrdersText(seed, "orderNo")},
                        {"adId", demoUserOrdersText(seed, "adId")},
@@ -298,7 +300,7 @@ void installDemoUserOrders(LocalService& service) {
       service.handlerFor("POST", "/v2/api/usertrade/order"),
       service.handlerFor("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*"),
       service.handlerFor("GET", "/v2/api/userpay/order/status"),
-      service.handlerFor("POST", "/v2/api/usertrade/order/cancel/*"));
+      service.handlerFor("POST", "/v2/api/usertrade/order/cancel/*"), *demoCatalog(service), demoFirstStart(service));
   service.route("GET", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->list(r); });
   service.route("POST", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->create(r); });
   service.route("POST", "/v2/api/usertrade/order/cancel/*", [orders](const RecordedRequest& r) { return orders->cancel(r); });

@@ -2,15 +2,19 @@
 // (newest first, ten a page), each one's detail, and withdrawals the user makes, which are kept,
 // head the history and come off the balance. The balance is the demo user's purse, which right
 // answers fill; the trading records show what the user did (withdrawals, answers, bills, goods)
-// before the seeded movements. Withdrawals are kept in the data directory.
+// and the seeded movements, newest first; seeded records have fixed dates before the demo
+// began. The earnings ranking places the user by the earnings the summary shows. Withdrawals
+// are kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,8 +30,12 @@ struct DemoWalletState {
 };
 
 
-// Fourteen earlier withdrawals, every four days back from now: about two months.
-std::vector<Json> demoWalletHistory(long long now) {
+// When the seeded withdrawals and money movements end: they lie before anything the demo user does.
+constexpr long long kDemoWalletSeedEndMs = 1795831200000;  // 2026-11-28 10:00 in China
+
+// Fourteen earlier withdrawals, every four days back from the seed's end: about two months.
+std::vector<Json> demoWalletHistory() {
+  const long long now = kDemoWalletSeedEndMs;
   static const char* const kStatus[] = {"0", "1", "1", "2", "1", "1", "1"};
   std::vector<Json> out;
   for (int i = 0; i < 14; ++i) {
@@ -52,11 +60,77 @@ Json demoWalletDetail(const Json& record) {
   return detail;
 }
 
+// Text as HTML character data: a name the user typed is never markup.
+std::string demoWalletHtml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The earnings ranking: the others of resources/demo/pages.json and the demo user with the
+// earnings the wallet shows, under the user record's name (else the masked number, as the
+// ranking's share text names the user), highest first; the page says the user's place.
+void demoWalletRanking(LocalService& service, const std::shared_ptr<DemoPurse>& purse) {
+  constexpr const char* kPath = "/app/ranking/appranklist.html";
+  auto page = service.handlerFor("GET", kPath);
+  if (!page) return;
+  std::vector<std::pair<std::string, long long>> others;
+  const Json listed = demoDocument("pages.json").value("_ranking", Json::object()).value("others", Json::array());
+  for (const auto& entry : listed) {
+    if (entry.is_array() && entry.size() == 2 && entry[0].is_string() && entry[1].is_number_integer()) {
+      others.emplace_back(entry[0].get<std::string>(), entry[1].get<long long>());
+    }
+  }
+  service.route("GET", kPath, [&service, page, purse, others](const RecordedRequest& request) {
+    Reply reply = page(request);
+    const Json user = demoUserRecord(service);
+    std::string name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
+    if (name.empty()) {
+      const std::string phone = user.value("mobileNo", Json("")).is_string() ? user.value("mobileNo", "") : "";
+      name = phone.size() >= 11 ? phone.substr(0, 3) + "xxxx" + phone.substr(7, 4) : phone;
+    }
+    long long earned = 0;
+    {
+      std::lock_guard<std::mutex> lock(purse->mutex);
+      earned = demoAccumulatedIncomeFen(*purse);
+    }
+    auto rows = others;
+    // Ties go to the others: the user's place is the one after everyone earning as much or more.
+    auto mine = std::find_if(rows.begin(), rows.end(), [earned](const auto& row) { return row.second < earned; });
+    const long long rank = (mine - rows.begin()) + 1;
+    rows.insert(mine, {name, earned});
+    std::string table;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const bool me = static_cast<long long>(i) + 1 == rank;
+      table += std::string(me ? "<tr id=\"mine\">" : "<tr>") + "<td>" + std::to_string(i + 1) + "</td><td>" +
+               demoWalletHtml(rows[i].first) + "</td><td>" + demoYuan(rows[i].second) + "元</td></tr>";
+    }
+    auto fill = [](std::string& text, const std::string& mark, const std::string& value) {
+      for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
+        text.replace(at, mark.size(), value);
+      }
+    };
+    fill(reply.body, "{{rows}}", table);
+    fill(reply.body, "{{rank}}", std::to_string(rank));
+    return reply;
+  });
+}
+
 }  // namespace
 
 void installDemoWallet(LocalService& service) {
   auto state = std::make_shared<DemoWalletState>();
   auto purse = demoPurse(service);
+  demoWalletRanking(service, purse);
   state->kept.restore([&state](const Json& kept) {
     std::vector<Json> made;
     for (const auto& record : kept.at("made")) {
@@ -71,7 +145,7 @@ void installDemoWallet(LocalService& service) {
       std::lock_guard<std::mutex> lock(state->mutex);
       for (auto it = state->made.rbegin(); it != state->made.rend(); ++it) records.push_back(*it);
     }
-    for (auto& record : demoWalletHistory(demoNowMillis())) records.push_back(record);
+    for (auto& record : demoWalletHistory()) records.push_back(record);
     return records;
   };
   service.route("GET", "/v2/api/payment/user/withdrawal/history", [all](const RecordedRequest& request) {
@@ -110,14 +184,15 @@ void installDemoWallet(LocalService& service) {
     return Reply::envelope(nullptr, 1, "提现申请已提交");
   });
   service.route("GET", "/v2/api/account/summary", [purse](const RecordedRequest&) {
-    long long balance = 0, income = 0;
+    long long balance = 0, income = 0, accumulated = 0;
     {
       std::lock_guard<std::mutex> lock(purse->mutex);
       balance = purse->balanceFen;
       income = purse->incomeFen;
+      accumulated = demoAccumulatedIncomeFen(*purse);
     }
     return Reply::envelope(Json{{"todayIncomeSum", 150 + income},
-                                {"accumulateIncomeSum", 1234000 + income},
+                                {"accumulateIncomeSum", accumulated},
                                 {"balance", balance},
                                 {"belowIncomeSum", 2345},
                                 {"todayBelowSum", 3},
@@ -142,14 +217,16 @@ void installDemoWallet(LocalService& service) {
         {"1", "答题奖励", "+0.30", 33}, {"3", "分享积分", "+10", 40},   {"1", "好友收益", "+2.40", 45},
     };
     const std::string type = request.queryValue("fundType").value_or("");
-    const long long now = demoNowMillis() / 1000;
-    // What the user did, newest first, then the seeded movements.
+    // What the user did and the seeded movements, newest first.
     std::vector<DemoMovement> all;
     {
       std::lock_guard<std::mutex> lock(purse->mutex);
-      all.assign(purse->movements.rbegin(), purse->movements.rend());
+      all.assign(purse->movements.begin(), purse->movements.end());
     }
-    for (const auto& m : kMovements) all.push_back(DemoMovement{m.type, m.title, m.fund, (now - m.daysAgo * 86400LL) * 1000});
+    for (const auto& m : kMovements) {
+      all.push_back(DemoMovement{m.type, m.title, m.fund, kDemoWalletSeedEndMs - m.daysAgo * 86400LL * 1000});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const DemoMovement& a, const DemoMovement& b) { return a.atMs > b.atMs; });
     Json funds = Json::array();
     for (const auto& m : all) {
       if (!type.empty() && type != m.type) continue;

@@ -222,7 +222,7 @@ TEST_F(MineAboutTest, AccountProtectionListsTheCommonDevices) {
   driver->settle();
   EXPECT_EQ(screen->title(), "帐号保护");
   EXPECT_TRUE(driver->hasText("常用设备"));
-  EXPECT_TRUE(driver->hasText("演示用户的 iPhone"));
+  EXPECT_TRUE(driver->hasText("王小明的 iPhone"));
   EXPECT_TRUE(driver->hasText("ios 9.3"));
   EXPECT_TRUE(driver->hasText(DLNProtectAccountViewController::kFooter));
   screenshot("mine-protect-account");

@@ -42,10 +42,10 @@ TEST_F(MineTabTest, TheHeaderShowsTheStoredUserAndTheCountersOfTheReply) {
   auto& mine = showMine();
   EXPECT_EQ(mine.title(), "我的Orvalo");
   EXPECT_THAT(sdks.analytics->events(), Contains("myhome"));
-  EXPECT_TRUE(driver->hasText("演示用户"));
+  EXPECT_TRUE(driver->hasText("王小明"));
   auto& cell = header(mine);
   EXPECT_EQ(cell.storeCount()->text(), "2");
-  EXPECT_EQ(cell.toStoreCount()->text(), "5");
+  EXPECT_EQ(cell.toStoreCount()->text(), "6");  // the demo user's go-to-shop orders
   EXPECT_EQ(cell.likeAdCount()->text(), "2");  // the demo user's liked ads
   EXPECT_TRUE(driver->hasText("开通认证"));
   EXPECT_EQ(cell.realNameWidth(), 54);

@@ -55,6 +55,11 @@ TEST_F(FirstRoadTest, GuideThenLoginWithTheDemoAccountReachesTheTabBar) {
 }
 
 TEST_F(FirstRoadTest, GuideThenRegistrationReachesTheTabBar) {
+  // The demo has one user and registers no other number: here the service does.
+  service().route("GET", "/v2/api/validcode/registuser/*", devservice::Reply::envelope(nullptr, 1, "验证码已发送"));
+  service().route("POST", "/api/user/registration",
+                  devservice::Reply::envelope(Json{{"token", "demo-token-new"}, {"userNature", "0"},
+                                                   {"user", {{"id", "10002"}, {"mobileNo", ""}, {"income", 0}}}}));
   passTheGuide();
   ASSERT_TRUE(driver->tap(RKLoginViewController::kRegisterTitle));
   driver->settle();

@@ -101,7 +101,7 @@ TEST_F(ProfileEditorTest, ShowsTheStoredRecordAndLeavesWithoutAskingWhenNothingC
   auto& screen = openEditor();
   EXPECT_EQ(screen.title(), "编辑个人资料");
   EXPECT_EQ(row(0, 1), "13800138000");
-  EXPECT_EQ(row(0, 2), "演示用户");
+  EXPECT_EQ(row(0, 2), "王小明");
   EXPECT_EQ(row(1, 0), "男");
   EXPECT_EQ(row(1, 1), "26");
   EXPECT_EQ(row(1, 2), "摩羯座");
@@ -121,7 +121,7 @@ TEST_F(ProfileEditorTest, EveryEditorFeedsOneSaveWithoutUploadAndTheReplyBecomes
   ASSERT_TRUE(tapRow(0, 2));
   auto* name = top<DLNEditUserNameViewController>();
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->usernameTextField()->text(), "演示用户");
+  EXPECT_EQ(name->usernameTextField()->text(), "王小明");
   EXPECT_TRUE(name->usernameTextField()->isFirstResponder());
   driver->paste(*name->usernameTextField(), "小红");
   EXPECT_FALSE(driver->swipeBack());

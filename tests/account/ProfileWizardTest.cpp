@@ -127,7 +127,7 @@ TEST_F(ProfileWizardTest, TheFullWalkSavesOnceAndReturnsToTheOpener) {
   auto request = *service().lastRequest(kPersonPath);
   EXPECT_TRUE(request.header("signature").has_value());
   // The stored work is a record, so it is not sent; the demo user has no avatar.
-  EXPECT_EQ(formOf(request), (std::map<std::string, std::string>{{"name", "演示用户"},
+  EXPECT_EQ(formOf(request), (std::map<std::string, std::string>{{"name", "王小明"},
                                                                  {"sex", "1"},
                                                                  {"birthday", "1985-1-1"},
                                                                  {"constellation", "10"},

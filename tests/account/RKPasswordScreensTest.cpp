@@ -305,7 +305,7 @@ TEST_F(PasswordScreensTest, ChangeRuleFailuresAlertWithOneButton) {
 TEST_F(PasswordScreensTest, ChangeSendsTheCheckedPasswordAndEndsAtTheLoginScreen) {
   auto& screen = showChange();
   // Spaces around the passwords are not part of them: what was checked is what is sent.
-  fillChange(screen, " old123 ", "abc123 ", "abc123 ");
+  fillChange(screen, " demo1234 ", "abc123 ", "abc123 ");
   screen.clickDone();
   EXPECT_EQ(driver->alert(), nullptr);
   ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
@@ -313,7 +313,7 @@ TEST_F(PasswordScreensTest, ChangeSendsTheCheckedPasswordAndEndsAtTheLoginScreen
   auto change = service().requests("PUT", "/api/user/password");
   ASSERT_EQ(change.size(), 1u);
   EXPECT_EQ(param(change[0], "password"), "abc123");
-  EXPECT_EQ(param(change[0], "oldPassword"), "old123");
+  EXPECT_EQ(param(change[0], "oldPassword"), "demo1234");
   EXPECT_FALSE(defaults().hasKey(UJLoginStore::kTokenKey));
   EXPECT_FALSE(defaults().hasKey(UJLoginStore::kUserInfoKey));
 

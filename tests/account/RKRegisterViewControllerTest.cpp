@@ -221,6 +221,10 @@ TEST_F(RKRegisterViewControllerTest, RegisteringSendsTheFieldsStoresTheLoginAndR
     const char* referrer;
     const char* pwd;
   };
+  // The demo has one user and registers no number: here the service registers one.
+  service().route("POST", kRegisterPath,
+                  Reply::envelope(Json{{"token", "demo-token-new"}, {"userNature", "0"},
+                                       {"user", {{"id", "10002"}, {"mobileNo", ""}, {"income", 0}, {"userNature", "0"}}}}));
   // An empty referrer is sent as empty text; a comma passes the password rule as written.
   for (const Case& c : {Case{"", "abc123"}, Case{"13900139000", "a,b,c,1"}}) {
     SCOPED_TRACE(c.referrer);

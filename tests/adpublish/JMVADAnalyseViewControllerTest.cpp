@@ -60,7 +60,7 @@ TEST_F(AdAnalyseTest, ListsTheShopsAdsWithTheirCounts) {
   EXPECT_EQ(requests[0].queryValue("imageWidth"), "216");
   EXPECT_EQ(requests[0].queryValue("pageNumber"), "1");
   EXPECT_TRUE(list->noDataLabel()->isHidden());
-  for (const char* text : {"午市套餐八折", "发送100 份", "感兴趣13人", "发送500 份", "感兴趣120人"}) {
+  for (const char* text : {"午市套餐八折", "发送100 份", "感兴趣14人", "发送500 份", "感兴趣3人"}) {
     EXPECT_TRUE(driver->hasText(text)) << text;
   }
   // The privilege mark only with a privilege; without it the title takes its place.

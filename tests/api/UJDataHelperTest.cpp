@@ -714,7 +714,7 @@ TEST_F(UJDataHelperTest, TheDemoDataServesEveryCallAndTheDemoAccountLogsIn) {
   EXPECT_EQ(outcome, "done");
   EXPECT_FALSE(Utils::getMyToken().empty());
   EXPECT_EQ(defaults.integerForKey(UJLoginStore::kUserNatureKey), 1);
-  EXPECT_EQ(defaults.objectForKey(UJLoginStore::kIncomeKey), 12850);
+  EXPECT_EQ(defaults.objectForKey(UJLoginStore::kIncomeKey), 1234000);
 
   RKShopsRegisterModel registration;
   auto store = std::make_shared<RKManagerStoreModel>();

@@ -48,7 +48,8 @@ class CollectListsTest : public CollectScreenTest {
 TEST_F(CollectListsTest, HistoryShowsTheViewedAdsAndClearsThemAfterConfirming) {
   auto screen = openAds(false);
   EXPECT_EQ(screen->title(), "浏览历史");
-  EXPECT_EQ(screen->adsArr().size(), 3u);
+  // The ads of the user's seeded orders, answers and likes.
+  EXPECT_EQ(screen->adsArr().size(), 5u);
   EXPECT_TRUE(driver->hasText("垃圾分类 从我做起"));
   EXPECT_TRUE(screen->noDataLabel()->isHidden());
   EXPECT_EQ(lastQuery("GET", "/v2/api/advertising/viewed", "pageNumber"), "1");
@@ -135,7 +136,7 @@ TEST_F(CollectListsTest, AFailedClearKeepsTheRowsAndSaysWhy) {
   ASSERT_TRUE(driver->answerAlert("确定"));
   ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
   EXPECT_EQ(driver->toast(), "清空失败");
-  EXPECT_EQ(screen->adsArr().size(), 3u);
+  EXPECT_EQ(screen->adsArr().size(), 5u);
 }
 
 TEST_F(CollectListsTest, LikedAdsHaveNoClearButtonAndOpenAnExpiredAdReadOnly) {

@@ -43,7 +43,7 @@ TEST_F(GEBAdDetailsLayoutTest, TableLayoutShowsTheDemoAdInItsRows) {
   EXPECT_EQ(ovb->vipDetailLab()->text(), "每单可用O币抵扣5元");  // an empty end text: no brackets
   auto info = std::dynamic_pointer_cast<GEBAdDetailsInfoCell>(table.cellForRow({0, 4}));
   ASSERT_TRUE(info);
-  EXPECT_EQ(info->endDateLab()->text(), "2028-01-01");
+  EXPECT_EQ(info->endDateLab()->text(), "2027-12-31");  // the privilege's "2027-12-31前有效"
   EXPECT_EQ(info->collectCountLab()->text(), "56");
   EXPECT_FALSE(info->countView()->isHidden());
   auto store = std::dynamic_pointer_cast<RKAdDetailStoreInfoCell>(table.cellForRow({1, 0}));

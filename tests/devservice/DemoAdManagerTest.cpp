@@ -1,5 +1,5 @@
 // The demo merchant's ads page by page, an ad taken down moving to the offline list, and the
-// analysis and interested users with dates relative to now.
+// analysis and interested users with their fixed dates.
 #include "devservice/DemoRoutes.h"
 #include "devservice/LocalService.h"
 #include "tests/support/ServiceTest.h"

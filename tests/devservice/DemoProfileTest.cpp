@@ -65,7 +65,7 @@ TEST_F(DemoProfileTest, AnUnknownJobIsRefusedAndChangesNothing) {
   auto body = foundation::parseJson(saved->body);
   ASSERT_TRUE(body);
   EXPECT_EQ((*body)["status"], 0);
-  EXPECT_EQ(user(login(service()))["name"], "演示用户");
+  EXPECT_EQ(user(login(service()))["name"], "王小明");
 }
 
 TEST_F(DemoProfileTest, AnUploadedPictureIsServedUnderItsKeyAndTheAvatarNamesIt) {

@@ -132,7 +132,7 @@ TEST_F(RKStoreInfoViewControllerTest, ShowsTheApprovedShopWithItsIndustryAndMuni
   EXPECT_EQ(adress().adress()->text(), "上海市 黄浦区");
   EXPECT_EQ(adress().detailAdress()->text(), "南京东路 100 号");
   EXPECT_EQ(adress().mapLocText()->text(), "已选择");
-  EXPECT_EQ(applicant().applicant()->text(), "演示用户");
+  EXPECT_EQ(applicant().applicant()->text(), "王小明");
   EXPECT_EQ(qualification().registerNum()->text(), "310105000123456");
   EXPECT_TRUE(qualification().registerNum()->isEnabled());
   EXPECT_EQ(basic().shopName()->textColor(), ui::Color::rgb255(0, 133, 202));
@@ -199,7 +199,7 @@ TEST_F(RKStoreInfoViewControllerTest, EditsReachTheFormAndSuccessClosesAfterTwoS
       {"artificialPerson1", "demo-id-front"}, {"artificialPerson2", "demo-id-back"},
       {"businessLicense", "demo-licence"},    {"industry", "12"},      {"phoneNo", "02162345678"},
       {"district", "310101"},        {"address", "南京东路 100 号"},    {"shopLongitude", "121.480000"},
-      {"shopLatitude", "31.230000"}, {"contacts", "演示用户"},          {"contactPhone", "12"}};
+      {"shopLatitude", "31.230000"}, {"contacts", "王小明"},          {"contactPhone", "12"}};
   for (const auto& [key, value] : expected) EXPECT_EQ(form.formValue(key).value_or("<none>"), value) << key;
   ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
   EXPECT_EQ(driver->toast().value_or(""), "资料修改成功");

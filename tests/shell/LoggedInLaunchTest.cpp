@@ -20,7 +20,7 @@ TEST_F(LoggedInLaunchTest, TheDemoUserSeesTheFourTabsOverTheDownloadedBasicData)
 
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
   EXPECT_EQ(defaults.stringForKey("USERDEFAULTS_USER_TOKEN_KEY"), "demo-token-13800138000");
-  EXPECT_EQ(defaults.objectForKey("USERDEFAULTS_USERINFO")["user"].value("name", ""), "演示用户");
+  EXPECT_EQ(defaults.objectForKey("USERDEFAULTS_USERINFO")["user"].value("name", ""), "王小明");
   std::string industries = defaults.objectForKey(RKAppDelegate::kIndustrysKey).dump();
   EXPECT_NE(industries.find("美食"), std::string::npos);
 }

@@ -1,0 +1,342 @@
+// The demo's screens agree: every count is the length of the list it opens, a name or a sum shown
+// in two places comes from one record, seeded times are the same on every start and lists come
+// sorted as their screens expect, and the demo's one user is the only one who logs in.
+#include "devservice/LocalService.h"
+#include "platform/foundation/Json.h"
+#include "tests/support/ServiceTest.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace demo_agree_test {
+
+class DemoAgreeTest : public testsupport::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(service().installDemo(&error)) << error;
+    current_ = &service();
+  }
+  void TearDown() override {
+    if (restarted_) restarted_->stop();
+    ServiceTest::TearDown();
+  }
+
+  // A new demo service on the same data directory, answering from now on.
+  void restart() {
+    if (restarted_) restarted_->stop();
+    restarted_ = std::make_unique<devservice::LocalService>();
+    std::string error;
+    ASSERT_TRUE(restarted_->startDemo(&error)) << error;
+    current_ = restarted_.get();
+  }
+
+  httplib::Client client() const {
+    httplib::Client c("127.0.0.1", current_->port());
+    c.set_keep_alive(false);
+    return c;
+  }
+  static Json body(const httplib::Result& result) {
+    if (!result) return Json();
+    auto parsed = foundation::parseJson(result->body);
+    return parsed ? *parsed : Json();
+  }
+  Json data(const std::string& path) { return body(client().Get(path))["data"]; }
+  // A list of a reply's data, by value (a loop over it must not outlive the reply).
+  Json items(const std::string& path, const char* key) { return data(path)[key]; }
+  Json postForm(const std::string& path, const std::string& form) {
+    return body(client().Post(path, form, "application/x-www-form-urlencoded"));
+  }
+  Json putForm(const std::string& path, const std::string& form) {
+    return body(client().Put(path, form, "application/x-www-form-urlencoded"));
+  }
+  Json postJson(const std::string& path, const Json& sent) {
+    return body(client().Post(path, sent.dump(), "application/json"));
+  }
+  // Every record of a paged list ("...&pageNumber=" is appended), pages of ten until a short one.
+  Json all(const std::string& path, const char* key = "content") {
+    Json out = Json::array();
+    for (int page = 1; page < 100; ++page) {
+      const Json content = data(path + "&pageNumber=" + std::to_string(page) + "&pageSize=10")[key];
+      if (!content.is_array()) break;
+      for (const auto& item : content) out.push_back(item);
+      if (content.size() < 10) break;
+    }
+    return out;
+  }
+  Json login(const std::string& phone, const std::string& password) {
+    return postForm("/api/user/authentication", "phoneNo=" + phone + "&password=" + password);
+  }
+  static long long number(const Json& text) { return text.is_string() ? std::stoll(text.get<std::string>()) : text.get<long long>(); }
+
+ private:
+  devservice::LocalService* current_ = nullptr;
+  std::unique_ptr<devservice::LocalService> restarted_;
+};
+
+TEST_F(DemoAgreeTest, EveryCountIsTheLengthOfTheListItOpens) {
+  struct Case {
+    std::string what;
+    std::function<Json()> count;
+    std::string list;  // a paged list, "?" and its fixed query included
+  };
+  auto shopCount = [this](const std::string& id, const char* key) {
+    return [this, id, key] { return data("/api/shop/detail/" + id)["shop"][key]; };
+  };
+  auto managedCount = [this](const std::string& id, const char* key) {
+    return [this, id, key] {
+      for (const auto& shop : items("/api/shop/managed", "shops")) {
+        if (shop["id"] == id) return shop[key];
+      }
+      return Json();
+    };
+  };
+  auto mine = [this](const char* key) {
+    return [this, key] { return body(client().Post("/v2/api/user/myself", "", "text/plain"))["data"][key]; };
+  };
+  std::vector<Case> cases = {
+      {"老街面馆's goods", shopCount("201", "goodsOnlineCount"), "/v2/api/commodity/online?shopId=201"},
+      {"甜品小站's goods", shopCount("203", "goodsOnlineCount"), "/v2/api/commodity/online?shopId=203"},
+      {"老街面馆's goods in the shop list", managedCount("201", "goodsOnlineCount"), "/v2/api/commodity/online?shopId=201"},
+      {"老街面馆's consumptions", shopCount("201", "orderCount"),
+       "/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=1"},
+      {"川味坊's consumptions", managedCount("202", "orderCount"),
+       "/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=202&status=1"},
+      {"老街面馆's want-to-go", shopCount("201", "likeToShopNum"),
+       "/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status="},
+      {"甜品小站's want-to-go", managedCount("203", "likeToShopNum"),
+       "/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=203&status="},
+      {"the user's go-to-shop orders", mine("consumeToShopNum"), "/v2/api/usertrade/order?x="},
+      {"the followed shops", mine("focusShopNum"), "/v2/api/shops/favorited?x="},
+      {"the liked ads", mine("interestAdNum"), "/v2/api/advertising/favorited?x="},
+      {"老街面馆's ads", [this] { return data("/v2/api/shops/7")["advertisingCount"]; },
+       "/v2/api/advertising/selected_shop?shopId=7"},
+  };
+  for (const auto& ad : items("/v2/api/advertising/analysis?shopId=201&pageNumber=1", "content")) {
+    const std::string id = ad["id"];
+    cases.push_back(Case{"the interested users of ad " + id,
+                     [this, id] {
+                       for (const auto& listed : items("/v2/api/advertising/analysis?shopId=201&pageNumber=1", "content")) {
+                         if (listed["id"] == id) return listed["favoritedNum"];
+                       }
+                       return Json();
+                     },
+                     "/v2/api/advertising/" + id + "/favoritedUsers?x="});
+  }
+  // Counted again after the user adds to the lists: a go-to-shop order and a published goods item.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& c : cases) {
+      const Json count = c.count();
+      ASSERT_TRUE(count.is_string()) << c.what << ": " << count.dump();
+      EXPECT_EQ(number(count), static_cast<long long>(all(c.list).size())) << c.what;
+    }
+    postJson("/v2/api/usertrade/order", {{"advertisingID", "1108"}, {"shopID", "61108"}, {"descp", ""}, {"title", ""}});
+    postJson("/v2/api/commodity/online/launch", {{"shopId", "203"}, {"title", "新品"}, {"images", {"upload-1"}},
+                                                 {"advicePrice", "9.90"}, {"marketPrice", "12.00"}});
+  }
+}
+
+TEST_F(DemoAgreeTest, AShopAndASumShowTheSameWhereverTheyAppear) {
+  // An order from 丝域美发's ad: the bill, the order list and the trading records name the shop
+  // the ad names, with its address and the ad's picture.
+  const Json ad = data("/v2/api/advertising/1108");
+  const std::string shopId = ad["shop"]["id"];
+  const Json shop = data("/v2/api/shops/" + shopId);
+  ASSERT_EQ(shop["name"], "丝域美发");
+  const std::string id =
+      postJson("/v2/api/usertrade/order", {{"advertisingID", "1108"}, {"shopID", shopId}, {"descp", ""}, {"title", ""}})["data"]["id"];
+  const Json bill = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id);
+  EXPECT_EQ(bill["shopName"], "丝域美发");
+  EXPECT_EQ(bill["shopAddress"], shop["address"]);
+  EXPECT_EQ(bill["shopPhoneNo"], shop["phoneNo"]);
+  EXPECT_NE(bill["advertisingImage"].get<std::string>().find("/demo/images/"), std::string::npos);
+  Json row;
+  for (const auto& listed : all("/v2/api/usertrade/order?x=")) {
+    if (listed["id"] == id) row = listed;
+  }
+  ASSERT_TRUE(row.is_object());
+  EXPECT_EQ(row["shopName"], "丝域美发");
+  EXPECT_EQ(row["shopAddress"], shop["address"]);
+  EXPECT_EQ(row["adImage"], bill["advertisingImage"]);
+  const Json split = data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=10.00&balance=10.00&ovbBalance=0");
+  const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "10.00"}, {"balance", "10.00"},
+                                                               {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
+                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+  ASSERT_EQ(paid["status"], 1) << paid.dump();
+  const Json result = paid["data"]["orderPaymentResult"];
+  EXPECT_EQ(result["shopName"], "丝域美发");
+  EXPECT_EQ(result["shopAddress"], shop["address"]);
+  EXPECT_FALSE(result["shopLogo"].get<std::string>().empty());
+  EXPECT_EQ(data("/v2/api/payment/user/funds?fundType=")["funds"][0]["fundsDatas"][0]["title"], "买单-丝域美发");
+  // Every order names its shop as the ad it came from does.
+  for (const auto& listed : all("/v2/api/usertrade/order?x=")) {
+    const Json shown = data("/v2/api/advertising/" + listed["adId"].get<std::string>())["shop"];
+    ASSERT_TRUE(shown.is_object()) << listed.dump();
+    EXPECT_EQ(listed["shopId"], shown["id"]) << listed["id"];
+    EXPECT_EQ(listed["shopName"], shown["name"]) << listed["id"];
+    EXPECT_EQ(listed["shopAddress"], shown["address"]) << listed["id"];
+  }
+
+  // The user's earnings: the wallet, the log-in record and the ranking show one sum, and the
+  // ranking puts the user, by the record's name, at the place it says.
+  const Json user = login("13800138000", "demo1234")["data"]["user"];
+  const long long earned = data("/v2/api/account/summary")["accumulateIncomeSum"];
+  EXPECT_EQ(user["income"], earned);
+  const std::string page = client().Get("/app/ranking/appranklist.html")->body;
+  char yuan[32];
+  std::snprintf(yuan, sizeof yuan, "%lld.%02lld元", earned / 100, earned % 100);
+  const std::string mine = "<td>" + user["name"].get<std::string>() + "</td><td>" + yuan + "</td>";
+  const auto at = page.find(mine);
+  ASSERT_NE(at, std::string::npos) << page;
+  const auto rowStart = page.rfind("<tr", at);
+  const std::string place = page.substr(page.find("<td>", rowStart) + 4, page.find("</td>", rowStart) - page.find("<td>", rowStart) - 4);
+  EXPECT_NE(page.find("你的排名：第" + place + "位"), std::string::npos);
+  EXPECT_NE(page.find("rankingNum:'" + place + "'"), std::string::npos);
+  EXPECT_EQ(page.find("138xxxx8000"), std::string::npos);
+  EXPECT_EQ(page.find("{{"), std::string::npos);
+  EXPECT_NE(user["name"], "演示用户");
+
+  // An analysed ad shows the delivery days the ad manager lists, and its promotion ends on the
+  // last of them (in China, where the shops are).
+  for (const auto& analysed : items("/v2/api/advertising/analysis?shopId=201&pageNumber=1", "content")) {
+    Json listed;
+    for (const char* list : {"pull_on", "pull_off"}) {
+      for (const auto& ad : items(std::string("/api/shop/advertisings/") + list + "?shop=201&p=1&ps=50", "ads")) {
+        if (ad["id"] == analysed["id"]) listed = ad;
+      }
+    }
+    ASSERT_TRUE(listed.is_object()) << analysed["id"];
+    auto chinaDay = [](const Json& millis) {
+      const std::time_t at = static_cast<std::time_t>(number(millis) / 1000 + 8 * 3600);
+      std::tm day{};
+      gmtime_r(&at, &day);
+      char text[16];
+      std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+      return std::string(text);
+    };
+    EXPECT_EQ(chinaDay(analysed["startDate"]), listed["startDate"]) << analysed["id"];
+    EXPECT_EQ(chinaDay(analysed["endDate"]), listed["endDate"]) << analysed["id"];
+    EXPECT_EQ(chinaDay(listed["promotionEndDate"]), listed["endDate"]) << analysed["id"];
+    EXPECT_EQ(analysed["title"], listed["title"]);
+    EXPECT_EQ(analysed["maxInterestNum"], listed["maxInterestNum"]);
+  }
+}
+
+// What the seeded lists say of time: each list with the field that orders it, newest first.
+struct TimedList {
+  const char* what;
+  std::string path;
+  std::function<std::vector<std::string>(const Json&)> times;  // of the whole list, in its order
+};
+
+std::vector<std::string> demoAgreeField(const Json& records, const char* key) {
+  std::vector<std::string> out;
+  for (const auto& record : records) out.push_back(record[key].get<std::string>());
+  return out;
+}
+
+TEST_F(DemoAgreeTest, SeededTimesStayTheSameOnEveryStartAndListsComeNewestFirst) {
+  auto paged = [this](const std::string& path, const char* key) {
+    return [this, path, key] { return demoAgreeField(all(path), key); };
+  };
+  auto funds = [this] {
+    std::vector<std::string> out;
+    for (const auto& month : items("/v2/api/payment/user/funds?fundType=", "funds")) {
+      for (const auto& record : month["fundsDatas"]) {
+        out.push_back(month["monthText"].get<std::string>() + " " + record["dateText"].get<std::string>());
+      }
+    }
+    return out;
+  };
+  const std::vector<std::pair<const char*, std::function<std::vector<std::string>()>>> lists = {
+      {"go-to-shop orders", paged("/v2/api/usertrade/order?x=", "createTime")},
+      {"their expiry", paged("/v2/api/usertrade/order?x=", "expireTime")},
+      {"withdrawals", paged("/v2/api/payment/user/withdrawal/history?x=", "createTime")},
+      {"trading records", funds},
+      {"consumptions", paged("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=", "createTime")},
+      {"goods orders of the shop", paged("/v2/api/shopProductTradeOrder/201?x=", "createTime")},
+      {"the user's goods orders", paged("/v2/api/userProductTradeOrder?x=", "createTime")},
+      {"interested users", paged("/v2/api/advertising/301/favoritedUsers?x=", "favoriteTime")},
+  };
+  std::map<std::string, std::vector<std::string>> first;
+  for (const auto& [what, times] : lists) first[what] = times();
+
+  clock().advance(3 * 3600);
+  restart();
+  for (const auto& [what, times] : lists) {
+    SCOPED_TRACE(what);
+    const auto again = times();
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again, first[what]);
+    if (std::string(what) == "their expiry") continue;
+    for (std::size_t i = 1; i < again.size(); ++i) {
+      // Milliseconds of equal length, or "yyyy年MM月 MM-dd HH:mm": both sort as text.
+      EXPECT_GE(again[i - 1], again[i]) << i;
+    }
+  }
+}
+
+TEST_F(DemoAgreeTest, TheHistoryListsTheAdsOpenedNewestFirst) {
+  auto history = [this] { return demoAgreeField(all("/v2/api/advertising/viewed?x="), "id"); };
+  const auto seeded = history();
+  EXPECT_EQ(std::count(seeded.begin(), seeded.end(), "1108"), 0);
+  data("/v2/api/advertising/1108");
+  data("/v2/api/advertising/1104");
+  auto now = history();
+  ASSERT_GE(now.size(), 2u);
+  EXPECT_EQ(now[0], "1104");
+  EXPECT_EQ(now[1], "1108");
+  EXPECT_EQ(now.size(), seeded.size() + 2);
+  restart();
+  EXPECT_EQ(history(), now);
+  EXPECT_EQ(body(client().Delete("/v2/api/advertising/viewed"))["status"], 1);
+  EXPECT_TRUE(history().empty());
+}
+
+TEST_F(DemoAgreeTest, TheDemoHasOneUserWhosePasswordChangeTakesEffect) {
+  struct Refused {
+    const char* what;
+    std::function<Json()> ask;
+  };
+  const Refused refused[] = {
+      {"log-in of another number", [this] { return login("13900000000", "demo1234"); }},
+      {"code for another number", [this] { return body(client().Get("/v2/api/validcode/registuser/13900000000/0")); }},
+      {"registration of another number",
+       [this] { return postForm("/api/user/registration", "phoneNo=13900000000&password=abc123&validcode=1234"); }},
+      {"registration of the user's number",
+       [this] { return postForm("/api/user/registration", "phoneNo=13800138000&password=abc123&validcode=1234"); }},
+      {"password reset of another number",
+       [this] { return putForm("/api/user/forgetpw", "phoneNo=13900000000&password=abc123&validcode=1234"); }},
+      {"log-in with a wrong password", [this] { return login("13800138000", "wrong1"); }},
+  };
+  for (const auto& r : refused) {
+    const Json reply = r.ask();
+    EXPECT_EQ(reply["status"], 0) << r.what;
+    EXPECT_FALSE(reply["message"].get<std::string>().empty()) << r.what;
+  }
+
+  EXPECT_EQ(login("13800138000", "demo1234")["status"], 1);
+  EXPECT_EQ(putForm("/api/user/password", "password=new123&oldPassword=wrong1")["status"], 0);
+  EXPECT_EQ(putForm("/api/user/password", "password=new123&oldPassword=demo1234")["status"], 1);
+  restart();
+  EXPECT_EQ(login("13800138000", "demo1234")["status"], 0);
+  EXPECT_EQ(login("13800138000", "new123")["status"], 1);
+  // A reset through the recovery sets it too.
+  EXPECT_EQ(putForm("/api/user/forgetpw", "phoneNo=13800138000&password=reset9&validcode=1234")["status"], 1);
+  EXPECT_EQ(login("13800138000", "new123")["status"], 0);
+  EXPECT_EQ(login("13800138000", "reset9")["status"], 1);
+}
+
+}  // namespace demo_agree_test
