@@ -507,14 +507,14 @@ void JMVVIPViewController::inputPolicy() {
 }
 
 void JMVVIPViewController::choosePolicy(const char* policy) {
-  const bool changed = policyTextField_->text() != policy;
+  // Switching from another policy: the content follows the new policy's own fields, as when a
+  // field ends editing, and the send checks refuse amounts still missing. The first choice
+  // leaves the content as it is.
+  const bool switched = !policyTextField_->text().empty() && policyTextField_->text() != policy;
   policyTextField_->setText(policy);
   const bool fullReduction = policyTextField_->text() == kFullReduction;
   showAccessory(fullReduction ? enoughSubKeyboradAccessaryView_ : discountKeyboradAccessaryView_);
-  if (!changed) return;
-  const bool typed = fullReduction ? !enoughMoneyTextField_->text().empty() || !subMoneyTextField_->text().empty()
-                                   : !discountTextField_->text().empty();
-  privilegeContentTextField_->setText(typed ? privilegeText().value_or("") : std::string());
+  if (switched) privilegeContentTextField_->setText(privilegeText().value_or(""));
 }
 
 // ---- sending --------------------------------------------------------------------------------

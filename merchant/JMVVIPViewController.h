@@ -118,9 +118,8 @@ class JMVVIPViewController : public RKBaseController,
   void p_configKeyborad();
   // Puts one of the two amount panels above the keys.
   void showAccessory(const std::shared_ptr<ui::View>& accessory);
-  // The policy chosen on the sheet; a different one than before rebuilds the content text from
-  // what was typed for the new policy (nothing typed: no content, so that the old policy's text
-  // never goes out under the new one).
+  // The policy chosen on the sheet; a switch from another one rebuilds the content text from the
+  // new policy's fields, so the old policy's text never goes out under the new one.
   void choosePolicy(const char* policy);
   // Places the reduction's label, field and unit after the gap before it.
   void layoutReduction();

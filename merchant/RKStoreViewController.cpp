@@ -53,8 +53,9 @@ std::shared_ptr<ui::Button> RKStoreViewControllerPanelButton(const std::string& 
 
 RKStoreViewController::RKStoreViewController(std::string storeId, StoreIdOrigin origin)
     : storeId_(std::move(storeId)) {
-  // An id of the service's reaches the request through the service layer's own path rule.
-  storeIdIsValid_ = origin == StoreIdOrigin::Service || RKStoreViewControllerIsDigits(storeId_);
+  // An id of the service's reaches the request through the service layer's own path rule; an
+  // empty one names no shop at all, whoever gave it.
+  storeIdIsValid_ = !storeId_.empty() && (origin == StoreIdOrigin::Service || RKStoreViewControllerIsDigits(storeId_));
 }
 
 void RKStoreViewController::viewDidLoad() {

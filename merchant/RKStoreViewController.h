@@ -32,7 +32,7 @@ class RKStoreViewController : public RKBaseController,
   static constexpr const char* kPayMarkKey = "USERDEFAULTS_ALIPAY_PAYMARK";
   static constexpr const char* kOrderNumKey = "USERDEFAULTS_ALIPAY_ORDERNUM";
   static constexpr const char* kOrderPendingMessage = "订单处理中，请稍后…";
-  // A pushed shop id that is no plain number never reaches the service.
+  // An empty shop id, or a pushed one that is no plain number, never reaches the service.
   static constexpr const char* kBadStoreIdMessage = "店铺信息有误";
   static constexpr const char* kRefusedTitle = "您的商家申请失败";
   static constexpr const char* kRefusedMessage = "您可以重新编辑审核失败的信息，再次提交审核";

@@ -11,7 +11,6 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-#include "shell/RKMainStoryboard.h"
 #include "shell/RKPagedListController.h"
 #include "shell/UIColor+HexString.h"
 
@@ -134,7 +133,6 @@ void JMVGoShopRecordViewController::operationTapped(const std::string& orderId, 
   if (button.currentTitle() == JMVGoShopRecordTableViewCell::kPayTitle) {
     sdk::Analytics::shared().event("ov_orderlist_payment");
     auto bill = ui::ScreenFactory::instantiate("RKPayment", "RKPayTheBillViewController", Json{{"orderId", orderId}});
-    if (!bill) bill = RKMainStoryboard::placeholderScreen("买单");
     if (auto* navigation = navigationController()) navigation->pushViewController(bill, true);
     return;
   }

@@ -13,7 +13,6 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-#include "shell/RKMainStoryboard.h"
 #include "shell/UIColor+HexString.h"
 
 #include <algorithm>
@@ -300,14 +299,12 @@ void JMVOrderDetailViewController::cancelOrder(ui::Button& button) {
   if (button.currentTitle() == "买单") {
     sdk::Analytics::shared().event("ov_orderdetail_payment");
     auto bill = ui::ScreenFactory::instantiate("RKPayment", "RKPayTheBillViewController", Json{{"orderId", orderId}});
-    if (!bill) bill = RKMainStoryboard::placeholderScreen("买单");
     if (auto* navigation = navigationController()) navigation->pushViewController(bill, true);
   }
 }
 
 void JMVOrderDetailViewController::openHelp(const std::string& url) {
   auto help = ui::ScreenFactory::instantiate("RKPayment", "JMVQuestionViewController", Json{{"urlStr", url}});
-  if (!help) help = RKMainStoryboard::placeholderScreen("帮助");
   if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
 }
 

@@ -164,17 +164,21 @@ void RKGetCashViewController::showAvailable(double yuan) {
 void RKGetCashViewController::clickDoneBtn() {
   if (submitting_) return;
   view()->endEditing(true);
-  const auto amount = wholeYuan(cashText_->text());
-  if (!amount) {
-    showAlertMessage(std::string(kNotWhole));
-    return;
-  }
-  if (static_cast<double>(*amount) > std::trunc(availableYuan_)) {
+  const std::string& typed = cashText_->text();
+  const long long counted = foundation::integerValue(Json(typed));
+  if (static_cast<double>(counted) > std::trunc(availableYuan_)) {
     showAlertMessage(std::string(kTooMuch));
     return;
   }
-  if (*amount % 100 != 0) {
+  if (counted % 100 != 0) {
     showAlertMessage(std::string(kNotHundreds));
+    return;
+  }
+  // Only after the balance and the hundreds: an amount no withdrawal can be (negative, or too long
+  // for fen) is refused as such.
+  const auto amount = wholeYuan(typed);
+  if (!amount) {
+    showAlertMessage(std::string(kNotWhole));
     return;
   }
   submitting_ = true;

@@ -1,8 +1,7 @@
 #include "payment/RKUserOrderViewController.h"
 
 #include "payment/JMVGoShopRecordViewController.h"
-#include "platform/ui/ScreenFactory.h"
-#include "shell/RKMainStoryboard.h"
+#include "payment/RKUserGoodsOrderListViewController.h"
 
 void RKUserOrderViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
@@ -11,9 +10,6 @@ void RKUserOrderViewController::viewDidLoad() {
   setAutomaticallyAdjustsScrollViewInsets(false);
 
   goShopPage_ = std::make_shared<JMVGoShopRecordViewController>();
-  if (ui::ScreenFactory::hasScreen("RKPayment", "RKUserGoodsOrderListViewController")) {
-    goodsPage_ = ui::ScreenFactory::instantiate("RKPayment", "RKUserGoodsOrderListViewController");
-  }
-  if (!goodsPage_) goodsPage_ = RKMainStoryboard::placeholderScreen(kGoodsSegment);
+  goodsPage_ = std::make_shared<RKUserGoodsOrderListViewController>();
   segments_.setUp(*this, {kGoShopSegment, kGoodsSegment}, goShopPage_, goodsPage_, {});
 }

@@ -23,7 +23,7 @@ class RKUserOrderViewController : public RKBaseController {
 
   const std::shared_ptr<ui::SegmentedControl>& segmentControl() const { return segments_.segmentControl(); }
   const std::shared_ptr<JMVGoShopRecordViewController>& goShopPage() const { return goShopPage_; }
-  // The goods-order list, from the screen factory.
+  // The goods-order list.
   const std::shared_ptr<ui::ViewController>& goodsPage() const { return goodsPage_; }
   const std::shared_ptr<ui::ViewController>& currentPage() const { return segments_.currentPage(); }
 

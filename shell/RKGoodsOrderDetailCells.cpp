@@ -279,10 +279,8 @@ std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui
     auto cell = std::dynamic_pointer_cast<RKGoodsOrderDetailMoneyCell>(
         tableView.dequeueReusableCell(RKGoodsOrderDetailMoneyCell::kIdentifier, indexPath));
     if (cell) {
-      // What was paid beyond the wallet deduction listed above it: the payment app's part, as the
-      // payment sheet charged it. A record without one (the shop's) shows the order's total.
-      const auto& paid = order && order->thirdPaymentAmount ? order->thirdPaymentAmount : detail.orderAmount;
-      cell->realPayMoneyLabel()->setText("￥" + RKShopOrderTexts::money(paid));
+      // The order's total is what was paid, in the consumer's detail and the shop's alike.
+      cell->realPayMoneyLabel()->setText("￥" + RKShopOrderTexts::money(detail.orderAmount));
       // Coins are counted, not yuan: the coin line reads "300OB", as every coin deduction does.
       cell->ovbPayLabel()->setText(std::to_string(RKShopOrderTexts::integer(detail.userOvbDeduction)) + "OB");
     }

@@ -54,6 +54,18 @@ TEST_F(RKStoryboardsTest, EveryRegisteredNameBuildsARealScreen) {
   }
 }
 
+// Screens open these by name and have nothing to show in their place: each must be registered.
+TEST_F(RKStoryboardsTest, TheNamesTheOrderScreensOpenAreRegistered) {
+  RKStoryboards::registerAll();
+  const std::pair<const char*, const char*> opened[] = {
+      {"RKPayment", "RKPayTheBillViewController"},  // the go-to-shop order list and detail: pay
+      {"RKPayment", "JMVQuestionViewController"},   // the go-to-shop order detail: help
+  };
+  for (const auto& [storyboard, identifier] : opened) {
+    EXPECT_TRUE(ui::ScreenFactory::hasScreen(storyboard, identifier)) << storyboard << " / " << identifier;
+  }
+}
+
 TEST_F(RKStoryboardsTest, ANameIsRegisteredOnce) {
   RKStoryboards::registerAll();
   const auto before = ui::ScreenFactory::registeredScreens();

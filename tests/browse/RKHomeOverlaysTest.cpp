@@ -1,5 +1,6 @@
 // The home screen's launch page, notice, banner carousel, industry panel and first-run guide,
 // through the screen driver against the demo service.
+#include "api/RKHTTPClient.h"
 #include "browse/RKActivitiesViewController.h"
 #include "browse/RKAutoScrollView.h"
 #include "browse/RKHomeActivitiesCell.h"
@@ -17,6 +18,9 @@
 #include "tests/browse/HomeScreenTest.h"
 
 #include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
 
 namespace homeoverlaystest {
 
@@ -406,8 +410,21 @@ TEST_F(RKHomeOverlaysTest, AnIndustryChosenWhileARefreshIsOnItsWayRestartsTheLis
   ASSERT_FALSE(screen->adsArr().empty());
   for (const auto& ad : screen->adsArr()) EXPECT_EQ(ad->parentIndustryId, "1") << ad->title.value_or("");
   EXPECT_EQ(screen->headView()->industryBtn()->currentTitle(), "美食");
-  // The pull's own reply is for a list that is no longer shown (the paged list drops it).
-  service().release(kFeedPath);
+  auto shownIds = [screen] {
+    std::vector<std::string> ids;
+    for (const auto& ad : screen->adsArr()) ids.push_back(ad->id.value_or(""));
+    return ids;
+  };
+  const auto chosen = shownIds();
+
+  // The pull's own reply arrives last, for a list that is no longer shown: it changes nothing.
+  ASSERT_EQ(service().release(kFeedPath), 1u);
+  ASSERT_TRUE(waitFor([] { return RKHTTPClient::shareInstance().pendingRequestCount() == 0; }));
+  driver->settle();
+  EXPECT_EQ(shownIds(), chosen);
+  for (const auto& ad : screen->adsArr()) EXPECT_EQ(ad->parentIndustryId, "1") << ad->title.value_or("");
+  EXPECT_EQ(screen->headView()->industryBtn()->currentTitle(), "美食");
+  EXPECT_FALSE(screen->pager()->isRefreshing());
 }
 
 TEST_F(RKHomeOverlaysTest, WithoutBannersThePanelOpensAtOnceAndLeavingTheTabClosesIt) {

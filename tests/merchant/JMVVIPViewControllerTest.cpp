@@ -257,12 +257,14 @@ TEST_F(JMVVIPViewControllerTest, TheContentFollowsThePolicyChosenAndTheWheelsOpe
   auto& editor = openEditor(store, false);
   ASSERT_EQ(editor.privilegeContentTextField()->text(), "满100.00元减20.00元");
 
-  // Nothing typed for a discount yet: no content, rather than the full reduction's text.
+  // Nothing typed for a discount yet: the content is the discount's own text from its empty
+  // field, never the full reduction's, and the send asks for the discount.
   choosePolicy(editor, "折扣");
   EXPECT_EQ(editor.policyTextField()->text(), "折扣");
-  EXPECT_EQ(editor.privilegeContentTextField()->text(), "");
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "全场打0.0折");
   ASSERT_TRUE(driver->tap(editor.finishButton()));
-  EXPECT_EQ(driver->toast(), "请输入优惠内容");
+  EXPECT_EQ(driver->toast(), "请输入折扣");
+  EXPECT_TRUE(sent().empty());
   typeAmounts(editor, "8.5");
   EXPECT_EQ(editor.privilegeContentTextField()->text(), "全场打8.5折");
   // Back to the full reduction: its amounts are still there.

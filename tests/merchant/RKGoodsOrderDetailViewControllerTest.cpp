@@ -154,6 +154,29 @@ TEST_F(RKGoodsOrderDetailViewControllerTest, ACompletedOrderAndAFailedLoad) {
   EXPECT_EQ(list.dataArr()[1]->status, "6");
 }
 
+// The shop's detail writes the money row as the consumer's does: the order's amount, whatever
+// the payment app's part beside it, and the coins counted in OB.
+TEST_F(RKGoodsOrderDetailViewControllerTest, ThePaidLineIsTheOrdersAmount) {
+  auto& list = openGoods();
+  const std::string id = list.dataArr()[3]->id.value_or("");
+  const Json order{{"orderStatus", "2"}, {"orderAmount", "38.00"}, {"userAccountDeduction", "8.00"},
+                   {"userOvbDeduction", "12"}, {"commodityPrice", "30"}, {"commodityExpressPrice", "8"}};
+  service().route("GET", "/v2/api/userProductPay/order/detail/" + id,
+                  devservice::Reply::envelope(Json{{"orderId", id},
+                                                   {"orderNo", "G" + id},
+                                                   {"thirdPaymentAmount", "30.00"},
+                                                   {"ovPaymentAmount", "8.00"},
+                                                   {"orderPaymentResult", order}}));
+  auto& detail = openRow(list, 3);
+  ASSERT_NE(detail.orderDetail(), nullptr);
+  detail.tableView()->scrollToRow({2, 3}, ui::TableViewScrollPosition::Bottom, false);
+  driver->settle();
+  auto money = cell<RKGoodsOrderDetailMoneyCell>(detail, 2, 3);
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(money->realPayMoneyLabel()->text(), "￥38.00");
+  EXPECT_EQ(money->ovbPayLabel()->text(), "12OB");
+}
+
 TEST(RKGoodsOrderDetailTopCellCountdown, WordsTheTimeLeft) {
   struct Case {
     double seconds;

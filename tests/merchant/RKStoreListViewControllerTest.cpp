@@ -83,6 +83,31 @@ TEST_F(RKStoreListViewControllerTest, AShopWhoseIdIsNoNumberOpensItsStoreHomeAll
   EXPECT_TRUE(driver->hasText("字母店"));
 }
 
+// A shop the service lists with an empty id, or none, names no shop: its store home says the
+// shop's data is wrong instead of waiting silently, and asks the service nothing.
+TEST_F(RKStoreListViewControllerTest, AShopWithoutAnIdSaysSoOnItsStoreHome) {
+  Json empty = shop("", "1");
+  Json absent = shop("1", "1");
+  absent.erase("id");
+  routeList(Json::array({empty, absent}));
+  auto& list = openList();
+  ASSERT_EQ(list.storeList().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(driver->click(item(list, i)));
+    driver->settle();
+    auto* store = dynamic_cast<RKStoreViewController*>(driver->topScreen());
+    ASSERT_NE(store, nullptr) << driver->topScreenName();
+    EXPECT_EQ(driver->toast(), std::optional<std::string>(RKStoreViewController::kBadStoreIdMessage));
+    clock().advance(3);
+    driver->swipeBack();
+    driver->settle();
+  }
+  for (const auto& request : service().requests()) {
+    EXPECT_EQ(request.path.rfind("/api/shop/detail", 0), std::string::npos) << request.path;
+  }
+}
+
 TEST_F(RKStoreListViewControllerTest, AShopOpensItsStoreHomeAndTheAddItemTheTerms) {
   auto& list = openList();
   ASSERT_EQ(list.storeList().size(), 3u);

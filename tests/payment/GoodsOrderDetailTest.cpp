@@ -159,9 +159,9 @@ TEST_F(GoodsOrderDetailTest, TheHeaderValuesCarryNoCaption) {
   for (const char* caption : {"下单时间", "订单编号", "买家留言"}) EXPECT_TRUE(driver->hasText(caption)) << caption;
 }
 
-// The wallet's deduction is listed above what was paid: "实付款" is the payment app's part, the
-// amount the payment sheet charged, not the order's total.
-TEST_F(GoodsOrderDetailTest, WhatWasPaidIsThePaymentAppsPart) {
+// "实付款" is the order's amount as the order reports it, not the payment app's part that the
+// pay record carries beside it.
+TEST_F(GoodsOrderDetailTest, WhatWasPaidIsTheOrdersAmount) {
   Json reply = detail("6", 0, Json{{"orderAmount", "39.90"}, {"userAccountDeduction", "5.00"},
                                    {"commodityPrice", "39.90"}, {"commodityExpressPrice", "0"}});
   reply["thirdPaymentAmount"] = "34.90";
@@ -169,7 +169,7 @@ TEST_F(GoodsOrderDetailTest, WhatWasPaidIsThePaymentAppsPart) {
   script(reply);
   auto& screen = openDetail();
   EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(screen, 2, 1)->moneyLabel()->text(), "- ￥5.00");
-  EXPECT_EQ(cell<RKGoodsOrderDetailMoneyCell>(screen, 2, 3)->realPayMoneyLabel()->text(), "￥34.90");
+  EXPECT_EQ(cell<RKGoodsOrderDetailMoneyCell>(screen, 2, 3)->realPayMoneyLabel()->text(), "￥39.90");
 }
 
 TEST_F(GoodsOrderDetailTest, TheAmountsAndTheGoodsLine) {

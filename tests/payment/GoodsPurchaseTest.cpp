@@ -441,12 +441,15 @@ TEST_F(GoodsPurchaseTest, DemoGoodsBoughtOnTheDesktopSheetEndInThePaidOrder) {
   ASSERT_TRUE(waitFor([&] { return detail->orderDetail() != nullptr; }));
   driver->settle();
   EXPECT_TRUE(driver->hasText("等待发货"));
-  // The detail tells what the sheet charged (9.90 less the wallet's 5.00) and the coins in OB.
+  // The detail tells the order's amount as the service reports it, and the coins in OB.
   detail->tableView()->scrollToRow({2, 3}, ui::TableViewScrollPosition::Bottom, false);
   driver->settle();
   auto money = std::dynamic_pointer_cast<RKGoodsOrderDetailMoneyCell>(detail->tableView()->cellForRow({2, 3}));
   ASSERT_NE(money, nullptr);
-  EXPECT_EQ(money->realPayMoneyLabel()->text(), "￥4.90");
+  ASSERT_NE(detail->orderDetail()->orderPaymentResult, nullptr);
+  const auto& orderAmount = detail->orderDetail()->orderPaymentResult->orderAmount;
+  ASSERT_TRUE(orderAmount.has_value());
+  EXPECT_EQ(money->realPayMoneyLabel()->text(), "￥" + *orderAmount);
   EXPECT_EQ(money->ovbPayLabel()->text(), "10OB");
   EXPECT_FALSE(screenshot("goods-purchase-paid-detail").empty());
 

@@ -356,7 +356,9 @@ TEST_F(WalletTest, TheTypedAmountIsTheAmountSent) {
     SCOPED_TRACE(c.keys);
     auto& screen = openWithdrawal(Json{{"availableCash", 25634}, {"isFromShop", false}});
     EXPECT_EQ(screen.cashText()->keyboardType(), ui::KeyboardType::DecimalPad);
-    driver->type(*screen.cashText(), c.keys);
+    ASSERT_TRUE(driver->click(screen.cashText()));
+    ASSERT_TRUE(screen.cashText()->isEditing());
+    driver->pressKeys(c.keys);
     EXPECT_EQ(screen.cashText()->text(), c.field);
     driver->type(*screen.alipayAccountText(), "pay@example.com");
     driver->type(*screen.realNameText(), "李四");
@@ -384,7 +386,9 @@ TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
       {"300", RKGetCashViewController::kTooMuch},
       {"150", RKGetCashViewController::kNotHundreds},
       {"256", RKGetCashViewController::kNotHundreds},
-      {"1000000000000000", RKGetCashViewController::kNotWhole},
+      // Amounts too long for fen are more than the balance first of all.
+      {"1000000000000", RKGetCashViewController::kTooMuch},
+      {"1000000000000000", RKGetCashViewController::kTooMuch},
   };
   for (const auto& [amount, message] : refused) {
     fill(screen, amount);
@@ -416,6 +420,26 @@ TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
   ASSERT_TRUE(driver->answerAlert("确定"));
   driver->settle();
   EXPECT_EQ(driver->topScreen()->title(), "店铺主页");
+}
+
+// The balance and the hundreds are checked first; an amount of more than twelve digits, which
+// fen cannot carry, is refused only once it has passed both.
+TEST_F(WalletTest, AnAmountTooLongForFenIsRefusedAfterTheBalanceAndHundreds) {
+  // 20 000 000 000 000 yuan available, in fen.
+  auto& screen = openWithdrawal(Json{{"availableCash", 2000000000000000}, {"isFromShop", false}});
+  ASSERT_EQ(screen.totalMoneyLab()->text(), "20000000000000.00元");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"30000000000000", RKGetCashViewController::kTooMuch},
+      {"1000000000050", RKGetCashViewController::kNotHundreds},
+      {"1000000000000", RKGetCashViewController::kNotWhole},
+  };
+  for (const auto& [amount, message] : refused) {
+    fill(screen, amount);
+    ASSERT_TRUE(driver->tap(screen.doneBtn()));
+    EXPECT_EQ(driver->toast(), message) << amount;
+    clock().advance(3);
+  }
+  EXPECT_EQ(service().requestCount("PUT", "/api/user/withdrawal"), 0u);
 }
 
 TEST_F(WalletTest, AShopWithdrawalUsesTheRefreshedAmountAndTheShopForm) {
