@@ -295,24 +295,27 @@ TEST_F(DemoKeptTest, AFullDiskKeepsTheOldFilesAndTheRequestsSayTheyFailed) {
 }
 
 // Two services on one data directory keep the same area at the same time: the file is always
-// one of their states whole, never a mix that the next start would set aside.
+// one of their states whole, never a mix (that the next start would set aside, or read as a
+// state nobody kept).
 TEST_F(DemoKeptTest, TwoServicesKeepingOneAreaNeverTearItsFile) {
   const devservice::DemoKept first("purse"), second("purse");
   auto state = [](char fill) {
-    return Json{{"balanceFen", 100}, {"incomeFen", 0}, {"movements", Json::array()}, {"note", std::string(256 * 1024, fill)}};
+    return Json{{"balanceFen", 100}, {"incomeFen", 0}, {"movements", Json::array()}, {"note", std::string(32 * 1024, fill)}};
   };
+  const std::string whole[] = {state('a').dump(), state('b').dump()};
   std::atomic<bool> done{false};
   std::atomic<int> torn{0}, failed{0};
+  ASSERT_TRUE(first.save(state('a')));
   std::thread reader([&] {
     while (!done) {
       std::ifstream in(kept("purse"), std::ios::binary);
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!text.empty() && !foundation::parseJson(text)) ++torn;
+      if (text != whole[0] && text != whole[1]) ++torn;
     }
   });
   auto keep = [&](const devservice::DemoKept& kept, char fill) {
     const Json mine = state(fill);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
       if (!kept.save(mine)) ++failed;
     }
   };
