@@ -34,26 +34,6 @@ struct DemoAdManagerState {
   DemoKept kept{"ad-manager"};
 };
 
-// Moves an online ad to the top of its shop's offline list, taken down by the merchant; false
-// when no shop has it on line.
-bool demoAdManagerTakeDown(DemoAdManagerState& state, const std::string& id) {
-  for (auto& [shopId, lists] : state.shops) {
-    if (!lists.is_object() || !lists["online"].is_array()) continue;
-    Json& online = lists["online"];
-    for (auto it = online.begin(); it != online.end(); ++it) {
-      if (!it->is_object() || !it->contains("id") || (*it)["id"] != id) continue;
-      Json ad = *it;
-      online.erase(it);
-      ad["state"] = "2";
-      ad["pullOffType"] = "0";
-      if (!lists["offline"].is_array()) lists["offline"] = Json::array();
-      lists["offline"].insert(lists["offline"].begin(), ad);
-      return true;
-    }
-  }
-  return false;
-}
-
 long long demoAdManagerNowMillis() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -98,6 +78,26 @@ Json demoAdManagerPage(const Json& list, int page, int size, const std::string& 
 }
 
 std::string demoAdManagerHost(const RecordedRequest& request) { return request.header("Host").value_or("127.0.0.1"); }
+
+// Moves an online ad to the top of its shop's offline list, taken down by the merchant; false
+// when no shop has it on line.
+bool demoAdManagerTakeDown(DemoAdManagerState& state, const std::string& id) {
+  for (auto& [shopId, lists] : state.shops) {
+    if (!lists.is_object() || !lists["online"].is_array()) continue;
+    Json& online = lists["online"];
+    for (auto it = online.begin(); it != online.end(); ++it) {
+      if (!it->is_object() || !it->contains("id") || (*it)["id"] != id) continue;
+      Json ad = *it;
+      online.erase(it);
+      ad["state"] = "2";
+      ad["pullOffType"] = "0";
+      if (!lists["offline"].is_array()) lists["offline"] = Json::array();
+      lists["offline"].insert(lists["offline"].begin(), ad);
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
