@@ -232,6 +232,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A second demo on the same data would run a second local service over the same kept files:
+  // the app that runs already is the one to use.
+  if (options.demo && options.screenshot.empty() && net::InstanceChannel::send(channelName, Json::object())) {
+    std::cerr << "orvalo: the demo already runs on " << options.dataDir << "; use that window (or give another --data-dir)\n";
+    return 0;
+  }
+
   if (!options.platformChosen && !hasDisplay()) {
     if (options.screenshot.empty()) {
       std::cerr << "orvalo: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run it in a desktop "

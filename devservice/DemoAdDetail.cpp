@@ -204,15 +204,15 @@ void demoAdRestore(DemoAdDetailState& state) {
   state.kept.restore([&state](const Json& kept) {
     auto ids = [](const Json& list) {
       std::vector<std::string> out;
-      for (const auto& id : list) out.push_back(id.get<std::string>());
+      for (const auto& id : list) out.push_back(demoKeptText(id));
       return out;
     };
     const auto answered = ids(kept.at("answered"));
     const auto liked = ids(kept.at("liked"));
     const auto followed = ids(kept.at("followedShops"));
     std::map<std::string, std::string> orders;
-    for (const auto& [ad, order] : kept.at("orders").items()) orders[ad] = order.get<std::string>();
-    const long long next = kept.at("nextOrder").get<long long>();
+    for (const auto& [ad, order] : kept.at("orders").items()) orders[ad] = demoKeptText(order);
+    const long long next = demoKeptInteger(kept.at("nextOrder"), 0);
     // Kept since the history follows what was opened; an older file keeps the seeded history.
     const auto viewed = kept.contains("viewed") ? ids(kept.at("viewed")) : state.viewed;
     state.answered = {answered.begin(), answered.end()};

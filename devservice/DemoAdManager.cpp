@@ -1,11 +1,13 @@
 // The demo merchant's ads as the ad manager and the ad analysis see them: shop 201's ads on line
-// and off line, six to a page; an ad taken down moves to the offline list. (The audit list, with
+// and off line, six to a page; an ad taken down moves to the offline list, and stays there after a
+// restart (kept in the data directory). (The audit list, with
 // the ads just published, answers from DemoAdRelease.cpp.)
 // The analysis and interested users come page by page: an analysed ad shows the period, title,
 // picture and cap of the ad the manager lists, and as many interested consumers as its list of
 // them holds. The data comes from resources/demo/admanager.json; the pictures from
 // resources/demo/images.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
@@ -20,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace devservice {
 
@@ -31,6 +34,8 @@ struct DemoAdManagerState {
   std::map<std::string, Json> shops;
   Json analysis = Json::object();
   Json favoritedUsers = Json::object();
+  std::vector<std::string> takenDown;  // ids, oldest first
+  DemoKept kept{"ad-manager"};
 };
 
 // When the seeded interests end: they lie before anything the demo user does.
@@ -106,6 +111,26 @@ Json demoAdManagerPage(const Json& list, int page, int size, const std::string& 
 
 std::string demoAdManagerHost(const RecordedRequest& request) { return request.header("Host").value_or("127.0.0.1"); }
 
+// Moves an online ad to the top of its shop's offline list, taken down by the merchant; false
+// when no shop has it on line.
+bool demoAdManagerTakeDown(DemoAdManagerState& state, const std::string& id) {
+  for (auto& [shopId, lists] : state.shops) {
+    if (!lists.is_object() || !lists["online"].is_array()) continue;
+    Json& online = lists["online"];
+    for (auto it = online.begin(); it != online.end(); ++it) {
+      if (!it->is_object() || !it->contains("id") || (*it)["id"] != id) continue;
+      Json ad = *it;
+      online.erase(it);
+      ad["state"] = "2";
+      ad["pullOffType"] = "0";
+      if (!lists["offline"].is_array()) lists["offline"] = Json::array();
+      lists["offline"].insert(lists["offline"].begin(), ad);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void installDemoAdManager(LocalService& service) {
@@ -120,6 +145,14 @@ void installDemoAdManager(LocalService& service) {
   }
   if (document->contains("_analysis")) state->analysis = (*document)["_analysis"];
   if (document->contains("_favoritedUsers")) state->favoritedUsers = (*document)["_favoritedUsers"];
+  state->kept.restore([&state](const Json& kept) {
+    std::vector<std::string> ids;
+    for (const auto& id : kept.at("takenDown")) ids.push_back(demoKeptText(id));
+    // An id no shop has on line any more is dropped.
+    for (const auto& id : ids) {
+      if (demoAdManagerTakeDown(*state, id)) state->takenDown.push_back(id);
+    }
+  });
 
   const std::pair<const char*, const char*> lists[] = {
       {"/api/shop/advertisings/pull_on", "online"},
@@ -141,19 +174,15 @@ void installDemoAdManager(LocalService& service) {
   service.route("DELETE", "/api/shop/advertising/*", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
-    for (auto& [shopId, lists] : state->shops) {
-      Json& online = lists["online"];
-      for (auto it = online.begin(); it != online.end(); ++it) {
-        if (!it->contains("id") || (*it)["id"] != id) continue;
-        Json ad = *it;
-        online.erase(it);
-        ad["state"] = "2";
-        ad["pullOffType"] = "0";
-        lists["offline"].insert(lists["offline"].begin(), ad);
-        return Reply::envelope(nullptr);
-      }
+    const auto before = state->shops;
+    if (!demoAdManagerTakeDown(*state, id)) return Reply::envelope(nullptr, 0, "广告不存在或已下线");
+    state->takenDown.push_back(id);
+    if (!state->kept.save(Json{{"takenDown", state->takenDown}})) {
+      state->takenDown.pop_back();
+      state->shops = before;
+      return demoKeepFailureReply();
     }
-    return Reply::envelope(nullptr, 0, "广告不存在或已下线");
+    return Reply::envelope(nullptr);
   });
 
   service.route("GET", "/v2/api/advertising/analysis", [state](const RecordedRequest& request) {

@@ -37,10 +37,10 @@ void demoAdReleaseRestore(DemoAdReleaseState& state) {
       for (const auto& [key, value] : ad.items()) {
         if (key != "type" && key != "shop" && !value.is_string()) throw std::invalid_argument(key);
       }
-      (void)ad.at("shop").at("id").get<std::string>();
+      (void)demoKeptText(ad.at("shop").at("id"));
       released.push_back(ad);
     }
-    const long long next = kept.at("nextId").get<long long>();
+    const long long next = demoKeptInteger(kept.at("nextId"), 0);
     state.released = std::move(released);
     state.nextId = next;
   });

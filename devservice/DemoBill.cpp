@@ -353,22 +353,23 @@ class DemoBills {
       for (const auto& [id, o] : kept.at("orders").items()) {
         DemoBillOrder order;
         order.orderId = id;
-        order.orderNo = o.at("orderNo").get<std::string>();
-        order.adId = o.at("adId").get<std::string>();
-        order.shopId = o.at("shopId").get<std::string>();
-        order.createTime = orders.count(id) ? orders[id].createTime : o.at("createTime").get<std::string>();
-        order.status = o.at("status").get<std::string>();
+        order.orderNo = demoKeptText(o.at("orderNo"));
+        order.adId = demoKeptText(o.at("adId"));
+        order.shopId = demoKeptText(o.at("shopId"));
+        order.createTime = orders.count(id) ? orders[id].createTime : demoKeptText(o.at("createTime"));
+        order.status = demoKeptText(o.at("status"));
         order.result = o.at("result");
-        order.thirdPayment = o.at("thirdPayment").get<std::string>();
-        order.ovPayment = o.at("ovPayment").get<std::string>();
-        order.notifyUrl = o.at("notifyUrl").get<std::string>();
-        order.balanceFen = o.at("balanceFen").get<long long>();
-        order.coins = o.at("coins").get<long long>();
+        if (!order.result.is_null() && !order.result.is_object()) throw std::invalid_argument("result");
+        order.thirdPayment = demoKeptText(o.at("thirdPayment"));
+        order.ovPayment = demoKeptText(o.at("ovPayment"));
+        order.notifyUrl = demoKeptText(o.at("notifyUrl"));
+        order.balanceFen = demoKeptInteger(o.at("balanceFen"), 0);
+        order.coins = demoKeptInteger(o.at("coins"), 0);
         if (order.result.is_object() && orders.count(id)) order.result["createTime"] = order.createTime;
         orders[id] = order;
       }
-      const long long balanceFen = kept.value("balanceFen", balanceFen_);
-      const long long coins = kept.value("coins", coins_);
+      const long long balanceFen = kept.contains("balanceFen") ? demoKeptInteger(kept["balanceFen"]) : balanceFen_;
+      const long long coins = kept.contains("coins") ? demoKeptInteger(kept["coins"]) : coins_;
       orders_ = std::move(orders);
       balanceFen_ = std::max(0LL, balanceFen);
       coins_ = std::max(0LL, coins);

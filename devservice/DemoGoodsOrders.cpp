@@ -64,6 +64,14 @@ void demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
       Json{{"orders", orders}, {"address", state.address}, {"next", state.next}, {"balance", state.balance}});
 }
 
+// A kept sum of yuan: a number, neither below zero nor beyond what the demo could have paid.
+double demoGoodsOrdersKeptYuan(const Json& value) {
+  if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= 1e12)) {
+    throw std::out_of_range("kept yuan");
+  }
+  return value.get<double>();
+}
+
 void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
   state.kept.restore([&state](const Json& kept) {
     std::vector<DemoGoodsOrder> orders;
@@ -77,18 +85,25 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
                {"marketPrice", &DemoGoodsOrder::marketPrice}, {"status", &DemoGoodsOrder::status},
                {"message", &DemoGoodsOrder::message}, {"company", &DemoGoodsOrder::company},
                {"number", &DemoGoodsOrder::number}}) {
-        order.*field = o.at(key).get<std::string>();
+        order.*field = demoKeptText(o.at(key));
       }
-      order.coin = o.at("coin").get<long long>();
-      order.balanceUsed = o.at("balanceUsed").get<double>();
-      order.createdAt = o.at("createdAt").get<long long>();
-      order.deliveredAt = o.at("deliveredAt").get<long long>();
+      order.coin = demoKeptInteger(o.at("coin"), 0);
+      order.balanceUsed = demoGoodsOrdersKeptYuan(o.at("balanceUsed"));
+      order.createdAt = demoKeptInteger(o.at("createdAt"));
+      order.deliveredAt = demoKeptInteger(o.at("deliveredAt"));
       orders.push_back(order);
     }
     const Json address = kept.at("address");
+    // The address is replied and compared as texts.
     if (!address.is_null() && !address.is_object()) throw std::invalid_argument("address");
-    const int next = kept.at("next").get<int>();
-    const double balance = kept.value("balance", kDemoGoodsOrdersBalance);
+    if (address.is_object()) {
+      for (const char* key : {"id", "receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
+        (void)demoKeptText(address.at(key));
+      }
+    }
+    const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
+    const double balance =
+        kept.contains("balance") ? demoGoodsOrdersKeptYuan(kept["balance"]) : kDemoGoodsOrdersBalance;
     state.orders = std::move(orders);
     state.balance = balance;
     state.address = address;

@@ -46,15 +46,15 @@ struct DemoLoveCardState {
     kept.restore([this](const Json& kept) {
       std::map<std::string, DemoLoveCardOrder> restored;
       for (const auto& [id, order] : kept.at("orders").items()) {
-        restored[id] = {order.at("userId").get<std::string>(), order.at("totalFee").get<std::string>(),
+        restored[id] = {demoKeptText(order.at("userId")), demoKeptText(order.at("totalFee")),
                         order.at("paid").get<bool>()};
       }
       std::vector<std::string> paid;
       for (const auto& id : kept.at("paidOrder")) {
-        if (!restored.count(id.get<std::string>())) throw std::invalid_argument("paid order");
-        paid.push_back(id.get<std::string>());
+        if (!restored.count(demoKeptText(id))) throw std::invalid_argument("paid order");
+        paid.push_back(demoKeptText(id));
       }
-      const long restoredCount = kept.at("count").get<long>();
+      const long restoredCount = static_cast<long>(demoKeptInteger(kept.at("count"), 0, 1'000'000'000));
       orders = std::move(restored);
       paidOrder = std::move(paid);
       count = restoredCount;

@@ -1,5 +1,6 @@
 // The shop mall of the demo: goods and in-shop offers page by page and by id, with pictures the
-// demo service serves itself; goods a merchant publishes join the goods list.
+// demo service serves itself; goods and offers a merchant publishes join their lists and are kept
+// in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 namespace devservice {
@@ -19,7 +21,47 @@ struct DemoMallState {
   std::mutex mutex;
   Json goods = Json::array();
   Json offers = Json::array();
+  // What the merchant published, newest first: the head of each list.
+  Json releasedGoods = Json::array();
+  Json releasedOffers = Json::array();
+  DemoKept kept{"mall"};
+
+  bool save() const { return kept.save(Json{{"goods", releasedGoods}, {"offers", releasedOffers}}); }
 };
+
+// A kept goods or offer: an object whose id and shop's id are texts, as the lists read them.
+Json demoMallKeptItems(const Json& items) {
+  if (!items.is_array()) throw std::invalid_argument("items");
+  for (const auto& item : items) {
+    (void)demoKeptText(item.at("id"));
+    (void)demoKeptText(item.at("shop").at("id"));
+    if (item.contains("privilege") && !item["privilege"].is_object()) throw std::invalid_argument("privilege");
+  }
+  return items;
+}
+
+void demoMallRestore(DemoMallState& state) {
+  state.kept.restore([&state](const Json& kept) {
+    const Json goods = demoMallKeptItems(kept.at("goods"));
+    const Json offers = demoMallKeptItems(kept.at("offers"));
+    state.releasedGoods = goods;
+    state.releasedOffers = offers;
+    state.goods.insert(state.goods.begin(), goods.begin(), goods.end());
+    state.offers.insert(state.offers.begin(), offers.begin(), offers.end());
+  });
+}
+
+// Puts a published item at the head of its list and keeps it; false (nothing changed) when it
+// could not be kept.
+bool demoMallPublish(DemoMallState& state, Json& list, Json& released, const Json& item) {
+  released.insert(released.begin(), item);
+  if (!state.save()) {
+    released.erase(released.begin());
+    return false;
+  }
+  list.insert(list.begin(), item);
+  return true;
+}
 
 // Picture paths of the demo data ("/demo/images/...") as addresses of the service that was asked.
 Json demoMallWithPictures(const RecordedRequest& request, Json value) {
@@ -86,6 +128,7 @@ void installDemoMall(LocalService& service) {
   Json document = demoDocument("mall.json");
   if (document.contains("_goods") && document["_goods"].is_array()) state->goods = document["_goods"];
   if (document.contains("_offers") && document["_offers"].is_array()) state->offers = document["_offers"];
+  demoMallRestore(*state);
 
   // The fixed replies of single goods and offers in the call files would win over these routes.
   for (const char* path : {"/v2/api/commodity/online/301", "/v2/api/commodity/online/302", "/v2/api/commodity/o2o/201",
@@ -125,7 +168,7 @@ void installDemoMall(LocalService& service) {
     goods["image"] = "/demo/uploads/" + (*body)["images"][0].get<std::string>();
     goods["marketPrice"] = body->value("marketPrice", Json("0"));
     goods["shop"] = demoMallShopOf(state->goods, body->value("shopId", std::string()));
-    state->goods.insert(state->goods.begin(), goods);
+    if (!demoMallPublish(*state, state->goods, state->releasedGoods, goods)) return demoKeepFailureReply();
     return Reply::envelope({{"id", goods["id"]}});
   });
   service.route("POST", "/v2/api/commodity/o2o/launch", [state](const RecordedRequest& request) {
@@ -160,7 +203,7 @@ void installDemoMall(LocalService& service) {
         }
       }
     }
-    state->offers.insert(state->offers.begin(), offer);
+    if (!demoMallPublish(*state, state->offers, state->releasedOffers, offer)) return demoKeepFailureReply();
     return Reply::envelope({{"id", offer["id"]}});
   });
   service.route("GET", "/v2/api/commodity/o2o", [state](const RecordedRequest& request) {

@@ -182,14 +182,14 @@ class DemoDeposits {
     kept_.restore([this](const Json& kept) {
       std::vector<DemoDeposit> made;
       for (const auto& each : kept.at("made")) {
-        DemoDeposit deposit{each.at("id").get<std::string>(), each.at("ownerId").get<std::string>(), each.at("record")};
+        DemoDeposit deposit{demoKeptText(each.at("id")), demoKeptText(each.at("ownerId")), each.at("record")};
         for (const char* key : {"title", "descp", "target", "totalFee", "createTime", "notifyUrl"}) {
-          (void)deposit.record.at(key).get<std::string>();
+          (void)demoKeptText(deposit.record.at(key));
         }
-        (void)deposit.record.at("status").get<int>();
+        (void)demoKeptInteger(deposit.record.at("status"), 0, 9);
         made.push_back(std::move(deposit));
       }
-      const unsigned count = kept.at("count").get<unsigned>();
+      const unsigned count = static_cast<unsigned>(demoKeptInteger(kept.at("count"), 0, 1'000'000'000));
       for (auto& deposit : made) add(deposit.id, deposit.ownerId, std::move(deposit.record));
       count_ = count;
     });

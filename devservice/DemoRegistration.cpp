@@ -1,6 +1,6 @@
 // Shop registration as the stand-in service keeps it: a registration with its pictures' keys,
 // address and applicant becomes a new shop of the demo user, waiting for its audit, listed with
-// the managed shops and answered by its detail.
+// the managed shops and answered by its detail. Registered shops are kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -21,7 +21,29 @@ struct DemoRegistrationState {
   std::mutex mutex;
   std::vector<Json> shops;  // as the detail reply carries them, oldest first
   int nextId = 301;
+  DemoKept kept{"registrations"};
 };
+
+void demoRegistrationRestore(DemoRegistrationState& state) {
+  state.kept.restore([&state](const Json& kept) {
+    std::vector<Json> shops;
+    for (const auto& shop : kept.at("shops")) {
+      // Every field is a text, or an object of texts (industry, district), as the routes made it.
+      (void)demoKeptText(shop.at("id"));
+      for (const auto& [key, value] : shop.items()) {
+        if (value.is_object()) {
+          for (const auto& [inner, text] : value.items()) (void)demoKeptText(text);
+        } else {
+          (void)demoKeptText(value);
+        }
+      }
+      shops.push_back(shop);
+    }
+    const int next = static_cast<int>(demoKeptInteger(kept.at("nextId"), 0, 1'000'000'000));
+    state.shops = std::move(shops);
+    state.nextId = next;
+  });
+}
 
 // Keys of this service's upload host: letters, digits and "-" only.
 bool demoRegistrationIsUploadKey(const std::string& key) {
@@ -72,6 +94,11 @@ Reply demoRegistrationRegister(DemoRegistrationState& state, const RecordedReque
   }
   shop["preferentialPolicy"] = "";
   state.shops.push_back(shop);
+  if (!state.kept.save(Json{{"shops", state.shops}, {"nextId", state.nextId}})) {
+    state.shops.pop_back();
+    --state.nextId;
+    return demoKeepFailureReply();
+  }
   return Reply::envelope(Json{{"shop", demoRegistrationReplied(shop, request)}});
 }
 
@@ -79,6 +106,7 @@ Reply demoRegistrationRegister(DemoRegistrationState& state, const RecordedReque
 
 void installDemoRegistration(LocalService& service) {
   auto state = std::make_shared<DemoRegistrationState>();
+  demoRegistrationRestore(*state);
   service.route("PUT", "/api/shop/registration",
                 [state](const RecordedRequest& request) { return demoRegistrationRegister(*state, request); });
 

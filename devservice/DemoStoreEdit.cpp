@@ -291,10 +291,11 @@ void installDemoStoreEdit(LocalService& service) {
   const auto dataDirectory = foundation::UserDefaults::dataDirectory();
   if (!dataDirectory.empty()) {
     state->file = dataDirectory / "demo-service" / "store-edits.json";
-    if (auto saved = foundation::parseJson(demoReadFile(state->file)); saved && saved->is_object()) {
-      for (auto& [id, shop] : state->shops) {
-        if (saved->contains(id) && demoStoreEditFits(shop, (*saved)[id])) shop = (*saved)[id];
-      }
+    // A file that is no object, or cannot be read, is set aside; a kept shop that does not fit
+    // its bundled record is left out.
+    const Json saved = DemoKept("store-edits").load();
+    for (auto& [id, shop] : state->shops) {
+      if (saved.contains(id) && demoStoreEditFits(shop, saved[id])) shop = saved[id];
     }
   }
 

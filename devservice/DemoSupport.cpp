@@ -2,14 +2,15 @@
 
 #include "devservice/DemoData.h"
 #include "devservice/LocalService.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
+#include <utility>
 
 namespace devservice {
 
@@ -41,21 +42,52 @@ bool demoIsUploadKey(const std::string& key) {
   return true;
 }
 
-std::string demoReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::string demoReadFile(const std::filesystem::path& file, bool* readable) {
+  // Plain reads: a stream would throw on a read error (a folder in the file's place, EIO).
+  std::string bytes;
+  bool ok = false;
+  if (std::FILE* in = std::fopen(file.c_str(), "rbe")) {
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
+    ok = !std::ferror(in);
+    std::fclose(in);
+  }
+  if (!ok) bytes.clear();
+  if (readable) *readable = ok;
+  return bytes;
 }
 
-void demoWriteFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  const auto temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) return;
+namespace {
+thread_local bool demoKeepFailed = false;
+}  // namespace
+
+bool demoWriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::string error;
+  if (foundation::writeFileAtomically(file, bytes, false, &error)) return true;
+  std::fprintf(stderr, "demo service: %s\n", error.c_str());
+  demoKeepFailed = true;
+  return false;
+}
+
+bool demoTakeKeepFailure() { return std::exchange(demoKeepFailed, false); }
+
+Reply demoKeepFailureReply() { return Reply::envelope(nullptr, 0, "保存失败，请稍后重试"); }
+
+long long demoKeptInteger(const Json& value, long long least, long long most) {
+  // A number with a fraction or an exponent (1e300) is read as a double, which no integer type
+  // may be cast from when out of its range.
+  if (!value.is_number_integer()) throw std::invalid_argument("kept value is no whole number");
+  if (value.is_number_unsigned() ? std::cmp_greater(value.get<unsigned long long>(), most)
+                                 : value.get<long long>() > most || value.get<long long>() < least) {
+    throw std::out_of_range("kept value out of range");
   }
-  std::filesystem::rename(temporary, file, error);
+  return value.is_number_unsigned() ? static_cast<long long>(value.get<unsigned long long>()) : value.get<long long>();
+}
+
+const std::string& demoKeptText(const Json& value) {
+  if (!value.is_string()) throw std::invalid_argument("kept value is no text");
+  return value.get_ref<const std::string&>();
 }
 
 DemoKept::DemoKept(const std::string& name) {
@@ -66,16 +98,16 @@ DemoKept::DemoKept(const std::string& name) {
 Json DemoKept::load() const {
   if (file_.empty()) return Json::object();
   std::error_code error;
-  if (!std::filesystem::exists(file_, error)) return Json::object();
-  auto document = foundation::parseJson(demoReadFile(file_));
+  if (!std::filesystem::exists(file_, error) && !error) return Json::object();
+  bool readable = false;
+  const std::string bytes = demoReadFile(file_, &readable);
+  auto document = readable ? foundation::parseJson(bytes) : std::nullopt;
   if (document && document->is_object()) return *document;
   setAside();
   return Json::object();
 }
 
-void DemoKept::save(const Json& state) const {
-  if (!file_.empty()) demoWriteFile(file_, state.dump());
-}
+bool DemoKept::save(const Json& state) const { return file_.empty() || demoWriteFile(file_, state.dump(-1, ' ', false, Json::error_handler_t::replace)); }
 
 void DemoKept::setAside() const {
   if (file_.empty()) return;
@@ -83,17 +115,17 @@ void DemoKept::setAside() const {
   std::filesystem::rename(file_, file_.string() + ".damaged", error);
 }
 
-void DemoPurse::record(const std::string& type, const std::string& title, const std::string& fund) {
+bool DemoPurse::record(const std::string& type, const std::string& title, const std::string& fund) {
   movements.push_back(DemoMovement{type, title, fund, demoNowMillis()});
-  save();
+  return save();
 }
 
-void DemoPurse::save() const {
+bool DemoPurse::save() const {
   Json list = Json::array();
   for (const auto& m : movements) {
     list.push_back(Json{{"type", m.type}, {"title", m.title}, {"fund", m.fund}, {"at", m.atMs}});
   }
-  kept.save(Json{{"balanceFen", balanceFen}, {"incomeFen", incomeFen}, {"movements", list}});
+  return kept.save(Json{{"balanceFen", balanceFen}, {"incomeFen", incomeFen}, {"movements", list}});
 }
 
 std::shared_ptr<DemoPurse> demoPurse(LocalService& service) {
@@ -102,13 +134,12 @@ std::shared_ptr<DemoPurse> demoPurse(LocalService& service) {
     DemoPurse& p = *purse;
     p.kept.restore([&p](const Json& kept) {
       DemoPurse restored;
-      restored.balanceFen = kept.at("balanceFen").get<long long>();
-      restored.incomeFen = kept.value("incomeFen", 0LL);
+      restored.balanceFen = demoKeptInteger(kept.at("balanceFen"), 0);
+      restored.incomeFen = kept.contains("incomeFen") ? demoKeptInteger(kept["incomeFen"]) : 0;
       for (const auto& m : kept.value("movements", Json::array())) {
-        restored.movements.push_back(DemoMovement{m.at("type").get<std::string>(), m.at("title").get<std::string>(),
-                                                  m.at("fund").get<std::string>(), m.at("at").get<long long>()});
+        restored.movements.push_back(DemoMovement{demoKeptText(m.at("type")), demoKeptText(m.at("title")),
+                                                  demoKeptText(m.at("fund")), demoKeptInteger(m.at("at"))});
       }
-      if (restored.balanceFen < 0) throw std::range_error("negative purse");
       p.balanceFen = restored.balanceFen;
       p.incomeFen = restored.incomeFen;
       p.movements = std::move(restored.movements);

@@ -13,6 +13,9 @@
 // accept, and the files they keep their state in.
 namespace devservice {
 
+class LocalService;
+struct Reply;
+
 // The reply body a bundled demo file gives "METHOD path" (the last one when several do); null
 // when none does.
 Json demoBundledBody(const std::string& method, const std::string& path);
@@ -21,12 +24,24 @@ Json demoBundledBody(const std::string& method, const std::string& path);
 Json demoDocument(const std::string& name);
 // A key of this service's upload host: letters, digits and "-" only, at most 80 characters.
 bool demoIsUploadKey(const std::string& key);
-// The file's bytes; empty when it cannot be read.
-std::string demoReadFile(const std::filesystem::path& file);
-// Written whole to a temporary file, then renamed over the old one, so a reader never sees half.
-void demoWriteFile(const std::filesystem::path& file, const std::string& bytes);
+// The file's bytes; empty when it cannot be read (missing, a folder, an error of the disk), and
+// then `readable`, when given, is false.
+std::string demoReadFile(const std::filesystem::path& file, bool* readable = nullptr);
+// Replaces the file whole (foundation::writeFileAtomically). False when it could not, the old
+// file kept; the request being answered then fails (demoTakeKeepFailure).
+bool demoWriteFile(const std::filesystem::path& file, const std::string& bytes);
+// Whether a write of the demo's files failed on this thread since the last call: the route that
+// asked for it answers with a failure, not with a success that a restart would take back.
+bool demoTakeKeepFailure();
+// The reply of a request whose keeping failed.
+Reply demoKeepFailureReply();
 
-class LocalService;
+// Readers of kept values for the restores: the value when it is of the kind and within the
+// range; otherwise they throw, so that the restore sets the file aside. The default range leaves
+// room for the sums and counters the routes make of a kept number.
+inline constexpr long long kDemoKeptLargest = 1'000'000'000'000'000;
+long long demoKeptInteger(const Json& value, long long least = -kDemoKeptLargest, long long most = kDemoKeptLargest);
+const std::string& demoKeptText(const Json& value);
 
 // What the demo user did in one area, kept as one JSON object in "<name>.json" of the data
 // directory's "demo-service" folder, so that it outlasts a restart. Without a data directory
@@ -36,8 +51,10 @@ class DemoKept {
   explicit DemoKept(const std::string& name);
   // The kept object; an empty object when nothing was kept. A file that is no JSON object is
   // moved aside ("<name>.json.damaged") and the area starts afresh.
+  // A file that cannot be read is moved aside the same way (when it can be).
   Json load() const;
-  void save(const Json& state) const;
+  // False when the state could not be kept (see demoWriteFile).
+  bool save(const Json& state) const;
 
   // Runs `restore` over the kept object; false when it found a value of the wrong kind (the
   // caller then starts from its seed, and the damaged file is moved aside).
@@ -75,9 +92,10 @@ struct DemoPurse {
   long long incomeFen = 0;  // earned by answers since the start
   std::vector<DemoMovement> movements;  // oldest first
 
-  // Adds a movement and keeps the purse (called with the mutex held).
-  void record(const std::string& type, const std::string& title, const std::string& fund);
-  void save() const;
+  // Adds a movement and keeps the purse (called with the mutex held); false when the purse could
+  // not be kept.
+  bool record(const std::string& type, const std::string& title, const std::string& fund);
+  bool save() const;
 
   DemoKept kept{"purse"};
 };

@@ -213,7 +213,7 @@ class DemoUserOrders {
       std::vector<DemoUserOrder> orders = orders_;
       for (const auto& id : kept.at("cancelled")) {
         for (auto& order : orders) {
-          if (order.row.value("id", "") != id.get<std::string>()) continue;
+          if (order.row.value("id", "") != demoKeptText(id)) continue;
           order.row["status"] = "4";
           order.cancelled = true;
         }
@@ -227,6 +227,7 @@ class DemoUserOrders {
         }
         if (order.row.at("id").get<std::string>().empty()) throw std::invalid_argument("row");
         order.privileges = kept.at("privileges");
+        if (!order.privileges.is_array()) throw std::invalid_argument("privileges");
         order.cancelled = kept.at("cancelled").get<bool>();
         order.viaBill = true;
         order.made = true;

@@ -171,7 +171,17 @@ void installDemoWallet(LocalService& service) {
     if (fen <= 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
     if (fen > purse->balanceFen) return Reply::envelope(nullptr, 0, "可用余额不足");
     purse->balanceFen -= fen;
-    purse->record("1", "提现", "-" + demoYuan(fen));
+    // A withdrawal that could not be kept did not happen: the purse is as before, and the reply
+    // says it failed.
+    auto undo = [&] {
+      purse->balanceFen += fen;
+      purse->movements.pop_back();
+      purse->save();
+    };
+    if (!purse->record("1", "提现", "-" + demoYuan(fen))) {
+      undo();
+      return demoKeepFailureReply();
+    }
     state->made.push_back(Json{{"id", "W" + std::to_string(9100 + state->made.size())},
                                {"realName", request.formValue("name").value_or("")},
                                {"account", request.formValue("account").value_or("")},
@@ -180,7 +190,11 @@ void installDemoWallet(LocalService& service) {
                                {"createTime", std::to_string(demoNowMillis())}});
     Json made = Json::array();
     for (const auto& record : state->made) made.push_back(record);
-    state->kept.save(Json{{"made", made}});
+    if (!state->kept.save(Json{{"made", made}})) {
+      state->made.pop_back();
+      undo();
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(nullptr, 1, "提现申请已提交");
   });
   service.route("GET", "/v2/api/account/summary", [purse](const RecordedRequest&) {

@@ -2,6 +2,7 @@
 
 #include "devservice/DemoData.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 
 #include <httplib.h>
 
@@ -359,7 +360,14 @@ void LocalService::handle(RecordedRequest recorded, Reply& out) {
                       404);
     return;
   }
-  out = route->handler ? route->handler(recorded) : route->reply;
+  if (route->handler) {
+    demoTakeKeepFailure();
+    out = route->handler(recorded);
+    // What the route did was not kept: answering its success would be taken back by a restart.
+    if (demoTakeKeepFailure()) out = demoKeepFailureReply();
+  } else {
+    out = route->reply;
+  }
   if (out.hold && !waitUntilReleased(path)) {
     out = Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "service stopped"}, {"code", ""}}, 503);
     return;

@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Scheduler.h"
 
 #include <QDebug>
@@ -209,26 +210,9 @@ bool UserDefaults::write() {
   std::error_code ec;
   fs::create_directories(directory_, ec);
   fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::replace, ec);
-  fs::path file = directory_ / "defaults.json";
-  fs::path temp = directory_ / "defaults.json.tmp";
-  std::string text = toJsonText(values_);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    qWarning() << "user defaults: cannot write" << temp.c_str();
-    return false;
-  }
-  ::fchmod(fd, 0600);
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  bool ok = written == text.size() && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    qWarning() << "user defaults: cannot write" << file.c_str();
+  std::string error;
+  if (!writeFileAtomically(directory_ / "defaults.json", toJsonText(values_), true, &error)) {
+    qWarning() << "user defaults:" << error.c_str();
     return false;
   }
   dirty_ = false;

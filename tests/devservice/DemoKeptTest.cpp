@@ -5,17 +5,21 @@
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <iterator>
 
 namespace demo_kept_test {
 
@@ -171,6 +175,193 @@ TEST_F(DemoKeptTest, ADamagedStateFileCostsOnlyItsOwnState) {
   EXPECT_EQ(postForm("/v2/api/advertising/favorited?advertisingId=1104", "")["status"], 1);
   restart();
   EXPECT_EQ(data("/v2/api/advertising/1104")["favorited"], "1");
+}
+
+// A kept file that cannot be read, is no JSON, or holds a value of the wrong kind or beyond any
+// sum the demo makes is set aside; its area starts afresh and the service starts.
+TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
+  struct Case {
+    const char* area;
+    const char* kind;
+    std::string text;  // empty: a folder in the file's place
+  };
+  const std::string seededOrder = R"({"orderNo":"n","adId":"101","shopId":"7","createTime":"1","status":"1",)"
+                                  R"("thirdPayment":"0","ovPayment":"0","notifyUrl":"","balanceFen":0,"coins":0,)";
+  const std::string address = R"({"receiverName":"a","mobileNo":"1","district":"d","detailAddress":"x","postcode":"1",)";
+  const std::string deposit = R"({"id":"1","ownerId":"203","record":{"title":"t","descp":"","target":"","totalFee":"1",)"
+                              R"("createTime":"1","notifyUrl":"",)";
+  const Case cases[] = {
+      {"purse", "unreadable", ""},
+      {"purse", "damaged", R"({"balanceFen": 1880)"},
+      {"purse", "out of range", R"({"balanceFen": 1e300, "incomeFen": 0, "movements": []})"},
+      {"purse", "wrong type", R"({"balanceFen": 100, "movements": [{"type": "1", "title": "t", "fund": "+1", "at": "x"}]})"},
+      {"wallet", "unreadable", ""},
+      {"wallet", "wrong type", R"({"made": [{"id": 1, "realName": "x", "totalFee": "1", "auditStatus": "0", "createTime": "1"}]})"},
+      {"ad-detail", "unreadable", ""},
+      {"ad-detail", "out of range", R"({"answered": [], "liked": [], "followedShops": [], "orders": {}, "nextOrder": 1e300})"},
+      {"ad-detail", "wrong type", R"({"answered": [], "liked": [], "followedShops": [], "orders": {"101": 5}, "nextOrder": 1})"},
+      {"ad-release", "unreadable", ""},
+      {"ad-release", "out of range", R"({"released": [], "nextId": -9.3e18})"},
+      {"ad-release", "wrong type", R"({"released": [{"title": "x", "shop": {"id": 7}}], "nextId": 9001})"},
+      {"bills", "unreadable", ""},
+      {"bills", "out of range", R"({"orders": {}, "balanceFen": 1e300, "coins": 0})"},
+      {"bills", "wrong type", R"({"orders": {"9002": )" + seededOrder + R"("result": [1]}}})"},
+      {"goods-orders", "unreadable", ""},
+      {"goods-orders", "out of range", R"({"orders": [], "address": null, "next": 1e300, "balance": 5})"},
+      {"goods-orders", "wrong type", R"({"orders": [], "address": )" + address + R"("id": 5001}, "next": 9201, "balance": 5})"},
+      {"love-card", "unreadable", ""},
+      {"love-card", "out of range", R"({"orders": {}, "paidOrder": [], "count": -9.3e18})"},
+      {"love-card", "wrong type", R"({"orders": {"L1": {"userId": 1, "totalFee": "1", "paid": true}}, "paidOrder": [], "count": 0})"},
+      {"deposits", "unreadable", ""},
+      {"deposits", "out of range", R"({"made": [)" + deposit + R"("status": 1e300}}], "count": 1})"},
+      {"deposits", "wrong type", R"({"made": [], "count": "1"})"},
+      {"user-orders", "unreadable", ""},
+      {"user-orders", "wrong type", R"({"made": [{"row": {"id": "1"}, "privileges": {}, "cancelled": false}], "cancelled": []})"},
+      {"store-edits", "unreadable", ""},
+      {"store-edits", "damaged", "[]"},
+      {"registrations", "unreadable", ""},
+      {"registrations", "out of range", R"({"shops": [], "nextId": 1e300})"},
+      {"registrations", "wrong type", R"({"shops": [{"id": 301}], "nextId": 302})"},
+      {"mall", "unreadable", ""},
+      {"mall", "wrong type", R"({"goods": [{"id": 900, "shop": {"id": "201"}}], "offers": []})"},
+      {"ad-manager", "unreadable", ""},
+      {"ad-manager", "wrong type", R"({"takenDown": [301]})"},
+  };
+  const long long seeded = balance();
+  // One start for each kind of fault, over every area at once.
+  for (const char* kind : {"unreadable", "damaged", "out of range", "wrong type"}) {
+    for (const auto& c : cases) {
+      if (std::string(c.kind) != kind) continue;
+      const auto file = kept(c.area);
+      std::filesystem::remove_all(file.string() + ".damaged");
+      std::filesystem::remove_all(file);
+      if (c.text.empty()) {
+        std::filesystem::create_directories(file / "inside");
+      } else {
+        std::ofstream(file, std::ios::trunc) << c.text;
+      }
+    }
+    restart();
+    EXPECT_EQ(balance(), seeded) << kind;
+    for (const auto& c : cases) {
+      if (std::string(c.kind) != kind) continue;
+      EXPECT_TRUE(std::filesystem::exists(kept(c.area).string() + ".damaged")) << c.area << ", " << c.kind;
+      EXPECT_FALSE(std::filesystem::exists(kept(c.area))) << c.area << ", " << c.kind;
+    }
+  }
+  // A goods purchase to the fresh address goes through (a kept address of the wrong kind made
+  // every purchase fail).
+  const Json bought = postJson("/v2/api/userProductPay/product/order/payment",
+                               {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}});
+  EXPECT_EQ(bought["status"], 1) << bought.dump();
+}
+
+// A write the disk refuses keeps the file as it was, and the request that asked for it fails
+// with a message instead of a success that the next start would take back.
+TEST_F(DemoKeptTest, AFullDiskKeepsTheOldFilesAndTheRequestsSayTheyFailed) {
+  const auto folder = kept("purse").parent_path();
+  std::filesystem::remove_all(folder);
+  testsupport::FullDisk disk(folder);
+  restart();
+  ASSERT_EQ(putForm("/api/user/withdrawal", "amount=10000&name=x&account=y")["status"], 1);
+  const long long before = balance();
+  auto read = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string purse = read(kept("purse")), wallet = read(kept("wallet"));
+  ASSERT_FALSE(purse.empty());
+
+  disk.fill();
+  const Json refused = putForm("/api/user/withdrawal", "amount=10000&name=x&account=y");
+  EXPECT_EQ(refused["status"], 0) << disk.how();
+  EXPECT_FALSE(refused["message"].get<std::string>().empty());
+  EXPECT_EQ(balance(), before);
+  const Json published = postJson("/v2/api/commodity/online/launch", {{"images", {"upload-1"}}, {"shopId", "201"}, {"title", "满盘"}});
+  EXPECT_EQ(published["status"], 0);
+  EXPECT_NE(items("/v2/api/commodity/online?pageNumber=1", "content")[0]["title"], "满盘");
+  EXPECT_EQ(body(client().Delete("/api/shop/advertising/301"))["status"], 0);
+  EXPECT_EQ(data("/api/shop/advertisings/pull_on?shop=201&p=1&ps=6")["ads"][0]["id"], "301");
+  disk.empty();
+
+  EXPECT_EQ(read(kept("purse")), purse);
+  EXPECT_EQ(read(kept("wallet")), wallet);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+  restart();
+  EXPECT_EQ(balance(), before);
+  EXPECT_EQ(putForm("/api/user/withdrawal", "amount=10000&name=x&account=y")["status"], 1);
+}
+
+// Two services on one data directory keep the same area at the same time: the file is always
+// one of their states whole, never a mix (that the next start would set aside, or read as a
+// state nobody kept).
+TEST_F(DemoKeptTest, TwoServicesKeepingOneAreaNeverTearItsFile) {
+  const devservice::DemoKept first("purse"), second("purse");
+  auto state = [](char fill) {
+    return Json{{"balanceFen", 100}, {"incomeFen", 0}, {"movements", Json::array()}, {"note", std::string(32 * 1024, fill)}};
+  };
+  const std::string whole[] = {state('a').dump(), state('b').dump()};
+  std::atomic<bool> done{false};
+  std::atomic<int> torn{0}, failed{0};
+  ASSERT_TRUE(first.save(state('a')));
+  std::thread reader([&] {
+    while (!done) {
+      std::ifstream in(kept("purse"), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text != whole[0] && text != whole[1]) ++torn;
+    }
+  });
+  auto keep = [&](const devservice::DemoKept& kept, char fill) {
+    const Json mine = state(fill);
+    for (int i = 0; i < 300; ++i) {
+      if (!kept.save(mine)) ++failed;
+    }
+  };
+  std::thread a(keep, std::cref(first), 'a'), b(keep, std::cref(second), 'b');
+  a.join();
+  b.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(first.load()["balanceFen"], 100);
+}
+
+// What the merchant registered, published and took off line is there after a restart.
+TEST_F(DemoKeptTest, WhatTheMerchantPublishedOutlastsARestart) {
+  const Json registered = putForm("/api/shop/registration",
+                            "name=%E6%96%B0%E5%BA%97&industry=1&phoneNo=021&registNo=R1&address=A&proposerName=P&"
+                            "proposerPhone=138&logo=upload-1&artificialPerson1=upload-2&artificialPerson2=upload-3&"
+                            "businessLicense=upload-4")["data"]["shop"];
+  ASSERT_TRUE(registered.is_object());
+  const std::string shopId = registered["id"];
+  const Json goods = postJson("/v2/api/commodity/online/launch",
+                              {{"images", {"upload-5"}}, {"shopId", "201"}, {"title", "新宝贝"}, {"advicePrice", "9.90"}});
+  ASSERT_EQ(goods["status"], 1);
+  const std::string goodsId = goods["data"]["id"];
+  const Json offer = postJson("/v2/api/commodity/o2o/launch", {{"images", {"upload-6"}}, {"shopId", "201"}, {"title", "新活动"},
+                                                               {"startDate", "2026-01-01"}, {"endDate", "2026-02-01"}});
+  ASSERT_EQ(offer["status"], 1);
+  const std::string offerId = offer["data"]["id"];
+  ASSERT_EQ(body(client().Delete("/api/shop/advertising/302"))["status"], 1);
+
+  restart();
+
+  EXPECT_EQ(shop(shopId)["name"], "新店");
+  bool managed = false;
+  for (const auto& listed : items("/api/shop/managed", "shops")) managed = managed || listed["id"] == shopId;
+  EXPECT_TRUE(managed);
+  EXPECT_EQ(data("/v2/api/commodity/online/" + goodsId)["title"], "新宝贝");
+  EXPECT_EQ(items("/v2/api/commodity/online?pageNumber=1", "content")[0]["id"], goodsId);
+  EXPECT_EQ(data("/v2/api/commodity/o2o/" + offerId)["title"], "新活动");
+  EXPECT_EQ(items("/v2/api/commodity/o2o?pageNumber=1", "content")[0]["id"], offerId);
+  for (const auto& ad : data("/api/shop/advertisings/pull_on?shop=201&p=1&ps=20")["ads"]) EXPECT_NE(ad["id"], "302");
+  EXPECT_EQ(data("/api/shop/advertisings/pull_off?shop=201&p=1&ps=6")["ads"][0]["id"], "302");
+  // New ids go on where they stopped.
+  const Json next = postJson("/v2/api/commodity/online/launch", {{"images", {"upload-7"}}, {"shopId", "201"}, {"title", "再一件"}});
+  EXPECT_NE(next["data"]["id"], goodsId);
 }
 
 // ---- the demo data holds together ----

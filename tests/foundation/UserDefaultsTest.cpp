@@ -92,7 +92,9 @@ TEST_F(UserDefaultsTest, FileIsOwnerOnlyAndWrittenWhole) {
   struct stat st {};
   ASSERT_EQ(::stat((dataDir() / "defaults.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_FALSE(std::filesystem::exists(dataDir() / "defaults.json.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+    EXPECT_NE(entry.path().filename().string().rfind("defaults.json.tmp", 0), 0u) << entry.path();
+  }
 }
 
 TEST_F(UserDefaultsTest, CoalescedWritesReachTheDiskTogetherHalfASecondLater) {

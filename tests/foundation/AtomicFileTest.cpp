@@ -1,0 +1,104 @@
+// A whole-file write either replaces the file with every byte or leaves the old one, whoever else
+// writes the same file at the same time and however full the disk is.
+#include "platform/foundation/AtomicFile.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/FullDisk.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace atomic_file_test {
+
+class AtomicFileTest : public testsupport::AppTest {
+ protected:
+  static std::string read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The names in a folder other than `file`'s own.
+  static std::vector<std::string> others(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+      if (entry.path() != file) names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+  static unsigned mode(const std::filesystem::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0u;
+  }
+};
+
+TEST_F(AtomicFileTest, TwoWritersOfOneFileNeverMixTheirBytes) {
+  const auto file = dataDir() / "shared" / "state.json";
+  // Large enough that two writes overlap in time.
+  const std::string a(256 * 1024, 'a'), b(256 * 1024, 'b');
+  ASSERT_TRUE(foundation::writeFileAtomically(file, a, false));
+  std::atomic<bool> done{false};
+  std::atomic<int> mixed{0}, failed{0};
+  auto writer = [&](const std::string& bytes) {
+    for (int i = 0; i < 150; ++i) {
+      if (!foundation::writeFileAtomically(file, bytes, false)) ++failed;
+    }
+  };
+  std::thread reader([&] {
+    while (!done) {
+      const std::string seen = read(file);
+      if (seen != a && seen != b) ++mixed;
+    }
+  });
+  std::thread first(writer, a), second(writer, b);
+  first.join();
+  second.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(mixed, 0);
+  const std::string last = read(file);
+  EXPECT_TRUE(last == a || last == b);
+  EXPECT_TRUE(others(file).empty()) << others(file).front();
+}
+
+TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileLeavesNoTemporaryAndSaysWhy) {
+  const auto folder = dataDir() / "small";
+  testsupport::FullDisk disk(folder);
+  const auto file = folder / "state.json";
+  ASSERT_TRUE(foundation::writeFileAtomically(file, "{\"old\":1}", true));
+  disk.fill();
+  std::string error;
+  EXPECT_FALSE(foundation::writeFileAtomically(file, std::string(64 * 1024, 'n'), true, &error)) << disk.how();
+  EXPECT_NE(error.find("state.json"), std::string::npos) << error;
+  // A write of a few bytes fails too: the disk refuses them at the write or at the flush.
+  EXPECT_FALSE(foundation::writeFileAtomically(file, "{}", true)) << disk.how();
+  disk.empty();
+  EXPECT_EQ(read(file), "{\"old\":1}");
+  std::vector<std::string> left = others(file);
+  std::erase(left, ".filler");
+  EXPECT_TRUE(left.empty()) << left.front();
+  // A folder in the file's place is no file to replace.
+  std::filesystem::create_directories(folder / "taken" / "inner");
+  EXPECT_FALSE(foundation::writeFileAtomically(folder / "taken", "{}", false, &error));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "taken" / "inner"));
+}
+
+TEST_F(AtomicFileTest, PermissionsAreOwnerOnlyWhenAskedAndOtherwiseKept) {
+  const auto secret = dataDir() / "secret.json", shared = dataDir() / "shared.json";
+  ASSERT_TRUE(foundation::writeFileAtomically(secret, "1", true));
+  EXPECT_EQ(mode(secret), 0600u);
+  ASSERT_TRUE(foundation::writeFileAtomically(shared, "1", false));
+  EXPECT_EQ(mode(shared), 0644u);
+  ::chmod(shared.c_str(), 0640);
+  ASSERT_TRUE(foundation::writeFileAtomically(shared, "2", false));
+  EXPECT_EQ(mode(shared), 0640u);
+  EXPECT_EQ(read(shared), "2");
+}
+
+}  // namespace atomic_file_test
