@@ -78,12 +78,6 @@ constexpr AgeBand kAgeBands[] = {{"不限", "", ""},         {"18岁以下", "",
                                  {"25-35岁", "26", "35"}, {"36-45岁", "36", "45"}, {"46-65岁", "46", "65"},
                                  {"65岁以上", "65", ""}};
 
-// The interest row's sizing cell, kept for the life of the process.
-std::shared_ptr<RKAdInterestCell>& sizingCell() {
-  static std::shared_ptr<RKAdInterestCell> cell;
-  return cell;
-}
-
 std::shared_ptr<ui::View> headerLabel(const std::string& text, const ui::Rect& frame, double size) {
   auto label = std::make_shared<ui::Label>(frame);
   label->setText(text);
@@ -249,7 +243,7 @@ std::shared_ptr<ui::View> RKAdParameterViewController::viewForHeader(ui::TableVi
 std::optional<double> RKAdParameterViewController::heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
   if (indexPath.section == kStatusSection) return RKAdEditStatusCell::kHeight;
   if (indexPath.section != kTargetSection || indexPath.row != kInterestRow) return 48;
-  auto& cell = ad_parameter::sizingCell();
+  auto& cell = interestSizingCell_;
   if (!cell) cell = std::make_shared<RKAdInterestCell>();
   cell->setTag(indexPath.row);
   cell->contentLab()->setText(interestStr_);

@@ -155,4 +155,7 @@ class RKAdParameterViewController : public RKBaseController,
   RKAdDatePickerPanel datePanel_;
   std::shared_ptr<ui::Button> doneBtn_;
   std::optional<foundation::NotificationCenter::ObserverToken> keyboardObserver_;
+  // The interest row's sizing cell: the screen's own, so that it goes with it, while the
+  // application object still exists.
+  std::shared_ptr<RKAdInterestCell> interestSizingCell_;
 };

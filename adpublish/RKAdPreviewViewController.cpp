@@ -31,17 +31,6 @@ bool hasText(const std::optional<std::string>& text) { return text && !text->emp
 
 bool isURL(const std::optional<std::string>& image) { return image && image->find("http://") != std::string::npos; }
 
-// One sizing cell per measured kind, kept for the life of the process.
-struct SizingCells {
-  std::shared_ptr<RKAdDetailTitleCell> title;
-  std::shared_ptr<RKAdDetailVipCell> vip;
-  std::shared_ptr<GEBAdDetailsInfoCell> info;
-};
-SizingCells& sizingCells() {
-  static SizingCells cells;
-  return cells;
-}
-
 double measure(ui::TableViewCell& cell, double width) {
   cell.setBounds({0, 0, width, cell.bounds().height()});
   cell.layoutSubviews();
@@ -325,22 +314,21 @@ std::shared_ptr<ui::TableViewCell> RKAdPreviewViewController::cellForRow(ui::Tab
 std::optional<double> RKAdPreviewViewController::heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
   if (indexPath.section == kStatusSection) return RKAdEditStatusCell::kHeight;
   if (indexPath.row == kPicRow) return kPicRowHeight;
-  auto& cells = ad_preview::sizingCells();
   const double width = table.bounds().width();
   if (indexPath.row == kTitleRow) {
-    if (!cells.title) cells.title = std::make_shared<RKAdDetailTitleCell>();
-    fillCell(*cells.title, indexPath);
-    return ad_preview::measure(*cells.title, width);
+    if (!titleSizingCell_) titleSizingCell_ = std::make_shared<RKAdDetailTitleCell>();
+    fillCell(*titleSizingCell_, indexPath);
+    return ad_preview::measure(*titleSizingCell_, width);
   }
   if (indexPath.row == kInfoRow) {
-    if (!cells.info) cells.info = std::make_shared<GEBAdDetailsInfoCell>();
-    fillCell(*cells.info, indexPath);
-    return ad_preview::measure(*cells.info, width);
+    if (!infoSizingCell_) infoSizingCell_ = std::make_shared<GEBAdDetailsInfoCell>();
+    fillCell(*infoSizingCell_, indexPath);
+    return ad_preview::measure(*infoSizingCell_, width);
   }
   if (!isSelected(indexPath.row)) return 0;
-  if (!cells.vip) cells.vip = std::make_shared<RKAdDetailVipCell>();
-  fillCell(*cells.vip, indexPath);
-  return kPrivilegeLine * std::floor(ad_preview::measure(*cells.vip, width) / kPrivilegeLine);
+  if (!vipSizingCell_) vipSizingCell_ = std::make_shared<RKAdDetailVipCell>();
+  fillCell(*vipSizingCell_, indexPath);
+  return kPrivilegeLine * std::floor(ad_preview::measure(*vipSizingCell_, width) / kPrivilegeLine);
 }
 
 void RKAdPreviewViewController::clickNextStepBtn() {

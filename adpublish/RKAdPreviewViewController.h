@@ -150,4 +150,9 @@ class RKAdPreviewViewController : public RKBaseController,
   std::shared_ptr<ui::Label> DMOutdateLab_;
   std::shared_ptr<ui::ImageView> DMImageView_;
   long DMScrollViewContentHeight_ = 0;
+  // The measured rows' sizing cells: the screen's own, so that they go with it, while the
+  // application object still exists.
+  std::shared_ptr<ui::TableViewCell> titleSizingCell_;
+  std::shared_ptr<ui::TableViewCell> infoSizingCell_;
+  std::shared_ptr<ui::TableViewCell> vipSizingCell_;
 };

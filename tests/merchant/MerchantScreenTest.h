@@ -1,8 +1,11 @@
 #pragma once
 
 #include "merchant/RKMerchantStoryboard.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Configuration.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/DesktopGeoCodeSearch.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Window.h"
@@ -65,6 +68,15 @@ class MerchantScreenTest : public testsupport::ScreenTest {
     nav->pushViewController(std::move(screen), false);
     driver->settle();
     return *nav;
+  }
+
+  // The map service as `--demo` has it: the desktop geocoder over the demo configuration's places.
+  static void useDemoPlaces() {
+    std::string why;
+    ASSERT_TRUE(foundation::Configuration::shared().mergeFile(
+        foundation::Bundle::resourceDirectory() / "config.demo.json", &why))
+        << why;
+    sdk::GeoCodeSearch::install(std::make_shared<sdk::DesktopGeoCodeSearch>());
   }
 
   // The title of the top screen (stand-ins are titled by their identifiers).

@@ -14,6 +14,7 @@
 #include "merchant/RKImgPickView.h"
 #include "merchant/RKIndustryController.h"
 #include "merchant/RKQualificationCell.h"
+#include "merchant/RKShopLoctionController.h"
 #include "merchant/RKShopRegisterFinishViewController.h"
 #include "merchant/RKShopsClauseController.h"
 #include "merchant/RKShopsRegisterController.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MapView.h"
 #include "platform/ui/PhotoCropViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -32,6 +34,7 @@
 #include "shell/QPAreaPickerView.h"
 #include "shell/RKAppDelegate.h"
 #include "shell/UIColor+HexString.h"
+#include "shell/UJLocationHelper.h"
 #include "tests/merchant/MerchantScreenTest.h"
 
 #include <algorithm>
@@ -584,6 +587,50 @@ TEST_F(RKShopsRegisterTest, OneSubmissionAtATimeAndStepTwoChecks) {
   ASSERT_EQ(dialled.size(), before + 1);
   EXPECT_EQ(dialled.back(), RKShopsRegisterNextStepController::kHotLineNumber);
   EXPECT_EQ(dialled.back(), "400-820-0606");
+}
+
+// A new shop has no position yet: step 2's map opens where the phone stands and reads that place;
+// the position taken there is where the next opening starts.
+TEST_F(RKShopsRegisterTest, StepTwoOpensTheMapWhereThePhoneStands) {
+  useDemoPlaces();
+  UJLocationHelper::shareInstance().startLocation();
+  sdks.location->moveTo({31.2324, 121.4747});
+  driver->settle();
+  openStepOne();
+  fillStepOne();
+  nextStep();
+  auto openPicker = [&]() -> RKShopLoctionController* {
+    reveal(*stepTwo->tableView(), 0);
+    EXPECT_TRUE(driver->tap(stepTwo->adressCell()->mapLocBtn()));
+    driver->settle();
+    clock().advance(1);
+    driver->settle();
+    return dynamic_cast<RKShopLoctionController*>(driver->topScreen());
+  };
+  RKShopLoctionController* picker = openPicker();
+  ASSERT_NE(picker, nullptr) << driver->topScreenName();
+  EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, 31.2324, 1e-6);
+  EXPECT_NEAR(picker->mapView()->centerCoordinate().longitude, 121.4747, 1e-6);
+  EXPECT_TRUE(driver->hasText("上海市黄浦区南京东路200号")) << driver->describe();
+
+  // Dragged onto 甜品小站's place and taken.
+  ui::MapView& map = *picker->mapView();
+  ASSERT_TRUE(driver->mouseDrag(picker->mapView(), map.pointForCoordinate(map.centerCoordinate()) -
+                                                       map.pointForCoordinate({31.236, 121.484})));
+  driver->settle();
+  clock().advance(1);
+  driver->settle();
+  EXPECT_TRUE(driver->hasText("上海市黄浦区河南中路5号")) << driver->describe();
+  ASSERT_TRUE(driver->tap(picker->sureBtn()));
+  driver->settle();
+  EXPECT_EQ(stepTwo->adressCell()->detailAdress()->text(), "河南中路5号");
+  EXPECT_EQ(stepTwo->adressCell()->adress()->text(), "上海市 黄浦区");
+
+  picker = openPicker();
+  ASSERT_NE(picker, nullptr) << driver->topScreenName();
+  EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, 31.236, 1e-4);
+  EXPECT_NEAR(picker->mapView()->centerCoordinate().longitude, 121.484, 1e-4);
+  EXPECT_TRUE(driver->hasText("上海市黄浦区河南中路5号")) << driver->describe();
 }
 
 TEST_F(RKShopsRegisterTest, IndustryChooserOpensOneGroupAtATime) {

@@ -130,7 +130,7 @@ TEST_F(RKStoreInfoViewControllerTest, ShowsTheApprovedShopWithItsIndustryAndMuni
   EXPECT_EQ(basic().shopNameWordCount()->text(), "4/36");
   // The demo shop's district is the second level of a municipality.
   EXPECT_EQ(adress().adress()->text(), "上海市 黄浦区");
-  EXPECT_EQ(adress().detailAdress()->text(), "南京东路 100 号");
+  EXPECT_EQ(adress().detailAdress()->text(), "南京东路100号");
   EXPECT_EQ(adress().mapLocText()->text(), "已选择");
   EXPECT_EQ(applicant().applicant()->text(), "王小明");
   EXPECT_EQ(qualification().registerNum()->text(), "310105000123456");
@@ -198,7 +198,7 @@ TEST_F(RKStoreInfoViewControllerTest, EditsReachTheFormAndSuccessClosesAfterTwoS
       {"name", "新街面馆"},          {"logo", "demo-logo-201"},       {"registNo", "310105000999999"},
       {"artificialPerson1", "demo-id-front"}, {"artificialPerson2", "demo-id-back"},
       {"businessLicense", "demo-licence"},    {"industry", "12"},      {"phoneNo", "02162345678"},
-      {"district", "310101"},        {"address", "南京东路 100 号"},    {"shopLongitude", "121.480000"},
+      {"district", "310101"},        {"address", "南京东路100号"},    {"shopLongitude", "121.480000"},
       {"shopLatitude", "31.230000"}, {"contacts", "王小明"},          {"contactPhone", "12"}};
   for (const auto& [key, value] : expected) EXPECT_EQ(form.formValue(key).value_or("<none>"), value) << key;
   ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
@@ -485,6 +485,68 @@ TEST_F(RKStoreInfoViewControllerTest, TheStoreHomeEditButtonOpensTheEditorOnItsS
   ASSERT_NE(screen, nullptr) << driver->topScreenName();
   EXPECT_EQ(screen->basicInfoCell()->shopName()->text(), "老街面馆");
   EXPECT_EQ(screen->storeInfo()->id.value_or(""), "201");
+}
+
+// 甜品小站 -> ✎ -> 地图定位 as the demo runs it: the picker opens on the shop, reads the shop's own
+// address, and a drag reads the place under the pin where the drag stops.
+TEST_F(RKStoreInfoViewControllerTest, ThePickerOpensOnTheShopAndReadsWhatLiesUnderThePin) {
+  useDemoPlaces();
+  auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "203"}});
+  auto* store = dynamic_cast<RKStoreViewController*>(home.get());
+  ASSERT_NE(store, nullptr);
+  show(home);
+  ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; }));
+  driver->settle();
+  ASSERT_TRUE(driver->tapTag(RKStoreViewController::kEditButtonTag));
+  driver->settle();
+  auto* screen = dynamic_cast<RKStoreInfoViewController*>(driver->topScreen());
+  ASSERT_NE(screen, nullptr) << driver->topScreenName();
+  RKAdressCell& cell = *screen->adressCell();
+  EXPECT_EQ(cell.detailAdress()->text(), "河南中路5号");
+
+  auto openPickerOnDemo = [&]() -> RKShopLoctionController* {
+    screen->tableView()->scrollToRow({1, 0}, ui::TableViewScrollPosition::Bottom, false);
+    driver->settle();
+    EXPECT_TRUE(driver->tap(cell.mapLocBtn()));
+    driver->settle();
+    clock().advance(1);
+    driver->settle();
+    auto* picker = dynamic_cast<RKShopLoctionController*>(driver->topScreen());
+    EXPECT_NE(picker, nullptr) << driver->topScreenName();
+    return picker;
+  };
+
+  RKShopLoctionController* picker = openPickerOnDemo();
+  ASSERT_NE(picker, nullptr);
+  // The record's position read as single-precision numbers.
+  EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, 31.236, 1e-5);
+  EXPECT_NEAR(picker->mapView()->centerCoordinate().longitude, 121.484, 1e-5);
+  EXPECT_TRUE(driver->hasText("上海市黄浦区河南中路5号")) << driver->describe();
+  ASSERT_TRUE(driver->tap(picker->sureBtn()));
+  driver->settle();
+  ASSERT_EQ(driver->topScreen(), screen);
+  EXPECT_EQ(cell.detailAdress()->text(), "河南中路5号");
+  EXPECT_EQ(cell.adress()->text(), "上海市 黄浦区");
+  EXPECT_NEAR(std::stod(screen->storeInfo()->latitude.value_or("0")), 31.236, 1e-5);
+  EXPECT_NEAR(std::stod(screen->storeInfo()->longitude.value_or("0")), 121.484, 1e-5);
+
+  // Dragged until another demo place (川味坊's, 南京东路88号) lies under the pin.
+  picker = openPickerOnDemo();
+  ASSERT_NE(picker, nullptr);
+  ui::MapView& map = *picker->mapView();
+  const ui::Point shop = map.pointForCoordinate(map.centerCoordinate());
+  const ui::Point other = map.pointForCoordinate({31.235, 121.48});
+  ASSERT_TRUE(driver->mouseDrag(picker->mapView(), shop - other));
+  driver->settle();
+  clock().advance(1);
+  driver->settle();
+  EXPECT_NEAR(map.centerCoordinate().latitude, 31.235, 1e-4);
+  EXPECT_NEAR(map.centerCoordinate().longitude, 121.48, 1e-4);
+  EXPECT_TRUE(driver->hasText("上海市黄浦区南京东路88号")) << driver->describe();
+  EXPECT_FALSE(driver->hasText("上海市黄浦区河南中路5号"));
+  ASSERT_TRUE(driver->tap(picker->sureBtn()));
+  driver->settle();
+  EXPECT_EQ(cell.detailAdress()->text(), "南京东路88号");
 }
 
 TEST(RKShopDistrictsTest, AreaTextAndDistrictIdAgreeAtEveryLevel) {

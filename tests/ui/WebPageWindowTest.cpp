@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,28 +90,53 @@ TEST_F(WebPageWindowTest, TheFirstPageKeepsTheWindowAndDrawsIntoIt) {
   EXPECT_EQ(nativeWindows(), before) << "the window was made anew for the page";
 }
 
-TEST_F(WebPageWindowTest, AnAppThatShowedAPageEndsQuietly) {
-  if (std::getenv(kChildMarker)) {
-    // The child: the app's own order; a page in use until the event loop ends, the window going
-    // after it and the application object last.
-    auto shown = std::make_unique<PageInWindow>();
-    ASSERT_TRUE(shown->showPage());
-    bool focused = false;
-    shown->web->evaluateJavaScript("document.getElementById('field').focus(); 1",
-                                   [&](const Json&) { focused = true; });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return focused; }, 30));
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
-    QCoreApplication::exec();
-    shown.reset();
-    return;
-  }
-  testsupport::ChildRun child =
-      testsupport::runTestInChild("WebPageWindowTest.AnAppThatShowedAPageEndsQuietly", {{kChildMarker, "1"}});
+// The child of the two tests below: a page in use, its input focused, until the event loop ends
+// (by `end`), then the app's own order: the window goes after the loop, the application object last.
+void usePageUntilTheLoopEnds(const std::function<void(PageInWindow&)>& end) {
+  auto shown = std::make_unique<PageInWindow>();
+  ASSERT_TRUE(shown->showPage());
+  bool focused = false;
+  shown->web->evaluateJavaScript("document.getElementById('field').focus(); 1", [&](const Json&) { focused = true; });
+  ASSERT_TRUE(testsupport::waitUntil([&] { return focused; }, 30));
+  PageInWindow* page = shown.get();
+  QTimer::singleShot(0, qApp, [page, end] { end(*page); });
+  QCoreApplication::exec();
+  shown.reset();
+}
+
+// What the engine and the toolkit must not say when an app that showed a page ends.
+void expectAQuietEnd(const testsupport::ChildRun& child) {
   EXPECT_TRUE(child.passed()) << child.output;
   for (const char* complaint :
        {"no QGuiApplication instance", "WebEnginePage still not deleted", "AA_ShareOpenGLContexts"}) {
     EXPECT_EQ(child.output.find(complaint), std::string::npos) << complaint << "\n" << child.output;
   }
+}
+
+TEST_F(WebPageWindowTest, AnAppThatShowedAPageEndsQuietly) {
+  if (std::getenv(kChildMarker)) {
+    usePageUntilTheLoopEnds([](PageInWindow&) { QCoreApplication::quit(); });
+    return;
+  }
+  expectAQuietEnd(
+      testsupport::runTestInChild("WebPageWindowTest.AnAppThatShowedAPageEndsQuietly", {{kChildMarker, "1"}}));
+}
+
+// Closed as a window manager closes it: a close request to the native window, after which the
+// last window closed ends the event loop.
+TEST_F(WebPageWindowTest, ClosingTheWindowOfAnAppThatShowedAPageEndsQuietly) {
+  if (std::getenv(kChildMarker)) {
+    bool closed = false;
+    usePageUntilTheLoopEnds([&closed](PageInWindow& shown) {
+      QWindow* native = ui::qt::widget(*shown.window)->windowHandle();
+      closed = native && native->close();
+      if (!closed) QCoreApplication::quit();
+    });
+    EXPECT_TRUE(closed);
+    return;
+  }
+  expectAQuietEnd(testsupport::runTestInChild("WebPageWindowTest.ClosingTheWindowOfAnAppThatShowedAPageEndsQuietly",
+                                              {{kChildMarker, "1"}}));
 }
 
 }  // namespace web_page_window_test
