@@ -10,6 +10,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -244,7 +245,9 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
     std::lock_guard<std::mutex> lock(state->mutex);
     auto it = state->shops.find(request.queryValue("shopId").value_or(""));
     if (it == state->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
-    return Reply::envelope(Json{{"availableDeduction", it->second.value("shopTradeBalance", "0")}});
+    // The balance is kept in fen; the withdrawal screen shows this figure as yuan.
+    const long long fen = std::atoll(it->second.value("shopTradeBalance", "0").c_str());
+    return Reply::envelope(Json{{"availableDeduction", demoYuan(std::max(0LL, fen))}});
   });
   service.route("PUT", "/v2/api/shops/withdrawal", [state](const RecordedRequest& request) {
     auto body = request.jsonBody();

@@ -272,11 +272,12 @@ TEST_F(DemoKeptTest, TheApprovedShopWithoutOnlineAdsHasCountsAPrivilegeAndOneBal
   bool managed = false;
   for (const auto& listed : items("/api/shop/managed", "shops")) managed = managed || listed["id"] == "203";
   EXPECT_TRUE(managed);
-  // The store home's balance is what the shop withdrawal offers, and a withdrawal takes from both.
-  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], store["shopTradeBalance"]);
+  // The store home's balance (fen) is what the shop withdrawal offers (yuan), and a withdrawal takes from both.
+  EXPECT_EQ(store["shopTradeBalance"], "12000");
+  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "120.00");
   EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a"}, {"accountType", "0"}, {"name", "x"}}}})["status"], 1);
   EXPECT_EQ(shop("203")["shopTradeBalance"], "2000");
-  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "2000");
+  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "20.00");
   EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}}}})["status"], 0);
   // A release spends its cap of answers.
   EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "t"}, {"image", "k"}, {"maxInterestNum", "100"}})["status"], 1);

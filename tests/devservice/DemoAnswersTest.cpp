@@ -1,0 +1,183 @@
+// The demo answers what the screens expect of the service: amounts in the unit the screen reads,
+// an ad's order only while it can still be paid, days that read back as the days saved, released
+// goods that show their pictures and shop, rebates that reach the wallet, and a goods order whose
+// amount is what the payment sheet charged.
+#include "devservice/LocalService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Configuration.h"
+#include "platform/foundation/Json.h"
+#include "shell/NSDate+Format.h"
+#include "platform/sdk/DesktopPayment.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "shell/RKBaseController.h"
+#include "tests/support/ScreenDriver.h"
+#include "tests/support/ServiceTest.h"
+#include "tests/support/screen/ScreenTest.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace demo_answers_test {
+
+class DemoAnswersTest : public testsupport::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(service().installDemo(&error)) << error;
+  }
+
+  httplib::Client client() {
+    httplib::Client c("127.0.0.1", service().port());
+    c.set_keep_alive(false);
+    return c;
+  }
+  static Json body(const httplib::Result& result) {
+    if (!result) return Json();
+    auto parsed = foundation::parseJson(result->body);
+    return parsed ? *parsed : Json();
+  }
+  Json get(const std::string& path) { return body(client().Get(path)); }
+  Json data(const std::string& path) { return get(path)["data"]; }
+  Json postJson(const std::string& path, const Json& sent) {
+    return body(client().Post(path, sent.dump(), "application/json"));
+  }
+  Json putJson(const std::string& path, const Json& sent) {
+    return body(client().Put(path, sent.dump(), "application/json"));
+  }
+  Json postForm(const std::string& path, const std::string& form = "") {
+    return body(client().Post(path, form, "application/x-www-form-urlencoded"));
+  }
+
+  long long balance() { return data("/v2/api/account/summary")["balance"].get<long long>(); }
+  Json newestFunds(std::size_t count) {
+    Json out = Json::array();
+    const Json funds = data("/v2/api/payment/user/funds?fundType=1")["funds"];
+    for (const auto& month : funds) {
+      for (const auto& record : month["fundsDatas"]) {
+        if (out.size() < count) out.push_back(record);
+      }
+    }
+    return out;
+  }
+
+  // A go-to-shop order from ad 101 (shop 7, 老街面馆).
+  std::string order() {
+    return postJson("/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}})
+        ["data"]["id"];
+  }
+  // Pays a bill of `amount` yuan on the order, `fromWallet` of it from the wallet cash; what is
+  // left goes to the payment app, whose notice comes when `notify` says so.
+  Json pay(const std::string& id, const std::string& amount, const std::string& fromWallet, bool notify = true) {
+    const Json split = data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=" + amount +
+                            "&balance=" + fromWallet + "&ovbBalance=0");
+    const Json paid = postJson("/v2/api/userpay/order/payment",
+                               {{"orderId", id}, {"ammout", amount}, {"balance", fromWallet}, {"ovbBalance", "0"},
+                                {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split.value("thirdPaymentAmount", "")}});
+    EXPECT_EQ(paid["status"], 1) << paid.dump();
+    if (notify && paid["data"].value("thirdPaymentAmount", "") != "0.00") {
+      postForm("/v2/api/userpay/order/notify",
+               "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+    }
+    return paid["data"];
+  }
+  // The order the ad offers to pay; absent when it offers none.
+  std::optional<std::string> offered() {
+    const Json ad = data("/v2/api/advertising/101");
+    EXPECT_EQ(ad["canPlaceOrder"], "1");
+    if (!ad.contains("relatedOrderId")) return std::nullopt;
+    return ad["relatedOrderId"].get<std::string>();
+  }
+};
+
+// The store home shows the trade balance (fen) divided by 100, and the withdrawal screen shows
+// "availableDeduction" as it arrives: the two agree only when the service sends yuan.
+TEST_F(DemoAnswersTest, TheShopWithdrawalOffersTheStoreBalanceInYuan) {
+  for (const char* shop : {"201", "202", "203"}) {
+    SCOPED_TRACE(shop);
+    const long long fen = std::atoll(data(std::string("/api/shop/detail/") + shop)["shop"]["shopTradeBalance"]
+                                         .get<std::string>()
+                                         .c_str());
+    char yuan[32];
+    std::snprintf(yuan, sizeof yuan, "%lld.%02lld", fen / 100, fen % 100);
+    EXPECT_EQ(data(std::string("/v2/api/shops/getShopAvailableDeduction?shopId=") + shop)["availableDeduction"], yuan);
+  }
+  // 甜品小站 holds 120 yuan: the screen lets 100 go (sent in fen), and 20 are left.
+  ASSERT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "120.00");
+  const Json withdrawal{{"shopId", "203"},
+                        {"param", {{"account", "a@b.c"}, {"accountType", "ALIPAY"}, {"amount", "10000"}, {"name", "王小明"}}}};
+  EXPECT_EQ(putJson("/v2/api/shops/withdrawal", withdrawal)["status"], 1);
+  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "20.00");
+  EXPECT_EQ(data("/api/shop/detail/203")["shop"]["shopTradeBalance"], "2000");
+  const Json again = putJson("/v2/api/shops/withdrawal", withdrawal);
+  EXPECT_EQ(again["status"], 0);
+  EXPECT_EQ(again["message"], "可提现余额不足");
+}
+
+// The same through the screens, as the demo merchant meets them.
+class DemoAnswersScreenTest : public testsupport::ScreenTest {
+ protected:
+  // With the demo's seller accounts, as `orvalo --demo` runs.
+  void SetUp() override {
+    ScreenTest::SetUp();
+    auto demo = foundation::Bundle::pathForResource("config.demo.json");
+    ASSERT_TRUE(demo.has_value());
+    std::string why;
+    ASSERT_TRUE(foundation::Configuration::shared().mergeFile(*demo, &why)) << why;
+  }
+  // Taps what shows `text` and waits for the screen `name` on top.
+  void open(const std::string& text, const std::string& name) {
+    ASSERT_TRUE(waitFor([&] { return driver->hasText(text); })) << text << "\n" << driver->describe();
+    ASSERT_TRUE(driver->tap(text)) << text;
+    ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == name; })) << text << " -> " << driver->topScreenName();
+  }
+  void fill(const std::string& placeholder, const std::string& text) {
+    auto field = driver->textField(placeholder);
+    ASSERT_TRUE(field) << placeholder;
+    field->setText("");
+    ASSERT_TRUE(driver->type(*field, text));
+  }
+};
+
+TEST_F(DemoAnswersScreenTest, TheShopWithdrawalOffersWhatTheStoreHomeShows) {
+  ASSERT_TRUE(driver->tapTab("我的"));
+  open("我的店铺", "RKStoreListViewController");
+  open("甜品小站", "RKStoreViewController");
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("120"); })) << driver->describe();
+  open("可提现余额(元)", "RKGetCashViewController");
+  // The screen asks the service for the amount again and shows what it says.
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("GET", "/v2/api/shops/getShopAvailableDeduction") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("120.00元"); })) << driver->describe();
+  fill("请输入提现金额(元)", "1000");
+  fill("请输入支付宝帐号", "shop@example.com");
+  fill("请输入真实姓名", "王小明");
+  driver->tapBackground();
+  ASSERT_TRUE(driver->tap("确认提现"));
+  ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
+  EXPECT_EQ(driver->toast(), "提现金额不能大于可用余额");
+  EXPECT_TRUE(driver->hasText("120.00元")) << driver->describe();
+  EXPECT_EQ(service().requestCount("PUT", "/v2/api/shops/withdrawal"), 0u);
+  fill("请输入提现金额(元)", "100");
+  driver->tapBackground();
+  ASSERT_TRUE(driver->tap("确认提现"));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+  EXPECT_EQ(driver->alert()->title(), "提现申请已提交，预计七个工作日内到帐。");
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKStoreViewController"; }));
+  // The store home, shown again, has 20 left, and so has the withdrawal.
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("20"); })) << driver->describe();
+  open("可提现余额(元)", "RKGetCashViewController");
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("20.00元"); })) << driver->describe();
+}
+
+}  // namespace demo_answers_test
