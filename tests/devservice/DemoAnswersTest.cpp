@@ -124,6 +124,56 @@ TEST_F(DemoAnswersTest, TheShopWithdrawalOffersTheStoreBalanceInYuan) {
   EXPECT_EQ(again["message"], "可提现余额不足");
 }
 
+// The ad offers "优惠买单" for its order while that order waits for its bill or its payment; once
+// paid or cancelled, the ad offers "我要到店" and a new order again, and the old one takes no bill.
+TEST_F(DemoAnswersTest, AnAdOffersItsOrderOnlyWhileItCanStillBePaid) {
+  EXPECT_FALSE(offered());
+  // Paid from the wallet cash alone: done at once.
+  const std::string first = order();
+  EXPECT_EQ(offered(), first);
+  const Json paid = pay(first, "40.00", "40.00");
+  ASSERT_EQ(paid["orderPaymentResult"]["orderStatus"], "2");
+  EXPECT_FALSE(offered());
+
+  // Paid through the payment app: offered while the payment is under way, not once it is done.
+  const std::string second = order();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(offered(), second);
+  const Json pending = pay(second, "30.00", "0", false);
+  ASSERT_EQ(pending["orderPaymentResult"]["orderStatus"], "1");
+  EXPECT_EQ(offered(), second);
+  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+  EXPECT_FALSE(offered());
+
+  // Cancelled: no longer offered, and its bill is refused before any money moves.
+  const std::string third = order();
+  EXPECT_EQ(offered(), third);
+  ASSERT_EQ(postForm("/v2/api/usertrade/order/cancel/" + third)["status"], 1);
+  EXPECT_FALSE(offered());
+  const long long before = balance();
+  const Json ready = get("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + third);
+  EXPECT_EQ(ready["status"], 0);
+  EXPECT_EQ(ready["message"], "订单已取消");
+  EXPECT_EQ(get("/v2/api/userpay/order/calculatePayment/" + third + "?amount=30&balance=0&ovbBalance=0")["message"],
+            "订单已取消");
+  const Json refused = postJson("/v2/api/userpay/order/payment",
+                                {{"orderId", third}, {"ammout", "30.00"}, {"balance", "0"}, {"ovbBalance", "0"},
+                                 {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "30.00"}});
+  EXPECT_EQ(refused["status"], 0);
+  EXPECT_EQ(refused["message"], "订单已取消");
+  EXPECT_EQ(balance(), before);
+  // The order list still shows it cancelled.
+  bool listed = false;
+  const Json rows = data("/v2/api/usertrade/order?pageNumber=1&pageSize=50")["content"];
+  for (const auto& row : rows) {
+    if (row["id"] == third) listed = row["status"] == "4";
+  }
+  EXPECT_TRUE(listed);
+  // A fresh order is offered again.
+  const std::string fourth = order();
+  EXPECT_EQ(offered(), fourth);
+}
+
 // The same through the screens, as the demo merchant meets them.
 class DemoAnswersScreenTest : public testsupport::ScreenTest {
  protected:
@@ -178,6 +228,51 @@ TEST_F(DemoAnswersScreenTest, TheShopWithdrawalOffersWhatTheStoreHomeShows) {
   ASSERT_TRUE(waitFor([&] { return driver->hasText("20"); })) << driver->describe();
   open("可提现余额(元)", "RKGetCashViewController");
   ASSERT_TRUE(waitFor([&] { return driver->hasText("20.00元"); })) << driver->describe();
+}
+
+// The ad's "优惠买单" leads to the bill of its order; once that bill is paid, the ad, shown again,
+// offers "我要到店" and a new order instead of the paid one.
+TEST_F(DemoAnswersScreenTest, AfterPayingTheAdsOrderTheAdOffersANewOne) {
+  sdk::Payment::install(std::make_shared<sdk::DesktopPayment>());
+  auto stack = dynamic_cast<ui::NavigationController*>(tabBar()->selectedViewController());
+  ASSERT_NE(stack, nullptr);
+  stack->pushViewController(ui::ScreenFactory::instantiate("RKBrowse", "GEBAdDetailsViewController",
+                                                           Json{{"adId", "101"}, {"shopDistance", "320"}, {"rowInAdArr", 0},
+                                                                {"currentCity", "上海市"}, {"adType", "0"}}),
+                            true);
+  driver->settle();
+  ASSERT_TRUE(waitFor([&] { return driver->button("我要到店") != nullptr && !driver->isProgressShowing(); }))
+      << driver->describe();
+  ASSERT_TRUE(driver->tap("我要到店"));
+  clock().advance(0.25);
+  open("去买单", "RKPayTheBillViewController");
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), 1u);
+  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); }));
+  fill("0.00", "40");
+  driver->tapBackground();
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("￥ 40.00") && !driver->isProgressShowing(); })) << driver->describe();
+  ASSERT_TRUE(driver->tap("确认买单"));
+  ASSERT_TRUE(waitFor([&] { return driver->actionSheet() != nullptr; })) << driver->describe();
+  ASSERT_TRUE(driver->answerActionSheet(sdk::DesktopPayment::kPayTitle));
+  ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/v2/api/userpay/order/notify") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return driver->isProgressShowing(); }));
+  clock().advance(1);
+  ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKPayResultViewController"; })) << driver->describe();
+  driver->settle();
+  ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
+  ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "GEBAdDetailsViewController"; }));
+  // Shown again, the ad asks the service once more: the paid order is no longer its to pay.
+  ASSERT_TRUE(waitFor([&] { return driver->button("我要到店") != nullptr && !driver->isProgressShowing(); }))
+      << driver->describe();
+  EXPECT_EQ(driver->button("优惠买单"), nullptr);
+  ASSERT_TRUE(driver->tap("我要到店"));
+  clock().advance(0.25);
+  open("去买单", "RKPayTheBillViewController");
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), 2u);
+  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); }));
+  // A bill of the new order, not "订单不存在" or an empty one.
+  EXPECT_TRUE(driver->hasText("老街面馆")) << driver->describe();
+  EXPECT_FALSE(driver->toast().has_value()) << *driver->toast();
 }
 
 }  // namespace demo_answers_test
