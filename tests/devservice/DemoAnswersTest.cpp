@@ -174,6 +174,37 @@ TEST_F(DemoAnswersTest, AnAdOffersItsOrderOnlyWhileItCanStillBePaid) {
   EXPECT_EQ(offered(), fourth);
 }
 
+// The privilege editor shows the stored times as days of the computer's zone: a day saved reads
+// back as that day wherever the computer is, east or west of China.
+TEST_F(DemoAnswersTest, APrivilegeDaySavedReadsBackAsThatDayInEveryZone) {
+  const char* previous = std::getenv("TZ");
+  const std::string restore = previous ? previous : "";
+  for (const char* zone : {"UTC", "America/Los_Angeles", "Pacific/Kiritimati", "Asia/Shanghai"}) {
+    SCOPED_TRACE(zone);
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    for (const bool coin : {false, true}) {
+      const Json saved = postJson("/v2/api/privilege", {{"shopId", "203"}, {"startTime", "2026-01-01"},
+                                                        {"endTime", "2027-03-31"}, {"privilegeType", coin ? "1" : "0"},
+                                                        {"preferentialContentType", coin ? "2" : "1"},
+                                                        {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}});
+      ASSERT_EQ(saved["status"], 1) << saved.dump();
+      const Json shop = data("/api/shop/detail/203")["shop"];
+      auto day = [&](const char* key) {
+        return Format::formatTimeStamp(std::atof(shop.value(key, "").c_str()) / 1000, "yyyy-MM-dd");
+      };
+      EXPECT_EQ(day(coin ? "ovbPrivilegeStartTime" : "privilegeStartTime"), "2026-01-01");
+      EXPECT_EQ(day(coin ? "ovbPrivilegeEndTime" : "privilegeEndTime"), "2027-03-31");
+    }
+  }
+  if (previous) {
+    ::setenv("TZ", restore.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+}
+
 // The same through the screens, as the demo merchant meets them.
 class DemoAnswersScreenTest : public testsupport::ScreenTest {
  protected:
