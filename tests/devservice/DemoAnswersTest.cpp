@@ -205,6 +205,39 @@ TEST_F(DemoAnswersTest, APrivilegeDaySavedReadsBackAsThatDayInEveryZone) {
   ::tzset();
 }
 
+// Released goods show the pictures uploaded for them and the shop as its store detail stands, with
+// the phone that "联系商家" dials.
+TEST_F(DemoAnswersTest, ReleasedGoodsShowTheirPicturesAndTheirShop) {
+  for (const char* shopId : {"203", "201"}) {
+    SCOPED_TRACE(shopId);
+    const Json store = data(std::string("/api/shop/detail/") + shopId)["shop"];
+    const Json released = postJson("/v2/api/commodity/online/launch",
+                                   {{"shopId", shopId}, {"title", "抹茶蛋糕"}, {"industryId", "13"}, {"marketPrice", "38"},
+                                    {"advicePrice", "28"}, {"stock", "20"}, {"descp", "每日现做"},
+                                    {"images", Json::array({"upload-cake1", "upload-cake2"})}});
+    ASSERT_EQ(released["status"], 1) << released.dump();
+    const Json goods = data("/v2/api/commodity/online/" + released["data"]["id"].get<std::string>());
+    EXPECT_EQ(goods["images"], Json::array({url("/demo/uploads/upload-cake1"), url("/demo/uploads/upload-cake2")}));
+    EXPECT_EQ(goods["image"], url("/demo/uploads/upload-cake1"));
+    EXPECT_EQ(goods["shop"]["id"], shopId);
+    EXPECT_EQ(goods["shop"]["name"], store["name"]);
+    EXPECT_EQ(goods["shop"]["phoneNo"], store["phoneNo"]);
+    EXPECT_FALSE(goods["shop"]["phoneNo"].get<std::string>().empty());
+    EXPECT_EQ(goods["shop"]["address"], store["address"]);
+    // The shop's own list shows it first.
+    EXPECT_EQ(data(std::string("/v2/api/commodity/online?pageNumber=1&shopId=") + shopId)["content"][0]["id"],
+              released["data"]["id"]);
+  }
+  // Picture keys that are no upload keys are refused, not kept.
+  for (const Json& images : {Json::array({"../etc/passwd"}), Json::array({42}), Json::array({"upload-ok", nullptr})}) {
+    SCOPED_TRACE(images.dump());
+    const Json refused = postJson("/v2/api/commodity/online/launch",
+                                  {{"shopId", "203"}, {"title", "t"}, {"advicePrice", "1"}, {"images", images}});
+    EXPECT_EQ(refused["status"], 0);
+    EXPECT_EQ(refused["message"], "宝贝图片有误");
+  }
+}
+
 // The same through the screens, as the demo merchant meets them.
 class DemoAnswersScreenTest : public testsupport::ScreenTest {
  protected:
