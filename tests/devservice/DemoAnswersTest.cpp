@@ -238,6 +238,34 @@ TEST_F(DemoAnswersTest, ReleasedGoodsShowTheirPicturesAndTheirShop) {
   }
 }
 
+// "返利已放入可用收益中": the rebate a paid bill announces is in the wallet's balance and its trading
+// records once the bill is paid, and not before.
+TEST_F(DemoAnswersTest, APaidBillCreditsTheRebateItAnnounces) {
+  const long long start = balance();
+  // 150 yuan through the payment app: 1.50 back once the notice says it is paid.
+  const std::string id = order();
+  const Json pending = pay(id, "150.00", "0", false);
+  EXPECT_EQ(pending["orderPaymentResult"]["totalRebates"], "1.50");
+  EXPECT_EQ(balance(), start);
+  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+  EXPECT_EQ(data("/v2/api/userpay/order/status?orderId=" + id)["orderPaymentResult"]["totalRebates"], "1.50");
+  EXPECT_EQ(balance(), start + 150);
+  Json records = newestFunds(1);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]["fund"], "+1.50");
+  EXPECT_EQ(records[0]["title"], "返利-老街面馆");
+  // A notice repeated credits nothing more.
+  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+  EXPECT_EQ(balance(), start + 150);
+
+  // 20 yuan from the wallet cash alone: paid at once, 0.20 back.
+  const Json atOnce = pay(order(), "20.00", "20.00");
+  EXPECT_EQ(atOnce["orderPaymentResult"]["totalRebates"], "0.20");
+  records = newestFunds(2);
+  EXPECT_EQ(records[0]["fund"], "+0.20");
+  EXPECT_EQ(records[1]["fund"], "-20.00");
+}
+
 // The same through the screens, as the demo merchant meets them.
 class DemoAnswersScreenTest : public testsupport::ScreenTest {
  protected:

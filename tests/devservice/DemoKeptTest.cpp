@@ -240,16 +240,18 @@ TEST_F(DemoKeptTest, WhatABillTookShowsInTheTradingRecordsAndStaysTaken) {
                                                                {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
   ASSERT_EQ(paid["status"], 1);
   postForm("/v2/api/userpay/order/notify", "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
-  const Json newest = data("/v2/api/payment/user/funds?fundType=")["funds"][0]["fundsDatas"][0];
-  EXPECT_EQ(newest["fund"], "-10.00");
-  EXPECT_EQ(newest["title"], "买单-老街面馆");
+  // The newest records: the bill's rebate, then what the bill took.
+  const Json newest = data("/v2/api/payment/user/funds?fundType=")["funds"][0]["fundsDatas"];
+  EXPECT_EQ(newest[0]["fund"], "+0.50");
+  EXPECT_EQ(newest[1]["fund"], "-10.00");
+  EXPECT_EQ(newest[1]["title"], "买单-老街面馆");
   // Every record has a picture of the app's own.
   for (const auto& month : items("/v2/api/payment/user/funds?fundType=", "funds")) {
     for (const auto& record : month["fundsDatas"]) EXPECT_FALSE(record["icon"].get<std::string>().empty());
   }
   restart();
   EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["balance"], "35.00");
-  EXPECT_EQ(items("/v2/api/payment/user/funds?fundType=1", "funds")[0]["fundsDatas"][0]["fund"], "-10.00");
+  EXPECT_EQ(items("/v2/api/payment/user/funds?fundType=1", "funds")[0]["fundsDatas"][1]["fund"], "-10.00");
 }
 
 TEST_F(DemoKeptTest, AnOffersPrivilegeTakesItsSumOffTheBill) {
