@@ -266,6 +266,39 @@ TEST_F(DemoAnswersTest, APaidBillCreditsTheRebateItAnnounces) {
   EXPECT_EQ(records[1]["fund"], "-20.00");
 }
 
+// "实付款" of a goods order is its "orderAmount": the sum the payment sheet charged beyond the
+// wallet cash, in the payment's reply, the order's detail and its row alike.
+TEST_F(DemoAnswersTest, AGoodsOrdersAmountIsWhatThePaymentSheetCharged) {
+  const Json ready = data("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/301");
+  ASSERT_TRUE(ready["userDistrict"].is_object());
+  struct Case {
+    const char* name;
+    std::string balance;
+  };
+  for (const Case& c : {Case{"with the wallet", ready.value("balance", "")}, Case{"without it", "0"}}) {
+    SCOPED_TRACE(c.name);
+    const std::string query = "commodityPrice=" + ready.value("commodityPrice", "") +
+                              "&commodityExpressFee=" + ready.value("commodityExpressPrice", "") +
+                              "&ovbAmount=" + ready.value("ovbAmount", "") + "&ovbBalance=" + ready.value("ovbBalance", "") +
+                              "&quantity=1&balance=" + c.balance;
+    const Json split = data("/v2/api/userProductPay/product/order/calculatePayment/301?" + query);
+    const std::string charged = split.value("thirdPaymentAmount", "");
+    ASSERT_FALSE(charged.empty());
+    const Json paid = postJson("/v2/api/userProductPay/product/order/payment",
+                               {{"adId", "301"}, {"quantity", "1"}, {"balance", c.balance},
+                                {"ovbBalance", ready.value("ovbBalance", "")}, {"ovbDeduction", split.value("ovbDeduction", "")},
+                                {"paymentPlatform", "0"}, {"thirdPaymentAmount", charged},
+                                {"userAccountDeduction", split.value("userAccountDeduction", "")}, {"userMessage", ""},
+                                {"userDistrictId", ready["userDistrict"]["id"]}, {"imageHeight", 156}, {"imageWidth", 156}});
+    ASSERT_EQ(paid["status"], 1) << paid.dump();
+    const std::string id = paid["data"]["orderId"];
+    EXPECT_EQ(paid["data"]["thirdPaymentAmount"], charged);
+    EXPECT_EQ(paid["data"]["orderPaymentResult"]["orderAmount"], charged);
+    EXPECT_EQ(data("/v2/api/userProductPay/order/detail/" + id)["orderPaymentResult"]["orderAmount"], charged);
+    EXPECT_EQ(data("/v2/api/userProductTradeOrder?pageNumber=1")["content"][0]["orderAmount"], charged);
+  }
+}
+
 // The same through the screens, as the demo merchant meets them.
 class DemoAnswersScreenTest : public testsupport::ScreenTest {
  protected:
