@@ -1,9 +1,8 @@
 // The demo user's go-to-shop orders: seeded ones in every state (resources/demo/userorders.json)
-// and those made from ads since the start, page by page, newest first. A cancel is kept (a
-// cancelled order takes no bill); a bill
-// paid through the bill routes shows in its order's state and amounts. Installed after the bill
-// routes, which it wraps: what it does not know goes on to them. Orders made and cancels are kept
-// in the data directory.
+// and those made from ads since the start, page by page, newest first. A cancel is kept, and a
+// cancelled order takes no bill; a bill paid through the bill routes shows in its order's state
+// and amounts. Installed after the bill routes, which it wraps: what it does not know goes on to
+// them. Orders made and cancels are kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 

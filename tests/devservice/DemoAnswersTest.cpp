@@ -6,13 +6,13 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Json.h"
-#include "shell/NSDate+Format.h"
 #include "platform/sdk/DesktopPayment.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "shell/NSDate+Format.h"
 #include "shell/RKBaseController.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/ServiceTest.h"
@@ -22,8 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -177,11 +177,24 @@ TEST_F(DemoAnswersTest, AnAdOffersItsOrderOnlyWhileItCanStillBePaid) {
 // The privilege editor shows the stored times as days of the computer's zone: a day saved reads
 // back as that day wherever the computer is, east or west of China.
 TEST_F(DemoAnswersTest, APrivilegeDaySavedReadsBackAsThatDayInEveryZone) {
-  const char* previous = std::getenv("TZ");
-  const std::string restore = previous ? previous : "";
-  for (const char* zone : {"UTC", "America/Los_Angeles", "Pacific/Kiritimati", "Asia/Shanghai"}) {
-    SCOPED_TRACE(zone);
-    ::setenv("TZ", zone, 1);
+  // The process's zone is put back however the test ends.
+  struct Zone {
+    std::optional<std::string> before;
+    Zone() {
+      if (const char* tz = std::getenv("TZ")) before = tz;
+    }
+    ~Zone() {
+      if (before) {
+        ::setenv("TZ", before->c_str(), 1);
+      } else {
+        ::unsetenv("TZ");
+      }
+      ::tzset();
+    }
+  } zone;
+  for (const char* name : {"UTC", "America/Los_Angeles", "Pacific/Kiritimati", "Asia/Shanghai"}) {
+    SCOPED_TRACE(name);
+    ::setenv("TZ", name, 1);
     ::tzset();
     for (const bool coin : {false, true}) {
       const Json saved = postJson("/v2/api/privilege", {{"shopId", "203"}, {"startTime", "2026-01-01"},
@@ -197,12 +210,6 @@ TEST_F(DemoAnswersTest, APrivilegeDaySavedReadsBackAsThatDayInEveryZone) {
       EXPECT_EQ(day(coin ? "ovbPrivilegeEndTime" : "privilegeEndTime"), "2027-03-31");
     }
   }
-  if (previous) {
-    ::setenv("TZ", restore.c_str(), 1);
-  } else {
-    ::unsetenv("TZ");
-  }
-  ::tzset();
 }
 
 // Released goods show the pictures uploaded for them and the shop as its store detail stands, with
@@ -299,7 +306,7 @@ TEST_F(DemoAnswersTest, AGoodsOrdersAmountIsWhatThePaymentSheetCharged) {
   }
 }
 
-// The same through the screens, as the demo merchant meets them.
+// The same through the screens, as the demo user meets them.
 class DemoAnswersScreenTest : public testsupport::ScreenTest {
  protected:
   // With the demo's seller accounts, as `orvalo --demo` runs.
