@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace demo_answers_test {
@@ -268,9 +269,12 @@ TEST_F(DemoAnswersTest, APaidBillCreditsTheRebateItAnnounces) {
   // 20 yuan from the wallet cash alone: paid at once, 0.20 back.
   const Json atOnce = pay(order(), "20.00", "20.00");
   EXPECT_EQ(atOnce["orderPaymentResult"]["totalRebates"], "0.20");
+  // The two newest records, made in the same instant: what the bill took and its rebate.
   records = newestFunds(2);
-  EXPECT_EQ(records[0]["fund"], "+0.20");
-  EXPECT_EQ(records[1]["fund"], "-20.00");
+  ASSERT_EQ(records.size(), 2u);
+  std::multiset<std::string> funds;
+  for (const auto& record : records) funds.insert(record["fund"].get<std::string>());
+  EXPECT_EQ(funds, (std::multiset<std::string>{"+0.20", "-20.00"}));
 }
 
 // "实付款" of a goods order is its "orderAmount": the sum the payment sheet charged beyond the

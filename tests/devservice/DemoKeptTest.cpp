@@ -240,18 +240,24 @@ TEST_F(DemoKeptTest, WhatABillTookShowsInTheTradingRecordsAndStaysTaken) {
                                                                {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
   ASSERT_EQ(paid["status"], 1);
   postForm("/v2/api/userpay/order/notify", "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
-  // The newest records: the bill's rebate, then what the bill took.
-  const Json newest = data("/v2/api/payment/user/funds?fundType=")["funds"][0]["fundsDatas"];
-  EXPECT_EQ(newest[0]["fund"], "+0.50");
-  EXPECT_EQ(newest[1]["fund"], "-10.00");
-  EXPECT_EQ(newest[1]["title"], "买单-老街面馆");
+  // The two newest records, made in the same instant: what the bill took and the bill's rebate.
+  auto newestTwo = [&](const std::string& type) {
+    std::set<std::string> found;
+    const Json newest = data("/v2/api/payment/user/funds?fundType=" + type)["funds"][0]["fundsDatas"];
+    for (std::size_t i = 0; i < 2 && i < newest.size(); ++i) {
+      found.insert(newest[i]["title"].get<std::string>() + " " + newest[i]["fund"].get<std::string>());
+    }
+    return found;
+  };
+  const std::set<std::string> billed{"买单-老街面馆 -10.00", "返利-老街面馆 +0.50"};
+  EXPECT_EQ(newestTwo(""), billed);
   // Every record has a picture of the app's own.
   for (const auto& month : items("/v2/api/payment/user/funds?fundType=", "funds")) {
     for (const auto& record : month["fundsDatas"]) EXPECT_FALSE(record["icon"].get<std::string>().empty());
   }
   restart();
   EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["balance"], "35.00");
-  EXPECT_EQ(items("/v2/api/payment/user/funds?fundType=1", "funds")[0]["fundsDatas"][1]["fund"], "-10.00");
+  EXPECT_EQ(newestTwo("1"), billed);
 }
 
 TEST_F(DemoKeptTest, AnOffersPrivilegeTakesItsSumOffTheBill) {
