@@ -2,6 +2,7 @@
 // an ad's order only while it can still be paid, days that read back as the days saved, released
 // goods that show their pictures and shop, rebates that reach the wallet, and a goods order whose
 // amount is what the payment sheet charged.
+#include "browse/mall/RKGoodsDetailController.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Configuration.h"
@@ -409,6 +410,37 @@ TEST_F(DemoAnswersScreenTest, AfterPayingTheAdsOrderTheAdOffersANewOne) {
   // A bill of the new order, not "订单不存在" or an empty one.
   EXPECT_TRUE(driver->hasText("老街面馆")) << driver->describe();
   EXPECT_FALSE(driver->toast().has_value()) << *driver->toast();
+}
+
+// Goods 甜品小站 released show the shop's name under their description, and its phone button
+// calls the shop.
+TEST_F(DemoAnswersScreenTest, ReleasedGoodsShowTheirShopAndCallIt) {
+  // The release as the goods preview sends it once the pictures are uploaded.
+  httplib::Client client("127.0.0.1", service().port());
+  client.set_keep_alive(false);
+  const Json release{{"shopId", "203"}, {"title", "抹茶蛋糕"}, {"industryId", "13"}, {"marketPrice", "38"},
+                     {"advicePrice", "28"}, {"stock", "20"}, {"descp", "每日现做"},
+                     {"images", Json::array({"upload-cake1"})}};
+  auto released = client.Post("/v2/api/commodity/online/launch", release.dump(), "application/json");
+  ASSERT_TRUE(released && released->status == 200);
+
+  ASSERT_TRUE(driver->tapTab("商城"));
+  open("抹茶蛋糕", "RKGoodsDetailController");
+  auto* detail = dynamic_cast<RKGoodsDetailController*>(driver->topScreen());
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(waitFor([&] { return detail->detailData() != nullptr; }));
+  driver->settle();
+  driver->scrollToBottom(*detail->tableView());
+  auto descp = driver->find<RKGoodsDescpCell>();
+  ASSERT_NE(descp, nullptr) << driver->describe();
+  EXPECT_EQ(descp->shopNameLab()->text(), "甜品小站");
+  const size_t before = testsupport::ScreenDriver::dialledNumbers().size();
+  ASSERT_TRUE(driver->click(descp->phoneBtn()));
+  ASSERT_TRUE(driver->alert()) << driver->toast().value_or("");
+  EXPECT_EQ(driver->alert()->title(), "02163210003");
+  ASSERT_TRUE(driver->answerAlert("呼叫"));
+  ASSERT_EQ(testsupport::ScreenDriver::dialledNumbers().size(), before + 1);
+  EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers().back(), "02163210003");
 }
 
 }  // namespace demo_answers_test
