@@ -125,6 +125,27 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
   return ad;
 }
 
+// Whether the go-to-shop order still waits for its bill or its payment, as the order routes tell
+// it. A paid, cancelled or closed order, or one they do not know, is no longer the ad's to pay:
+// the ad then offers a new one.
+bool demoAdOrderOpen(LocalService& service, const std::string& orderId, const RecordedRequest& like) {
+  const std::string path = "/v2/api/userpay/order/status";
+  auto status = service.handlerFor("GET", path);
+  if (!status) return true;
+  RecordedRequest ask;
+  ask.method = "GET";
+  ask.path = path;
+  ask.target = path + "?orderId=" + orderId;
+  ask.rawQuery = "orderId=" + orderId;
+  ask.query = {{"orderId", orderId}};
+  ask.headers = like.headers;
+  auto body = foundation::parseJson(status(ask).body);
+  if (!body || !body->is_object() || !(*body)["data"].is_object()) return false;
+  const Json result = (*body)["data"].value("orderPaymentResult", Json());
+  const std::string state = demoAdText(result, "orderStatus");
+  return state == "0" || state == "1";
+}
+
 bool isDemoPictureName(const std::string& name) {
   if (name.size() < 5 || name.substr(name.size() - 4) != ".png") return false;
   for (char c : name.substr(0, name.size() - 4)) {
@@ -351,14 +372,27 @@ void installDemoAdDetail(LocalService& service) {
   }
 
   for (const auto& [id, ad] : state->ads) {
-    service.route("GET", "/v2/api/advertising/" + id, [state, id = id](const RecordedRequest& request) {
+    service.route("GET", "/v2/api/advertising/" + id, [state, id = id, &service](const RecordedRequest& request) {
+      std::string orderId;
+      {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        if (auto order = state->orders.find(id); order != state->orders.end()) orderId = order->second;
+      }
+      // Asked without the lock: the order routes answer from their own state.
+      const bool open = orderId.empty() || demoAdOrderOpen(service, orderId, request);
       std::lock_guard<std::mutex> lock(state->mutex);
+      bool changed = false;
       // An opened ad heads the viewing history.
       if (state->viewed.empty() || state->viewed.front() != id) {
         state->viewed.erase(std::remove(state->viewed.begin(), state->viewed.end(), id), state->viewed.end());
         state->viewed.insert(state->viewed.begin(), id);
-        demoAdSave(*state);
+        changed = true;
       }
+      if (auto order = state->orders.find(id); !open && order != state->orders.end() && order->second == orderId) {
+        state->orders.erase(order);
+        changed = true;
+      }
+      if (changed) demoAdSave(*state);
       return Reply::envelope(demoAdNow(*state, id, request.header("Host").value_or("127.0.0.1")));
     });
   }

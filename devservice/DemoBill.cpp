@@ -51,6 +51,10 @@ std::optional<long long> demoBillFen(const std::string& text) {
   return static_cast<long long>(std::llround(value * 100));
 }
 
+std::string demoBillResultText(const Json& result, const char* key) {
+  return result.contains(key) && result[key].is_string() ? result[key].get<std::string>() : std::string();
+}
+
 Json demoBillRead(const std::string& name) {
   std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / name);
   std::stringstream text;
@@ -332,6 +336,15 @@ class DemoBills {
     const std::string shopName = shopOf(order).value("name", "");
     if (order.balanceFen > 0) purse_->record("1", "买单-" + shopName, "-" + demoYuan(order.balanceFen));
     if (order.coins > 0) purse_->record("2", "买单-" + shopName, "-" + std::to_string(order.coins));
+    // The rebate the result announces goes into the user's earnings, which the wallet shows and
+    // pays out.
+    const long long rebateFen =
+        order.result.is_object() ? demoBillFen(demoBillResultText(order.result, "totalRebates")).value_or(0) : 0;
+    if (rebateFen > 0) {
+      purse_->balanceFen += rebateFen;
+      purse_->incomeFen += rebateFen;
+      purse_->record("1", "返利-" + shopName, "+" + demoYuan(rebateFen));
+    }
   }
 
   // The orders as kept: every field, so that a paid or pending bill outlasts a restart. A

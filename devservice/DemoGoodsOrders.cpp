@@ -147,6 +147,12 @@ double demoGoodsOrdersTotal(const DemoGoodsOrder& order) {
   return std::max(0.0, demoGoodsOrdersNumber(Json(order.price)) + demoGoodsOrdersNumber(Json(order.fee)));
 }
 
+// The order's "orderAmount": what is paid in money beyond the wallet cash it used, the sum the
+// payment sheet charges; the wallet part has a line of its own.
+double demoGoodsOrdersPaid(const DemoGoodsOrder& order) {
+  return std::max(0.0, demoGoodsOrdersTotal(order) - order.balanceUsed);
+}
+
 // The seeded orders are of the mall's first goods (`state.goods`), so a row, its detail and the
 // goods agree on title, price, picture and shop.
 void demoGoodsOrdersFill(DemoGoodsOrdersState& state) {
@@ -213,7 +219,7 @@ Json demoGoodsOrdersRow(const DemoGoodsOrder& order, const RecordedRequest& requ
               {"image", demoGoodsOrdersPicture(request, order.image)},
               {"commodityPrice", order.price},
               {"commodityExpressPrice", order.fee},
-              {"orderAmount", demoGoodsOrdersMoney(demoGoodsOrdersTotal(order))},
+              {"orderAmount", demoGoodsOrdersMoney(demoGoodsOrdersPaid(order))},
               {"quantity", "1"},
               {"status", order.status},
               {"userOvbDeduction", std::to_string(order.coin)},
@@ -222,8 +228,7 @@ Json demoGoodsOrdersRow(const DemoGoodsOrder& order, const RecordedRequest& requ
 }
 
 Json demoGoodsOrdersDetail(const DemoGoodsOrder& order, const Json& address, const RecordedRequest& request) {
-  const double total = demoGoodsOrdersTotal(order);
-  const double third = std::max(0.0, total - order.balanceUsed);
+  const double third = demoGoodsOrdersPaid(order);
   Json result{{"advertisingId", order.goodsId},
               {"advertisingImage", demoGoodsOrdersPicture(request, order.image)},
               {"advertisingTitle", order.title},
@@ -231,7 +236,7 @@ Json demoGoodsOrdersDetail(const DemoGoodsOrder& order, const Json& address, con
               {"commodityMarketPrice", order.marketPrice},
               {"commodityPrice", order.price},
               {"createTime", std::to_string(order.createdAt)},
-              {"orderAmount", demoGoodsOrdersMoney(total)},
+              {"orderAmount", demoGoodsOrdersMoney(third)},
               {"orderNumber", order.orderNo},
               {"orderStatus", order.status},
               {"quantity", "1"},

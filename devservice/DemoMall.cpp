@@ -1,6 +1,6 @@
 // The shop mall of the demo: goods and in-shop offers page by page and by id, with pictures the
-// demo service serves itself; goods and offers a merchant publishes join their lists and are kept
-// in the data directory.
+// demo service serves itself; goods and offers a merchant publishes join their lists, showing the
+// uploaded pictures and the shop as its store detail stands, and are kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -108,6 +109,40 @@ Json demoMallShopOf(const Json& items, const std::string& shopId) {
   return Json{{"id", shopId}};
 }
 
+std::string demoMallText(const Json& record, const char* key) {
+  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>()
+                                                                               : std::string();
+}
+
+// The publishing shop as its store detail stands now (the name, phone and address the merchant
+// keeps there), in the form an item carries its shop; absent when the service has no detail of it.
+// Asked without the mall's lock: the detail answers from the shops' own state.
+std::optional<Json> demoMallPublisher(LocalService& service, const std::string& shopId, const RecordedRequest& like) {
+  if (shopId.empty()) return std::nullopt;
+  const std::string prefix = "/api/shop/detail/";
+  auto detail = service.handlerFor("GET", prefix + shopId);
+  if (!detail) detail = service.handlerFor("GET", prefix + "*");  // shops registered since the start
+  if (!detail) return std::nullopt;
+  RecordedRequest ask;
+  ask.method = "GET";
+  ask.path = prefix + shopId;
+  ask.target = ask.path;
+  ask.headers = like.headers;
+  auto body = foundation::parseJson(detail(ask).body);
+  if (!body || !body->is_object() || !(*body)["data"].is_object()) return std::nullopt;
+  const Json store = (*body)["data"].value("shop", Json());
+  if (demoMallText(store, "id") != shopId) return std::nullopt;
+  Json shop{{"id", shopId}};
+  for (const char* key : {"name", "phoneNo", "address", "latitude", "longitude"}) shop[key] = demoMallText(store, key);
+  if (store.contains("industry")) shop["industryId"] = demoMallText(store["industry"], "id");
+  // The detail addresses the logo on the host that was asked; the item keeps the path, as its pictures.
+  std::string logo = demoMallText(store, "logo");
+  const std::string host = "http://" + like.header("Host").value_or("127.0.0.1");
+  if (logo.rfind(host + "/demo/", 0) == 0) logo = logo.substr(host.size());
+  shop["logo"] = logo;
+  return shop;
+}
+
 // Milliseconds since 1970 of a "yyyy-MM-dd" day at midnight in China; 0 for another text.
 long long demoMallDayMilliseconds(const std::string& day) {
   int y = 0, m = 0, d = 0;
@@ -154,24 +189,33 @@ void installDemoMall(LocalService& service) {
     std::lock_guard<std::mutex> lock(state->mutex);
     return demoMallById(state->goods, request.path.substr(std::string("/v2/api/commodity/online/").size()), request);
   });
-  service.route("POST", "/v2/api/commodity/online/launch", [state](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/commodity/online/launch", [state, &service](const RecordedRequest& request) {
     auto body = request.jsonBody();
     if (!body || !body->is_object() || !body->contains("images") || !(*body)["images"].is_array() ||
         (*body)["images"].empty()) {
       return Reply::envelope(nullptr, 0, "宝贝信息不完整");
     }
+    // The release names its pictures by the keys the upload host gave; the goods show them by address.
+    Json pictures = Json::array();
+    for (const auto& key : (*body)["images"]) {
+      if (!key.is_string() || !demoIsUploadKey(key.get<std::string>())) return Reply::envelope(nullptr, 0, "宝贝图片有误");
+      pictures.push_back("/demo/uploads/" + key.get<std::string>());
+    }
+    const std::string shopId = demoMallText(*body, "shopId");
+    const auto publisher = demoMallPublisher(service, shopId, request);
     std::lock_guard<std::mutex> lock(state->mutex);
     Json goods = *body;
     goods["id"] = std::to_string(900 + state->goods.size());
     goods["price"] = body->value("advicePrice", Json("0"));
     goods["ovbAmount"] = "0";
-    goods["image"] = "/demo/uploads/" + (*body)["images"][0].get<std::string>();
+    goods["images"] = pictures;
+    goods["image"] = pictures[0];
     goods["marketPrice"] = body->value("marketPrice", Json("0"));
-    goods["shop"] = demoMallShopOf(state->goods, body->value("shopId", std::string()));
+    goods["shop"] = publisher ? *publisher : demoMallShopOf(state->goods, shopId);
     if (!demoMallPublish(*state, state->goods, state->releasedGoods, goods)) return demoKeepFailureReply();
     return Reply::envelope({{"id", goods["id"]}});
   });
-  service.route("POST", "/v2/api/commodity/o2o/launch", [state](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/commodity/o2o/launch", [state, &service](const RecordedRequest& request) {
     auto body = request.jsonBody();
     if (!body || !body->is_object() || !body->contains("images") || !(*body)["images"].is_array() ||
         (*body)["images"].empty()) {
@@ -180,6 +224,8 @@ void installDemoMall(LocalService& service) {
     const long long start = demoMallDayMilliseconds(body->value("startDate", std::string()));
     const long long end = demoMallDayMilliseconds(body->value("endDate", std::string()));
     if (start == 0 || end == 0 || start > end) return Reply::envelope(nullptr, 0, "活动日期有误");
+    const std::string shopId = demoMallText(*body, "shopId");
+    const auto publisher = demoMallPublisher(service, shopId, request);
     std::lock_guard<std::mutex> lock(state->mutex);
     Json offer = Json::object();
     offer["id"] = std::to_string(900 + state->offers.size());
@@ -194,7 +240,7 @@ void installDemoMall(LocalService& service) {
       if (key.is_string()) pictures.push_back("/demo/uploads/" + key.get<std::string>());
     }
     offer["images"] = pictures;
-    offer["shop"] = demoMallShopOf(state->offers, body->value("shopId", std::string()));
+    offer["shop"] = publisher ? *publisher : demoMallShopOf(state->offers, shopId);
     if (body->value("isSelectedPrivilege", false)) {
       for (const auto& item : state->offers) {
         if (item.contains("privilege") && item["shop"].value("id", std::string()) == offer["shop"].value("id", std::string())) {

@@ -7,13 +7,14 @@
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -96,15 +97,12 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
   return Reply::envelope(Json::object());
 }
 
-// A "yyyy-MM-dd" day as milliseconds since 1970 at its midnight in China; empty when it does not read.
+// A "yyyy-MM-dd" day as milliseconds since 1970 at its midnight in this computer's zone, the zone
+// the app shows the stored time in, so the day saved is the day read back; empty when it does not read.
 std::string demoStoreEditDayMillis(const std::string& day) {
-  int y = 0, m = 0, d = 0;
-  if (std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return "";
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = m - 1;
-  tm.tm_mday = d;
-  return std::to_string((static_cast<long long>(timegm(&tm)) - 8 * 3600) * 1000);
+  const auto seconds = foundation::DateFormat::parse(day, "yyyy-MM-dd");
+  if (!seconds) return "";
+  return std::to_string(static_cast<long long>(std::llround(*seconds)) * 1000);
 }
 
 std::string demoStoreEditText(const Json& body, const char* key) {
@@ -244,7 +242,9 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
     std::lock_guard<std::mutex> lock(state->mutex);
     auto it = state->shops.find(request.queryValue("shopId").value_or(""));
     if (it == state->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
-    return Reply::envelope(Json{{"availableDeduction", it->second.value("shopTradeBalance", "0")}});
+    // The balance is kept in fen; the withdrawal screen shows this figure as yuan.
+    const long long fen = std::atoll(it->second.value("shopTradeBalance", "0").c_str());
+    return Reply::envelope(Json{{"availableDeduction", demoYuan(std::max(0LL, fen))}});
   });
   service.route("PUT", "/v2/api/shops/withdrawal", [state](const RecordedRequest& request) {
     auto body = request.jsonBody();

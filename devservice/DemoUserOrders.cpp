@@ -1,8 +1,8 @@
 // The demo user's go-to-shop orders: seeded ones in every state (resources/demo/userorders.json)
-// and those made from ads since the start, page by page, newest first. A cancel is kept; a bill
-// paid through the bill routes shows in its order's state and amounts. Installed after the bill
-// routes, which it wraps: what it does not know goes on to them. Orders made and cancels are kept
-// in the data directory.
+// and those made from ads since the start, page by page, newest first. A cancel is kept, and a
+// cancelled order takes no bill; a bill paid through the bill routes shows in its order's state
+// and amounts. Installed after the bill routes, which it wraps: what it does not know goes on to
+// them. Orders made and cancels are kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -167,6 +167,16 @@ class DemoUserOrders {
     return Reply::envelope(nullptr, 1, "订单已取消");
   }
 
+  // The bill routes do not hear of a cancel: a cancelled order takes no bill and no payment.
+  Reply unlessCancelled(const std::string& id, const LocalService::Handler& next, const RecordedRequest& request) {
+    {
+      std::lock_guard lock(mutex_);
+      const DemoUserOrder* order = find(id);
+      if (order && order->cancelled) return Reply::envelope(nullptr, 0, "订单已取消");
+    }
+    return next ? next(request) : Reply::envelope(nullptr, 0, "订单不存在");
+  }
+
   Reply status(const RecordedRequest& request) {
     const std::string id = request.queryValue("orderId").value_or("");
     std::unique_lock lock(mutex_);
@@ -306,6 +316,17 @@ void installDemoUserOrders(LocalService& service) {
   service.route("POST", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->create(r); });
   service.route("POST", "/v2/api/usertrade/order/cancel/*", [orders](const RecordedRequest& r) { return orders->cancel(r); });
   service.route("GET", "/v2/api/userpay/order/status", [orders](const RecordedRequest& r) { return orders->status(r); });
+  for (const char* path : {"/v2/api/userpay/order/readyToPayTradeOrderDetail/*", "/v2/api/userpay/order/calculatePayment/*"}) {
+    service.route("GET", path, [orders, next = service.handlerFor("GET", path)](const RecordedRequest& r) {
+      return orders->unlessCancelled(r.path.substr(r.path.rfind('/') + 1), next, r);
+    });
+  }
+  service.route("POST", "/v2/api/userpay/order/payment",
+                [orders, next = service.handlerFor("POST", "/v2/api/userpay/order/payment")](const RecordedRequest& r) {
+                  const auto body = r.jsonBody();
+                  const std::string id = body ? demoUserOrdersText(*body, "orderId") : "";
+                  return orders->unlessCancelled(id, next, r);
+                });
 }
 
 }  // namespace devservice

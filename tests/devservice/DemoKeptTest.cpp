@@ -431,16 +431,24 @@ TEST_F(DemoKeptTest, WhatABillTookShowsInTheTradingRecordsAndStaysTaken) {
                                                                {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
   ASSERT_EQ(paid["status"], 1);
   postForm("/v2/api/userpay/order/notify", "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
-  const Json newest = data("/v2/api/payment/user/funds?fundType=")["funds"][0]["fundsDatas"][0];
-  EXPECT_EQ(newest["fund"], "-10.00");
-  EXPECT_EQ(newest["title"], "买单-老街面馆");
+  // The two newest records, made in the same instant: what the bill took and the bill's rebate.
+  auto newestTwo = [&](const std::string& type) {
+    std::set<std::string> found;
+    const Json newest = data("/v2/api/payment/user/funds?fundType=" + type)["funds"][0]["fundsDatas"];
+    for (std::size_t i = 0; i < 2 && i < newest.size(); ++i) {
+      found.insert(newest[i]["title"].get<std::string>() + " " + newest[i]["fund"].get<std::string>());
+    }
+    return found;
+  };
+  const std::set<std::string> billed{"买单-老街面馆 -10.00", "返利-老街面馆 +0.50"};
+  EXPECT_EQ(newestTwo(""), billed);
   // Every record has a picture of the app's own.
   for (const auto& month : items("/v2/api/payment/user/funds?fundType=", "funds")) {
     for (const auto& record : month["fundsDatas"]) EXPECT_FALSE(record["icon"].get<std::string>().empty());
   }
   restart();
   EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["balance"], "35.00");
-  EXPECT_EQ(items("/v2/api/payment/user/funds?fundType=1", "funds")[0]["fundsDatas"][0]["fund"], "-10.00");
+  EXPECT_EQ(newestTwo("1"), billed);
 }
 
 TEST_F(DemoKeptTest, AnOffersPrivilegeTakesItsSumOffTheBill) {
@@ -463,11 +471,12 @@ TEST_F(DemoKeptTest, TheApprovedShopWithoutOnlineAdsHasCountsAPrivilegeAndOneBal
   bool managed = false;
   for (const auto& listed : items("/api/shop/managed", "shops")) managed = managed || listed["id"] == "203";
   EXPECT_TRUE(managed);
-  // The store home's balance is what the shop withdrawal offers, and a withdrawal takes from both.
-  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], store["shopTradeBalance"]);
+  // The store home's balance (fen) is what the shop withdrawal offers (yuan), and a withdrawal takes from both.
+  EXPECT_EQ(store["shopTradeBalance"], "12000");
+  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "120.00");
   EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a"}, {"accountType", "0"}, {"name", "x"}}}})["status"], 1);
   EXPECT_EQ(shop("203")["shopTradeBalance"], "2000");
-  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "2000");
+  EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "20.00");
   EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}}}})["status"], 0);
   // A release spends its cap of answers.
   EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "t"}, {"image", "k"}, {"maxInterestNum", "100"}})["status"], 1);

@@ -73,6 +73,9 @@ class RKWebViewControllerTest : public testsupport::ServiceTest {
 
 TEST_F(RKWebViewControllerTest, ShowsThePageUnderItsFixedTitle) {
   open("关于我们", url("/html/static/about.html"));
+  // The picture before the engine has drawn anything; on a busy machine it may draw before the
+  // load is reported, so the blank picture is taken first.
+  const std::string blank = ui::Snapshot::of(*window).pngData();
   ASSERT_TRUE(waitForPage(url("/html/static/about.html")));
   EXPECT_EQ(web->webView()->title(), "页面自己的标题");
   EXPECT_EQ(web->navigationItem().title(), "关于我们");  // the page's own title never replaces it
@@ -82,9 +85,8 @@ TEST_F(RKWebViewControllerTest, ShowsThePageUnderItsFixedTitle) {
   EXPECT_EQ(driver->findByTag(100), web->leftBarButton());
   EXPECT_THAT(sdks.analytics->pagesBegun(), ElementsAre("RKBaseController", "RKWebViewController"));
 
-  // The engine paints a moment after the load: wait until the picture differs from an empty page.
-  const std::string empty = ui::Snapshot::of(*window).pngData();
-  EXPECT_TRUE(testsupport::waitUntil([&] { return ui::Snapshot::of(*window).pngData() != empty; }, 5));
+  // The engine paints a moment after the load: wait until the picture differs from the blank one.
+  EXPECT_TRUE(testsupport::waitUntil([&] { return ui::Snapshot::of(*window).pngData() != blank; }, 20));
   const auto path = std::filesystem::temp_directory_path() / "orvalo-shell-web-page.png";
   ASSERT_TRUE(driver->saveScreenshot(path.string()));
 }
