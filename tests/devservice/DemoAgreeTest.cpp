@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,7 +180,11 @@ TEST_F(DemoAgreeTest, AShopAndASumShowTheSameWhereverTheyAppear) {
   EXPECT_EQ(result["shopName"], "丝域美发");
   EXPECT_EQ(result["shopAddress"], shop["address"]);
   EXPECT_FALSE(result["shopLogo"].get<std::string>().empty());
-  EXPECT_EQ(data("/v2/api/payment/user/funds?fundType=")["funds"][0]["fundsDatas"][0]["title"], "买单-丝域美发");
+  // The bill and the rebate it earned are the two newest trading records, both naming the shop.
+  const Json records = data("/v2/api/payment/user/funds?fundType=")["funds"][0]["fundsDatas"];
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_THAT((std::vector<std::string>{records[0]["title"], records[1]["title"]}),
+              ::testing::UnorderedElementsAre("买单-丝域美发", "返利-丝域美发"));
   // Every order names its shop as the ad it came from does.
   for (const auto& listed : all("/v2/api/usertrade/order?x=")) {
     const Json shown = data("/v2/api/advertising/" + listed["adId"].get<std::string>())["shop"];
