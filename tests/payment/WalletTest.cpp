@@ -637,6 +637,49 @@ TEST_F(WalletTest, TradingRecordsShowFourFundPagesByMonth) {
   EXPECT_FALSE(trading->buttons()[1]->isEnabled());
 }
 
+// The wheel over the 全部 records scrolls them to their end and back, never on to 现金; the
+// sideways wheel turns the page.
+TEST_F(WalletTest, TheWheelScrollsTradingRecordsAndOnlyTheSidewaysWheelTurnsThePage) {
+  auto& wallet = showWallet();
+  head(wallet);
+  ASSERT_TRUE(driver->tap(RKTreasueHeadCell::kRecordsTitle));
+  driver->settle();
+  auto* trading = top<RKTradingRecordController>();
+  ASSERT_NE(trading, nullptr);
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& page : trading->pages()) {
+      if (!page->hasLoaded()) return false;
+    }
+    return true;
+  }));
+  driver->settle();
+  auto& pager = *trading->detailScrollView();
+  const double w = pager.bounds().width();
+  auto list = trading->pages()[0]->tableView();
+  ASSERT_GT(list->maximumContentOffset().y, 0) << "the demo's records fill more than the page";
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(driver->wheelNotches(list, 1));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, list->maximumContentOffset().y);
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, 0);
+  for (int i = 0; i < 40; ++i) driver->wheelNotches(list, -1);
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 0);
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, 0);
+
+  ASSERT_TRUE(driver->wheelNotches(list, 1, std::nullopt, true));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_NEAR(pager.contentOffset().x, w, 0.5);
+  EXPECT_FALSE(trading->buttons()[1]->isEnabled());
+  ASSERT_TRUE(driver->wheelNotches(trading->pages()[1]->tableView(), -1, std::nullopt, true));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_NEAR(pager.contentOffset().x, 0, 0.5);
+  EXPECT_FALSE(trading->buttons()[0]->isEnabled());
+}
+
 TEST_F(WalletTest, ATradingRecordsPictureIsOnlyEverAPictureOfTheBundleByItsPlainName) {
   struct Case {
     std::string icon;

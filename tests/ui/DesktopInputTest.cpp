@@ -338,5 +338,56 @@ TEST_F(DesktopInputTest, KeysTypedUnderAnAlertDoNotReachTheFieldBelow) {
   EXPECT_EQ(amount->text(), "123");
 }
 
+// Two lists side by side on a pager under a strip that does not scroll, and a banner pager in a
+// list: the up-and-down wheel scrolls the list under the pointer (nothing once it is at its end)
+// and turns a pager only where no list would take it; the sideways wheel turns the pager.
+TEST_F(DesktopInputTest, TheWheelOverAListOnAPagerScrollsThatListOnly) {
+  auto pager = scroller(*screen->view(), {0, 0, 375, 500}, {3 * 375, 500}, true);
+  std::vector<std::shared_ptr<ui::ScrollView>> lists;
+  for (int i = 0; i < 2; ++i) lists.push_back(scroller(*pager, {375.0 * i, 100, 375, 400}, {375, 1000}, false));
+  const double notch = ui::View::wheelNotch();
+  const int toTheEnd = static_cast<int>(600 / notch) + 3;
+
+  struct Step {
+    const char* what;
+    std::shared_ptr<ui::View> over;
+    int notches;
+    bool sideways;
+    double page;
+    double listOffset;  // of the list on the page shown
+  };
+  const ui::Point strip{187, 50};
+  const Step steps[] = {
+      {"down the list past its end", lists[0], toTheEnd, false, 0, 600},
+      {"up the list past its top", lists[0], -toTheEnd, false, 0, 0},
+      {"sideways over the list", lists[0], 1, true, 1, 0},
+      {"down the second list", lists[1], toTheEnd, false, 1, 600},
+      {"sideways back", lists[1], -1, true, 0, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    for (int i = 0; i < std::abs(s.notches); ++i) {
+      ASSERT_TRUE(driver->wheelNotches(s.over, s.notches > 0 ? 1 : -1, std::nullopt, s.sideways));
+    }
+    const int page = static_cast<int>(s.page);
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, s.page * 375);
+    EXPECT_DOUBLE_EQ(lists[static_cast<std::size_t>(page)]->contentOffset().y, s.listOffset);
+  }
+  // Over the strip nothing else scrolls up and down: a notch turns the pager there.
+  ASSERT_TRUE(driver->wheelNotches(pager, 1, strip));
+  EXPECT_DOUBLE_EQ(pager->contentOffset().x, 375);
+
+  // A banner pager inside a list: the up-and-down wheel scrolls the list, the sideways one the banner.
+  pager->removeFromSuperview();
+  auto feed = scroller(*screen->view(), {0, 0, 375, 600}, {375, 2000}, false);
+  auto banner = scroller(*feed, {0, 200, 375, 150}, {3 * 375, 150}, true);
+  driver->wheelNotches(banner, 2);
+  EXPECT_DOUBLE_EQ(feed->contentOffset().y, 2 * notch);
+  EXPECT_DOUBLE_EQ(banner->contentOffset().x, 0);
+  driver->wheelNotches(banner, 1, std::nullopt, true);
+  EXPECT_DOUBLE_EQ(banner->contentOffset().x, 375);
+  EXPECT_DOUBLE_EQ(feed->contentOffset().y, 2 * notch);
+}
+
 }  // namespace
 }  // namespace desktopinput
