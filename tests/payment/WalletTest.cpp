@@ -371,6 +371,20 @@ TEST_F(WalletTest, TheTypedAmountIsTheAmountSent) {
   }
 }
 
+// Keys typed on the keyboard go into the amount clicked into, by its pad's keys, and into no
+// other field.
+TEST_F(WalletTest, TheAmountTypedOnTheKeyboardGoesIntoTheAmountField) {
+  auto& screen = openWithdrawal(Json{{"availableCash", 25634}, {"isFromShop", false}});
+  ASSERT_TRUE(driver->click(screen.cashText()));
+  driver->pressKeys("12,5x");
+  EXPECT_EQ(screen.cashText()->text(), "12.5");
+  ASSERT_TRUE(driver->click(screen.alipayAccountText()));
+  driver->pressKeys("pay@example.com");
+  EXPECT_EQ(screen.alipayAccountText()->text(), "pay@example.com");
+  EXPECT_EQ(screen.cashText()->text(), "12.5");
+  EXPECT_EQ(screen.realNameText()->text(), "");
+}
+
 TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
   auto& screen = openWithdrawal(Json{{"availableCash", 25634}, {"isFromShop", false}});
   EXPECT_EQ(screen.title(), "提现");
