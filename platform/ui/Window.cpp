@@ -66,7 +66,7 @@ class Window::Gestures : public QObject {
 
   // While the editing input shows a pad of its own in place of the keyboard, what is typed goes to
   // the pad's keys (as if they were tapped), never into the input itself: the pad decides what
-  // the input shows. Return and the moving keys stay with the input.
+  // the input shows. Return and the cursor keys stay with the input; Tab does nothing.
   bool typedOnPad(QWidget* target, const QKeyEvent& key) const {
     View* responder = window_->firstResponderView();
     auto pad = Keyboard::shownInputView();
@@ -79,6 +79,8 @@ class Window::Gestures : public QObject {
     } else if (!key.text().isEmpty() && key.text().at(0).isPrint() &&
                !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
       typed = key.text().toStdString();
+    } else if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
+      return true;  // the keyboard focus stays with the input the pad writes for
     } else {
       // Pasting, cutting, undoing and deleting would change the input behind the pad's back.
       for (auto edit : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,

@@ -397,6 +397,11 @@ TEST_F(DesktopInputTest, KeysTypedWhileAScreensPadIsOpenPressItsKeysAndLeaveTheF
     EXPECT_EQ(flashing(*content), s.refused);
     EXPECT_TRUE(content->isEditing());
   }
+  // Tab moves nothing out from under the pad: the keys still go to it.
+  driver->pressKey(testsupport::ScreenDriver::Key::Tab);
+  driver->pressKeys("1");
+  EXPECT_EQ(pad.box->text(), "8.21");
+  EXPECT_EQ(content->text(), "全场打9.0折");
   // Return still ends the editing, and with it the pad.
   driver->pressKey(testsupport::ScreenDriver::Key::Return);
   EXPECT_FALSE(content->isEditing());
@@ -408,7 +413,7 @@ TEST_F(DesktopInputTest, KeysTypedWhileAScreensPadIsOpenPressItsKeysAndLeaveTheF
   ASSERT_TRUE(driver->click(other));
   driver->pressKeys("ok");
   EXPECT_EQ(other->text(), "ok");
-  EXPECT_EQ(pad.box->text(), "8.2");
+  EXPECT_EQ(pad.box->text(), "8.21");
 }
 
 // Two lists side by side on a pager under a strip that does not scroll, and a banner pager in a
