@@ -1,6 +1,10 @@
 #include "platform/ui/Keyboard.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -56,6 +60,53 @@ void Keyboard::inputEnded(View& input) {
       {FrameEndUserInfoKey, {{"x", 0}, {"y", area.height()}, {"width", area.width()}, {"height", kHeight}}},
       {AnimationDurationUserInfoKey, kAnimationDuration}};
   foundation::NotificationCenter::defaultCenter().postNotification(WillHideNotification, nullptr, info);
+}
+
+namespace {
+
+// The shown key of the pad that reads `caption` (a button's title or a key's label), if any.
+std::shared_ptr<View> padKeyShowing(const std::shared_ptr<View>& view, const std::string& caption) {
+  if (view->isHidden() || view->alpha() <= 0.01) return nullptr;
+  // A key's label takes no touch itself: the key around it does.
+  if (auto* label = dynamic_cast<Label*>(view.get()); label && label->text() == caption) return view;
+  if (!view->isUserInteractionEnabled()) return nullptr;
+  if (auto* button = dynamic_cast<Button*>(view.get()); button && button->currentTitle() == caption) return view;
+  if (dynamic_cast<TextField*>(view.get())) return nullptr;  // a pad's field shows what was typed
+  for (const auto& sub : view->subviews()) {
+    if (auto key = padKeyShowing(sub, caption)) return key;
+  }
+  return nullptr;
+}
+
+// Presses a key as a tap does: the button, or the cell of the key grid that holds the label.
+bool pressPadKey(View& key, const View& pad) {
+  for (View* v = &key; v && v != pad.superview(); v = v->superview()) {
+    if (v != &key && !v->isUserInteractionEnabled()) return false;
+    if (auto* control = dynamic_cast<Control*>(v)) return control->tap();
+    if (v->hasTapGestures()) return v->performTapGestures();
+    if (auto* cell = dynamic_cast<CollectionViewCell*>(v)) {
+      for (View* p = cell->superview(); p; p = p->superview()) {
+        if (auto* grid = dynamic_cast<CollectionView*>(p)) {
+          auto ip = grid->indexPathForCell(cell);
+          return ip && grid->tapItem(*ip);
+        }
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Keyboard::pressShownPadKey(const std::string& typed) {
+  auto pad = shownPad.lock();
+  if (!pad || !pad->window()) return false;
+  pad->layoutIfNeeded();  // the keys as they show
+  const std::string caption = typed == "\b" ? std::string(DeleteKeyTitle) : typed;
+  auto key = padKeyShowing(pad, caption);
+  if (!key && typed == ",") key = padKeyShowing(pad, ".");
+  return key && pressPadKey(*key, *pad);
 }
 
 std::string Keyboard::typedOn(KeyboardType type, const std::string& text, const std::string& typed) {

@@ -30,6 +30,13 @@ class Keyboard {
   // The input view (key pad) shown in place of the keyboard, if any.
   static std::shared_ptr<View> shownInputView();
 
+  // The caption of a pad's delete key, which the desktop's Backspace presses.
+  static constexpr const char* DeleteKeyTitle = "删除";
+  // A key typed on the desktop's keyboard while a pad is shown presses the pad's own key that
+  // shows the same character (a "," its point key where it has no ","; "\b" its delete key), as
+  // a tap on it would. False when the pad has no such key (or none is shown).
+  static bool pressShownPadKey(const std::string& typed);
+
   // Held while one input resigns for another to take over: the keyboard stays up.
   class Handover {
    public:

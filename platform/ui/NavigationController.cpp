@@ -196,6 +196,8 @@ NavigationController::Controllers NavigationController::popToIndex(std::size_t i
 }
 
 bool NavigationController::swipeBack() {
+  // An alert or sheet over the stack answers for its top screen: nothing goes back beneath it.
+  if (View* v = viewIfLoaded(); v && v->window() && v->window()->isUnderOverlay(*v)) return false;
   if (stack_.size() < 2 || !popGesture_.shouldBegin()) return false;
   return popViewController(true) != nullptr;
 }

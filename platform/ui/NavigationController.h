@@ -42,7 +42,8 @@ class NavigationController : public ViewController {
   // whenever more than one screen is on the stack.
   GestureRecognizer& interactivePopGestureRecognizer() { return popGesture_; }
   // The gesture as a user makes it (an edge drag, or Alt+Left on the desktop): pops the top
-  // screen, animated, when the gesture may begin and something is below it. Returns whether it popped.
+  // screen, animated, when the gesture may begin, something is below it and no alert or sheet
+  // lies over it. Returns whether it popped.
   bool swipeBack();
 
   // Frame a child's view gets inside this controller's view.

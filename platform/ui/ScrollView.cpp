@@ -55,6 +55,29 @@ bool ScrollView::canScrollVertically() const {
   return bounceVertical_ || contentSize_.height + inset_.top + inset_.bottom > bounds().height();
 }
 
+bool ScrollView::scrollsUpAndDown() const { return scrollEnabled_ && canScrollVertically(); }
+
+bool ScrollView::listUnderPointer(const View& view, Point point) {
+  const auto& subviews = view.subviews();
+  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+    const View& sub = **it;
+    if (sub.isHidden() || sub.alpha() <= 0.01 || !sub.isUserInteractionEnabled() || !sub.frame().contains(point)) {
+      continue;
+    }
+    // The front-most view under the pointer is the one the wheel reaches first.
+    if (auto* list = dynamic_cast<const ScrollView*>(&sub); list && list->scrollsUpAndDown()) return true;
+    return listUnderPointer(sub, point - sub.frame().origin + sub.bounds().origin);
+  }
+  return false;
+}
+
+bool ScrollView::insideList() const {
+  for (View* a = superview(); a; a = a->superview()) {
+    if (auto* list = dynamic_cast<const ScrollView*>(a); list && list->scrollsUpAndDown()) return true;
+  }
+  return false;
+}
+
 bool ScrollView::canScrollHorizontally() const {
   return bounceHorizontal_ || contentSize_.width + inset_.left + inset_.right > bounds().width();
 }
@@ -170,7 +193,7 @@ void ScrollView::mouseReleased(Point point, bool) {
 
 void ScrollView::tappedAt(Point) { touchesBegan(); }
 
-bool ScrollView::wheelScrolled(Point, Point delta) {
+bool ScrollView::wheelScrolled(Point point, Point delta) {
   if (!scrollEnabled_) return false;
   if (dragging_) return true;
   const bool vertical = canScrollVertically(), horizontal = canScrollHorizontally();
@@ -181,7 +204,11 @@ bool ScrollView::wheelScrolled(Point, Point delta) {
     const double kNotch = wheelNotch();
     const bool sideways = horizontal && (!vertical || std::abs(delta.x) > std::abs(delta.y));
     if (!sideways && !vertical) return false;
-    double d = sideways && !vertical && std::abs(delta.y) > std::abs(delta.x) ? delta.y : sideways ? delta.x : delta.y;
+    const bool upAndDown = sideways && !vertical && std::abs(delta.y) > std::abs(delta.x);
+    // The up-and-down wheel turns a sideways pager only where nothing else would scroll that way:
+    // not over a list on one of its pages, nor where the pager lies in a list itself.
+    if (upAndDown && (listUnderPointer(*this, point) || insideList())) return false;
+    double d = upAndDown ? delta.y : sideways ? delta.x : delta.y;
     wheelTravel_ += d;
     if (std::abs(wheelTravel_) < kNotch) return true;
     const int direction = wheelTravel_ < 0 ? +1 : -1;  // wheel down or left: the next page

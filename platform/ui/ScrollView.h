@@ -17,7 +17,8 @@ enum class ScrollEvent { DidScroll, WillBeginDragging, DidEndDragging, DidEndDec
 // did-end-dragging, and when the view still moves (back inside its limits, or on to a page)
 // will-begin-decelerating, did-scroll and did-end-decelerating. A step of the mouse wheel is a
 // short flick in that order, a notch scrolling wheelNotch() points; on a paging view a notch
-// turns one page (the vertical wheel turns the pages of a view that only moves sideways).
+// turns one page (the vertical wheel turns the pages of a view that only moves sideways, unless
+// the pointer is over a list on its pages or the view lies in a list: that list scrolls then).
 class ScrollView : public View {
  public:
   ScrollView();
@@ -84,6 +85,11 @@ class ScrollView : public View {
  private:
   bool canScrollVertically() const;
   bool canScrollHorizontally() const;
+  bool scrollsUpAndDown() const;
+  // Whether a view under `point` (in `view`'s content) scrolls up and down on its own.
+  static bool listUnderPointer(const View& view, Point point);
+  // Whether a view this one lies in scrolls up and down.
+  bool insideList() const;
 
   Size contentSize_;
   EdgeInsets inset_;

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -33,6 +34,8 @@ class LineEdit : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override {
     if (owner_ && !owner_->isFirstResponder() && event->reason() == Qt::MouseFocusReason) {
+      // Qt gives the focus on a press just before the press itself arrives.
+      askedForPress_ = true;
       if (!owner_->becomeFirstResponder()) {
         clearFocus();
         return;
@@ -41,10 +44,12 @@ class LineEdit : public QLineEdit {
     QLineEdit::focusInEvent(event);
   }
   // A click starts editing even where the window has no keyboard focus yet (Qt gives focus on a
-  // click only within the active window).
+  // click only within the active window). One press asks the screen once: a screen that answers
+  // by showing a sheet shows one.
   void mousePressEvent(QMouseEvent* event) override {
+    const bool asked = std::exchange(askedForPress_, false);
     if (owner_ && event->button() == Qt::LeftButton && !owner_->isFirstResponder() &&
-        !owner_->becomeFirstResponder()) {
+        (asked || !owner_->becomeFirstResponder())) {
       event->accept();
       return;
     }
@@ -75,6 +80,7 @@ class LineEdit : public QLineEdit {
 
  private:
   TextField* owner_;
+  bool askedForPress_ = false;
 };
 
 TextField::TextField() : TextField(Rect()) {}

@@ -9,6 +9,7 @@
 #include "platform/ui/ViewWidget.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -39,7 +40,7 @@ class Window::Gestures : public QObject {
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w || w->window() != window_->widget()) return false;
-    if (event->type() == QEvent::KeyPress) return typedUnderOverlay(w);
+    if (event->type() == QEvent::KeyPress) return typedUnderOverlay(w) || typedOnPad(w, *static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);
       endEditingOutside(w);
@@ -61,6 +62,39 @@ class Window::Gestures : public QObject {
     if (!responder) return false;
     QWidget* editing = qt::widget(*responder);
     return (target == editing || editing->isAncestorOf(target)) && window_->isUnderOverlay(*responder);
+  }
+
+  // While the editing input shows a pad of its own in place of the keyboard, what is typed goes to
+  // the pad's keys (as if they were tapped), never into the input itself: the pad decides what
+  // the input shows. Return and the cursor keys stay with the input; Tab does nothing.
+  bool typedOnPad(QWidget* target, const QKeyEvent& key) const {
+    View* responder = window_->firstResponderView();
+    auto pad = Keyboard::shownInputView();
+    if (!responder || !pad || pad->window() != window_) return false;
+    QWidget* editing = qt::widget(*responder);
+    if (target != editing && !editing->isAncestorOf(target)) return false;
+    std::string typed;
+    if (key.key() == Qt::Key_Backspace) {
+      typed = "\b";
+    } else if (!key.text().isEmpty() && key.text().at(0).isPrint() &&
+               !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      typed = key.text().toStdString();
+    } else if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
+      return true;  // the keyboard focus stays with the input the pad writes for
+    } else {
+      // Pasting, cutting, undoing and deleting would change the input behind the pad's back.
+      for (auto edit : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+                        QKeySequence::Delete, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
+                        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine}) {
+        if (key.matches(edit)) return true;
+      }
+      return false;
+    }
+    auto keep = pad;
+    if (!Keyboard::pressShownPadKey(typed)) {
+      if (auto* field = dynamic_cast<TextField*>(responder)) field->refuseInput();
+    }
+    return true;
   }
 
   // A press anywhere but in the editing input ends its editing, as a click outside a field does

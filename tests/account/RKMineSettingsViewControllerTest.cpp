@@ -71,6 +71,19 @@ TEST_F(MineSettingsTest, TheCacheIsClearedOnlyWhenConfirmed) {
   EXPECT_THAT(sdks.analytics->events(), Contains("myhome_settings_clearcache"));
 }
 
+// A drag from the left edge across the alert leaves the settings under it, for its buttons.
+TEST_F(MineSettingsTest, ADragAcrossTheCacheAlertDoesNotGoBack) {
+  cachePicture(512 * 1024);
+  auto& settings = showSettings();
+  ASSERT_TRUE(driver->tapRow(*settings.tableView(), ui::IndexPath::forRow(1, 0)));
+  ASSERT_NE(driver->alert(), nullptr);
+  ASSERT_TRUE(driver->mouseDrag(driver->alert(), {250, 0}, ui::Point{4, 300}));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &settings);
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  EXPECT_EQ(cacheText(settings), "0.00K");
+}
+
 TEST_F(MineSettingsTest, RowsOpenTheirScreens) {
   auto& settings = showSettings();
   // The rows are these four and no more: no row leads to account protection.

@@ -117,6 +117,11 @@ TEST_F(RealNameTest, FromTheMineTabASuccessfulCheckMarksTheUserAndReturns) {
   screenshot("realname-success");
   // Verified now: the fields are locked.
   EXPECT_FALSE(screen.textFieldShouldBeginEditing(*screen.nameField()));
+  // Alt+Left under the alert leaves the screen its button answers for.
+  driver->pressKey(testsupport::ScreenDriver::Key::AltLeft);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &screen);
+  EXPECT_NE(driver->alert(), nullptr);
   ASSERT_TRUE(driver->answerAlert("确定"));
   driver->settle();
   EXPECT_NE(dynamic_cast<DLNMineViewController*>(driver->topScreen()), nullptr) << driver->topScreenName();

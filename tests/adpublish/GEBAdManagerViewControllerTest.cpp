@@ -204,6 +204,33 @@ TEST_F(AdManagerTest, TabsSwipesAndRowTaps) {
               ElementsAre("myshop_admanagement_checkad", "myshop_admanagement_offline", "myshop_admanagement_offline_detail"));
 }
 
+// The wheel over a list scrolls that list to its end and back and never turns the tab; the
+// sideways wheel does.
+TEST_F(AdManagerTest, TheWheelScrollsAListAndOnlyTheSidewaysWheelTurnsTheTab) {
+  auto* manager = open();
+  ASSERT_NE(manager, nullptr);
+  auto& pager = *manager->scrollView();
+  auto list = manager->onlineVC()->tableView();
+  ASSERT_GT(list->maximumContentOffset().y, 0);
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(driver->wheelNotches(list, 1));
+  driver->settle();
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, list->maximumContentOffset().y);
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, 0);
+  EXPECT_FALSE(manager->onlineBtn()->isEnabled());  // 已上线 stays chosen
+  for (int i = 0; i < 30; ++i) driver->wheelNotches(list, -1);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 0);
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, 0);
+
+  ASSERT_TRUE(driver->wheelNotches(list, 1, std::nullopt, true));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, pager.bounds().width());
+  EXPECT_FALSE(manager->reviewBtn()->isEnabled());
+  for (int i = 0; i < 10; ++i) driver->wheelNotches(manager->reviewVC()->tableView(), -1);
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, pager.bounds().width());
+}
+
 TEST_F(AdManagerTest, PagingWaitsItsDelaysAndNeverEnds) {
   auto* manager = open();
   ASSERT_NE(manager, nullptr);

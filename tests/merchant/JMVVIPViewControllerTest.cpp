@@ -145,6 +145,44 @@ TEST_F(JMVVIPViewControllerTest, TheKeyPadLimitsWhatItTypes) {
   EXPECT_EQ(editor.privilegeContentTextField()->text(), "满1234567.00元减9.00元");
 }
 
+// The keyboard types on the pad while it is open: into the pad's own boxes, by the pad's rules,
+// and never into the content field behind it.
+TEST_F(JMVVIPViewControllerTest, KeysTypedOnTheKeyboardGoToThePadsBoxes) {
+  using Key = testsupport::ScreenDriver::Key;
+  const double now = foundation::now();
+  auto& editor = openEditor(plainShop(), false);
+  pickDays(editor, now + kDay, now + 10 * kDay);
+  choosePolicy(editor, "折扣");
+  ASSERT_TRUE(driver->click(editor.privilegeContentTextField()));
+  ASSERT_TRUE(editor.numberInputView()->isVisibleOnScreen());
+  driver->pressKeys("8.59");
+  EXPECT_EQ(editor.discountTextField()->text(), "8.5");
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "");
+  driver->pressKey(Key::Backspace);
+  EXPECT_EQ(editor.discountTextField()->text(), "8.");
+  driver->pressKeys("5");
+  ASSERT_TRUE(driver->click(editor.endInputButton()));
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "全场打8.5折");
+
+  choosePolicy(editor, "满减");
+  ASSERT_TRUE(driver->click(editor.privilegeContentTextField()));
+  driver->pressKeys("100");
+  ASSERT_TRUE(driver->click(editor.subMoneyTextField()));
+  driver->pressKeys("20");
+  EXPECT_EQ(editor.enoughMoneyTextField()->text(), "100");
+  EXPECT_EQ(editor.subMoneyTextField()->text(), "20");
+  // Return ends the pad as its 确定 does.
+  driver->pressKey(Key::Return);
+  EXPECT_FALSE(editor.numberInputView()->isVisibleOnScreen());
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "满100.00元减20.00元");
+
+  ASSERT_TRUE(driver->click(editor.finishButton()));
+  ASSERT_TRUE(waitFor([&] { return !sent().empty(); }));
+  const Json body = sent()[0].jsonBody().value_or(Json());
+  EXPECT_EQ(body.value("fullPrice", Json()), "100.00");
+  EXPECT_EQ(body.value("reductionPrice", Json()), "20.00");
+}
+
 TEST_F(JMVVIPViewControllerTest, ChecksStopTheSendWithAToast) {
   const double now = foundation::now();
   struct Case {

@@ -5,6 +5,7 @@
 #include "model/merchant/RKManagerStoreModel.h"
 #include "model/merchant/RKShopActivityReleaseModel.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -85,6 +86,25 @@ TEST_F(RKTimeLimitViewControllerTest, ThePrivilegeGoesWithTheOfferOnlyWhenTheSho
       EXPECT_EQ(top->priLab()->text(), "满100.00元减20.00元");
     }
   }
+}
+
+// One click on the privilege row shows one sheet: once it is answered, the first click on
+// 预览 a while later opens the preview.
+TEST_F(RKTimeLimitViewControllerTest, AfterThePrivilegeSheetTheFirstClickOnPreviewOpensIt) {
+  const double now = foundation::now();
+  auto& editor = open(shop("201", "1"));
+  pick(editor, 0, 0);
+  fill(editor, now + kDay, now + 3 * kDay);
+  ASSERT_TRUE(driver->click(editor.priField()));
+  EXPECT_EQ(driver->all<ui::ActionSheet>().size(), 1u);
+  ASSERT_TRUE(driver->click(driver->button("开启")));
+  EXPECT_EQ(editor.priField()->text(), "开启");
+  clock().advance(2);
+  driver->settle();
+  ASSERT_TRUE(driver->click(editor.previewBtn()));
+  driver->settle();
+  ASSERT_NE(preview(), nullptr) << driver->topScreenName();
+  EXPECT_EQ(editor.releaseData()->isSelectedPrivilege, std::optional<bool>(true));
 }
 
 TEST_F(RKTimeLimitViewControllerTest, TheChecksBeforeThePreview) {

@@ -373,6 +373,20 @@ TEST_F(WalletTest, TheTypedAmountIsTheAmountSent) {
   }
 }
 
+// Keys typed on the keyboard go into the amount clicked into, by its pad's keys, and into no
+// other field.
+TEST_F(WalletTest, TheAmountTypedOnTheKeyboardGoesIntoTheAmountField) {
+  auto& screen = openWithdrawal(Json{{"availableCash", 25634}, {"isFromShop", false}});
+  ASSERT_TRUE(driver->click(screen.cashText()));
+  driver->pressKeys("12,5x");
+  EXPECT_EQ(screen.cashText()->text(), "12.5");
+  ASSERT_TRUE(driver->click(screen.alipayAccountText()));
+  driver->pressKeys("pay@example.com");
+  EXPECT_EQ(screen.alipayAccountText()->text(), "pay@example.com");
+  EXPECT_EQ(screen.cashText()->text(), "12.5");
+  EXPECT_EQ(screen.realNameText()->text(), "");
+}
+
 TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
   auto& screen = openWithdrawal(Json{{"availableCash", 25634}, {"isFromShop", false}});
   EXPECT_EQ(screen.title(), "提现");
@@ -659,6 +673,49 @@ TEST_F(WalletTest, TradingRecordsShowFourFundPagesByMonth) {
   driver->settle();
   EXPECT_NEAR(pager.contentOffset().x, w, 0.5);
   EXPECT_FALSE(trading->buttons()[1]->isEnabled());
+}
+
+// The wheel over the 全部 records scrolls them to their end and back, never on to 现金; the
+// sideways wheel turns the page.
+TEST_F(WalletTest, TheWheelScrollsTradingRecordsAndOnlyTheSidewaysWheelTurnsThePage) {
+  auto& wallet = showWallet();
+  head(wallet);
+  ASSERT_TRUE(driver->tap(RKTreasueHeadCell::kRecordsTitle));
+  driver->settle();
+  auto* trading = top<RKTradingRecordController>();
+  ASSERT_NE(trading, nullptr);
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& page : trading->pages()) {
+      if (!page->hasLoaded()) return false;
+    }
+    return true;
+  }));
+  driver->settle();
+  auto& pager = *trading->detailScrollView();
+  const double w = pager.bounds().width();
+  auto list = trading->pages()[0]->tableView();
+  ASSERT_GT(list->maximumContentOffset().y, 0) << "the demo's records fill more than the page";
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(driver->wheelNotches(list, 1));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, list->maximumContentOffset().y);
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, 0);
+  for (int i = 0; i < 40; ++i) driver->wheelNotches(list, -1);
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 0);
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, 0);
+
+  ASSERT_TRUE(driver->wheelNotches(list, 1, std::nullopt, true));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_NEAR(pager.contentOffset().x, w, 0.5);
+  EXPECT_FALSE(trading->buttons()[1]->isEnabled());
+  ASSERT_TRUE(driver->wheelNotches(trading->pages()[1]->tableView(), -1, std::nullopt, true));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_NEAR(pager.contentOffset().x, 0, 0.5);
+  EXPECT_FALSE(trading->buttons()[0]->isEnabled());
 }
 
 TEST_F(WalletTest, ATradingRecordsPictureIsOnlyEverAPictureOfTheBundleByItsPlainName) {

@@ -32,6 +32,11 @@
 
 #include <sstream>
 
+// Qt's own entry for a key as the windowing system delivers it (shortcuts first), the one Qt's
+// test library uses.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text = QString(), bool autorepeat = false, ushort count = 1);
+
 namespace testsupport {
 
 namespace {
@@ -340,7 +345,21 @@ void ScreenDriver::pressKey(Key key) {
     case Key::Backspace: sendKeyToWindow(window_, Qt::Key_Backspace, QStringLiteral("\b")); break;
     case Key::Tab: sendKeyToWindow(window_, Qt::Key_Tab, QStringLiteral("\t")); break;
     case Key::Escape: sendKeyToWindow(window_, Qt::Key_Escape, QString(QChar(27))); break;
+    case Key::AltLeft:
+      if (QWindow* handle = ui::qt::widget(window_)->windowHandle()) {
+        activate();  // a person's keys go to the window the desktop made active
+        qt_handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
+        qt_handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Left, Qt::AltModifier);
+      }
+      break;
   }
+}
+
+void ScreenDriver::activate() {
+  QWindow* handle = ui::qt::widget(window_)->windowHandle();
+  if (!handle || handle->isActive()) return;
+  handle->requestActivate();
+  QCoreApplication::processEvents();
 }
 
 bool ScreenDriver::longPress(const std::shared_ptr<ui::View>& view, double seconds) {
@@ -352,8 +371,8 @@ bool ScreenDriver::longPress(const std::shared_ptr<ui::View>& view, double secon
   return true;
 }
 
-bool ScreenDriver::mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point offset) {
-  auto at = pointerTarget(view);
+bool ScreenDriver::mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point offset, std::optional<ui::Point> from) {
+  auto at = pointerTarget(view, from);
   if (!at) return false;
   sendMouseToWindow(window_, QEvent::MouseButtonPress, *at, Qt::LeftButton, Qt::LeftButton);
   const int steps = 10;

@@ -101,8 +101,9 @@ class ScreenDriver {
   // is there, as a desktop user's mouse would be.
   // A press held for `seconds` on the virtual clock, then released (a long press).
   bool longPress(const std::shared_ptr<ui::View>& view, double seconds = 1.0);
-  // A press, a move by `offset` in ten steps, and a release where the pointer ends.
-  bool mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point offset);
+  // A press, a move by `offset` in ten steps, and a release where the pointer ends; the press at
+  // `at` in the view's coordinates (its centre when not given).
+  bool mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point offset, std::optional<ui::Point> at = std::nullopt);
   // The wheel turned over the view by `delta` points (negative y: the wheel turned down,
   // towards the user, which shows what is below), as a touchpad reports it.
   bool wheel(const std::shared_ptr<ui::View>& view, ui::Point delta);
@@ -118,11 +119,17 @@ class ScreenDriver {
   // The same, while fades and slides are still being drawn (a person clicking mid-animation).
   bool clickAtWhileDrawing(ui::Point inWindow);
 
+  // Makes the window the active one, as the desktop does for the window a person works in (it
+  // then gives the keyboard focus on a click, and its shortcuts answer keys).
+  void activate();
+
   // ---- keyboard ----
   // Real key presses sent to the window, reaching whatever has the keyboard focus there: each
   // character of `text` as its key.
   void pressKeys(const std::string& text);
-  enum class Key { Return, Backspace, Tab, Escape };
+  // AltLeft (the desktop's back) comes as the windowing system delivers a key, so that the
+  // window's shortcuts see it.
+  enum class Key { Return, Backspace, Tab, Escape, AltLeft };
   void pressKey(Key key);
 
   // ---- pickers ----

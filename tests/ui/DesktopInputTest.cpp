@@ -1,10 +1,13 @@
 // Keys, clicks and the wheel as a desktop user gives them, through the window: key pads that
-// refuse keys visibly, Return and clicks outside that end editing, the wheel's speed and the
-// wheel of a picker column.
+// refuse keys visibly, Return and clicks outside that end editing, keys typed while a screen's
+// own pad is open, the wheel's speed, the wheel over lists on pagers and of a picker column, one
+// sheet for one click, and no going back under an alert or sheet.
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/RefusalFlash.h"
 #include "platform/ui/ScrollView.h"
@@ -336,6 +339,233 @@ TEST_F(DesktopInputTest, KeysTypedUnderAnAlertDoNotReachTheFieldBelow) {
   driver->pressKeys("ok");
   EXPECT_EQ(note->text(), "ok");
   EXPECT_EQ(amount->text(), "123");
+}
+
+
+// A pad of keys "1" to "9", "0", "." and "删除" that types into a box of its own, as the screens'
+// own pads do: the box, not the field that brought the pad, shows what was typed.
+struct BoxPad {
+  BoxPad() {
+    view->setBackgroundColor(ui::Color::white(0.85));
+    box->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    view->addSubview(box);
+    const std::vector<std::string> captions{"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "删除"};
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+      auto key = std::make_shared<ui::Button>(ui::ButtonType::System,
+                                              ui::Rect(10 + 60.0 * (i % 6), 50 + 45.0 * (i / 6), 55, 40));
+      key->setTitle(captions[i]);
+      key->addAction(ui::ControlEvent::TouchUpInside, [this, c = captions[i]] {
+        std::string text = box->text();
+        if (c != "删除") {
+          text += c;
+        } else if (!text.empty()) {
+          text.pop_back();
+        }
+        box->setText(text);
+      });
+      view->addSubview(key);
+    }
+  }
+  std::shared_ptr<ui::View> view = std::make_shared<ui::View>(ui::Rect(0, 0, 0, 150));
+  std::shared_ptr<ui::TextField> box = std::make_shared<ui::TextField>(ui::Rect(10, 5, 200, 36));
+};
+
+TEST_F(DesktopInputTest, KeysTypedWhileAScreensPadIsOpenPressItsKeysAndLeaveTheFieldBeneath) {
+  auto content = field(100, "content");
+  content->setText("全场打9.0折");
+  BoxPad pad;
+  content->setInputView(pad.view);
+  ASSERT_TRUE(driver->click(content));
+  ASSERT_TRUE(pad.view->isVisibleOnScreen());
+
+  struct Step {
+    const char* keys;
+    bool backspace;
+    const char* box;
+    bool refused;
+  } steps[] = {
+      {"8.5", false, "8.5", false}, {"", true, "8.", false}, {"x", false, "8.", true},
+      {"", true, "8", false},      {",2", false, "8.2", false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.keys) + (s.backspace ? "<-" : ""));
+    clock().advance(ui::RefusalFlash::kSeconds);
+    driver->pressKeys(s.keys);
+    if (s.backspace) driver->pressKey(testsupport::ScreenDriver::Key::Backspace);
+    EXPECT_EQ(pad.box->text(), s.box);
+    EXPECT_EQ(content->text(), "全场打9.0折");
+    EXPECT_EQ(flashing(*content), s.refused);
+    EXPECT_TRUE(content->isEditing());
+  }
+  // Tab moves nothing out from under the pad: the keys still go to it.
+  driver->pressKey(testsupport::ScreenDriver::Key::Tab);
+  driver->pressKeys("1");
+  EXPECT_EQ(pad.box->text(), "8.21");
+  EXPECT_EQ(content->text(), "全场打9.0折");
+  // Return still ends the editing, and with it the pad.
+  driver->pressKey(testsupport::ScreenDriver::Key::Return);
+  EXPECT_FALSE(content->isEditing());
+  EXPECT_FALSE(pad.view->isVisibleOnScreen());
+  // A field on its own takes the keys again.
+  ASSERT_TRUE(driver->click(content));
+  content->setInputView(nullptr);
+  auto other = field(160, "other");
+  ASSERT_TRUE(driver->click(other));
+  driver->pressKeys("ok");
+  EXPECT_EQ(other->text(), "ok");
+  EXPECT_EQ(pad.box->text(), "8.21");
+}
+
+// Two lists side by side on a pager under a strip that does not scroll, and a banner pager in a
+// list: the up-and-down wheel scrolls the list under the pointer (nothing once it is at its end)
+// and turns a pager only where no list would take it; the sideways wheel turns the pager.
+TEST_F(DesktopInputTest, TheWheelOverAListOnAPagerScrollsThatListOnly) {
+  auto pager = scroller(*screen->view(), {0, 0, 375, 500}, {3 * 375, 500}, true);
+  std::vector<std::shared_ptr<ui::ScrollView>> lists;
+  for (int i = 0; i < 2; ++i) lists.push_back(scroller(*pager, {375.0 * i, 100, 375, 400}, {375, 1000}, false));
+  const double notch = ui::View::wheelNotch();
+  const int toTheEnd = static_cast<int>(600 / notch) + 3;
+
+  struct Step {
+    const char* what;
+    std::shared_ptr<ui::View> over;
+    int notches;
+    bool sideways;
+    double page;
+    double listOffset;  // of the list on the page shown
+  };
+  const ui::Point strip{187, 50};
+  const Step steps[] = {
+      {"down the list past its end", lists[0], toTheEnd, false, 0, 600},
+      {"up the list past its top", lists[0], -toTheEnd, false, 0, 0},
+      {"sideways over the list", lists[0], 1, true, 1, 0},
+      {"down the second list", lists[1], toTheEnd, false, 1, 600},
+      {"sideways back", lists[1], -1, true, 0, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    for (int i = 0; i < std::abs(s.notches); ++i) {
+      ASSERT_TRUE(driver->wheelNotches(s.over, s.notches > 0 ? 1 : -1, std::nullopt, s.sideways));
+    }
+    const int page = static_cast<int>(s.page);
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, s.page * 375);
+    EXPECT_DOUBLE_EQ(lists[static_cast<std::size_t>(page)]->contentOffset().y, s.listOffset);
+  }
+  // Over the strip nothing else scrolls up and down: a notch turns the pager there.
+  ASSERT_TRUE(driver->wheelNotches(pager, 1, strip));
+  EXPECT_DOUBLE_EQ(pager->contentOffset().x, 375);
+
+  // A banner pager inside a list: the up-and-down wheel scrolls the list, the sideways one the banner.
+  pager->removeFromSuperview();
+  auto feed = scroller(*screen->view(), {0, 0, 375, 600}, {375, 2000}, false);
+  auto banner = scroller(*feed, {0, 200, 375, 150}, {3 * 375, 150}, true);
+  driver->wheelNotches(banner, 2);
+  EXPECT_DOUBLE_EQ(feed->contentOffset().y, 2 * notch);
+  EXPECT_DOUBLE_EQ(banner->contentOffset().x, 0);
+  driver->wheelNotches(banner, 1, std::nullopt, true);
+  EXPECT_DOUBLE_EQ(banner->contentOffset().x, 375);
+  EXPECT_DOUBLE_EQ(feed->contentOffset().y, 2 * notch);
+}
+
+// A field that answers its click with a sheet (a choice instead of a keyboard) shows one sheet;
+// once it is answered nothing of it is left to take the next click.
+TEST_F(DesktopInputTest, OneClickOnAFieldThatAsksWithASheetShowsOneSheet) {
+  class AsksWithASheet : public ui::TextFieldDelegate {
+   public:
+    explicit AsksWithASheet(ui::View& view) : view_(view) {}
+    bool textFieldShouldBeginEditing(ui::TextField& field) override {
+      ++asked;
+      auto sheet = std::make_shared<ui::ActionSheet>(
+          "是否开启", std::string("取消"), std::nullopt, std::vector<std::string>{"开启", "关闭"},
+          [&field](ui::ActionSheet& s, int index) {
+            if (index != s.cancelButtonIndex()) field.setText(s.buttonTitleAtIndex(index));
+          });
+      sheet->showInView(&view_);
+      return false;
+    }
+    int asked = 0;
+
+   private:
+    ui::View& view_;
+  };
+  // In the active window a click gives the keyboard focus as well, which asks the field too.
+  driver->activate();
+  auto choice = field(100, "是否开启");
+  auto asks = std::make_shared<AsksWithASheet>(*screen->view());
+  choice->setDelegate(asks);
+  int previews = 0;
+  // Where the sheet's cancel button shows.
+  auto preview = std::make_shared<ui::Button>(ui::ButtonType::System, ui::Rect(0, 600, 375, 60));
+  preview->setTitle("预览");
+  preview->addAction(ui::ControlEvent::TouchUpInside, [&] { ++previews; });
+  screen->view()->addSubview(preview);
+
+  ASSERT_TRUE(driver->click(choice));
+  EXPECT_EQ(asks->asked, 1);
+  ASSERT_EQ(driver->all<ui::ActionSheet>().size(), 1u);
+  ASSERT_TRUE(driver->click(driver->button("开启")));
+  EXPECT_EQ(choice->text(), "开启");
+  EXPECT_EQ(driver->actionSheet(), nullptr);
+  clock().advance(2);
+  ASSERT_TRUE(driver->click(preview));
+  EXPECT_EQ(previews, 1);
+}
+
+// Alt+Left and a drag from the left edge go back, but not while an alert or sheet is shown: its
+// buttons answer for the screen under it (the drag may start on its dimmed background).
+TEST_F(DesktopInputTest, BackGesturesDoNothingWhileAnAlertOrSheetIsShown) {
+  auto first = std::make_shared<ui::ViewController>();
+  first->setTitle("first");
+  auto nav = std::make_shared<ui::NavigationController>(first);
+  window->setRootViewController(nav);
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("second");
+  using Key = testsupport::ScreenDriver::Key;
+  enum class Over { Alert, Sheet };
+  struct Case {
+    const char* what;
+    Over over;
+    bool drag;
+  } cases[] = {
+      {"alert, Alt+Left", Over::Alert, false},
+      {"alert, drag across it", Over::Alert, true},
+      {"sheet, Alt+Left", Over::Sheet, false},
+      {"sheet, drag across it", Over::Sheet, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nav->pushViewController(second, false);
+    second->view()->setBackgroundColor(ui::Color::whiteColor());
+    driver->settle();
+    std::shared_ptr<ui::View> shown;
+    if (c.over == Over::Alert) {
+      auto alert = std::make_shared<ui::AlertView>("提示", "清除成功", std::nullopt, std::vector<std::string>{"确定"});
+      alert->show();
+      shown = alert;
+    } else {
+      auto sheet = std::make_shared<ui::ActionSheet>("清除缓存", std::string("取消"), std::nullopt,
+                                                     std::vector<std::string>{"确定"});
+      sheet->showInView(second->view().get());
+      shown = sheet;
+    }
+    auto back = [&] {
+      if (c.drag) {
+        ASSERT_TRUE(driver->mouseDrag(shown, {200, 0}, ui::Point{4, 200}));
+      } else {
+        driver->pressKey(Key::AltLeft);
+      }
+      driver->settle();
+    };
+    back();
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(driver->topScreen(), second.get());
+    ASSERT_TRUE(driver->answerAlert(c.over == Over::Alert ? "确定" : "取消"));
+    // With the alert or sheet gone the same gesture goes back.
+    shown = second->view();
+    back();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(driver->topScreen(), first.get());
+  }
 }
 
 }  // namespace
