@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -132,6 +133,26 @@ std::atomic<RequestId> lastRequestId{0};
 // How much of a reply Qt holds before it waits for the body to be taken over.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 
+// Takes a reply's body over as Qt hands it across threads. While more data is on its way, Qt
+// holds back readyRead and downloadProgress, so a stream that comes faster than the main thread
+// handles it would pile up without a signal until it ends; each piece arrives as a queued call
+// on the reply, and the body is taken before every one of them instead.
+class ReplyBodyReader : public QObject {
+ public:
+  ReplyBodyReader(QNetworkReply* reply, std::function<void()> take) : QObject(reply), take_(std::move(take)) {
+    reply->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall && static_cast<QNetworkReply*>(watched)->bytesAvailable() > 0) take_();
+    return false;
+  }
+
+ private:
+  std::function<void()> take_;
+};
+
 struct Outcome {
   bool success = false;
   HTTPResponse response;
@@ -223,13 +244,20 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     pending.finished = QObject::connect(reply, &QNetworkReply::finished, reply, [weak, id] {
       if (auto self = weak.lock()) self->finished(id);
     });
-    // An endless or huge reply would otherwise fill memory until the time-out. Qt reads a fast
-    // endless stream without ever handing it on unless its buffer is bounded; the body is taken
-    // over as it comes and counted here instead.
+    // An endless or huge reply would otherwise fill memory until the time-out. Qt's HTTP thread
+    // reads a fast endless stream without pause, even after an abort, unless the reply's buffer
+    // is bounded; the body is taken over as it comes and counted here instead.
+    // Qt passes the bound on only to a request that has started. One without a body starts
+    // within get() or deleteResource(); one with a body (POST, PUT, even an empty one) on a
+    // later turn of the event loop, where the bound set now is lost: it is set again after
+    // that turn.
     reply->setReadBufferSize(kReadBufferBytes);
-    pending.readyRead = QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak, id] {
+    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
+    auto take = [weak, id] {
       if (auto self = weak.lock()) self->takeBody(id);
-    });
+    };
+    new ReplyBodyReader(reply, take);
+    pending.readyRead = QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     pending.progress = QObject::connect(
         reply, &QNetworkReply::downloadProgress, reply, [weak, id, maxReplyBytes](qint64 received, qint64 total) {
           // What is declared, or what Qt holds already whatever the method, may be too much.
