@@ -5,6 +5,7 @@
 #include "platform/foundation/Scheduler.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QNetworkAccessManager>
@@ -231,11 +232,28 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
 
     QNetworkReply* reply = nullptr;
     QByteArray verb = QByteArray::fromStdString(method);
-    if (method == "GET" && !hasBody) reply = network_->get(built);
-    else if (method == "DELETE" && !hasBody) reply = network_->deleteResource(built);
-    else if (method == "POST") reply = network_->post(built, data);
-    else if (method == "PUT") reply = network_->put(built, data);
-    else reply = network_->sendCustomRequest(built, verb, data);
+    // Qt starts a request that carries data (even none) only on a later turn of the event loop.
+    bool startsLater = true;
+    if (method == "GET" && !hasBody) {
+      reply = network_->get(built);
+      startsLater = false;
+    } else if (method == "DELETE" && !hasBody) {
+      reply = network_->deleteResource(built);
+      startsLater = false;
+    } else if (method == "POST") {
+      reply = network_->post(built, data);
+    } else if (method == "PUT") {
+      reply = network_->put(built, data);
+    } else {
+      reply = network_->sendCustomRequest(built, verb, data);
+    }
+    // An endless or huge reply would otherwise fill memory until the time-out: Qt's HTTP thread
+    // reads a fast endless stream without pause, even past an abort, unless the reply's read
+    // buffer is bounded. Qt hands the bound on only to a request that has started, and a bound
+    // set before is lost, as it was for every POST and PUT: such a request is started here,
+    // before it is bounded (nothing else can be queued for it yet).
+    if (startsLater) QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    reply->setReadBufferSize(kReadBufferBytes);
     QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
 
     pending.reply = reply;
@@ -244,15 +262,7 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     pending.finished = QObject::connect(reply, &QNetworkReply::finished, reply, [weak, id] {
       if (auto self = weak.lock()) self->finished(id);
     });
-    // An endless or huge reply would otherwise fill memory until the time-out. Qt's HTTP thread
-    // reads a fast endless stream without pause, even after an abort, unless the reply's buffer
-    // is bounded; the body is taken over as it comes and counted here instead.
-    // Qt passes the bound on only to a request that has started. One without a body starts
-    // within get() or deleteResource(); one with a body (POST, PUT, even an empty one) on a
-    // later turn of the event loop, where the bound set now is lost: it is set again after
-    // that turn.
-    reply->setReadBufferSize(kReadBufferBytes);
-    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
+    // The body is taken over as it comes and counted here.
     auto take = [weak, id] {
       if (auto self = weak.lock()) self->takeBody(id);
     };

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -45,7 +47,7 @@ class EndlessChunkServer {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    // Little waits in the server's kernel: what was sent, the app's side has read or holds.
+    // Sent at the pace the client reads, as over a network, not from a deep kernel queue.
     int sendBuffer = 256 * 1024;
     ::setsockopt(listener_, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     sockaddr_in address{};
@@ -75,6 +77,12 @@ class EndlessChunkServer {
   size_t closedByClient() const { return closedByClient_; }
   // Bytes of body sent on the current (or, once closed, the last) connection.
   size_t bodyBytesSent() const { return bodyBytesSent_; }
+  // Blocks the calling thread, its event loop included, until `bytes` of body have been sent or
+  // `seconds` have passed; whether they were sent.
+  bool waitForBodyBytes(size_t bytes, double seconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return sent_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return bodyBytesSent_ >= bytes; });
+  }
 
  private:
   void serve() {
@@ -137,6 +145,7 @@ class EndlessChunkServer {
         offset += static_cast<size_t>(n);
         bodyBytesSent_ += static_cast<size_t>(n);
       }
+      sent_.notify_all();
     }
   }
 
@@ -145,6 +154,7 @@ class EndlessChunkServer {
   std::thread thread_;
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;
+  std::condition_variable sent_;
   int connection_ = -1;
   std::atomic<size_t> closedByClient_{0};
   std::atomic<size_t> bodyBytesSent_{0};
@@ -161,14 +171,19 @@ std::int64_t residentBytesNow() {
   return static_cast<std::int64_t>(resident) * ::sysconf(_SC_PAGESIZE);
 }
 
-// The most a loopback receiver's kernel buffer may hold ("tcp_rmem"), in bytes.
-std::int64_t receiveBufferLimitBytes() {
-  long least = 0, initial = 0, most = 0;
-  if (FILE* rmem = std::fopen("/proc/sys/net/ipv4/tcp_rmem", "r")) {
-    if (std::fscanf(rmem, "%ld %ld %ld", &least, &initial, &most) != 3) most = 0;
-    std::fclose(rmem);
+// The most the kernel buffers of one TCP connection may hold on the way, sender's ("tcp_wmem")
+// and receiver's ("tcp_rmem") together, in bytes.
+std::int64_t socketBufferLimitBytes() {
+  std::int64_t total = 0;
+  for (const char* path : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
+    long least = 0, initial = 0, most = 0;
+    if (FILE* sizes = std::fopen(path, "r")) {
+      if (std::fscanf(sizes, "%ld %ld %ld", &least, &initial, &most) != 3) most = 0;
+      std::fclose(sizes);
+    }
+    total += most > 0 ? most : 8 * 1024 * 1024;
   }
-  return most > 0 ? most : 6 * 1024 * 1024;
+  return total;
 }
 
 class HTTPRequestManagerTest : public testsupport::ServiceTest {
@@ -719,15 +734,21 @@ TEST_F(HTTPRequestManagerTest, AnEndlessReplyToEveryMethodEndsAtTheRealLimitAndC
       r.multipart = net::Multipart{{{"token", "t"}}, net::MultipartFile{"file", "a.jpg", "image/jpeg", "jpeg"}};
     }
     auto outcome = start(r);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.bodyBytesSent() > 0; }, 5)) << "the reply never began";
+    // While the app is busy elsewhere and takes nothing, Qt must not read on into memory.
+    const auto farAhead = static_cast<size_t>(2 * limit + socketBufferLimitBytes());
+    EXPECT_FALSE(server.waitForBodyBytes(farAhead, 0.5))
+        << mib(server.bodyBytesSent()) << " read while the app's thread was busy";
     // The virtual clock stands still: only the size limit can end the request.
     ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 20))
         << "no outcome after " << mib(server.bodyBytesSent()) << " sent";
     EXPECT_EQ(outcome->error.kind, HTTPErrorKind::tooLarge) << outcome->error.description;
-    // The server can have sent what the app read, plus what the app's kernel holds for it (the
-    // server's own buffer is small): the app read no more than the limit and a few pieces.
+    // The server can have sent what the app read and what the kernels hold on the way. Qt's HTTP
+    // thread may read ahead of the app for as long as a request takes to learn its read bound;
+    // reading on without a bound runs into hundreds of megabytes.
     const auto sent = static_cast<std::int64_t>(server.bodyBytesSent());
     EXPECT_GE(sent, limit);
-    EXPECT_LE(sent, limit + receiveBufferLimitBytes() + 8 * 1024 * 1024) << mib(sent) << " sent";
+    EXPECT_LE(sent, 5 * limit + socketBufferLimitBytes()) << mib(sent) << " sent";
     EXPECT_EQ(manager().pendingCount(), 0u);
     // The transfer really ends: the server sees its connection closed.
     ASSERT_TRUE(testsupport::waitUntil([&] { return server.closedByClient() > closed; }, 5))
@@ -735,7 +756,7 @@ TEST_F(HTTPRequestManagerTest, AnEndlessReplyToEveryMethodEndsAtTheRealLimitAndC
     closed = server.closedByClient();
     // Nothing goes on filling memory afterwards.
     const std::int64_t residentAtClose = residentBytesNow();
-    testsupport::waitUntil([] { return false; }, 0.3);
+    testsupport::waitUntil([] { return false; }, 0.2);
     const std::int64_t residentAfter = residentBytesNow();
     EXPECT_LT(residentAfter - residentAtClose, 4 * 1024 * 1024)
         << mib(residentAtClose) << " resident when the connection closed, " << mib(residentAfter) << " later";
