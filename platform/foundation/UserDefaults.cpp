@@ -82,7 +82,7 @@ class StoredObjectReader final : public nlohmann::json_sax<Json> {
       if (!container.is_object()) return false;
       open_.push_back(&root_);
     } else if (!skipping_) {
-      if (depth_ >= kMaxJsonDepth) skipping_ = true;  // the rest of this entry goes unread
+      if (depth_ >= kMaxJsonDepth) skipping_ = true;  // the rest of this entry is parsed, not kept
       else open_.push_back(place(std::move(container)));
     }
     ++depth_;
