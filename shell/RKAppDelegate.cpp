@@ -42,6 +42,9 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// How much of a payment result's status a log line holds.
+constexpr size_t kLoggedResultBytes = 64;
+
 // "RKOrvalo://safepay/..." and nothing else: another app's URL must not be able to feed the
 // payment package a result.
 bool isPaymentResultURL(const std::string& url) {
@@ -127,9 +130,11 @@ bool RKAppDelegate::openURL(const std::string& url, const std::optional<std::str
                             const Json& /*annotation*/) {
   if (isPaymentResultURL(url)) {
     // The payment bridge gets its result through its own callback; a result that nobody waits
-    // for is only logged.
-    sdk::Payment::defaultService().processOrderWithPaymentResult(
-        url, [](const Json& result) { RKLog::write("result = " + foundation::toJsonText(result)); });
+    // for is only logged: its status alone, as the rest holds the signed order and may be of any size.
+    sdk::Payment::defaultService().processOrderWithPaymentResult(url, [](const Json& result) {
+      Json status = result.is_object() ? result.value("resultStatus", Json()) : Json();
+      RKLog::write("result = " + foundation::toJsonExcerpt(Json{{"resultStatus", status}}, kLoggedResultBytes));
+    });
   }
   return sdk::Share::shared().handleOpenURL(url);
 }

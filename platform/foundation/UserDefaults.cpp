@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -34,37 +33,89 @@ fs::path asideName(const fs::path& directory) {
   return aside;
 }
 
-// The stored object, less each entry whose value nests deeper than values from outside may (its
-// key goes to `dropped`); absent when the text is no JSON object.
-std::optional<Json> readStoredObject(const std::string& text, std::vector<std::string>& dropped) {
-  using Event = Json::parse_event_t;
-  std::string key;       // of the entry being read
-  bool tooDeep = false;  // whether its value went too deep
-  Json value = Json::parse(
-      text,
-      [&](int depth, Event event, Json& parsed) {
-        if (event == Event::key && depth == 1) {
-          key = parsed.is_string() ? parsed.get<std::string>() : std::string();
-          tooDeep = false;
-        }
-        // `depth` counts the objects and arrays already open: what opens here is one more.
-        if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxJsonDepth) {
-          tooDeep = true;
-          return false;
-        }
-        if ((event == Event::object_end || event == Event::array_end) && depth == 1 && tooDeep) {
-          dropped.push_back(key);
-          tooDeep = false;
-          return false;
-        }
-        return true;
-      },
-      false);
-  if (value.is_discarded() || !value.is_object()) return std::nullopt;
-  for (auto it = value.begin(); it != value.end();) {
-    it = it->is_discarded() ? value.erase(it) : std::next(it);
+// Builds the stored object from the parser's events, leaving out each entry whose value nests
+// deeper than values from outside may (its key goes to `dropped`). nlohmann's callback parser could
+// drop it too, but it looks through the enclosing container at every object's end: a long list of
+// records would take quadratic time, at every start.
+class StoredObjectReader final : public nlohmann::json_sax<Json> {
+ public:
+  explicit StoredObjectReader(std::vector<std::string>& dropped) : dropped_(dropped) {}
+
+  Json& object() { return root_; }
+
+  bool null() override { return add(nullptr); }
+  bool boolean(bool value) override { return add(value); }
+  bool number_integer(number_integer_t value) override { return add(value); }
+  bool number_unsigned(number_unsigned_t value) override { return add(value); }
+  bool number_float(number_float_t value, const string_t&) override { return add(value); }
+  bool string(string_t& value) override { return add(std::move(value)); }
+  bool binary(binary_t&) override { return false; }  // JSON text has none
+  bool start_object(std::size_t) override { return open(Json::object()); }
+  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& key) override {
+    if (skipping_) return true;
+    if (depth_ == 1) entry_ = key;
+    slot_ = &(*open_.back())[key];
+    return true;
   }
-  return value;
+  bool parse_error(std::size_t, const std::string&, const Json::exception&) override { return false; }
+
+ private:
+  // A value in the innermost open container.
+  Json* place(Json&& value) {
+    Json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    *slot_ = std::move(value);
+    return slot_;
+  }
+  bool add(Json&& value) {
+    if (depth_ == 0) return false;  // the file holds no object
+    if (!skipping_) place(std::move(value));
+    return true;
+  }
+  bool open(Json&& container) {
+    if (depth_ == 0) {
+      if (!container.is_object()) return false;
+      open_.push_back(&root_);
+    } else if (!skipping_) {
+      if (depth_ >= kMaxJsonDepth) skipping_ = true;  // the rest of this entry is parsed, not kept
+      else open_.push_back(place(std::move(container)));
+    }
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    if (!skipping_) {
+      open_.pop_back();
+    } else if (depth_ == 1) {
+      root_.erase(entry_);
+      dropped_.push_back(entry_);
+      skipping_ = false;
+      open_.resize(1);
+    }
+    return true;
+  }
+
+  std::vector<std::string>& dropped_;
+  Json root_ = Json::object();
+  std::vector<Json*> open_;  // the containers being filled, outermost first
+  Json* slot_ = nullptr;     // the value of the key just read
+  int depth_ = 0;            // containers open, those skipped included
+  std::string entry_;        // key of the entry being read
+  bool skipping_ = false;    // whether that entry went too deep
+};
+
+// The stored object, less the entries too deep to keep; absent when the text is no JSON object.
+std::optional<Json> readStoredObject(const std::string& text, std::vector<std::string>& dropped) {
+  StoredObjectReader reader(dropped);
+  if (!Json::sax_parse(text, &reader)) return std::nullopt;
+  return std::move(reader.object());
 }
 
 bool initialised = false;

@@ -39,7 +39,8 @@ class WebViewWidget : public ViewWidget {
   using ViewWidget::ViewWidget;
 };
 
-WebView::WebView() : View(host_ = new WebViewWidget(this)) {
+// The widget is made first and the base takes it; only then may this class's own members be set.
+WebView::WebView() : View(new WebViewWidget(this)), host_(static_cast<WebViewWidget*>(widget())) {
   webengine::Engine* engine = webengine::engine();
   if (!engine) return;
   webengine::PageEvents events;

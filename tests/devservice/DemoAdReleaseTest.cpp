@@ -45,7 +45,8 @@ TEST_F(DemoAdReleaseTest, AReleasedAdWaitsForAuditInItsShop) {
   EXPECT_EQ(ads[0]["promotionEndDate"], "");
   // Other shops and later pages do not show it.
   for (const char* query : {"shop=202&p=1", "shop=201&p=2"}) {
-    for (const auto& ad : send("GET", std::string("/api/shop/advertisings/audit_reject?") + query)["data"]["ads"]) {
+    const Json page = send("GET", std::string("/api/shop/advertisings/audit_reject?") + query);
+    for (const auto& ad : page["data"]["ads"]) {
       EXPECT_NE(ad["id"], taken["data"]["id"]) << query;
     }
   }

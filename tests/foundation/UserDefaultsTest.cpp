@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -124,6 +126,47 @@ TEST_F(UserDefaultsTest, CoalescedWritesReachTheDiskTogetherHalfASecondLater) {
   EXPECT_TRUE(defaults().synchronize());
   defaults().setWritesCoalesced(false);
   EXPECT_EQ(stored(), (Json{{"a", 1}, {"b", "2"}, {"c", true}}));
+}
+
+// The text of a store holding a list of records, as a large industry reply leaves it.
+std::string storeWithIndustries(int count) {
+  std::string text = R"({"USERDEFAULTS_USER_TOKEN_KEY":"t0k","USERDEFAULTS_BASICDATA_INDUSTRYS":{"industrys":[)";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += ',';
+    text += R"({"id":")" + std::to_string(100000 + i) + R"(","name":"行业)" + std::to_string(i) + R"("})";
+  }
+  return text + "]}}";
+}
+
+// Seconds `work` took, the best of three runs: the machine may be busy with other work.
+template <typename Work>
+double bestTime(Work work) {
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+// Every start loads the store before any window shows: a long list in it must cost about what
+// parsing its text costs, not time that grows with the square of its length.
+TEST_F(UserDefaultsTest, ALongListLoadsInAboutTheTimeOfAPlainParse) {
+  const int count = 100000;
+  const std::string text = storeWithIndustries(count);
+  {
+    std::ofstream out(dataDir() / "defaults.json");
+    out << text;
+  }
+  const double plain = bestTime([&] { EXPECT_TRUE(foundation::parseJson(text)); });
+  const double load = bestTime([&] { restartDefaults(); });
+  const Json& stored = defaults().dictionaryRepresentation();
+  const Json& industries = stored.at("USERDEFAULTS_BASICDATA_INDUSTRYS").at("industrys");
+  ASSERT_EQ(industries.size(), size_t(count));
+  EXPECT_EQ(industries.back(), (Json{{"id", std::to_string(100000 + count - 1)}, {"name", "行业" + std::to_string(count - 1)}}));
+  EXPECT_EQ(stored.at("USERDEFAULTS_USER_TOKEN_KEY"), "t0k");
+  EXPECT_LT(load, 4 * plain) << text.size() << " bytes: loading took " << load << " s, a plain parse " << plain << " s";
 }
 
 // The files moved aside so far, by content.

@@ -362,10 +362,12 @@ TEST_F(JMVVIPViewControllerTest, WithoutAPrivilegeTheFieldsStartEmptyAndThePolic
   keys(editor, "200");
   ASSERT_FALSE(screenshot("privilege-editor-keypad").empty());
 
+  // Leaving frees the editor; the pad is held here to see that it left the screen with it.
+  const std::shared_ptr<ui::View> pad = editor.numberInputView();
   driver->swipeBack();
   driver->settle();
   EXPECT_TRUE(ui::KeyboardManager::shared().isEnabled());
-  EXPECT_FALSE(editor.numberInputView()->isVisibleOnScreen());
+  EXPECT_FALSE(pad->isVisibleOnScreen());
 }
 
 TEST_F(JMVVIPViewControllerTest, CoinModeKeepsItsPolicy) {

@@ -14,6 +14,7 @@ namespace {
 using devservice::RecordedRequest;
 using devservice::Reply;
 using net::CloudUpload;
+using namespace std::string_literals;
 
 struct UploadOutcome {
   CloudUpload::ResponseInfo info;
@@ -34,7 +35,7 @@ class CloudUploadTest : public testsupport::ServiceTest {
   }
   std::vector<UploadOutcome> outcomes;
   // A JPEG-like buffer with bytes that text handling would break.
-  const std::string picture{"\xff\xd8\xff\xe0\0\r\n--\0JFIF\xff\xd9", 18};
+  const std::string picture = "\xff\xd8\xff\xe0\0\r\n--\0JFIF\xff\xd9"s;
 };
 
 TEST_F(CloudUploadTest, PutsTheDataAsAMultipartFormAndAnswersTheKey) {

@@ -9,10 +9,13 @@
 
 #include <gmock/gmock.h>
 
+#include <cctype>
+
 namespace shelltest {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 // One list of what the stand-ins were asked, in the order asked.
 using Journal = std::shared_ptr<std::vector<std::string>>;
@@ -215,12 +218,47 @@ INSTANTIATE_TEST_SUITE_P(Urls, OpenURLTest,
                                            OpenedURL{"wx0123456789abcdef://platformId=wechat", false, true},
                                            OpenedURL{"not a url", false, false}));
 
-TEST_F(LaunchTest, APaymentResultNobodyWaitsForIsOnlyLogged) {
-  delegate->openURL(resultFor("RKOrvalo"), std::nullopt, Json());
+struct UnawaitedResult {
+  const char* name;
+  Json result;
+  std::string loggedStatus;  // what of the status the line shows
+  friend void PrintTo(const UnawaitedResult& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnawaitedPaymentResultTest : public LaunchTest, public ::testing::WithParamInterface<UnawaitedResult> {};
+
+// The line says a result came and its status; the order string and its signature stay out, and
+// no result makes the line long.
+TEST_P(UnawaitedPaymentResultTest, OnlyItsStatusIsLoggedAndTheLineStaysShort) {
+  const UnawaitedResult& c = GetParam();
+  const size_t before = logLines.size();
+  delegate->openURL(sdk::Payment::resultURL("RKOrvalo", c.result), std::nullopt, Json());
   clock().advance(0);
-  ASSERT_FALSE(logLines.empty());
-  EXPECT_EQ(logLines.back().rfind("result = ", 0), 0u);
+  ASSERT_EQ(logLines.size(), before + 1) << c.name;
+  const std::string& line = logLines.back();
+  EXPECT_EQ(line.rfind("result = ", 0), 0u) << line;
+  EXPECT_THAT(line, HasSubstr(c.loggedStatus)) << c.name;
+  EXPECT_LT(line.size(), 120u) << c.name;
+  EXPECT_EQ(line.find("sign="), std::string::npos) << line;
+  EXPECT_EQ(line.find("memo"), std::string::npos) << line;
 }
+
+const std::string kSignedOrder =
+    "partner=\"2088000000000000\"&out_trade_no=\"T1\"&total_fee=\"0.01\"&sign=\"c2lnbmF0dXJl\"&sign_type=\"RSA\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, UnawaitedPaymentResultTest,
+    ::testing::Values(
+        UnawaitedResult{"plain", sdk::Payment::result("9000", "付款成功", kSignedOrder), "\"9000\""},
+        UnawaitedResult{"a 100 kB memo", sdk::Payment::result("6001", std::string(100000, 'm'), kSignedOrder),
+                        "\"6001\""},
+        UnawaitedResult{"a 100 kB status", sdk::Payment::result(std::string(100000, '9'), "", kSignedOrder),
+                        "\"9999"}),
+    [](const auto& info) {
+      std::string name;
+      for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
 
 TEST_F(LaunchTest, BecomingActiveTellsTheShareAndExtensionsAreRefused) {
   delegate->applicationDidBecomeActive();
