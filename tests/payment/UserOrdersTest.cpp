@@ -174,12 +174,13 @@ TEST_F(UserOrdersTest, OpeningShowsTheGoShopOrdersInEveryStateAndLoadsTheGoodsPa
   EXPECT_EQ(paid->timeLabel()->text(),
             Format::formatTimeStamp(std::stod(*list(orders).dataSource()[kPaid]->createTime) / 1000, "yyyy-MM-dd HH:mm:ss"));
 
-  // Selecting the shown segment again changes nothing; the goods page keeps its place.
-  const auto requests = service().requestCount();
+  // Selecting the shown segment again changes nothing; the goods page keeps its place. (The goods
+  // page's own first request may still be on its way, so only the shown list's are counted.)
+  const auto requests = service().requests("GET", kListPath).size();
   orders.segmentControl()->tapSegment(0);
   driver->settle();
   EXPECT_EQ(orders.currentPage(), orders.goShopPage());
-  EXPECT_EQ(service().requestCount(), requests);
+  EXPECT_EQ(service().requests("GET", kListPath).size(), requests);
   orders.segmentControl()->tapSegment(1);
   driver->settle();
   EXPECT_EQ(orders.currentPage(), orders.goodsPage());
