@@ -3,7 +3,7 @@
 // sorted as their screens expect, and the demo's one user is the only one who logs in.
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/devservice/DemoServiceTest.h"
 
 #include <httplib.h>
 
@@ -21,50 +21,8 @@
 
 namespace demo_agree_test {
 
-class DemoAgreeTest : public testsupport::ServiceTest {
+class DemoAgreeTest : public demotest::DemoServiceTest {
  protected:
-  void SetUp() override {
-    ServiceTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(service().installDemo(&error)) << error;
-    current_ = &service();
-  }
-  void TearDown() override {
-    if (restarted_) restarted_->stop();
-    ServiceTest::TearDown();
-  }
-
-  // A new demo service on the same data directory, answering from now on.
-  void restart() {
-    if (restarted_) restarted_->stop();
-    restarted_ = std::make_unique<devservice::LocalService>();
-    std::string error;
-    ASSERT_TRUE(restarted_->startDemo(&error)) << error;
-    current_ = restarted_.get();
-  }
-
-  httplib::Client client() const {
-    httplib::Client c("127.0.0.1", current_->port());
-    c.set_keep_alive(false);
-    return c;
-  }
-  static Json body(const httplib::Result& result) {
-    if (!result) return Json();
-    auto parsed = foundation::parseJson(result->body);
-    return parsed ? *parsed : Json();
-  }
-  Json data(const std::string& path) { return body(client().Get(path))["data"]; }
-  // A list of a reply's data, by value (a loop over it must not outlive the reply).
-  Json items(const std::string& path, const char* key) { return data(path)[key]; }
-  Json postForm(const std::string& path, const std::string& form) {
-    return body(client().Post(path, form, "application/x-www-form-urlencoded"));
-  }
-  Json putForm(const std::string& path, const std::string& form) {
-    return body(client().Put(path, form, "application/x-www-form-urlencoded"));
-  }
-  Json postJson(const std::string& path, const Json& sent) {
-    return body(client().Post(path, sent.dump(), "application/json"));
-  }
   // Every record of a paged list ("...&pageNumber=" is appended), pages of ten until a short one.
   Json all(const std::string& path, const char* key = "content") {
     Json out = Json::array();
@@ -80,10 +38,6 @@ class DemoAgreeTest : public testsupport::ServiceTest {
     return postForm("/api/user/authentication", "phoneNo=" + phone + "&password=" + password);
   }
   static long long number(const Json& text) { return text.is_string() ? std::stoll(text.get<std::string>()) : text.get<long long>(); }
-
- private:
-  devservice::LocalService* current_ = nullptr;
-  std::unique_ptr<devservice::LocalService> restarted_;
 };
 
 TEST_F(DemoAgreeTest, EveryCountIsTheLengthOfTheListItOpens) {

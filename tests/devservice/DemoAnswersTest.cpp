@@ -15,8 +15,8 @@
 #include "platform/ui/TextField.h"
 #include "shell/NSDate+Format.h"
 #include "shell/RKBaseController.h"
+#include "tests/devservice/DemoServiceTest.h"
 #include "tests/support/ScreenDriver.h"
-#include "tests/support/ServiceTest.h"
 #include "tests/support/screen/ScreenTest.h"
 
 #include <httplib.h>
@@ -31,37 +31,8 @@
 
 namespace demo_answers_test {
 
-class DemoAnswersTest : public testsupport::ServiceTest {
+class DemoAnswersTest : public demotest::DemoServiceTest {
  protected:
-  void SetUp() override {
-    ServiceTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(service().installDemo(&error)) << error;
-  }
-
-  httplib::Client client() {
-    httplib::Client c("127.0.0.1", service().port());
-    c.set_keep_alive(false);
-    return c;
-  }
-  static Json body(const httplib::Result& result) {
-    if (!result) return Json();
-    auto parsed = foundation::parseJson(result->body);
-    return parsed ? *parsed : Json();
-  }
-  Json get(const std::string& path) { return body(client().Get(path)); }
-  Json data(const std::string& path) { return get(path)["data"]; }
-  Json postJson(const std::string& path, const Json& sent) {
-    return body(client().Post(path, sent.dump(), "application/json"));
-  }
-  Json putJson(const std::string& path, const Json& sent) {
-    return body(client().Put(path, sent.dump(), "application/json"));
-  }
-  Json postForm(const std::string& path, const std::string& form = "") {
-    return body(client().Post(path, form, "application/x-www-form-urlencoded"));
-  }
-
-  long long balance() { return data("/v2/api/account/summary")["balance"].get<long long>(); }
   Json newestFunds(std::size_t count) {
     Json out = Json::array();
     const Json funds = data("/v2/api/payment/user/funds?fundType=1")["funds"];

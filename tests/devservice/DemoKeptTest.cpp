@@ -6,7 +6,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/FullDisk.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/devservice/DemoServiceTest.h"
 
 #include <httplib.h>
 
@@ -23,55 +23,8 @@
 
 namespace demo_kept_test {
 
-class DemoKeptTest : public testsupport::ServiceTest {
+class DemoKeptTest : public demotest::DemoServiceTest {
  protected:
-  void SetUp() override {
-    ServiceTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(service().installDemo(&error)) << error;
-    current_ = &service();
-  }
-  void TearDown() override {
-    if (restarted_) restarted_->stop();
-    ServiceTest::TearDown();
-  }
-
-  // A new demo service on the same data directory, answering from now on.
-  void restart() {
-    if (restarted_) restarted_->stop();
-    restarted_ = std::make_unique<devservice::LocalService>();
-    std::string error;
-    ASSERT_TRUE(restarted_->startDemo(&error)) << error;
-    current_ = restarted_.get();
-  }
-
-  httplib::Client client() const {
-    httplib::Client c("127.0.0.1", current_->port());
-    c.set_keep_alive(false);
-    return c;
-  }
-  static Json body(const httplib::Result& result) {
-    if (!result) return Json();
-    auto parsed = foundation::parseJson(result->body);
-    return parsed ? *parsed : Json();
-  }
-  Json get(const std::string& path) { return body(client().Get(path)); }
-  Json data(const std::string& path) { return get(path)["data"]; }
-  // A list of a reply's data, by value (a loop over it must not outlive the reply).
-  Json items(const std::string& path, const char* key) { return data(path)[key]; }
-  Json postJson(const std::string& path, const Json& sent) {
-    return body(client().Post(path, sent.dump(), "application/json"));
-  }
-  Json putJson(const std::string& path, const Json& sent) {
-    return body(client().Put(path, sent.dump(), "application/json"));
-  }
-  Json postForm(const std::string& path, const std::string& form) {
-    return body(client().Post(path, form, "application/x-www-form-urlencoded"));
-  }
-  Json putForm(const std::string& path, const std::string& form) {
-    return body(client().Put(path, form, "application/x-www-form-urlencoded"));
-  }
-  long long balance() { return data("/v2/api/account/summary")["balance"].get<long long>(); }
   Json shop(const std::string& id) { return data("/api/shop/detail/" + id)["shop"]; }
   // A go-to-shop order from ad 101 (shop 7) or an offer, paid in full by the payment app.
   std::string order(const std::string& adId, const std::string& shopId) {
@@ -80,10 +33,6 @@ class DemoKeptTest : public testsupport::ServiceTest {
   std::filesystem::path kept(const std::string& name) const {
     return foundation::UserDefaults::dataDirectory() / "demo-service" / (name + ".json");
   }
-
- private:
-  devservice::LocalService* current_ = nullptr;
-  std::unique_ptr<devservice::LocalService> restarted_;
 };
 
 TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "devservice/LocalService.h"
+#include "platform/foundation/Json.h"
+#include "tests/support/ServiceTest.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace demotest {
+
+// The demo service on loopback, asked over plain HTTP as the app would, and started again on the
+// same data directory when a test needs to see what outlasts a restart.
+class DemoServiceTest : public testsupport::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(service().installDemo(&error)) << error;
+    current_ = &service();
+  }
+  void TearDown() override {
+    if (restarted_) restarted_->stop();
+    ServiceTest::TearDown();
+  }
+
+  // A new demo service on the same data directory, answering from now on.
+  void restart() {
+    if (restarted_) restarted_->stop();
+    restarted_ = std::make_unique<devservice::LocalService>();
+    std::string error;
+    ASSERT_TRUE(restarted_->startDemo(&error)) << error;
+    current_ = restarted_.get();
+  }
+
+  httplib::Client client() const {
+    httplib::Client c("127.0.0.1", current_->port());
+    c.set_keep_alive(false);
+    return c;
+  }
+  static Json body(const httplib::Result& result) {
+    if (!result) return Json();
+    auto parsed = foundation::parseJson(result->body);
+    return parsed ? *parsed : Json();
+  }
+  Json get(const std::string& path) { return body(client().Get(path)); }
+  Json data(const std::string& path) { return get(path)["data"]; }
+  // A list of a reply's data, by value (a loop over it must not outlive the reply).
+  Json items(const std::string& path, const char* key) { return data(path)[key]; }
+  Json postJson(const std::string& path, const Json& sent) {
+    return body(client().Post(path, sent.dump(), "application/json"));
+  }
+  Json putJson(const std::string& path, const Json& sent) {
+    return body(client().Put(path, sent.dump(), "application/json"));
+  }
+  Json postForm(const std::string& path, const std::string& form = "") {
+    return body(client().Post(path, form, "application/x-www-form-urlencoded"));
+  }
+  Json putForm(const std::string& path, const std::string& form) {
+    return body(client().Put(path, form, "application/x-www-form-urlencoded"));
+  }
+  long long balance() { return data("/v2/api/account/summary")["balance"].get<long long>(); }
+
+ private:
+  devservice::LocalService* current_ = nullptr;
+  std::unique_ptr<devservice::LocalService> restarted_;
+};
+
+}  // namespace demotest
