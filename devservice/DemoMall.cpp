@@ -5,9 +5,10 @@
 #include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
+#include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 
-#include <cstdio>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -143,17 +144,11 @@ std::optional<Json> demoMallPublisher(LocalService& service, const std::string& 
   return shop;
 }
 
-// Milliseconds since 1970 of a "yyyy-MM-dd" day at midnight in China; 0 for another text.
+// Milliseconds since 1970 of a "yyyy-MM-dd" day at midnight in this computer's zone, the zone the
+// app shows the dates in, so an offer shows the days it was given; 0 for another text.
 long long demoMallDayMilliseconds(const std::string& day) {
-  int y = 0, m = 0, d = 0;
-  if (std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const long long days = era * 146097 + doe - 719468;
-  return (days * 86400 - 8 * 3600) * 1000;
+  const auto seconds = foundation::DateFormat::parse(day, "yyyy-MM-dd");
+  return seconds ? std::llround(*seconds) * 1000 : 0;
 }
 
 }  // namespace

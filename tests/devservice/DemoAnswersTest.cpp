@@ -147,9 +147,9 @@ TEST_F(DemoAnswersTest, AnAdOffersItsOrderOnlyWhileItCanStillBePaid) {
   EXPECT_EQ(offered(), fourth);
 }
 
-// The privilege editor shows the stored times as days of the computer's zone: a day saved reads
-// back as that day wherever the computer is, east or west of China.
-TEST_F(DemoAnswersTest, APrivilegeDaySavedReadsBackAsThatDayInEveryZone) {
+// The privilege editor and the offer detail show the stored times as days of the computer's zone:
+// a day saved reads back as that day wherever the computer is, east or west of China.
+TEST_F(DemoAnswersTest, ADaySavedReadsBackAsThatDayInEveryZone) {
   // The process's zone is put back however the test ends.
   struct Zone {
     std::optional<std::string> before;
@@ -182,6 +182,16 @@ TEST_F(DemoAnswersTest, APrivilegeDaySavedReadsBackAsThatDayInEveryZone) {
       EXPECT_EQ(day(coin ? "ovbPrivilegeStartTime" : "privilegeStartTime"), "2026-01-01");
       EXPECT_EQ(day(coin ? "ovbPrivilegeEndTime" : "privilegeEndTime"), "2027-03-31");
     }
+    const Json offer = postJson("/v2/api/commodity/o2o/launch", {{"images", {"upload-6"}}, {"shopId", "203"},
+                                                                 {"title", "新活动"}, {"startDate", "2026-01-01"},
+                                                                 {"endDate", "2026-02-01"}});
+    ASSERT_EQ(offer["status"], 1) << offer.dump();
+    const Json shown = data("/v2/api/commodity/o2o/" + offer["data"]["id"].get<std::string>());
+    auto offerDay = [&](const char* key) {
+      return Format::formatTimeStamp(std::atof(shown.value(key, "").c_str()) / 1000, "yyyy-MM-dd");
+    };
+    EXPECT_EQ(offerDay("promotionStartDate"), "2026-01-01");
+    EXPECT_EQ(offerDay("promotionEndDate"), "2026-02-01");  // its last moment
   }
 }
 
