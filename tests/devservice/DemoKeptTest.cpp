@@ -306,7 +306,7 @@ TEST_F(DemoKeptTest, WhatTheMerchantPublishedOutlastsARestart) {
   EXPECT_EQ(items("/v2/api/commodity/online?pageNumber=1", "content")[0]["id"], goodsId);
   EXPECT_EQ(data("/v2/api/commodity/o2o/" + offerId)["title"], "新活动");
   EXPECT_EQ(items("/v2/api/commodity/o2o?pageNumber=1", "content")[0]["id"], offerId);
-  for (const auto& ad : data("/api/shop/advertisings/pull_on?shop=201&p=1&ps=20")["ads"]) EXPECT_NE(ad["id"], "302");
+  for (const auto& ad : items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=20", "ads")) EXPECT_NE(ad["id"], "302");
   EXPECT_EQ(data("/api/shop/advertisings/pull_off?shop=201&p=1&ps=6")["ads"][0]["id"], "302");
   // New ids go on where they stopped.
   const Json next = postJson("/v2/api/commodity/online/launch", {{"images", {"upload-7"}}, {"shopId", "201"}, {"title", "再一件"}});
