@@ -2,9 +2,9 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Tap.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -78,25 +78,6 @@ std::shared_ptr<View> padKeyShowing(const std::shared_ptr<View>& view, const std
   return nullptr;
 }
 
-// Presses a key as a tap does: the button, or the cell of the key grid that holds the label.
-bool pressPadKey(View& key, const View& pad) {
-  for (View* v = &key; v && v != pad.superview(); v = v->superview()) {
-    if (v != &key && !v->isUserInteractionEnabled()) return false;
-    if (auto* control = dynamic_cast<Control*>(v)) return control->tap();
-    if (v->hasTapGestures()) return v->performTapGestures();
-    if (auto* cell = dynamic_cast<CollectionViewCell*>(v)) {
-      for (View* p = cell->superview(); p; p = p->superview()) {
-        if (auto* grid = dynamic_cast<CollectionView*>(p)) {
-          auto ip = grid->indexPathForCell(cell);
-          return ip && grid->tapItem(*ip);
-        }
-      }
-      return false;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 bool Keyboard::pressShownPadKey(const std::string& typed) {
@@ -106,7 +87,7 @@ bool Keyboard::pressShownPadKey(const std::string& typed) {
   const std::string caption = typed == "\b" ? std::string(DeleteKeyTitle) : typed;
   auto key = padKeyShowing(pad, caption);
   if (!key && typed == ",") key = padKeyShowing(pad, ".");
-  return key && pressPadKey(*key, *pad);
+  return key && deliverTap(*key).value_or(false);
 }
 
 std::string Keyboard::typedOn(KeyboardType type, const std::string& text, const std::string& typed) {

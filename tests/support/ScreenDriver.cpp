@@ -20,6 +20,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Tap.h"
 #include "tests/support/VirtualClock.h"
 
 #include <QCoreApplication>
@@ -130,45 +131,12 @@ bool ScreenDriver::blockedByModal(const ui::View& view) {
 
 bool ScreenDriver::tap(const std::shared_ptr<ui::View>& view) {
   if (!view || !view->isVisibleOnScreen() || blockedByModal(*view)) return false;
-  auto interactive = [](ui::View* v) {
-    for (ui::View* a = v; a; a = a->superview()) {
-      if (!a->isUserInteractionEnabled()) return false;
-    }
-    return true;
-  };
-  for (ui::View* v = view.get(); v; v = v->superview()) {
-    if (auto* control = dynamic_cast<ui::Control*>(v)) {
-      if (!interactive(v) || !control->isEnabled()) return false;
-      if (auto* field = dynamic_cast<ui::TextField*>(v)) return field->becomeFirstResponder();
-      return control->tap();
-    }
-    if (auto* tv = dynamic_cast<ui::TextView*>(v)) return interactive(v) && tv->becomeFirstResponder();
-    if (v->hasTapGestures() && v->isUserInteractionEnabled()) {
-      if (!interactive(v)) return false;
-      return v->performTapGestures();
-    }
-    if (auto* cell = dynamic_cast<ui::CollectionViewCell*>(v)) {
-      for (ui::View* p = cell->superview(); p; p = p->superview()) {
-        if (auto* grid = dynamic_cast<ui::CollectionView*>(p)) {
-          if (!interactive(grid)) return false;
-          auto ip = grid->indexPathForCell(cell);
-          return ip && grid->tapItem(*ip);
-        }
-      }
-    }
-    if (auto* cell = dynamic_cast<ui::TableViewCell*>(v)) {
-      for (ui::View* p = cell->superview(); p; p = p->superview()) {
-        if (auto* table = dynamic_cast<ui::TableView*>(p)) {
-          if (!interactive(table)) return false;
-          auto ip = table->indexPathForCell(cell);
-          return ip && table->tapRow(*ip);
-        }
-      }
-    }
-  }
+  if (auto taken = ui::deliverTap(*view)) return *taken;
   // Nothing takes the tap: the touch reaches the nearest view that accepts touches.
   for (ui::View* v = view.get(); v; v = v->superview()) {
-    if (interactive(v)) {
+    bool interactive = true;
+    for (ui::View* a = v; a && interactive; a = a->superview()) interactive = a->isUserInteractionEnabled();
+    if (interactive) {
       v->touchesBegan();
       return true;
     }
