@@ -132,16 +132,9 @@ bool demoAdOrderOpen(LocalService& service, const std::string& orderId, const Re
   const std::string path = "/v2/api/userpay/order/status";
   auto status = service.handlerFor("GET", path);
   if (!status) return true;
-  RecordedRequest ask;
-  ask.method = "GET";
-  ask.path = path;
-  ask.target = path + "?orderId=" + orderId;
-  ask.rawQuery = "orderId=" + orderId;
-  ask.query = {{"orderId", orderId}};
-  ask.headers = like.headers;
-  auto body = foundation::parseJson(status(ask).body);
-  if (!body || !body->is_object() || !(*body)["data"].is_object()) return false;
-  const Json result = (*body)["data"].value("orderPaymentResult", Json());
+  const auto data = demoAsk(status, path, {{"orderId", orderId}}, like);
+  if (!data || !data->is_object()) return false;
+  const Json result = data->value("orderPaymentResult", Json());
   const std::string state = demoAdText(result, "orderStatus");
   return state == "0" || state == "1";
 }
@@ -460,18 +453,11 @@ void installDemoAdDetail(LocalService& service) {
   });
 
   // The mine tab's counters of followed shops and liked ads are those lists' own lengths.
-  if (auto mine = service.handlerFor("POST", "/v2/api/user/myself")) {
-    service.route("POST", "/v2/api/user/myself", [state, mine](const RecordedRequest& request) {
-      Reply reply = mine(request);
-      auto body = foundation::parseJson(reply.body);
-      if (!body || !body->is_object() || !(*body)["data"].is_object()) return reply;
-      std::lock_guard<std::mutex> lock(state->mutex);
-      (*body)["data"]["focusShopNum"] = std::to_string(state->followedShops.size());
-      (*body)["data"]["interestAdNum"] = std::to_string(state->liked.size());
-      reply.body = body->dump();
-      return reply;
-    });
-  }
+  demoEditReplies(service, "POST", "/v2/api/user/myself", [state](Json& data, const RecordedRequest&) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    data["focusShopNum"] = std::to_string(state->followedShops.size());
+    data["interestAdNum"] = std::to_string(state->liked.size());
+  });
 
   service.route("GET", "/demo/addetail/*", [](const RecordedRequest& request) {
     const std::string name = request.path.substr(request.path.rfind('/') + 1);

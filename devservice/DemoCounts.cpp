@@ -3,6 +3,7 @@
 // orders, and the demo user's go-to-shop orders. Installed last, over the routes that answer them.
 #include "devservice/DemoRoutes.h"
 
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
@@ -19,30 +20,17 @@ constexpr const char* kDemoCountsTradesPath = "/v2/api/userTradeOrderForShop/sel
 constexpr const char* kDemoCountsUserOrdersPath = "/v2/api/usertrade/order";
 constexpr const char* kDemoCountsDetailPath = "/api/shop/detail/";
 
-// The "data" of a route's successful envelope; null otherwise.
-Json demoCountsData(const Reply& reply) {
-  auto body = foundation::parseJson(reply.body);
-  if (!body || !body->is_object() || body->value("status", 0) != 1 || !body->contains("data")) return Json();
-  return (*body)["data"];
-}
-
 // How many records a paged list route holds: its pages of ten, asked until one comes back short.
 long long demoCountsLength(const LocalService::Handler& handler, const std::string& path,
                            const RecordedRequest::Pairs& query, const RecordedRequest& like) {
-  if (!handler) return 0;
   constexpr std::size_t kPage = 10;
   long long total = 0;
   for (int page = 1; page <= 1000; ++page) {
-    RecordedRequest inner;
-    inner.method = "GET";
-    inner.path = path;
-    inner.target = path;
-    inner.headers = like.headers;
-    inner.query = query;
-    inner.query.emplace_back("pageNumber", std::to_string(page));
-    inner.query.emplace_back("pageSize", std::to_string(kPage));
-    const Json data = demoCountsData(handler(inner));
-    const Json content = data.is_object() ? data.value("content", Json::array()) : Json::array();
+    RecordedRequest::Pairs pageQuery = query;
+    pageQuery.emplace_back("pageNumber", std::to_string(page));
+    pageQuery.emplace_back("pageSize", std::to_string(kPage));
+    const auto data = demoAsk(handler, path, pageQuery, like);
+    const Json content = data && data->is_object() ? data->value("content", Json::array()) : Json::array();
     if (!content.is_array()) break;
     total += static_cast<long long>(content.size());
     if (content.size() < kPage) break;
@@ -66,23 +54,16 @@ void demoCountsShop(Json& shop, const DemoCountsLists& lists, const RecordedRequ
       std::to_string(demoCountsLength(lists.trades, kDemoCountsTradesPath, {{"id", id}, {"status", ""}}, like));
 }
 
-// Wraps a route whose reply's "data" holds shops at `field`: an array ("shops") or one ("shop").
+// Counts the shops a route's "data" holds at `field`: an array ("shops") or one ("shop").
 void demoCountsWrapShops(LocalService& service, const std::string& path, const std::shared_ptr<DemoCountsLists>& lists,
                          const char* field) {
-  auto inner = service.handlerFor("GET", path);
-  if (!inner) return;
-  service.route("GET", path, [inner, lists, field = std::string(field)](const RecordedRequest& request) {
-    Reply reply = inner(request);
-    auto body = foundation::parseJson(reply.body);
-    if (!body || !body->is_object() || body->value("status", 0) != 1 || !(*body)["data"].is_object()) return reply;
-    Json& shops = (*body)["data"][field];
+  demoEditReplies(service, "GET", path, [lists, field = std::string(field)](Json& data, const RecordedRequest& request) {
+    Json& shops = data[field];
     if (shops.is_array()) {
       for (auto& shop : shops) demoCountsShop(shop, *lists, request);
     } else {
       demoCountsShop(shops, *lists, request);
     }
-    reply.body = body->dump();
-    return reply;
   });
 }
 
@@ -96,32 +77,19 @@ void installDemoCounts(LocalService& service) {
 
   // Each managed shop's detail (the shops the list names have routes of their own), any other
   // shop's detail, and the managed shops.
-  if (auto managed = service.handlerFor("GET", "/api/shop/managed")) {
-    RecordedRequest request;
-    request.method = "GET";
-    request.path = request.target = "/api/shop/managed";
-    const Json data = demoCountsData(managed(request));
-    for (const auto& shop : data.is_object() ? data.value("shops", Json::array()) : Json::array()) {
-      if (shop.is_object() && shop.contains("id") && shop["id"].is_string()) {
-        demoCountsWrapShops(service, kDemoCountsDetailPath + shop["id"].get<std::string>(), lists, "shop");
-      }
+  const auto managed = demoAsk(service.handlerFor("GET", "/api/shop/managed"), "/api/shop/managed", {}, RecordedRequest());
+  for (const auto& shop : managed && managed->is_object() ? managed->value("shops", Json::array()) : Json::array()) {
+    if (shop.is_object() && shop.contains("id") && shop["id"].is_string()) {
+      demoCountsWrapShops(service, kDemoCountsDetailPath + shop["id"].get<std::string>(), lists, "shop");
     }
   }
   demoCountsWrapShops(service, std::string(kDemoCountsDetailPath) + "*", lists, "shop");
   demoCountsWrapShops(service, "/api/shop/managed", lists, "shops");
 
   // The mine tab's go-to-shop count opens the demo user's go-to-shop orders.
-  if (auto mine = service.handlerFor("POST", "/v2/api/user/myself")) {
-    service.route("POST", "/v2/api/user/myself", [mine, lists](const RecordedRequest& request) {
-      Reply reply = mine(request);
-      auto body = foundation::parseJson(reply.body);
-      if (!body || !body->is_object() || !(*body)["data"].is_object()) return reply;
-      (*body)["data"]["consumeToShopNum"] =
-          std::to_string(demoCountsLength(lists->userOrders, kDemoCountsUserOrdersPath, {}, request));
-      reply.body = body->dump();
-      return reply;
-    });
-  }
+  demoEditReplies(service, "POST", "/v2/api/user/myself", [lists](Json& data, const RecordedRequest& request) {
+    data["consumeToShopNum"] = std::to_string(demoCountsLength(lists->userOrders, kDemoCountsUserOrdersPath, {}, request));
+  });
 }
 
 }  // namespace devservice

@@ -5,10 +5,8 @@
 #include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
-#include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 
-#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -124,14 +122,9 @@ std::optional<Json> demoMallPublisher(LocalService& service, const std::string& 
   auto detail = service.handlerFor("GET", prefix + shopId);
   if (!detail) detail = service.handlerFor("GET", prefix + "*");  // shops registered since the start
   if (!detail) return std::nullopt;
-  RecordedRequest ask;
-  ask.method = "GET";
-  ask.path = prefix + shopId;
-  ask.target = ask.path;
-  ask.headers = like.headers;
-  auto body = foundation::parseJson(detail(ask).body);
-  if (!body || !body->is_object() || !(*body)["data"].is_object()) return std::nullopt;
-  const Json store = (*body)["data"].value("shop", Json());
+  const auto data = demoAsk(detail, prefix + shopId, {}, like);
+  if (!data || !data->is_object()) return std::nullopt;
+  const Json store = data->value("shop", Json());
   if (demoMallText(store, "id") != shopId) return std::nullopt;
   Json shop{{"id", shopId}};
   for (const char* key : {"name", "phoneNo", "address", "latitude", "longitude"}) shop[key] = demoMallText(store, key);
@@ -144,12 +137,6 @@ std::optional<Json> demoMallPublisher(LocalService& service, const std::string& 
   return shop;
 }
 
-// Milliseconds since 1970 of a "yyyy-MM-dd" day at midnight in this computer's zone, the zone the
-// app shows the dates in, so an offer shows the days it was given; 0 for another text.
-long long demoMallDayMilliseconds(const std::string& day) {
-  const auto seconds = foundation::DateFormat::parse(day, "yyyy-MM-dd");
-  return seconds ? std::llround(*seconds) * 1000 : 0;
-}
 
 }  // namespace
 
@@ -216,8 +203,8 @@ void installDemoMall(LocalService& service) {
         (*body)["images"].empty()) {
       return Reply::envelope(nullptr, 0, "活动信息不完整");
     }
-    const long long start = demoMallDayMilliseconds(body->value("startDate", std::string()));
-    const long long end = demoMallDayMilliseconds(body->value("endDate", std::string()));
+    const long long start = demoDayMillis(body->value("startDate", std::string())).value_or(0);
+    const long long end = demoDayMillis(body->value("endDate", std::string())).value_or(0);
     if (start == 0 || end == 0 || start > end) return Reply::envelope(nullptr, 0, "活动日期有误");
     const std::string shopId = demoMallText(*body, "shopId");
     const auto publisher = demoMallPublisher(service, shopId, request);

@@ -248,17 +248,10 @@ void installDemoProfile(LocalService& service) {
   }
   demoProfileAccountRoutes(service, state);
   // The mine tab's real-name mark is the user record's.
-  if (auto mine = service.handlerFor("POST", "/v2/api/user/myself")) {
-    service.route("POST", "/v2/api/user/myself", [state, mine](const RecordedRequest& request) {
-      Reply reply = mine(request);
-      auto body = foundation::parseJson(reply.body);
-      if (!body || !body->is_object() || !(*body)["data"].is_object()) return reply;
-      const Json user = demoProfileUserNow(*state);
-      (*body)["data"]["authentication"] = user.contains("realAuthenticationId") && !user["realAuthenticationId"].is_null();
-      reply.body = body->dump();
-      return reply;
-    });
-  }
+  demoEditReplies(service, "POST", "/v2/api/user/myself", [state](Json& data, const RecordedRequest&) {
+    const Json user = demoProfileUserNow(*state);
+    data["authentication"] = user.contains("realAuthenticationId") && !user["realAuthenticationId"].is_null();
+  });
   auto realName = service.handlerFor("POST", "/v2/api/user/realAuthentication");
   service.route("POST", "/v2/api/user/realAuthentication", [state, realName](const RecordedRequest& request) {
     Reply reply = realName ? realName(request) : Reply::envelope(nullptr);

@@ -7,7 +7,6 @@
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
-#include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -97,14 +96,6 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
   return Reply::envelope(Json::object());
 }
 
-// A "yyyy-MM-dd" day as milliseconds since 1970 at its midnight in this computer's zone, the zone
-// the app shows the stored time in, so the day saved is the day read back; empty when it does not read.
-std::string demoStoreEditDayMillis(const std::string& day) {
-  const auto seconds = foundation::DateFormat::parse(day, "yyyy-MM-dd");
-  if (!seconds) return "";
-  return std::to_string(static_cast<long long>(std::llround(*seconds)) * 1000);
-}
-
 std::string demoStoreEditText(const Json& body, const char* key) {
   if (!body.is_object() || !body.contains(key)) return "";
   if (body[key].is_string()) return body[key].get<std::string>();
@@ -119,11 +110,10 @@ Reply demoStoreEditPrivilege(DemoStoreEditState& state, const RecordedRequest& r
   std::lock_guard<std::mutex> lock(state.mutex);
   auto it = state.shops.find(demoStoreEditText(*body, "shopId"));
   if (it == state.shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
-  const std::string start = demoStoreEditDayMillis(demoStoreEditText(*body, "startTime"));
-  const std::string end = demoStoreEditDayMillis(demoStoreEditText(*body, "endTime"));
-  if (start.empty() || end.empty() || std::atoll(start.c_str()) > std::atoll(end.c_str())) {
-    return Reply::envelope(nullptr, 0, "优惠日期有误");
-  }
+  const auto startDay = demoDayMillis(demoStoreEditText(*body, "startTime"));
+  const auto endDay = demoDayMillis(demoStoreEditText(*body, "endTime"));
+  if (!startDay || !endDay || *startDay > *endDay) return Reply::envelope(nullptr, 0, "优惠日期有误");
+  const std::string start = std::to_string(*startDay), end = std::to_string(*endDay);
   const bool coin = demoStoreEditText(*body, "privilegeType") == "1";
   const std::string type = demoStoreEditText(*body, "preferentialContentType");
   auto amount = [&](const char* key) {

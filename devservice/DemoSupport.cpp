@@ -4,10 +4,12 @@
 #include "devservice/LocalService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -73,6 +75,39 @@ bool demoWriteFile(const std::filesystem::path& file, const std::string& bytes) 
 bool demoTakeKeepFailure() { return std::exchange(demoKeepFailed, false); }
 
 Reply demoKeepFailureReply() { return Reply::envelope(nullptr, 0, "保存失败，请稍后重试"); }
+
+std::optional<Json> demoReplyData(const Reply& reply) {
+  auto body = foundation::parseJson(reply.body);
+  if (!body || !body->is_object() || body->value("status", 0) != 1 || !body->contains("data")) return std::nullopt;
+  return (*body)["data"];
+}
+
+std::optional<Json> demoAsk(const LocalService::Handler& handler, const std::string& path,
+                            const RecordedRequest::Pairs& query, const RecordedRequest& like) {
+  if (!handler) return std::nullopt;
+  RecordedRequest ask;
+  ask.method = "GET";
+  ask.path = path;
+  ask.query = query;
+  for (const auto& [key, value] : query) ask.rawQuery += (ask.rawQuery.empty() ? "" : "&") + key + "=" + value;
+  ask.target = ask.rawQuery.empty() ? path : path + "?" + ask.rawQuery;
+  ask.headers = like.headers;
+  return demoReplyData(handler(ask));
+}
+
+void demoEditReplies(LocalService& service, const std::string& method, const std::string& path,
+                     std::function<void(Json& data, const RecordedRequest& request)> edit) {
+  auto inner = service.handlerFor(method, path);
+  if (!inner) return;
+  service.route(method, path, [inner, edit = std::move(edit)](const RecordedRequest& request) {
+    Reply reply = inner(request);
+    auto body = foundation::parseJson(reply.body);
+    if (!body || !body->is_object() || body->value("status", 0) != 1 || !(*body)["data"].is_object()) return reply;
+    edit((*body)["data"], request);
+    reply.body = body->dump();
+    return reply;
+  });
+}
 
 long long demoKeptInteger(const Json& value, long long least, long long most) {
   // A number with a fraction or an exponent (1e300) is read as a double, which no integer type
@@ -174,6 +209,12 @@ long long demoFirstStart(LocalService& service) {
     return std::static_pointer_cast<void>(std::make_shared<long long>(at));
   }));
   return *start;
+}
+
+std::optional<long long> demoDayMillis(const std::string& day) {
+  const auto seconds = foundation::DateFormat::parse(day, "yyyy-MM-dd");
+  if (!seconds) return std::nullopt;
+  return std::llround(*seconds) * 1000;
 }
 
 long long demoNowMillis() {

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 // What the stateful demo routes share: the bundled replies they start from, the upload keys they
 // accept, and the files they keep their state in.
 namespace devservice {
-
-class LocalService;
-struct Reply;
 
 // The reply body a bundled demo file gives "METHOD path" (the last one when several do); null
 // when none does.
@@ -35,6 +35,18 @@ bool demoWriteFile(const std::filesystem::path& file, const std::string& bytes);
 bool demoTakeKeepFailure();
 // The reply of a request whose keeping failed.
 Reply demoKeepFailureReply();
+
+// The "data" of a successful envelope (status 1); absent otherwise.
+std::optional<Json> demoReplyData(const Reply& reply);
+// What another route answers a GET of `path` with `query`, asked in-process as the client would
+// ask it, with the headers of the request being answered (the host pictures are addressed on):
+// the "data" of its successful envelope; absent without a route or a success.
+std::optional<Json> demoAsk(const LocalService::Handler& handler, const std::string& path,
+                            const RecordedRequest::Pairs& query, const RecordedRequest& like);
+// Wraps the route of `method path`, when there is one, so that `edit` changes the "data" object of
+// each of its successful replies.
+void demoEditReplies(LocalService& service, const std::string& method, const std::string& path,
+                     std::function<void(Json& data, const RecordedRequest& request)> edit);
 
 // Readers of kept values for the restores: the value when it is of the kind and within the
 // range; otherwise they throw, so that the restore sets the file aside. The default range leaves
@@ -126,6 +138,9 @@ long long demoFirstStart(LocalService& service);
 
 // Milliseconds since 1970 by the wall clock.
 long long demoNowMillis();
+// Milliseconds since 1970 of a "yyyy-MM-dd" day's midnight in this computer's zone, the zone the
+// app shows dates in, so a day sent is the day shown back; absent for another text.
+std::optional<long long> demoDayMillis(const std::string& day);
 // Fen as yuan text with two decimals ("12.50").
 std::string demoYuan(long long fen);
 

@@ -40,13 +40,6 @@ std::string demoUserOrdersText(const Json& object, const char* key) {
   return "";
 }
 
-// The "data" of a successful envelope; absent otherwise.
-std::optional<Json> demoUserOrdersData(const Reply& reply) {
-  auto body = foundation::parseJson(reply.body);
-  if (!body || !body->is_object() || body->value("status", 0) != 1 || !body->contains("data")) return std::nullopt;
-  return (*body)["data"];
-}
-
 struct DemoUserOrder {
   Json row;        // the list record
   Json payment;    // the payment result of a seeded order that has one
@@ -118,7 +111,7 @@ class DemoUserOrders {
 
   Reply create(const RecordedRequest& request) {
     Reply reply = create_ ? create_(request) : Reply::envelope(nullptr, 0, "无法下单");
-    auto data = demoUserOrdersData(reply);
+    auto data = demoReplyData(reply);
     const std::string id = data ? demoUserOrdersText(*data, "id") : "";
     if (id.empty()) return reply;
     std::lock_guard lock(mutex_);
@@ -133,7 +126,7 @@ class DemoUserOrders {
                      {"createTime", std::to_string(now * 1000)},
                      {"expireTime", std::to_string((now + 24 * 3600) * 1000)}};
     // What the bill knows of it: number, shop and the ad it came from.
-    if (auto info = ask(readyToPay_, "/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id, {}, request)) {
+    if (auto info = demoAsk(readyToPay_, "/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id, {}, request)) {
       for (const char* key : {"orderNo", "shopId", "shopName", "shopPhoneNo", "shopAddress", "createTime"}) {
         const std::string value = demoUserOrdersText(*info, key);
         if (!value.empty()) order.row[key] = value;
@@ -187,7 +180,7 @@ class DemoUserOrders {
     }
     if (order->viaBill && !order->cancelled && status_) {
       Reply reply = status_(request);
-      auto data = demoUserOrdersData(reply);
+      auto data = demoReplyData(reply);
       if (data && demoUserOrdersText(*data, "orderNo") == order->row.value("orderNo", "")) return reply;
     }
     const Json row = current(*order, request);
@@ -271,7 +264,7 @@ class DemoUserOrders {
     if (image.rfind("/", 0) == 0) image = host + image;
     row["adImage"] = image;
     if (order.viaBill && !order.cancelled) {
-      auto paid = ask(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
+      auto paid = demoAsk(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
       // Only a reply about this very order counts.
       const bool same = paid && demoUserOrdersText(*paid, "orderNo") == row.value("orderNo", "");
       const Json result = same ? paid->value("orderPaymentResult", Json::object()) : Json::object();
@@ -283,18 +276,6 @@ class DemoUserOrders {
       }
     }
     return row;
-  }
-
-  std::optional<Json> ask(const LocalService::Handler& handler, const std::string& path,
-                          RecordedRequest::Pairs query, const RecordedRequest& like) {
-    if (!handler) return std::nullopt;
-    RecordedRequest inner;
-    inner.method = "GET";
-    inner.path = path;
-    inner.target = path;
-    inner.query = std::move(query);
-    inner.headers = like.headers;
-    return demoUserOrdersData(handler(inner));
   }
 
   LocalService::Handler create_, readyToPay_, status_, cancel_;
