@@ -13,8 +13,6 @@
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -41,21 +39,11 @@ struct DemoAdManagerState {
 // When the seeded interests end: they lie before anything the demo user does.
 constexpr long long kDemoAdManagerSeedEndMs = 1795831200000;  // 2026-11-28 10:00 in China
 
-// A "yyyy-MM-dd" day's first or last second in China, where the demo's shops are, as
-// milliseconds text; empty when the text is no such day. The last second reads as the same day
-// in any zone from UTC-15 to China's.
+// A "yyyy-MM-dd" day's first or last second as milliseconds text, in the zone the screens show
+// it in; empty when the text is no such day.
 std::string demoAdManagerDayMillis(const Json& day, bool end) {
-  int y = 0, m = 0, d = 0;
-  if (!day.is_string() || std::sscanf(day.get<std::string>().c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 ||
-      m > 12 || d < 1 || d > 31) {
-    return "";
-  }
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = m - 1;
-  tm.tm_mday = d;
-  const long long midnight = (static_cast<long long>(timegm(&tm)) - 8 * 3600) * 1000;
-  return std::to_string(end ? midnight + 86400000LL - 1000 : midnight);
+  const auto millis = day.is_string() ? demoDayMillis(day.get<std::string>(), end) : std::nullopt;
+  return millis ? std::to_string(*millis) : "";
 }
 
 // The ad of the manager's lists with this id; null when none holds it.

@@ -204,7 +204,7 @@ void installDemoMall(LocalService& service) {
       return Reply::envelope(nullptr, 0, "活动信息不完整");
     }
     const long long start = demoDayMillis(body->value("startDate", std::string())).value_or(0);
-    const long long end = demoDayMillis(body->value("endDate", std::string())).value_or(0);
+    const long long end = demoDayMillis(body->value("endDate", std::string()), true).value_or(0);
     if (start == 0 || end == 0 || start > end) return Reply::envelope(nullptr, 0, "活动日期有误");
     const std::string shopId = demoMallText(*body, "shopId");
     const auto publisher = demoMallPublisher(service, shopId, request);
@@ -216,7 +216,7 @@ void installDemoMall(LocalService& service) {
     offer["stock"] = body->value("stock", Json("0"));
     offer["price"] = "0.00";
     offer["promotionStartDate"] = std::to_string(start);
-    offer["promotionEndDate"] = std::to_string(end + 86399999);
+    offer["promotionEndDate"] = std::to_string(end + 999);
     Json pictures = Json::array();
     for (const auto& key : (*body)["images"]) {
       if (key.is_string()) pictures.push_back("/demo/uploads/" + key.get<std::string>());

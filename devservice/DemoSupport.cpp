@@ -211,8 +211,10 @@ long long demoFirstStart(LocalService& service) {
   return *start;
 }
 
-std::optional<long long> demoDayMillis(const std::string& day) {
-  const auto seconds = foundation::DateFormat::parse(day, "yyyy-MM-dd");
+std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond) {
+  if (!foundation::DateFormat::parse(day, "yyyy-MM-dd")) return std::nullopt;
+  // Read as a time of day, so that a day of a summer-time change still ends on that day.
+  const auto seconds = foundation::DateFormat::parse(day + (lastSecond ? " 23:59:59" : " 00:00:00"), "yyyy-MM-dd HH:mm:ss");
   if (!seconds) return std::nullopt;
   return std::llround(*seconds) * 1000;
 }

@@ -138,9 +138,10 @@ long long demoFirstStart(LocalService& service);
 
 // Milliseconds since 1970 by the wall clock.
 long long demoNowMillis();
-// Milliseconds since 1970 of a "yyyy-MM-dd" day's midnight in this computer's zone, the zone the
-// app shows dates in, so a day sent is the day shown back; absent for another text.
-std::optional<long long> demoDayMillis(const std::string& day);
+// Milliseconds since 1970 of a "yyyy-MM-dd" day's midnight (or, with `lastSecond`, its last
+// second) in this computer's zone, the zone the app shows dates in, so a day sent is the day shown
+// back; absent for another text.
+std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond = false);
 // Fen as yuan text with two decimals ("12.50").
 std::string demoYuan(long long fen);
 

@@ -2,6 +2,7 @@
 // in two places comes from one record, seeded times are the same on every start and lists come
 // sorted as their screens expect, and the demo's one user is the only one who logs in.
 #include "devservice/LocalService.h"
+#include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 #include "tests/devservice/DemoServiceTest.h"
 
@@ -168,28 +169,28 @@ TEST_F(DemoAgreeTest, AShopAndASumShowTheSameWhereverTheyAppear) {
   EXPECT_NE(user["name"], "演示用户");
 
   // An analysed ad shows the delivery days the ad manager lists, and its promotion ends on the
-  // last of them (in China, where the shops are).
-  for (const auto& analysed : items("/v2/api/advertising/analysis?shopId=201&pageNumber=1", "content")) {
-    Json listed;
-    for (const char* list : {"pull_on", "pull_off"}) {
-      for (const auto& ad : items(std::string("/api/shop/advertisings/") + list + "?shop=201&p=1&ps=50", "ads")) {
-        if (ad["id"] == analysed["id"]) listed = ad;
+  // last of them, read in the computer's zone as the screens read them, east or west of China.
+  demotest::ProcessZone zone;
+  for (const char* name : {"UTC", "America/Los_Angeles", "Asia/Shanghai"}) {
+    SCOPED_TRACE(name);
+    zone.set(name);
+    for (const auto& analysed : items("/v2/api/advertising/analysis?shopId=201&pageNumber=1", "content")) {
+      Json listed;
+      for (const char* list : {"pull_on", "pull_off"}) {
+        for (const auto& ad : items(std::string("/api/shop/advertisings/") + list + "?shop=201&p=1&ps=50", "ads")) {
+          if (ad["id"] == analysed["id"]) listed = ad;
+        }
       }
+      ASSERT_TRUE(listed.is_object()) << analysed["id"];
+      auto shownDay = [](const Json& millis) {
+        return foundation::DateFormat::format(static_cast<double>(number(millis)) / 1000, "yyyy-MM-dd");
+      };
+      EXPECT_EQ(shownDay(analysed["startDate"]), listed["startDate"]) << analysed["id"];
+      EXPECT_EQ(shownDay(analysed["endDate"]), listed["endDate"]) << analysed["id"];
+      EXPECT_EQ(shownDay(listed["promotionEndDate"]), listed["endDate"]) << analysed["id"];
+      EXPECT_EQ(analysed["title"], listed["title"]);
+      EXPECT_EQ(analysed["maxInterestNum"], listed["maxInterestNum"]);
     }
-    ASSERT_TRUE(listed.is_object()) << analysed["id"];
-    auto chinaDay = [](const Json& millis) {
-      const std::time_t at = static_cast<std::time_t>(number(millis) / 1000 + 8 * 3600);
-      std::tm day{};
-      gmtime_r(&at, &day);
-      char text[16];
-      std::strftime(text, sizeof text, "%Y-%m-%d", &day);
-      return std::string(text);
-    };
-    EXPECT_EQ(chinaDay(analysed["startDate"]), listed["startDate"]) << analysed["id"];
-    EXPECT_EQ(chinaDay(analysed["endDate"]), listed["endDate"]) << analysed["id"];
-    EXPECT_EQ(chinaDay(listed["promotionEndDate"]), listed["endDate"]) << analysed["id"];
-    EXPECT_EQ(analysed["title"], listed["title"]);
-    EXPECT_EQ(analysed["maxInterestNum"], listed["maxInterestNum"]);
   }
 }
 

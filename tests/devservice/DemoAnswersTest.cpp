@@ -150,25 +150,10 @@ TEST_F(DemoAnswersTest, AnAdOffersItsOrderOnlyWhileItCanStillBePaid) {
 // The privilege editor and the offer detail show the stored times as days of the computer's zone:
 // a day saved reads back as that day wherever the computer is, east or west of China.
 TEST_F(DemoAnswersTest, ADaySavedReadsBackAsThatDayInEveryZone) {
-  // The process's zone is put back however the test ends.
-  struct Zone {
-    std::optional<std::string> before;
-    Zone() {
-      if (const char* tz = std::getenv("TZ")) before = tz;
-    }
-    ~Zone() {
-      if (before) {
-        ::setenv("TZ", before->c_str(), 1);
-      } else {
-        ::unsetenv("TZ");
-      }
-      ::tzset();
-    }
-  } zone;
+  demotest::ProcessZone zone;
   for (const char* name : {"UTC", "America/Los_Angeles", "Pacific/Kiritimati", "Asia/Shanghai"}) {
     SCOPED_TRACE(name);
-    ::setenv("TZ", name, 1);
-    ::tzset();
+    zone.set(name);
     for (const bool coin : {false, true}) {
       const Json saved = postJson("/v2/api/privilege", {{"shopId", "203"}, {"startTime", "2026-01-01"},
                                                         {"endTime", "2027-03-31"}, {"privilegeType", coin ? "1" : "0"},

@@ -8,10 +8,39 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace demotest {
+
+// Sets the process's time zone, which the in-process service and the date texts both read, and
+// puts the one before back however the test ends.
+class ProcessZone {
+ public:
+  ProcessZone() {
+    if (const char* tz = std::getenv("TZ")) before_ = tz;
+  }
+  ~ProcessZone() {
+    if (before_) {
+      ::setenv("TZ", before_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  ProcessZone(const ProcessZone&) = delete;
+  ProcessZone& operator=(const ProcessZone&) = delete;
+  void set(const char* name) {
+    ::setenv("TZ", name, 1);
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
 
 // The demo service on loopback, asked over plain HTTP as the app would, and started again on the
 // same data directory when a test needs to see what outlasts a restart.
