@@ -36,9 +36,6 @@ struct DemoAdManagerState {
   DemoKept kept{"ad-manager"};
 };
 
-// When the seeded interests end: they lie before anything the demo user does.
-constexpr long long kDemoAdManagerSeedEndMs = 1795831200000;  // 2026-11-28 10:00 in China
-
 // A "yyyy-MM-dd" day's first or last second as milliseconds text, in the zone the screens show
 // it in; empty when the text is no such day.
 std::string demoAdManagerDayMillis(const Json& day, bool end) {
@@ -70,7 +67,7 @@ int demoAdManagerNumber(const std::optional<std::string>& text, int fallback) {
 // Picture paths become addresses on this service; "_..." fields are the file's own.
 Json demoAdManagerReady(Json record, const std::string& host) {
   if (record.contains("_minutesAgo")) {
-    record["favoriteTime"] = std::to_string(kDemoAdManagerSeedEndMs - record["_minutesAgo"].get<long long>() * 60000LL);
+    record["favoriteTime"] = std::to_string(kDemoSeedEndMs - record["_minutesAgo"].get<long long>() * 60000LL);
   }
   // The promotion of a listed ad ends with its delivery.
   if (const std::string end = demoAdManagerDayMillis(record.value("endDate", Json()), true); !end.empty()) {

@@ -157,7 +157,7 @@ double demoGoodsOrdersPaid(const DemoGoodsOrder& order) {
 // goods agree on title, price, picture and shop.
 void demoGoodsOrdersFill(DemoGoodsOrdersState& state) {
   // Seeded orders have fixed dates, before anything the demo user does.
-  constexpr long long now = 1795831200000;  // 2026-11-28 10:00 in China
+  constexpr long long now = kDemoSeedEndMs;
   state.address = Json{{"id", "5001"},
                        {"receiverName", "王小明"},
                        {"mobileNo", "13800138000"},

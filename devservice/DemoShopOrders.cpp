@@ -1,6 +1,7 @@
 // The demo merchant's order lists: consumed and want-to-go orders of shops 201 and 202, their
 // goods orders page by page, each goods order's detail, and deliveries, which are kept.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ constexpr long long kDemoShopOrdersDayMs = 24 * kDemoShopOrdersHourMs;
 
 void demoShopOrdersFill(DemoShopOrdersState& state) {
   // Seeded orders have fixed dates.
-  constexpr long long now = 1795831200000;  // 2026-11-28 10:00 in China
+  constexpr long long now = kDemoSeedEndMs;
   const char* const users[][3] = {{"李雷", "139****5678", "1"}, {"韩梅梅", "136****4321", "0"},
                                   {"王芳", "137****1024", "1"}, {"张伟", "135****8866", "2"},
                                   {"刘洋", "138****3355", "1"}, {"陈静", "133****9090", "3"}};

@@ -136,6 +136,10 @@ Json demoUserRecord(LocalService& service);
 // the same times. Without a data directory, the first call's time.
 long long demoFirstStart(LocalService& service);
 
+// When the seeded records end (2026-11-28 10:00 in China): they have fixed dates before it, so
+// they lie before anything the demo user does and read the same on every start.
+inline constexpr long long kDemoSeedEndMs = 1795831200000;
+
 // Milliseconds since 1970 by the wall clock.
 long long demoNowMillis();
 // Milliseconds since 1970 of a "yyyy-MM-dd" day's midnight (or, with `lastSecond`, its last

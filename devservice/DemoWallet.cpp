@@ -30,12 +30,9 @@ struct DemoWalletState {
 };
 
 
-// When the seeded withdrawals and money movements end: they lie before anything the demo user does.
-constexpr long long kDemoWalletSeedEndMs = 1795831200000;  // 2026-11-28 10:00 in China
-
 // Fourteen earlier withdrawals, every four days back from the seed's end: about two months.
 std::vector<Json> demoWalletHistory() {
-  const long long now = kDemoWalletSeedEndMs;
+  const long long now = kDemoSeedEndMs;
   static const char* const kStatus[] = {"0", "1", "1", "2", "1", "1", "1"};
   std::vector<Json> out;
   for (int i = 0; i < 14; ++i) {
@@ -238,7 +235,7 @@ void installDemoWallet(LocalService& service) {
       all.assign(purse->movements.begin(), purse->movements.end());
     }
     for (const auto& m : kMovements) {
-      all.push_back(DemoMovement{m.type, m.title, m.fund, kDemoWalletSeedEndMs - m.daysAgo * 86400LL * 1000});
+      all.push_back(DemoMovement{m.type, m.title, m.fund, kDemoSeedEndMs - m.daysAgo * 86400LL * 1000});
     }
     std::stable_sort(all.begin(), all.end(), [](const DemoMovement& a, const DemoMovement& b) { return a.atMs > b.atMs; });
     Json funds = Json::array();
