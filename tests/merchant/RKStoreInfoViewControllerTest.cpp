@@ -65,6 +65,21 @@ class RKStoreInfoViewControllerTest : public MerchantScreenTest {
     return *editor;
   }
 
+  // A managed shop's home as the merchant opens it, then its edit button: the editor that comes up
+  // (null when another screen did).
+  RKStoreInfoViewController* editFromStoreHome(const std::string& storeId) {
+    auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", storeId}});
+    auto* store = dynamic_cast<RKStoreViewController*>(home.get());
+    EXPECT_NE(store, nullptr);
+    if (!store) return nullptr;
+    show(home);
+    EXPECT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; }));
+    driver->settle();
+    EXPECT_TRUE(driver->tapTag(RKStoreViewController::kEditButtonTag));
+    driver->settle();
+    return dynamic_cast<RKStoreInfoViewController*>(driver->topScreen());
+  }
+
   // Scrolls the form so that a section's cell shows whole.
   void reveal(int section) {
     editor->tableView()->scrollToRow({section, 0}, ui::TableViewScrollPosition::Bottom, false);
@@ -473,15 +488,7 @@ TEST_F(RKStoreInfoViewControllerTest, PickerKeepsTheLastGoodAddressAndConfirmsTh
 }
 
 TEST_F(RKStoreInfoViewControllerTest, TheStoreHomeEditButtonOpensTheEditorOnItsShop) {
-  auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}});
-  auto* store = dynamic_cast<RKStoreViewController*>(home.get());
-  ASSERT_NE(store, nullptr);
-  show(home);
-  ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; }));
-  driver->settle();
-  ASSERT_TRUE(driver->tapTag(RKStoreViewController::kEditButtonTag));
-  driver->settle();
-  auto* screen = dynamic_cast<RKStoreInfoViewController*>(driver->topScreen());
+  auto* screen = editFromStoreHome("201");
   ASSERT_NE(screen, nullptr) << driver->topScreenName();
   EXPECT_EQ(screen->basicInfoCell()->shopName()->text(), "老街面馆");
   EXPECT_EQ(screen->storeInfo()->id.value_or(""), "201");
@@ -491,15 +498,7 @@ TEST_F(RKStoreInfoViewControllerTest, TheStoreHomeEditButtonOpensTheEditorOnItsS
 // address, and a drag reads the place under the pin where the drag stops.
 TEST_F(RKStoreInfoViewControllerTest, ThePickerOpensOnTheShopAndReadsWhatLiesUnderThePin) {
   useDemoPlaces();
-  auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "203"}});
-  auto* store = dynamic_cast<RKStoreViewController*>(home.get());
-  ASSERT_NE(store, nullptr);
-  show(home);
-  ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; }));
-  driver->settle();
-  ASSERT_TRUE(driver->tapTag(RKStoreViewController::kEditButtonTag));
-  driver->settle();
-  auto* screen = dynamic_cast<RKStoreInfoViewController*>(driver->topScreen());
+  auto* screen = editFromStoreHome("203");
   ASSERT_NE(screen, nullptr) << driver->topScreenName();
   RKAdressCell& cell = *screen->adressCell();
   EXPECT_EQ(cell.detailAdress()->text(), "河南中路5号");

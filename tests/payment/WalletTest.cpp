@@ -81,6 +81,23 @@ class WalletTest : public paymenttest::PaymentScreenTest {
 
   std::vector<std::string> events() { return sdks.analytics->events(); }
 
+  // 钱包 -> 交易记录, as a person opens it; null when another screen came up.
+  RKTradingRecordController* openTradingRecords() {
+    head(showWallet());
+    EXPECT_TRUE(driver->tap(RKTreasueHeadCell::kRecordsTitle));
+    driver->settle();
+    return top<RKTradingRecordController>();
+  }
+  // Waits until every fund page has loaded its first records.
+  bool waitForEveryPage(RKTradingRecordController& trading) {
+    return waitFor([&] {
+      for (const auto& page : trading.pages()) {
+        if (!page->hasLoaded()) return false;
+      }
+      return true;
+    });
+  }
+
   RKGetCashViewController& openWithdrawal(const Json& arguments) {
     auto stack = storeHomeStack();
     auto screen = ui::ScreenFactory::instantiate("RKPayment", "RKGetCashViewController", arguments);
@@ -630,19 +647,10 @@ TEST_F(WalletTest, TheDemoUserWithdrawsAndFindsTheWithdrawalInTheRecords) {
 }
 
 TEST_F(WalletTest, TradingRecordsShowFourFundPagesByMonth) {
-  auto& wallet = showWallet();
-  head(wallet);
-  ASSERT_TRUE(driver->tap(RKTreasueHeadCell::kRecordsTitle));
-  driver->settle();
-  auto* trading = top<RKTradingRecordController>();
+  auto* trading = openTradingRecords();
   ASSERT_NE(trading, nullptr);
   EXPECT_EQ(trading->title(), "交易记录");
-  ASSERT_TRUE(waitFor([&] {
-    for (const auto& page : trading->pages()) {
-      if (!page->hasLoaded()) return false;
-    }
-    return true;
-  }));
+  ASSERT_TRUE(waitForEveryPage(*trading));
   driver->settle();
   EXPECT_EQ(trading->pages()[0]->fundType(), "");
   EXPECT_EQ(trading->pages()[2]->fundType(), "2");
@@ -678,18 +686,9 @@ TEST_F(WalletTest, TradingRecordsShowFourFundPagesByMonth) {
 // The wheel over the 全部 records scrolls them to their end and back, never on to 现金; the
 // sideways wheel turns the page.
 TEST_F(WalletTest, TheWheelScrollsTradingRecordsAndOnlyTheSidewaysWheelTurnsThePage) {
-  auto& wallet = showWallet();
-  head(wallet);
-  ASSERT_TRUE(driver->tap(RKTreasueHeadCell::kRecordsTitle));
-  driver->settle();
-  auto* trading = top<RKTradingRecordController>();
+  auto* trading = openTradingRecords();
   ASSERT_NE(trading, nullptr);
-  ASSERT_TRUE(waitFor([&] {
-    for (const auto& page : trading->pages()) {
-      if (!page->hasLoaded()) return false;
-    }
-    return true;
-  }));
+  ASSERT_TRUE(waitForEveryPage(*trading));
   driver->settle();
   auto& pager = *trading->detailScrollView();
   const double w = pager.bounds().width();
@@ -740,11 +739,7 @@ TEST_F(WalletTest, ATradingRecordsPictureIsOnlyEverAPictureOfTheBundleByItsPlain
   service().route("GET", "/v2/api/payment/user/funds",
                   devservice::Reply::envelope(Json{
                       {"funds", Json::array({Json{{"monthText", "2026年12月"}, {"fundsDatas", records}}})}}));
-  auto& wallet = showWallet();
-  head(wallet);
-  ASSERT_TRUE(driver->tap(RKTreasueHeadCell::kRecordsTitle));
-  driver->settle();
-  auto* trading = top<RKTradingRecordController>();
+  auto* trading = openTradingRecords();
   ASSERT_NE(trading, nullptr);
   auto& all = *trading->pages()[0];
   ASSERT_TRUE(waitFor([&] { return all.hasLoaded(); }));
