@@ -294,11 +294,18 @@ class DemoAnswersScreenTest : public testsupport::ScreenTest {
     ASSERT_TRUE(driver->tap(text)) << text;
     ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == name; })) << text << " -> " << driver->topScreenName();
   }
+  // Clicks the field, clears it with Backspace and types `text` on the keyboard.
   void fill(const std::string& placeholder, const std::string& text) {
     auto field = driver->textField(placeholder);
     ASSERT_TRUE(field) << placeholder;
-    field->setText("");
-    ASSERT_TRUE(driver->type(*field, text));
+    ASSERT_TRUE(driver->click(field)) << placeholder;
+    ASSERT_TRUE(field->isFirstResponder()) << placeholder;
+    for (const char byte : field->text()) {
+      // One Backspace a character: every byte that does not continue a UTF-8 sequence.
+      if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) driver->pressKey(testsupport::ScreenDriver::Key::Backspace);
+    }
+    driver->pressKeys(text);
+    ASSERT_EQ(field->text(), text) << placeholder;
   }
 };
 
@@ -320,6 +327,9 @@ TEST_F(DemoAnswersScreenTest, TheShopWithdrawalOffersWhatTheStoreHomeShows) {
   EXPECT_EQ(driver->toast(), "提现金额不能大于可用余额");
   EXPECT_TRUE(driver->hasText("120.00元")) << driver->describe();
   EXPECT_EQ(service().requestCount("PUT", "/v2/api/shops/withdrawal"), 0u);
+  // The toast goes before the amount is typed again.
+  clock().advance(2.5);
+  driver->settle();
   fill("请输入提现金额(元)", "100");
   driver->tapBackground();
   ASSERT_TRUE(driver->tap("确认提现"));
