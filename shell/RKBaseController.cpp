@@ -186,15 +186,10 @@ void RKBaseController::showAlertMessage(const std::optional<std::string>& messag
     }
   }
   if (!message || message->empty()) return;
-  auto toast = std::make_shared<ui::ProgressHUD>(*view());
-  view()->addSubview(toast);
+  // Only says something: what the person clicks, scrolls or types meanwhile goes to the screen.
+  auto toast = ui::ProgressHUD::showToast(*view(), "", *message, kToastSeconds);
   toast->setYOffset(kToastOffset);
-  toast->setMode(ui::ProgressHUDMode::Text);
-  toast->setDetailsLabelText(*message);
   toast->setDetailsLabelFont(ui::Font::boldSystemFontOfSize(kToastFontSize));
-  toast->setRemoveFromSuperViewOnHide(true);
-  toast->show(true);
-  toast->hide(true, kToastSeconds);
 }
 
 void RKBaseController::showProgressHUD() {

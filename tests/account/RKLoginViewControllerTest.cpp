@@ -91,6 +91,21 @@ TEST_F(RKLoginViewControllerTest, PhoneRuleFailsWithAToastAndNoRequest) {
   EXPECT_TRUE(service().requests("POST", "/api/user/authentication").empty());
 }
 
+TEST_F(RKLoginViewControllerTest, WhileTheToastShowsTheNumberIsClearedRetypedAndSent) {
+  auto& login = showLogin();
+  typeCredentials(login, "1380013800a", "demo1234");
+  ASSERT_TRUE(driver->click(login.loginBtn()));
+  ASSERT_EQ(driver->toast(), RKLoginViewController::kPhoneRuleMessage);
+  ASSERT_TRUE(driver->clickClearButton(login.phoneNum()));
+  EXPECT_EQ(login.phoneNum()->text(), "");
+  ASSERT_TRUE(driver->clickAndRetype(login.phoneNum(), "13800138000"));
+  EXPECT_EQ(login.phoneNum()->text(), "13800138000");
+  EXPECT_EQ(driver->toast(), RKLoginViewController::kPhoneRuleMessage);  // all within its two seconds
+  ASSERT_TRUE(driver->click(login.loginBtn()));
+  ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+  EXPECT_EQ(service().requests("POST", "/api/user/authentication").size(), 1u);
+}
+
 TEST_F(RKLoginViewControllerTest, PhoneRuleAcceptsItsSecondDigitsAndTheComma) {
   for (const char* phone : {"10000000000", "13000000000", "14000000000", "15000000000", "17000000000",
                             "18000000000", "1,000000000"}) {

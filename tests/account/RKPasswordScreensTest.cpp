@@ -337,6 +337,23 @@ TEST_F(PasswordScreensTest, ChangeFailureToastsAndKeepsTheFields) {
   EXPECT_EQ(driver->topScreen(), &screen);
 }
 
+TEST_F(PasswordScreensTest, ARefusedOldPasswordIsRetypedWhileTheToastShows) {
+  auto& screen = showChange();
+  ASSERT_TRUE(driver->clickAndRetype(screen.oldPwdField(), "wrong1"));
+  ASSERT_TRUE(driver->clickAndRetype(screen.pwd0TextField(), "abc123"));
+  ASSERT_TRUE(driver->clickAndRetype(screen.pwd1TextField(), "abc123"));
+  ASSERT_TRUE(driver->click(screen.doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
+  ASSERT_EQ(driver->toast(), "原密码错误");
+  ASSERT_TRUE(driver->clickAndRetype(screen.oldPwdField(), "demo1234"));
+  EXPECT_EQ(screen.oldPwdField()->text(), "demo1234");
+  EXPECT_EQ(driver->toast(), "原密码错误");  // all within its two seconds
+  ASSERT_TRUE(driver->click(screen.doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast() != std::optional<std::string>("原密码错误"); }));
+  EXPECT_EQ(driver->toast(), DLNEditPwdViewController::kSuccessMessage);
+  EXPECT_EQ(service().requestCount("PUT", "/api/user/password"), 2u);
+}
+
 TEST_F(PasswordScreensTest, ChangeButtonSeesTheTextsBeforeEachEdit) {
   auto& screen = showChange();
   EXPECT_FALSE(screen.doneBtn()->isEnabled());

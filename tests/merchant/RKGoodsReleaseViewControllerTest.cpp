@@ -125,6 +125,23 @@ TEST_F(RKGoodsReleaseViewControllerTest, APictureOnlyInTheLastSlotIsEnoughAndADe
   EXPECT_EQ(release.imageArr()[0], release.pickImageViewArr()[3]->image());
 }
 
+TEST_F(RKGoodsReleaseViewControllerTest, WhileTheIncompleteEntryIsToldTheTitleIsClickedAndTyped) {
+  auto& release = open();
+  pick(release, 0, 0);
+  fill(release);
+  release.goodTitleField()->setText("");
+  clearToasts();
+  ASSERT_TRUE(driver->click(release.previewBtn()));
+  ASSERT_EQ(driver->toast(), std::optional<std::string>("内容未填写完整"));
+  ASSERT_TRUE(driver->clickAndRetype(release.goodTitleField(), "手工月饼"));
+  EXPECT_EQ(release.goodTitleField()->text(), "手工月饼");
+  EXPECT_EQ(driver->toast(), std::optional<std::string>("内容未填写完整"));  // all within its two seconds
+  ASSERT_TRUE(driver->click(release.previewBtn()));
+  driver->settle();
+  ASSERT_NE(preview(), nullptr) << driver->topScreenName();
+  EXPECT_TRUE(driver->hasText("手工月饼")) << driver->describe();
+}
+
 TEST_F(RKGoodsReleaseViewControllerTest, LimitWarningsShowOnLeavingAFieldAndBlockNothing) {
   auto& release = open();
   struct Case {

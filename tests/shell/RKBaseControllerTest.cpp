@@ -5,6 +5,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "shell/RKBaseController.h"
@@ -306,6 +307,61 @@ TEST_F(RKBaseControllerTest, IndicatorCanBeShownAgainAfterAToast) {
   EXPECT_EQ(own->superview(), root->view().get());
   own->show(true);
   EXPECT_TRUE(driver->isProgressShowing());
+}
+
+// A field in a list that scrolls, lying under the middle of the screen where indicators show.
+class RKTestListFormController : public RKBaseController {
+ public:
+  void viewDidLoad() override {
+    RKBaseController::viewDidLoad();
+    list = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 375, 603));
+    list->setContentSize({375, 2000});
+    field = std::make_shared<ui::TextField>(ui::Rect(20, 100, 335, 300));
+    list->addSubview(field);
+    view()->addSubview(list);
+  }
+  std::shared_ptr<ui::ScrollView> list;
+  std::shared_ptr<ui::TextField> field;
+};
+
+TEST_F(RKBaseControllerTest, AToastLetsClicksWheelAndKeysThroughButTheProgressIndicatorHoldsThem) {
+  struct Case {
+    const char* name;
+    bool toast;  // else the progress indicator
+    bool passes;
+  };
+  for (const Case& c : {Case{"toast", true, true}, Case{"progress indicator", false, false}}) {
+    SCOPED_TRACE(c.name);
+    auto form = std::make_shared<RKTestListFormController>();
+    push(*nav, form);
+    if (c.toast) {
+      form->showAlertMessage("网络连接失败");
+    } else {
+      form->showProgressHUD();
+    }
+    auto cover = ui::ProgressHUD::HUDsForView(*form->view()).back();
+    // A person clicks, turns the wheel and types right over the indicator's box.
+    const ui::Point middle = cover->boxFrame().center();
+    const ui::Rect fieldInWindow = form->field->convertRect(form->field->bounds(), nullptr);
+    ASSERT_TRUE(fieldInWindow.contains(cover->convertPoint(middle, nullptr)));
+    ASSERT_TRUE(driver->click(cover, middle));
+    EXPECT_EQ(form->field->isFirstResponder(), c.passes);
+    driver->pressKeys("abc");
+    EXPECT_EQ(form->field->text(), c.passes ? "abc" : "");
+    ASSERT_TRUE(driver->wheelNotches(cover, 1, middle));
+    EXPECT_EQ(form->list->contentOffset().y > 0, c.passes);
+    // The indicator itself stays as it was: the toast for its two seconds, the spinner until hidden.
+    if (c.toast) {
+      EXPECT_EQ(driver->toast(), "网络连接失败");
+      clock().advance(RKBaseController::kToastSeconds + 0.5);
+      EXPECT_EQ(driver->toast(), std::nullopt);
+    } else {
+      EXPECT_TRUE(driver->isProgressShowing());
+      form->hideProgressHUD();
+    }
+    nav->popViewController(false);
+    driver->settle();
+  }
 }
 
 TEST_F(RKBaseControllerTest, TextChangesAreHeardWhileTheScreenIsShownAndNotAfterItGoes) {

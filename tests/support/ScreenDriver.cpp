@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QString>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -272,6 +273,18 @@ bool ScreenDriver::click(const std::shared_ptr<ui::View>& view, std::optional<ui
   return point && clickAtWhileDrawing(*point);
 }
 
+bool ScreenDriver::clickClearButton(const std::shared_ptr<ui::TextField>& field) {
+  if (!pointerTarget(field)) return false;
+  // The field's editor draws the button as a child of its own, at its trailing end.
+  QWidget* top = ui::qt::widget(window_);
+  for (QToolButton* button : ui::qt::widget(*field)->findChildren<QToolButton*>()) {
+    if (!button->isVisibleTo(top)) continue;
+    const QPoint at = button->mapTo(top, button->rect().center());
+    return clickAtWhileDrawing({static_cast<double>(at.x()), static_cast<double>(at.y())});
+  }
+  return false;
+}
+
 bool ScreenDriver::clickAt(ui::Point inWindow) {
   // The pointer meets the screen as the clock has left it: fades that ended are gone from it.
   ui::View::finishDrawnAnimations();
@@ -305,6 +318,17 @@ void ScreenDriver::pressKeys(const std::string& text) {
     const int key = c.unicode() < 0x80 ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
     sendKeyToWindow(window_, key, QString(c));
   }
+}
+
+bool ScreenDriver::clickAndRetype(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
+  if (!click(field) || !field->isFirstResponder()) return false;
+  sendKeyToWindow(window_, Qt::Key_End, QString());  // the click left the cursor where it landed
+  for (const char byte : field->text()) {
+    // One Backspace a character: every byte that does not continue a UTF-8 sequence.
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) pressKey(Key::Backspace);
+  }
+  pressKeys(text);
+  return true;
 }
 
 void ScreenDriver::pressKey(Key key) {

@@ -114,6 +114,8 @@ class ScreenDriver {
   // A click (press and release in place) at the centre of a shown view, or at `at` in the
   // view's coordinates.
   bool click(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at = std::nullopt);
+  // A click on the clear button a text field shows while it holds text; false when none shows.
+  bool clickClearButton(const std::shared_ptr<ui::TextField>& field);
   // A click at a point of the window, on whatever lies there.
   bool clickAt(ui::Point inWindow);
   // The same, while fades and slides are still being drawn (a person clicking mid-animation).
@@ -127,6 +129,9 @@ class ScreenDriver {
   // Real key presses sent to the window, reaching whatever has the keyboard focus there: each
   // character of `text` as its key.
   void pressKeys(const std::string& text);
+  // Clicks the field, deletes what it holds with Backspace and types `text` on the keys; false when
+  // the click did not start editing the field.
+  bool clickAndRetype(const std::shared_ptr<ui::TextField>& field, const std::string& text);
   // AltLeft (the desktop's back) comes as the windowing system delivers a key, so that the
   // window's shortcuts see it.
   enum class Key { Return, Backspace, Tab, Escape, AltLeft };
