@@ -76,6 +76,7 @@ void DLNEditPwdViewController::showAlert(const std::string& title) {
 
 void DLNEditPwdViewController::clickDone() {
   tapGestureRecognizer();
+  if (sending_) return;
   std::string oldPwd = RKAccountRules::trimmed(oldPwdField_->text());
   std::string newPwd = RKAccountRules::trimmed(pwd0TextField_->text());
   std::string again = RKAccountRules::trimmed(pwd1TextField_->text());
@@ -84,6 +85,7 @@ void DLNEditPwdViewController::clickDone() {
   if (again.empty()) return showAlert(kAgainEmptyMessage);
   if (newPwd != again) return showAlert(kMismatchMessage);
   // The password sent is the one checked: spaces around it were never part of it.
+  sending_ = true;
   std::weak_ptr<DLNEditPwdViewController> weak = selfAs<DLNEditPwdViewController>();
   UJDataHelper::shareInstance().editePwdWithPassword(
       newPwd, oldPwd,
@@ -95,7 +97,10 @@ void DLNEditPwdViewController::clickDone() {
         foundation::after(kGotoLoginDelay, [self] { self->gotoLogin(); });
       },
       [weak](const std::optional<std::string>& message) {
-        if (auto self = weak.lock()) self->showAlertMessage(message);
+        auto self = weak.lock();
+        if (!self) return;
+        self->sending_ = false;
+        self->showAlertMessage(message);
       });
 }
 

@@ -44,4 +44,6 @@ class DLNEditPwdViewController : public RKBaseController, public ui::TextFieldDe
 
   std::shared_ptr<ui::TextField> oldPwdField_, pwd0TextField_, pwd1TextField_;
   std::shared_ptr<ui::Button> doneBtn_;
+  // A change is on its way or made: the button sends no second one.
+  bool sending_ = false;
 };

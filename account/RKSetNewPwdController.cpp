@@ -88,6 +88,7 @@ void RKSetNewPwdController::clickDoneBtn() {
   // The button's state follows the last ended edit only: a pair typed since then is checked here,
   // so a mismatched or invalid password is never sent.
   view()->endEditing(true);
+  if (reset_) return;
   if (!RKAccountRules::isValidPassword(pwd_->text())) {
     checkPasswords(kPwdTag);
     pwdTip_->setHidden(false);
@@ -102,6 +103,7 @@ void RKSetNewPwdController::clickDoneBtn() {
       [weak](const std::optional<std::string>& message) {
         auto self = weak.lock();
         if (!self) return;
+        self->reset_ = true;
         self->p_progressHUD_->hide(true);
         self->showAlertMessage(message);
         // The password is reset whatever the user does meanwhile: the login check runs anyway.

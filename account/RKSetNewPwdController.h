@@ -60,4 +60,6 @@ class RKSetNewPwdController : public RKBaseController, public ui::TextFieldDeleg
   std::shared_ptr<ui::Label> pwdTip_;
   std::shared_ptr<ui::Button> doneBtn_;
   std::shared_ptr<ui::ProgressHUD> p_progressHUD_;
+  // The password is reset and the login check is on its way: nothing more is sent.
+  bool reset_ = false;
 };

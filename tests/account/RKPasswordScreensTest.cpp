@@ -79,6 +79,15 @@ class PasswordScreensTest : public AccountScreenTest {
     driver->paste(*screen.pwd0TextField(), pwd0);
     driver->paste(*screen.pwd1TextField(), pwd1);
   }
+
+  // The demo user logs in on the login screen on top; true once the tab bar shows.
+  bool logInWith(const std::string& password) {
+    RKLoginViewController* login = loginOnTop();
+    if (!login) return false;
+    driver->paste(*login->phoneNum(), "13800138000");
+    driver->paste(*login->password(), password);
+    return driver->tap(login->loginBtn()) && waitFor([&] { return rootIsTabBar(); });
+  }
 };
 
 // ---- recovery ----
@@ -373,6 +382,47 @@ TEST_F(PasswordScreensTest, ChangeScreenRefusesTheBackSwipeButGoesBackByButton) 
   ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
   driver->settle();
   EXPECT_EQ(driver->navigationStack().size(), 1u);
+}
+
+// ---- both roads ----
+
+TEST_F(PasswordScreensTest, AClickOnTheButtonAgainWhileTheSuccessShowsSendsNothingMore) {
+  struct Case {
+    const char* name;
+    bool change;  // else a new password after recovery
+    const char* path;
+    double delay;
+  };
+  const Case cases[] = {
+      {"change", true, "/api/user/password", DLNEditPwdViewController::kGotoLoginDelay},
+      {"new password", false, "/api/user/forgetpw", RKSetNewPwdController::kGotoLoginDelay},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<ui::Button> done;
+    if (c.change) {
+      auto& screen = showChange();
+      ASSERT_TRUE(driver->clickAndRetype(screen.oldPwdField(), "demo1234"));
+      ASSERT_TRUE(driver->clickAndRetype(screen.pwd0TextField(), "abc123"));
+      ASSERT_TRUE(driver->clickAndRetype(screen.pwd1TextField(), "abc123"));
+      done = screen.doneBtn();
+    } else {
+      auto& screen = showNewPassword();
+      typeAndEnd(*screen.pwd(), "abc123");
+      typeAndEnd(*screen.reInputPwd(), "abc123");
+      done = screen.doneBtn();
+    }
+    ASSERT_TRUE(driver->click(done));
+    ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
+    ASSERT_TRUE(driver->click(done));
+    clock().advance(c.delay);
+    driver->settle();
+    ASSERT_NE(loginOnTop(), nullptr) << driver->topScreenName();
+    EXPECT_EQ(driver->navigationStack().size(), 1u);
+    // Logging in with the new password goes out after anything the second click could have sent.
+    ASSERT_TRUE(logInWith("abc123")) << driver->describe();
+    EXPECT_EQ(service().requestCount("PUT", c.path), 1u);
+  }
 }
 
 TEST_F(PasswordScreensTest, Screenshots) {
