@@ -427,6 +427,8 @@ void DLNMyInfoViewController::saveFailed(const std::optional<std::string>& messa
 }
 
 void DLNMyInfoViewController::saved(std::shared_ptr<RKUserInfoModel> record) {
+  // On its way out, the form opens nothing more that the close would then take away instead.
+  view()->setUserInteractionEnabled(false);
   hideProgressHUD();
   showAlertMessage(std::string(kSucceededMessage));
   // A reply without a readable user still saved: the edited record stands for it.

@@ -360,6 +360,8 @@ void RKStoreInfoViewController::uploadStoreInfoEditData() {
         auto self = weak.lock();
         if (!self || batch != self->batch_ || self->closing_) return;
         self->closing_ = true;
+        // On its way out, the form opens nothing more that the close would then take away instead.
+        self->view()->setUserInteractionEnabled(false);
         self->hideProgressHUD();
         self->showAlertMessage(std::string(kSavedMessage));
         auto& defaults = foundation::UserDefaults::standardUserDefaults();

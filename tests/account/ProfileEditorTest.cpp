@@ -356,6 +356,26 @@ TEST_F(ProfileEditorTest, ADoubleTapOnDoneSavesOnce) {
   EXPECT_EQ(service().requestCount("PUT", kPersonPath), 1u);
 }
 
+TEST_F(ProfileEditorTest, WhileTheSavedEditorClosesClicksSendNothingMoreAndOpenNothing) {
+  openEditor();
+  std::vector<std::string> below = driver->navigationStack();
+  below.pop_back();
+  ASSERT_TRUE(driver->click(driver->button(DLNMyInfoViewController::kDoneTitle)));
+  ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
+  // The editor is on its way out: "完成" again sends nothing, the name row opens nothing.
+  ASSERT_TRUE(driver->click(driver->button(DLNMyInfoViewController::kDoneTitle)));
+  ASSERT_TRUE(driver->click(driver->findByText("王小明")));
+  driver->settle();
+  EXPECT_EQ(top<DLNMyInfoViewController>(), editor.get());
+  const size_t reloads = service().requestCount("*", "/v2/api/user/myself");
+  clock().advance(DLNMyInfoViewController::kCloseDelay);
+  driver->settle();
+  EXPECT_EQ(driver->navigationStack(), below);
+  // The "mine" screen reloads the user after anything the clicks could have sent.
+  ASSERT_TRUE(waitForRequests("*", "/v2/api/user/myself", reloads + 1));
+  EXPECT_EQ(service().requestCount("PUT", kPersonPath), 1u);
+}
+
 TEST_F(ProfileEditorTest, LeavingAsksOnlyWhenSomethingChanged) {
   openEditor();
   // A sex chosen and chosen back is no change.

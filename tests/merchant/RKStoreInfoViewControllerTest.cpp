@@ -231,6 +231,37 @@ TEST_F(RKStoreInfoViewControllerTest, EditsReachTheFormAndSuccessClosesAfterTwoS
   EXPECT_EQ(demoShop("201").value("name", ""), "新街面馆");
 }
 
+TEST_F(RKStoreInfoViewControllerTest, WhileTheSavedEditorClosesClicksSendNothingMoreAndItClosesOnce) {
+  for (const bool back : {false, true}) {
+    SCOPED_TRACE(back ? "the back button" : "完成 again and the industry row");
+    auto* screen = editFromStoreHome("201");
+    ASSERT_NE(screen, nullptr) << driver->topScreenName();
+    std::vector<std::string> below = driver->navigationStack();
+    below.pop_back();
+    const size_t sent = updates().size();
+    ASSERT_TRUE(driver->click(driver->button(RKStoreInfoViewController::kDoneTitle)));
+    ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
+    const size_t reloads = service().requestCount("GET", "/api/shop/detail/201");
+    if (back) {
+      ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+      driver->settle();
+      EXPECT_EQ(driver->navigationStack(), below);
+    } else {
+      // The editor is on its way out: nothing is sent again and nothing opens.
+      ASSERT_TRUE(driver->click(driver->button(RKStoreInfoViewController::kDoneTitle)));
+      ASSERT_TRUE(driver->click(screen->basicInfoCell()->industryBgBtn()));
+      driver->settle();
+      EXPECT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(screen));
+    }
+    clock().advance(RKStoreInfoViewController::kCloseDelay);
+    driver->settle();
+    EXPECT_EQ(driver->navigationStack(), below);
+    // The store home reloads its shop after anything the clicks could have sent.
+    ASSERT_TRUE(waitForRequests("GET", "/api/shop/detail/201", reloads + 1));
+    EXPECT_EQ(updates().size(), sent + 1);
+  }
+}
+
 TEST_F(RKStoreInfoViewControllerTest, OnlyRepickedPicturesAreUploadedAndTheirKeysSent) {
   open(demoShop("201"));
   ASSERT_TRUE(waitFor([&] {
