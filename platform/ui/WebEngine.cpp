@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 
 #include <unistd.h>
@@ -48,7 +49,35 @@ void offerUnmadeShareContext() {
   qAddPostRoutine(dropUnmadeShareContext);
 }
 
+// The engine reports on its start: a dump of its context (an informational category of its own)
+// and a warning that it found no graphics backend, which the pages do without. Neither is for a
+// person who started the app from a terminal. A QT_LOGGING_RULES that turns the category on shows
+// both again: rules from the environment come before those set here.
+constexpr const char* kStartReportCategory = "qt.webenginecontext";
+QtMessageHandler handlerBeforeEngine = nullptr;
+
+const QLoggingCategory& startReport() {
+  static const QLoggingCategory category(kStartReportCategory);
+  return category;
+}
+
+void leaveOutBackendWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // Said on the engine's own thread.
+  if (type == QtWarningMsg && message.trimmed() == QLatin1String("No suitable graphics backend found") &&
+      !startReport().isInfoEnabled()) {
+    return;
+  }
+  handlerBeforeEngine(type, context, message);
+}
+
+void quietStartReport() {
+  QLoggingCategory::setFilterRules(QString::fromLatin1(kStartReportCategory) + QStringLiteral(".info=false"));
+  startReport();
+  handlerBeforeEngine = qInstallMessageHandler(leaveOutBackendWarning);
+}
+
 Engine* load() {
+  quietStartReport();
   allowRunningAsRoot();
   // The pages draw in software; the engine's own compositing keeps off the graphics card too.
   addEngineFlag("--disable-gpu");

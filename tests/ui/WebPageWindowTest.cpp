@@ -90,6 +90,30 @@ TEST_F(WebPageWindowTest, TheFirstPageKeepsTheWindowAndDrawsIntoIt) {
   EXPECT_EQ(nativeWindows(), before) << "the window was made anew for the page";
 }
 
+// The engine's report on its start (its context, and its word on the graphics backend, which the
+// pages do without) stays out of the terminal; a user's QT_LOGGING_RULES still shows it.
+TEST_F(WebPageWindowTest, TheFirstPageLeavesTheEnginesStartReportOutUnlessTheUserAsks) {
+  if (std::getenv(kChildMarker)) {
+    PageInWindow shown;
+    ASSERT_TRUE(shown.showPage());
+    return;
+  }
+  struct Case {
+    const char* rules;
+    bool reported;
+  } cases[] = {{"", false}, {"qt.webenginecontext.info=true", true}, {"qt.*=true", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rules);
+    const auto child = testsupport::runTestInChild(
+        "WebPageWindowTest.TheFirstPageLeavesTheEnginesStartReportOutUnlessTheUserAsks",
+        {{kChildMarker, "1"}, {"QT_LOGGING_RULES", c.rules}});
+    EXPECT_TRUE(child.passed()) << child.output;
+    for (const char* line : {"qt.webenginecontext:", "GL Type:", "No suitable graphics backend found"}) {
+      EXPECT_EQ(child.output.find(line) != std::string::npos, c.reported) << line << "\n" << child.output;
+    }
+  }
+}
+
 // The child of the two tests below: a page in use, its input focused, until the event loop ends
 // (by `end`), then the app's own order: the window goes after the loop, the application object last.
 void usePageUntilTheLoopEnds(const std::function<void(PageInWindow&)>& end) {
