@@ -1,4 +1,5 @@
 #include "platform/foundation/Configuration.h"
+#include "platform/net/BoundedReply.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "tests/support/ServiceTest.h"
 
@@ -758,6 +759,76 @@ TEST_F(HTTPRequestManagerTest, AnEndlessReplyToEveryMethodEndsAtTheRealLimitAndC
     const std::int64_t residentAtClose = residentBytesNow();
     testsupport::waitUntil([] { return false; }, 0.2);
     const std::int64_t residentAfter = residentBytesNow();
+    EXPECT_LT(residentAfter - residentAtClose, 4 * 1024 * 1024)
+        << mib(residentAtClose) << " resident when the connection closed, " << mib(residentAfter) << " later";
+  }
+}
+
+// The app's thread may be preempted just after it has handed a request to Qt: the request must
+// already be bounded then, whatever its method, and a request that fails (too large, timed out,
+// cancelled) must stop reading and close its connection, with memory flat.
+TEST_F(HTTPRequestManagerTest, ARequestHandedToQtJustBeforeTheAppPausesReadsNoFurtherAndEndsCleanly) {
+  const std::int64_t limit = net::HTTPRequestManager::kDefaultMaxReplyBytes;
+  ASSERT_EQ(manager().maxReplyBytes(), limit);
+  EndlessChunkServer server;
+  enum class Ending { tooLarge, timeout, cancelled };
+  struct Case {
+    const char* name;
+    const char* method;
+    BodyKind body;
+    Ending ending;
+  } cases[] = {
+      {"GET too large", "GET", BodyKind::standard, Ending::tooLarge},
+      {"DELETE too large", "DELETE", BodyKind::standard, Ending::tooLarge},
+      {"POST JSON too large", "POST", BodyKind::json, Ending::tooLarge},
+      {"GET timed out", "GET", BodyKind::standard, Ending::timeout},
+      {"GET cancelled", "GET", BodyKind::standard, Ending::cancelled},
+  };
+  const auto mib = [](std::int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; };
+  // Bounded, Qt holds a quarter of a megabyte ahead of the app, the kernels the rest.
+  const auto farAhead = static_cast<size_t>(limit + socketBufferLimitBytes());
+  size_t closed = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HTTPRequest r;
+    r.method = c.method;
+    r.url = server.url("/v2/api/endless");
+    r.parameters = Json{{"shopId", 7}};
+    r.body = c.body;
+    r.timeoutSeconds = 30;
+    const std::int64_t residentBefore = residentBytesNow();
+    // The pause a preempted thread makes, right after Qt has the request.
+    net::BoundedReply::pauseForTests = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+    net::RequestId id = 0;
+    auto outcome = start(r, &id);
+    net::BoundedReply::pauseForTests = nullptr;
+    // The app's thread stays busy a while longer and takes nothing.
+    EXPECT_FALSE(server.waitForBodyBytes(farAhead, 0.4))
+        << mib(server.bodyBytesSent()) << " read while the app's thread was paused";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.bodyBytesSent() > 0; }, 5)) << "the reply never began";
+    switch (c.ending) {
+      case Ending::tooLarge: break;  // the virtual clock stands still: only the size limit ends it
+      case Ending::timeout: clock().advance(30); break;
+      case Ending::cancelled: manager().cancel(id); break;
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 20))
+        << "no outcome after " << mib(server.bodyBytesSent()) << " sent";
+    const HTTPErrorKind expected = c.ending == Ending::tooLarge  ? HTTPErrorKind::tooLarge
+                                   : c.ending == Ending::timeout ? HTTPErrorKind::timeout
+                                                                 : HTTPErrorKind::cancelled;
+    EXPECT_EQ(outcome->error.kind, expected) << outcome->error.description;
+    EXPECT_EQ(manager().pendingCount(), 0u);
+    // The transfer really ends: the server sees its connection closed.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.closedByClient() > closed; }, 5))
+        << "the connection stays open; " << mib(server.bodyBytesSent()) << " sent";
+    closed = server.closedByClient();
+    const auto sent = static_cast<std::int64_t>(server.bodyBytesSent());
+    EXPECT_LE(sent, 2 * limit + socketBufferLimitBytes()) << mib(sent) << " sent";
+    const std::int64_t residentAtClose = residentBytesNow();
+    testsupport::waitUntil([] { return false; }, 0.2);
+    const std::int64_t residentAfter = residentBytesNow();
+    EXPECT_LT(residentAtClose - residentBefore, 2 * limit)
+        << mib(residentBefore) << " resident before the request, " << mib(residentAtClose) << " when it closed";
     EXPECT_LT(residentAfter - residentAtClose, 4 * 1024 * 1024)
         << mib(residentAtClose) << " resident when the connection closed, " << mib(residentAfter) << " later";
   }
