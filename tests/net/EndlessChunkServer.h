@@ -63,6 +63,8 @@ class EndlessChunkServer {
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   // Connections that the client has closed while the stream went on.
   size_t closedByClient() const { return closedByClient_; }
+  // Connections accepted so far.
+  size_t connections() const { return connections_; }
   // Requests sent on to "/endless".
   size_t redirects() const { return redirects_; }
   // Bytes of body sent on the current (or, once closed, the last) connection.
@@ -90,6 +92,7 @@ class EndlessChunkServer {
         connection_ = fd;
       }
       bodyBytesSent_ = 0;
+      ++connections_;
       std::string target;
       if (readRequest(fd, target)) {
         if (target.rfind("/moved", 0) == 0) {
@@ -160,6 +163,7 @@ class EndlessChunkServer {
   int connection_ = -1;
   std::atomic<size_t> closedByClient_{0};
   std::atomic<size_t> redirects_{0};
+  std::atomic<size_t> connections_{0};
   std::atomic<size_t> bodyBytesSent_{0};
 };
 

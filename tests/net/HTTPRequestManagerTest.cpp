@@ -639,6 +639,7 @@ TEST_F(HTTPRequestManagerTest, ARequestHandedToQtJustBeforeTheAppPausesReadsNoFu
     r.parameters = Json{{"shopId", 7}};
     r.body = c.body;
     r.timeoutSeconds = 30;
+    const size_t connectionsBefore = server.connections();
     const std::int64_t residentBefore = residentBytesNow();
     // The pause a preempted thread makes, right after Qt has the request.
     net::BoundedReply::pauseForTests = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
@@ -648,7 +649,9 @@ TEST_F(HTTPRequestManagerTest, ARequestHandedToQtJustBeforeTheAppPausesReadsNoFu
     // The app's thread stays busy a while longer and takes nothing.
     EXPECT_FALSE(server.waitForBodyBytes(farAhead, 0.4))
         << mib(server.bodyBytesSent()) << " read while the app's thread was paused";
-    ASSERT_TRUE(testsupport::waitUntil([&] { return server.bodyBytesSent() > 0; }, 5)) << "the reply never began";
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return server.connections() > connectionsBefore && server.bodyBytesSent() > 0; }, 5))
+        << "the reply never began";
     switch (c.ending) {
       case Ending::tooLarge: break;  // the virtual clock stands still: only the size limit ends it
       case Ending::timeout: clock().advance(30); break;

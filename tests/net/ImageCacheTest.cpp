@@ -129,8 +129,13 @@ TEST_F(ImageCacheTest, AnEndlessPictureIsBoundedFromItsFirstByteAndGivenUpAtTheL
   const auto mib = [](std::int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; };
   const auto farAhead = static_cast<size_t>(limit + nettests::socketBufferLimitBytes());
   size_t closed = 0;
-  for (std::string path : {"/endless.png", "/moved.png"}) {
+  struct Case {
+    std::string path;
+    size_t connections;  // that the picture takes
+  } cases[] = {{"/endless.png", 1}, {"/moved.png", 2}};
+  for (const auto& [path, connections] : cases) {
     SCOPED_TRACE(path);
+    const size_t connectionsBefore = server.connections();
     const std::int64_t residentBefore = nettests::residentBytesNow();
     Result result;
     // The pause a preempted thread makes, right after Qt has the download.
@@ -138,7 +143,9 @@ TEST_F(ImageCacheTest, AnEndlessPictureIsBoundedFromItsFirstByteAndGivenUpAtTheL
     cache.loadImage(server.url(path), result.completion());
     net::BoundedReply::pauseForTests = nullptr;
     // Once the picture comes, the app's thread is busy a while and takes nothing.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return server.bodyBytesSent() > 0; }, 5)) << "the picture never began";
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return server.connections() == connectionsBefore + connections && server.bodyBytesSent() > 0; }, 5))
+        << "the picture never began";
     EXPECT_FALSE(server.waitForBodyBytes(farAhead, 0.4))
         << mib(server.bodyBytesSent()) << " read while the app's thread was busy";
     // The clock stands still: only the size limit ends the download.
