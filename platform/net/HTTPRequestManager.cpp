@@ -3,6 +3,7 @@
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/PendingWork.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/net/BoundedReply.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -134,26 +135,6 @@ std::atomic<RequestId> lastRequestId{0};
 // How much of a reply Qt holds before it waits for the body to be taken over.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-// Takes a reply's body over as Qt hands it across threads. While more data is on its way, Qt
-// holds back readyRead and downloadProgress, so a stream that comes faster than the main thread
-// handles it would pile up without a signal until it ends; each piece arrives as a queued call
-// on the reply, and the body is taken before every one of them instead.
-class ReplyBodyReader : public QObject {
- public:
-  ReplyBodyReader(QNetworkReply* reply, std::function<void()> take) : QObject(reply), take_(std::move(take)) {
-    reply->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MetaCall && static_cast<QNetworkReply*>(watched)->bytesAvailable() > 0) take_();
-    return false;
-  }
-
- private:
-  std::function<void()> take_;
-};
-
 struct Outcome {
   bool success = false;
   HTTPResponse response;
@@ -230,30 +211,24 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
       return id;
     }
 
-    QNetworkReply* reply = nullptr;
     QByteArray verb = QByteArray::fromStdString(method);
-    // Qt starts a request that carries data (even none) only on a later turn of the event loop.
-    bool startsLater = true;
-    if (method == "GET" && !hasBody) {
-      reply = network_->get(built);
-      startsLater = false;
-    } else if (method == "DELETE" && !hasBody) {
-      reply = network_->deleteResource(built);
-      startsLater = false;
-    } else if (method == "POST") {
-      reply = network_->post(built, data);
-    } else if (method == "PUT") {
-      reply = network_->put(built, data);
-    } else {
-      reply = network_->sendCustomRequest(built, verb, data);
-    }
-    // An endless or huge reply would otherwise fill memory until the time-out: Qt's HTTP thread
-    // reads a fast endless stream without pause, even past an abort, unless the reply's read
-    // buffer is bounded. Qt hands the bound on only to a request that has started, and a bound
-    // set before is lost, as it was for every POST and PUT: such a request is started here,
-    // before it is bounded (nothing else can be queued for it yet).
-    if (startsLater) QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
-    reply->setReadBufferSize(kReadBufferBytes);
+    // An endless or huge reply would otherwise fill memory until the time-out: unless its read is
+    // bounded, Qt's HTTP thread reads a fast endless stream without pause, even past an abort.
+    QNetworkReply* reply = BoundedReply::start(
+        *network_,
+        [&]() -> QNetworkReply* {
+          if (method == "GET" && !hasBody) return network_->get(built);
+          if (method == "DELETE" && !hasBody) return network_->deleteResource(built);
+          QNetworkReply* started = method == "POST" ? network_->post(built, data)
+                                   : method == "PUT" ? network_->put(built, data)
+                                                     : network_->sendCustomRequest(built, verb, data);
+          // Qt hands a request that carries data (even none) to its HTTP thread only on a later
+          // turn of the event loop; that turn is taken now, for the request to be bounded as it
+          // is handed over (nothing else can be queued for it yet).
+          QCoreApplication::sendPostedEvents(started, QEvent::MetaCall);
+          return started;
+        },
+        kReadBufferBytes);
     QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
 
     pending.reply = reply;
@@ -263,11 +238,9 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
       if (auto self = weak.lock()) self->finished(id);
     });
     // The body is taken over as it comes and counted here.
-    auto take = [weak, id] {
+    pending.readyRead = QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak, id] {
       if (auto self = weak.lock()) self->takeBody(id);
-    };
-    new ReplyBodyReader(reply, take);
-    pending.readyRead = QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    });
     pending.progress = QObject::connect(
         reply, &QNetworkReply::downloadProgress, reply, [weak, id, maxReplyBytes](qint64 received, qint64 total) {
           // What is declared, or what Qt holds already whatever the method, may be too much.

@@ -3,6 +3,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/PendingWork.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/BoundedReply.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -27,6 +28,8 @@ constexpr std::uint64_t kMemoryLimit = 64ull * 1024 * 1024;
 constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
 // How much of a download Qt holds before it is taken over and counted.
 constexpr qint64 kPictureReadBufferBytes = 256 * 1024;
+// Redirects a picture's address may go through.
+constexpr int kMostPictureRedirects = 10;
 
 bool isImageAddress(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
@@ -152,15 +155,21 @@ class ImageCache::Impl {
     }
     waiting_[url].push_back(std::move(completion));
     if (replies_.count(url)) return;  // already downloading
+    startDownload(url, address, directory(), 0);
+  }
+
+  // Downloads the picture of `url` from `address`, the address itself or where it was sent.
+  void startDownload(const std::string& url, const QUrl& address, const std::filesystem::path& dir, int redirects) {
     if (!manager_) manager_ = new QNetworkAccessManager;
     QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Redirects are followed here, each one a download bounded from its first byte: Qt would
+    // start the next request itself, past the bound.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(static_cast<int>(timeoutSeconds_ * 1000));
-    QNetworkReply* reply = manager_->get(request);
+    QNetworkReply* reply =
+        BoundedReply::start(*manager_, [&] { return manager_->get(request); }, kPictureReadBufferBytes);
     QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
-    replies_[url] = Download{reply, {}, false};
-    std::filesystem::path dir = directory();
-    reply->setReadBufferSize(kPictureReadBufferBytes);
+    replies_[url] = Download{reply, {}, false, redirects};
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, url] { takeBytes(url); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, url, reply, dir] { finished(url, reply, dir); });
   }
@@ -182,10 +191,22 @@ class ImageCache::Impl {
 
   void finished(const std::string& url, QNetworkReply* reply, const std::filesystem::path& dir) {
     takeBytes(url);
-    Download download = std::move(replies_[url]);
-    replies_.erase(url);
     reply->deleteLater();
     int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Sent elsewhere, as Qt would follow: never from https to http.
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    const Download& sent = replies_[url];
+    if (status >= 300 && status < 400 && target.isValid() && !sent.tooLarge && sent.redirects < kMostPictureRedirects) {
+      const QUrl next = reply->url().resolved(target);
+      const QString scheme = next.scheme().toLower();
+      const bool fromHttps = reply->url().scheme().toLower() == "https";
+      if (isImageAddress(next) && (scheme == "https" || (scheme == "http" && !fromHttps))) {
+        startDownload(url, next, dir, sent.redirects + 1);
+        return;
+      }
+    }
+    Download download = std::move(replies_[url]);
+    replies_.erase(url);
     bool isFile = reply->url().isLocalFile();
     ui::Image image;
     std::string bytes;
@@ -220,6 +241,7 @@ class ImageCache::Impl {
     QNetworkReply* reply = nullptr;
     std::string bytes;  // what arrived so far
     bool tooLarge = false;
+    int redirects = 0;  // that led to this download
   };
   std::map<std::string, Download> replies_;
   std::map<std::string, std::vector<Completion>> waiting_;

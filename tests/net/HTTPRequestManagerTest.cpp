@@ -1,22 +1,14 @@
 #include "platform/foundation/Configuration.h"
+#include "platform/net/BoundedReply.h"
 #include "platform/net/HTTPRequestManager.h"
+#include "tests/net/EndlessChunkServer.h"
 #include "tests/support/ServiceTest.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <malloc.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -25,6 +17,9 @@ using devservice::Reply;
 using net::BodyKind;
 using net::HTTPErrorKind;
 using net::HTTPRequest;
+using nettests::EndlessChunkServer;
+using nettests::residentBytesNow;
+using nettests::socketBufferLimitBytes;
 
 struct Outcome {
   int calls = 0;
@@ -34,157 +29,6 @@ struct Outcome {
   Json body;
   net::HTTPError error;
 };
-
-// A loopback HTTP server that answers every request with an endless chunked JSON text, 1 MiB a
-// chunk, as fast as the client takes it, and tells when the client has closed the connection.
-// Plain sockets on a thread of its own, so that the stream goes on whatever the app's event loop
-// does.
-class EndlessChunkServer {
- public:
-  static constexpr size_t kChunkBytes = 1024 * 1024;
-
-  EndlessChunkServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    // Sent at the pace the client reads, as over a network, not from a deep kernel queue.
-    int sendBuffer = 256 * 1024;
-    ::setsockopt(listener_, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { serve(); });
-  }
-
-  ~EndlessChunkServer() {
-    stopping_ = true;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (connection_ >= 0) ::shutdown(connection_, SHUT_RDWR);
-    }
-    if (thread_.joinable()) thread_.join();
-    ::close(listener_);
-  }
-
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  // Connections that the client has closed while the stream went on.
-  size_t closedByClient() const { return closedByClient_; }
-  // Bytes of body sent on the current (or, once closed, the last) connection.
-  size_t bodyBytesSent() const { return bodyBytesSent_; }
-  // Blocks the calling thread, its event loop included, until `bytes` of body have been sent or
-  // `seconds` have passed; whether they were sent.
-  bool waitForBodyBytes(size_t bytes, double seconds) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return sent_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return bodyBytesSent_ >= bytes; });
-  }
-
- private:
-  void serve() {
-    std::string chunk = "100000\r\n[";
-    while (chunk.size() < 8 + kChunkBytes) chunk += "1,";
-    chunk.resize(8 + kChunkBytes);
-    chunk += "\r\n";
-    while (!stopping_) {
-      pollfd waiting{listener_, POLLIN, 0};
-      if (::poll(&waiting, 1, 50) <= 0) continue;
-      int fd = ::accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        connection_ = fd;
-      }
-      bodyBytesSent_ = 0;
-      if (readRequest(fd)) stream(fd, chunk);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        connection_ = -1;
-      }
-      ::close(fd);
-    }
-  }
-
-  // Reads the head and as much body as it declares.
-  bool readRequest(int fd) {
-    std::string received;
-    char buffer[4096];
-    size_t headEnd = std::string::npos;
-    size_t bodyLength = 0;
-    while (!stopping_) {
-      if (headEnd != std::string::npos && received.size() >= headEnd + 4 + bodyLength) return true;
-      ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) return false;
-      received.append(buffer, static_cast<size_t>(n));
-      if (headEnd == std::string::npos && (headEnd = received.find("\r\n\r\n")) != std::string::npos) {
-        std::string head = received.substr(0, headEnd);
-        for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (size_t at = head.find("\r\ncontent-length:"); at != std::string::npos) {
-          bodyLength = std::stoul(head.substr(at + 17));
-        }
-      }
-    }
-    return false;
-  }
-
-  void stream(int fd, const std::string& chunk) {
-    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
-    if (::send(fd, head.data(), head.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(head.size())) return;
-    while (!stopping_) {
-      size_t offset = 0;
-      while (offset < chunk.size()) {
-        ssize_t n = ::send(fd, chunk.data() + offset, chunk.size() - offset, MSG_NOSIGNAL);
-        if (n <= 0) {
-          if (!stopping_) ++closedByClient_;
-          return;
-        }
-        offset += static_cast<size_t>(n);
-        bodyBytesSent_ += static_cast<size_t>(n);
-      }
-      sent_.notify_all();
-    }
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<bool> stopping_{false};
-  std::mutex mutex_;
-  std::condition_variable sent_;
-  int connection_ = -1;
-  std::atomic<size_t> closedByClient_{0};
-  std::atomic<size_t> bodyBytesSent_{0};
-};
-
-// The process's resident memory in bytes, once the allocator has returned what it can.
-std::int64_t residentBytesNow() {
-  ::malloc_trim(0);
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return static_cast<std::int64_t>(resident) * ::sysconf(_SC_PAGESIZE);
-}
-
-// The most the kernel buffers of one TCP connection may hold on the way, sender's ("tcp_wmem")
-// and receiver's ("tcp_rmem") together, in bytes.
-std::int64_t socketBufferLimitBytes() {
-  std::int64_t total = 0;
-  for (const char* path : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
-    long least = 0, initial = 0, most = 0;
-    if (FILE* sizes = std::fopen(path, "r")) {
-      if (std::fscanf(sizes, "%ld %ld %ld", &least, &initial, &most) != 3) most = 0;
-      std::fclose(sizes);
-    }
-    total += most > 0 ? most : 8 * 1024 * 1024;
-  }
-  return total;
-}
 
 class HTTPRequestManagerTest : public testsupport::ServiceTest {
  protected:
@@ -758,6 +602,79 @@ TEST_F(HTTPRequestManagerTest, AnEndlessReplyToEveryMethodEndsAtTheRealLimitAndC
     const std::int64_t residentAtClose = residentBytesNow();
     testsupport::waitUntil([] { return false; }, 0.2);
     const std::int64_t residentAfter = residentBytesNow();
+    EXPECT_LT(residentAfter - residentAtClose, 4 * 1024 * 1024)
+        << mib(residentAtClose) << " resident when the connection closed, " << mib(residentAfter) << " later";
+  }
+}
+
+// The app's thread may be preempted just after it has handed a request to Qt: the request must
+// already be bounded then, whatever its method, and a request that fails (too large, timed out,
+// cancelled) must stop reading and close its connection, with memory flat.
+TEST_F(HTTPRequestManagerTest, ARequestHandedToQtJustBeforeTheAppPausesReadsNoFurtherAndEndsCleanly) {
+  const std::int64_t limit = net::HTTPRequestManager::kDefaultMaxReplyBytes;
+  ASSERT_EQ(manager().maxReplyBytes(), limit);
+  EndlessChunkServer server;
+  enum class Ending { tooLarge, timeout, cancelled };
+  struct Case {
+    const char* name;
+    const char* method;
+    BodyKind body;
+    Ending ending;
+  } cases[] = {
+      {"GET too large", "GET", BodyKind::standard, Ending::tooLarge},
+      {"DELETE too large", "DELETE", BodyKind::standard, Ending::tooLarge},
+      {"POST JSON too large", "POST", BodyKind::json, Ending::tooLarge},
+      {"GET timed out", "GET", BodyKind::standard, Ending::timeout},
+      {"GET cancelled", "GET", BodyKind::standard, Ending::cancelled},
+  };
+  const auto mib = [](std::int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; };
+  // Bounded, Qt holds a quarter of a megabyte ahead of the app, the kernels the rest.
+  const auto farAhead = static_cast<size_t>(limit + socketBufferLimitBytes());
+  size_t closed = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HTTPRequest r;
+    r.method = c.method;
+    r.url = server.url("/v2/api/endless");
+    r.parameters = Json{{"shopId", 7}};
+    r.body = c.body;
+    r.timeoutSeconds = 30;
+    const size_t connectionsBefore = server.connections();
+    const std::int64_t residentBefore = residentBytesNow();
+    // The pause a preempted thread makes, right after Qt has the request.
+    net::BoundedReply::pauseForTests = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+    net::RequestId id = 0;
+    auto outcome = start(r, &id);
+    net::BoundedReply::pauseForTests = nullptr;
+    // The app's thread stays busy a while longer and takes nothing.
+    EXPECT_FALSE(server.waitForBodyBytes(farAhead, 0.4))
+        << mib(server.bodyBytesSent()) << " read while the app's thread was paused";
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return server.connections() > connectionsBefore && server.bodyBytesSent() > 0; }, 5))
+        << "the reply never began";
+    switch (c.ending) {
+      case Ending::tooLarge: break;  // the virtual clock stands still: only the size limit ends it
+      case Ending::timeout: clock().advance(30); break;
+      case Ending::cancelled: manager().cancel(id); break;
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 20))
+        << "no outcome after " << mib(server.bodyBytesSent()) << " sent";
+    const HTTPErrorKind expected = c.ending == Ending::tooLarge  ? HTTPErrorKind::tooLarge
+                                   : c.ending == Ending::timeout ? HTTPErrorKind::timeout
+                                                                 : HTTPErrorKind::cancelled;
+    EXPECT_EQ(outcome->error.kind, expected) << outcome->error.description;
+    EXPECT_EQ(manager().pendingCount(), 0u);
+    // The transfer really ends: the server sees its connection closed.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.closedByClient() > closed; }, 5))
+        << "the connection stays open; " << mib(server.bodyBytesSent()) << " sent";
+    closed = server.closedByClient();
+    const auto sent = static_cast<std::int64_t>(server.bodyBytesSent());
+    EXPECT_LE(sent, 2 * limit + socketBufferLimitBytes()) << mib(sent) << " sent";
+    const std::int64_t residentAtClose = residentBytesNow();
+    testsupport::waitUntil([] { return false; }, 0.2);
+    const std::int64_t residentAfter = residentBytesNow();
+    EXPECT_LT(residentAtClose - residentBefore, 2 * limit)
+        << mib(residentBefore) << " resident before the request, " << mib(residentAtClose) << " when it closed";
     EXPECT_LT(residentAfter - residentAtClose, 4 * 1024 * 1024)
         << mib(residentAtClose) << " resident when the connection closed, " << mib(residentAfter) << " later";
   }

@@ -1,13 +1,18 @@
 // The image cache against the local service: downloads into image views and buttons, memory and
 // disk hits, a restart served from disk, failures, and views that ask again before an answer.
+#include "platform/net/BoundedReply.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/net/EndlessChunkServer.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/ServiceTest.h"
 
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -112,6 +117,95 @@ TEST_F(ImageCacheTest, FailuresKeepThePlaceholderAndStoreNothing) {
   }
   EXPECT_EQ(cache.diskSize(), 0u);
   EXPECT_TRUE(cache.cachedImage(url("/img/text")).isNull());
+}
+
+// A picture that never ends is read no further than Qt's bound ahead of the app, even when the app
+// pauses right after handing the download to Qt or the address sends it elsewhere, and is given
+// up at the real limit with its connection closed and memory flat.
+TEST_F(ImageCacheTest, AnEndlessPictureIsBoundedFromItsFirstByteAndGivenUpAtTheLimit) {
+  const std::int64_t limit = 16 * 1024 * 1024;
+  nettests::EndlessChunkServer server;
+  net::ImageCache cache;
+  const auto mib = [](std::int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; };
+  const auto farAhead = static_cast<size_t>(limit + nettests::socketBufferLimitBytes());
+  size_t closed = 0;
+  struct Case {
+    std::string path;
+    size_t connections;  // that the picture takes
+  } cases[] = {{"/endless.png", 1}, {"/moved.png", 2}};
+  for (const auto& [path, connections] : cases) {
+    SCOPED_TRACE(path);
+    const size_t connectionsBefore = server.connections();
+    const std::int64_t residentBefore = nettests::residentBytesNow();
+    Result result;
+    // The pause a preempted thread makes, right after Qt has the download.
+    net::BoundedReply::pauseForTests = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+    cache.loadImage(server.url(path), result.completion());
+    net::BoundedReply::pauseForTests = nullptr;
+    // Once the picture comes, the app's thread is busy a while and takes nothing.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return server.connections() == connectionsBefore + connections && server.bodyBytesSent() > 0; }, 5))
+        << "the picture never began";
+    EXPECT_FALSE(server.waitForBodyBytes(farAhead, 0.4))
+        << mib(server.bodyBytesSent()) << " read while the app's thread was busy";
+    // The clock stands still: only the size limit ends the download.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; }, 20))
+        << "no outcome after " << mib(server.bodyBytesSent()) << " sent";
+    EXPECT_TRUE(result.image.isNull());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.closedByClient() > closed; }, 5))
+        << "the connection stays open; " << mib(server.bodyBytesSent()) << " sent";
+    closed = server.closedByClient();
+    const auto sent = static_cast<std::int64_t>(server.bodyBytesSent());
+    EXPECT_GE(sent, limit);
+    EXPECT_LE(sent, 2 * limit + nettests::socketBufferLimitBytes()) << mib(sent) << " sent";
+    const std::int64_t residentAtClose = nettests::residentBytesNow();
+    testsupport::waitUntil([] { return false; }, 0.2);
+    const std::int64_t residentAfter = nettests::residentBytesNow();
+    EXPECT_LT(residentAtClose - residentBefore, 2 * limit)
+        << mib(residentBefore) << " resident before the download, " << mib(residentAtClose) << " when it closed";
+    EXPECT_LT(residentAfter - residentAtClose, 4 * 1024 * 1024)
+        << mib(residentAtClose) << " resident when the connection closed, " << mib(residentAfter) << " later";
+  }
+  EXPECT_EQ(server.redirects(), 1u);
+  EXPECT_EQ(cache.diskSize(), 0u);
+}
+
+TEST_F(ImageCacheTest, AnAddressSentElsewhereGivesThePictureFromThere) {
+  const auto moved = [](const std::string& location, int status = 302) {
+    Reply reply = Reply::text("", "text/html", status);
+    reply.headers["Location"] = location;
+    return reply;
+  };
+  devservice::LocalService elsewhere;
+  ASSERT_TRUE(elsewhere.start());
+  elsewhere.route("GET", "/blue.png", Reply::text(png(ui::Color::blueColor(), {4, 4}), "image/png"));
+  service().route("GET", "/img/relative", moved("/img/red.png", 301));
+  service().route("GET", "/img/twice", moved("/img/relative", 307));
+  service().route("GET", "/img/away", moved(elsewhere.baseURL() + "/blue.png"));
+  service().route("GET", "/img/loop", moved("/img/loop"));
+  struct Case {
+    std::string path;
+    std::optional<QColor> colour;  // none: no picture
+  } cases[] = {{"/img/relative", QColor(Qt::red)},
+               {"/img/twice", QColor(Qt::red)},
+               {"/img/away", QColor(Qt::blue)},
+               {"/img/loop", std::nullopt}};
+  net::ImageCache cache;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Result result;
+    cache.loadImage(url(c.path), result.completion());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; }));
+    ASSERT_EQ(result.image.isNull(), !c.colour);
+    if (c.colour) {
+      EXPECT_EQ(colourOf(result.image), *c.colour);
+      // Kept under the address asked for.
+      EXPECT_FALSE(cache.cachedImage(url(c.path)).isNull());
+    }
+  }
+  // A loop is given up after a few turns.
+  EXPECT_LE(service().requestCount("GET", "/img/loop"), 11u);
+  EXPECT_EQ(cache.diskCount(), 3);
 }
 
 TEST_F(ImageCacheTest, TheViewShowsTheLastAddressItWasGiven) {
