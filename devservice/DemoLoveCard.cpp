@@ -34,12 +34,13 @@ struct DemoLoveCardState {
   long count = 0;
   DemoKept kept{"love-card"};
 
-  void save() const {
+  // False when the orders could not be kept.
+  bool save() const {
     Json list = Json::object();
     for (const auto& [id, order] : orders) {
       list[id] = Json{{"userId", order.userId}, {"totalFee", order.totalFee}, {"paid", order.paid}};
     }
-    kept.save(Json{{"orders", list}, {"paidOrder", paidOrder}, {"count", count}});
+    return kept.save(Json{{"orders", list}, {"paidOrder", paidOrder}, {"count", count}});
   }
 
   void restore() {
@@ -89,7 +90,11 @@ void installDemoLoveCard(LocalService& service) {
     char number[32];
     std::snprintf(number, sizeof number, "LC%06ld", ++state->count);
     state->orders[number] = {userId, "1.00", false};
-    state->save();
+    if (!state->save()) {
+      state->orders.erase(number);
+      --state->count;
+      return demoKeepFailureReply();
+    }
     const std::string host = request.header("Host").value_or("127.0.0.1");
     return Reply::envelope(Json{{"orderNo", number},
                                 {"productName", "爱心卡捐赠"},
@@ -104,9 +109,14 @@ void installDemoLoveCard(LocalService& service) {
     std::lock_guard lock(state->mutex);
     auto found = state->orders.find(id);
     if (found == state->orders.end() || !paid) return Reply::text("fail", "text/plain");
-    if (!found->second.paid) state->paidOrder.push_back(id);
+    const bool wasPaid = found->second.paid;
+    if (!wasPaid) state->paidOrder.push_back(id);
     found->second.paid = true;
-    state->save();
+    if (!state->save()) {
+      if (!wasPaid) state->paidOrder.pop_back();
+      found->second.paid = wasPaid;
+      return Reply::text("fail", "text/plain");
+    }
     return Reply::text("success", "text/plain");
   });
 
