@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,14 @@ void installDemoLoveCard(LocalService& service) {
       return Reply::text("fail", "text/plain");
     }
     return Reply::text("success", "text/plain");
+  });
+
+  // The store home asks the trade order's state of whatever was paid last, a love card too.
+  demoAnswerTradeStatus(service, [state](const std::string& number) -> std::optional<bool> {
+    std::lock_guard lock(state->mutex);
+    auto found = state->orders.find(number);
+    if (found == state->orders.end()) return std::nullopt;
+    return found->second.paid;
   });
 
   service.route("GET", "/app/lovecard/summary", [state](const RecordedRequest& request) {

@@ -110,8 +110,8 @@ TEST_F(DemoShopsTest, AnAdsPrivilegeIsTheOneItsBillApplies) {
   }
 }
 
-// The store home asks the state of the trade number paid last: a bill's and goods' numbers are
-// known as well as a deposit's; a number nobody gave is not.
+// The store home asks the state of the trade number paid last: a bill's, goods' and a love
+// card's numbers are known as well as a deposit's; a number nobody gave is not.
 TEST_F(DemoShopsTest, TheTradeStatusKnowsEveryNumberTheDemoPaid) {
   const Json bill = payBill(order("101", "7"), "80");
   ASSERT_EQ(bill["status"], 1) << bill.dump();
@@ -127,7 +127,12 @@ TEST_F(DemoShopsTest, TheTradeStatusKnowsEveryNumberTheDemoPaid) {
   const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}})["data"]["orderNo"];
   postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
 
-  for (const std::string& number : {billNo, goodsNo, deposit}) {
+  const httplib::Headers signedIn = {{"signature", "s"}, {"ak", "a"}};
+  const std::string card =
+      body(client().Post("/app/lovecard/order", signedIn, R"({"userid":"1"})", "application/json"))["data"]["orderNo"];
+  postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS");
+
+  for (const std::string& number : {billNo, goodsNo, deposit, card}) {
     const Json state = tradeStatus(number);
     EXPECT_EQ(state["status"], 1) << number << " " << state.dump();
     EXPECT_EQ(state["data"]["tradeOrderNo"], number);
