@@ -167,7 +167,10 @@ Reply demoStoreEditPrivilege(DemoStoreEditState& state, const RecordedRequest& r
   Json preferential = Json::object();
   if (type == "0") {
     if (!(std::atof(demoStoreEditText(*body, "discount").c_str()) > 0)) return Reply::envelope(nullptr, 0, "请填写折扣");
-    policy = "全场" + amount("discount") + "折";
+    // A discount reads with one decimal, as the editor takes it ("8.5").
+    char discount[32];
+    std::snprintf(discount, sizeof discount, "%.1f", std::atof(demoStoreEditText(*body, "discount").c_str()));
+    policy = std::string("全场") + discount + "折";
     preferential["discount"] = demoStoreEditText(*body, "discount");
   } else {
     if (!(std::atof(demoStoreEditText(*body, "fullPrice").c_str()) > 0)) return Reply::envelope(nullptr, 0, "请填写满减金额");

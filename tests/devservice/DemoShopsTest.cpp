@@ -63,7 +63,7 @@ class DemoShopsTest : public demotest::DemoServiceTest {
 TEST_F(DemoShopsTest, TheSavedPrivilegeIsTheOneEveryAreaOfItsShopUses) {
   ASSERT_EQ(saveDiscount("8.50")["status"], 1);
   const std::string text = shop("203")["preferentialPolicy"];
-  EXPECT_EQ(text, "全场8.50折");
+  EXPECT_EQ(text, "全场8.5折");
   const Json released = postJson("/v2/api/commodity/o2o/launch",
                                  {{"images", {"upload-1"}}, {"shopId", "203"}, {"title", "Orvalo专享下午茶"}, {"descp", "d"},
                                   {"stock", "10"}, {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"},

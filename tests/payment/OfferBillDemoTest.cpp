@@ -61,18 +61,18 @@ TEST_F(OfferBillDemoTest, AnOfferBillAppliesTheSavedPrivilegeAndItsPaymentSettle
   ASSERT_NE(segments, nullptr);
   segments->tapSegment(1);
   ASSERT_TRUE(waitFor([&] { return driver->hasText("甜品小站专享下午茶"); })) << driver->describe();
-  EXPECT_TRUE(driver->hasText("全场8.50折"));
+  EXPECT_TRUE(driver->hasText("全场8.5折"));
   ASSERT_TRUE(driver->tap(buttonNear("甜品小站专享下午茶", "去逛逛")));
   ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKRealityShopDetailViewController"; }));
   // The pay button works once the offer has come.
   ASSERT_TRUE(waitFor([&] {
     auto pay = driver->button("立即买单");
-    return pay && pay->isEnabled() && driver->hasText("全场8.50折");
+    return pay && pay->isEnabled() && driver->hasText("全场8.5折");
   })) << driver->describe();
   ASSERT_TRUE(open("立即买单", "RKPayTheBillViewController")) << driver->topScreenName();
   auto* bill = top<RKPayTheBillViewController>();
   ASSERT_NE(bill, nullptr);
-  ASSERT_TRUE(waitFor([&] { return driver->hasText("全场8.50折"); })) << driver->describe();
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("全场8.5折"); })) << driver->describe();
 
   commit(*bill, "120");
   ASSERT_TRUE(calculated(*bill, 1));
@@ -85,7 +85,7 @@ TEST_F(OfferBillDemoTest, AnOfferBillAppliesTheSavedPrivilegeAndItsPaymentSettle
   clock().advance(1);
   ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKPayResultViewController"; }));
   driver->settle();
-  EXPECT_TRUE(driver->hasText("全场8.50折")) << driver->describe();
+  EXPECT_TRUE(driver->hasText("全场8.5折")) << driver->describe();
   EXPECT_TRUE(driver->hasText("-￥ 18.00")) << driver->describe();
 
   // Back to the mall (the result's back button returns below the bill) and on to the merchant's
