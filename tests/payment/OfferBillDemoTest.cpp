@@ -1,13 +1,13 @@
 // The demo as a customer meets a shop's privilege: an in-shop offer released with Orvalo专享, its
 // bill at the privilege the merchant saved, paid on the desktop payment sheet, and the merchant's
 // store home afterwards, which finds the payment settled.
+#include "api/RKDataHelper.h"
 #include "payment/RKPayTheBillViewController.h"
 #include "platform/sdk/DesktopPayment.h"
 #include "platform/sdk/Payment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SegmentedControl.h"
 #include "tests/payment/BillScreenTest.h"
-#include "tests/support/AppTest.h"
 
 #include <httplib.h>
 
@@ -98,9 +98,16 @@ TEST_F(OfferBillDemoTest, AnOfferBillAppliesTheSavedPrivilegeAndItsPaymentSettle
   ASSERT_TRUE(open("我的店铺", "RKStoreListViewController"));
   ASSERT_TRUE(open("甜品小站", "RKStoreViewController"));
   ASSERT_TRUE(waitFor([&] { return service().requestCount("GET", "/v2/api/trade/order/status") == 1; }));
-  // Loopback answers within milliseconds: a pending note would show well within half a second.
-  EXPECT_FALSE(testsupport::waitUntil([&] { return driver->toast() == std::optional<std::string>("订单处理中，请稍后…"); }, 0.5))
-      << driver->describe();
+  // The same question asked after the screen's: once its answer is in, the screen's has come too.
+  const auto paid = defaults().stringForKey("USERDEFAULTS_ALIPAY_ORDERNUM");
+  ASSERT_TRUE(paid.has_value());
+  std::optional<bool> known;
+  RKDataHelper::shareInstance().getTradeOrderResultWithTradeId(
+      *paid, [&](const Json&) { known = true; }, [&](const std::optional<std::string>&) { known = false; });
+  ASSERT_TRUE(waitFor([&] { return known.has_value(); }));
+  EXPECT_TRUE(*known) << *paid;
+  driver->settle();
+  EXPECT_NE(driver->toast(), std::optional<std::string>("订单处理中，请稍后…")) << driver->describe();
 }
 
 }  // namespace offer_bill_demo_test
