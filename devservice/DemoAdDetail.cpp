@@ -45,6 +45,7 @@ struct DemoAdDetailState {
   std::map<std::string, std::string> orders;
   long long nextOrder = 9101;
   DemoKept kept{"ad-detail"};
+  std::shared_ptr<DemoShopPrivileges> privileges;  // the 专享 of each shop the demo keeps one of
 };
 
 bool demoAdFlag(const Json& ad, const char* key) {
@@ -122,6 +123,20 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
     }
   }
   if (auto order = state.orders.find(id); order != state.orders.end()) ad["relatedOrderId"] = order->second;
+  // The 专享 is the privilege the shop gives now, the one its bills apply.
+  if (const auto privilege = state.privileges ? demoShopPrivilege(*state.privileges, shopId) : std::nullopt) {
+    if (!privilege->is_object()) {
+      ad.erase("privilege");
+    } else {
+      const std::string script = privilege->value("privilegeScript", "");
+      Json shown = ad.value("privilege", Json::object());
+      if (!shown.is_object()) shown = Json::object();
+      shown["id"] = privilege->value("privilegeId", "");
+      shown["privilegeName"] = "专享";
+      shown["preferentialPolicy"] = privilege->value("privilegeContent", "") + (script.empty() ? "" : "，" + script);
+      ad["privilege"] = shown;
+    }
+  }
   return ad;
 }
 
@@ -207,11 +222,35 @@ Json demoAdMadeDetail(const std::string& id, const Json& record, const Json& sho
   return ad;
 }
 
-void demoAdSave(const DemoAdDetailState& state) {
+bool demoAdSave(const DemoAdDetailState& state) {
   Json orders = Json::object();
   for (const auto& [ad, order] : state.orders) orders[ad] = order;
-  state.kept.save(Json{{"answered", state.answered}, {"liked", state.liked}, {"followedShops", state.followedShops},
-                       {"orders", orders}, {"nextOrder", state.nextOrder}, {"viewed", state.viewed}});
+  return state.kept.save(Json{{"answered", state.answered}, {"liked", state.liked}, {"followedShops", state.followedShops},
+                              {"orders", orders}, {"nextOrder", state.nextOrder}, {"viewed", state.viewed}});
+}
+
+// What the demo user did, as kept: a change that could not be kept is put back to it.
+struct DemoAdDoings {
+  std::set<std::string> answered, followedShops;
+  std::vector<std::string> liked, viewed;
+  std::map<std::string, std::string> orders;
+  long long nextOrder = 0;
+};
+
+DemoAdDoings demoAdDoings(const DemoAdDetailState& state) {
+  return DemoAdDoings{state.answered, state.followedShops, state.liked, state.viewed, state.orders, state.nextOrder};
+}
+
+// Keeps the state after a change; false, with the state as it was `before`, when it could not.
+bool demoAdKeep(DemoAdDetailState& state, DemoAdDoings before) {
+  if (demoAdSave(state)) return true;
+  state.answered = std::move(before.answered);
+  state.followedShops = std::move(before.followedShops);
+  state.liked = std::move(before.liked);
+  state.viewed = std::move(before.viewed);
+  state.orders = std::move(before.orders);
+  state.nextOrder = before.nextOrder;
+  return false;
 }
 
 void demoAdRestore(DemoAdDetailState& state) {
@@ -355,6 +394,7 @@ void demoAdOverlayRoute(LocalService& service, const std::shared_ptr<DemoAdDetai
 
 void installDemoAdDetail(LocalService& service) {
   auto state = std::make_shared<DemoAdDetailState>();
+  state->privileges = demoShopPrivileges(service);
   auto purse = demoPurse(service);
   demoAdLoad(*state);
   if (state->ads.empty()) return;
@@ -374,6 +414,7 @@ void installDemoAdDetail(LocalService& service) {
       // Asked without the lock: the order routes answer from their own state.
       const bool open = orderId.empty() || demoAdOrderOpen(service, orderId, request);
       std::lock_guard<std::mutex> lock(state->mutex);
+      const DemoAdDoings before = demoAdDoings(*state);
       bool changed = false;
       // An opened ad heads the viewing history.
       if (state->viewed.empty() || state->viewed.front() != id) {
@@ -385,7 +426,7 @@ void installDemoAdDetail(LocalService& service) {
         state->orders.erase(order);
         changed = true;
       }
-      if (changed) demoAdSave(*state);
+      if (changed && !demoAdKeep(*state, before)) return demoKeepFailureReply();
       return Reply::envelope(demoAdNow(*state, id, request.header("Host").value_or("127.0.0.1")));
     });
   }
@@ -414,8 +455,9 @@ void installDemoAdDetail(LocalService& service) {
   });
   service.route("DELETE", "/v2/api/advertising/viewed", [state](const RecordedRequest&) {
     std::lock_guard<std::mutex> lock(state->mutex);
+    const DemoAdDoings before = demoAdDoings(*state);
     state->viewed.clear();
-    demoAdSave(*state);
+    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
     return Reply::envelope(nullptr);
   });
 
@@ -480,14 +522,24 @@ void installDemoAdDetail(LocalService& service) {
     if (!ad->second.contains("questionAnswer") || interest != ad->second["questionAnswer"].dump()) {
       return demoFailure("答案错误");
     }
+    const DemoAdDoings before = demoAdDoings(*state);
     state->answered.insert(id);
-    demoAdSave(*state);
+    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
     const long long income = ad->second.value("_answerIncome", 0LL);
     if (income > 0) {
       std::lock_guard<std::mutex> purseLock(purse->mutex);
       purse->balanceFen += income;
       purse->incomeFen += income;
-      purse->record("1", "答题奖励", "+" + demoYuan(income));
+      if (!purse->record("1", "答题奖励", "+" + demoYuan(income))) {
+        // Not earned after all: the purse and the answer are as before.
+        purse->balanceFen -= income;
+        purse->incomeFen -= income;
+        purse->movements.pop_back();
+        purse->save();
+        state->answered.erase(id);
+        demoAdSave(*state);
+        return demoKeepFailureReply();
+      }
     }
     return Reply::envelope(Json{{"income", income}});
   });
@@ -496,18 +548,20 @@ void installDemoAdDetail(LocalService& service) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const std::string id = request.queryValue("advertisingId").value_or("");
     if (!state->ads.count(id)) return demoFailure("广告不存在");
+    const DemoAdDoings before = demoAdDoings(*state);
     if (!demoAdIsLiked(*state, id)) state->liked.insert(state->liked.begin(), id);
-    demoAdSave(*state);
+    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
     return Reply::envelope(nullptr);
   });
 
   service.route("DELETE", "/v2/api/advertising/favorited", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
+    const DemoAdDoings before = demoAdDoings(*state);
     std::stringstream ids(request.queryValue("advertisingId").value_or(""));
     for (std::string id; std::getline(ids, id, ',');) {
       state->liked.erase(std::remove(state->liked.begin(), state->liked.end(), id), state->liked.end());
     }
-    demoAdSave(*state);
+    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
     return Reply::envelope(nullptr);
   });
 
@@ -517,12 +571,13 @@ void installDemoAdDetail(LocalService& service) {
       std::lock_guard<std::mutex> lock(state->mutex);
       const std::string shopId = request.path.substr(request.path.rfind('/') + 1);
       if (shopId.empty()) return demoFailure("商家不存在");
+      const DemoAdDoings before = demoAdDoings(*state);
       if (follow) {
         state->followedShops.insert(shopId);
       } else {
         state->followedShops.erase(shopId);
       }
-      demoAdSave(*state);
+      if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
       return Reply::envelope(nullptr);
     });
   }
@@ -531,9 +586,10 @@ void installDemoAdDetail(LocalService& service) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const auto body = request.jsonBody();
     const std::string adId = body ? demoAdText(*body, "advertisingID") : std::string();
+    const DemoAdDoings before = demoAdDoings(*state);
     const std::string orderId = std::to_string(state->nextOrder++);
     if (state->ads.count(adId)) state->orders[adId] = orderId;
-    demoAdSave(*state);
+    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
     return Reply::envelope(Json{{"id", orderId}});
   });
 }

@@ -126,7 +126,12 @@ Reply demoAdReleaseTake(DemoAdReleaseState& state, const RecordedRequest& reques
           {"preId", demoAdReleaseText(*body, "preId")},
           {"shop", {{"id", shopId}}}};
   state.released.push_back(ad);
-  state.kept.save(Json{{"released", state.released}, {"nextId", state.nextId}});
+  if (!state.kept.save(Json{{"released", state.released}, {"nextId", state.nextId}})) {
+    // Not released after all: the audit list and the next id are as before.
+    state.released.pop_back();
+    --state.nextId;
+    return demoKeepFailureReply();
+  }
   return Reply::envelope(Json{{"id", id}});
 }
 

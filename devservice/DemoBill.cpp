@@ -1,10 +1,10 @@
 // The bills of the demo's go-to-shop orders: an order made from an ad (the ad detail's order
 // route, which this wraps) can be read ready to pay, its bill split by the shop's privilege, the
 // demo user's coins and cash balance, and paid; what is left for the payment app stays pending
-// until the payment stand-in's notice at the order's notify address marks it paid. Shops,
-// privilege rules and the wallet come from resources/demo/bill.json, ad pictures from
-// resources/demo/addetail.json, the in-shop offers' shops, privileges and pictures from
-// resources/demo/mall.json. The orders and what is left of the bill wallet are kept in the data
+// until the payment stand-in's notice at the order's notify address marks it paid. Shops and the
+// wallet come from resources/demo/bill.json, ad pictures from resources/demo/addetail.json, the
+// in-shop offers' shops and pictures from resources/demo/mall.json; each shop's privilege is the
+// one record every area reads (DemoShopPrivileges). The orders and what is left of the bill wallet are kept in the data
 // directory; what a paid bill took shows in the demo user's trading records.
 #include "devservice/DemoRoutes.h"
 
@@ -21,7 +21,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -63,25 +62,11 @@ Json demoBillRead(const std::string& name) {
   return document && document->is_object() ? *document : Json::object();
 }
 
-// An offer's privilege text "全场消费满100减10" as a bill's rule: a sum off from a minimum.
-Json demoBillOfferRule(const Json& privilege) {
-  if (!privilege.is_object()) return Json();
-  const std::string text = privilege.value("preferentialPolicy", "");
-  std::smatch found;
-  static const std::regex rule("满(\\d+)减(\\d+)");
-  if (!std::regex_search(text, found, rule)) return Json();
-  return Json{{"privilegeId", privilege.value("id", "")},
-              {"privilegeContent", text},
-              {"privilegeScript", ""},
-              {"privilegeType", "0"},
-              {"minimumYuan", std::stod(found[1].str())},
-              {"minusYuan", std::stod(found[2].str())}};
-}
-
 class DemoBills {
  public:
-  DemoBills(std::shared_ptr<DemoPurse> purse, std::shared_ptr<const DemoCatalog> catalog, long long firstStart)
-      : purse_(std::move(purse)), catalog_(std::move(catalog)) {
+  DemoBills(std::shared_ptr<DemoPurse> purse, std::shared_ptr<const DemoCatalog> catalog,
+            std::shared_ptr<DemoShopPrivileges> privileges, long long firstStart)
+      : purse_(std::move(purse)), catalog_(std::move(catalog)), privileges_(std::move(privileges)) {
     Json bill = demoBillRead("bill.json");
     wallet_ = bill.value("_wallet", Json::object());
     shops_ = bill.value("_shops", Json::object());
@@ -98,8 +83,6 @@ class DemoBills {
       if (!shopId.empty() && !shops_.contains(shopId)) {
         shops_[shopId] = Json{{"name", shop.value("name", "")}, {"phoneNo", shop.value("phoneNo", "")},
                               {"address", shop.value("address", "")}};
-        // The offer's privilege holds on its shop's bills.
-        if (Json rule = demoBillOfferRule(offer.value("privilege", Json())); !rule.is_null()) shops_[shopId]["privilege"] = rule;
       }
       const Json images = offer.value("images", Json::array());
       if (!images.empty() && images[0].is_string()) adImages_.emplace(offer.value("id", ""), images[0].get<std::string>());
@@ -139,7 +122,8 @@ class DemoBills {
       order.shopId = body->value("shopID", "");
     }
     orders_[id] = order;
-    save();
+    // An order not kept is not the bill's: the request fails (LocalService).
+    if (!save()) orders_.erase(id);
   }
 
   Reply readyToPay(const RecordedRequest& request) {
@@ -151,8 +135,7 @@ class DemoBills {
     if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
     const Json shop = shopOf(order);
     Json privileges = Json::array();
-    if (shop.contains("privilege")) {
-      Json privilege = shop["privilege"];
+    if (Json privilege = privilegeOf(order); privilege.is_object()) {
       for (const char* rule : {"minimumYuan", "rate", "minusYuan"}) privilege.erase(rule);
       privileges.push_back(privilege);
     }
@@ -198,6 +181,7 @@ class DemoBills {
     auto found = orders_.find(text("orderId"));
     if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoBillOrder& order = found->second;
+    const Undo undo = undoPoint();
     if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
     DemoBillSplit split;
     if (auto problem = splitOf(order, text("ammout"), text("chosenPrivilegeIds"), text("balance"), text("ovbBalance"), split)) {
@@ -211,7 +195,7 @@ class DemoBills {
     const long long rebateFen = split.amountFen * wallet_.value("rebatePercent", 0LL) / 100;
     Json privilegeInfos = Json::array();
     if (split.privilegeApplied) {
-      privilegeInfos.push_back(Json{{"privilegeContent", shop["privilege"].value("privilegeContent", "")},
+      privilegeInfos.push_back(Json{{"privilegeContent", privilegeOf(order).value("privilegeContent", "")},
                                     {"privilegeDiscount", demoYuan(split.privilegeFen)}});
     }
     order.thirdPayment = demoYuan(split.thirdFen);
@@ -238,7 +222,10 @@ class DemoBills {
                         {"privilegeInfos", privilegeInfos}};
     order.status = "1";
     if (split.thirdFen == 0) paid(order);
-    save();
+    if (!keep()) {
+      restore(undo);
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(statusOf(order));
   }
 
@@ -247,10 +234,14 @@ class DemoBills {
     const std::string orderNo = request.formValue("out_trade_no").value_or("");
     const bool success = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
     std::lock_guard lock(mutex_);
+    const Undo undo = undoPoint();
     for (auto& [id, order] : orders_) {
       if (order.orderNo != orderNo || order.status != "1" || !success) continue;
       paid(order);
-      save();
+      if (!keep()) {
+        restore(undo);
+        return Reply::text("fail", "text/plain");
+      }
       return Reply::text("success", "text/plain");
     }
     return Reply::text("fail", "text/plain");
@@ -264,9 +255,24 @@ class DemoBills {
     return Reply::envelope(statusOf(found->second));
   }
 
+  // Whether the bill of the trade number was paid; absent when no order has the number.
+  std::optional<bool> paidByNumber(const std::string& number) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, order] : orders_) {
+      if (order.orderNo == number) return order.status == "2";
+    }
+    return std::nullopt;
+  }
+
   static constexpr const char* kNotifyPath = "/v2/api/userpay/order/notify";
 
  private:
+  // The privilege of the order's shop as it stands now; null when the shop gives none.
+  Json privilegeOf(const DemoBillOrder& order) const {
+    const auto privilege = demoShopPrivilege(*privileges_, order.shopId);
+    return privilege && privilege->is_object() ? *privilege : Json();
+  }
+
   Json shopOf(const DemoBillOrder& order) const {
     auto found = shops_.find(order.shopId);
     if (found != shops_.end()) return *found;
@@ -295,9 +301,7 @@ class DemoBills {
     auto amountFen = demoBillFen(amount);
     if (!amountFen || *amountFen <= 0) return std::string("请输入正确的消费金额");
     split.amountFen = *amountFen;
-    const Json shop = shopOf(order);
-    if (shop.contains("privilege")) {
-      const Json& rule = shop["privilege"];
+    if (const Json rule = privilegeOf(order); rule.is_object()) {
       const std::string privilegeId = rule.value("privilegeId", "");
       const long long minimumFen = std::llround(rule.value("minimumYuan", 0.0) * 100);
       if (!privilegeId.empty() && ids == privilegeId && split.amountFen >= minimumFen) {
@@ -347,9 +351,39 @@ class DemoBills {
     }
   }
 
+  // What a payment may change, to put back when it could not be kept.
+  struct Undo {
+    std::map<std::string, DemoBillOrder> orders;
+    long long balanceFen = 0, coins = 0;
+    std::size_t movements = 0;
+    long long purseFen = 0, incomeFen = 0;
+  };
+  Undo undoPoint() const {
+    std::lock_guard purseLock(purse_->mutex);
+    return Undo{orders_, balanceFen_, coins_, purse_->movements.size(), purse_->balanceFen, purse_->incomeFen};
+  }
+  void restore(const Undo& undo) {
+    orders_ = undo.orders;
+    balanceFen_ = undo.balanceFen;
+    coins_ = undo.coins;
+    std::lock_guard purseLock(purse_->mutex);
+    if (purse_->movements.size() == undo.movements && purse_->balanceFen == undo.purseFen) return;
+    if (purse_->movements.size() > undo.movements) purse_->movements.resize(undo.movements);
+    purse_->balanceFen = undo.purseFen;
+    purse_->incomeFen = undo.incomeFen;
+    purse_->save();
+    save();
+  }
+  // Keeps the orders after a payment; false when they, or what the payment took from the purse,
+  // could not be kept.
+  bool keep() const {
+    const bool purseKept = !demoTakeKeepFailure();
+    return save() && purseKept;
+  }
+
   // The orders as kept: every field, so that a paid or pending bill outlasts a restart. A
   // seeded order keeps the time the order list gives it.
-  void save() const {
+  bool save() const {
     Json kept = Json::object();
     for (const auto& [id, o] : orders_) {
       kept[id] = Json{{"orderNo", o.orderNo}, {"adId", o.adId}, {"shopId", o.shopId}, {"createTime", o.createTime},
@@ -357,7 +391,7 @@ class DemoBills {
                       {"ovPayment", o.ovPayment}, {"notifyUrl", o.notifyUrl}, {"balanceFen", o.balanceFen},
                       {"coins", o.coins}};
     }
-    kept_.save(Json{{"orders", kept}, {"balanceFen", balanceFen_}, {"coins", coins_}});
+    return kept_.save(Json{{"orders", kept}, {"balanceFen", balanceFen_}, {"coins", coins_}});
   }
 
   void restore() {
@@ -401,6 +435,7 @@ class DemoBills {
   std::mutex mutex_;
   std::shared_ptr<DemoPurse> purse_;
   std::shared_ptr<const DemoCatalog> catalog_;
+  std::shared_ptr<DemoShopPrivileges> privileges_;
   DemoKept kept_{"bills"};
   Json wallet_, shops_;
   std::map<std::string, std::string> adImages_;
@@ -411,7 +446,8 @@ class DemoBills {
 }  // namespace
 
 void installDemoBill(LocalService& service) {
-  auto bills = std::make_shared<DemoBills>(demoPurse(service), demoCatalog(service), demoFirstStart(service));
+  auto bills = std::make_shared<DemoBills>(demoPurse(service), demoCatalog(service), demoShopPrivileges(service),
+                                           demoFirstStart(service));
   auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
   service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {
     Reply reply = create ? create(r) : Reply::envelope(nullptr, 0, "无法下单");
@@ -425,6 +461,8 @@ void installDemoBill(LocalService& service) {
   service.route("POST", "/v2/api/userpay/order/payment", [bills](const RecordedRequest& r) { return bills->pay(r); });
   service.route("POST", DemoBills::kNotifyPath, [bills](const RecordedRequest& r) { return bills->notify(r); });
   service.route("GET", "/v2/api/userpay/order/status", [bills](const RecordedRequest& r) { return bills->status(r); });
+  // The store home asks the trade order's state of whatever was paid last, a bill too.
+  demoAnswerTradeStatus(service, [bills](const std::string& number) { return bills->paidByNumber(number); });
 }
 
 }  // namespace devservice

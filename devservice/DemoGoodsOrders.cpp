@@ -2,7 +2,8 @@
 // confirming the receipt change them; a delivery address that the address screen saves; buying
 // the mall's goods (the ready-to-pay description, the split with the wallet balance, the order)
 // and the payment stand-in's notice at the order's notify address, which marks it paid. Orders and
-// the address are kept in the data directory; what a purchase took shows in the trading records.
+// the address are kept in the data directory; what a purchase took shows in the trading records,
+// and comes off the goods' stock.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -48,9 +50,11 @@ struct DemoGoodsOrdersState {
   double balance = kDemoGoodsOrdersBalance;  // the wallet cash purchases may use, yuan
   int next = 9201;
   DemoKept kept{"goods-orders"};
+  std::shared_ptr<DemoGoodsStock> stock;  // what purchases took, kept here
 };
 
-void demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
+// False when the orders could not be kept: the route then puts back what it changed and fails.
+bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
   Json orders = Json::array();
   for (const auto& o : state.orders) {
     orders.push_back(Json{{"id", o.id}, {"orderNo", o.orderNo}, {"goodsId", o.goodsId}, {"title", o.title},
@@ -60,8 +64,13 @@ void demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
                           {"createdAt", o.createdAt}, {"deliveredAt", o.deliveredAt}, {"company", o.company},
                           {"number", o.number}});
   }
-  state.kept.save(
-      Json{{"orders", orders}, {"address", state.address}, {"next", state.next}, {"balance", state.balance}});
+  Json taken = Json::object();
+  if (state.stock) {
+    std::lock_guard<std::mutex> lock(state.stock->mutex);
+    for (const auto& [id, count] : state.stock->taken) taken[id] = count;
+  }
+  return state.kept.save(Json{{"orders", orders}, {"address", state.address}, {"next", state.next},
+                              {"balance", state.balance}, {"taken", taken}});
 }
 
 // A kept sum of yuan: a number, neither below zero nor beyond what the demo could have paid.
@@ -104,6 +113,15 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
     const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
     const double balance =
         kept.contains("balance") ? demoGoodsOrdersKeptYuan(kept["balance"]) : kDemoGoodsOrdersBalance;
+    std::map<std::string, long long> taken;
+    const Json keptTaken = kept.value("taken", Json::object());
+    for (const auto& [id, count] : keptTaken.items()) {
+      taken[id] = demoKeptInteger(count, 0, 1'000'000'000);
+    }
+    if (state.stock) {
+      std::lock_guard<std::mutex> lock(state.stock->mutex);
+      state.stock->taken = std::move(taken);
+    }
     state.orders = std::move(orders);
     state.balance = balance;
     state.address = address;
@@ -263,6 +281,16 @@ Json demoGoodsOrdersDetail(const DemoGoodsOrder& order, const Json& address, con
               {"orderPaymentResult", result}};
 }
 
+// The goods' stock less what purchases took, as text.
+std::string demoGoodsOrdersLeft(const DemoGoodsOrdersState& state, const Json& goods) {
+  long long left = std::atoll(goods.value("stock", Json("0")).is_string() ? goods.value("stock", "0").c_str() : "0");
+  std::lock_guard<std::mutex> lock(state.stock->mutex);
+  if (auto taken = state.stock->taken.find(goods.value("id", std::string())); taken != state.stock->taken.end()) {
+    left -= taken->second;
+  }
+  return std::to_string(std::max(0LL, left));
+}
+
 const Json* demoGoodsOrdersGoods(const DemoGoodsOrdersState& state, const std::string& id) {
   for (const auto& goods : state.goods) {
     if (goods.is_object() && goods.value("id", std::string()) == id) return &goods;
@@ -294,6 +322,7 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
 
 void installDemoGoodsOrders(LocalService& service) {
   auto state = std::make_shared<DemoGoodsOrdersState>();
+  state->stock = demoGoodsStock(service);
   auto purse = demoPurse(service);
   state->goods = demoGoodsOrdersMall();
   demoGoodsOrdersFill(*state);
@@ -325,10 +354,15 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "0" && order->status != "1") return Reply::envelope(nullptr, 0, "该订单不能取消");
     // Cancelling frees the wallet cash the order held.
+    const DemoGoodsOrder before = *order;
     state->balance += order->balanceUsed;
     order->balanceUsed = 0;
     order->status = "4";
-    demoGoodsOrdersSave(*state);
+    if (!demoGoodsOrdersSave(*state)) {
+      state->balance -= before.balanceUsed;
+      *order = before;
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(nullptr, 1, "订单已取消");
   });
 
@@ -338,7 +372,10 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "7") return Reply::envelope(nullptr, 0, "该订单尚未发货");
     order->status = "2";
-    demoGoodsOrdersSave(*state);
+    if (!demoGoodsOrdersSave(*state)) {
+      order->status = "7";
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(nullptr, 1, "已确认收货");
   });
 
@@ -355,9 +392,15 @@ void installDemoGoodsOrders(LocalService& service) {
     }
     // One address per user: a save without an id replaces the old one under a new id.
     const std::string id = demoGoodsOrdersText(*body, "id");
+    const Json before = state->address;
+    const int next = state->next;
     saved["id"] = id.empty() ? std::to_string(5001 + state->next++ % 1000) : id;
     state->address = saved;
-    demoGoodsOrdersSave(*state);
+    if (!demoGoodsOrdersSave(*state)) {
+      state->address = before;
+      state->next = next;
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(saved);
   });
 
@@ -382,7 +425,7 @@ void installDemoGoodsOrders(LocalService& service) {
                               {"shopId", shop.value("id", std::string())},
                               {"shopName", shop.value("name", std::string())},
                               {"shopPhoneNo", shop.value("phoneNo", std::string())},
-                              {"stock", goods->value("stock", std::string())}};
+                              {"stock", demoGoodsOrdersLeft(*state, *goods)}};
                   if (state->address.is_object()) detail["userDistrict"] = state->address;
                   return Reply::envelope(detail);
                 });
@@ -412,6 +455,10 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!state->address.is_object() || demoGoodsOrdersText(*body, "userDistrictId") != state->address.value("id", std::string())) {
       return Reply::envelope(nullptr, 0, "请填写收货地址");
     }
+    if (std::atoll(demoGoodsOrdersLeft(*state, *goods).c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
+    const double balanceBefore = state->balance;
+    const int nextBefore = state->next;
+    const std::size_t movementsBefore = purse->movements.size();
     DemoGoodsOrder order;
     order.id = std::to_string(state->next++);
     order.orderNo = "G2026" + order.id;
@@ -435,10 +482,29 @@ void installDemoGoodsOrders(LocalService& service) {
     // Nothing left for the payment app: paid at once; otherwise under way until the notice.
     order.status = demoGoodsOrdersTotal(order) - order.balanceUsed > 0.001 ? "1" : "6";
     state->orders.insert(state->orders.begin(), order);
+    {
+      std::lock_guard<std::mutex> stockLock(state->stock->mutex);
+      ++state->stock->taken[order.goodsId];
+    }
     const long long usedFen = std::llround(order.balanceUsed * 100);
-    if (usedFen > 0) purse->record("1", "购买-" + order.title, "-" + demoYuan(usedFen));
-    if (order.coin > 0) purse->record("2", "购买-" + order.title, "-" + std::to_string(order.coin));
-    demoGoodsOrdersSave(*state);
+    bool kept = true;
+    if (usedFen > 0) kept = purse->record("1", "购买-" + order.title, "-" + demoYuan(usedFen)) && kept;
+    if (order.coin > 0) kept = purse->record("2", "购买-" + order.title, "-" + std::to_string(order.coin)) && kept;
+    if (!kept || !demoGoodsOrdersSave(*state)) {
+      // A purchase that could not be kept did not happen: the stock, the wallet and the trading
+      // records are as before.
+      state->orders.erase(state->orders.begin());
+      state->balance = balanceBefore;
+      state->next = nextBefore;
+      {
+        std::lock_guard<std::mutex> stockLock(state->stock->mutex);
+        if (--state->stock->taken[order.goodsId] <= 0) state->stock->taken.erase(order.goodsId);
+      }
+      purse->movements.resize(movementsBefore);
+      purse->save();
+      demoGoodsOrdersSave(*state);
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(demoGoodsOrdersDetail(order, state->address, request));
   });
 
@@ -449,8 +515,19 @@ void installDemoGoodsOrders(LocalService& service) {
     auto* order = demoGoodsOrdersFind(*state, orderNo);
     if (!order || !paid || order->status != "1") return Reply::text("fail", "text/plain");
     order->status = "6";
-    demoGoodsOrdersSave(*state);
+    if (!demoGoodsOrdersSave(*state)) {
+      order->status = "1";
+      return Reply::text("fail", "text/plain");
+    }
     return Reply::text("success", "text/plain");
+  });
+  // The store home asks the trade order's state of whatever was paid last, goods too.
+  demoAnswerTradeStatus(service, [state](const std::string& number) -> std::optional<bool> {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    for (const auto& order : state->orders) {
+      if (order.orderNo == number) return order.status == "2" || order.status == "6" || order.status == "7";
+    }
+    return std::nullopt;
   });
 }
 

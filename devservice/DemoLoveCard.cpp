@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,13 @@ struct DemoLoveCardState {
   long count = 0;
   DemoKept kept{"love-card"};
 
-  void save() const {
+  // False when the orders could not be kept.
+  bool save() const {
     Json list = Json::object();
     for (const auto& [id, order] : orders) {
       list[id] = Json{{"userId", order.userId}, {"totalFee", order.totalFee}, {"paid", order.paid}};
     }
-    kept.save(Json{{"orders", list}, {"paidOrder", paidOrder}, {"count", count}});
+    return kept.save(Json{{"orders", list}, {"paidOrder", paidOrder}, {"count", count}});
   }
 
   void restore() {
@@ -89,7 +91,11 @@ void installDemoLoveCard(LocalService& service) {
     char number[32];
     std::snprintf(number, sizeof number, "LC%06ld", ++state->count);
     state->orders[number] = {userId, "1.00", false};
-    state->save();
+    if (!state->save()) {
+      state->orders.erase(number);
+      --state->count;
+      return demoKeepFailureReply();
+    }
     const std::string host = request.header("Host").value_or("127.0.0.1");
     return Reply::envelope(Json{{"orderNo", number},
                                 {"productName", "爱心卡捐赠"},
@@ -104,10 +110,23 @@ void installDemoLoveCard(LocalService& service) {
     std::lock_guard lock(state->mutex);
     auto found = state->orders.find(id);
     if (found == state->orders.end() || !paid) return Reply::text("fail", "text/plain");
-    if (!found->second.paid) state->paidOrder.push_back(id);
+    const bool wasPaid = found->second.paid;
+    if (!wasPaid) state->paidOrder.push_back(id);
     found->second.paid = true;
-    state->save();
+    if (!state->save()) {
+      if (!wasPaid) state->paidOrder.pop_back();
+      found->second.paid = wasPaid;
+      return Reply::text("fail", "text/plain");
+    }
     return Reply::text("success", "text/plain");
+  });
+
+  // The store home asks the trade order's state of whatever was paid last, a love card too.
+  demoAnswerTradeStatus(service, [state](const std::string& number) -> std::optional<bool> {
+    std::lock_guard lock(state->mutex);
+    auto found = state->orders.find(number);
+    if (found == state->orders.end()) return std::nullopt;
+    return found->second.paid;
   });
 
   service.route("GET", "/app/lovecard/summary", [state](const RecordedRequest& request) {

@@ -1,12 +1,15 @@
 // The shop mall of the demo: goods and in-shop offers page by page and by id, with pictures the
 // demo service serves itself; goods and offers a merchant publishes join their lists, showing the
 // uploaded pictures and the shop as its store detail stands, and are kept in the data directory.
+// An offer with the shop's privilege shows the privilege its shop gives now (DemoShopPrivileges).
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +22,8 @@ namespace {
 
 struct DemoMallState {
   std::mutex mutex;
+  std::shared_ptr<DemoShopPrivileges> privileges;
+  std::shared_ptr<DemoGoodsStock> stock;
   Json goods = Json::array();
   Json offers = Json::array();
   // What the merchant published, newest first: the head of each list.
@@ -77,6 +82,42 @@ Json demoMallWithPictures(const RecordedRequest& request, Json value) {
   return value;
 }
 
+std::string demoMallText(const Json& record, const char* key) {
+  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>()
+                                                                               : std::string();
+}
+
+// The goods as replied: each with its stock less what purchases took.
+Json demoMallGoodsNow(DemoMallState& state, Json goods) {
+  std::lock_guard<std::mutex> lock(state.stock->mutex);
+  for (auto& item : goods) {
+    if (!item.is_object()) continue;
+    auto taken = state.stock->taken.find(demoMallText(item, "id"));
+    if (taken == state.stock->taken.end()) continue;
+    const long long left = std::atoll(demoMallText(item, "stock").c_str()) - taken->second;
+    item["stock"] = std::to_string(std::max(0LL, left));
+  }
+  return goods;
+}
+
+// The offers as replied: an offer with its shop's privilege carries the privilege the shop gives
+// now, or none when the shop gives none any more; a shop the demo keeps no privilege of leaves the
+// offer's own.
+Json demoMallOffersNow(DemoMallState& state, Json offers) {
+  for (auto& offer : offers) {
+    if (!offer.is_object() || !offer.contains("privilege") || !offer["privilege"].is_object()) continue;
+    const auto privilege = demoShopPrivilege(*state.privileges, demoMallText(offer.value("shop", Json()), "id"));
+    if (!privilege) continue;
+    if (!privilege->is_object()) {
+      offer.erase("privilege");
+      continue;
+    }
+    offer["privilege"]["id"] = privilege->value("privilegeId", "");
+    offer["privilege"]["preferentialPolicy"] = privilege->value("privilegeContent", "");
+  }
+  return offers;
+}
+
 Json demoMallPage(const Json& items, const RecordedRequest& request) {
   long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
   long long size = foundation::integerValue(Json(request.queryValue("pageSize").value_or("10")));
@@ -108,11 +149,6 @@ Json demoMallShopOf(const Json& items, const std::string& shopId) {
   return Json{{"id", shopId}};
 }
 
-std::string demoMallText(const Json& record, const char* key) {
-  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>()
-                                                                               : std::string();
-}
-
 // The publishing shop as its store detail stands now (the name, phone and address the merchant
 // keeps there), in the form an item carries its shop; absent when the service has no detail of it.
 // Asked without the mall's lock: the detail answers from the shops' own state.
@@ -142,6 +178,8 @@ std::optional<Json> demoMallPublisher(LocalService& service, const std::string& 
 
 void installDemoMall(LocalService& service) {
   auto state = std::make_shared<DemoMallState>();
+  state->privileges = demoShopPrivileges(service);
+  state->stock = demoGoodsStock(service);
   Json document = demoDocument("mall.json");
   if (document.contains("_goods") && document["_goods"].is_array()) state->goods = document["_goods"];
   if (document.contains("_offers") && document["_offers"].is_array()) state->offers = document["_offers"];
@@ -165,11 +203,12 @@ void installDemoMall(LocalService& service) {
         }
       }
     }
-    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallPage(goods, request))}});
+    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallGoodsNow(*state, demoMallPage(goods, request)))}});
   });
   service.route("GET", "/v2/api/commodity/online/*", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    return demoMallById(state->goods, request.path.substr(std::string("/v2/api/commodity/online/").size()), request);
+    return demoMallById(demoMallGoodsNow(*state, state->goods),
+                        request.path.substr(std::string("/v2/api/commodity/online/").size()), request);
   });
   service.route("POST", "/v2/api/commodity/online/launch", [state, &service](const RecordedRequest& request) {
     auto body = request.jsonBody();
@@ -223,24 +262,24 @@ void installDemoMall(LocalService& service) {
     }
     offer["images"] = pictures;
     offer["shop"] = publisher ? *publisher : demoMallShopOf(state->offers, shopId);
-    if (body->value("isSelectedPrivilege", false)) {
-      for (const auto& item : state->offers) {
-        if (item.contains("privilege") && item["shop"].value("id", std::string()) == offer["shop"].value("id", std::string())) {
-          offer["privilege"] = item["privilege"];
-          break;
-        }
-      }
+    // With the shop's privilege the offer shows what the shop gives (demoMallOffersNow).
+    const auto privilege = demoShopPrivilege(*state->privileges, shopId);
+    if (body->value("isSelectedPrivilege", false) && privilege && privilege->is_object()) {
+      offer["privilege"] = Json{{"id", privilege->value("privilegeId", "")},
+                                {"preferentialPolicy", privilege->value("privilegeContent", "")}};
     }
     if (!demoMallPublish(*state, state->offers, state->releasedOffers, offer)) return demoKeepFailureReply();
     return Reply::envelope({{"id", offer["id"]}});
   });
   service.route("GET", "/v2/api/commodity/o2o", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallPage(state->offers, request))}});
+    return Reply::envelope(
+        {{"content", demoMallWithPictures(request, demoMallOffersNow(*state, demoMallPage(state->offers, request)))}});
   });
   service.route("GET", "/v2/api/commodity/o2o/*", [state](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    return demoMallById(state->offers, request.path.substr(std::string("/v2/api/commodity/o2o/").size()), request);
+    return demoMallById(demoMallOffersNow(*state, state->offers),
+                        request.path.substr(std::string("/v2/api/commodity/o2o/").size()), request);
   });
 }
 

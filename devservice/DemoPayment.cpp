@@ -61,7 +61,12 @@ class DemoDeposits {
              {"paymentPlatform", b.value("paymentPlatform", 0)},
              {"createTime", millis(nowSeconds())},
              {"notifyUrl", notifyUrl}});
-    save();
+    if (!save()) {
+      byId_.erase(id);
+      deposits_.pop_back();
+      --count_;
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(Json{{"orderNo", id}, {"notifyUrl", notifyUrl}});
   }
 
@@ -72,8 +77,13 @@ class DemoDeposits {
     std::lock_guard lock(mutex_);
     auto found = byId_.find(id);
     if (found == byId_.end() || !paid) return Reply::text("fail", "text/plain");
-    deposits_[found->second].record["status"] = 1;
-    save();
+    Json& status = deposits_[found->second].record["status"];
+    const Json before = status;
+    status = 1;
+    if (!save()) {
+      status = before;
+      return Reply::text("fail", "text/plain");
+    }
     return Reply::text("success", "text/plain");
   }
 
@@ -170,12 +180,13 @@ class DemoDeposits {
   }
 
   // The deposits made since the demo began (the seeds are made again at each start).
-  void save() const {
+  // False when the deposits could not be kept.
+  bool save() const {
     Json made = Json::array();
     for (std::size_t i = seeded_; i < deposits_.size(); ++i) {
       made.push_back(Json{{"id", deposits_[i].id}, {"ownerId", deposits_[i].ownerId}, {"record", deposits_[i].record}});
     }
-    kept_.save(Json{{"made", made}, {"count", count_}});
+    return kept_.save(Json{{"made", made}, {"count", count_}});
   }
 
   void restore() {

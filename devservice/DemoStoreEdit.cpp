@@ -29,6 +29,7 @@ constexpr const char* kDemoStoreEditManagedPath = "/api/shop/managed";
 
 struct DemoStoreEditState {
   std::mutex mutex;
+  std::shared_ptr<DemoShopPrivileges> privileges;  // where the shops' privileges are read from
   std::map<std::string, Json> shops;  // id -> the shop record as the detail reply carries it
   Json managed = Json::object();      // the managed-shops reply's "data"
   Json industries = Json::array();
@@ -56,11 +57,50 @@ Json demoStoreEditReplied(const Json& shop, const RecordedRequest& request) {
   return replied;
 }
 
-void demoStoreEditSave(const DemoStoreEditState& state) {
-  if (state.file.empty()) return;
+// False when the shops could not be kept: the caller then puts back the shop it changed and the
+// request fails.
+bool demoStoreEditSave(const DemoStoreEditState& state) {
+  if (state.file.empty()) return true;
   Json saved = Json::object();
   for (const auto& [id, shop] : state.shops) saved[id] = shop;
-  demoWriteFile(state.file, saved.dump());
+  return demoWriteFile(state.file, saved.dump());
+}
+
+// Keeps the shops after a change of `shop`, which was `before`: a change that could not be kept
+// is undone.
+bool demoStoreEditKeep(const DemoStoreEditState& state, Json& shop, Json before) {
+  if (demoStoreEditSave(state)) return true;
+  shop = std::move(before);
+  return false;
+}
+
+// The shop's privilege as every area reads it (DemoShopPrivileges): its text and rule, from the
+// record the privilege editor saves; null when the shop gives none.
+Json demoStoreEditPrivilegeRule(const std::string& id, const Json& shop) {
+  const std::string text = shop.value("preferentialPolicy", Json("")).is_string() ? shop.value("preferentialPolicy", "") : "";
+  if (text.empty()) return Json();
+  const Json preferential = shop.value("preferential", Json::object());
+  auto amount = [&preferential](const char* key) {
+    return preferential.is_object() && preferential.contains(key) && preferential[key].is_string()
+               ? std::atof(preferential[key].get<std::string>().c_str())
+               : 0.0;
+  };
+  Json rule{{"privilegeId", "5" + id}, {"privilegeContent", text}, {"privilegeScript", ""}, {"privilegeType", "0"}};
+  if (shop.value("preferentialContentType", "") == "0") {
+    rule["minimumYuan"] = 0;
+    rule["rate"] = amount("discount") / 10;
+  } else {
+    rule["minimumYuan"] = amount("fullPrice");
+    rule["minusYuan"] = amount("reductionPrice");
+  }
+  return rule;
+}
+
+void demoStoreEditPublishPrivilege(const DemoStoreEditState& state, const std::string& id) {
+  auto found = state.shops.find(id);
+  if (!state.privileges || found == state.shops.end()) return;
+  std::lock_guard<std::mutex> lock(state.privileges->mutex);
+  state.privileges->byShop[id] = demoStoreEditPrivilegeRule(id, found->second);
 }
 
 Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& request) {
@@ -70,6 +110,7 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
   if (it == state.shops.end()) return Reply::envelope(Json(), 0, "店铺不存在");
   Json& shop = it->second;
   if (shop.value("auditStatus", "") == "0") return Reply::envelope(Json(), 0, "商家资料正在审核中，无法修改");
+  const Json before = shop;
   auto form = [&request](const char* key) { return request.formValue(key).value_or(""); };
   for (const char* key : {"name", "phoneNo", "address", "contacts", "contactPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
@@ -92,7 +133,7 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
     // A picture uploaded here is served from here; another key keeps the address it had.
     if (key.rfind("upload-", 0) == 0 && demoIsUploadKey(key)) shop[field] = "/demo/uploads/" + key;
   }
-  demoStoreEditSave(state);
+  if (!demoStoreEditKeep(state, shop, before)) return demoKeepFailureReply();
   return Reply::envelope(Json::object());
 }
 
@@ -126,7 +167,10 @@ Reply demoStoreEditPrivilege(DemoStoreEditState& state, const RecordedRequest& r
   Json preferential = Json::object();
   if (type == "0") {
     if (!(std::atof(demoStoreEditText(*body, "discount").c_str()) > 0)) return Reply::envelope(nullptr, 0, "请填写折扣");
-    policy = "全场" + amount("discount") + "折";
+    // A discount reads with one decimal, as the editor takes it ("8.5").
+    char discount[32];
+    std::snprintf(discount, sizeof discount, "%.1f", std::atof(demoStoreEditText(*body, "discount").c_str()));
+    policy = std::string("全场") + discount + "折";
     preferential["discount"] = demoStoreEditText(*body, "discount");
   } else {
     if (!(std::atof(demoStoreEditText(*body, "fullPrice").c_str()) > 0)) return Reply::envelope(nullptr, 0, "请填写满减金额");
@@ -135,6 +179,7 @@ Reply demoStoreEditPrivilege(DemoStoreEditState& state, const RecordedRequest& r
     preferential["reductionPrice"] = demoStoreEditText(*body, "reductionPrice");
   }
   Json& shop = it->second;
+  const Json before = shop;
   const std::string prefix = coin ? "ovb" : "";
   auto key = [&prefix](const std::string& name) {
     if (prefix.empty()) return name;
@@ -147,7 +192,8 @@ Reply demoStoreEditPrivilege(DemoStoreEditState& state, const RecordedRequest& r
   shop[key("preferentialContentType")] = type.empty() ? "1" : type;
   shop[key("preferential")] = preferential;
   if (coin && shop.value("ovbPrivilegeId", "").empty()) shop["ovbPrivilegeId"] = "8" + it->first;
-  demoStoreEditSave(state);
+  if (!demoStoreEditKeep(state, shop, before)) return demoKeepFailureReply();
+  demoStoreEditPublishPrivilege(state, it->first);
   return Reply::envelope(nullptr, 1, "优惠已保存");
 }
 
@@ -189,8 +235,9 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
     if (!sent || !sent->is_object() || sent->value("status", 0) != 1) return reply;
     std::lock_guard<std::mutex> lock(state->mutex);
     if (auto it = state->shops.find(shopId); it != state->shops.end()) {
+      const Json before = it->second;
       demoStoreEditAdd(it->second, "pullOnAdvertisingNum", -cap);
-      demoStoreEditSave(*state);
+      if (!demoStoreEditKeep(*state, it->second, before)) return demoKeepFailureReply();
     }
     return reply;
   });
@@ -219,8 +266,9 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
     const long long counts = std::llround(fee / 0.06);
     std::lock_guard<std::mutex> lock(state->mutex);
     if (auto it = state->shops.find(demoStoreEditText(after, "ownerId")); it != state->shops.end()) {
+      const Json before = it->second;
       demoStoreEditAdd(it->second, "pullOnAdvertisingNum", counts);
-      demoStoreEditSave(*state);
+      if (!demoStoreEditKeep(*state, it->second, before)) return Reply::text("fail", "text/plain");
     }
     return reply;
   });
@@ -246,8 +294,9 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
     if (it == state->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
     if (fen <= 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
     if (fen > std::atoll(it->second.value("shopTradeBalance", "0").c_str())) return Reply::envelope(nullptr, 0, "可提现余额不足");
+    const Json before = it->second;
     demoStoreEditAdd(it->second, "shopTradeBalance", -fen);
-    demoStoreEditSave(*state);
+    if (!demoStoreEditKeep(*state, it->second, before)) return demoKeepFailureReply();
     return Reply::envelope(nullptr, 1, "提现申请已提交");
   });
 }
@@ -289,6 +338,8 @@ void installDemoStoreEdit(LocalService& service) {
     }
   }
 
+  state->privileges = demoShopPrivileges(service);
+  for (const auto& [id, shop] : state->shops) demoStoreEditPublishPrivilege(*state, id);
   for (const auto& [id, shop] : state->shops) {
     (void)shop;
     const std::string shopId = id;

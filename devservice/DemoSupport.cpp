@@ -109,6 +109,19 @@ void demoEditReplies(LocalService& service, const std::string& method, const std
   });
 }
 
+void demoAnswerTradeStatus(LocalService& service, std::function<std::optional<bool>(const std::string& number)> paid) {
+  constexpr const char* kPath = "/v2/api/trade/order/status";
+  auto inner = service.handlerFor("GET", kPath);
+  service.route("GET", kPath, [inner, paid = std::move(paid)](const RecordedRequest& request) {
+    Reply reply = inner ? inner(request) : Reply::envelope(nullptr, 0, "订单不存在");
+    if (demoReplyData(reply)) return reply;
+    const std::string number = request.queryValue("tradeOrderNo").value_or("");
+    const auto state = number.empty() ? std::nullopt : paid(number);
+    if (!state) return reply;
+    return Reply::envelope(Json{{"tradeOrderNo", number}, {"status", *state ? 1 : 0}});
+  });
+}
+
 long long demoKeptInteger(const Json& value, long long least, long long most) {
   // A number with a fraction or an exponent (1e300) is read as a double, which no integer type
   // may be cast from when out of its range.
@@ -191,6 +204,31 @@ long long demoAccumulatedIncomeFen(const DemoPurse& purse) {
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service) {
   return std::static_pointer_cast<DemoCatalog>(
       service.sharedState("catalog", [] { return std::static_pointer_cast<void>(std::make_shared<DemoCatalog>()); }));
+}
+
+std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
+  return std::static_pointer_cast<DemoShopPrivileges>(service.sharedState("shop-privileges", [] {
+    auto privileges = std::make_shared<DemoShopPrivileges>();
+    const Json shops = demoDocument("bill.json").value("_shops", Json::object());
+    for (const auto& [id, shop] : shops.items()) {
+      if (shop.is_object() && shop.contains("privilege") && shop["privilege"].is_object()) {
+        privileges->byShop[id] = shop["privilege"];
+      }
+    }
+    return std::static_pointer_cast<void>(privileges);
+  }));
+}
+
+std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId) {
+  std::lock_guard<std::mutex> lock(privileges.mutex);
+  auto found = privileges.byShop.find(shopId);
+  if (found == privileges.byShop.end()) return std::nullopt;
+  return found->second;
+}
+
+std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
+  return std::static_pointer_cast<DemoGoodsStock>(
+      service.sharedState("goods-stock", [] { return std::static_pointer_cast<void>(std::make_shared<DemoGoodsStock>()); }));
 }
 
 long long demoFirstStart(LocalService& service) {

@@ -48,6 +48,12 @@ std::optional<Json> demoAsk(const LocalService::Handler& handler, const std::str
 void demoEditReplies(LocalService& service, const std::string& method, const std::string& path,
                      std::function<void(Json& data, const RecordedRequest& request)> edit);
 
+// Makes the trade order's state (GET "/v2/api/trade/order/status", "tradeOrderNo") answer the
+// trade numbers of one more area, whatever the demo paid them for: `paid` tells whether a number
+// of the area is paid, absent for a number the area did not give. What the route answered before
+// stays; a number no area gave still fails.
+void demoAnswerTradeStatus(LocalService& service, std::function<std::optional<bool>(const std::string& number)> paid);
+
 // Readers of kept values for the restores: the value when it is of the kind and within the
 // range; otherwise they throw, so that the restore sets the file aside. The default range leaves
 // room for the sums and counters the routes make of a kept number.
@@ -126,6 +132,29 @@ struct DemoCatalog {
 };
 // Filled once by the ad detail's routes when they are installed; read-only afterwards.
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
+
+// The privilege each shop gives the demo's users at its till, one record per shop, so that the
+// store detail, the mall's offers, the ad detail and the bills all show and apply what the
+// privilege editor saved last. A record: "privilegeId", "privilegeContent" (the text users
+// read), "privilegeScript", "privilegeType" "0" and its rule, "minimumYuan" with "rate" (the
+// share paid, a discount) or "minusYuan" (a sum off). The shops the ads name start from
+// resources/demo/bill.json; the merchant's shops from their records (DemoStoreEdit.cpp).
+struct DemoShopPrivileges {
+  std::mutex mutex;
+  std::map<std::string, Json> byShop;  // shop id -> its record; null: the shop gives none
+};
+std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service);
+// The shop's record (null when it gives none); absent for a shop the demo keeps no record of.
+std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId);
+
+// What purchases took from the stock of each of the mall's goods, one for every route of a
+// service: the mall shows a goods item's stock less what was taken. The purchases keep it
+// (DemoGoodsOrders.cpp).
+struct DemoGoodsStock {
+  std::mutex mutex;
+  std::map<std::string, long long> taken;  // goods id -> items bought
+};
+std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 
 // The demo user's record as the log-in answers it (name, number, real-name mark, ...); the demo
 // has this one user (DemoProfile.cpp).

@@ -115,6 +115,7 @@ class DemoUserOrders {
     const std::string id = data ? demoUserOrdersText(*data, "id") : "";
     if (id.empty()) return reply;
     std::lock_guard lock(mutex_);
+    const std::vector<DemoUserOrder> before = orders_;
     // A new order under a known id replaces what was kept of the old one.
     orders_.erase(std::remove_if(orders_.begin(), orders_.end(),
                                  [&](const DemoUserOrder& o) { return o.row.value("id", "") == id; }),
@@ -143,7 +144,10 @@ class DemoUserOrders {
     }
     order.made = true;
     orders_.insert(orders_.begin(), order);
-    save();
+    if (!save()) {
+      orders_ = before;
+      return demoKeepFailureReply();
+    }
     return reply;
   }
 
@@ -154,9 +158,13 @@ class DemoUserOrders {
     if (!order) return cancel_ ? cancel_(request) : Reply::envelope(nullptr, 0, "订单不存在");
     const std::string status = current(*order, request).value("status", "");
     if (status != "0" && status != "1") return Reply::envelope(nullptr, 0, "订单当前状态不能取消");
+    const DemoUserOrder before = *order;
     order->row["status"] = "4";
     order->cancelled = true;
-    save();
+    if (!save()) {
+      *order = before;
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(nullptr, 1, "订单已取消");
   }
 
@@ -201,14 +209,15 @@ class DemoUserOrders {
   }
 
  private:
-  void save() const {
+  // False when the orders could not be kept.
+  bool save() const {
     Json made = Json::array();
     Json cancelled = Json::array();
     for (const auto& order : orders_) {
       if (order.made) made.push_back(Json{{"row", order.row}, {"privileges", order.privileges}, {"cancelled", order.cancelled}});
       else if (order.cancelled) cancelled.push_back(order.row.value("id", ""));
     }
-    kept_.save(Json{{"made", made}, {"cancelled", cancelled}});
+    return kept_.save(Json{{"made", made}, {"cancelled", cancelled}});
   }
 
   void restore() {

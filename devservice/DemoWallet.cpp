@@ -116,8 +116,9 @@ void demoWalletRanking(LocalService& service, const std::shared_ptr<DemoPurse>& 
         text.replace(at, mark.size(), value);
       }
     };
-    fill(reply.body, "{{rows}}", table);
+    // The place first, then the rows: a name in the rows is the user's text, never a mark to fill.
     fill(reply.body, "{{rank}}", std::to_string(rank));
+    fill(reply.body, "{{rows}}", table);
     return reply;
   });
 }

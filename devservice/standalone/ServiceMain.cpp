@@ -10,8 +10,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -20,17 +22,35 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--data-dir") foundation::UserDefaults::setDataDirectory(argv[i + 1]);
   }
-  // One service per data directory: two would write the same kept files over each other.
+  // One service per data directory: two would write the same kept files over each other. The
+  // lock is held on the "demo-service" folder as well as on its lock file: a lock file removed
+  // while a service runs is made afresh by the next one, which would lock the new file beside
+  // the service still running; the folder stays locked. A lock that cannot be taken for any
+  // reason (a folder in the file's place, no access) refuses the start.
   const auto directory = foundation::UserDefaults::dataDirectory();
-  int lock = -1;
   if (!directory.empty()) {
+    const auto folder = directory / "demo-service";
     std::error_code ignored;
-    std::filesystem::create_directories(directory / "demo-service", ignored);
-    lock = ::open((directory / "demo-service" / "service.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-      std::cerr << "orvalo_service: another demo service uses " << directory.string()
-                << "; close that app first, or give another --data-dir\n";
+    std::filesystem::create_directories(folder, ignored);
+    const auto file = folder / "service.lock";
+    auto refuse = [](const std::string& why) {
+      std::cerr << "orvalo_service: " << why << "\n";
       return 3;
+    };
+    const int fileLock = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fileLock < 0) {
+      return refuse("cannot open the lock " + file.string() + " (" + std::strerror(errno) +
+                    "); remove what is in its place, or give another --data-dir");
+    }
+    const int folderLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderLock < 0) return refuse("cannot open " + folder.string() + " (" + std::strerror(errno) + ")");
+    for (int held : {fileLock, folderLock}) {
+      if (::flock(held, LOCK_EX | LOCK_NB) == 0) continue;
+      if (errno == EWOULDBLOCK) {
+        return refuse("another demo service uses " + directory.string() +
+                      "; close that app first, or give another --data-dir");
+      }
+      return refuse("cannot lock " + folder.string() + " (" + std::strerror(errno) + ")");
     }
   }
   std::signal(SIGPIPE, SIG_IGN);

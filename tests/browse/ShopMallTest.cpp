@@ -477,7 +477,8 @@ TEST_F(ShopMallTest, AnOfferOpensItsDetailAndItsPayButtonMakesOneOrder) {
   EXPECT_EQ(request[0].queryValue("imageHeight"), "180");
   EXPECT_TRUE(driver->hasText("截止2026-12-23"));
   EXPECT_TRUE(driver->hasText("限购2件"));
-  EXPECT_TRUE(driver->hasText("全场消费满100减10"));
+  // The privilege its shop (老街面馆) gives.
+  EXPECT_TRUE(driver->hasText("满100.00元减20.00元"));
   EXPECT_FALSE(screenshot("offer-detail").empty());
 
   service().route("POST", "/v2/api/usertrade/order", devservice::Reply::envelope(Json{{"id", "7001"}}));

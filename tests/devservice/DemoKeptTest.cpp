@@ -405,7 +405,7 @@ TEST_F(DemoKeptTest, AnOffersPrivilegeTakesItsSumOffTheBill) {
   const std::string id = order("403", "203");
   const Json ready = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id);
   ASSERT_EQ(ready["privileges"].size(), 1u);
-  EXPECT_EQ(ready["privileges"][0]["privilegeContent"], "全场消费满100减10");
+  EXPECT_EQ(ready["privileges"][0]["privilegeContent"], "满100.00元减10.00元");
   const std::string privilege = ready["privileges"][0]["privilegeId"];
   EXPECT_EQ(data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=120&chosenPrivilegeIds=" + privilege)["thirdPaymentAmount"], "110.00");
   EXPECT_EQ(data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=90&chosenPrivilegeIds=" + privilege)["thirdPaymentAmount"], "90.00");

@@ -1,0 +1,298 @@
+// The demo's shops as their merchant and their customers meet them: one privilege per shop that
+// every area shows and every bill applies, trade numbers of whatever was paid, goods stock that
+// purchases take, the ranking page, and changes that the disk refused staying undone.
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/FullDisk.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace demo_shops_test {
+
+class DemoShopsTest : public demotest::DemoServiceTest {
+ protected:
+  Json shop(const std::string& id) { return data("/api/shop/detail/" + id)["shop"]; }
+  std::string order(const std::string& adId, const std::string& shopId) {
+    const Json made = postJson("/v2/api/usertrade/order", {{"advertisingID", adId}, {"shopID", shopId}, {"descp", ""}, {"title", ""}});
+    return made["data"].is_object() ? made["data"].value("id", "") : "";
+  }
+  // The privilege editor's discount save for shop 203 (甜品小站).
+  Json saveDiscount(const std::string& discount) {
+    return postJson("/v2/api/privilege", {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"},
+                                          {"privilegeType", "0"}, {"preferentialContentType", "0"}, {"discount", discount}});
+  }
+  Json offer(const std::string& id) { return data("/v2/api/commodity/o2o/" + id); }
+  // Pays a go-to-shop order's bill of `amount` with the shop's privilege, the rest by the
+  // payment app; the payment reply.
+  Json payBill(const std::string& orderId, const std::string& amount) {
+    const Json ready = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + orderId);
+    const std::string ids = ready["privileges"].empty() ? "" : ready["privileges"][0].value("privilegeId", "");
+    const Json split = data("/v2/api/userpay/order/calculatePayment/" + orderId + "?amount=" + amount +
+                            "&chosenPrivilegeIds=" + ids + "&balance=0&ovbBalance=0");
+    return postJson("/v2/api/userpay/order/payment", {{"orderId", orderId}, {"ammout", amount}, {"balance", "0"},
+                                                      {"ovbBalance", "0"}, {"chosenPrivilegeIds", ids},
+                                                      {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+  }
+  Json tradeStatus(const std::string& number) { return get("/v2/api/trade/order/status?tradeOrderNo=" + number); }
+  std::filesystem::path keptFolder() const { return foundation::UserDefaults::dataDirectory() / "demo-service"; }
+  // A reply with the service's address left out: pictures are addressed on the port it runs on,
+  // which a restart changes.
+  static Json hostless(const Json& value) {
+    std::string text = value.dump();
+    const std::string host = "http://127.0.0.1:";
+    for (auto at = text.find(host); at != std::string::npos; at = text.find(host, at)) {
+      auto end = at + host.size();
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+      text.replace(at, end - at, "http://service");
+    }
+    return *foundation::parseJson(text);
+  }
+};
+
+// What the privilege editor saved for 甜品小站 is the privilege its store detail, its offers
+// (seeded and newly released), its bills' 专享 row and their split show, also after a restart.
+TEST_F(DemoShopsTest, TheSavedPrivilegeIsTheOneEveryAreaOfItsShopUses) {
+  ASSERT_EQ(saveDiscount("8.50")["status"], 1);
+  const std::string text = shop("203")["preferentialPolicy"];
+  EXPECT_EQ(text, "全场8.5折");
+  const Json released = postJson("/v2/api/commodity/o2o/launch",
+                                 {{"images", {"upload-1"}}, {"shopId", "203"}, {"title", "Orvalo专享下午茶"}, {"descp", "d"},
+                                  {"stock", "10"}, {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"},
+                                  {"isSelectedPrivilege", true}});
+  ASSERT_EQ(released["status"], 1) << released.dump();
+  const std::string offerId = released["data"]["id"];
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "saved" : "after a restart");
+    EXPECT_EQ(offer(offerId)["privilege"]["preferentialPolicy"], text);
+    EXPECT_EQ(offer("403")["privilege"]["preferentialPolicy"], text) << "the seeded offer of the shop";
+    EXPECT_EQ(items("/v2/api/commodity/o2o?pageNumber=1&pageSize=10", "content")[0]["privilege"]["preferentialPolicy"], text);
+    const std::string orderId = order(offerId, "203");
+    const Json ready = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + orderId);
+    ASSERT_EQ(ready["privileges"].size(), 1u) << ready.dump();
+    EXPECT_EQ(ready["privileges"][0]["privilegeContent"], text);
+    // 120 at 8.5折 is 102.
+    const Json paid = payBill(orderId, "120");
+    ASSERT_EQ(paid["status"], 1) << paid.dump();
+    EXPECT_EQ(paid["data"]["thirdPaymentAmount"], "102.00");
+    EXPECT_EQ(paid["data"]["orderPaymentResult"]["privilegeInfos"][0]["privilegeContent"], text);
+    EXPECT_EQ(paid["data"]["orderPaymentResult"]["privilegeInfos"][0]["privilegeDiscount"], "18.00");
+    restart();
+  }
+  // A later save is what the same offers and bills show next.
+  ASSERT_EQ(postJson("/v2/api/privilege", {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"},
+                                           {"privilegeType", "0"}, {"preferentialContentType", "1"},
+                                           {"fullPrice", "100.00"}, {"reductionPrice", "30.00"}})["status"], 1);
+  EXPECT_EQ(offer(offerId)["privilege"]["preferentialPolicy"], "满100.00元减30.00元");
+  EXPECT_EQ(payBill(order(offerId, "203"), "120")["data"]["thirdPaymentAmount"], "90.00");
+}
+
+// The ad detail's 专享 is the privilege its shop's bills apply.
+TEST_F(DemoShopsTest, AnAdsPrivilegeIsTheOneItsBillApplies) {
+  for (const char* ad : {"101", "102"}) {
+    SCOPED_TRACE(ad);
+    const Json detail = data(std::string("/v2/api/advertising/") + ad);
+    const std::string shopId = detail["shop"]["id"];
+    const Json ready = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + order(ad, shopId));
+    ASSERT_EQ(ready["privileges"].size(), 1u) << ready.dump();
+    EXPECT_EQ(detail["privilege"]["id"], ready["privileges"][0]["privilegeId"]);
+    EXPECT_EQ(detail["privilege"]["preferentialPolicy"].get<std::string>().rfind(
+                  ready["privileges"][0]["privilegeContent"].get<std::string>(), 0), 0u)
+        << detail["privilege"].dump() << " " << ready["privileges"].dump();
+  }
+}
+
+// The store home asks the state of the trade number paid last: a bill's, goods' and a love
+// card's numbers are known as well as a deposit's; a number nobody gave is not.
+TEST_F(DemoShopsTest, TheTradeStatusKnowsEveryNumberTheDemoPaid) {
+  const Json bill = payBill(order("101", "7"), "80");
+  ASSERT_EQ(bill["status"], 1) << bill.dump();
+  const std::string billNo = bill["data"]["orderNo"];
+  EXPECT_EQ(tradeStatus(billNo)["data"]["status"], 0) << "not yet paid by the payment app";
+  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + billNo + "&trade_status=TRADE_SUCCESS");
+
+  const Json goods = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}});
+  ASSERT_EQ(goods["status"], 1) << goods.dump();
+  const std::string goodsNo = goods["data"]["orderNo"];
+  postForm("/v2/api/userProductPay/notify", "out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS");
+
+  const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}})["data"]["orderNo"];
+  postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
+
+  const httplib::Headers signedIn = {{"signature", "s"}, {"ak", "a"}};
+  const std::string card =
+      body(client().Post("/app/lovecard/order", signedIn, R"({"userid":"1"})", "application/json"))["data"]["orderNo"];
+  postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS");
+
+  for (const std::string& number : {billNo, goodsNo, deposit, card}) {
+    const Json state = tradeStatus(number);
+    EXPECT_EQ(state["status"], 1) << number << " " << state.dump();
+    EXPECT_EQ(state["data"]["tradeOrderNo"], number);
+    EXPECT_EQ(state["data"]["status"], 1) << number;
+  }
+  const Json unknown = tradeStatus("T0000");
+  EXPECT_EQ(unknown["status"], 0);
+  EXPECT_EQ(unknown["message"], "订单不存在");
+}
+
+// A purchase takes one from the goods' stock, in the mall's list, the detail and the purchase
+// screen, and the stock stays taken after a restart.
+TEST_F(DemoShopsTest, APurchaseTakesFromTheStock) {
+  auto stocks = [this] {
+    std::string list;
+    for (const auto& item : items("/v2/api/commodity/online?pageNumber=1&pageSize=10", "content")) {
+      if (item["id"] == "301") list = item["stock"];
+    }
+    return std::vector<std::string>{list, data("/v2/api/commodity/online/301")["stock"],
+                                    data("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/301")["stock"]};
+  };
+  ASSERT_EQ(stocks(), (std::vector<std::string>{"20", "20", "20"}));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}})["status"], 1);
+  }
+  EXPECT_EQ(stocks(), (std::vector<std::string>{"18", "18", "18"}));
+  restart();
+  EXPECT_EQ(stocks(), (std::vector<std::string>{"18", "18", "18"}));
+  EXPECT_EQ(data("/v2/api/commodity/online/302")["stock"], "21") << "other goods keep theirs";
+}
+
+// The ranking shows a name as the user typed it, marks of the page in it included.
+TEST_F(DemoShopsTest, TheRankingShowsANameWithThePagesMarksAsTyped) {
+  for (const char* name : {"{{rank}}", "{{rows}}"}) {
+    SCOPED_TRACE(name);
+    httplib::Params form{{"name", name}};
+    ASSERT_EQ(body(client().Put("/api/user/person", httplib::detail::params_to_query_str(form),
+                                "application/x-www-form-urlencoded"))["status"], 1);
+    const std::string page = client().Get("/app/ranking/appranklist.html")->body;
+    EXPECT_NE(page.find(std::string("<td>") + name + "</td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("你的排名：第"), std::string::npos);
+    EXPECT_EQ(page.find("你的排名：第{{"), std::string::npos);
+  }
+}
+
+// A change the disk refused to keep is answered as failed and is not in effect: neither at once
+// nor after a restart.
+TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
+  const auto folder = keptFolder();
+  std::filesystem::remove_all(folder);
+  testsupport::FullDisk disk(folder);
+  restart();
+  const std::string billOrder = order("101", "7");
+  const std::string pendingBill = order("102", "8");
+  const Json pending = payBill(pendingBill, "150");
+  ASSERT_EQ(pending["status"], 1) << pending.dump();
+  const std::string pendingNo = pending["data"]["orderNo"];
+  const std::string goodsNo = postJson("/v2/api/userProductPay/product/order/payment",
+                                       {{"adId", "302"}, {"userDistrictId", "5001"}, {"balance", "0"}})["data"]["orderNo"];
+  const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}})["data"]["orderNo"];
+  const httplib::Headers signedIn = {{"signature", "s"}, {"ak", "a"}};
+  const std::string card =
+      body(client().Post("/app/lovecard/order", signedIn, R"({"userid":"1"})", "application/json"))["data"]["orderNo"];
+  const Json liked = items("/v2/api/advertising/favorited?pageNumber=1", "content");
+  ASSERT_FALSE(liked.empty());
+  const std::string likedId = liked[0]["id"];
+  auto ids = [this](const std::string& path) {
+    Json out = Json::array();
+    for (const auto& item : items(path, "content")) out.push_back(item.value("id", Json()));
+    return out;
+  };
+  auto goodsDetail = [this](const char* id) {
+    return data(std::string("/v2/api/userProductPay/order/detail/") + id)["orderPaymentResult"]["orderStatus"];
+  };
+  struct Case {
+    std::string route;
+    std::function<Json()> change;  // the reply's body; null for a notice's plain text
+    std::function<Json()> look;    // what the change would show
+  };
+  const std::vector<Case> cases = {
+      {"like an ad", [&] { return postForm("/v2/api/advertising/favorited?advertisingId=103"); },
+       [&] { return ids("/v2/api/advertising/favorited?pageNumber=1"); }},
+      {"unlike an ad", [&] { return body(client().Delete("/v2/api/advertising/favorited?advertisingId=" + likedId)); },
+       [&] { return ids("/v2/api/advertising/favorited?pageNumber=1"); }},
+      {"follow a shop", [&] { return body(client().Put("/v2/api/shops/favorited/9", "", "text/plain")); },
+       [&] { return ids("/v2/api/shops/favorited?pageNumber=1"); }},
+      {"answer an ad", [&] { return postForm("/v2/api/advertising/interested?advertisingId=101&interest=2"); },
+       [&] { return Json{balance(), data("/v2/api/account/summary")["accumulateIncomeSum"]}; }},
+      {"open an ad", [&] {
+         const Json viewed = ids("/v2/api/advertising/viewed?pageNumber=1");
+         return get(std::string("/v2/api/advertising/") + (!viewed.empty() && viewed[0] == "102" ? "101" : "102"));
+       },
+       [&] { return ids("/v2/api/advertising/viewed?pageNumber=1"); }},
+      {"clear the history", [&] { return body(client().Delete("/v2/api/advertising/viewed")); },
+       [&] { return ids("/v2/api/advertising/viewed?pageNumber=1"); }},
+      {"order from an ad", [&] { return postJson("/v2/api/usertrade/order", {{"advertisingID", "103"}, {"shopID", "9"}, {"descp", ""}, {"title", ""}}); },
+       [&] { return ids("/v2/api/usertrade/order?pageNumber=1&pageSize=50"); }},
+      {"pay a bill", [&] { return payBill(billOrder, "50"); },
+       [&] { return Json{get("/v2/api/userpay/order/status?orderId=" + billOrder), balance()}; }},
+      {"the payment notice of a bill",
+       [&] { return postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pendingNo + "&trade_status=TRADE_SUCCESS"); },
+       [&] { return get("/v2/api/userpay/order/status?orderId=" + pendingBill); }},
+      {"cancel a go-to-shop order", [&] { return postForm("/v2/api/usertrade/order/cancel/8101"); },
+       [&] { return items("/v2/api/usertrade/order?pageNumber=1&pageSize=50", "content"); }},
+      {"update a store", [&] { return putForm("/api/shop/detail/201", "name=X&phoneNo=1&address=A&contacts=C&contactPhone=2"); },
+       [&] { return shop("201"); }},
+      {"save a privilege", [&] { return saveDiscount("8.50"); },
+       [&] { return Json{shop("203")["preferentialPolicy"], offer("403")["privilege"]}; }},
+      {"a shop's withdrawal", [&] { return putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}}}}); },
+       [&] { return shop("203")["shopTradeBalance"]; }},
+      {"release an ad",
+       [&] { return postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "新品"}, {"image", "upload-1"}, {"maxInterestNum", "20"}}); },
+       [&] { return Json{shop("203")["pullOnAdvertisingNum"], data("/api/shop/advertisings/audit_reject?shop=203&p=1&ps=10")["ads"].size()}; }},
+      {"release an offer",
+       [&] {
+         return postJson("/v2/api/commodity/o2o/launch", {{"images", {"upload-1"}}, {"shopId", "203"}, {"title", "t"},
+                                                          {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}});
+       },
+       [&] { return ids("/v2/api/commodity/o2o?pageNumber=1&pageSize=10"); }},
+      {"buy goods", [&] { return postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "5"}}); },
+       [&] {
+         return Json{ids("/v2/api/userProductTradeOrder?pageNumber=1&pageSize=50"), data("/v2/api/commodity/online/301")["stock"],
+                     data("/v2/api/payment/user/funds?fundType=")};
+       }},
+      {"cancel a goods order", [&] { return body(client().Delete("/v2/api/userProductTradeOrder/9104")); },
+       [&] { return goodsDetail("9104"); }},
+      {"confirm a receipt", [&] { return postForm("/v2/api/userProductPay/product/order/receipt/9101"); },
+       [&] { return goodsDetail("9101"); }},
+      {"save a delivery address",
+       [&] {
+         return postJson("/v2/api/usertrade/order/district", {{"receiverName", "李"}, {"mobileNo", "1"}, {"district", "d"},
+                                                              {"detailAddress", "a"}, {"postcode", "2"}});
+       },
+       [&] { return data("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/301")["userDistrict"]; }},
+      {"the payment notice of goods",
+       [&] { return postForm("/v2/api/userProductPay/notify", "out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS"); },
+       [&] { return data("/v2/api/userProductPay/order/detail/" + goodsNo)["orderPaymentResult"]["orderStatus"]; }},
+      {"the payment notice of a deposit",
+       [&] { return postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS"); },
+       [&] { return Json{data("/v2/api/payment/business/deposit?tradeOrderNo=" + deposit)["status"], shop("203")["pullOnAdvertisingNum"]}; }},
+      {"the payment notice of a love card",
+       [&] { return postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS"); },
+       [&] { return get("/app/lovecard/summary?userid=1"); }},
+      {"make a deposit", [&] { return postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}}); },
+       [&] { return data("/v2/api/payment/business/deposit/history?ownerId=203&pageNumber=1")["totalElements"]; }},
+  };
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    const Json before = hostless(c.look());
+    disk.fill();
+    const Json reply = c.change();
+    EXPECT_NE(reply.value("status", 0), 1) << disk.how() << " " << reply.dump();
+    if (!reply.is_null()) EXPECT_EQ(reply["message"], "保存失败，请稍后重试");
+    EXPECT_EQ(hostless(c.look()), before);
+    disk.empty();
+    EXPECT_EQ(hostless(c.look()), before);
+    restart();
+    EXPECT_EQ(hostless(c.look()), before) << "after a restart";
+  }
+}
+
+}  // namespace demo_shops_test
