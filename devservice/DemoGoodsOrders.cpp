@@ -1,8 +1,11 @@
-// The demo user's goods orders: one in every state, each with its detail; cancelling and
-// confirming the receipt change them; a delivery address that the address screen saves; buying
-// the mall's goods (the ready-to-pay description, the split with the wallet balance, the order)
-// and the payment stand-in's notice at the order's notify address, which marks it paid. Orders and
-// the address are kept in the data directory; what a purchase took shows in the trading records.
+// The goods orders (shared by the demo's users): one in every state, each with its detail;
+// cancelling and confirming the receipt change them; a delivery address that the address screen
+// saves; buying the mall's goods (the ready-to-pay description, the split with the buyer's wallet
+// cash and coins, the order) and the payment stand-in's notice at the order's notify address,
+// which marks it paid. The cash and coins come from the buyer's purse, the one the wallet shows,
+// and a cancel gives them back. Orders and the address are kept in the data directory; what a
+// purchase took shows in the buyer's trading records. A purchase or cancel that could not be kept
+// is answered as failed and moves nothing.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -29,8 +32,6 @@ namespace {
 constexpr long long kDemoGoodsOrdersHourMs = 3600LL * 1000;
 constexpr long long kDemoGoodsOrdersDayMs = 24 * kDemoGoodsOrdersHourMs;
 constexpr const char* kDemoGoodsOrdersNotifyPath = "/v2/api/userProductPay/notify";
-// The demo user's cash balance for goods, yuan.
-constexpr double kDemoGoodsOrdersBalance = 5.0;
 
 struct DemoGoodsOrder {
   std::string id, orderNo, goodsId, title, image, shopName, shopPhone, price, fee, marketPrice, status, message;
@@ -38,6 +39,7 @@ struct DemoGoodsOrder {
   double balanceUsed = 0;
   long long createdAt = 0, deliveredAt = 0;
   std::string company, number;
+  std::string payer = kDemoSeededPhone;  // whose purse paid the cash and coins
 };
 
 struct DemoGoodsOrdersState {
@@ -45,12 +47,11 @@ struct DemoGoodsOrdersState {
   std::vector<DemoGoodsOrder> orders;  // newest first
   Json address;                        // the saved delivery address; null when none
   Json goods = Json::array();          // the mall's goods
-  double balance = kDemoGoodsOrdersBalance;  // the wallet cash purchases may use, yuan
   int next = 9201;
   DemoKept kept{"goods-orders"};
 };
 
-void demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
+bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
   Json orders = Json::array();
   for (const auto& o : state.orders) {
     orders.push_back(Json{{"id", o.id}, {"orderNo", o.orderNo}, {"goodsId", o.goodsId}, {"title", o.title},
@@ -58,10 +59,9 @@ void demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
                           {"price", o.price}, {"fee", o.fee}, {"marketPrice", o.marketPrice}, {"status", o.status},
                           {"message", o.message}, {"coin", o.coin}, {"balanceUsed", o.balanceUsed},
                           {"createdAt", o.createdAt}, {"deliveredAt", o.deliveredAt}, {"company", o.company},
-                          {"number", o.number}});
+                          {"number", o.number}, {"payer", o.payer}});
   }
-  state.kept.save(
-      Json{{"orders", orders}, {"address", state.address}, {"next", state.next}, {"balance", state.balance}});
+  return state.kept.save(Json{{"orders", orders}, {"address", state.address}, {"next", state.next}});
 }
 
 // A kept sum of yuan: a number, neither below zero nor beyond what the demo could have paid.
@@ -91,6 +91,8 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
       order.balanceUsed = demoGoodsOrdersKeptYuan(o.at("balanceUsed"));
       order.createdAt = demoKeptInteger(o.at("createdAt"));
       order.deliveredAt = demoKeptInteger(o.at("deliveredAt"));
+      // Before the demo had users, every order was the seeded user's.
+      if (o.contains("payer")) order.payer = demoKeptText(o.at("payer"));
       orders.push_back(order);
     }
     const Json address = kept.at("address");
@@ -102,10 +104,8 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
       }
     }
     const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
-    const double balance =
-        kept.contains("balance") ? demoGoodsOrdersKeptYuan(kept["balance"]) : kDemoGoodsOrdersBalance;
+    // (A "balance" of the purchases' own wallet, from before the one purse, is left.)
     state.orders = std::move(orders);
-    state.balance = balance;
     state.address = address;
     state.next = next;
   });
@@ -294,7 +294,6 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
 
 void installDemoGoodsOrders(LocalService& service) {
   auto state = std::make_shared<DemoGoodsOrdersState>();
-  auto purse = demoPurse(service);
   state->goods = demoGoodsOrdersMall();
   demoGoodsOrdersFill(*state);
   demoGoodsOrdersRestore(*state);
@@ -319,16 +318,31 @@ void installDemoGoodsOrders(LocalService& service) {
     return Reply::envelope(demoGoodsOrdersDetail(*order, state->address, request));
   });
 
-  service.route("DELETE", "/v2/api/userProductTradeOrder/*", [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  service.route("DELETE", "/v2/api/userProductTradeOrder/*", [&service, state](const RecordedRequest& request) {
+    std::unique_lock<std::mutex> lock(state->mutex);
     auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"));
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "0" && order->status != "1") return Reply::envelope(nullptr, 0, "该订单不能取消");
-    // Cancelling frees the wallet cash the order held.
-    state->balance += order->balanceUsed;
+    // Cancelling gives the buyer's purse back the cash and coins the order held.
+    auto purse = demoPurse(service, order->payer);
+    std::lock_guard<std::mutex> purseLock(purse->mutex);
+    const DemoGoodsOrder before = *order;
+    const DemoPurse::Mark purseBefore = purse->mark();
+    const long long usedFen = std::llround(order->balanceUsed * 100);
+    purse->balanceFen += usedFen;
+    purse->coins += order->coin;
+    const long long now = demoNowMillis();
+    if (usedFen > 0) purse->movements.push_back({"1", "退款-" + order->title, "+" + demoYuan(usedFen), now});
+    if (order->coin > 0) purse->movements.push_back({"2", "退款-" + order->title, "+" + std::to_string(order->coin), now});
     order->balanceUsed = 0;
+    order->coin = 0;
     order->status = "4";
-    demoGoodsOrdersSave(*state);
+    if (!(demoGoodsOrdersSave(*state) && purse->save())) {
+      *order = before;
+      purse->rollBack(purseBefore);
+      demoGoodsOrdersSave(*state);
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(nullptr, 1, "订单已取消");
   });
 
@@ -362,7 +376,10 @@ void installDemoGoodsOrders(LocalService& service) {
   });
 
   service.route("GET", "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/*",
-                [state, purse](const RecordedRequest& request) {
+                [&service, state](const RecordedRequest& request) {
+                  const auto phone = demoRequestPhone(service, request);
+                  if (!phone) return demoNoUserReply();
+                  auto purse = demoPurse(service, *phone);
                   std::scoped_lock lock(state->mutex, purse->mutex);
                   const std::string id =
                       demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/");
@@ -372,12 +389,12 @@ void installDemoGoodsOrders(LocalService& service) {
                   Json detail{{"advertisingId", id},
                               {"advertisingImage", demoGoodsOrdersPicture(request, goods->value("image", std::string()))},
                               {"advertisingTitle", goods->value("title", std::string())},
-                              {"balance", demoGoodsOrdersMoney(state->balance)},
+                              {"balance", demoYuan(purse->balanceFen)},
                               {"commodityExpressPrice", goods->value("expressPrice", std::string("0"))},
                               {"commodityMarketPrice", goods->value("marketPrice", std::string())},
                               {"commodityPrice", goods->value("price", std::string("0"))},
                               {"ovbAmount", goods->value("ovbAmount", std::string())},
-                              {"ovbBalance", "500"},
+                              {"ovbBalance", std::to_string(purse->coins)},
                               {"quantity", "1"},
                               {"shopId", shop.value("id", std::string())},
                               {"shopName", shop.value("name", std::string())},
@@ -387,7 +404,10 @@ void installDemoGoodsOrders(LocalService& service) {
                   return Reply::envelope(detail);
                 });
 
-  service.route("GET", "/v2/api/userProductPay/product/order/calculatePayment/*", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/userProductPay/product/order/calculatePayment/*", [&service](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service, *phone);
     const double price = demoGoodsOrdersNumber(Json(request.queryValue("commodityPrice").value_or("0")));
     const double fee = demoGoodsOrdersNumber(Json(request.queryValue("commodityExpressFee").value_or("0")));
     const double balance = demoGoodsOrdersNumber(Json(request.queryValue("balance").value_or("0")));
@@ -396,16 +416,19 @@ void installDemoGoodsOrders(LocalService& service) {
     if (coins > demoGoodsOrdersNumber(Json(request.queryValue("ovbBalance").value_or("0")))) {
       return Reply::envelope(nullptr, 0, "O币余额不足");
     }
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const double used = std::max(0.0, std::min({balance, state->balance, price + fee}));
+    std::lock_guard<std::mutex> lock(purse->mutex);
+    const double used = std::max(0.0, std::min({balance, purse->balanceFen / 100.0, price + fee}));
     return Reply::envelope(Json{{"thirdPaymentAmount", demoGoodsOrdersMoney(price + fee - used)},
                                 {"ovbDeduction", request.queryValue("ovbAmount").value_or("")},
                                 {"userAccountDeduction", demoGoodsOrdersMoney(used)}});
   });
 
-  service.route("POST", "/v2/api/userProductPay/product/order/payment", [state, purse](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/userProductPay/product/order/payment", [&service, state](const RecordedRequest& request) {
     auto body = request.jsonBody();
     if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service, *phone);
     std::scoped_lock lock(state->mutex, purse->mutex);
     const Json* goods = demoGoodsOrdersGoods(*state, demoGoodsOrdersText(*body, "adId"));
     if (!goods) return Reply::envelope(nullptr, 0, "商品已下架");
@@ -413,7 +436,8 @@ void installDemoGoodsOrders(LocalService& service) {
       return Reply::envelope(nullptr, 0, "请填写收货地址");
     }
     DemoGoodsOrder order;
-    order.id = std::to_string(state->next++);
+    order.payer = *phone;
+    order.id = std::to_string(state->next);
     order.orderNo = "G2026" + order.id;
     order.goodsId = goods->value("id", std::string());
     order.title = goods->value("title", std::string());
@@ -426,19 +450,31 @@ void installDemoGoodsOrders(LocalService& service) {
     order.marketPrice = goods->value("marketPrice", std::string());
     order.message = demoGoodsOrdersText(*body, "userMessage");
     order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods->value("ovbAmount", std::string("0")))));
-    // The wallet cash offered, no more than the wallet holds: what an order takes is spent (held
+    // The coin part is always paid, from coins the buyer holds.
+    if (order.coin > purse->coins) return Reply::envelope(nullptr, 0, "O币余额不足");
+    // The wallet cash offered, no more than the purse holds: what an order takes is spent (held
     // until the order is paid or cancelled), so the next purchase is offered only what is left.
-    order.balanceUsed = std::max(0.0, std::min({demoGoodsOrdersNumber((*body)["balance"]), state->balance,
-                                                demoGoodsOrdersTotal(order)}));
-    state->balance -= order.balanceUsed;
+    const long long offeredFen = std::llround(std::max(0.0, demoGoodsOrdersNumber((*body)["balance"])) * 100);
+    const long long usedFen = std::max(0LL, std::min({offeredFen, purse->balanceFen,
+                                                      std::llround(demoGoodsOrdersTotal(order) * 100)}));
+    order.balanceUsed = usedFen / 100.0;
     order.createdAt = demoNowMillis();
     // Nothing left for the payment app: paid at once; otherwise under way until the notice.
     order.status = demoGoodsOrdersTotal(order) - order.balanceUsed > 0.001 ? "1" : "6";
+    const DemoPurse::Mark purseBefore = purse->mark();
+    purse->balanceFen -= usedFen;
+    purse->coins -= order.coin;
+    if (usedFen > 0) purse->movements.push_back({"1", "购买-" + order.title, "-" + demoYuan(usedFen), order.createdAt});
+    if (order.coin > 0) purse->movements.push_back({"2", "购买-" + order.title, "-" + std::to_string(order.coin), order.createdAt});
     state->orders.insert(state->orders.begin(), order);
-    const long long usedFen = std::llround(order.balanceUsed * 100);
-    if (usedFen > 0) purse->record("1", "购买-" + order.title, "-" + demoYuan(usedFen));
-    if (order.coin > 0) purse->record("2", "购买-" + order.title, "-" + std::to_string(order.coin));
-    demoGoodsOrdersSave(*state);
+    ++state->next;
+    if (!(demoGoodsOrdersSave(*state) && purse->save())) {
+      state->orders.erase(state->orders.begin());
+      --state->next;
+      purse->rollBack(purseBefore);
+      demoGoodsOrdersSave(*state);
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(demoGoodsOrdersDetail(order, state->address, request));
   });
 
