@@ -76,8 +76,8 @@ TEST_F(NewUserRoadTest, ANewNumberRegistersThroughTheScreenReachesTheTabBarAndLo
   loginCheck();
   auto* login = dynamic_cast<RKLoginViewController*>(driver->topScreen());
   ASSERT_NE(login, nullptr) << driver->topScreenName();
-  login->phoneNum()->setText("");
-  driver->type(*login->phoneNum(), kNewPhone);
+  // The login screen offers the number again; the password is typed.
+  EXPECT_EQ(login->phoneNum()->text(), kNewPhone);
   driver->type(*login->password(), kNewPassword);
   ASSERT_TRUE(driver->tap(login->loginBtn()));
   ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
