@@ -64,7 +64,7 @@ class NewUserRoadTest : public AccountScreenTest {
 };
 
 TEST_F(NewUserRoadTest, ANewNumberRegistersThroughTheScreenReachesTheTabBarAndLogsInAgain) {
-  registerThroughTheScreen();
+  ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
   EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), kNewPhone);
   const auto token = defaults().stringForKey(UJLoginStore::kTokenKey);
   ASSERT_TRUE(token.has_value());
@@ -85,7 +85,7 @@ TEST_F(NewUserRoadTest, ANewNumberRegistersThroughTheScreenReachesTheTabBarAndLo
 }
 
 TEST_F(NewUserRoadTest, ANewUsersFirstEarnShowsTheTipAndTheAnswerGateThenOpensTheProfileWizard) {
-  registerThroughTheScreen();
+  ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
   defaults().removeObjectForKey(GEBAdDetailsViewController::kGuideShownKey);
 
   // Income 0: the earn guide, then the answer guide, then the first-earn tip.
@@ -123,7 +123,7 @@ TEST_F(NewUserRoadTest, ANewUsersFirstEarnShowsTheTipAndTheAnswerGateThenOpensTh
 }
 
 TEST_F(NewUserRoadTest, ANewUsersWalletShowsItsZeroState) {
-  registerThroughTheScreen();
+  ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
   ASSERT_TRUE(driver->tapTab("钱包")) << driver->topScreenName();
   auto* wallet = dynamic_cast<RKTreasureViewController*>(driver->topScreen());
   ASSERT_NE(wallet, nullptr) << driver->topScreenName();

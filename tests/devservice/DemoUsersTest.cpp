@@ -280,7 +280,8 @@ TEST_F(DemoUsersTest, AChangeTheDiskRefusedIsNotInEffect) {
   std::filesystem::remove_all(folder);
   testsupport::FullDisk disk(folder);
   restart();
-  ASSERT_EQ(registration(kNew)["status"], 1);
+  // (Not a precondition of the seeded user's cases.)
+  EXPECT_EQ(registration(kNew)["status"], 1);
   const std::string order =
       postJson("/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}})["data"]["id"];
 
