@@ -1,7 +1,7 @@
-// The demo's ads as the ad detail screen sees them, with what the demo user did since: answered
-// questions (a right answer earns the ad's sum once, into the demo user's purse), liked ads,
-// followed shops, go-to-shop orders and the ads opened (the viewing history), kept in the data
-// directory. The ads come from resources/demo/addetail.json; every other ad a demo list shows (the
+// The demo's ads as the ad detail screen sees them, with what the demo's users did since: each
+// user's answered questions (a right answer earns the ad's sum once per user, into that user's
+// purse), and, shared by the users, liked ads, followed shops, go-to-shop orders and the ads
+// opened (the viewing history), kept in the data directory. The ads come from resources/demo/addetail.json; every other ad a demo list shows (the
 // home feed, a shop's ads, the viewing history) gets a detail made from its list record, with a
 // question about its offer.
 // The lists, the liked ads, the shops and the followed shops answer from the same state, so a
@@ -38,7 +38,8 @@ struct DemoAdDetailState {
   std::map<std::string, Json> listRecords;  // id -> the record a list shows
   std::map<std::string, Json> shops;        // id -> the shop record of the shop detail
   std::set<std::string> likedAtFirst, followedAtFirst;
-  std::set<std::string> answered;
+  std::set<std::string> answered;  // the seeded user's
+  std::map<std::string, std::set<std::string>> answeredBy;  // every other user's, by number
   std::vector<std::string> liked;  // newest first
   std::vector<std::string> viewed;  // the viewing history: ads opened, newest first
   std::set<std::string> followedShops;
@@ -88,14 +89,23 @@ Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId) {
   return shop;
 }
 
-// What a list record of the ad shows of the user's doings: answered, liked and the like count.
-void demoAdOverlay(const DemoAdDetailState& state, Json& record) {
+// The ads the user of `phone` answered (none for an empty number: no registered user).
+const std::set<std::string>& demoAdAnswered(const DemoAdDetailState& state, const std::string& phone) {
+  static const std::set<std::string> none;
+  if (phone == kDemoSeededPhone) return state.answered;
+  auto found = state.answeredBy.find(phone);
+  return found == state.answeredBy.end() ? none : found->second;
+}
+
+// What a list record of the ad shows of the doings of the user of `phone`: answered, liked and the
+// like count.
+void demoAdOverlay(const DemoAdDetailState& state, Json& record, const std::string& phone) {
   const std::string id = demoAdText(record, "id");
   auto ad = state.ads.find(id);
   if (ad == state.ads.end()) return;
   const bool liked = demoAdIsLiked(state, id);
   record["favoritedNum"] = demoAdCount(demoAdText(ad->second, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, liked);
-  record["interested"] = state.answered.count(id) ? "1" : "0";
+  record["interested"] = demoAdAnswered(state, phone).count(id) ? "1" : "0";
   record["favorited"] = liked ? "1" : "0";
   for (const char* key : {"distance", "distanceText", "visitedNum", "title"}) {
     if (ad->second.contains(key)) record[key] = ad->second[key];
@@ -103,7 +113,7 @@ void demoAdOverlay(const DemoAdDetailState& state, Json& record) {
 }
 
 // The ad as the service reports it now; picture paths become addresses on this service.
-Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host) {
+Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host, const std::string& phone) {
   Json ad = state.ads[id];
   for (auto it = ad.begin(); it != ad.end();) {
     it = it.key().rfind('_', 0) == 0 ? ad.erase(it) : std::next(it);
@@ -114,7 +124,7 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
   const bool liked = demoAdIsLiked(state, id);
   ad["favorited"] = liked ? "1" : "0";
   ad["favoritedNum"] = demoAdCount(demoAdText(ad, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, liked);
-  ad["interested"] = state.answered.count(id) ? "1" : "0";
+  ad["interested"] = demoAdAnswered(state, phone).count(id) ? "1" : "0";
   const std::string shopId = demoAdShopId(ad);
   ad["favoritedShop"] = state.followedShops.count(shopId) ? "1" : "0";
   if (Json shop = demoAdShopNow(state, shopId); shop.is_object()) {
@@ -225,20 +235,24 @@ Json demoAdMadeDetail(const std::string& id, const Json& record, const Json& sho
 bool demoAdSave(const DemoAdDetailState& state) {
   Json orders = Json::object();
   for (const auto& [ad, order] : state.orders) orders[ad] = order;
-  return state.kept.save(Json{{"answered", state.answered}, {"liked", state.liked}, {"followedShops", state.followedShops},
-                              {"orders", orders}, {"nextOrder", state.nextOrder}, {"viewed", state.viewed}});
+  Json answeredBy = Json::object();
+  for (const auto& [phone, ids] : state.answeredBy) answeredBy[phone] = ids;
+  return state.kept.save(Json{{"answered", state.answered}, {"answeredBy", answeredBy}, {"liked", state.liked},
+                              {"followedShops", state.followedShops}, {"orders", orders},
+                              {"nextOrder", state.nextOrder}, {"viewed", state.viewed}});
 }
 
 // What the demo user did, as kept: a change that could not be kept is put back to it.
 struct DemoAdDoings {
   std::set<std::string> answered, followedShops;
+  std::map<std::string, std::set<std::string>> answeredBy;
   std::vector<std::string> liked, viewed;
   std::map<std::string, std::string> orders;
   long long nextOrder = 0;
 };
 
 DemoAdDoings demoAdDoings(const DemoAdDetailState& state) {
-  return DemoAdDoings{state.answered, state.followedShops, state.liked, state.viewed, state.orders, state.nextOrder};
+  return DemoAdDoings{state.answered, state.followedShops, state.answeredBy, state.liked, state.viewed, state.orders, state.nextOrder};
 }
 
 // Keeps the state after a change; false, with the state as it was `before`, when it could not.
@@ -246,6 +260,7 @@ bool demoAdKeep(DemoAdDetailState& state, DemoAdDoings before) {
   if (demoAdSave(state)) return true;
   state.answered = std::move(before.answered);
   state.followedShops = std::move(before.followedShops);
+  state.answeredBy = std::move(before.answeredBy);
   state.liked = std::move(before.liked);
   state.viewed = std::move(before.viewed);
   state.orders = std::move(before.orders);
@@ -261,6 +276,12 @@ void demoAdRestore(DemoAdDetailState& state) {
       return out;
     };
     const auto answered = ids(kept.at("answered"));
+    std::map<std::string, std::set<std::string>> answeredBy;
+    const Json byUser = kept.value("answeredBy", Json::object());
+    for (const auto& [phone, list] : byUser.items()) {
+      const auto byPhone = ids(list);
+      answeredBy[phone] = {byPhone.begin(), byPhone.end()};
+    }
     const auto liked = ids(kept.at("liked"));
     const auto followed = ids(kept.at("followedShops"));
     std::map<std::string, std::string> orders;
@@ -269,6 +290,7 @@ void demoAdRestore(DemoAdDetailState& state) {
     // Kept since the history follows what was opened; an older file keeps the seeded history.
     const auto viewed = kept.contains("viewed") ? ids(kept.at("viewed")) : state.viewed;
     state.answered = {answered.begin(), answered.end()};
+    state.answeredBy = std::move(answeredBy);
     state.liked = liked;
     state.followedShops = {followed.begin(), followed.end()};
     state.orders = std::move(orders);
@@ -373,20 +395,13 @@ Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records
   return content;
 }
 
-// Wraps a list route so that its records show the user's doings.
+// Wraps a list route so that its records show the asking user's doings.
 void demoAdOverlayRoute(LocalService& service, const std::shared_ptr<DemoAdDetailState>& state, const std::string& path) {
-  auto inner = service.handlerFor("GET", path);
-  if (!inner) return;
-  service.route("GET", path, [state, inner](const RecordedRequest& request) {
-    Reply reply = inner(request);
-    auto body = foundation::parseJson(reply.body);
-    if (!body || !body->is_object() || !(*body)["data"].is_object() || !(*body)["data"]["content"].is_array()) return reply;
-    {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      for (auto& record : (*body)["data"]["content"]) demoAdOverlay(*state, record);
-    }
-    reply.body = body->dump();
-    return reply;
+  demoEditReplies(service, "GET", path, [&service, state](Json& data, const RecordedRequest& request) {
+    if (!data["content"].is_array()) return;
+    const std::string phone = demoRequestPhone(service, request).value_or("");
+    std::lock_guard<std::mutex> lock(state->mutex);
+    for (auto& record : data["content"]) demoAdOverlay(*state, record, phone);
   });
 }
 
@@ -395,7 +410,6 @@ void demoAdOverlayRoute(LocalService& service, const std::shared_ptr<DemoAdDetai
 void installDemoAdDetail(LocalService& service) {
   auto state = std::make_shared<DemoAdDetailState>();
   state->privileges = demoShopPrivileges(service);
-  auto purse = demoPurse(service);
   demoAdLoad(*state);
   if (state->ads.empty()) return;
   {
@@ -411,8 +425,9 @@ void installDemoAdDetail(LocalService& service) {
         std::lock_guard<std::mutex> lock(state->mutex);
         if (auto order = state->orders.find(id); order != state->orders.end()) orderId = order->second;
       }
-      // Asked without the lock: the order routes answer from their own state.
+      // Asked without the lock: the order routes and the users answer from their own state.
       const bool open = orderId.empty() || demoAdOrderOpen(service, orderId, request);
+      const std::string phone = demoRequestPhone(service, request).value_or("");
       std::lock_guard<std::mutex> lock(state->mutex);
       const DemoAdDoings before = demoAdDoings(*state);
       bool changed = false;
@@ -427,7 +442,7 @@ void installDemoAdDetail(LocalService& service) {
         changed = true;
       }
       if (changed && !demoAdKeep(*state, before)) return demoKeepFailureReply();
-      return Reply::envelope(demoAdNow(*state, id, request.header("Host").value_or("127.0.0.1")));
+      return Reply::envelope(demoAdNow(*state, id, request.header("Host").value_or("127.0.0.1"), phone));
     });
   }
   for (const auto& [id, shop] : state->shops) {
@@ -441,14 +456,15 @@ void installDemoAdDetail(LocalService& service) {
   demoAdOverlayRoute(service, state, "/v2/api/advertising/");
 
   // The viewing history: the ads opened, newest first; a clear empties it.
-  service.route("GET", "/v2/api/advertising/viewed", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/advertising/viewed", [&service, state](const RecordedRequest& request) {
+    const std::string phone = demoRequestPhone(service, request).value_or("");
     std::lock_guard<std::mutex> lock(state->mutex);
     std::vector<Json> records;
     for (const auto& id : state->viewed) {
       if (!state->ads.count(id)) continue;
       auto found = state->listRecords.find(id);
       Json record = found != state->listRecords.end() ? found->second : state->ads[id];
-      demoAdOverlay(*state, record);
+      demoAdOverlay(*state, record, phone);
       records.push_back(record);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
@@ -461,26 +477,28 @@ void installDemoAdDetail(LocalService& service) {
     return Reply::envelope(nullptr);
   });
 
-  service.route("GET", "/v2/api/advertising/favorited", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
+    const std::string phone = demoRequestPhone(service, request).value_or("");
     std::lock_guard<std::mutex> lock(state->mutex);
     std::vector<Json> records;
     for (const auto& id : state->liked) {
       auto found = state->listRecords.find(id);
       Json record = found != state->listRecords.end() ? found->second : state->ads[id];
-      demoAdOverlay(*state, record);
+      demoAdOverlay(*state, record, phone);
       records.push_back(record);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
   });
-  service.route("GET", "/v2/api/advertising/selected_shop", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/advertising/selected_shop", [&service, state](const RecordedRequest& request) {
     const std::string shopId = request.queryValue("shopId").value_or("");
+    const std::string phone = demoRequestPhone(service, request).value_or("");
     std::lock_guard<std::mutex> lock(state->mutex);
     std::vector<Json> records;
     for (const auto& [id, ad] : state->ads) {
       if (shopId.empty() || demoAdShopId(ad) != shopId) continue;
       auto found = state->listRecords.find(id);
       Json record = found != state->listRecords.end() ? found->second : ad;
-      demoAdOverlay(*state, record);
+      demoAdOverlay(*state, record, phone);
       records.push_back(record);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
@@ -511,35 +529,37 @@ void installDemoAdDetail(LocalService& service) {
     return Reply::text(bytes.str(), "image/png");
   });
 
-  service.route("POST", "/v2/api/advertising/interested", [state, purse](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/advertising/interested", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
     const std::string id = request.queryValue("advertisingId").value_or("");
     auto ad = state->ads.find(id);
     if (ad == state->ads.end()) return demoFailure("广告不存在");
     if (ad->second.value("questionTitle", "") == "此广告为公益广告") return demoFailure("公益广告不能作答");
-    if (state->answered.count(id)) return demoFailure("您已经回答过这个问题了");
+    if (demoAdAnswered(*state, *phone).count(id)) return demoFailure("您已经回答过这个问题了");
     const std::string interest = request.queryValue("interest").value_or("");
     if (!ad->second.contains("questionAnswer") || interest != ad->second["questionAnswer"].dump()) {
       return demoFailure("答案错误");
     }
-    const DemoAdDoings before = demoAdDoings(*state);
-    state->answered.insert(id);
-    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
+    // The answer and what it earned count only once both are kept.
+    std::set<std::string>& answered = *phone == kDemoSeededPhone ? state->answered : state->answeredBy[*phone];
+    answered.insert(id);
     const long long income = ad->second.value("_answerIncome", 0LL);
-    if (income > 0) {
-      std::lock_guard<std::mutex> purseLock(purse->mutex);
+    auto purse = demoPurse(service, *phone);
+    std::lock_guard<std::mutex> purseLock(purse->mutex);
+    const DemoPurse::Mark purseBefore = purse->mark();
+    bool kept = demoAdSave(*state);
+    if (kept && income > 0) {
       purse->balanceFen += income;
       purse->incomeFen += income;
-      if (!purse->record("1", "答题奖励", "+" + demoYuan(income))) {
-        // Not earned after all: the purse and the answer are as before.
-        purse->balanceFen -= income;
-        purse->incomeFen -= income;
-        purse->movements.pop_back();
-        purse->save();
-        state->answered.erase(id);
-        demoAdSave(*state);
-        return demoKeepFailureReply();
-      }
+      kept = purse->record("1", "答题奖励", "+" + demoYuan(income));
+    }
+    if (!kept) {
+      answered.erase(id);
+      purse->rollBack(purseBefore);
+      demoAdSave(*state);
+      return demoKeepFailureReply();
     }
     return Reply::envelope(Json{{"income", income}});
   });

@@ -1,11 +1,13 @@
 // The bills of the demo's go-to-shop orders: an order made from an ad (the ad detail's order
 // route, which this wraps) can be read ready to pay, its bill split by the shop's privilege, the
-// demo user's coins and cash balance, and paid; what is left for the payment app stays pending
-// until the payment stand-in's notice at the order's notify address marks it paid. Shops and the
-// wallet come from resources/demo/bill.json, ad pictures from resources/demo/addetail.json, the
-// in-shop offers' shops and pictures from resources/demo/mall.json; each shop's privilege is the
-// one record every area reads (DemoShopPrivileges). The orders and what is left of the bill wallet are kept in the data
-// directory; what a paid bill took shows in the demo user's trading records.
+// paying user's coins and cash balance (the user's purse, which the wallet shows), and paid; what
+// is left for the payment app stays pending until the payment stand-in's notice at the order's
+// notify address marks it paid, and the purse of the user who paid gives its part then. Shops
+// and the rebate come from resources/demo/bill.json, ad pictures from resources/demo/addetail.json,
+// the in-shop offers' shops and pictures from resources/demo/mall.json; each shop's privilege is
+// the one record every area reads (DemoShopPrivileges). The orders are shared and kept in the data directory; what a paid
+// bill took shows in the payer's trading records. A payment that could not be kept is answered as
+// failed and takes nothing.
 #include "devservice/DemoRoutes.h"
 
 #include "devservice/DemoSupport.h"
@@ -33,7 +35,8 @@ struct DemoBillOrder {
   std::string status = "0";  // "0" waiting for its bill, "1" waiting for the payment app, "2" paid
   Json result;               // the payment's state once a bill was sent
   std::string thirdPayment, ovPayment, notifyUrl;
-  long long balanceFen = 0, coins = 0;  // what the pending bill takes from the wallet once paid
+  long long balanceFen = 0, coins = 0;  // what the pending bill takes from the purse once paid
+  std::string payer = kDemoSeededPhone;  // whose purse that is
 };
 
 struct DemoBillSplit {
@@ -64,14 +67,12 @@ Json demoBillRead(const std::string& name) {
 
 class DemoBills {
  public:
-  DemoBills(std::shared_ptr<DemoPurse> purse, std::shared_ptr<const DemoCatalog> catalog,
+  DemoBills(LocalService& service, std::shared_ptr<const DemoCatalog> catalog,
             std::shared_ptr<DemoShopPrivileges> privileges, long long firstStart)
-      : purse_(std::move(purse)), catalog_(std::move(catalog)), privileges_(std::move(privileges)) {
+      : service_(service), catalog_(std::move(catalog)), privileges_(std::move(privileges)) {
     Json bill = demoBillRead("bill.json");
     wallet_ = bill.value("_wallet", Json::object());
     shops_ = bill.value("_shops", Json::object());
-    balanceFen_ = wallet_.value("balanceFen", 0LL);
-    coins_ = wallet_.value("coins", 0LL);
     Json ads = demoBillRead("addetail.json").value("_ads", Json::object());
     for (auto it = ads.begin(); it != ads.end(); ++it) adImages_[it.key()] = it.value().value("image", "");
     // The mall's in-shop offers open bills too: their shops and first pictures.
@@ -128,7 +129,10 @@ class DemoBills {
 
   Reply readyToPay(const RecordedRequest& request) {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
-    std::lock_guard lock(mutex_);
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service_, *phone);
+    std::scoped_lock lock(mutex_, purse->mutex);
     auto found = orders_.find(id);
     if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
     const DemoBillOrder& order = found->second;
@@ -141,8 +145,8 @@ class DemoBills {
     }
     return Reply::envelope(Json{{"advertisingId", order.adId},
                                 {"advertisingImage", imageOf(order, request)},
-                                {"balance", demoYuan(balanceFen_)},
-                                {"ovbBalance", std::to_string(coins_)},
+                                {"balance", demoYuan(purse->balanceFen)},
+                                {"ovbBalance", std::to_string(purse->coins)},
                                 {"createTime", order.createTime},
                                 {"orderId", order.orderId},
                                 {"orderNo", order.orderNo},
@@ -157,11 +161,14 @@ class DemoBills {
 
   Reply calculate(const RecordedRequest& request) {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
-    std::lock_guard lock(mutex_);
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service_, *phone);
+    std::scoped_lock lock(mutex_, purse->mutex);
     auto found = orders_.find(id);
     if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoBillSplit split;
-    if (auto problem = splitOf(found->second, request.queryValue("amount").value_or(""),
+    if (auto problem = splitOf(found->second, *purse, request.queryValue("amount").value_or(""),
                                request.queryValue("chosenPrivilegeIds").value_or(""),
                                request.queryValue("balance").value_or("0"),
                                request.queryValue("ovbBalance").value_or("0"), split)) {
@@ -177,14 +184,16 @@ class DemoBills {
     const auto body = request.jsonBody();
     if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
     auto text = [&](const char* key) { return body->contains(key) && (*body)[key].is_string() ? (*body)[key].get<std::string>() : std::string(); };
-    std::lock_guard lock(mutex_);
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service_, *phone);
+    std::scoped_lock lock(mutex_, purse->mutex);
     auto found = orders_.find(text("orderId"));
     if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoBillOrder& order = found->second;
-    const Undo undo = undoPoint();
     if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
     DemoBillSplit split;
-    if (auto problem = splitOf(order, text("ammout"), text("chosenPrivilegeIds"), text("balance"), text("ovbBalance"), split)) {
+    if (auto problem = splitOf(order, *purse, text("ammout"), text("chosenPrivilegeIds"), text("balance"), text("ovbBalance"), split)) {
       return Reply::envelope(nullptr, 0, *problem);
     }
     // The client pays what it was shown: a split that no longer holds is refused.
@@ -193,6 +202,8 @@ class DemoBills {
     }
     const Json shop = shopOf(order);
     const long long rebateFen = split.amountFen * wallet_.value("rebatePercent", 0LL) / 100;
+    const DemoBillOrder before = order;
+    const DemoPurse::Mark purseBefore = purse->mark();
     Json privilegeInfos = Json::array();
     if (split.privilegeApplied) {
       privilegeInfos.push_back(Json{{"privilegeContent", privilegeOf(order).value("privilegeContent", "")},
@@ -202,6 +213,7 @@ class DemoBills {
     order.ovPayment = demoYuan(split.balanceFen);
     order.balanceFen = split.balanceFen;
     order.coins = split.coins;
+    order.payer = *phone;
     order.notifyUrl = "http://" + request.header("Host").value_or("127.0.0.1") + kNotifyPath;
     order.result = Json{{"advertisingId", order.adId},
                         {"advertisingImage", imageOf(order, request)},
@@ -221,9 +233,11 @@ class DemoBills {
                         {"ovbDeduction", std::to_string(split.coins)},
                         {"privilegeInfos", privilegeInfos}};
     order.status = "1";
-    if (split.thirdFen == 0) paid(order);
-    if (!keep()) {
-      restore(undo);
+    // Paid, or waiting for the payment app, only once kept.
+    if (!((split.thirdFen > 0 || paid(order, *purse)) && save())) {
+      order = before;
+      purse->rollBack(purseBefore);
+      save();
       return demoKeepFailureReply();
     }
     return Reply::envelope(statusOf(order));
@@ -234,13 +248,17 @@ class DemoBills {
     const std::string orderNo = request.formValue("out_trade_no").value_or("");
     const bool success = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
     std::lock_guard lock(mutex_);
-    const Undo undo = undoPoint();
     for (auto& [id, order] : orders_) {
       if (order.orderNo != orderNo || order.status != "1" || !success) continue;
-      paid(order);
-      if (!keep()) {
-        restore(undo);
-        return Reply::text("fail", "text/plain");
+      auto purse = demoPurse(service_, order.payer);
+      std::lock_guard purseLock(purse->mutex);
+      const DemoBillOrder before = order;
+      const DemoPurse::Mark purseBefore = purse->mark();
+      if (!(paid(order, *purse) && save())) {
+        order = before;
+        purse->rollBack(purseBefore);
+        save();
+        return demoKeepFailureReply();
       }
       return Reply::text("success", "text/plain");
     }
@@ -295,7 +313,8 @@ class DemoBills {
   }
 
   // The service's split of a bill; a problem text when it cannot be made.
-  std::optional<std::string> splitOf(const DemoBillOrder& order, const std::string& amount, const std::string& ids,
+  std::optional<std::string> splitOf(const DemoBillOrder& order, const DemoPurse& purse, const std::string& amount,
+                                     const std::string& ids,
                                      const std::string& balance, const std::string& ovbBalance,
                                      DemoBillSplit& split) const {
     auto amountFen = demoBillFen(amount);
@@ -318,67 +337,40 @@ class DemoBills {
     const long long offeredCoins = std::atoll(ovbBalance.c_str());
     if (offeredCoins > 0) {
       const long long cap = wallet_.value("coinYuanPerBill", 0LL) * 100;
-      split.coins = std::max(0LL, std::min({offeredCoins, coins_, cap, rest}));
+      split.coins = std::max(0LL, std::min({offeredCoins, purse.coins, cap, rest}));
       rest -= split.coins;
     }
     const auto offeredFen = demoBillFen(balance);
     if (offeredFen && *offeredFen > 0) {
-      split.balanceFen = std::max(0LL, std::min({*offeredFen, balanceFen_, rest}));
+      split.balanceFen = std::max(0LL, std::min({*offeredFen, purse.balanceFen, rest}));
       rest -= split.balanceFen;
     }
     split.thirdFen = rest;
     return std::nullopt;
   }
 
-  void paid(DemoBillOrder& order) {
+  // The bill is paid: the payer's purse gives what the bill takes from it and gets the rebate
+  // (called with the purse's mutex held); false when the purse could not be kept.
+  bool paid(DemoBillOrder& order, DemoPurse& purse) {
     order.status = "2";
     order.result["orderStatus"] = "2";
     order.result["finishTime"] = std::to_string(static_cast<long long>(foundation::now()) * 1000);
-    balanceFen_ = std::max(0LL, balanceFen_ - order.balanceFen);
-    coins_ = std::max(0LL, coins_ - order.coins);
-    std::lock_guard purseLock(purse_->mutex);
+    purse.balanceFen = std::max(0LL, purse.balanceFen - order.balanceFen);
+    purse.coins = std::max(0LL, purse.coins - order.coins);
     const std::string shopName = shopOf(order).value("name", "");
-    if (order.balanceFen > 0) purse_->record("1", "买单-" + shopName, "-" + demoYuan(order.balanceFen));
-    if (order.coins > 0) purse_->record("2", "买单-" + shopName, "-" + std::to_string(order.coins));
+    const long long now = demoNowMillis();
+    if (order.balanceFen > 0) purse.movements.push_back({"1", "买单-" + shopName, "-" + demoYuan(order.balanceFen), now});
+    if (order.coins > 0) purse.movements.push_back({"2", "买单-" + shopName, "-" + std::to_string(order.coins), now});
     // The rebate the result announces goes into the user's earnings, which the wallet shows and
     // pays out.
     const long long rebateFen =
         order.result.is_object() ? demoBillFen(demoBillResultText(order.result, "totalRebates")).value_or(0) : 0;
     if (rebateFen > 0) {
-      purse_->balanceFen += rebateFen;
-      purse_->incomeFen += rebateFen;
-      purse_->record("1", "返利-" + shopName, "+" + demoYuan(rebateFen));
+      purse.balanceFen += rebateFen;
+      purse.incomeFen += rebateFen;
+      purse.movements.push_back({"1", "返利-" + shopName, "+" + demoYuan(rebateFen), now});
     }
-  }
-
-  // What a payment may change, to put back when it could not be kept.
-  struct Undo {
-    std::map<std::string, DemoBillOrder> orders;
-    long long balanceFen = 0, coins = 0;
-    std::size_t movements = 0;
-    long long purseFen = 0, incomeFen = 0;
-  };
-  Undo undoPoint() const {
-    std::lock_guard purseLock(purse_->mutex);
-    return Undo{orders_, balanceFen_, coins_, purse_->movements.size(), purse_->balanceFen, purse_->incomeFen};
-  }
-  void restore(const Undo& undo) {
-    orders_ = undo.orders;
-    balanceFen_ = undo.balanceFen;
-    coins_ = undo.coins;
-    std::lock_guard purseLock(purse_->mutex);
-    if (purse_->movements.size() == undo.movements && purse_->balanceFen == undo.purseFen) return;
-    if (purse_->movements.size() > undo.movements) purse_->movements.resize(undo.movements);
-    purse_->balanceFen = undo.purseFen;
-    purse_->incomeFen = undo.incomeFen;
-    purse_->save();
-    save();
-  }
-  // Keeps the orders after a payment; false when they, or what the payment took from the purse,
-  // could not be kept.
-  bool keep() const {
-    const bool purseKept = !demoTakeKeepFailure();
-    return save() && purseKept;
+    return purse.save();
   }
 
   // The orders as kept: every field, so that a paid or pending bill outlasts a restart. A
@@ -389,9 +381,9 @@ class DemoBills {
       kept[id] = Json{{"orderNo", o.orderNo}, {"adId", o.adId}, {"shopId", o.shopId}, {"createTime", o.createTime},
                       {"status", o.status}, {"result", o.result}, {"thirdPayment", o.thirdPayment},
                       {"ovPayment", o.ovPayment}, {"notifyUrl", o.notifyUrl}, {"balanceFen", o.balanceFen},
-                      {"coins", o.coins}};
+                      {"coins", o.coins}, {"payer", o.payer}};
     }
-    return kept_.save(Json{{"orders", kept}, {"balanceFen", balanceFen_}, {"coins", coins_}});
+    return kept_.save(Json{{"orders", kept}});
   }
 
   void restore() {
@@ -412,14 +404,13 @@ class DemoBills {
         order.notifyUrl = demoKeptText(o.at("notifyUrl"));
         order.balanceFen = demoKeptInteger(o.at("balanceFen"), 0);
         order.coins = demoKeptInteger(o.at("coins"), 0);
+        // Before the demo had users, every bill was the seeded user's.
+        if (o.contains("payer")) order.payer = demoKeptText(o.at("payer"));
         if (order.result.is_object() && orders.count(id)) order.result["createTime"] = order.createTime;
         orders[id] = order;
       }
-      const long long balanceFen = kept.contains("balanceFen") ? demoKeptInteger(kept["balanceFen"]) : balanceFen_;
-      const long long coins = kept.contains("coins") ? demoKeptInteger(kept["coins"]) : coins_;
+      // (A "balanceFen" and "coins" of the bills' own wallet, from before the one purse, are left.)
       orders_ = std::move(orders);
-      balanceFen_ = std::max(0LL, balanceFen);
-      coins_ = std::max(0LL, coins);
     });
   }
 
@@ -433,20 +424,19 @@ class DemoBills {
   }
 
   std::mutex mutex_;
-  std::shared_ptr<DemoPurse> purse_;
+  LocalService& service_;
   std::shared_ptr<const DemoCatalog> catalog_;
   std::shared_ptr<DemoShopPrivileges> privileges_;
   DemoKept kept_{"bills"};
   Json wallet_, shops_;
   std::map<std::string, std::string> adImages_;
   std::map<std::string, DemoBillOrder> orders_;
-  long long balanceFen_ = 0, coins_ = 0;
 };
 
 }  // namespace
 
 void installDemoBill(LocalService& service) {
-  auto bills = std::make_shared<DemoBills>(demoPurse(service), demoCatalog(service), demoShopPrivileges(service),
+  auto bills = std::make_shared<DemoBills>(service, demoCatalog(service), demoShopPrivileges(service),
                                            demoFirstStart(service));
   auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
   service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {

@@ -1,9 +1,11 @@
-// The demo user's goods orders: one in every state, each with its detail; cancelling and
-// confirming the receipt change them; a delivery address that the address screen saves; buying
-// the mall's goods (the ready-to-pay description, the split with the wallet balance, the order)
-// and the payment stand-in's notice at the order's notify address, which marks it paid. Orders and
-// the address are kept in the data directory; what a purchase took shows in the trading records,
-// and comes off the goods' stock.
+// The goods orders (shared by the demo's users): one in every state, each with its detail;
+// cancelling and confirming the receipt change them; a delivery address that the address screen
+// saves; buying the mall's goods (the ready-to-pay description, the split with the buyer's wallet
+// cash and coins, the order) and the payment stand-in's notice at the order's notify address,
+// which marks it paid. The cash and coins come from the buyer's purse, the one the wallet shows,
+// and a cancel gives them back. Orders and the address are kept in the data directory; what a
+// purchase took shows in the buyer's trading records and comes off the goods' stock. A purchase or cancel that could not be kept
+// is answered as failed and moves nothing.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -31,8 +33,6 @@ namespace {
 constexpr long long kDemoGoodsOrdersHourMs = 3600LL * 1000;
 constexpr long long kDemoGoodsOrdersDayMs = 24 * kDemoGoodsOrdersHourMs;
 constexpr const char* kDemoGoodsOrdersNotifyPath = "/v2/api/userProductPay/notify";
-// The demo user's cash balance for goods, yuan.
-constexpr double kDemoGoodsOrdersBalance = 5.0;
 
 struct DemoGoodsOrder {
   std::string id, orderNo, goodsId, title, image, shopName, shopPhone, price, fee, marketPrice, status, message;
@@ -40,6 +40,7 @@ struct DemoGoodsOrder {
   double balanceUsed = 0;
   long long createdAt = 0, deliveredAt = 0;
   std::string company, number;
+  std::string payer = kDemoSeededPhone;  // whose purse paid the cash and coins
 };
 
 struct DemoGoodsOrdersState {
@@ -47,7 +48,6 @@ struct DemoGoodsOrdersState {
   std::vector<DemoGoodsOrder> orders;  // newest first
   Json address;                        // the saved delivery address; null when none
   Json goods = Json::array();          // the mall's goods
-  double balance = kDemoGoodsOrdersBalance;  // the wallet cash purchases may use, yuan
   int next = 9201;
   DemoKept kept{"goods-orders"};
   std::shared_ptr<DemoGoodsStock> stock;  // what purchases took, kept here
@@ -62,7 +62,7 @@ bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
                           {"price", o.price}, {"fee", o.fee}, {"marketPrice", o.marketPrice}, {"status", o.status},
                           {"message", o.message}, {"coin", o.coin}, {"balanceUsed", o.balanceUsed},
                           {"createdAt", o.createdAt}, {"deliveredAt", o.deliveredAt}, {"company", o.company},
-                          {"number", o.number}});
+                          {"number", o.number}, {"payer", o.payer}});
   }
   Json taken = Json::object();
   if (state.stock) {
@@ -70,7 +70,7 @@ bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
     for (const auto& [id, count] : state.stock->taken) taken[id] = count;
   }
   return state.kept.save(Json{{"orders", orders}, {"address", state.address}, {"next", state.next},
-                              {"balance", state.balance}, {"taken", taken}});
+                              {"taken", taken}});
 }
 
 // A kept sum of yuan: a number, neither below zero nor beyond what the demo could have paid.
@@ -100,6 +100,8 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
       order.balanceUsed = demoGoodsOrdersKeptYuan(o.at("balanceUsed"));
       order.createdAt = demoKeptInteger(o.at("createdAt"));
       order.deliveredAt = demoKeptInteger(o.at("deliveredAt"));
+      // Before the demo had users, every order was the seeded user's.
+      if (o.contains("payer")) order.payer = demoKeptText(o.at("payer"));
       orders.push_back(order);
     }
     const Json address = kept.at("address");
@@ -111,8 +113,7 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
       }
     }
     const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
-    const double balance =
-        kept.contains("balance") ? demoGoodsOrdersKeptYuan(kept["balance"]) : kDemoGoodsOrdersBalance;
+    // (A "balance" of the purchases' own wallet, from before the one purse, is left.)
     std::map<std::string, long long> taken;
     const Json keptTaken = kept.value("taken", Json::object());
     for (const auto& [id, count] : keptTaken.items()) {
@@ -123,7 +124,6 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
       state.stock->taken = std::move(taken);
     }
     state.orders = std::move(orders);
-    state.balance = balance;
     state.address = address;
     state.next = next;
   });
@@ -323,7 +323,6 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
 void installDemoGoodsOrders(LocalService& service) {
   auto state = std::make_shared<DemoGoodsOrdersState>();
   state->stock = demoGoodsStock(service);
-  auto purse = demoPurse(service);
   state->goods = demoGoodsOrdersMall();
   demoGoodsOrdersFill(*state);
   demoGoodsOrdersRestore(*state);
@@ -348,19 +347,29 @@ void installDemoGoodsOrders(LocalService& service) {
     return Reply::envelope(demoGoodsOrdersDetail(*order, state->address, request));
   });
 
-  service.route("DELETE", "/v2/api/userProductTradeOrder/*", [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  service.route("DELETE", "/v2/api/userProductTradeOrder/*", [&service, state](const RecordedRequest& request) {
+    std::unique_lock<std::mutex> lock(state->mutex);
     auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"));
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "0" && order->status != "1") return Reply::envelope(nullptr, 0, "该订单不能取消");
-    // Cancelling frees the wallet cash the order held.
+    // Cancelling gives the buyer's purse back the cash and coins the order held.
+    auto purse = demoPurse(service, order->payer);
+    std::lock_guard<std::mutex> purseLock(purse->mutex);
     const DemoGoodsOrder before = *order;
-    state->balance += order->balanceUsed;
+    const DemoPurse::Mark purseBefore = purse->mark();
+    const long long usedFen = std::llround(order->balanceUsed * 100);
+    purse->balanceFen += usedFen;
+    purse->coins += order->coin;
+    const long long now = demoNowMillis();
+    if (usedFen > 0) purse->movements.push_back({"1", "退款-" + order->title, "+" + demoYuan(usedFen), now});
+    if (order->coin > 0) purse->movements.push_back({"2", "退款-" + order->title, "+" + std::to_string(order->coin), now});
     order->balanceUsed = 0;
+    order->coin = 0;
     order->status = "4";
-    if (!demoGoodsOrdersSave(*state)) {
-      state->balance -= before.balanceUsed;
+    if (!(demoGoodsOrdersSave(*state) && purse->save())) {
       *order = before;
+      purse->rollBack(purseBefore);
+      demoGoodsOrdersSave(*state);
       return demoKeepFailureReply();
     }
     return Reply::envelope(nullptr, 1, "订单已取消");
@@ -405,7 +414,10 @@ void installDemoGoodsOrders(LocalService& service) {
   });
 
   service.route("GET", "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/*",
-                [state, purse](const RecordedRequest& request) {
+                [&service, state](const RecordedRequest& request) {
+                  const auto phone = demoRequestPhone(service, request);
+                  if (!phone) return demoNoUserReply();
+                  auto purse = demoPurse(service, *phone);
                   std::scoped_lock lock(state->mutex, purse->mutex);
                   const std::string id =
                       demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/");
@@ -415,12 +427,12 @@ void installDemoGoodsOrders(LocalService& service) {
                   Json detail{{"advertisingId", id},
                               {"advertisingImage", demoGoodsOrdersPicture(request, goods->value("image", std::string()))},
                               {"advertisingTitle", goods->value("title", std::string())},
-                              {"balance", demoGoodsOrdersMoney(state->balance)},
+                              {"balance", demoYuan(purse->balanceFen)},
                               {"commodityExpressPrice", goods->value("expressPrice", std::string("0"))},
                               {"commodityMarketPrice", goods->value("marketPrice", std::string())},
                               {"commodityPrice", goods->value("price", std::string("0"))},
                               {"ovbAmount", goods->value("ovbAmount", std::string())},
-                              {"ovbBalance", "500"},
+                              {"ovbBalance", std::to_string(purse->coins)},
                               {"quantity", "1"},
                               {"shopId", shop.value("id", std::string())},
                               {"shopName", shop.value("name", std::string())},
@@ -430,7 +442,10 @@ void installDemoGoodsOrders(LocalService& service) {
                   return Reply::envelope(detail);
                 });
 
-  service.route("GET", "/v2/api/userProductPay/product/order/calculatePayment/*", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/userProductPay/product/order/calculatePayment/*", [&service](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service, *phone);
     const double price = demoGoodsOrdersNumber(Json(request.queryValue("commodityPrice").value_or("0")));
     const double fee = demoGoodsOrdersNumber(Json(request.queryValue("commodityExpressFee").value_or("0")));
     const double balance = demoGoodsOrdersNumber(Json(request.queryValue("balance").value_or("0")));
@@ -439,16 +454,19 @@ void installDemoGoodsOrders(LocalService& service) {
     if (coins > demoGoodsOrdersNumber(Json(request.queryValue("ovbBalance").value_or("0")))) {
       return Reply::envelope(nullptr, 0, "O币余额不足");
     }
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const double used = std::max(0.0, std::min({balance, state->balance, price + fee}));
+    std::lock_guard<std::mutex> lock(purse->mutex);
+    const double used = std::max(0.0, std::min({balance, purse->balanceFen / 100.0, price + fee}));
     return Reply::envelope(Json{{"thirdPaymentAmount", demoGoodsOrdersMoney(price + fee - used)},
                                 {"ovbDeduction", request.queryValue("ovbAmount").value_or("")},
                                 {"userAccountDeduction", demoGoodsOrdersMoney(used)}});
   });
 
-  service.route("POST", "/v2/api/userProductPay/product/order/payment", [state, purse](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/userProductPay/product/order/payment", [&service, state](const RecordedRequest& request) {
     auto body = request.jsonBody();
     if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service, *phone);
     std::scoped_lock lock(state->mutex, purse->mutex);
     const Json* goods = demoGoodsOrdersGoods(*state, demoGoodsOrdersText(*body, "adId"));
     if (!goods) return Reply::envelope(nullptr, 0, "商品已下架");
@@ -456,11 +474,9 @@ void installDemoGoodsOrders(LocalService& service) {
       return Reply::envelope(nullptr, 0, "请填写收货地址");
     }
     if (std::atoll(demoGoodsOrdersLeft(*state, *goods).c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
-    const double balanceBefore = state->balance;
-    const int nextBefore = state->next;
-    const std::size_t movementsBefore = purse->movements.size();
     DemoGoodsOrder order;
-    order.id = std::to_string(state->next++);
+    order.payer = *phone;
+    order.id = std::to_string(state->next);
     order.orderNo = "G2026" + order.id;
     order.goodsId = goods->value("id", std::string());
     order.title = goods->value("title", std::string());
@@ -473,35 +489,38 @@ void installDemoGoodsOrders(LocalService& service) {
     order.marketPrice = goods->value("marketPrice", std::string());
     order.message = demoGoodsOrdersText(*body, "userMessage");
     order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods->value("ovbAmount", std::string("0")))));
-    // The wallet cash offered, no more than the wallet holds: what an order takes is spent (held
+    // The coin part is always paid, from coins the buyer holds.
+    if (order.coin > purse->coins) return Reply::envelope(nullptr, 0, "O币余额不足");
+    // The wallet cash offered, no more than the purse holds: what an order takes is spent (held
     // until the order is paid or cancelled), so the next purchase is offered only what is left.
-    order.balanceUsed = std::max(0.0, std::min({demoGoodsOrdersNumber((*body)["balance"]), state->balance,
-                                                demoGoodsOrdersTotal(order)}));
-    state->balance -= order.balanceUsed;
+    const long long offeredFen = std::llround(std::max(0.0, demoGoodsOrdersNumber((*body)["balance"])) * 100);
+    const long long usedFen = std::max(0LL, std::min({offeredFen, purse->balanceFen,
+                                                      std::llround(demoGoodsOrdersTotal(order) * 100)}));
+    order.balanceUsed = usedFen / 100.0;
     order.createdAt = demoNowMillis();
     // Nothing left for the payment app: paid at once; otherwise under way until the notice.
     order.status = demoGoodsOrdersTotal(order) - order.balanceUsed > 0.001 ? "1" : "6";
+    const DemoPurse::Mark purseBefore = purse->mark();
+    purse->balanceFen -= usedFen;
+    purse->coins -= order.coin;
+    if (usedFen > 0) purse->movements.push_back({"1", "购买-" + order.title, "-" + demoYuan(usedFen), order.createdAt});
+    if (order.coin > 0) purse->movements.push_back({"2", "购买-" + order.title, "-" + std::to_string(order.coin), order.createdAt});
     state->orders.insert(state->orders.begin(), order);
     {
       std::lock_guard<std::mutex> stockLock(state->stock->mutex);
       ++state->stock->taken[order.goodsId];
     }
-    const long long usedFen = std::llround(order.balanceUsed * 100);
-    bool kept = true;
-    if (usedFen > 0) kept = purse->record("1", "购买-" + order.title, "-" + demoYuan(usedFen)) && kept;
-    if (order.coin > 0) kept = purse->record("2", "购买-" + order.title, "-" + std::to_string(order.coin)) && kept;
-    if (!kept || !demoGoodsOrdersSave(*state)) {
-      // A purchase that could not be kept did not happen: the stock, the wallet and the trading
+    ++state->next;
+    if (!(demoGoodsOrdersSave(*state) && purse->save())) {
+      // A purchase that could not be kept did not happen: the stock, the purse and the trading
       // records are as before.
       state->orders.erase(state->orders.begin());
-      state->balance = balanceBefore;
-      state->next = nextBefore;
+      --state->next;
       {
         std::lock_guard<std::mutex> stockLock(state->stock->mutex);
         if (--state->stock->taken[order.goodsId] <= 0) state->stock->taken.erase(order.goodsId);
       }
-      purse->movements.resize(movementsBefore);
-      purse->save();
+      purse->rollBack(purseBefore);
       demoGoodsOrdersSave(*state);
       return demoKeepFailureReply();
     }

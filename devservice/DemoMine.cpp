@@ -1,7 +1,8 @@
-// The "mine" tab's referred users: two pages of the demo user's friends, then empty pages. Their
-// last logins lie around the real time of the request, so that the list shows today's,
-// yesterday's, this year's and older logins.
+// The "mine" tab's referred users: two pages of the seeded user's friends, then empty pages (a
+// new user has referred no one). Their last logins lie around the real time of the request, so
+// that the list shows today's, yesterday's, this year's and older logins.
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 
 #include <chrono>
@@ -28,7 +29,10 @@ Json demoMineFriend(int n, long long nowMillis) {
 }  // namespace
 
 void installDemoMineRoutes(LocalService& service) {
-  service.route("GET", "/api/user/belowUsers1", [](const RecordedRequest& request) {
+  service.route("GET", "/api/user/belowUsers1", [&service](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    if (*phone != kDemoSeededPhone) return Reply::envelope(Json{{"users", Json::array()}});
     int page = 1;
     try {
       page = std::stoi(request.queryValue("p").value_or("1"));

@@ -1,9 +1,13 @@
-// The demo user's profile as the stand-in service keeps it: what a profile save sent is what the
-// next log-in and save return, and an uploaded picture is kept and served, so an edited avatar
-// shows. A passed real-name check marks the record, so a later log-in or profile save keeps the
-// mark. The demo has one user, the log-in's: another number can neither log in nor register, and
-// the password is the one last set (at first "demo1234"), so a changed or reset password takes
-// effect. With a data directory the state lives in its "demo-service" folder and outlasts a restart.
+// The demo's users as the stand-in service keeps them: the seeded user (13800138000, whose
+// password is at first "demo1234") and every number registered since, each with its own
+// password, token, profile and real-name mark. A new number is a new user: it gets a code and
+// registers, logs in with its own password, and starts with an empty profile. What a profile save
+// sent is what the next log-in and save return; an uploaded picture is kept and served, so an
+// edited avatar shows; a passed real-name check marks the record and names the checked name. The
+// age is always the birthday's. A request is the user's whose number its "ak" header names (the
+// seeded user's when it has none). With a data directory the state lives in its "demo-service"
+// folder and outlasts a restart; a change that could not be kept there is answered as failed and
+// is not in effect.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -17,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
+#include <regex>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -27,23 +33,36 @@ namespace {
 
 constexpr const char* kDemoProfileUploadsPath = "/demo/uploads/";
 constexpr const char* kDemoProfileFirstPassword = "demo1234";
+constexpr const char* kDemoProfileUnknownNumber = "该手机号未注册，请先注册";
+constexpr const char* kDemoProfileBadNumber = "手机号错误";
+constexpr const char* kDemoProfileBadCode = "验证码错误";
+
+// One registered user.
+struct DemoProfileAccount {
+  std::string passwordDigest;  // MD5 of the password that logs in now
+  std::string token;           // the log-in's token
+  // The user record as kept; keys starting with "_" are the service's own and never sent
+  // ("_idNumber": the checked identity number, masked).
+  Json user = Json::object();
+};
 
 struct DemoProfileState {
   std::mutex mutex;
   std::filesystem::path directory;  // empty: kept in memory only
-  Json loginData = Json::object();  // the demo log-in's "data", its "user" replaced as saved
+  std::map<std::string, DemoProfileAccount> accounts;  // by number
+  long long nextId = 20001;         // the next new user's id
   Json works = Json::array();
   std::map<std::string, std::string> uploads;  // key -> bytes, when there is no directory
-  std::string phone;                // the one user's number
-  std::string passwordDigest;       // MD5 of the password that logs in now
+  // The seeded user's record lives in "profile.json" and its password in "account.json", as in
+  // the demo's one-user days; every other user lives in "users.json".
   DemoKept account{"account"};
+  DemoKept users{"users"};
 };
 
 std::string demoProfileDigest(const std::string& password) { return foundation::Crypto::md5Hex("orvalo-demo:" + password); }
 
-// What a request from another number than the demo user's is told.
-std::string demoProfileOneUser(const DemoProfileState& state) {
-  return "演示服务只有一个用户，请用" + state.phone + "登录";
+std::string demoProfileText(const Json& record, const char* key) {
+  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : "";
 }
 
 Json demoProfileFindWork(const Json& nodes, const std::string& id) {
@@ -76,23 +95,82 @@ std::string demoProfileHead(const std::string& sent) {
   return sent;
 }
 
-// The log-in data as sent: an avatar on this service gets the address the client reached it by.
-Json demoProfileReplyData(const DemoProfileState& state, const RecordedRequest& request) {
-  Json data = state.loginData;
-  Json& user = data["user"];
-  if (user.is_object() && user.contains("head") && user["head"].is_string()) {
-    const std::string head = user["head"].get<std::string>();
-    if (head.rfind(kDemoProfileUploadsPath, 0) == 0) user["head"] = "http://" + request.header("Host").value_or("127.0.0.1") + head;
+// The user record as sent: the number, the age the birthday gives, without the service's own keys.
+Json demoProfileUserOf(const DemoProfileAccount& account, const std::string& phone) {
+  Json user = account.user.is_object() ? account.user : Json::object();
+  for (auto it = user.begin(); it != user.end();) {
+    it = it.key().rfind('_', 0) == 0 ? user.erase(it) : std::next(it);
   }
-  return data;
+  user["mobileNo"] = phone;
+  user["age"] = demoProfileAge(demoProfileText(user, "birthday"));
+  return user;
 }
 
-void demoProfileSave(const DemoProfileState& state) {
-  if (state.directory.empty()) return;
-  demoWriteFile(state.directory / "profile.json", foundation::toJsonText(state.loginData["user"]));
+bool demoProfileVerified(const DemoProfileAccount& account) {
+  return account.user.is_object() && account.user.contains("realAuthenticationId") &&
+         !account.user["realAuthenticationId"].is_null();
 }
 
-Reply demoProfilePerson(DemoProfileState& state, const RecordedRequest& request) {
+// The log-in data of a user (token, user kind, record), as the log-in, the registration and a
+// profile save answer it: an avatar on this service gets the address the client reached it by,
+// and the income is the one the wallet shows.
+Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& account, const std::string& phone,
+                          const RecordedRequest& request) {
+  Json user = demoProfileUserOf(account, phone);
+  const std::string head = demoProfileText(user, "head");
+  if (head.rfind(kDemoProfileUploadsPath, 0) == 0) user["head"] = "http://" + request.header("Host").value_or("127.0.0.1") + head;
+  const std::string nature = demoProfileText(user, "userNature").empty() ? "0" : demoProfileText(user, "userNature");
+  {
+    auto purse = demoPurse(service, phone);
+    std::lock_guard<std::mutex> lock(purse->mutex);
+    user["income"] = demoAccumulatedIncomeFen(*purse);
+  }
+  return Json{{"token", account.token}, {"userNature", nature}, {"user", user}};
+}
+
+// Keeps the users other than the seeded one.
+bool demoProfileKeepUsers(const DemoProfileState& state) {
+  Json users = Json::object();
+  for (const auto& [phone, account] : state.accounts) {
+    if (phone == kDemoSeededPhone) continue;
+    users[phone] = Json{{"passwordDigest", account.passwordDigest}, {"token", account.token}, {"user", account.user}};
+  }
+  return state.users.save(Json{{"users", users}, {"nextId", state.nextId}});
+}
+
+// Keeps the record (or, with `password`, the password) of the user of `phone`; false when it
+// could not.
+bool demoProfileKeep(const DemoProfileState& state, const std::string& phone, bool password) {
+  if (phone != kDemoSeededPhone) return demoProfileKeepUsers(state);
+  const DemoProfileAccount& account = state.accounts.at(phone);
+  if (password) return state.account.save(Json{{"passwordDigest", account.passwordDigest}});
+  if (state.directory.empty()) return true;
+  return demoWriteFile(state.directory / "profile.json", foundation::toJsonText(account.user));
+}
+
+// Changes the account of `phone` (registered) by `change` and keeps it; when it could not be
+// kept, the account is put back as it was and the change is not in effect.
+template <typename Change>
+bool demoProfileChange(DemoProfileState& state, const std::string& phone, bool password, Change&& change) {
+  DemoProfileAccount& account = state.accounts.at(phone);
+  const DemoProfileAccount before = account;
+  change(account);
+  if (demoProfileKeep(state, phone, password)) return true;
+  account = before;
+  return false;
+}
+
+// The registered user a request names, or the reply to give it instead.
+std::optional<std::string> demoProfileRequester(LocalService& service, const RecordedRequest& request, Reply& refusal) {
+  auto phone = demoRequestPhone(service, request);
+  if (!phone) refusal = demoNoUserReply();
+  return phone;
+}
+
+Reply demoProfilePerson(LocalService& service, DemoProfileState& state, const RecordedRequest& request) {
+  Reply refusal;
+  const auto phone = demoProfileRequester(service, request, refusal);
+  if (!phone) return refusal;
   std::lock_guard<std::mutex> lock(state.mutex);
   // A job the works tree does not hold refuses the whole save.
   Json work;
@@ -100,19 +178,20 @@ Reply demoProfilePerson(DemoProfileState& state, const RecordedRequest& request)
     work = demoProfileFindWork(state.works, *id);
     if (work.is_null()) return Reply::envelope(nullptr, 0, "职业不存在");
   }
-  Json& user = state.loginData["user"];
-  if (!user.is_object()) user = Json::object();
-  for (const char* key : {"name", "sex", "birthday", "constellation", "salary", "interests"}) {
-    if (auto value = request.formValue(key)) user[key] = *value;
-  }
-  if (auto birthday = request.formValue("birthday")) user["age"] = demoProfileAge(*birthday);
-  if (auto head = request.formValue("head")) user["head"] = demoProfileHead(*head);
-  if (!work.is_null()) {
-    user["workId"] = work["id"];
-    user["work"] = std::move(work);
-  }
-  demoProfileSave(state);
-  return Reply::envelope(demoProfileReplyData(state, request), 1, "保存成功");
+  const bool kept = demoProfileChange(state, *phone, false, [&](DemoProfileAccount& account) {
+    Json& user = account.user;
+    if (!user.is_object()) user = Json::object();
+    for (const char* key : {"name", "sex", "birthday", "constellation", "salary", "interests"}) {
+      if (auto value = request.formValue(key)) user[key] = *value;
+    }
+    if (auto head = request.formValue("head")) user["head"] = demoProfileHead(*head);
+    if (!work.is_null()) {
+      user["workId"] = work["id"];
+      user["work"] = work;
+    }
+  });
+  if (!kept) return demoKeepFailureReply();
+  return Reply::envelope(demoProfileLoginData(service, state.accounts.at(*phone), *phone, request), 1, "保存成功");
 }
 
 Reply demoProfileUpload(DemoProfileState& state, const RecordedRequest& request) {
@@ -146,126 +225,274 @@ Reply demoProfileServe(DemoProfileState& state, const RecordedRequest& request) 
   return Reply::text(bytes, png ? "image/png" : "image/jpeg");
 }
 
-Json demoProfileUserNow(DemoProfileState& state) {
-  std::lock_guard<std::mutex> lock(state.mutex);
-  Json user = state.loginData.value("user", Json::object());
-  user["mobileNo"] = state.phone;
-  return user;
-}
-
 std::shared_ptr<DemoProfileState> demoProfileState(LocalService& service) {
   return std::static_pointer_cast<DemoProfileState>(
       service.sharedState("profile", [] { return std::static_pointer_cast<void>(std::make_shared<DemoProfileState>()); }));
 }
 
-// Log-in, registration and the two password routes of the one demo user.
+// A new user's token: made once, at the registration.
+std::string demoProfileNewToken(const std::string& phone) {
+  std::random_device random;
+  return "demo-token-" + foundation::Crypto::md5Hex(phone + ":" + std::to_string(demoNowMillis()) + ":" +
+                                                    std::to_string(random()) + std::to_string(random()));
+}
+
+// An identity number as the service reports it back: its first six and last four characters.
+std::string demoProfileMaskedId(const std::string& number) {
+  if (number.size() <= 10) return std::string(number.size(), '*');
+  return number.substr(0, 6) + std::string(number.size() - 10, '*') + number.substr(number.size() - 4);
+}
+
+// The number and the rest of a code route's path ("13800138000/0"): the whole segments, so that
+// nothing else ("13800138000/../../registuser/13900000000/0") passes for a number.
+bool demoProfileCodePath(const std::string& rest, bool withType, std::string& phone) {
+  static const std::regex withKind("^([^/]+)/([01])$");
+  static const std::regex alone("^([^/]+)$");
+  std::smatch found;
+  if (!std::regex_match(rest, found, withType ? withKind : alone)) return false;
+  phone = found[1].str();
+  return demoIsPhone(phone);
+}
+
+// Log-in, registration, the codes and the two password routes.
 void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoProfileState>& state) {
-  auto purse = demoPurse(service);
-  service.route("POST", "/api/user/authentication", [state, purse](const RecordedRequest& request) {
+  service.route("POST", "/api/user/authentication", [&service, state](const RecordedRequest& request) {
+    const std::string phone = request.formValue("phoneNo").value_or("");
     std::lock_guard<std::mutex> lock(state->mutex);
-    if (request.formValue("phoneNo").value_or("") != state->phone) return Reply::envelope(nullptr, 0, demoProfileOneUser(*state));
-    if (demoProfileDigest(request.formValue("password").value_or("")) != state->passwordDigest) {
+    auto account = state->accounts.find(phone);
+    if (account == state->accounts.end()) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
+    if (demoProfileDigest(request.formValue("password").value_or("")) != account->second.passwordDigest) {
       return Reply::envelope(nullptr, 0, "密码错误");
     }
-    Json data = demoProfileReplyData(*state, request);
-    // The income the wallet shows.
-    if (data["user"].is_object()) {
-      std::lock_guard<std::mutex> purseLock(purse->mutex);
-      data["user"]["income"] = demoAccumulatedIncomeFen(*purse);
-    }
-    return Reply::envelope(data);
+    return Reply::envelope(demoProfileLoginData(service, account->second, phone, request));
   });
-  auto setPassword = [](DemoProfileState& s, const std::string& password) {
-    s.passwordDigest = demoProfileDigest(password);
-    s.account.save(Json{{"passwordDigest", s.passwordDigest}});
-  };
-  service.route("PUT", "/api/user/password", [state, setPassword](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+
+  service.route("POST", "/api/user/registration", [&service, state](const RecordedRequest& request) {
+    const std::string phone = request.formValue("phoneNo").value_or("");
     const std::string password = request.formValue("password").value_or("");
-    if (demoProfileDigest(request.formValue("oldPassword").value_or("")) != state->passwordDigest) {
+    if (!demoIsPhone(phone)) return Reply::envelope(nullptr, 0, kDemoProfileBadNumber);
+    if (!demoIsCode(request.formValue("validcode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
+    // The screens' password rule, the comma in its brackets included.
+    static const std::regex passwordRule("^[a-z,A-Z,0-9]{6,16}$");
+    if (!std::regex_match(password, passwordRule)) return Reply::envelope(nullptr, 0, "密码由数字和字母组成，6-16位");
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (state->accounts.count(phone)) return Reply::envelope(nullptr, 0, "该手机号已注册，请直接登录");
+    DemoProfileAccount account;
+    account.passwordDigest = demoProfileDigest(password);
+    account.token = demoProfileNewToken(phone);
+    // A new user: an empty profile (no sex, birthday, interests or salary), no real-name mark.
+    account.user = Json{{"id", std::to_string(state->nextId)}, {"username", phone}, {"name", ""},
+                        {"registerTime", std::to_string(demoNowMillis())}, {"sex", ""}, {"birthday", ""},
+                        {"constellation", ""}, {"salary", ""}, {"interests", ""}, {"head", ""}, {"level", "1"},
+                        {"score", "0"}, {"belowAmount1", "0"}, {"userNature", "0"}};
+    state->accounts[phone] = account;
+    ++state->nextId;
+    if (!demoProfileKeepUsers(*state)) {
+      state->accounts.erase(phone);
+      --state->nextId;
+      return demoKeepFailureReply();
+    }
+    return Reply::envelope(demoProfileLoginData(service, account, phone, request), 1, "注册成功");
+  });
+
+  service.route("PUT", "/api/user/password", [&service, state](const RecordedRequest& request) {
+    Reply refusal;
+    const auto phone = demoProfileRequester(service, request, refusal);
+    if (!phone) return refusal;
+    const std::string password = request.formValue("password").value_or("");
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (demoProfileDigest(request.formValue("oldPassword").value_or("")) != state->accounts.at(*phone).passwordDigest) {
       return Reply::envelope(nullptr, 0, "原密码错误");
     }
     if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
-    setPassword(*state, password);
+    if (!demoProfileChange(*state, *phone, true,
+                           [&](DemoProfileAccount& a) { a.passwordDigest = demoProfileDigest(password); })) {
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(nullptr, 1, "密码修改成功，请重新登录");
   });
-  service.route("PUT", "/api/user/forgetpw", [state, setPassword](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+
+  service.route("PUT", "/api/user/forgetpw", [state](const RecordedRequest& request) {
+    const std::string phone = request.formValue("phoneNo").value_or("");
     const std::string password = request.formValue("password").value_or("");
-    if (request.formValue("phoneNo").value_or("") != state->phone) return Reply::envelope(nullptr, 0, demoProfileOneUser(*state));
-    if (request.formValue("validcode").value_or("").empty()) return Reply::envelope(nullptr, 0, "验证码错误");
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (!state->accounts.count(phone)) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
+    if (!demoIsCode(request.formValue("validcode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
     if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
-    setPassword(*state, password);
+    if (!demoProfileChange(*state, phone, true,
+                           [&](DemoProfileAccount& a) { a.passwordDigest = demoProfileDigest(password); })) {
+      return demoKeepFailureReply();
+    }
     return Reply::envelope(nullptr, 1, "密码已重置，请登录");
   });
-  // A number in the path ("/v2/api/validcode/forgetpw/13800138000/0") other than the user's is
-  // refused; the user's goes on to the route as it was.
-  for (const auto& [method, prefix] : std::vector<std::pair<std::string, std::string>>{
-           {"GET", "/v2/api/validcode/forgetpw/"}, {"POST", "/v2/api/validcode/forgetpw/"},
-           {"GET", "/v2/api/validcode/registuser/"}}) {
-    auto inner = service.handlerFor(method, prefix + "*");
-    service.route(method, prefix + "*", [state, inner, prefix = prefix](const RecordedRequest& request) {
-      const std::string rest = request.path.substr(prefix.size());
-      const std::string phone = rest.substr(0, rest.find('/'));
-      {
+
+  // The older recovery check: the number's code passes it and its reply carries that user's token.
+  service.route("POST", "/api/user/forgetpw", [state](const RecordedRequest& request) {
+    const std::string phone = request.formValue("phoneNo").value_or("");
+    std::lock_guard<std::mutex> lock(state->mutex);
+    auto account = state->accounts.find(phone);
+    if (account == state->accounts.end()) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
+    if (!demoIsCode(request.formValue("validatCode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
+    return Reply::json(Json{{"status", 1}, {"token", account->second.token}, {"message", ""}});
+  });
+
+  // The codes: a registration code for any number the screens accept, a recovery code and its
+  // check for a registered one; the route's own reply follows.
+  struct CodeRoute {
+    const char* method;
+    const char* prefix;
+    bool withType;
+    bool registered;
+  };
+  for (const CodeRoute& code : {CodeRoute{"GET", "/v2/api/validcode/registuser/", true, false},
+                                CodeRoute{"GET", "/v2/api/validcode/forgetpw/", true, true},
+                                CodeRoute{"POST", "/v2/api/validcode/forgetpw/", false, true}}) {
+    auto inner = service.handlerFor(code.method, std::string(code.prefix) + "*");
+    service.route(code.method, std::string(code.prefix) + "*", [state, inner, code](const RecordedRequest& request) {
+      std::string phone;
+      if (!demoProfileCodePath(request.path.substr(std::string(code.prefix).size()), code.withType, phone)) {
+        return Reply::envelope(nullptr, 0, kDemoProfileBadNumber);
+      }
+      if (code.registered) {
         std::lock_guard<std::mutex> lock(state->mutex);
-        if (phone != state->phone) return Reply::envelope(nullptr, 0, demoProfileOneUser(*state));
+        if (!state->accounts.count(phone)) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
+      }
+      if (std::string(code.method) == "POST" && !demoIsCode(request.formValue("validcode").value_or(""))) {
+        return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
       }
       return inner ? inner(request) : Reply::envelope(nullptr);
     });
   }
-  service.route("POST", "/api/user/registration", [state](const RecordedRequest& request) {
+}
+
+// The real-name check marks the user's record with the checked name; the check's answer and the
+// mine tab's mark are the user's.
+void demoProfileRealNameRoutes(LocalService& service, const std::shared_ptr<DemoProfileState>& state) {
+  demoEditReplies(service, "POST", "/v2/api/user/myself", [&service, state](Json& data, const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
     std::lock_guard<std::mutex> lock(state->mutex);
-    if (request.formValue("phoneNo").value_or("") == state->phone) return Reply::envelope(nullptr, 0, "该手机号已注册，请直接登录");
-    return Reply::envelope(nullptr, 0, demoProfileOneUser(*state));
+    auto account = phone ? state->accounts.find(*phone) : state->accounts.end();
+    data["authentication"] = account != state->accounts.end() && demoProfileVerified(account->second);
+  });
+
+  auto check = service.handlerFor("POST", "/v2/api/user/realAuthentication");
+  service.route("POST", "/v2/api/user/realAuthentication", [&service, state, check](const RecordedRequest& request) {
+    Reply refusal;
+    const auto phone = demoProfileRequester(service, request, refusal);
+    if (!phone) return refusal;
+    // The client sends a JSON body; a form says the same.
+    const auto body = request.jsonBody();
+    auto sent = [&](const char* key) {
+      return body ? demoProfileText(*body, key) : request.formValue(key).value_or("");
+    };
+    const std::string name = sent("realName");
+    const std::string number = sent("idNumber");
+    if (name.empty() || number.empty()) return Reply::envelope(nullptr, 0, "请填写真实姓名和身份证号");
+    Reply reply = check ? check(request) : Reply::envelope(nullptr);
+    if (!demoReplyData(reply)) return reply;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const bool kept = demoProfileChange(*state, *phone, false, [&](DemoProfileAccount& account) {
+      if (!account.user.is_object()) account.user = Json::object();
+      account.user["realAuthenticationId"] = 1;
+      account.user["realName"] = name;
+      account.user["_idNumber"] = demoProfileMaskedId(number);
+    });
+    return kept ? reply : demoKeepFailureReply();
+  });
+
+  // What the check holds: the user's checked name and masked number. The seeded user's is the
+  // demo data's until it checks; a new user who has not checked has none.
+  auto held = service.handlerFor("GET", "/v2/api/user/getRealAuthentication");
+  service.route("GET", "/v2/api/user/getRealAuthentication", [&service, state, held](const RecordedRequest& request) {
+    Reply refusal;
+    const auto phone = demoProfileRequester(service, request, refusal);
+    if (!phone) return refusal;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      const DemoProfileAccount& account = state->accounts.at(*phone);
+      if (!demoProfileText(account.user, "realName").empty()) {
+        return Reply::envelope(Json{{"realName", demoProfileText(account.user, "realName")},
+                                    {"idNumber", demoProfileText(account.user, "_idNumber")}});
+      }
+    }
+    if (*phone == kDemoSeededPhone && held) return held(request);
+    return Reply::envelope(nullptr, 0, "尚未实名认证");
+  });
+}
+
+// The seeded user from the demo data and what was kept of it; the users registered since.
+void demoProfileLoad(DemoProfileState& state) {
+  DemoProfileAccount seeded;
+  Json login = demoBundledBody("POST", "/api/user/authentication");
+  if (login.is_object() && login["data"].is_object()) {
+    seeded.token = demoProfileText(login["data"], "token");
+    seeded.user = login["data"].value("user", Json::object());
+    if (!seeded.user.is_object()) seeded.user = Json::object();
+    // The income is the purse's, the age the birthday's.
+    seeded.user.erase("income");
+    seeded.user.erase("age");
+  }
+  if (!state.directory.empty()) {
+    if (auto saved = foundation::parseJson(demoReadFile(state.directory / "profile.json")); saved && saved->is_object()) {
+      seeded.user = *saved;
+    }
+  }
+  seeded.passwordDigest = demoProfileDigest(kDemoProfileFirstPassword);
+  if (const Json kept = state.account.load(); kept.contains("passwordDigest") && kept["passwordDigest"].is_string()) {
+    seeded.passwordDigest = kept["passwordDigest"].get<std::string>();
+  }
+  state.accounts[kDemoSeededPhone] = seeded;
+
+  state.users.restore([&state](const Json& kept) {
+    std::map<std::string, DemoProfileAccount> users;
+    for (const auto& [phone, entry] : kept.at("users").items()) {
+      if (!demoIsPhone(phone) || phone == kDemoSeededPhone) throw std::invalid_argument("kept number");
+      DemoProfileAccount account;
+      account.passwordDigest = demoKeptText(entry.at("passwordDigest"));
+      account.token = demoKeptText(entry.at("token"));
+      account.user = entry.at("user");
+      if (!account.user.is_object()) throw std::invalid_argument("kept user");
+      users[phone] = std::move(account);
+    }
+    const long long next = demoKeptInteger(kept.at("nextId"), 0, 1'000'000'000);
+    for (auto& [phone, account] : users) state.accounts[phone] = std::move(account);
+    state.nextId = next;
   });
 }
 
 }  // namespace
 
-Json demoUserRecord(LocalService& service) { return demoProfileUserNow(*demoProfileState(service)); }
+std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request) {
+  const auto ak = request.header("ak");
+  if (!ak) return std::string(kDemoSeededPhone);
+  const auto decoded = foundation::Crypto::base64Decode(*ak);
+  if (!decoded) return std::nullopt;
+  const std::string phone = decoded->substr(0, decoded->find(':'));
+  auto state = demoProfileState(service);
+  std::lock_guard<std::mutex> lock(state->mutex);
+  if (!state->accounts.count(phone)) return std::nullopt;
+  return phone;
+}
+
+Json demoUserRecord(LocalService& service, const std::string& phone) {
+  auto state = demoProfileState(service);
+  std::lock_guard<std::mutex> lock(state->mutex);
+  auto account = state->accounts.find(phone);
+  return account == state->accounts.end() ? Json::object() : demoProfileUserOf(account->second, phone);
+}
 
 void installDemoProfile(LocalService& service) {
   auto state = demoProfileState(service);
-  Json login = demoBundledBody("POST", "/api/user/authentication");
-  if (login.is_object() && login["data"].is_object()) state->loginData = login["data"];
-  state->phone = state->loginData.value("user", Json::object()).value("mobileNo", "");
+  const auto dataDirectory = foundation::UserDefaults::dataDirectory();
+  if (!dataDirectory.empty()) state->directory = dataDirectory / "demo-service";
   Json works = demoBundledBody("GET", "/v2/api/resources/works");
   if (works.is_object() && works["data"].is_object()) state->works = works["data"].value("works", Json::array());
+  demoProfileLoad(*state);
 
-  const auto dataDirectory = foundation::UserDefaults::dataDirectory();
-  if (!dataDirectory.empty()) {
-    state->directory = dataDirectory / "demo-service";
-    if (auto saved = foundation::parseJson(demoReadFile(state->directory / "profile.json"));
-        saved && saved->is_object()) {
-      state->loginData["user"] = *saved;
-    }
-  }
-
-  state->passwordDigest = demoProfileDigest(kDemoProfileFirstPassword);
-  if (const Json kept = state->account.load(); kept.contains("passwordDigest") && kept["passwordDigest"].is_string()) {
-    state->passwordDigest = kept["passwordDigest"].get<std::string>();
-  }
   demoProfileAccountRoutes(service, state);
-  // The mine tab's real-name mark is the user record's.
-  demoEditReplies(service, "POST", "/v2/api/user/myself", [state](Json& data, const RecordedRequest&) {
-    const Json user = demoProfileUserNow(*state);
-    data["authentication"] = user.contains("realAuthenticationId") && !user["realAuthenticationId"].is_null();
-  });
-  auto realName = service.handlerFor("POST", "/v2/api/user/realAuthentication");
-  service.route("POST", "/v2/api/user/realAuthentication", [state, realName](const RecordedRequest& request) {
-    Reply reply = realName ? realName(request) : Reply::envelope(nullptr);
-    auto body = foundation::parseJson(reply.body);
-    if (!body || !body->is_object() || body->value("status", 0) != 1) return reply;
-    std::lock_guard<std::mutex> lock(state->mutex);
-    Json& user = state->loginData["user"];
-    if (!user.is_object()) user = Json::object();
-    user["realAuthenticationId"] = 1;
-    demoProfileSave(*state);
-    return reply;
-  });
+  demoProfileRealNameRoutes(service, state);
   service.route("PUT", "/api/user/person",
-                [state](const RecordedRequest& request) { return demoProfilePerson(*state, request); });
+                [&service, state](const RecordedRequest& request) { return demoProfilePerson(service, *state, request); });
   service.route("POST", "/", [state](const RecordedRequest& request) { return demoProfileUpload(*state, request); });
   service.route("GET", std::string(kDemoProfileUploadsPath) + "*",
                 [state](const RecordedRequest& request) { return demoProfileServe(*state, request); });

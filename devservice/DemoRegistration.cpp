@@ -111,18 +111,12 @@ void installDemoRegistration(LocalService& service) {
                 [state](const RecordedRequest& request) { return demoRegistrationRegister(*state, request); });
 
   // The managed shops as answered before, followed by the shops registered since.
-  auto managed = service.handlerFor("GET", "/api/shop/managed");
-  service.route("GET", "/api/shop/managed", [state, managed](const RecordedRequest& request) {
-    Reply reply = managed ? managed(request) : Reply::envelope(Json{{"shops", Json::array()}});
+  demoEditReplies(service, "GET", "/api/shop/managed", [state](Json& data, const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    if (state->shops.empty()) return reply;
-    auto body = foundation::parseJson(reply.body);
-    if (!body || !body->is_object() || !(*body)["data"].is_object()) return reply;
-    Json& shops = (*body)["data"]["shops"];
+    if (state->shops.empty()) return;
+    Json& shops = data["shops"];
     if (!shops.is_array()) shops = Json::array();
     for (const auto& shop : state->shops) shops.push_back(demoRegistrationReplied(shop, request));
-    reply.body = body->dump();
-    return reply;
   });
 
   // A registered shop's detail; any other shop as answered before.

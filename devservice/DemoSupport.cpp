@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <regex>
 #include <stdexcept>
 #include <utility>
 
@@ -173,32 +175,88 @@ bool DemoPurse::save() const {
   for (const auto& m : movements) {
     list.push_back(Json{{"type", m.type}, {"title", m.title}, {"fund", m.fund}, {"at", m.atMs}});
   }
-  return kept.save(Json{{"balanceFen", balanceFen}, {"incomeFen", incomeFen}, {"movements", list}});
+  return kept.save(
+      Json{{"balanceFen", balanceFen}, {"coins", coins}, {"incomeFen", incomeFen}, {"movements", list}});
 }
 
-std::shared_ptr<DemoPurse> demoPurse(LocalService& service) {
-  return std::static_pointer_cast<DemoPurse>(service.sharedState("purse", [] {
-    auto purse = std::make_shared<DemoPurse>();
-    DemoPurse& p = *purse;
-    p.kept.restore([&p](const Json& kept) {
-      DemoPurse restored;
-      restored.balanceFen = demoKeptInteger(kept.at("balanceFen"), 0);
-      restored.incomeFen = kept.contains("incomeFen") ? demoKeptInteger(kept["incomeFen"]) : 0;
-      for (const auto& m : kept.value("movements", Json::array())) {
-        restored.movements.push_back(DemoMovement{demoKeptText(m.at("type")), demoKeptText(m.at("title")),
-                                                  demoKeptText(m.at("fund")), demoKeptInteger(m.at("at"))});
-      }
-      p.balanceFen = restored.balanceFen;
-      p.incomeFen = restored.incomeFen;
-      p.movements = std::move(restored.movements);
-    });
-    return std::static_pointer_cast<void>(purse);
-  }));
+void DemoPurse::rollBack(const Mark& mark) {
+  balanceFen = mark.balanceFen;
+  coins = mark.coins;
+  incomeFen = mark.incomeFen;
+  if (movements.size() > mark.movements) movements.resize(mark.movements);
+  // The file may hold a part of the change already (a change of several files whose later one
+  // failed): it is made to agree again, as far as the disk lets it.
+  save();
+}
+
+namespace {
+
+// The seeded user's cash (18800.00 yuan) and earnings before the demo began.
+constexpr long long kDemoSeededBalanceFen = 1880000;
+constexpr long long kDemoSeededEarnedBeforeFen = 1234000;
+
+struct DemoPurses {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<DemoPurse>> byPhone;
+};
+
+std::shared_ptr<DemoPurse> demoMakePurse(const std::string& phone) {
+  const bool seeded = phone == kDemoSeededPhone;
+  // The seeded user keeps the file of the demo's one-user days.
+  auto purse = std::make_shared<DemoPurse>(seeded ? "purse" : "purse-" + phone);
+  DemoPurse& p = *purse;
+  p.seeded = seeded;
+  if (seeded) {
+    p.balanceFen = kDemoSeededBalanceFen;
+    p.coins = demoDocument("bill.json").value("_wallet", Json::object()).value("coins", 0LL);
+  }
+  p.kept.restore([&p](const Json& kept) {
+    DemoPurse restored("");
+    restored.balanceFen = demoKeptInteger(kept.at("balanceFen"), 0);
+    restored.coins = kept.contains("coins") ? demoKeptInteger(kept["coins"], 0) : p.coins;
+    restored.incomeFen = kept.contains("incomeFen") ? demoKeptInteger(kept["incomeFen"]) : 0;
+    for (const auto& m : kept.value("movements", Json::array())) {
+      restored.movements.push_back(DemoMovement{demoKeptText(m.at("type")), demoKeptText(m.at("title")),
+                                                demoKeptText(m.at("fund")), demoKeptInteger(m.at("at"))});
+    }
+    p.balanceFen = restored.balanceFen;
+    p.coins = restored.coins;
+    p.incomeFen = restored.incomeFen;
+    p.movements = std::move(restored.movements);
+  });
+  return purse;
+}
+
+}  // namespace
+
+std::shared_ptr<DemoPurse> demoPurse(LocalService& service, const std::string& phone) {
+  auto purses = std::static_pointer_cast<DemoPurses>(
+      service.sharedState("purses", [] { return std::static_pointer_cast<void>(std::make_shared<DemoPurses>()); }));
+  std::lock_guard<std::mutex> lock(purses->mutex);
+  auto& slot = purses->byPhone[phone];
+  if (!slot) slot = demoMakePurse(phone);
+  return slot;
 }
 
 long long demoAccumulatedIncomeFen(const DemoPurse& purse) {
-  constexpr long long kEarnedBeforeFen = 1234000;
-  return kEarnedBeforeFen + purse.incomeFen;
+  return (purse.seeded ? kDemoSeededEarnedBeforeFen : 0) + purse.incomeFen;
+}
+
+bool demoIsPhone(const std::string& text) {
+  // The screens' pattern, the comma in its brackets included.
+  static const std::regex rule("^1[0,3-5,7,8][0-9]{9}$");
+  return std::regex_match(text, rule);
+}
+
+bool demoIsCode(const std::string& text) {
+  static const std::regex rule("^[0-9]{4}$");
+  return std::regex_match(text, rule);
+}
+
+Reply demoNoUserReply() {
+  Reply reply = Reply::envelope(nullptr, 0, "登陆失效，请重新登陆", "AU100006");
+  reply.status = 401;
+  return reply;
 }
 
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service) {

@@ -94,7 +94,7 @@ class DemoKept {
   std::filesystem::path file_;  // empty: kept in memory only
 };
 
-// One money movement of the demo user, as the trading records show it.
+// One money movement of a user, as the trading records show it.
 struct DemoMovement {
   std::string type;   // "1" cash, "2" coins, "3" score
   std::string title;
@@ -102,12 +102,18 @@ struct DemoMovement {
   long long atMs = 0;
 };
 
-// The demo user's wallet, one for every route of a service: the balance (fen) that the wallet
-// shows and withdrawals and right answers change, and the money movements of the trading records.
+// One user's purse, for every route of a service: the cash balance (fen) that the wallet shows
+// and pays out, and that a bill and a goods purchase spend; the coins a bill or a purchase may
+// spend; what the user earned since joining the demo; and the money movements of the trading
+// records. The seeded user's starts with the seeded sums, a new user's at zero.
 struct DemoPurse {
+  explicit DemoPurse(const std::string& keptName) : kept(keptName) {}
+
   std::mutex mutex;
-  long long balanceFen = 1880000;
-  long long incomeFen = 0;  // earned by answers since the start
+  bool seeded = false;      // the seeded user's: earnings before the demo began, friends, records
+  long long balanceFen = 0;
+  long long coins = 0;
+  long long incomeFen = 0;  // earned (answers, rebates) since the start
   std::vector<DemoMovement> movements;  // oldest first
 
   // Adds a movement and keeps the purse (called with the mutex held); false when the purse could
@@ -115,13 +121,26 @@ struct DemoPurse {
   bool record(const std::string& type, const std::string& title, const std::string& fund);
   bool save() const;
 
-  DemoKept kept{"purse"};
+  // The purse as it is, to put back when a change of it could not be kept (called with the
+  // mutex held).
+  struct Mark {
+    long long balanceFen = 0, coins = 0, incomeFen = 0;
+    std::size_t movements = 0;
+  };
+  Mark mark() const { return Mark{balanceFen, coins, incomeFen, movements.size()}; }
+  // Puts the purse back as it was at `mark` and keeps it so (called with the mutex held).
+  void rollBack(const Mark& mark);
+
+  DemoKept kept;
 };
 
-std::shared_ptr<DemoPurse> demoPurse(LocalService& service);
+// The purse of the user of `phone`, made on its first use (a registered number's: the routes ask
+// only for those).
+std::shared_ptr<DemoPurse> demoPurse(LocalService& service, const std::string& phone);
 
-// The demo user's earnings since joining (fen), as the wallet summary, the log-in record and the
-// ranking show them: the earnings before the demo began and what right answers added since.
+// A user's earnings since joining (fen), as the wallet summary, the log-in record and the ranking
+// show them: the seeded user's earnings before the demo began and what answers and rebates added
+// since.
 long long demoAccumulatedIncomeFen(const DemoPurse& purse);
 
 // Every ad the demo lists with its picture, and every shop those ads name, as the ad detail
@@ -156,9 +175,28 @@ struct DemoGoodsStock {
 };
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 
-// The demo user's record as the log-in answers it (name, number, real-name mark, ...); the demo
-// has this one user (DemoProfile.cpp).
-Json demoUserRecord(LocalService& service);
+// The number of the user the demo data starts with, whose records are seeded (the log-in reply
+// of resources/demo). Every other number that registers is a new user with records of its own.
+inline constexpr const char* kDemoSeededPhone = "13800138000";
+
+// Whether a text passes the screens' own rules (RKAccountRules): a phone number, a verification
+// code.
+bool demoIsPhone(const std::string& text);
+bool demoIsCode(const std::string& text);
+
+// The number of the user a request is from, as the client names it: the phone of the "ak" header
+// that every signed call sends (Base64 of "phone:timestamp:digest"). A request without that header
+// (a tool or a test asking by hand) is the seeded user's. Absent when the header names no
+// registered number.
+std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request);
+// What a request of no registered user is answered: an expired login, which the client ends and
+// asks to log in again.
+Reply demoNoUserReply();
+
+// The record of the user of `phone` as the log-in answers it (name, number, real-name mark and
+// name, age from the birthday, ...); an empty object for a number that is not registered
+// (DemoProfile.cpp).
+Json demoUserRecord(LocalService& service, const std::string& phone);
 
 // The moment (seconds since 1970) the demo first ran on this data directory, kept there: seeded
 // records still open (an order waiting for its bill) are dated from it, so every start shows

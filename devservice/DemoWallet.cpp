@@ -1,10 +1,11 @@
-// The demo user's wallet: the account summary, withdrawals over this month and the one before
+// Each user's wallet: the account summary, withdrawals over this month and the one before
 // (newest first, ten a page), each one's detail, and withdrawals the user makes, which are kept,
-// head the history and come off the balance. The balance is the demo user's purse, which right
-// answers fill; the trading records show what the user did (withdrawals, answers, bills, goods)
-// and the seeded movements, newest first; seeded records have fixed dates before the demo
-// began. The earnings ranking places the user by the earnings the summary shows. Withdrawals
-// are kept in the data directory.
+// head the history and come off the balance. The balance is the user's purse, which right
+// answers fill and bills and goods spend; the trading records show what the user did
+// (withdrawals, answers, bills, goods), newest first. The seeded user also has seeded
+// withdrawals, movements and friends' figures with fixed dates before the demo began; a new user
+// starts with none. The earnings ranking places the asking user by the earnings the summary
+// shows. Withdrawals are kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <utility>
 #include <mutex>
@@ -23,10 +25,34 @@ namespace devservice {
 
 namespace {
 
+// One user's withdrawals.
+struct DemoWalletUser {
+  explicit DemoWalletUser(const std::string& keptName) : kept(keptName) {}
+  std::vector<Json> made;  // newest last
+  DemoKept kept;
+};
+
 struct DemoWalletState {
   std::mutex mutex;
-  std::vector<Json> made;  // newest last
-  DemoKept kept{"wallet"};
+  std::map<std::string, std::unique_ptr<DemoWalletUser>> users;  // by number, made on first use
+
+  // The withdrawals of the user of `phone` (called with the mutex held). The seeded user keeps
+  // the file of the demo's one-user days.
+  DemoWalletUser& of(const std::string& phone) {
+    auto& slot = users[phone];
+    if (slot) return *slot;
+    slot = std::make_unique<DemoWalletUser>(phone == kDemoSeededPhone ? "wallet" : "wallet-" + phone);
+    DemoWalletUser& user = *slot;
+    user.kept.restore([&user](const Json& kept) {
+      std::vector<Json> made;
+      for (const auto& record : kept.at("made")) {
+        for (const char* key : {"id", "realName", "totalFee", "auditStatus", "createTime"}) (void)demoKeptText(record.at(key));
+        made.push_back(record);
+      }
+      user.made = std::move(made);
+    });
+    return user;
+  }
 };
 
 
@@ -73,10 +99,10 @@ std::string demoWalletHtml(const std::string& text) {
   return out;
 }
 
-// The earnings ranking: the others of resources/demo/pages.json and the demo user with the
+// The earnings ranking: the others of resources/demo/pages.json and the asking user with the
 // earnings the wallet shows, under the user record's name (else the masked number, as the
 // ranking's share text names the user), highest first; the page says the user's place.
-void demoWalletRanking(LocalService& service, const std::shared_ptr<DemoPurse>& purse) {
+void demoWalletRanking(LocalService& service) {
   constexpr const char* kPath = "/app/ranking/appranklist.html";
   auto page = service.handlerFor("GET", kPath);
   if (!page) return;
@@ -87,9 +113,12 @@ void demoWalletRanking(LocalService& service, const std::shared_ptr<DemoPurse>& 
       others.emplace_back(entry[0].get<std::string>(), entry[1].get<long long>());
     }
   }
-  service.route("GET", kPath, [&service, page, purse, others](const RecordedRequest& request) {
+  service.route("GET", kPath, [&service, page, others](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     Reply reply = page(request);
-    const Json user = demoUserRecord(service);
+    const Json user = demoUserRecord(service, *phone);
+    auto purse = demoPurse(service, *phone);
     std::string name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
     if (name.empty()) {
       const std::string phone = user.value("mobileNo", Json("")).is_string() ? user.value("mobileNo", "") : "";
@@ -127,81 +156,125 @@ void demoWalletRanking(LocalService& service, const std::shared_ptr<DemoPurse>& 
 
 void installDemoWallet(LocalService& service) {
   auto state = std::make_shared<DemoWalletState>();
-  auto purse = demoPurse(service);
-  demoWalletRanking(service, purse);
-  state->kept.restore([&state](const Json& kept) {
-    std::vector<Json> made;
-    for (const auto& record : kept.at("made")) {
-      for (const char* key : {"id", "realName", "totalFee", "auditStatus", "createTime"}) (void)record.at(key).get<std::string>();
-      made.push_back(record);
-    }
-    state->made = std::move(made);
-  });
-  auto all = [state]() {
+  // The seeded user's files are read at the start (and set aside there when damaged); a new
+  // user's on first use.
+  demoPurse(service, kDemoSeededPhone);
+  {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->of(kDemoSeededPhone);
+  }
+  demoWalletRanking(service);
+  // The user's withdrawals, newest first: what the user made, then, for the seeded user, the
+  // seeded ones.
+  auto all = [state](const std::string& phone) {
     std::vector<Json> records;
     {
       std::lock_guard<std::mutex> lock(state->mutex);
-      for (auto it = state->made.rbegin(); it != state->made.rend(); ++it) records.push_back(*it);
+      const auto& made = state->of(phone).made;
+      for (auto it = made.rbegin(); it != made.rend(); ++it) records.push_back(*it);
     }
-    for (auto& record : demoWalletHistory()) records.push_back(record);
+    if (phone == kDemoSeededPhone) {
+      for (auto& record : demoWalletHistory()) records.push_back(record);
+    }
     return records;
   };
-  service.route("GET", "/v2/api/payment/user/withdrawal/history", [all](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/payment/user/withdrawal/history", [&service, all](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     int page = std::atoi(request.queryValue("pageNumber").value_or("1").c_str());
     if (page < 1) page = 1;
-    const auto records = all();
+    const auto records = all(*phone);
     Json content = Json::array();
     for (size_t i = (page - 1) * 10; i < records.size() && i < static_cast<size_t>(page) * 10; ++i) {
       content.push_back(records[i]);
     }
     return Reply::envelope(Json{{"content", content}});
   });
-  service.route("GET", "/v2/api/payment/user/withdrawal", [all](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/payment/user/withdrawal", [&service, all](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     const std::string id = request.queryValue("tradeOrderNo").value_or("");
-    for (const auto& record : all()) {
+    for (const auto& record : all(*phone)) {
       if (record["id"] == id) return Reply::envelope(demoWalletDetail(record));
     }
     return Reply::envelope(nullptr, 0, "提现记录不存在");
   });
-  service.route("PUT", "/api/user/withdrawal", [state, purse](const RecordedRequest& request) {
+  // The account of the user's last withdrawal; the seeded user's is the demo data's until it
+  // withdraws, a new user has none.
+  auto lastAccount = service.handlerFor("GET", "/v2/api/payment/user/thridpart/account/last-time");
+  service.route("GET", "/v2/api/payment/user/thridpart/account/last-time",
+                [&service, state, lastAccount](const RecordedRequest& request) {
+                  const auto phone = demoRequestPhone(service, request);
+                  if (!phone) return demoNoUserReply();
+                  {
+                    std::lock_guard<std::mutex> lock(state->mutex);
+                    const auto& made = state->of(*phone).made;
+                    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+                      const std::string account = it->value("account", "");
+                      if (!account.empty()) return Reply::envelope(Json{{"lastTimeThirdPartyAccount", account}});
+                    }
+                  }
+                  if (*phone == kDemoSeededPhone && lastAccount) return lastAccount(request);
+                  return Reply::envelope(Json::object());
+                });
+  service.route("PUT", "/api/user/withdrawal", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service, *phone);
     const long long fen = std::atoll(request.formValue("amount").value_or("0").c_str());
     std::scoped_lock lock(state->mutex, purse->mutex);
+    DemoWalletUser& user = state->of(*phone);
     if (fen <= 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
     if (fen > purse->balanceFen) return Reply::envelope(nullptr, 0, "可用余额不足");
-    purse->balanceFen -= fen;
     // A withdrawal that could not be kept did not happen: the purse is as before, and the reply
     // says it failed.
-    auto undo = [&] {
-      purse->balanceFen += fen;
-      purse->movements.pop_back();
-      purse->save();
-    };
+    const DemoPurse::Mark before = purse->mark();
+    purse->balanceFen -= fen;
     if (!purse->record("1", "提现", "-" + demoYuan(fen))) {
-      undo();
+      purse->rollBack(before);
       return demoKeepFailureReply();
     }
-    state->made.push_back(Json{{"id", "W" + std::to_string(9100 + state->made.size())},
-                               {"realName", request.formValue("name").value_or("")},
-                               {"account", request.formValue("account").value_or("")},
-                               {"totalFee", std::to_string(fen / 100)},
-                               {"auditStatus", "0"},
-                               {"createTime", std::to_string(demoNowMillis())}});
+    user.made.push_back(Json{{"id", "W" + std::to_string(9100 + user.made.size())},
+                             {"realName", request.formValue("name").value_or("")},
+                             {"account", request.formValue("account").value_or("")},
+                             {"totalFee", std::to_string(fen / 100)},
+                             {"auditStatus", "0"},
+                             {"createTime", std::to_string(demoNowMillis())}});
     Json made = Json::array();
-    for (const auto& record : state->made) made.push_back(record);
-    if (!state->kept.save(Json{{"made", made}})) {
-      state->made.pop_back();
-      undo();
+    for (const auto& record : user.made) made.push_back(record);
+    if (!user.kept.save(Json{{"made", made}})) {
+      user.made.pop_back();
+      purse->rollBack(before);
       return demoKeepFailureReply();
     }
     return Reply::envelope(nullptr, 1, "提现申请已提交");
   });
-  service.route("GET", "/v2/api/account/summary", [purse](const RecordedRequest&) {
+  // The seeded user's figures include its earnings before the demo and its friends'; a new
+  // user's are its own answers and rebates, and no friends.
+  service.route("GET", "/v2/api/account/summary", [&service](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service, *phone);
     long long balance = 0, income = 0, accumulated = 0;
+    bool seeded = false;
     {
       std::lock_guard<std::mutex> lock(purse->mutex);
       balance = purse->balanceFen;
       income = purse->incomeFen;
       accumulated = demoAccumulatedIncomeFen(*purse);
+      seeded = purse->seeded;
+    }
+    if (!seeded) {
+      return Reply::envelope(Json{{"todayIncomeSum", income},
+                                  {"accumulateIncomeSum", accumulated},
+                                  {"balance", balance},
+                                  {"belowIncomeSum", 0},
+                                  {"todayBelowSum", 0},
+                                  {"accumulateBelowSum", 0},
+                                  {"accumulateBelowSummary", {0, 0, 0, 0, 0, 0}},
+                                  {"accumulateIncomeSummary", {income, 0, 0, 0, 0, 0, 0}},
+                                  {"todayBelowSummary", {0, 0, 0, 0, 0, 0}},
+                                  {"todayIncomeSummary", {income, 0, 0, 0, 0, 0, 0}}});
     }
     return Reply::envelope(Json{{"todayIncomeSum", 150 + income},
                                 {"accumulateIncomeSum", accumulated},
@@ -216,7 +289,10 @@ void installDemoWallet(LocalService& service) {
   });
   // Money movements of this month and the one before, filtered by fund type ("" all, "1" cash,
   // "2" gold, "3" score).
-  service.route("GET", "/v2/api/payment/user/funds", [purse](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/payment/user/funds", [&service](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    auto purse = demoPurse(service, *phone);
     struct Movement {
       const char* type;
       const char* title;
@@ -229,13 +305,16 @@ void installDemoWallet(LocalService& service) {
         {"1", "答题奖励", "+0.30", 33}, {"3", "分享积分", "+10", 40},   {"1", "好友收益", "+2.40", 45},
     };
     const std::string type = request.queryValue("fundType").value_or("");
-    // What the user did and the seeded movements, newest first.
+    // What the user did and, for the seeded user, the seeded movements, newest first.
     std::vector<DemoMovement> all;
+    bool seeded = false;
     {
       std::lock_guard<std::mutex> lock(purse->mutex);
       all.assign(purse->movements.begin(), purse->movements.end());
+      seeded = purse->seeded;
     }
     for (const auto& m : kMovements) {
+      if (!seeded) break;
       all.push_back(DemoMovement{m.type, m.title, m.fund, kDemoSeedEndMs - m.daysAgo * 86400LL * 1000});
     }
     std::stable_sort(all.begin(), all.end(), [](const DemoMovement& a, const DemoMovement& b) { return a.atMs > b.atMs; });

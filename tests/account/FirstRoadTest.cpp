@@ -1,5 +1,6 @@
 // A new user's first road through the app, as the app starts it: the guide, the login entry, then
-// logging in or registering with the local service's demo account, up to the main tab bar.
+// logging in with the local service's demo account or registering a new number, up to the main
+// tab bar.
 #include "account/RKLoginViewController.h"
 #include "account/RKRegisterViewController.h"
 #include "shell/UJGuideViewController.h"
@@ -55,11 +56,7 @@ TEST_F(FirstRoadTest, GuideThenLoginWithTheDemoAccountReachesTheTabBar) {
 }
 
 TEST_F(FirstRoadTest, GuideThenRegistrationReachesTheTabBar) {
-  // The demo has one user and registers no other number: here the service does.
-  service().route("GET", "/v2/api/validcode/registuser/*", devservice::Reply::envelope(nullptr, 1, "验证码已发送"));
-  service().route("POST", "/api/user/registration",
-                  devservice::Reply::envelope(Json{{"token", "demo-token-new"}, {"userNature", "0"},
-                                                   {"user", {{"id", "10002"}, {"mobileNo", ""}, {"income", 0}}}}));
+  // A new number registers with the demo service itself.
   passTheGuide();
   ASSERT_TRUE(driver->tap(RKLoginViewController::kRegisterTitle));
   driver->settle();

@@ -221,7 +221,8 @@ TEST_F(RKRegisterViewControllerTest, RegisteringSendsTheFieldsStoresTheLoginAndR
     const char* referrer;
     const char* pwd;
   };
-  // The demo has one user and registers no number: here the service registers one.
+  // A fixed reply, so that the same number registers in both cases (the demo's own route, which
+  // registers a number once, has tests of its own).
   service().route("POST", kRegisterPath,
                   Reply::envelope(Json{{"token", "demo-token-new"}, {"userNature", "0"},
                                        {"user", {{"id", "10002"}, {"mobileNo", ""}, {"income", 0}, {"userNature", "0"}}}}));

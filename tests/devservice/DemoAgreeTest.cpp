@@ -1,6 +1,6 @@
 // The demo's screens agree: every count is the length of the list it opens, a name or a sum shown
 // in two places comes from one record, seeded times are the same on every start and lists come
-// sorted as their screens expect, and the demo's one user is the only one who logs in.
+// sorted as their screens expect, and the seeded user's password change takes effect.
 #include "devservice/LocalService.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
@@ -265,19 +265,16 @@ TEST_F(DemoAgreeTest, TheHistoryListsTheAdsOpenedNewestFirst) {
   EXPECT_TRUE(history().empty());
 }
 
-TEST_F(DemoAgreeTest, TheDemoHasOneUserWhosePasswordChangeTakesEffect) {
+TEST_F(DemoAgreeTest, TheSeededUsersPasswordChangeTakesEffect) {
   struct Refused {
     const char* what;
     std::function<Json()> ask;
   };
   const Refused refused[] = {
-      {"log-in of another number", [this] { return login("13900000000", "demo1234"); }},
-      {"code for another number", [this] { return body(client().Get("/v2/api/validcode/registuser/13900000000/0")); }},
-      {"registration of another number",
-       [this] { return postForm("/api/user/registration", "phoneNo=13900000000&password=abc123&validcode=1234"); }},
+      {"log-in of an unregistered number", [this] { return login("13900000000", "demo1234"); }},
       {"registration of the user's number",
        [this] { return postForm("/api/user/registration", "phoneNo=13800138000&password=abc123&validcode=1234"); }},
-      {"password reset of another number",
+      {"password reset of an unregistered number",
        [this] { return putForm("/api/user/forgetpw", "phoneNo=13900000000&password=abc123&validcode=1234"); }},
       {"log-in with a wrong password", [this] { return login("13800138000", "wrong1"); }},
   };

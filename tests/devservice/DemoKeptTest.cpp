@@ -153,7 +153,8 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
       {"ad-release", "out of range", R"({"released": [], "nextId": -9.3e18})"},
       {"ad-release", "wrong type", R"({"released": [{"title": "x", "shop": {"id": 7}}], "nextId": 9001})"},
       {"bills", "unreadable", ""},
-      {"bills", "out of range", R"({"orders": {}, "balanceFen": 1e300, "coins": 0})"},
+      {"bills", "out of range", R"({"orders": {"9002": )" + seededOrder.substr(0, seededOrder.find("\"balanceFen\"")) +
+                                    R"("balanceFen":1e300,"coins":0,"result":null}}})"},
       {"bills", "wrong type", R"({"orders": {"9002": )" + seededOrder + R"("result": [1]}}})"},
       {"goods-orders", "unreadable", ""},
       {"goods-orders", "out of range", R"({"orders": [], "address": null, "next": 1e300, "balance": 5})"},
@@ -370,7 +371,8 @@ TEST_F(DemoKeptTest, EveryListedAdHasADetailWithAQuestionAndTheListsShowWhatTheU
 
 TEST_F(DemoKeptTest, WhatABillTookShowsInTheTradingRecordsAndStaysTaken) {
   const std::string before = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["balance"];
-  ASSERT_EQ(before, "45.00");
+  // The bill offers the wallet's cash: one purse.
+  ASSERT_EQ(before, "18800.00");
 
   const std::string id = order("101", "7");
   const Json split = data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=50.00&balance=10.00&ovbBalance=0");
@@ -396,7 +398,8 @@ TEST_F(DemoKeptTest, WhatABillTookShowsInTheTradingRecordsAndStaysTaken) {
     for (const auto& record : month["fundsDatas"]) EXPECT_FALSE(record["icon"].get<std::string>().empty());
   }
   restart();
-  EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["balance"], "35.00");
+  // 10.00 taken, the 0.50 rebate given.
+  EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["balance"], "18790.50");
   EXPECT_EQ(newestTwo("1"), billed);
 }
 

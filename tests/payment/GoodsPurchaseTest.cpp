@@ -427,6 +427,10 @@ TEST_F(GoodsPurchaseTest, DemoGoodsBoughtOnTheDesktopSheetEndInThePaidOrder) {
   ASSERT_TRUE(waitFor([&] { return purchase.doneBtn()->isUserInteractionEnabled(); }));
   EXPECT_EQ(purchase.infoCell()->titleLabel()->text(), "手工牛轧糖礼盒");
   EXPECT_EQ(purchase.infoCell()->moneyLabel()->text(), "10OB+￥9.90");
+  // Without the wallet cash, the payment app pays the 9.90.
+  ASSERT_TRUE(driver->tap(cell<RKFavourableCell>(purchase, 2, 1)->checkBtn()));
+  ASSERT_TRUE(waitFor([&] { return purchase.doneBtn()->isUserInteractionEnabled(); }));
+  ASSERT_FALSE(purchase.isSelectBalance());
   ASSERT_TRUE(driver->tap(purchase.doneBtn()));
   ASSERT_TRUE(waitFor([&] { return driver->actionSheet() != nullptr; }));
   EXPECT_TRUE(driver->answerActionSheet(sdk::DesktopPayment::kPayTitle));
@@ -453,12 +457,13 @@ TEST_F(GoodsPurchaseTest, DemoGoodsBoughtOnTheDesktopSheetEndInThePaidOrder) {
   EXPECT_EQ(money->ovbPayLabel()->text(), "10OB");
   EXPECT_FALSE(screenshot("goods-purchase-paid-detail").empty());
 
-  // The wallet's 5.00 went into that order: the next purchase is offered what is left.
+  // The order's 10 coins came from the purse the wallet shows, its cash not: the next purchase
+  // is offered what is left.
   auto& again = openPurchase("302");
   ASSERT_TRUE(waitFor([&] { return again.doneBtn()->isUserInteractionEnabled(); }));
   ASSERT_TRUE(again.readyToPayOrderDetail());
-  EXPECT_EQ(again.readyToPayOrderDetail()->balance, "0.00");
-  EXPECT_EQ(again.userAccountDeduction(), "0.00");
+  EXPECT_EQ(again.readyToPayOrderDetail()->balance, "18800.00");
+  EXPECT_EQ(again.readyToPayOrderDetail()->ovbBalance, "290");
 }
 
 }  // namespace goods_purchase_test

@@ -169,10 +169,11 @@ TEST_F(BillScreenTest, NothingAboveZeroIsNoAmount) {
 
 TEST_F(BillScreenTest, TheChoicesSendWhatTheOrderOffers) {
   auto& bill = openBill();
-  commit(bill, "120");
+  // More than the wallet holds (18800.00, the purse the wallet shows), so each choice shows.
+  commit(bill, "20000");
   ASSERT_TRUE(calculated(bill, 1));
-  // 120 less the shop's 20 off is 100.00 to pay.
-  EXPECT_EQ(rest(bill), "￥ 100.00");
+  // 20000 less the shop's 20 off is 19980.00 to pay.
+  EXPECT_EQ(rest(bill), "￥ 19980.00");
   EXPECT_EQ(calculations().back().queryValue("chosenPrivilegeIds"), "42");
 
   ASSERT_TRUE(driver->tap(choice(bill, 1)->checkBtn()));
@@ -180,14 +181,14 @@ TEST_F(BillScreenTest, TheChoicesSendWhatTheOrderOffers) {
   EXPECT_EQ(calculations().back().queryValue("ovbBalance"), "300");
   EXPECT_EQ(calculations().back().queryValue("balance"), "0");
   EXPECT_TRUE(driver->hasText("OB抵扣(300OB抵￥3.00)")) << driver->describe();
-  EXPECT_EQ(rest(bill), "￥ 97.00");
+  EXPECT_EQ(rest(bill), "￥ 19977.00");
 
   ASSERT_TRUE(driver->tap(choice(bill, 2)->checkBtn()));
   ASSERT_TRUE(calculated(bill, 3));
-  EXPECT_EQ(calculations().back().queryValue("balance"), "45.00");
+  EXPECT_EQ(calculations().back().queryValue("balance"), "18800.00");
   EXPECT_EQ(calculations().back().queryValue("ovbBalance"), "300");
-  EXPECT_TRUE(driver->hasText("Orvalo现金抵用(可用45.00元)"));
-  EXPECT_EQ(rest(bill), "￥ 52.00");
+  EXPECT_TRUE(driver->hasText("Orvalo现金抵用(可用18800.00元)"));
+  EXPECT_EQ(rest(bill), "￥ 1177.00");
   EXPECT_THAT(sdks.analytics->events(), Contains("payment_orvalo"));
   EXPECT_FALSE(screenshot("bill-choices").empty());
 
@@ -195,7 +196,7 @@ TEST_F(BillScreenTest, TheChoicesSendWhatTheOrderOffers) {
   ASSERT_TRUE(calculated(bill, 4));
   EXPECT_EQ(calculations().back().queryValue("ovbBalance"), "0");
   EXPECT_TRUE(driver->hasText("OB抵扣"));
-  EXPECT_EQ(rest(bill), "￥ 55.00");
+  EXPECT_EQ(rest(bill), "￥ 1180.00");
 }
 
 TEST_F(BillScreenTest, AFailedSplitGreysThePayButtonAndKeepsTheValues) {

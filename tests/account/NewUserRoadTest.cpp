@@ -1,0 +1,137 @@
+// A new number on the demo is a new user, as a person meets it: registering through the
+// registration screen reaches the tab bar and the number logs in again; the new user's first
+// earn shows the guides and the first-earn tip, the answer gate then opens the profile wizard, and
+// the wallet shows its zero state. Against the demo service's own routes, nothing scripted.
+#include "account/RKLoginViewController.h"
+#include "account/RKRegisterViewController.h"
+#include "browse/GEBAdDetailsViewController.h"
+#include "payment/RKTreasureViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/account/AccountScreenTest.h"
+
+namespace new_user_road_test {
+
+using accounttest::AccountScreenTest;
+
+constexpr const char* kNewPhone = "13900139000";
+constexpr const char* kNewPassword = "abc123";
+
+class NewUserRoadTest : public AccountScreenTest {
+ protected:
+  // Registers the new number through the login entry's 注册 screen, as a person types it, and
+  // waits for the tab bar.
+  void registerThroughTheScreen() {
+    window->setRootViewController(ui::ScreenFactory::instantiate("RKLoginAndRegister", "RKLoginAndRegister"));
+    driver->settle();
+    ASSERT_TRUE(driver->tap(RKLoginViewController::kRegisterTitle));
+    driver->settle();
+    auto* registration = dynamic_cast<RKRegisterViewController*>(driver->topScreen());
+    ASSERT_NE(registration, nullptr) << driver->topScreenName();
+    driver->type(*registration->phoneNum(), kNewPhone);
+    ASSERT_TRUE(driver->tap(registration->getAuthCodeBtn()));
+    ASSERT_TRUE(waitFor([&] { return registration->countdown()->isRunning(); })) << driver->describe();
+    driver->type(*registration->authCode(), "1234");
+    driver->type(*registration->pwd(), kNewPassword);
+    ASSERT_TRUE(driver->tap(registration->doneBtn()));
+    ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+    driver->settle();
+  }
+
+  ui::NavigationController* homeStack() {
+    return dynamic_cast<ui::NavigationController*>(tabBar()->selectedViewController());
+  }
+
+  // Opens an ad on the home tab's stack, as the feed does, and waits for its record.
+  std::shared_ptr<GEBAdDetailsViewController> openAd(const std::string& id) {
+    Json arguments{{"adId", id}, {"shopDistance", "320"}, {"rowInAdArr", 0}, {"currentCity", "上海市"}, {"adType", "0"}};
+    auto screen = std::dynamic_pointer_cast<GEBAdDetailsViewController>(
+        ui::ScreenFactory::instantiate("RKBrowse", "GEBAdDetailsViewController", arguments));
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return nullptr;
+    homeStack()->pushViewController(screen, false);
+    driver->settle();
+    EXPECT_TRUE(waitFor([&] { return screen->adDetail() != nullptr && !driver->isProgressShowing(); }))
+        << driver->describe();
+    driver->settle();
+    return screen;
+  }
+
+  void tapEarn(GEBAdDetailsViewController& screen) {
+    auto earn = screen.specialBottomView()->isHidden() ? screen.earnBtn() : screen.specialEarnBtn();
+    ASSERT_TRUE(driver->tap(earn)) << driver->describe();
+    driver->settle();
+  }
+};
+
+TEST_F(NewUserRoadTest, ANewNumberRegistersThroughTheScreenReachesTheTabBarAndLogsInAgain) {
+  ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
+  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), kNewPhone);
+  const auto token = defaults().stringForKey(UJLoginStore::kTokenKey);
+  ASSERT_TRUE(token.has_value());
+  EXPECT_NE(*token, "demo-token-13800138000");
+  EXPECT_EQ(defaults().objectForKey(UJLoginStore::kUserInfoKey)["user"]["mobileNo"], kNewPhone);
+
+  // Logged out, the number logs in with its own password.
+  logOut();
+  loginCheck();
+  auto* login = dynamic_cast<RKLoginViewController*>(driver->topScreen());
+  ASSERT_NE(login, nullptr) << driver->topScreenName();
+  // The login screen offers the number again; the password is typed.
+  EXPECT_EQ(login->phoneNum()->text(), kNewPhone);
+  driver->type(*login->password(), kNewPassword);
+  ASSERT_TRUE(driver->tap(login->loginBtn()));
+  ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), token);
+}
+
+TEST_F(NewUserRoadTest, ANewUsersFirstEarnShowsTheTipAndTheAnswerGateThenOpensTheProfileWizard) {
+  ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
+  defaults().removeObjectForKey(GEBAdDetailsViewController::kGuideShownKey);
+
+  // Income 0: the earn guide, then the answer guide, then the first-earn tip.
+  auto first = openAd("101");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->isShowEarnGuide());
+  screenshot("new-user-earn-guide");
+  tapEarn(*first);
+  EXPECT_TRUE(first->isShowCommentGuide());
+  EXPECT_TRUE(first->editUserInfoTipView()->isHidden());
+  ASSERT_TRUE(driver->tap(first->answer(2)));
+  ASSERT_TRUE(waitFor([&] { return !first->earnMoney()->text().empty(); })) << driver->describe();
+  // The tip comes a second after the reply.
+  clock().advance(1.0);
+  driver->settle();
+  EXPECT_FALSE(first->firstTipView()->isHidden());
+  EXPECT_EQ(first->firstEarnMoney()->text(), "+ 0.05元");
+  EXPECT_TRUE(first->tipView()->isHidden());
+  screenshot("new-user-first-earn");
+  ASSERT_TRUE(driver->tap(first->firstTipCloseBtn()));
+  clock().advance(0.3);
+  homeStack()->popViewController(false);
+  driver->settle();
+
+  // Earning now, with an empty profile: the answer gate shows the profile tip, which opens the
+  // wizard.
+  auto second = openAd("102");
+  ASSERT_TRUE(second);
+  tapEarn(*second);
+  EXPECT_FALSE(second->editUserInfoTipView()->isHidden());
+  screenshot("new-user-profile-tip");
+  ASSERT_TRUE(driver->tap(second->editUserInfoTipBtn()));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen()->title(), "选择你的性别(1/4)");
+}
+
+TEST_F(NewUserRoadTest, ANewUsersWalletShowsItsZeroState) {
+  ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
+  ASSERT_TRUE(driver->tapTab("钱包")) << driver->topScreenName();
+  auto* wallet = dynamic_cast<RKTreasureViewController*>(driver->topScreen());
+  ASSERT_NE(wallet, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return wallet->accountInfo() != nullptr; }));
+  driver->settle();
+  EXPECT_FALSE(wallet->treasureZeroView()->isHidden());
+  EXPECT_TRUE(driver->hasText(RKTreasureViewController::kUnlockTitle));
+  screenshot("new-user-wallet");
+}
+
+}  // namespace new_user_road_test
