@@ -129,7 +129,7 @@ class ScreenDriver {
   void pressKeys(const std::string& text);
   // AltLeft (the desktop's back) comes as the windowing system delivers a key, so that the
   // window's shortcuts see it.
-  enum class Key { Return, Backspace, Tab, Escape, AltLeft };
+  enum class Key { Return, Backspace, Tab, ShiftTab, Escape, AltLeft };
   void pressKey(Key key);
 
   // ---- pickers ----
