@@ -113,8 +113,9 @@ TEST_F(MineAboutTest, EscapeLeavesTheGuideAndAOneButtonAlert) {
   driver->pressKey(Key::Escape);
   driver->settle();
   EXPECT_EQ(driver->topScreen(), guide);
-  guide->clickEnterButton();
+  driver->pressKey(Key::AltLeft);
   driver->settle();
+  EXPECT_EQ(driver->topScreen(), &about);
 
   tapRow(*about.aboutTableView(), 0, 3);
   auto* feedback = dynamic_cast<DLNFeedbackViewController*>(driver->topScreen());
