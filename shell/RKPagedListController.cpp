@@ -58,6 +58,8 @@ void RKPagedListController::attach(const std::shared_ptr<ui::ScrollView>& list, 
     if (!self) return;
     if (event == ui::ScrollEvent::DidScroll) self->listScrolled(false);
     if (event == ui::ScrollEvent::DidEndDragging) self->listScrolled(true);
+    // The desktop's pull past the end, which a list that only scrolls to its end never sees.
+    if (event == ui::ScrollEvent::WheelPastEnd) self->loadMore();
   });
   if (pullToRefresh) {
     // An empty or short list must still be pullable.

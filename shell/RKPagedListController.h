@@ -14,7 +14,9 @@ class ScrollView;
 }  // namespace ui
 
 // Paging of a list screen: refresh (first page, replacing the rows) and load-more (the next page,
-// appended), started by the list's pull-to-refresh control and by scrolling near its end.
+// appended), started by the list's pull-to-refresh control and by scrolling near its end. The
+// wheel turned on against the end of the list (the desktop's pull past it) asks for more as well,
+// under the same rules.
 //
 // - One request at a time: the guard holds from the pull or the scroll until the reply.
 // - The page number advances only with a successful reply, so a failed page is asked for again.

@@ -85,6 +85,12 @@ void ActionSheet::showInView(View* view) {
   layoutSubviews();
 }
 
+bool ActionSheet::accessibilityPerformEscape() {
+  if (cancel_ < 0 || !isVisible()) return false;
+  dismissWithClickedButtonIndex(cancel_, true);
+  return true;
+}
+
 void ActionSheet::dismissWithClickedButtonIndex(int index, bool) {
   auto keep = shared_from_this();
   if (handler_) handler_(*this, index);

@@ -34,6 +34,8 @@ class ActionSheet : public View {
   void showInView(View* view);
   bool isVisible() const { return superview() != nullptr; }
   void dismissWithClickedButtonIndex(int index, bool animated);
+  // The cancel button's tap; a sheet without one stays.
+  bool accessibilityPerformEscape() override;
   const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 
   void layoutSubviews() override;

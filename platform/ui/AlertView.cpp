@@ -147,6 +147,12 @@ void AlertView::show() {
   layoutSubviews();
 }
 
+bool AlertView::accessibilityPerformEscape() {
+  if (!cancel_ || titles_.size() < 2 || !isVisible()) return false;
+  dismissWithClickedButtonIndex(cancelButtonIndex(), true);
+  return true;
+}
+
 void AlertView::dismissWithClickedButtonIndex(int index, bool) {
   auto keep = shared_from_this();
   if (handler_) handler_(*this, index);

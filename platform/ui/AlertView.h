@@ -46,6 +46,8 @@ class AlertView : public View {
   bool isVisible() const { return superview() != nullptr; }
   // What a tap on the button does.
   void dismissWithClickedButtonIndex(int index, bool animated);
+  // The cancel button's tap; an alert whose one button confirms it stays.
+  bool accessibilityPerformEscape() override;
   // The button views, by index.
   const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 

@@ -8,6 +8,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ui {
 
 namespace {
@@ -88,6 +91,45 @@ bool Keyboard::pressShownPadKey(const std::string& typed) {
   auto key = padKeyShowing(pad, caption);
   if (!key && typed == ",") key = padKeyShowing(pad, ".");
   return key && deliverTap(*key).value_or(false);
+}
+
+namespace {
+
+// The pad's input boxes that can be clicked, in reading order.
+std::vector<std::shared_ptr<TextField>> padBoxesShowing(const View& pad) {
+  std::vector<std::shared_ptr<TextField>> boxes;
+  std::vector<const View*> stack{&pad};
+  while (!stack.empty()) {
+    const View* v = stack.back();
+    stack.pop_back();
+    if (auto* box = dynamic_cast<const TextField*>(v);
+        box && box->isEnabled() && box->isUserInteractionEnabled() && box->isVisibleOnScreen()) {
+      boxes.push_back(std::static_pointer_cast<TextField>(const_cast<TextField*>(box)->shared_from_this()));
+    }
+    for (const auto& sub : v->subviews()) stack.push_back(sub.get());
+  }
+  auto place = [](const View& v) { return v.convertPoint(v.bounds().origin, nullptr); };
+  std::stable_sort(boxes.begin(), boxes.end(), [&place](const auto& a, const auto& b) {
+    const Point pa = place(*a), pb = place(*b);
+    return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
+  });
+  return boxes;
+}
+
+}  // namespace
+
+bool Keyboard::moveAmongShownPadBoxes(const View& editing, bool backwards) {
+  auto pad = shownPad.lock();
+  if (!pad || !pad->window()) return false;
+  pad->layoutIfNeeded();
+  const auto boxes = padBoxesShowing(*pad);
+  const auto count = static_cast<std::ptrdiff_t>(boxes.size());
+  if (count < 2) return false;
+  const auto at = std::find_if(boxes.begin(), boxes.end(), [&editing](const auto& box) { return box.get() == &editing; });
+  const std::ptrdiff_t current = at == boxes.end() ? 0 : at - boxes.begin();
+  const std::ptrdiff_t next = (current + (backwards ? count - 1 : 1)) % count;
+  auto box = boxes[static_cast<std::size_t>(next)];
+  return box->becomeFirstResponder();
 }
 
 std::string Keyboard::typedOn(KeyboardType type, const std::string& text, const std::string& typed) {

@@ -36,6 +36,11 @@ class Keyboard {
   // shows the same character (a "," its point key where it has no ","; "\b" its delete key), as
   // a tap on it would. False when the pad has no such key (or none is shown).
   static bool pressShownPadKey(const std::string& typed);
+  // The desktop's Tab (and Shift+Tab, `backwards`) while a pad is shown for `editing`: the next
+  // (previous) of the pad's own input boxes, in reading order and round again, starts editing as a
+  // click on it would. While `editing` lies outside the pad, the pad writes into its first box.
+  // False when the pad has fewer than two boxes to move between.
+  static bool moveAmongShownPadBoxes(const View& editing, bool backwards);
 
   // Held while one input resigns for another to take over: the keyboard stays up.
   class Handover {

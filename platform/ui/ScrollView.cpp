@@ -99,6 +99,7 @@ void ScrollView::notify(ScrollEvent event) {
       case ScrollEvent::WillBeginDragging: d->scrollViewWillBeginDragging(*this); break;
       case ScrollEvent::DidEndDecelerating: d->scrollViewDidEndDecelerating(*this); break;
       case ScrollEvent::DidEndDragging: break;  // reported with its argument by endDragging
+      case ScrollEvent::WheelPastEnd: break;     // no delegate callback: observers only
     }
   }
   auto observers = observers_;
@@ -229,7 +230,20 @@ bool ScrollView::wheelScrolled(Point point, Point delta) {
   Point next = o;
   if (vertical) next.y = std::clamp(o.y - delta.y, lo.y, hi.y);
   if (horizontal) next.x = std::clamp(o.x - delta.x, lo.x, hi.x);
-  if (next == o) return false;
+  if (next == o) {
+    // Turned on down at the end: a finger would pull the content past it there.
+    if (vertical && bounces_ && delta.y < 0 && std::abs(delta.y) >= std::abs(delta.x) && o.y >= hi.y) {
+      wheelPastEnd_ -= delta.y;
+      if (wheelPastEnd_ >= wheelNotch()) {
+        wheelPastEnd_ = 0;
+        notify(ScrollEvent::WheelPastEnd);
+      }
+    } else {
+      wheelPastEnd_ = 0;
+    }
+    return false;
+  }
+  wheelPastEnd_ = 0;
   Point finger = o - next;
   beginDragging();
   dragBy(finger);

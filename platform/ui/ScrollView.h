@@ -9,7 +9,10 @@
 
 namespace ui {
 
-enum class ScrollEvent { DidScroll, WillBeginDragging, DidEndDragging, DidEndDecelerating };
+// WheelPastEnd: the wheel turned on down while the content is at its end and may be pulled past
+// it (it bounces): the desktop's pull past the end, once for each notch's worth of turning. The
+// content stays where it is, and the wheel still goes on to the view behind.
+enum class ScrollEvent { DidScroll, WillBeginDragging, DidEndDragging, DidEndDecelerating, WheelPastEnd };
 
 // A view whose bounds origin is the content offset: subviews are laid out on the content and
 // the offset moves them. Dragging (a mouse drag, the wheel, or the screen driver) reports to the
@@ -116,6 +119,7 @@ class ScrollView : public View {
   bool pointerDragging_ = false;
   unsigned animationToken_ = 0;
   double wheelTravel_ = 0;  // paging: wheel movement not yet amounting to a page
+  double wheelPastEnd_ = 0;  // wheel movement against the end not yet amounting to a notch
 };
 
 }  // namespace ui

@@ -138,6 +138,9 @@ class View : public std::enable_shared_from_this<View> {
 
   // The responder chain's touch start: the view's controller, else the superview.
   virtual void touchesBegan();
+  // Dismisses the view as its own cancel does (the desktop's Escape, on whatever lies on top of
+  // the window); false when it has no such cancel and stays.
+  virtual bool accessibilityPerformEscape() { return false; }
 
   // Hooks.
   virtual void willMoveToSuperview(View* newSuperview) {}

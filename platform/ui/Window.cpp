@@ -40,7 +40,11 @@ class Window::Gestures : public QObject {
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w || w->window() != window_->widget()) return false;
-    if (event->type() == QEvent::KeyPress) return typedUnderOverlay(w) || typedOnPad(w, *static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress) {
+      const auto& key = *static_cast<QKeyEvent*>(event);
+      if (key.key() == Qt::Key_Escape && !(key.modifiers() & ~Qt::KeypadModifier) && escape()) return true;
+      return typedUnderOverlay(w) || typedOnPad(w, key);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);
       endEditingOutside(w);
@@ -64,9 +68,30 @@ class Window::Gestures : public QObject {
     return (target == editing || editing->isAncestorOf(target)) && window_->isUnderOverlay(*responder);
   }
 
+  // Escape cancels what lies on top of the window: the front-most shown overlay (an alert, a sheet)
+  // as its own cancel does, or else the pad shown for the editing input, which closes as its
+  // close key does (the editing ends). A screen itself stays (Alt+Left goes back).
+  bool escape() const {
+    const auto& layers = window_->subviews();
+    const auto pad = Keyboard::shownInputView();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+      View& layer = **it;
+      if (layer.isHidden() || layer.alpha() <= 0.01) continue;
+      if (pad && &layer == pad.get()) {
+        View* responder = window_->firstResponderView();
+        return responder && responder->resignFirstResponder();
+      }
+      const bool overlay = std::any_of(window_->overlays_.begin(), window_->overlays_.end(),
+                                       [&layer](const std::weak_ptr<View>& o) { return o.lock().get() == &layer; });
+      if (overlay) return layer.accessibilityPerformEscape();
+    }
+    return false;
+  }
+
   // While the editing input shows a pad of its own in place of the keyboard, what is typed goes to
   // the pad's keys (as if they were tapped), never into the input itself: the pad decides what
-  // the input shows. Return and the cursor keys stay with the input; Tab does nothing.
+  // the input shows. Return and the cursor keys stay with the input; Tab and Shift+Tab move
+  // between the pad's own boxes.
   bool typedOnPad(QWidget* target, const QKeyEvent& key) const {
     View* responder = window_->firstResponderView();
     auto pad = Keyboard::shownInputView();
@@ -80,7 +105,11 @@ class Window::Gestures : public QObject {
                !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
       typed = key.text().toStdString();
     } else if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
-      return true;  // the keyboard focus stays with the input the pad writes for
+      // The keyboard focus stays with the pad: its next box, or the input the pad writes for.
+      auto keep = pad;
+      Keyboard::moveAmongShownPadBoxes(*responder,
+                                       key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier));
+      return true;
     } else {
       // Pasting, cutting, undoing and deleting would change the input behind the pad's back.
       for (auto edit : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,

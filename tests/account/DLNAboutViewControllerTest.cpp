@@ -102,6 +102,33 @@ TEST_F(MineAboutTest, TheGuideReturnsToAboutWithItsBar) {
   EXPECT_FALSE(about.navigationController()->isNavigationBarHidden());
 }
 
+// Escape leaves a screen to Alt+Left, the guide pages too, and an alert whose one button
+// confirms waits for that button.
+TEST_F(MineAboutTest, EscapeLeavesTheGuideAndAOneButtonAlert) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& about = showAbout();
+  tapRow(*about.aboutTableView(), 0, 1);
+  auto* guide = dynamic_cast<UJGuideViewController*>(driver->topScreen());
+  ASSERT_NE(guide, nullptr) << driver->topScreenName();
+  driver->pressKey(Key::Escape);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), guide);
+  driver->pressKey(Key::AltLeft);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &about);
+
+  tapRow(*about.aboutTableView(), 0, 3);
+  auto* feedback = dynamic_cast<DLNFeedbackViewController*>(driver->topScreen());
+  ASSERT_NE(feedback, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(driver->type(*feedback->textView(), " "));
+  ASSERT_TRUE(driver->tap(feedback->submitButton()));
+  ASSERT_NE(driver->alert(), nullptr);
+  driver->pressKey(Key::Escape);
+  ASSERT_NE(driver->alert(), nullptr);
+  EXPECT_EQ(driver->alert()->title(), "请输入反馈内容");
+  ASSERT_TRUE(driver->answerAlert("好的"));
+}
+
 TEST(AccountTrimTest, UnicodeBlanksGoFromBothEndsOnly) {
   struct Case {
     const char* text;

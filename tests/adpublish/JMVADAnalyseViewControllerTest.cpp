@@ -197,6 +197,48 @@ TEST_F(AdAnalyseTest, InterestedUsersPageByPage) {
   EXPECT_EQ(users->dataSource().size(), 14u);
 }
 
+// 午市套餐八折 has 14 interested users, 10 a page: the wheel turned on at the end of the list
+// brings the other 4, as a drag released past the end does, one request however many notches.
+TEST_F(AdAnalyseTest, TheWheelAtTheEndOfTheListBringsTheNextPage) {
+  auto* users = openUsers(Json{{"id", "301"}, {"title", "午市套餐八折"}, {"maxInterestNum", "100"}});
+  ASSERT_NE(users, nullptr);
+  ASSERT_TRUE(waitFor([&] { return users->dataSource().size() == 10 && !users->pager()->isLoading(); }));
+  driver->settle();
+  auto table = users->tableView();
+  for (int turn = 0; turn < 40 && table->contentOffset().y < table->maximumContentOffset().y; ++turn) {
+    ASSERT_TRUE(driver->wheelNotches(table, 1));
+  }
+  ASSERT_EQ(service().requests("GET", kUsers301).size(), 1u);
+  const auto page2 = service().handlerFor("GET", kUsers301);
+  service().route("GET", kUsers301, [page2](const devservice::RecordedRequest& request) {
+    auto reply = page2 ? page2(request) : devservice::Reply::envelope(Json{{"content", Json::array()}});
+    return reply.held();
+  });
+  for (int turn = 0; turn < 3; ++turn) driver->wheelNotches(table, 1);
+  ASSERT_TRUE(waitForHeld(1, kUsers301));
+  for (int turn = 0; turn < 3; ++turn) driver->wheelNotches(table, 1);
+  service().release(kUsers301);
+  ASSERT_TRUE(waitFor([&] { return users->dataSource().size() == 14 && !users->pager()->isLoading(); }));
+  driver->settle();
+  auto requests = service().requests("GET", kUsers301);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].queryValue("pageNumber"), "2");
+  EXPECT_TRUE(driver->hasText("感兴趣的人(14)"));
+
+  // The analysis list of the shop pages by wheel the same way.
+  auto* list = openList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 5 && !list->pager()->isLoading(); }));
+  driver->settle();
+  for (int turn = 0; turn < 40 && list->tableView()->contentOffset().y < list->tableView()->maximumContentOffset().y; ++turn) {
+    driver->wheelNotches(list->tableView(), 1);
+  }
+  ASSERT_EQ(service().requests("GET", kAnalysis).size(), 1u);
+  driver->wheelNotches(list->tableView(), 1);
+  ASSERT_TRUE(waitFor([&] { return service().requests("GET", kAnalysis).size() == 2 && !list->pager()->isLoading(); }));
+  EXPECT_EQ(service().requests("GET", kAnalysis).back().queryValue("pageNumber"), "2");
+}
+
 TEST_F(AdAnalyseTest, AnExpiredAdSaysSoInTheHeader) {
   auto* users = openUsers(Json{{"id", "9"}, {"title", "旧广告"}, {"endDate", millis(foundation::now())}, {"privilegeId", "1"}});
   ASSERT_NE(users, nullptr);

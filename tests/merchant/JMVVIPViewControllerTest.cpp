@@ -183,6 +183,79 @@ TEST_F(JMVVIPViewControllerTest, KeysTypedOnTheKeyboardGoToThePadsBoxes) {
   EXPECT_EQ(body.value("reductionPrice", Json()), "20.00");
 }
 
+// In the 满减 pad Tab and Shift+Tab move between the 满 and 减 boxes as a click on the box does
+// (a box entered again starts a fresh entry), round and round; the keys follow.
+TEST_F(JMVVIPViewControllerTest, TabMovesBetweenThePadsBoxesAsAClickDoes) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& editor = openEditor(plainShop(), true);
+  ASSERT_TRUE(driver->click(editor.privilegeContentTextField()));
+  ASSERT_TRUE(editor.numberInputView()->isVisibleOnScreen());
+  driver->pressKeys("80");
+  driver->pressKey(Key::Tab);
+  driver->pressKeys("8");
+  EXPECT_EQ(editor.enoughMoneyTextField()->text(), "80");
+  EXPECT_EQ(editor.subMoneyTextField()->text(), "8");
+  EXPECT_TRUE(editor.subMoneyTextField()->isEditing());
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "满80.00元减0.00元");
+
+  driver->pressKey(Key::ShiftTab);
+  EXPECT_TRUE(editor.enoughMoneyTextField()->isEditing());
+  driver->pressKeys("120");
+  driver->pressKey(Key::Tab);
+  driver->pressKey(Key::Tab);
+  EXPECT_TRUE(editor.enoughMoneyTextField()->isEditing()) << "round again";
+  driver->pressKey(Key::ShiftTab);
+  driver->pressKeys("15");
+  EXPECT_EQ(editor.enoughMoneyTextField()->text(), "120");
+  EXPECT_EQ(editor.subMoneyTextField()->text(), "15");
+  EXPECT_TRUE(editor.numberInputView()->isVisibleOnScreen());
+  driver->pressKey(Key::Return);
+  EXPECT_FALSE(editor.numberInputView()->isVisibleOnScreen());
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "满120.00元减15.00元");
+}
+
+// Escape cancels what lies on top: the pad closes as its close key does (no field is left
+// editing behind it), the policy sheet and the warning cancel; the screen itself stays.
+TEST_F(JMVVIPViewControllerTest, EscapeClosesThePadTheSheetAndTheWarning) {
+  using Key = testsupport::ScreenDriver::Key;
+  const double now = foundation::now();
+  Json store = plainShop();
+  store["privilegeStartTime"] = ms(now - 3 * kDay);
+  store["privilegeEndTime"] = ms(now + kDay);
+  store["preferentialContentType"] = "0";
+  store["preferentialPolicy"] = "全场打9.0折";
+  store["preferential"] = Json{{"discount", "9"}};
+  auto& editor = openEditor(store, false);
+
+  ASSERT_TRUE(driver->click(editor.privilegeContentTextField()));
+  ASSERT_TRUE(editor.numberInputView()->isVisibleOnScreen());
+  driver->pressKeys("8.5");
+  driver->pressKey(Key::Escape);
+  EXPECT_FALSE(editor.numberInputView()->isVisibleOnScreen());
+  EXPECT_FALSE(editor.privilegeContentTextField()->isEditing());
+  EXPECT_FALSE(editor.discountTextField()->isEditing());
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "全场打8.5折");
+  // Keys now reach no field.
+  driver->pressKeys("7");
+  EXPECT_EQ(editor.privilegeContentTextField()->text(), "全场打8.5折");
+
+  ASSERT_TRUE(driver->tap(editor.policyRowButton()));
+  ASSERT_NE(driver->actionSheet(), nullptr);
+  driver->pressKey(Key::Escape);
+  EXPECT_EQ(driver->actionSheet(), nullptr);
+  EXPECT_EQ(editor.policyTextField()->text(), "折扣");
+
+  ASSERT_TRUE(driver->tap(editor.finishButton()));
+  ASSERT_NE(driver->alert(), nullptr);
+  driver->pressKey(Key::Escape);
+  EXPECT_EQ(driver->alert(), nullptr);
+  clock().advance(0.5);
+  EXPECT_TRUE(sent().empty());
+
+  driver->pressKey(Key::Escape);
+  EXPECT_EQ(driver->topScreen(), &editor);
+}
+
 TEST_F(JMVVIPViewControllerTest, ChecksStopTheSendWithAToast) {
   const double now = foundation::now();
   struct Case {

@@ -476,6 +476,29 @@ TEST_F(UserOrdersTest, WithoutAStatusReplyTheDetailShowsWhatTheListGave) {
   EXPECT_EQ(detail->tableView()->numberOfRows(2), 6);
 }
 
+// The list asks for more only when pulled past its end, which the wheel never scrolls to: the
+// wheel turned on at the end is that pull, one request at a time.
+TEST_F(UserOrdersTest, TheWheelAtTheEndOfTheListAsksForTheNextPage) {
+  auto& orders = openOrders();
+  auto& page = list(orders);
+  auto table = page.tableView();
+  for (int turn = 0; turn < 60 && table->contentOffset().y < table->maximumContentOffset().y; ++turn) {
+    ASSERT_TRUE(driver->wheelNotches(table, 1));
+  }
+  ASSERT_GT(table->contentOffset().y, 0);
+  ASSERT_EQ(service().requests("GET", kListPath).size(), 1u);
+  service().route("GET", kListPath, devservice::Reply::envelope(Json{{"content", Json::array()}}).held());
+  for (int turn = 0; turn < 3; ++turn) driver->wheelNotches(table, 1);
+  ASSERT_TRUE(waitForHeld(1, kListPath));
+  driver->wheelNotches(table, 2);
+  service().release(kListPath);
+  ASSERT_TRUE(waitFor([&] { return !page.pager()->isLoading(); }));
+  auto requests = service().requests("GET", kListPath);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].queryValue("pageNumber"), "2");
+  EXPECT_EQ(page.dataSource().size(), 6u);
+}
+
 TEST_F(UserOrdersTest, PagingAsksForTheNextPageAndARefreshStartsAgainAtOne) {
   auto& orders = openOrders();
   auto& page = list(orders);

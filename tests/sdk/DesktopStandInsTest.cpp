@@ -124,6 +124,25 @@ TEST_F(DesktopStandInsTest, AShareShowsItsTargetAndTextAndLogsOnlyTheSheet) {
   EXPECT_THAT(logged(), ::testing::ElementsAre("share: a share sheet was shown"));
 }
 
+// Escape is the share panel's 取消 and the call alert's cancel: nothing is shared or dialled.
+TEST_F(DesktopStandInsTest, EscapeCancelsTheSharePanelAndTheCallAlert) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& share = sdk::Share::shared();
+  share.presentSnsIconSheetView(screen.get(), "k", "李雷在排行榜第3名", ui::Image(), {"wxsession", "qq"});
+  ASSERT_TRUE(driver->actionSheet());
+  driver->pressKey(Key::Escape);
+  EXPECT_FALSE(driver->actionSheet());
+  EXPECT_FALSE(share.lastRecord()->sharedTo.has_value());
+  EXPECT_FALSE(driver->toast());
+
+  auto& system = sdk::SystemActions::shared();
+  ASSERT_TRUE(system.call("021-12345678"));
+  ASSERT_TRUE(driver->alert());
+  driver->pressKey(Key::Escape);
+  EXPECT_FALSE(driver->alert());
+  EXPECT_TRUE(system.dialledNumbers().empty());
+}
+
 TEST_F(DesktopStandInsTest, ANavigationHandOffShowsItsStartEndAndOutcome) {
   auto& routes = sdk::RouteSearch::shared();
   sdk::NaviPara app;

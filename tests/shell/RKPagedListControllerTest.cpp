@@ -267,6 +267,74 @@ TEST_F(PagedListTest, DragPastTheEndRule) {
   EXPECT_THAT(pages(), ElementsAre(1, 2));
 }
 
+// The wheel turned on against the end of a list is the desktop's pull past it: it asks for the
+// next page as a drag released there does, one request at a time, after the list's delay, and
+// never for a complete list. Lists that ask only when pulled past the end, and lists too short to
+// scroll, would otherwise never page by wheel.
+TEST_F(PagedListTest, TheWheelTurnedOnAtTheEndAsksForTheNextPage) {
+  using EndRule = RKPagedListController::EndRule;
+  struct Case {
+    const char* name;
+    double dragPastEnd;  // 0: a list that asks near its end
+    EndRule endRule;
+    int pageSize;
+    size_t firstPage;  // rows of 100 points on the 600-point list
+    double delay;
+    bool asks;
+  } cases[] = {
+      {"asks when pulled past the end", 120, EndRule::Never, 10, 10, 0, true},
+      {"asks when pulled past the end, a second later", 120, EndRule::Never, 10, 10, 1.0, true},
+      {"asks near the end, all rows in view", 0, EndRule::ShortPage, 5, 5, 0, true},
+      {"complete after a short page", 0, EndRule::ShortPage, 10, 4, 0, false},
+      {"complete after a short page, pulled past the end", 120, EndRule::ShortPage, 10, 8, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tickets.clear();
+    list->setContentOffset({0, 0});
+    RKPagedListController::Options options;
+    options.dragPastEnd = c.dragPastEnd;
+    options.endRule = c.endRule;
+    options.pageSize = c.pageSize;
+    options.loadMoreDelay = c.delay;
+    make(options);
+    pager->refresh();
+    answer(c.firstPage);
+    for (int turn = 0; turn < 40 && list->contentOffset().y < list->maximumContentOffset().y; ++turn) {
+      driver->wheelNotches(list, 1);
+    }
+    ASSERT_EQ(list->contentOffset().y, list->maximumContentOffset().y);
+    ASSERT_THAT(pages(), ElementsAre(1)) << "scrolling to the end asks for nothing";
+    // Turned up (and back down to the end), or a touchpad's push short of a notch: no pull yet.
+    driver->wheelNotches(list, -1);
+    if (list->maximumContentOffset().y > 0) driver->wheelNotches(list, 1);
+    driver->wheel(list, {0, -ui::View::wheelNotch() / 2});
+    EXPECT_THAT(pages(), ElementsAre(1));
+    driver->wheel(list, {0, -ui::View::wheelNotch() / 2});
+    driver->wheelNotches(list, 3);
+    clock().advance(c.delay);
+    if (!c.asks) {
+      EXPECT_THAT(pages(), ElementsAre(1));
+      continue;
+    }
+    ASSERT_THAT(pages(), ElementsAre(1, 2)) << "one request for all the notches";
+    EXPECT_FALSE(tickets.back()->replaces());
+    EXPECT_EQ(list->contentOffset().y, list->maximumContentOffset().y) << "the content stays at its end";
+    if (c.delay > 0) {
+      // Not before the list's delay.
+      answer(c.pageSize);
+      for (int turn = 0; turn < 40 && list->contentOffset().y < list->maximumContentOffset().y; ++turn) {
+        driver->wheelNotches(list, 1);
+      }
+      driver->wheelNotches(list, 1);
+      clock().advance(c.delay - 0.1);
+      EXPECT_THAT(pages(), ElementsAre(1, 2));
+      clock().advance(0.1);
+      EXPECT_THAT(pages(), ElementsAre(1, 2, 3));
+    }
+  }
+}
+
 TEST_F(PagedListTest, TicketsOutliveTheirControllerHarmlessly) {
   make();
   pager->refresh();

@@ -300,12 +300,13 @@ bool ScreenDriver::clickAtWhileDrawing(ui::Point inWindow) {
 
 namespace {
 
-void sendKeyToWindow(ui::Window& window, int key, const QString& text) {
+void sendKeyToWindow(ui::Window& window, int key, const QString& text,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QWindow* handle = ui::qt::widget(window)->windowHandle();
   if (!handle) return;
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QCoreApplication::sendEvent(handle, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QCoreApplication::sendEvent(handle, &release);
 }
 
@@ -336,6 +337,8 @@ void ScreenDriver::pressKey(Key key) {
     case Key::Return: sendKeyToWindow(window_, Qt::Key_Return, QStringLiteral("\r")); break;
     case Key::Backspace: sendKeyToWindow(window_, Qt::Key_Backspace, QStringLiteral("\b")); break;
     case Key::Tab: sendKeyToWindow(window_, Qt::Key_Tab, QStringLiteral("\t")); break;
+    // As the windowing system reports Shift+Tab.
+    case Key::ShiftTab: sendKeyToWindow(window_, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier); break;
     case Key::Escape: sendKeyToWindow(window_, Qt::Key_Escape, QString(QChar(27))); break;
     case Key::AltLeft:
       if (QWindow* handle = ui::qt::widget(window_)->windowHandle()) {

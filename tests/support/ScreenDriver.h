@@ -134,7 +134,7 @@ class ScreenDriver {
   bool clickAndRetype(const std::shared_ptr<ui::TextField>& field, const std::string& text);
   // AltLeft (the desktop's back) comes as the windowing system delivers a key, so that the
   // window's shortcuts see it.
-  enum class Key { Return, Backspace, Tab, Escape, AltLeft };
+  enum class Key { Return, Backspace, Tab, ShiftTab, Escape, AltLeft };
   void pressKey(Key key);
 
   // ---- pickers ----
