@@ -467,10 +467,20 @@ std::optional<std::string> demoRequestPhone(LocalService& service, const Recorde
   if (!ak) return std::string(kDemoSeededPhone);
   const auto decoded = foundation::Crypto::base64Decode(*ak);
   if (!decoded) return std::nullopt;
-  const std::string phone = decoded->substr(0, decoded->find(':'));
+  // "phone:timestamp:md5(source)"; the signature proves the sender holds that user's token.
+  const std::size_t first = decoded->find(':');
+  const std::size_t second = first == std::string::npos ? first : decoded->find(':', first + 1);
+  if (second == std::string::npos) return std::nullopt;
+  const std::string phone = decoded->substr(0, first);
+  const std::string timestamp = decoded->substr(first + 1, second - first - 1);
+  const std::string sourceDigest = decoded->substr(second + 1);
   auto state = demoProfileState(service);
   std::lock_guard<std::mutex> lock(state->mutex);
-  if (!state->accounts.count(phone)) return std::nullopt;
+  auto account = state->accounts.find(phone);
+  if (account == state->accounts.end()) return std::nullopt;
+  const std::string expected = foundation::Crypto::sha1Hex(
+      account->second.token + timestamp + foundation::Crypto::md5HexUpToFirstZero(timestamp + sourceDigest));
+  if (request.header("signature").value_or("") != expected) return std::nullopt;
   return phone;
 }
 

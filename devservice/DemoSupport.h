@@ -187,7 +187,7 @@ bool demoIsCode(const std::string& text);
 // The number of the user a request is from, as the client names it: the phone of the "ak" header
 // that every signed call sends (Base64 of "phone:timestamp:digest"). A request without that header
 // (a tool or a test asking by hand) is the seeded user's. Absent when the header names no
-// registered number.
+// registered number or its "signature" was not made with that user's token.
 std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request);
 // What a request of no registered user is answered: an expired login, which the client ends and
 // asks to log in again.

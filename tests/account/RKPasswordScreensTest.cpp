@@ -31,6 +31,8 @@ ui::Color hex(const std::string& text) { return Utils::colorWithHexString(text);
 // The screens end in the app delegate's login check, which shows the entry in this window.
 class PasswordScreensTest : public AccountScreenTest {
  protected:
+  static constexpr const char* kDemoToken = "demo-token-13800138000";
+
   RKLoginViewController* loginOnTop() { return dynamic_cast<RKLoginViewController*>(driver->topScreen()); }
 
   RKGetBackPwdViewController& showRecovery() {
@@ -59,10 +61,11 @@ class PasswordScreensTest : public AccountScreenTest {
     driver->tapBackground();
   }
 
-  // A logged-in user on the change screen, pushed as the settings screen does.
+  // A logged-in user on the change screen, pushed as the settings screen does. The token is the
+  // demo user's: the service knows a user by the calls it signs with it.
   DLNEditPwdViewController& showChange() {
     UJLoginStore::storeLogin(std::string("13800138000"),
-                             Json{{"token", "t-1"}, {"userNature", "0"}, {"user", {{"id", "10001"}, {"income", 0}}}});
+                             Json{{"token", kDemoToken}, {"userNature", "0"}, {"user", {{"id", "10001"}, {"income", 0}}}});
     auto settings = std::make_shared<RKBaseController>();
     window->setRootViewController(std::make_shared<ui::NavigationController>(settings));
     driver->settle();
@@ -341,7 +344,7 @@ TEST_F(PasswordScreensTest, ChangeFailureToastsAndKeepsTheFields) {
   ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
   EXPECT_EQ(driver->toast(), "原密码错误");
   EXPECT_EQ(screen.oldPwdField()->text(), "old123");
-  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), "t-1");
+  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), kDemoToken);
   clock().advance(5.0);
   EXPECT_EQ(driver->topScreen(), &screen);
 }

@@ -18,6 +18,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace demo_users_test {
@@ -27,10 +29,26 @@ constexpr const char* kNew = "13900139000";
 
 class DemoUsersTest : public demotest::DemoServiceTest {
  protected:
-  // The headers the client signs a call of the user of `phone` with (the digest is not checked).
-  static httplib::Headers as(const std::string& phone) {
-    return {{"ak", foundation::Crypto::base64Encode(phone + ":1790000000000:" + foundation::Crypto::md5Hex("call"))}};
+  // The headers the client signs a call of the user of `phone` with: the token is the one its
+  // last log-in or registration gave (the source's digest is not checked).
+  httplib::Headers as(const std::string& phone, std::optional<std::string> token = std::nullopt) const {
+    if (!token) {
+      auto known = tokens_.find(phone);
+      token = known == tokens_.end() ? std::string() : known->second;
+    }
+    const std::string timestamp = "1790000000000";
+    const std::string digest = foundation::Crypto::md5Hex("call");
+    return {{"ak", foundation::Crypto::base64Encode(phone + ":" + timestamp + ":" + digest)},
+            {"signature", foundation::Crypto::sha1Hex(*token + timestamp + foundation::Crypto::md5Hex(timestamp + digest))}};
   }
+  // Notes the token a log-in or registration reply gives its number.
+  Json noteToken(const std::string& phone, Json reply) {
+    if (reply["status"] == 1 && reply["data"].is_object() && reply["data"]["token"].is_string()) {
+      tokens_[phone] = reply["data"]["token"].get<std::string>();
+    }
+    return reply;
+  }
+  std::map<std::string, std::string> tokens_{{"13800138000", "demo-token-13800138000"}};
   Json getAs(const std::string& phone, const std::string& path) { return body(client().Get(path, as(phone))); }
   Json dataAs(const std::string& phone, const std::string& path) { return getAs(phone, path)["data"]; }
   Json postFormAs(const std::string& phone, const std::string& path, const std::string& form = "") {
@@ -44,11 +62,12 @@ class DemoUsersTest : public demotest::DemoServiceTest {
   }
 
   Json login(const std::string& phone, const std::string& password) {
-    return postForm("/api/user/authentication", "phoneNo=" + phone + "&password=" + password);
+    return noteToken(phone, postForm("/api/user/authentication", "phoneNo=" + phone + "&password=" + password));
   }
   Json registration(const std::string& phone, const std::string& password = "abc123") {
-    return postForm("/api/user/registration", "phoneNo=" + phone + "&recommendPhoneNo=&validcode=1234&password=" + password +
-                                                  "&appCode=Orvalo_iOS");
+    return noteToken(phone, postForm("/api/user/registration", "phoneNo=" + phone +
+                                                                   "&recommendPhoneNo=&validcode=1234&password=" +
+                                                                   password + "&appCode=Orvalo_iOS"));
   }
   std::string ranking(const std::string& phone) {
     auto page = client().Get("/app/ranking/appranklist.html", as(phone));
@@ -186,11 +205,27 @@ TEST_F(DemoUsersTest, ACodeRouteReadsTheWholeNumberSegment) {
   EXPECT_EQ(postForm("/v2/api/validcode/forgetpw/13800138000", "validcode=1234")["status"], 1);
 }
 
-TEST_F(DemoUsersTest, ACallNamingNoRegisteredNumberIsAnExpiredLogin) {
-  auto reply = client().Get("/v2/api/account/summary", as("13700137000"));
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 401);
-  EXPECT_EQ(body(reply)["code"], "AU100006");
+TEST_F(DemoUsersTest, ACallNamingNoRegisteredNumberOrSignedWithAnotherTokenIsAnExpiredLogin) {
+  ASSERT_EQ(registration(kNew)["status"], 1);
+  const struct {
+    const char* what;
+    httplib::Headers headers;
+  } cases[] = {
+      {"an unregistered number", as("13700137000")},
+      {"the seeded number signed with another user's token", as(kSeeded, tokens_.at(kNew))},
+      {"the seeded number signed with no token", as(kSeeded, std::string())},
+      {"a new number without a signature", {{"ak", as(kNew).find("ak")->second}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto reply = client().Get("/v2/api/account/summary", c.headers);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 401);
+    EXPECT_EQ(body(reply)["code"], "AU100006");
+  }
+  auto own = client().Get("/v2/api/account/summary", as(kNew));
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->status, 200);
 }
 
 TEST_F(DemoUsersTest, EachUserEarnsIntoItsOwnPurseAndAnswersForItself) {
