@@ -221,6 +221,8 @@ void UserDefaults::load() {
   unread_.clear();
   dirty_ = false;
   fs::path file = directory_ / "defaults.json";
+  // A write cut short by the end of its process leaves its temporary (with the login in it).
+  removeStaleTemporaries(file);
   std::error_code ec;
   if (!fs::exists(file, ec)) return;
   const std::string text = wholeStoreText(file);
