@@ -35,6 +35,9 @@ int createLockedTemporary(const std::filesystem::path& file, std::string& tempor
     do {
       locked = ::flock(fd, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
+    // A file system without locks: no temporary can be locked there, so none is ever taken for
+    // stale either, and the write goes on without.
+    if (locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)) return fd;
     struct stat own {};
     if (locked != 0 || ::fstat(fd, &own) != 0) {
       const int code = errno;
