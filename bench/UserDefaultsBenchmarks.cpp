@@ -1,6 +1,9 @@
 // Loading the user defaults at start with a long list of industries stored, against a plain parse
-// of the same text: both should grow with the length of the list alone.
+// of the same text: both should grow with the length of the list alone. And what a start reads of
+// such a store, which should cost far less than the parse.
 #include "platform/foundation/UserDefaults.h"
+#include "shell/RKAppDelegate.h"
+#include "shell/RKGlobalData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +16,8 @@ namespace {
 std::string industryStoreText(int64_t count) {
   Json industries = Json::array();
   for (int64_t i = 0; i < count; ++i) {
-    industries.push_back({{"id", std::to_string(100000 + i)}, {"name", "行业" + std::to_string(i)}});
+    const std::string id = std::to_string(100000 + i);
+    industries.push_back({{"id", id}, {"name", "行业" + std::to_string(i)}, {"children", {{{"id", id + "1"}, {"name", "子类"}}}}});
   }
   Json store = {{"USERDEFAULTS_USER_TOKEN_KEY", "3f2a9c1e7b6d4a5f8e0c2b1a9d8e7f6a"},
                 {"USERDEFAULTS_BASICDATA_INDUSTRYS", {{"industrys", industries}}}};
@@ -29,7 +33,11 @@ void LoadDefaultsWithIndustries(benchmark::State& state) {
     out << text;
   }
   const auto before = foundation::UserDefaults::dataDirectory();
-  for (auto _ : state) foundation::UserDefaults::setDataDirectory(directory);
+  for (auto _ : state) {
+    // Loaded on first use; every value parsed when first read.
+    foundation::UserDefaults::setDataDirectory(directory);
+    benchmark::DoNotOptimize(foundation::UserDefaults::standardUserDefaults().dictionaryRepresentation().size());
+  }
   // The other benchmarks keep the store they set up.
   foundation::UserDefaults::setDataDirectory(before);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -48,6 +56,34 @@ void PlainParseOfIndustries(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(PlainParseOfIndustries)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The store's reads of a start: the guide flag and the login, the global data that the first
+// screen's launch-page overlay makes, and the basic-data check keeping a new list in its place.
+void StartReadsOfAStoreWithIndustries(benchmark::State& state) {
+  const std::string text = industryStoreText(state.range(0));
+  const auto directory = std::filesystem::temp_directory_path() / "orvalo-bench-start";
+  std::filesystem::create_directories(directory);
+  {
+    std::ofstream out(directory / "defaults.json", std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  const auto before = foundation::UserDefaults::dataDirectory();
+  for (auto _ : state) {
+    foundation::UserDefaults::setDataDirectory(directory);
+    auto& defaults = foundation::UserDefaults::standardUserDefaults();
+    benchmark::DoNotOptimize(defaults.boolForKey(RKAppDelegate::kDoNotShowGuideKey));
+    benchmark::DoNotOptimize(defaults.objectForKey("USERDEFAULTS_USER_TOKEN_KEY").is_string());
+    RKGlobalData::discardSharedInstance();
+    benchmark::DoNotOptimize(&RKGlobalData::shareInstance());
+    defaults.setObject(RKAppDelegate::kIndustrysKey, {{"industrys", Json::array({{{"id", "1"}}})}});
+  }
+  RKGlobalData::discardSharedInstance();
+  foundation::UserDefaults::setDataDirectory(before);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(StartReadsOfAStoreWithIndustries)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 }  // namespace

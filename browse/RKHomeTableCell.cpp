@@ -33,7 +33,7 @@ const std::vector<std::shared_ptr<RKIndustryModel>>& homeCellIndustries() {
   static Json cachedValue;
   static std::vector<std::shared_ptr<RKIndustryModel>> cachedList;
   static bool read = false;
-  Json stored = foundation::UserDefaults::standardUserDefaults().objectForKey(kHomeCellIndustrysKey);
+  const Json& stored = foundation::UserDefaults::standardUserDefaults().objectForKey(kHomeCellIndustrysKey);
   if (!read || stored != cachedValue) {
     read = true;
     cachedValue = stored;

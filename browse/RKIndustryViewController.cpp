@@ -32,7 +32,7 @@ void RKIndustryViewController::viewDidLoad() {
   tableView_->setDelegate(selfAs<ui::TableViewDelegate>());
   view()->addSubview(tableView_);
   // Read once: a later basic-data update reaches the panel only when it is built again.
-  Json stored = foundation::UserDefaults::standardUserDefaults().objectForKey(kIndustryPanelListKey);
+  const Json& stored = foundation::UserDefaults::standardUserDefaults().objectForKey(kIndustryPanelListKey);
   if (auto wrapper = foundation::Record::fromJson<RKIndustryModelWrapper>(stored)) {
     for (const auto& industry : wrapper->industrys) {
       if (industry) industrysArr_.push_back(industry);

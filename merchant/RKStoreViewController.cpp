@@ -137,7 +137,9 @@ void RKStoreViewController::viewDidAppear(bool animated) {
 
 void RKStoreViewController::loadStore() {
   if (!storeIdIsValid_) {
-    showAlertMessage(std::string(kBadStoreIdMessage));
+    // Said once when the screen opens, not again each time it comes back into view.
+    if (!badStoreIdShown_) showAlertMessage(std::string(kBadStoreIdMessage));
+    badStoreIdShown_ = true;
     return;
   }
   std::weak_ptr<RKStoreViewController> weak = selfAs<RKStoreViewController>();

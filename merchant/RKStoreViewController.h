@@ -105,6 +105,7 @@ class RKStoreViewController : public RKBaseController,
 
   std::string storeId_;
   bool storeIdIsValid_ = false;
+  bool badStoreIdShown_ = false;
   std::shared_ptr<RKManagerStoreModel> storeInfo_;
   std::vector<std::shared_ptr<RKAdsModel>> adsArr_;
   std::shared_ptr<ui::TableView> tableView_;

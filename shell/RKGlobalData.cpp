@@ -22,11 +22,18 @@ RKGlobalData& RKGlobalData::shareInstance() {
 
 void RKGlobalData::discardSharedInstance() { instance().reset(); }
 
-RKGlobalData::RKGlobalData() {
-  Json stored = foundation::UserDefaults::standardUserDefaults().dictionaryForKey(RKAppDelegate::kIndustrysKey);
-  if (stored.is_object() && !stored.empty()) {
-    if (auto wrapper = foundation::Record::fromJson<RKIndustryModelWrapper>(stored)) {
-      industryModeArr_ = wrapper->industrys;
+RKGlobalData::RKGlobalData()
+    : storedIndustries_(foundation::UserDefaults::standardUserDefaults().snapshotForKey(RKAppDelegate::kIndustrysKey)) {}
+
+const std::vector<std::shared_ptr<RKIndustryModel>>& RKGlobalData::industryModeArr() const {
+  if (storedIndustries_) {
+    const Json& stored = storedIndustries_->value();
+    if (stored.is_object() && !stored.empty()) {
+      if (auto wrapper = foundation::Record::fromJson<RKIndustryModelWrapper>(stored)) {
+        industryModeArr_ = wrapper->industrys;
+      }
     }
+    storedIndustries_.reset();
   }
+  return industryModeArr_;
 }

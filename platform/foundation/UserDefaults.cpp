@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace foundation {
@@ -33,89 +32,144 @@ fs::path asideName(const fs::path& directory) {
   return aside;
 }
 
-// Builds the stored object from the parser's events, leaving out each entry whose value nests
-// deeper than values from outside may (its key goes to `dropped`). nlohmann's callback parser could
-// drop it too, but it looks through the enclosing container at every object's end: a long list of
-// records would take quadratic time, at every start.
-class StoredObjectReader final : public nlohmann::json_sax<Json> {
+// Checks one stored value: a single JSON value, and whether it nests deeper than values from
+// outside may (inside the stored object, which is one level itself). Builds nothing.
+class StoredValueChecker final : public nlohmann::json_sax<Json> {
  public:
-  explicit StoredObjectReader(std::vector<std::string>& dropped) : dropped_(dropped) {}
+  bool tooDeep = false;
 
-  Json& object() { return root_; }
-
-  bool null() override { return add(nullptr); }
-  bool boolean(bool value) override { return add(value); }
-  bool number_integer(number_integer_t value) override { return add(value); }
-  bool number_unsigned(number_unsigned_t value) override { return add(value); }
-  bool number_float(number_float_t value, const string_t&) override { return add(value); }
-  bool string(string_t& value) override { return add(std::move(value)); }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
   bool binary(binary_t&) override { return false; }  // JSON text has none
-  bool start_object(std::size_t) override { return open(Json::object()); }
-  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool start_object(std::size_t) override { return open(); }
+  bool start_array(std::size_t) override { return open(); }
   bool end_object() override { return close(); }
   bool end_array() override { return close(); }
-  bool key(string_t& key) override {
-    if (skipping_) return true;
-    if (depth_ == 1) entry_ = key;
-    slot_ = &(*open_.back())[key];
-    return true;
-  }
+  bool key(string_t&) override { return true; }
   bool parse_error(std::size_t, const std::string&, const Json::exception&) override { return false; }
 
  private:
-  // A value in the innermost open container.
-  Json* place(Json&& value) {
-    Json& parent = *open_.back();
-    if (parent.is_array()) {
-      parent.push_back(std::move(value));
-      return &parent.back();
-    }
-    *slot_ = std::move(value);
-    return slot_;
-  }
-  bool add(Json&& value) {
-    if (depth_ == 0) return false;  // the file holds no object
-    if (!skipping_) place(std::move(value));
-    return true;
-  }
-  bool open(Json&& container) {
-    if (depth_ == 0) {
-      if (!container.is_object()) return false;
-      open_.push_back(&root_);
-    } else if (!skipping_) {
-      if (depth_ >= kMaxJsonDepth) skipping_ = true;  // the rest of this entry is parsed, not kept
-      else open_.push_back(place(std::move(container)));
-    }
-    ++depth_;
+  // The rest of a value too deep is still read: a damaged text is damage, however deep.
+  bool open() {
+    if (++depth_ >= kMaxJsonDepth) tooDeep = true;
     return true;
   }
   bool close() {
     --depth_;
-    if (!skipping_) {
-      open_.pop_back();
-    } else if (depth_ == 1) {
-      root_.erase(entry_);
-      dropped_.push_back(entry_);
-      skipping_ = false;
-      open_.resize(1);
-    }
     return true;
   }
-
-  std::vector<std::string>& dropped_;
-  Json root_ = Json::object();
-  std::vector<Json*> open_;  // the containers being filled, outermost first
-  Json* slot_ = nullptr;     // the value of the key just read
-  int depth_ = 0;            // containers open, those skipped included
-  std::string entry_;        // key of the entry being read
-  bool skipping_ = false;    // whether that entry went too deep
+  int depth_ = 0;
 };
 
-// The stored object, less the entries too deep to keep; absent when the text is no JSON object.
-std::optional<Json> readStoredObject(const std::string& text, std::vector<std::string>& dropped) {
-  StoredObjectReader reader(dropped);
-  if (!Json::sax_parse(text, &reader)) return std::nullopt;
-  return std::move(reader.object());
+bool isStoreSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Moves `at` past the JSON string that starts there; false when it does not end.
+bool skipStoredString(std::string_view text, std::size_t& at) {
+  for (++at; at < text.size(); ++at) {
+    if (text[at] == '\\') ++at;
+    else if (text[at] == '"') return ++at, true;
+  }
+  return false;
+}
+
+// Moves `at` past the value that starts there, going by brackets and strings alone: whether it is
+// valid JSON is checked afterwards.
+bool skipStoredValue(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  if (at < text.size() && (text[at] == '{' || text[at] == '[')) {
+    int depth = 0;
+    while (at < text.size()) {
+      const char c = text[at];
+      if (c == '"') {
+        if (!skipStoredString(text, at)) return false;
+        continue;
+      }
+      if (c == '{' || c == '[') ++depth;
+      else if ((c == '}' || c == ']') && --depth == 0) return ++at, true;
+      ++at;
+    }
+    return false;
+  }
+  if (at < text.size() && text[at] == '"') return skipStoredString(text, at);
+  while (at < text.size() && text[at] != ',' && text[at] != '}' && !isStoreSpace(text[at])) ++at;
+  return at > start;
+}
+
+struct StoredEntry {
+  std::string key;
+  std::string_view text;
+};
+
+// The entries of the stored object, each as its text, leaving out each whose value nests deeper
+// than values from outside may (its key goes to `dropped`); absent when the text is no JSON
+// object. Every value is checked, none is built: a long list costs a read of its bytes until it is
+// asked for.
+std::optional<std::vector<StoredEntry>> splitStoredObject(std::string_view text, std::vector<std::string>& dropped) {
+  std::size_t at = 0;
+  auto skipSpace = [&] {
+    while (at < text.size() && isStoreSpace(text[at])) ++at;
+  };
+  auto next = [&](char c) {
+    skipSpace();
+    if (at >= text.size() || text[at] != c) return false;
+    ++at;
+    skipSpace();
+    return true;
+  };
+  std::vector<StoredEntry> entries;
+  if (!next('{')) return std::nullopt;
+  if (at < text.size() && text[at] == '}') {
+    ++at;
+  } else {
+    for (;;) {
+      const std::size_t keyStart = at;
+      if (at >= text.size() || text[at] != '"' || !skipStoredString(text, at)) return std::nullopt;
+      Json key = Json::parse(text.substr(keyStart, at - keyStart), nullptr, false);
+      if (!key.is_string() || !next(':')) return std::nullopt;
+      const std::size_t valueStart = at;
+      if (!skipStoredValue(text, at)) return std::nullopt;
+      const std::string_view value = text.substr(valueStart, at - valueStart);
+      StoredValueChecker checker;
+      if (!Json::sax_parse(value.begin(), value.end(), &checker)) return std::nullopt;
+      std::string name = key.get<std::string>();
+      // A key given twice keeps its last value, as a parse of the whole would.
+      std::erase_if(entries, [&](const StoredEntry& e) { return e.key == name; });
+      if (checker.tooDeep) dropped.push_back(std::move(name));
+      else entries.push_back({std::move(name), value});
+      skipSpace();
+      if (at < text.size() && text[at] == ',') {
+        ++at;
+        skipSpace();
+        continue;
+      }
+      if (at < text.size() && text[at] == '}') {
+        ++at;
+        break;
+      }
+      return std::nullopt;
+    }
+  }
+  skipSpace();
+  if (at != text.size()) return std::nullopt;
+  return entries;
+}
+
+// The file's bytes in one string, read straight into it: a long store is read once, not copied.
+// A file that cannot be read gives no text, and is then taken for damaged.
+std::string wholeStoreText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::string text;
+  if (!in) return text;
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return text;
+  text.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(text.data(), size)) text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 bool initialised = false;
@@ -127,7 +181,6 @@ UserDefaults& UserDefaults::standardUserDefaults() {
   if (!initialised) {
     initialised = true;
     defaults.directory_ = defaultDataDirectory();
-    defaults.load();
   }
   return defaults;
 }
@@ -143,7 +196,10 @@ void UserDefaults::setDataDirectory(const fs::path& directory) {
   // A coalesced write still pending belongs to the directory it was stored for.
   if (d.writeScheduled_ && d.dirty_) d.write();
   d.directory_ = directory;
-  d.load();
+  d.values_ = Json::object();
+  d.unread_.clear();
+  d.dirty_ = false;
+  d.loaded_ = false;
 }
 
 fs::path UserDefaults::dataDirectory() { return standardUserDefaults().directory_; }
@@ -154,26 +210,32 @@ fs::path UserDefaults::defaultDataDirectory(const std::string& name) {
   return fs::path(path.toStdString()) / name;
 }
 
+void UserDefaults::ensureLoaded() const {
+  // The one instance is no constant object: loading on a first read changes it.
+  if (!loaded_) const_cast<UserDefaults*>(this)->load();
+}
+
 void UserDefaults::load() {
+  loaded_ = true;
   values_ = Json::object();
+  unread_.clear();
   dirty_ = false;
   fs::path file = directory_ / "defaults.json";
+  // A write cut short by the end of its process leaves its temporary (with the login in it).
+  removeStaleTemporaries(file);
   std::error_code ec;
   if (!fs::exists(file, ec)) return;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
+  const std::string text = wholeStoreText(file);
   std::vector<std::string> dropped;
-  std::optional<Json> parsed = readStoredObject(buffer.str(), dropped);
-  if (parsed && dropped.empty()) {
-    values_ = std::move(*parsed);
-    return;
+  std::optional<std::vector<StoredEntry>> entries = splitStoredObject(text, dropped);
+  if (entries) {
+    for (const StoredEntry& entry : *entries) unread_[entry.key] = std::make_shared<const std::string>(entry.text);
   }
+  if (entries && dropped.empty()) return;
   fs::path aside = asideName(directory_);
-  if (parsed) {
+  if (entries) {
     // One damaged value costs only itself: the login and everything else stay. The file as it
     // was is kept aside, and the store without the value replaces it.
-    values_ = std::move(*parsed);
     QStringList keys;
     for (const std::string& key : dropped) keys << QString::fromStdString(key);
     qWarning().noquote() << "user defaults: the values of" << keys.join(", ") << "in"
@@ -196,24 +258,100 @@ void UserDefaults::load() {
                        << "; starting with empty defaults";
 }
 
-Json UserDefaults::objectForKey(const std::string& key) const {
+namespace {
+const Json& absentStoredValue() {
+  static const Json absent;
+  return absent;
+}
+}  // namespace
+
+const Json* UserDefaults::find(const std::string& key) const {
+  ensureLoaded();
   auto it = values_.find(key);
-  return it == values_.end() ? Json() : *it;
+  if (it != values_.end()) return &*it;
+  auto unread = unread_.find(key);
+  if (unread == unread_.end()) return nullptr;
+  // First read of a value loaded from the disk: parsed now (it was checked at load), once. The
+  // store changes inside, not in what it holds.
+  auto& self = const_cast<UserDefaults&>(*this);
+  Json& value = self.values_[key];
+  value = Json::parse(*unread->second, nullptr, false);
+  if (value.is_discarded()) value = nullptr;
+  self.unread_.erase(unread);
+  return &value;
 }
 
-bool UserDefaults::hasKey(const std::string& key) const { return values_.contains(key); }
+const Json& UserDefaults::objectForKey(const std::string& key) const {
+  const Json* value = find(key);
+  return value ? *value : absentStoredValue();
+}
+
+bool UserDefaults::hasKey(const std::string& key) const {
+  ensureLoaded();
+  return values_.contains(key) || unread_.contains(key);
+}
 
 void UserDefaults::setObject(const std::string& key, const Json& value) {
   if (value.is_null()) {
     removeObjectForKey(key);
     return;
   }
+  ensureLoaded();
+  // A value never read goes without being parsed.
+  unread_.erase(key);
   values_[key] = value;
   dirty_ = true;
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
-  if (values_.erase(key) > 0) dirty_ = true;
+  ensureLoaded();
+  if (values_.erase(key) + unread_.erase(key) > 0) dirty_ = true;
+}
+
+UserDefaults::Snapshot UserDefaults::snapshotForKey(const std::string& key) const {
+  ensureLoaded();
+  Snapshot snapshot;
+  if (auto unread = unread_.find(key); unread != unread_.end()) {
+    snapshot.text_ = unread->second;
+  } else if (auto it = values_.find(key); it != values_.end()) {
+    snapshot.value_ = std::make_shared<const Json>(*it);
+  }
+  return snapshot;
+}
+
+const Json& UserDefaults::Snapshot::value() const {
+  if (!value_ && text_) {
+    Json parsed = Json::parse(*text_, nullptr, false);
+    value_ = std::make_shared<const Json>(parsed.is_discarded() ? Json() : std::move(parsed));
+    text_.reset();
+  }
+  return value_ ? *value_ : absentStoredValue();
+}
+
+const Json& UserDefaults::dictionaryRepresentation() const {
+  ensureLoaded();
+  while (!unread_.empty()) find(unread_.begin()->first);
+  return values_;
+}
+
+// The store's text: the values read or set in this run written anew, the others as they were read.
+std::string UserDefaults::storeText() const {
+  ensureLoaded();
+  if (unread_.empty()) return toJsonText(values_);
+  std::string text = "{";
+  auto parsed = values_.begin();
+  auto unread = unread_.begin();
+  while (parsed != values_.end() || unread != unread_.end()) {
+    if (text.size() > 1) text += ',';
+    if (unread == unread_.end() || (parsed != values_.end() && parsed.key() < unread->first)) {
+      text += toJsonText(Json(parsed.key())) + ':' + toJsonText(*parsed);
+      ++parsed;
+    } else {
+      text += toJsonText(Json(unread->first)) + ':' + *unread->second;
+      ++unread;
+    }
+  }
+  return text + '}';
 }
 
 bool UserDefaults::boolForKey(const std::string& key) const { return boolValue(objectForKey(key)); }
@@ -226,13 +364,13 @@ double UserDefaults::doubleForKey(const std::string& key) const {
 std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
   return stringValue(objectForKey(key));
 }
-Json UserDefaults::dictionaryForKey(const std::string& key) const {
-  Json v = objectForKey(key);
-  return v.is_object() ? v : Json();
+const Json& UserDefaults::dictionaryForKey(const std::string& key) const {
+  const Json& v = objectForKey(key);
+  return v.is_object() ? v : absentStoredValue();
 }
-Json UserDefaults::arrayForKey(const std::string& key) const {
-  Json v = objectForKey(key);
-  return v.is_array() ? v : Json();
+const Json& UserDefaults::arrayForKey(const std::string& key) const {
+  const Json& v = objectForKey(key);
+  return v.is_array() ? v : absentStoredValue();
 }
 
 // Writes asked for within this time go to the disk together.
@@ -262,7 +400,7 @@ bool UserDefaults::write() {
   fs::create_directories(directory_, ec);
   fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::replace, ec);
   std::string error;
-  if (!writeFileAtomically(directory_ / "defaults.json", toJsonText(values_), true, &error)) {
+  if (!writeFileAtomically(directory_ / "defaults.json", storeText(), true, &error)) {
     qWarning() << "user defaults:" << error.c_str();
     return false;
   }

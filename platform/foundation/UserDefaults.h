@@ -3,6 +3,8 @@
 #include "platform/foundation/Json.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,16 +16,19 @@ class UserDefaults {
  public:
   static UserDefaults& standardUserDefaults();
 
-  // Where the app keeps its data; loads "defaults.json" from there (a damaged file is moved aside
-  // under a name of its own and the store starts empty; from a file whose values nest too deeply
-  // only those values are dropped, after a copy of it was kept aside the same way). Until called,
-  // defaultDataDirectory() is used.
+  // Where the app keeps its data. "defaults.json" there is loaded when a value is first read or
+  // written (a damaged file is moved aside under a name of its own and the store starts empty;
+  // from a file whose values nest too deeply only those values are dropped, after a copy of it
+  // was kept aside the same way), so that a process that only asks for the directory never reads
+  // a long store. Until called, defaultDataDirectory() is used.
   static void setDataDirectory(const std::filesystem::path& directory);
   static std::filesystem::path dataDirectory();
   // The folder `name` in the XDG data directory.
   static std::filesystem::path defaultDataDirectory(const std::string& name = "orvalo");
 
-  Json objectForKey(const std::string& key) const;
+  // Stored values are read in place, never copied: a long list costs nothing to look at. The
+  // reference holds until the key is next set or removed, or the store is loaded again.
+  const Json& objectForKey(const std::string& key) const;
   bool hasKey(const std::string& key) const;
   void setObject(const std::string& key, const Json& value);  // null removes
   void removeObjectForKey(const std::string& key);
@@ -35,8 +40,8 @@ class UserDefaults {
   // Text of a text value, or of a number; absent otherwise.
   std::optional<std::string> stringForKey(const std::string& key) const;
   // Only a dictionary or array value; null otherwise.
-  Json dictionaryForKey(const std::string& key) const;
-  Json arrayForKey(const std::string& key) const;
+  const Json& dictionaryForKey(const std::string& key) const;
+  const Json& arrayForKey(const std::string& key) const;
 
   // Writes the store to disk (temporary file, then rename; owner-only). False on failure. While
   // writes are coalesced, one write half a second after the first call serves every call made
@@ -50,17 +55,40 @@ class UserDefaults {
   // writes what is pending at once.
   void setWritesCoalesced(bool coalesced);
 
+  // A stored value as it is now, which later changes of the store do not reach. A value loaded
+  // from the disk and not read yet is shared with the store, not copied, and parsed only when the
+  // snapshot's value is first asked for.
+  class Snapshot {
+   public:
+    // Null when the key was absent.
+    const Json& value() const;
+
+   private:
+    friend class UserDefaults;
+    mutable std::shared_ptr<const std::string> text_;
+    mutable std::shared_ptr<const Json> value_;
+  };
+  Snapshot snapshotForKey(const std::string& key) const;
+
   // Everything stored, for diagnostics and tests.
-  const Json& dictionaryRepresentation() const { return values_; }
+  const Json& dictionaryRepresentation() const;
 
  private:
   UserDefaults() = default;
   ~UserDefaults();
+  void ensureLoaded() const;
   void load();
+  const Json* find(const std::string& key) const;
+  std::string storeText() const;
   bool write();
 
   std::filesystem::path directory_;
+  // The values read or set in this run.
   Json values_ = Json::object();
+  // The values loaded from the disk and not read since, as their checked text: a long list that
+  // nothing reads costs neither a parse nor its parsed memory, and is written back as it was.
+  std::map<std::string, std::shared_ptr<const std::string>> unread_;
+  bool loaded_ = false;
   bool dirty_ = false;
   bool coalesced_ = false;
   bool writeScheduled_ = false;

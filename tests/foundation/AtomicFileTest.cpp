@@ -1,10 +1,16 @@
 // A whole-file write either replaces the file with every byte or leaves the old one, whoever else
 // writes the same file at the same time and however full the disk is.
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/FullDisk.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +35,12 @@ class AtomicFileTest : public testsupport::AppTest {
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
       if (entry.path() != file) names.push_back(entry.path().filename().string());
     }
+    return names;
+  }
+  // The temporaries beside `file`.
+  static std::vector<std::string> temporaries(const std::filesystem::path& file) {
+    std::vector<std::string> names = others(file);
+    std::erase_if(names, [&](const std::string& name) { return !name.starts_with(file.filename().string() + ".tmp."); });
     return names;
   }
   static unsigned mode(const std::filesystem::path& file) {
@@ -99,6 +111,63 @@ TEST_F(AtomicFileTest, PermissionsAreOwnerOnlyWhenAskedAndOtherwiseKept) {
   ASSERT_TRUE(foundation::writeFileAtomically(shared, "2", false));
   EXPECT_EQ(mode(shared), 0640u);
   EXPECT_EQ(read(shared), "2");
+}
+
+// Runs `work` in a child process that the system ends as soon as a file of it grows past 64 KiB:
+// a writer that dies in the middle of its write, its temporary left behind. Whether it died so.
+template <typename Work>
+bool dieWhileWriting(Work work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit size{64 * 1024, 64 * 1024}, core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &core);
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    std::signal(SIGXFSZ, SIG_DFL);
+    work();
+    ::_exit(0);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
+// The temporaries of writers that died are removed when the file is next written or loaded; a
+// live writer's is not (TwoWritersOfOneFileNeverMixTheirBytes: each write looks for dead ones
+// while the other writer's temporary is there).
+TEST_F(AtomicFileTest, TemporariesOfWritersThatDiedGoAtTheNextWriteOrLoad) {
+  const auto file = dataDir() / "state.json";
+  const std::string big(1024 * 1024, 'x');
+  ASSERT_TRUE(foundation::writeFileAtomically(file, "old", true));
+  for (int writer = 0; writer < 3; ++writer) {
+    // Each writer that starts removes the temporary of the one before, which died.
+    ASSERT_TRUE(dieWhileWriting([&] { foundation::writeFileAtomically(file, big, true); }));
+    ASSERT_EQ(temporaries(file).size(), 1u);
+  }
+  EXPECT_EQ(read(file), "old");
+  ASSERT_TRUE(foundation::writeFileAtomically(file, "new", true));
+  EXPECT_EQ(read(file), "new");
+  EXPECT_TRUE(others(file).empty()) << others(file).front();
+  // Another file's temporaries are its own.
+  const auto other = dataDir() / "other.json";
+  ASSERT_TRUE(dieWhileWriting([&] { foundation::writeFileAtomically(other, big, true); }));
+  ASSERT_TRUE(foundation::writeFileAtomically(file, "newer", true));
+  EXPECT_EQ(temporaries(other).size(), 1u);
+  EXPECT_EQ(foundation::removeStaleTemporaries(other), 1);
+  EXPECT_TRUE(temporaries(other).empty());
+
+  // The user defaults: a write of the login that died, then a start.
+  auto& defaults = foundation::UserDefaults::standardUserDefaults();
+  defaults.setObject("USERDEFAULTS_USER_TOKEN_KEY", "t0k");
+  ASSERT_TRUE(defaults.synchronizeNow());
+  ASSERT_TRUE(dieWhileWriting([&] {
+    defaults.setObject("USERDEFAULTS_USER_INCOME", big);
+    defaults.synchronizeNow();
+  }));
+  const auto store = dataDir() / "defaults.json";
+  ASSERT_EQ(temporaries(store).size(), 1u);
+  restartDefaults();
+  EXPECT_EQ(defaults.objectForKey("USERDEFAULTS_USER_TOKEN_KEY"), "t0k");
+  EXPECT_FALSE(defaults.hasKey("USERDEFAULTS_USER_INCOME"));
+  EXPECT_TRUE(temporaries(store).empty()) << temporaries(store).front();
 }
 
 }  // namespace atomic_file_test

@@ -160,13 +160,55 @@ TEST_F(UserDefaultsTest, ALongListLoadsInAboutTheTimeOfAPlainParse) {
     out << text;
   }
   const double plain = bestTime([&] { EXPECT_TRUE(foundation::parseJson(text)); });
-  const double load = bestTime([&] { restartDefaults(); });
+  // The store is read when first used; every value of it is parsed when first read.
+  const double load = bestTime([&] {
+    restartDefaults();
+    EXPECT_EQ(defaults().dictionaryRepresentation().size(), 2u);
+  });
   const Json& stored = defaults().dictionaryRepresentation();
   const Json& industries = stored.at("USERDEFAULTS_BASICDATA_INDUSTRYS").at("industrys");
   ASSERT_EQ(industries.size(), size_t(count));
   EXPECT_EQ(industries.back(), (Json{{"id", std::to_string(100000 + count - 1)}, {"name", "行业" + std::to_string(count - 1)}}));
   EXPECT_EQ(stored.at("USERDEFAULTS_USER_TOKEN_KEY"), "t0k");
   EXPECT_LT(load, 4 * plain) << text.size() << " bytes: loading took " << load << " s, a plain parse " << plain << " s";
+}
+
+// Values are parsed when first read, each from its own stretch of the file: whatever the file's
+// spacing, escapes and strings hold, the store reads as a parse of the whole file would, before
+// and after it is written back with a value changed.
+TEST_F(UserDefaultsTest, EachValueReadsAsAParseOfTheWholeFileWould) {
+  const char* texts[] = {
+      "{}",
+      " \n{ }\t",
+      R"({"a":1,"b":"x","c":[1,{"d":null}],"e":true,"f":-1.5e3,"g":{}})",
+      "{ \"a\" : [ 1 , 2 ] ,\n \"b\" :\"}\" }",
+      R"({"k":"}{][,\"\\","l":["]",{"m":"{"}]})",
+      R"({"a\"b":1,"\u4e2d":"\u6587","":2})",
+      R"({"dup":1,"other":2,"dup":{"x":[3]}})",
+      R"({"n":0,"z":false,"s":""})",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    {
+      std::ofstream out(dataDir() / "defaults.json");
+      out << text;
+    }
+    const Json whole = Json::parse(text);
+    restartDefaults();
+    for (const auto& [key, value] : whole.items()) {
+      EXPECT_TRUE(defaults().hasKey(key)) << key;
+      EXPECT_EQ(defaults().objectForKey(key), value) << key;
+    }
+    EXPECT_EQ(defaults().dictionaryRepresentation(), whole);
+    restartDefaults();
+    defaults().setObject("added", "1");
+    ASSERT_TRUE(defaults().synchronizeNow());
+    Json expected = whole;
+    expected["added"] = "1";
+    EXPECT_EQ(stored(), expected);
+    restartDefaults();
+    EXPECT_EQ(defaults().dictionaryRepresentation(), expected);
+  }
 }
 
 // The files moved aside so far, by content.
@@ -190,6 +232,11 @@ TEST_F(UserDefaultsTest, DamagedFilesAreMovedAsideEachUnderItsOwnNameAndTheStore
       {"not an object", "[1,2]"},
       {"not an object, and deep", std::string(100000, '[') + std::string(100000, ']')},
       {"a deep value cut short", "{\"k\":" + std::string(100000, '[')},
+      {"a comma too many", "{\"a\":1,}"},
+      {"no comma", "{\"a\":1 \"b\":2}"},
+      {"a value misspelt", "{\"a\":tru}"},
+      {"brackets crossed", "{\"a\":[1}]}"},
+      {"more after the object", "{\"a\":1}}"},
   };
   std::multiset<std::string> written;
   // All within the same second, as at a quick restart: none may overwrite another.

@@ -286,6 +286,31 @@ TEST_F(RKStoreViewControllerTest, APushedShopIdThatIsNoNumberNeverReachesTheServ
   for (const auto& request : service().requests()) EXPECT_EQ(request.path.rfind("/api/shop/", 0), std::string::npos) << request.path;
 }
 
+// A shop id that names no shop is said when the store home opens, not again each time the screen
+// comes back into view (here from a screen opened over it); a new opening says it again.
+TEST_F(RKStoreViewControllerTest, AShopIdThatNamesNoShopIsSaidOncePerOpening) {
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController",
+                                                 Json{{"storeId", ""}, {"fromPush", true}});
+    auto& stack = show(screen);
+    EXPECT_EQ(driver->toast(), "店铺信息有误");
+    for (int turn = 0; turn < 2; ++turn) {
+      SCOPED_TRACE(turn);
+      clock().advance(3);  // the toast goes
+      driver->settle();
+      ASSERT_FALSE(driver->toast().has_value());
+      stack.pushViewController(RKMainStoryboard::placeholderScreen("其他"), true);
+      driver->settle();
+      ASSERT_TRUE(driver->swipeBack());
+      driver->settle();
+      EXPECT_EQ(driver->topScreen(), screen.get());
+      EXPECT_EQ(driver->toast(), std::nullopt);
+    }
+  }
+  for (const auto& request : service().requests()) EXPECT_EQ(request.path.rfind("/api/shop/detail", 0), std::string::npos);
+}
+
 TEST_F(RKStoreViewControllerTest, DemoShopsShowTheirHeaderAndOnlineAdsOrThePanel) {
   auto& approved = openStore("201");
   auto& top = header(approved);
