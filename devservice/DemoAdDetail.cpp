@@ -334,23 +334,6 @@ Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records
   return content;
 }
 
-// Wraps a list route so that its records show the user's doings.
-void demoAdOverlayRoute(LocalService& service, const std::shared_ptr<DemoAdDetailState>& state, const std::string& path) {
-  auto inner = service.handlerFor("GET", path);
-  if (!inner) return;
-  service.route("GET", path, [state, inner](const RecordedRequest& request) {
-    Reply reply = inner(request);
-    auto body = foundation::parseJson(reply.body);
-    if (!body || !body->is_object() || !(*body)["data"].is_object() || !(*body)["data"]["content"].is_array()) return reply;
-    {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      for (auto& record : (*body)["data"]["content"]) demoAdOverlay(*state, record);
-    }
-    reply.body = body->dump();
-    return reply;
-  });
-}
-
 }  // namespace
 
 void installDemoAdDetail(LocalService& service) {
@@ -397,7 +380,11 @@ void installDemoAdDetail(LocalService& service) {
   }
 
   // The feed, as its own route answers it, shows the user's doings.
-  demoAdOverlayRoute(service, state, "/v2/api/advertising/");
+  demoEditReplies(service, "GET", "/v2/api/advertising/", [state](Json& data, const RecordedRequest&) {
+    if (!data.contains("content") || !data["content"].is_array()) return;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    for (auto& record : data["content"]) demoAdOverlay(*state, record);
+  });
 
   // The viewing history: the ads opened, newest first; a clear empties it.
   service.route("GET", "/v2/api/advertising/viewed", [state](const RecordedRequest& request) {
