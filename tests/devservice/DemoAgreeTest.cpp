@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,26 @@ TEST_F(DemoAgreeTest, AShopAndASumShowTheSameWhereverTheyAppear) {
       EXPECT_EQ(shownDay(listed["promotionEndDate"]), listed["endDate"]) << analysed["id"];
       EXPECT_EQ(analysed["title"], listed["title"]);
       EXPECT_EQ(analysed["maxInterestNum"], listed["maxInterestNum"]);
+    }
+  }
+}
+
+// The people interested in an ad are other people than the demo user, each with a name of their own.
+TEST_F(DemoAgreeTest, InterestedUsersAreOthersThanTheDemoUser) {
+  const Json user = login("13800138000", "demo1234")["data"]["user"];
+  const std::string name = user["name"], mobile = user["mobileNo"];
+  ASSERT_EQ(mobile.size(), 11u);
+  auto masked = [](const std::string& number) { return number.size() < 7 ? number : number.substr(0, 3) + "xxxx" + number.substr(7); };
+  const Json analysed = items("/v2/api/advertising/analysis?shopId=201&pageNumber=1", "content");
+  ASSERT_FALSE(analysed.empty());
+  for (const auto& ad : analysed) {
+    const std::string id = ad["id"];
+    std::set<std::string> names;
+    for (const auto& other : all("/v2/api/advertising/" + id + "/favoritedUsers?x=")) {
+      const std::string shownName = other["name"], shownNumber = masked(other.value("mobileNo", ""));
+      EXPECT_NE(shownName, name) << "ad " << id;
+      EXPECT_NE(shownNumber, masked(mobile)) << "ad " << id << ": " << shownName;
+      EXPECT_TRUE(names.insert(shownName).second) << "ad " << id << ": " << shownName << " twice";
     }
   }
 }
