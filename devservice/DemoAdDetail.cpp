@@ -37,6 +37,8 @@ struct DemoAdDetailState {
   std::map<std::string, Json> ads;          // id -> the detail record
   std::map<std::string, Json> listRecords;  // id -> the record a list shows
   std::map<std::string, Json> shops;        // id -> the shop record of the shop detail
+  std::map<std::string, std::string> managedShops;  // shop id -> the id of its store record
+  std::map<std::string, Json> stores;               // managed id -> the store record's facts
   std::set<std::string> likedAtFirst, followedAtFirst;
   std::set<std::string> answered;
   std::vector<std::string> liked;  // newest first
@@ -238,6 +240,31 @@ void demoAdRestore(DemoAdDetailState& state) {
   });
 }
 
+// The shops the demo user manages as a merchant, as its ads name them: a shop shows the address,
+// phone and place of its store record.
+void demoAdManaged(DemoAdDetailState& state) {
+  const Json managed = demoBundledBody("GET", "/api/shop/managed");
+  const Json listed = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
+  for (const auto& shop : listed.is_array() ? listed : Json::array()) {
+    const std::string id = demoAdText(shop, "id");
+    const Json store = id.empty() ? Json() : demoBundledBody("GET", "/api/shop/detail/" + id);
+    const Json record = store.is_object() ? store.value("data", Json::object()).value("shop", Json()) : Json();
+    if (!record.is_object()) continue;
+    Json facts{{"id", id}, {"name", demoAdText(record, "name")}};
+    for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) facts[key] = demoAdText(record, key);
+    state.stores[id] = facts;
+  }
+  const Json links = demoDocument("addetail.json").value("_managedShops", Json::object());
+  for (const auto& [shopId, managedId] : links.items()) {
+    auto store = managedId.is_string() ? state.stores.find(managedId.get<std::string>()) : state.stores.end();
+    if (store == state.stores.end()) continue;
+    state.managedShops[shopId] = store->first;
+    if (auto shop = state.shops.find(shopId); shop != state.shops.end()) {
+      for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) shop->second[key] = store->second[key];
+    }
+  }
+}
+
 // Builds the ads, their shops and what the demo user did at first, then what was kept.
 void demoAdLoad(DemoAdDetailState& state) {
   const Json details = demoDocument("addetail.json").value("_ads", Json::object());
@@ -264,6 +291,7 @@ void demoAdLoad(DemoAdDetailState& state) {
     if (!record.contains("name")) record["name"] = shop.value("name", Json(""));
     state.shops[shopId] = record;
   }
+  demoAdManaged(state);
   const Json followedList =
       calls.value("GET /v2/api/shops/favorited", Json::object()).value("body", Json::object()).value("data", Json::object());
   for (const auto& shop : followedList.value("content", Json::array())) state.followedAtFirst.insert(demoAdText(shop, "id"));
@@ -344,7 +372,12 @@ void installDemoAdDetail(LocalService& service) {
   {
     auto catalog = demoCatalog(service);
     for (const auto& [id, shop] : state->shops) catalog->shops[id] = shop;
-    for (const auto& [id, ad] : state->ads) catalog->adImages[id] = demoAdText(ad, "image");
+    for (const auto& [id, ad] : state->ads) {
+      catalog->adImages[id] = demoAdText(ad, "image");
+      catalog->adTitles[id] = demoAdText(ad, "title");
+    }
+    for (const auto& [id, store] : state->stores) catalog->shops[id] = store;
+    catalog->managedShops = state->managedShops;
   }
 
   for (const auto& [id, ad] : state->ads) {

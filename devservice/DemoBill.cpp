@@ -269,14 +269,15 @@ class DemoBills {
  private:
   Json shopOf(const DemoBillOrder& order) const {
     auto found = shops_.find(order.shopId);
-    if (found != shops_.end()) return *found;
-    // The shop the ad names, as its detail shows it.
-    if (auto listed = catalog_->shops.find(order.shopId); listed != catalog_->shops.end()) {
-      return Json{{"name", listed->second.value("name", "")},
-                  {"phoneNo", listed->second.value("phoneNo", "")},
-                  {"address", listed->second.value("address", "")}};
+    auto listed = catalog_->shops.find(order.shopId);
+    Json shop = found != shops_.end() ? *found : Json{{"name", ""}, {"phoneNo", ""}, {"address", ""}};
+    // The shop the ad names, with the phone and address its detail shows.
+    if (listed != catalog_->shops.end()) {
+      if (found == shops_.end()) shop["name"] = listed->second.value("name", "");
+      shop["phoneNo"] = listed->second.value("phoneNo", "");
+      shop["address"] = listed->second.value("address", "");
     }
-    return Json{{"name", ""}, {"phoneNo", ""}, {"address", ""}};
+    return shop;
   }
 
   std::string imageOf(const DemoBillOrder& order, const RecordedRequest& request) const {

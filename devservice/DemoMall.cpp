@@ -146,6 +146,18 @@ void installDemoMall(LocalService& service) {
   if (document.contains("_goods") && document["_goods"].is_array()) state->goods = document["_goods"];
   if (document.contains("_offers") && document["_offers"].is_array()) state->offers = document["_offers"];
   demoMallRestore(*state);
+  // Each shop's phone, address and place are those of its one record, as the ad detail has it.
+  const auto catalog = demoCatalog(service);
+  for (Json* list : {&state->goods, &state->offers}) {
+    for (auto& item : *list) {
+      if (!item.is_object() || !item.contains("shop") || !item["shop"].is_object()) continue;
+      auto store = catalog->shops.find(demoMallText(item["shop"], "id"));
+      if (store == catalog->shops.end()) continue;
+      for (const char* key : {"phoneNo", "address", "latitude", "longitude"}) {
+        item["shop"][key] = demoMallText(store->second, key);
+      }
+    }
+  }
 
   // The fixed replies of single goods and offers in the call files would win over these routes.
   for (const char* path : {"/v2/api/commodity/online/301", "/v2/api/commodity/online/302", "/v2/api/commodity/o2o/201",

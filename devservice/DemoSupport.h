@@ -123,6 +123,11 @@ long long demoAccumulatedIncomeFen(const DemoPurse& purse);
 struct DemoCatalog {
   std::map<std::string, Json> shops;             // shop id -> the shop record ("name", "address", ...)
   std::map<std::string, std::string> adImages;   // ad id -> picture path or address
+  std::map<std::string, std::string> adTitles;   // ad id -> title
+  // A shop the demo user manages, by the id its ads give it -> the id the merchant screens use:
+  // one shop, whose followers and consumptions are counted once and whose address, phone and
+  // place are those of its store record (also in `shops`, under the managed id).
+  std::map<std::string, std::string> managedShops;
 };
 // Filled once by the ad detail's routes when they are installed; read-only afterwards.
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);

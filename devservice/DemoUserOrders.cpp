@@ -77,6 +77,11 @@ class DemoUserOrders {
                        {"createTime", std::to_string(created * 1000)},
                        {"expireTime", std::to_string(expires * 1000)},
                        {"userId", "1"}};
+      // The shop's phone and address are those its detail shows.
+      if (auto shop = catalog.shops.find(order.row.value("shopId", "")); shop != catalog.shops.end()) {
+        order.row["shopPhoneNo"] = shop->second.value("phoneNo", "");
+        order.row["shopAddress"] = shop->second.value("address", "");
+      }
       order.privileges = seed.value("privileges", Json::array());
       const std::string status = order.row["status"];
       if (status == "1" || status == "2") {

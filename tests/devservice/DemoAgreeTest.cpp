@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demo_agree_test {
@@ -193,6 +194,115 @@ TEST_F(DemoAgreeTest, AShopAndASumShowTheSameWhereverTheyAppear) {
       EXPECT_EQ(analysed["maxInterestNum"], listed["maxInterestNum"]);
     }
   }
+}
+
+// A shop the demo user manages is one shop wherever a consumer meets it: its address, phone and
+// place are those of its store record, and its followers and consumptions are counted once.
+TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
+  struct Case {
+    std::string what;
+    std::function<Json()> shown, expected;
+  };
+  auto store = [this](const std::string& id, const std::string& key) {
+    return [this, id, key] { return data("/api/shop/detail/" + id)["shop"][key]; };
+  };
+  auto find = [this](const std::string& path, const std::string& id) {
+    for (const auto& record : all(path)) {
+      if (record["id"] == id) return record;
+    }
+    return Json();
+  };
+  // The bill of an order made from an ad or an offer.
+  auto bill = [this](const std::string& ad, const std::string& shop) {
+    const Json made = postJson("/v2/api/usertrade/order", {{"advertisingID", ad}, {"shopID", shop}, {"descp", ""}, {"title", ""}});
+    const Json ready = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + made["data"]["id"].get<std::string>());
+    return Json{{"address", ready["shopAddress"]}, {"phoneNo", ready["shopPhoneNo"]}};
+  };
+  struct Place {
+    std::string shop;  // the store record's id
+    std::string where;
+    std::function<Json()> read;  // the shop as shown: "address", "phoneNo" and, where shown, its place
+  };
+  const std::vector<Place> places = {
+      {"201", "its shop detail", [this] { return data("/v2/api/shops/7"); }},
+      {"201", "the followed shops", [find] { return find("/v2/api/shops/favorited?x=", "7"); }},
+      {"201", "its ad", [this] { return data("/v2/api/advertising/101")["shop"]; }},
+      {"201", "its goods", [this] { return data("/v2/api/commodity/online/301")["shop"]; }},
+      {"201", "its in-shop offer", [this] { return data("/v2/api/commodity/o2o/401")["shop"]; }},
+      {"201", "its ad's bill", [bill] { return bill("101", "7"); }},
+      {"201", "its offer's bill", [bill] { return bill("401", "201"); }},
+      {"201", "a paid order",
+       [find] {
+         const Json order = find("/v2/api/usertrade/order?x=", "8102");
+         return Json{{"address", order["shopAddress"]}, {"phoneNo", order["shopPhoneNo"]}};
+       }},
+      {"202", "its shop detail", [this] { return data("/v2/api/shops/8"); }},
+      {"202", "its in-shop offer", [this] { return data("/v2/api/commodity/o2o/402")["shop"]; }},
+      {"202", "its ad's bill", [bill] { return bill("102", "8"); }},
+      {"203", "its in-shop offer", [this] { return data("/v2/api/commodity/o2o/403")["shop"]; }},
+      {"203", "its offer's bill", [bill] { return bill("403", "203"); }},
+  };
+  auto managed = [this](const std::string& id) {
+    return [this, id] {
+      for (const auto& shop : items("/api/shop/managed", "shops")) {
+        if (shop["id"] == id) return shop["favoritedNum"];
+      }
+      return Json();
+    };
+  };
+  auto followers = [find](const std::string& shop) {
+    return [find, shop] { return find("/v2/api/shops/favorited?x=", shop)["favoritedNum"]; };
+  };
+  const std::vector<Case> counts = {
+      {"老街面馆's followers on its store home", store("201", "favoritedNum"), followers("7")},
+      {"老街面馆's followers in the shop list", managed("201"), followers("7")},
+      {"川味坊's followers on its store home", store("202", "favoritedNum"),
+       [this] { return data("/v2/api/shops/8")["favoritedNum"]; }},
+  };
+
+  // Checked again after the user stops following 川味坊 and pays a bill at 老街面馆.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::map<std::string, Json> records;
+    for (const auto& place : places) {
+      if (!records.count(place.shop)) records[place.shop] = data("/api/shop/detail/" + place.shop)["shop"];
+      const Json shown = place.read();
+      ASSERT_TRUE(shown.contains("address") && shown.contains("phoneNo")) << place.where << ": " << shown.dump();
+      for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) {
+        if (!shown.contains(key)) continue;
+        EXPECT_EQ(shown[key], records[place.shop][key]) << "shop " << place.shop << "'s " << key << " in " << place.where;
+      }
+    }
+    for (const auto& c : counts) {
+      const Json shown = c.shown();
+      EXPECT_TRUE(shown.is_string() && !shown.get<std::string>().empty()) << c.what << ": " << shown.dump();
+      EXPECT_EQ(shown, c.expected()) << c.what;
+    }
+    if (round == 1) break;
+    EXPECT_EQ(body(client().Delete("/v2/api/shops/favorited/8"))["status"], 1);
+    const long long consumed = number(data("/api/shop/detail/201")["shop"]["orderCount"]);
+    const std::string id =
+        postJson("/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}})["data"]["id"];
+    const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "10.00"}, {"balance", "10.00"},
+                                                                 {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
+                                                                 {"thirdPaymentAmount", "0.00"}});
+    ASSERT_EQ(paid["data"]["orderPaymentResult"]["orderStatus"], "2") << paid.dump();
+    // The paid bill is the shop's newest consumption.
+    EXPECT_EQ(number(data("/api/shop/detail/201")["shop"]["orderCount"]), consumed + 1);
+    const Json newest = all("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=1").at(0);
+    EXPECT_EQ(newest["orderNum"], paid["data"]["orderNo"]);
+    EXPECT_EQ(newest["actualAmount"], "10.00");
+  }
+
+  // The mall's shops stand apart, each near the demo phone.
+  std::set<std::pair<std::string, std::string>> standing;
+  for (const char* shop : {"201", "202", "203"}) {
+    const Json record = data("/api/shop/detail/" + std::string(shop))["shop"];
+    standing.emplace(record["latitude"], record["longitude"]);
+    EXPECT_NEAR(std::stod(record["latitude"].get<std::string>()), 31.2324, 0.01) << shop;
+    EXPECT_NEAR(std::stod(record["longitude"].get<std::string>()), 121.4747, 0.01) << shop;
+  }
+  EXPECT_EQ(standing.size(), 3u);
 }
 
 // The people interested in an ad are other people than the demo user, each with a name of their own.
