@@ -106,6 +106,8 @@ void demoAdOverlay(const DemoAdDetailState& state, Json& record) {
 // The ad as the service reports it now; picture paths become addresses on this service.
 Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host) {
   Json ad = state.ads[id];
+  // An ad the merchant lists ends on its last day of delivery, read in the zone the screens show.
+  if (const auto end = demoDayMillis(demoAdText(ad, "_endDay"), true)) ad["promotionEndDate"] = std::to_string(*end);
   for (auto it = ad.begin(); it != ad.end();) {
     it = it.key().rfind('_', 0) == 0 ? ad.erase(it) : std::next(it);
   }
@@ -240,8 +242,9 @@ void demoAdRestore(DemoAdDetailState& state) {
   });
 }
 
-// The shops the demo user manages as a merchant, as its ads name them: a shop shows the address,
-// phone and place of its store record.
+// The shops and ads the demo user manages as a merchant, as its ads name them: a shop shows the
+// address, phone and place of its store record, and an ad ends on the last day the ad manager
+// lists for it.
 void demoAdManaged(DemoAdDetailState& state) {
   const Json managed = demoBundledBody("GET", "/api/shop/managed");
   const Json listed = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
@@ -261,6 +264,18 @@ void demoAdManaged(DemoAdDetailState& state) {
     state.managedShops[shopId] = store->first;
     if (auto shop = state.shops.find(shopId); shop != state.shops.end()) {
       for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) shop->second[key] = store->second[key];
+    }
+  }
+  const Json managedAds = demoDocument("admanager.json").value("_shops", Json::object());
+  for (auto& [id, ad] : state.ads) {
+    const std::string managedAd = demoAdText(ad, "_managedAd");
+    if (managedAd.empty()) continue;
+    for (const auto& [shop, lists] : managedAds.items()) {
+      for (const char* list : {"online", "offline"}) {
+        for (const auto& listed : lists.value(list, Json::array())) {
+          if (demoAdText(listed, "id") == managedAd) ad["_endDay"] = demoAdText(listed, "endDate");
+        }
+      }
     }
   }
 }

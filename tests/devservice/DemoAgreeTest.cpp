@@ -305,6 +305,49 @@ TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
   EXPECT_EQ(standing.size(), 3u);
 }
 
+// An ad the merchant lists and consumers see ends on one day, in the ad manager, its analysis,
+// the ad detail and its privilege's wording, read in the computer's zone east or west of China.
+TEST_F(DemoAgreeTest, AnAdEndsOnOneDayWhereverItShows) {
+  auto managerEnd = [this](const std::string& id) {
+    for (const auto& ad : items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=50", "ads")) {
+      if (ad["id"] == id) return ad["endDate"];
+    }
+    return Json();
+  };
+  auto shownDay = [](const Json& millis) {
+    return Json(foundation::DateFormat::format(static_cast<double>(number(millis)) / 1000, "yyyy-MM-dd"));
+  };
+  const std::vector<std::pair<std::string, std::function<Json()>>> shown = {
+      {"the ad detail's end", [this, shownDay] { return shownDay(data("/v2/api/advertising/101")["promotionEndDate"]); }},
+      {"its privilege's wording",
+       [this] {
+         const std::string text = data("/v2/api/advertising/101")["privilege"]["expirationDescp"];
+         return Json(text.substr(0, text.find("前有效")));
+       }},
+      {"the ad manager's promotion end",
+       [this, shownDay] {
+         for (const auto& ad : items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=50", "ads")) {
+           if (ad["id"] == "301") return shownDay(ad["promotionEndDate"]);
+         }
+         return Json();
+       }},
+      {"its analysis", [this, shownDay] {
+         for (const auto& ad : items("/v2/api/advertising/analysis?shopId=201&pageNumber=1", "content")) {
+           if (ad["id"] == "301") return shownDay(ad["endDate"]);
+         }
+         return Json();
+       }},
+  };
+  demotest::ProcessZone zone;
+  for (const char* name : {"UTC", "America/Los_Angeles", "Asia/Shanghai"}) {
+    SCOPED_TRACE(name);
+    zone.set(name);
+    const Json end = managerEnd("301");
+    ASSERT_TRUE(end.is_string());
+    for (const auto& [what, day] : shown) EXPECT_EQ(day(), end) << what;
+  }
+}
+
 // The people interested in an ad are other people than the demo user, each with a name of their own.
 TEST_F(DemoAgreeTest, InterestedUsersAreOthersThanTheDemoUser) {
   const Json user = login("13800138000", "demo1234")["data"]["user"];
