@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -174,12 +175,17 @@ std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& s
       if (shopId != shop || demoShopOrdersText(order, "status") != "2") continue;
       const auto paid = demoAsk(status, statusPath, {{"orderId", demoShopOrdersText(order, "id")}}, like);
       const Json result = paid && paid->is_object() ? paid->value("orderPaymentResult", Json()) : Json();
+      // What the user paid: the bill less what the shop's privileges took off it.
+      double paidYuan = std::atof(demoShopOrdersText(result, "orderAmount").c_str());
+      for (const auto& privilege : result.is_object() ? result.value("privilegeInfos", Json::array()) : Json::array()) {
+        paidYuan -= std::atof(demoShopOrdersText(privilege, "privilegeDiscount").c_str());
+      }
       if (user.is_null()) user = demoUserRecord(service);
       const std::string mobile = demoShopOrdersText(user, "mobileNo");
       const std::string adId = demoShopOrdersText(order, "adId");
       auto title = catalog->adTitles.find(adId);
       rows.push_back(Json{{"orderNum", demoShopOrdersText(order, "orderNo")},
-                          {"actualAmount", demoShopOrdersText(result, "orderAmount")},
+                          {"actualAmount", demoYuan(std::max(0LL, std::llround(paidYuan * 100)))},
                           {"advertisingId", adId},
                           {"advertisingThumbnail", demoShopOrdersText(order, "adImage")},
                           {"advertisingTitle", title != catalog->adTitles.end() ? title->second : ""},

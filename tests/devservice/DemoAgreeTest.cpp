@@ -283,15 +283,32 @@ TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
     const long long consumed = number(data("/api/shop/detail/201")["shop"]["orderCount"]);
     const std::string id =
         postJson("/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}})["data"]["id"];
-    const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "10.00"}, {"balance", "10.00"},
-                                                                 {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
-                                                                 {"thirdPaymentAmount", "0.00"}});
-    ASSERT_EQ(paid["data"]["orderPaymentResult"]["orderStatus"], "2") << paid.dump();
-    // The paid bill is the shop's newest consumption.
+    // A bill of 60.00 that the shop's privilege takes something off, paid partly from the wallet
+    // and the rest through the payment app.
+    const Json privileges = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id)["privileges"];
+    ASSERT_FALSE(privileges.empty());
+    const std::string chosen = privileges[0]["privilegeId"];
+    const Json split = data("/v2/api/userpay/order/calculatePayment/" + id +
+                            "?amount=60.00&balance=20.00&ovbBalance=0&chosenPrivilegeIds=" + chosen);
+    const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "60.00"}, {"balance", "20.00"},
+                                                                 {"ovbBalance", "0"}, {"chosenPrivilegeIds", chosen},
+                                                                 {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+    ASSERT_EQ(paid["status"], 1) << paid.dump();
+    EXPECT_EQ(number(data("/api/shop/detail/201")["shop"]["orderCount"]), consumed) << "not paid yet";
+    postForm("/v2/api/userpay/order/notify",
+             "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+    // The paid bill is the shop's newest consumption, at what the user paid for it.
     EXPECT_EQ(number(data("/api/shop/detail/201")["shop"]["orderCount"]), consumed + 1);
     const Json newest = all("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=1").at(0);
     EXPECT_EQ(newest["orderNum"], paid["data"]["orderNo"]);
-    EXPECT_EQ(newest["actualAmount"], "10.00");
+    double discount = 0;
+    for (const auto& privilege : paid["data"]["orderPaymentResult"]["privilegeInfos"]) {
+      discount += std::stod(privilege["privilegeDiscount"].get<std::string>());
+    }
+    EXPECT_GT(discount, 0);
+    char actual[32];
+    std::snprintf(actual, sizeof actual, "%.2f", 60.0 - discount);
+    EXPECT_EQ(newest["actualAmount"], std::string(actual));
   }
 
   // The mall's shops stand apart, each near the demo phone.
