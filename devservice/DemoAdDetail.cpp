@@ -39,6 +39,7 @@ struct DemoAdDetailState {
   std::map<std::string, Json> shops;        // id -> the shop record of the shop detail
   std::map<std::string, std::string> managedShops;  // shop id -> the id of its store record
   std::map<std::string, Json> stores;               // managed id -> the store record's facts
+  std::shared_ptr<DemoShopFacts> facts;             // the store records' facts as they now stand
   std::set<std::string> likedAtFirst, followedAtFirst;
   std::set<std::string> answered;
   std::vector<std::string> liked;  // newest first
@@ -86,6 +87,9 @@ Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId) {
   long long count = 0;
   for (const auto& [id, ad] : state.ads) count += demoAdShopId(ad) == shopId ? 1 : 0;
   shop["advertisingCount"] = std::to_string(count);
+  if (auto managed = state.managedShops.find(shopId); managed != state.managedShops.end() && state.facts) {
+    state.facts->applyTo(managed->second, shop);
+  }
   return shop;
 }
 
@@ -381,6 +385,7 @@ Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records
 
 void installDemoAdDetail(LocalService& service) {
   auto state = std::make_shared<DemoAdDetailState>();
+  state->facts = demoShopFacts(service);
   auto purse = demoPurse(service);
   demoAdLoad(*state);
   if (state->ads.empty()) return;

@@ -80,8 +80,9 @@ Json demoBillOfferRule(const Json& privilege) {
 
 class DemoBills {
  public:
-  DemoBills(std::shared_ptr<DemoPurse> purse, std::shared_ptr<const DemoCatalog> catalog, long long firstStart)
-      : purse_(std::move(purse)), catalog_(std::move(catalog)) {
+  DemoBills(std::shared_ptr<DemoPurse> purse, std::shared_ptr<const DemoCatalog> catalog,
+            std::shared_ptr<DemoShopFacts> facts, long long firstStart)
+      : purse_(std::move(purse)), catalog_(std::move(catalog)), facts_(std::move(facts)) {
     Json bill = demoBillRead("bill.json");
     wallet_ = bill.value("_wallet", Json::object());
     shops_ = bill.value("_shops", Json::object());
@@ -277,6 +278,9 @@ class DemoBills {
       shop["phoneNo"] = listed->second.value("phoneNo", "");
       shop["address"] = listed->second.value("address", "");
     }
+    // A shop the demo user manages, as its store record stands now.
+    auto managed = catalog_->managedShops.find(order.shopId);
+    facts_->applyTo(managed != catalog_->managedShops.end() ? managed->second : order.shopId, shop, "address", "phoneNo", false);
     return shop;
   }
 
@@ -402,6 +406,7 @@ class DemoBills {
   std::mutex mutex_;
   std::shared_ptr<DemoPurse> purse_;
   std::shared_ptr<const DemoCatalog> catalog_;
+  std::shared_ptr<DemoShopFacts> facts_;
   DemoKept kept_{"bills"};
   Json wallet_, shops_;
   std::map<std::string, std::string> adImages_;
@@ -412,7 +417,8 @@ class DemoBills {
 }  // namespace
 
 void installDemoBill(LocalService& service) {
-  auto bills = std::make_shared<DemoBills>(demoPurse(service), demoCatalog(service), demoFirstStart(service));
+  auto bills = std::make_shared<DemoBills>(demoPurse(service), demoCatalog(service), demoShopFacts(service),
+                                           demoFirstStart(service));
   auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
   service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {
     Reply reply = create ? create(r) : Reply::envelope(nullptr, 0, "无法下单");

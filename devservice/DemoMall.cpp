@@ -88,10 +88,20 @@ Json demoMallPage(const Json& items, const RecordedRequest& request) {
   return content;
 }
 
-Reply demoMallById(const Json& items, const std::string& id, const RecordedRequest& request) {
+// Items as shown: each shop with the address, phone and place its store record has now.
+Json demoMallShown(DemoShopFacts& facts, Json items) {
+  for (auto& item : items) {
+    if (item.is_object() && item.contains("shop") && item["shop"].is_object()) {
+      facts.applyTo(item["shop"].value("id", std::string()), item["shop"]);
+    }
+  }
+  return items;
+}
+
+Reply demoMallById(DemoShopFacts& facts, const Json& items, const std::string& id, const RecordedRequest& request) {
   for (const auto& item : items) {
     if (item.is_object() && item.value("id", std::string()) == id) {
-      return Reply::envelope(demoMallWithPictures(request, item));
+      return Reply::envelope(demoMallWithPictures(request, demoMallShown(facts, Json::array({item}))[0]));
     }
   }
   return Reply::envelope(nullptr, 0, "商品不存在");
@@ -146,25 +156,14 @@ void installDemoMall(LocalService& service) {
   if (document.contains("_goods") && document["_goods"].is_array()) state->goods = document["_goods"];
   if (document.contains("_offers") && document["_offers"].is_array()) state->offers = document["_offers"];
   demoMallRestore(*state);
-  // Each shop's phone, address and place are those of its one record, as the ad detail has it.
-  const auto catalog = demoCatalog(service);
-  for (Json* list : {&state->goods, &state->offers}) {
-    for (auto& item : *list) {
-      if (!item.is_object() || !item.contains("shop") || !item["shop"].is_object()) continue;
-      auto store = catalog->shops.find(demoMallText(item["shop"], "id"));
-      if (store == catalog->shops.end()) continue;
-      for (const char* key : {"phoneNo", "address", "latitude", "longitude"}) {
-        item["shop"][key] = demoMallText(store->second, key);
-      }
-    }
-  }
 
   // The fixed replies of single goods and offers in the call files would win over these routes.
   for (const char* path : {"/v2/api/commodity/online/301", "/v2/api/commodity/online/302", "/v2/api/commodity/o2o/201",
                            "/v2/api/commodity/o2o/202"}) {
     service.removeRoute("GET", path);
   }
-  service.route("GET", "/v2/api/commodity/online", [state](const RecordedRequest& request) {
+  const auto facts = demoShopFacts(service);
+  service.route("GET", "/v2/api/commodity/online", [state, facts](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     // A shop's own goods list narrows the mall's by "shopId".
     Json goods = state->goods;
@@ -177,11 +176,11 @@ void installDemoMall(LocalService& service) {
         }
       }
     }
-    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallPage(goods, request))}});
+    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallShown(*facts, demoMallPage(goods, request)))}});
   });
-  service.route("GET", "/v2/api/commodity/online/*", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/commodity/online/*", [state, facts](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    return demoMallById(state->goods, request.path.substr(std::string("/v2/api/commodity/online/").size()), request);
+    return demoMallById(*facts, state->goods, request.path.substr(std::string("/v2/api/commodity/online/").size()), request);
   });
   service.route("POST", "/v2/api/commodity/online/launch", [state, &service](const RecordedRequest& request) {
     auto body = request.jsonBody();
@@ -246,13 +245,14 @@ void installDemoMall(LocalService& service) {
     if (!demoMallPublish(*state, state->offers, state->releasedOffers, offer)) return demoKeepFailureReply();
     return Reply::envelope({{"id", offer["id"]}});
   });
-  service.route("GET", "/v2/api/commodity/o2o", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/commodity/o2o", [state, facts](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallPage(state->offers, request))}});
+    return Reply::envelope(
+        {{"content", demoMallWithPictures(request, demoMallShown(*facts, demoMallPage(state->offers, request)))}});
   });
-  service.route("GET", "/v2/api/commodity/o2o/*", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/commodity/o2o/*", [state, facts](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    return demoMallById(state->offers, request.path.substr(std::string("/v2/api/commodity/o2o/").size()), request);
+    return demoMallById(*facts, state->offers, request.path.substr(std::string("/v2/api/commodity/o2o/").size()), request);
   });
 }
 

@@ -132,6 +132,20 @@ struct DemoCatalog {
 // Filled once by the ad detail's routes when they are installed; read-only afterwards.
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
 
+// The address, phone and place of each shop the demo user manages, as its store record stands now:
+// the store records' routes (DemoStoreEdit.cpp) set them at the start and on every edit, and the
+// routes that show such a shop read them as they answer, so an edit shows everywhere at once.
+struct DemoShopFacts {
+  std::mutex mutex;
+  std::map<std::string, Json> byShop;  // managed shop id -> "address", "phoneNo", "latitude", "longitude"
+
+  // Writes the shop's facts into `shown` under the keys given (the place only when `place`);
+  // nothing for a shop it does not know.
+  void applyTo(const std::string& shopId, Json& shown, const char* address = "address", const char* phone = "phoneNo",
+               bool place = true);
+};
+std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
+
 // The demo user's record as the log-in answers it (name, number, real-name mark, ...); the demo
 // has this one user (DemoProfile.cpp).
 Json demoUserRecord(LocalService& service);

@@ -260,8 +260,9 @@ TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
        [this] { return data("/v2/api/shops/8")["favoritedNum"]; }},
   };
 
-  // Checked again after the user stops following 川味坊 and pays a bill at 老街面馆.
-  for (int round = 0; round < 2; ++round) {
+  // Checked again after the user stops following 川味坊 and pays a bill at 老街面馆, and after the
+  // merchant moves 老街面馆 and gives it another phone.
+  for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     std::map<std::string, Json> records;
     for (const auto& place : places) {
@@ -278,7 +279,15 @@ TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
       EXPECT_TRUE(shown.is_string() && !shown.get<std::string>().empty()) << c.what << ": " << shown.dump();
       EXPECT_EQ(shown, c.expected()) << c.what;
     }
-    if (round == 1) break;
+    if (round == 2) break;
+    if (round == 1) {
+      const Json edited = putForm("/api/shop/detail/201",
+                                  "name=老街面馆&phoneNo=021-55550100&registNo=310105000123456&address=南京东路200号"
+                                  "&contacts=王小明&contactPhone=13800138000&shopLatitude=31.2324&shopLongitude=121.4747");
+      ASSERT_EQ(edited["status"], 1) << edited.dump();
+      ASSERT_EQ(data("/api/shop/detail/201")["shop"]["phoneNo"], "021-55550100");
+      continue;
+    }
     EXPECT_EQ(body(client().Delete("/v2/api/shops/favorited/8"))["status"], 1);
     const long long consumed = number(data("/api/shop/detail/201")["shop"]["orderCount"]);
     const std::string id =
