@@ -37,6 +37,9 @@ struct DemoAdDetailState {
   std::map<std::string, Json> ads;          // id -> the detail record
   std::map<std::string, Json> listRecords;  // id -> the record a list shows
   std::map<std::string, Json> shops;        // id -> the shop record of the shop detail
+  std::map<std::string, std::string> managedShops;  // shop id -> the id of its store record
+  std::map<std::string, Json> stores;               // managed id -> the store record's facts
+  std::shared_ptr<DemoShopFacts> facts;             // the store records' facts as they now stand
   std::set<std::string> likedAtFirst, followedAtFirst;
   std::set<std::string> answered;  // the seeded user's
   std::map<std::string, std::set<std::string>> answeredBy;  // every other user's, by number
@@ -86,6 +89,9 @@ Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId) {
   long long count = 0;
   for (const auto& [id, ad] : state.ads) count += demoAdShopId(ad) == shopId ? 1 : 0;
   shop["advertisingCount"] = std::to_string(count);
+  if (auto managed = state.managedShops.find(shopId); managed != state.managedShops.end() && state.facts) {
+    state.facts->applyTo(managed->second, shop);
+  }
   return shop;
 }
 
@@ -115,6 +121,8 @@ void demoAdOverlay(const DemoAdDetailState& state, Json& record, const std::stri
 // The ad as the service reports it now; picture paths become addresses on this service.
 Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host, const std::string& phone) {
   Json ad = state.ads[id];
+  // An ad the merchant lists ends on its last day of delivery, read in the zone the screens show.
+  if (const auto end = demoDayMillis(demoAdText(ad, "_endDay"), true)) ad["promotionEndDate"] = std::to_string(*end);
   for (auto it = ad.begin(); it != ad.end();) {
     it = it.key().rfind('_', 0) == 0 ? ad.erase(it) : std::next(it);
   }
@@ -299,6 +307,44 @@ void demoAdRestore(DemoAdDetailState& state) {
   });
 }
 
+// The shops and ads the demo user manages as a merchant, as its ads name them: a shop shows the
+// address, phone and place of its store record, and an ad ends on the last day the ad manager
+// lists for it.
+void demoAdManaged(DemoAdDetailState& state) {
+  const Json managed = demoBundledBody("GET", "/api/shop/managed");
+  const Json listed = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
+  for (const auto& shop : listed.is_array() ? listed : Json::array()) {
+    const std::string id = demoAdText(shop, "id");
+    const Json store = id.empty() ? Json() : demoBundledBody("GET", "/api/shop/detail/" + id);
+    const Json record = store.is_object() ? store.value("data", Json::object()).value("shop", Json()) : Json();
+    if (!record.is_object()) continue;
+    Json facts{{"id", id}, {"name", demoAdText(record, "name")}};
+    for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) facts[key] = demoAdText(record, key);
+    state.stores[id] = facts;
+  }
+  const Json links = demoDocument("addetail.json").value("_managedShops", Json::object());
+  for (const auto& [shopId, managedId] : links.items()) {
+    auto store = managedId.is_string() ? state.stores.find(managedId.get<std::string>()) : state.stores.end();
+    if (store == state.stores.end()) continue;
+    state.managedShops[shopId] = store->first;
+    if (auto shop = state.shops.find(shopId); shop != state.shops.end()) {
+      for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) shop->second[key] = store->second[key];
+    }
+  }
+  const Json managedAds = demoDocument("admanager.json").value("_shops", Json::object());
+  for (auto& [id, ad] : state.ads) {
+    const std::string managedAd = demoAdText(ad, "_managedAd");
+    if (managedAd.empty()) continue;
+    for (const auto& [shop, lists] : managedAds.items()) {
+      for (const char* list : {"online", "offline"}) {
+        for (const auto& listed : lists.value(list, Json::array())) {
+          if (demoAdText(listed, "id") == managedAd) ad["_endDay"] = demoAdText(listed, "endDate");
+        }
+      }
+    }
+  }
+}
+
 // Builds the ads, their shops and what the demo user did at first, then what was kept.
 void demoAdLoad(DemoAdDetailState& state) {
   const Json details = demoDocument("addetail.json").value("_ads", Json::object());
@@ -325,6 +371,7 @@ void demoAdLoad(DemoAdDetailState& state) {
     if (!record.contains("name")) record["name"] = shop.value("name", Json(""));
     state.shops[shopId] = record;
   }
+  demoAdManaged(state);
   const Json followedList =
       calls.value("GET /v2/api/shops/favorited", Json::object()).value("body", Json::object()).value("data", Json::object());
   for (const auto& shop : followedList.value("content", Json::array())) state.followedAtFirst.insert(demoAdText(shop, "id"));
@@ -410,12 +457,18 @@ void demoAdOverlayRoute(LocalService& service, const std::shared_ptr<DemoAdDetai
 void installDemoAdDetail(LocalService& service) {
   auto state = std::make_shared<DemoAdDetailState>();
   state->privileges = demoShopPrivileges(service);
+  state->facts = demoShopFacts(service);
   demoAdLoad(*state);
   if (state->ads.empty()) return;
   {
     auto catalog = demoCatalog(service);
     for (const auto& [id, shop] : state->shops) catalog->shops[id] = shop;
-    for (const auto& [id, ad] : state->ads) catalog->adImages[id] = demoAdText(ad, "image");
+    for (const auto& [id, ad] : state->ads) {
+      catalog->adImages[id] = demoAdText(ad, "image");
+      catalog->adTitles[id] = demoAdText(ad, "title");
+    }
+    for (const auto& [id, store] : state->stores) catalog->shops[id] = store;
+    catalog->managedShops = state->managedShops;
   }
 
   for (const auto& [id, ad] : state->ads) {

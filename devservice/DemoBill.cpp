@@ -68,8 +68,8 @@ Json demoBillRead(const std::string& name) {
 class DemoBills {
  public:
   DemoBills(LocalService& service, std::shared_ptr<const DemoCatalog> catalog,
-            std::shared_ptr<DemoShopPrivileges> privileges, long long firstStart)
-      : service_(service), catalog_(std::move(catalog)), privileges_(std::move(privileges)) {
+            std::shared_ptr<DemoShopPrivileges> privileges, std::shared_ptr<DemoShopFacts> facts, long long firstStart)
+      : service_(service), catalog_(std::move(catalog)), privileges_(std::move(privileges)), facts_(std::move(facts)) {
     Json bill = demoBillRead("bill.json");
     wallet_ = bill.value("_wallet", Json::object());
     shops_ = bill.value("_shops", Json::object());
@@ -293,14 +293,18 @@ class DemoBills {
 
   Json shopOf(const DemoBillOrder& order) const {
     auto found = shops_.find(order.shopId);
-    if (found != shops_.end()) return *found;
-    // The shop the ad names, as its detail shows it.
-    if (auto listed = catalog_->shops.find(order.shopId); listed != catalog_->shops.end()) {
-      return Json{{"name", listed->second.value("name", "")},
-                  {"phoneNo", listed->second.value("phoneNo", "")},
-                  {"address", listed->second.value("address", "")}};
+    auto listed = catalog_->shops.find(order.shopId);
+    Json shop = found != shops_.end() ? *found : Json{{"name", ""}, {"phoneNo", ""}, {"address", ""}};
+    // The shop the ad names, with the phone and address its detail shows.
+    if (listed != catalog_->shops.end()) {
+      if (found == shops_.end()) shop["name"] = listed->second.value("name", "");
+      shop["phoneNo"] = listed->second.value("phoneNo", "");
+      shop["address"] = listed->second.value("address", "");
     }
-    return Json{{"name", ""}, {"phoneNo", ""}, {"address", ""}};
+    // A shop the demo user manages, as its store record stands now.
+    auto managed = catalog_->managedShops.find(order.shopId);
+    facts_->applyTo(managed != catalog_->managedShops.end() ? managed->second : order.shopId, shop, "address", "phoneNo", false);
+    return shop;
   }
 
   std::string imageOf(const DemoBillOrder& order, const RecordedRequest& request) const {
@@ -427,6 +431,7 @@ class DemoBills {
   LocalService& service_;
   std::shared_ptr<const DemoCatalog> catalog_;
   std::shared_ptr<DemoShopPrivileges> privileges_;
+  std::shared_ptr<DemoShopFacts> facts_;
   DemoKept kept_{"bills"};
   Json wallet_, shops_;
   std::map<std::string, std::string> adImages_;
@@ -436,7 +441,7 @@ class DemoBills {
 }  // namespace
 
 void installDemoBill(LocalService& service) {
-  auto bills = std::make_shared<DemoBills>(service, demoCatalog(service), demoShopPrivileges(service),
+  auto bills = std::make_shared<DemoBills>(service, demoCatalog(service), demoShopPrivileges(service), demoShopFacts(service),
                                            demoFirstStart(service));
   auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
   service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {

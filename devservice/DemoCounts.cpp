@@ -1,12 +1,14 @@
 // The counts the demo's screens show beside a list are that list's length, asked of the list's own
 // route as the client would ask it: a managed shop's goods on sale, consumed orders and want-to-go
-// orders, and the demo user's go-to-shop orders. Installed last, over the routes that answer them.
+// orders, and the demo user's go-to-shop orders; a managed shop's followers are those its ads'
+// shop detail counts. Installed last, over the routes that answer them.
 #include "devservice/DemoRoutes.h"
 
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +42,8 @@ long long demoCountsLength(const LocalService::Handler& handler, const std::stri
 
 struct DemoCountsLists {
   LocalService::Handler goods, trades, userOrders;
+  // A managed shop as consumers see it, by the id its ads give it (path and route): its followers.
+  std::map<std::string, std::pair<std::string, LocalService::Handler>> seen;
 };
 
 // A managed shop's counters as its lists have them: the goods on sale, the consumed orders (the
@@ -52,6 +56,10 @@ void demoCountsShop(Json& shop, const DemoCountsLists& lists, const RecordedRequ
       std::to_string(demoCountsLength(lists.trades, kDemoCountsTradesPath, {{"id", id}, {"status", "1"}}, like));
   shop["likeToShopNum"] =
       std::to_string(demoCountsLength(lists.trades, kDemoCountsTradesPath, {{"id", id}, {"status", ""}}, like));
+  if (auto seen = lists.seen.find(id); seen != lists.seen.end()) {
+    const auto shown = demoAsk(seen->second.second, seen->second.first, {}, like);
+    if (shown && shown->is_object() && shown->contains("favoritedNum")) shop["favoritedNum"] = (*shown)["favoritedNum"];
+  }
 }
 
 // Counts the shops a route's "data" holds at `field`: an array ("shops") or one ("shop").
@@ -74,6 +82,10 @@ void installDemoCounts(LocalService& service) {
   lists->goods = service.handlerFor("GET", kDemoCountsGoodsPath);
   lists->trades = service.handlerFor("GET", kDemoCountsTradesPath);
   lists->userOrders = service.handlerFor("GET", kDemoCountsUserOrdersPath);
+  for (const auto& [shown, managed] : demoCatalog(service)->managedShops) {
+    const std::string path = "/v2/api/shops/" + shown;
+    if (auto route = service.handlerFor("GET", path)) lists->seen[managed] = {path, route};
+  }
 
   // Each managed shop's detail (the shops the list names have routes of their own), any other
   // shop's detail, and the managed shops.

@@ -129,10 +129,20 @@ Json demoMallPage(const Json& items, const RecordedRequest& request) {
   return content;
 }
 
-Reply demoMallById(const Json& items, const std::string& id, const RecordedRequest& request) {
+// Items as shown: each shop with the address, phone and place its store record has now.
+Json demoMallShown(DemoShopFacts& facts, Json items) {
+  for (auto& item : items) {
+    if (item.is_object() && item.contains("shop") && item["shop"].is_object()) {
+      facts.applyTo(item["shop"].value("id", std::string()), item["shop"]);
+    }
+  }
+  return items;
+}
+
+Reply demoMallById(DemoShopFacts& facts, const Json& items, const std::string& id, const RecordedRequest& request) {
   for (const auto& item : items) {
     if (item.is_object() && item.value("id", std::string()) == id) {
-      return Reply::envelope(demoMallWithPictures(request, item));
+      return Reply::envelope(demoMallWithPictures(request, demoMallShown(facts, Json::array({item}))[0]));
     }
   }
   return Reply::envelope(nullptr, 0, "商品不存在");
@@ -190,7 +200,8 @@ void installDemoMall(LocalService& service) {
                            "/v2/api/commodity/o2o/202"}) {
     service.removeRoute("GET", path);
   }
-  service.route("GET", "/v2/api/commodity/online", [state](const RecordedRequest& request) {
+  const auto facts = demoShopFacts(service);
+  service.route("GET", "/v2/api/commodity/online", [state, facts](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     // A shop's own goods list narrows the mall's by "shopId".
     Json goods = state->goods;
@@ -203,11 +214,11 @@ void installDemoMall(LocalService& service) {
         }
       }
     }
-    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallGoodsNow(*state, demoMallPage(goods, request)))}});
+    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallShown(*facts, demoMallGoodsNow(*state, demoMallPage(goods, request))))}});
   });
-  service.route("GET", "/v2/api/commodity/online/*", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/commodity/online/*", [state, facts](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    return demoMallById(demoMallGoodsNow(*state, state->goods),
+    return demoMallById(*facts, demoMallGoodsNow(*state, state->goods),
                         request.path.substr(std::string("/v2/api/commodity/online/").size()), request);
   });
   service.route("POST", "/v2/api/commodity/online/launch", [state, &service](const RecordedRequest& request) {
@@ -271,14 +282,14 @@ void installDemoMall(LocalService& service) {
     if (!demoMallPublish(*state, state->offers, state->releasedOffers, offer)) return demoKeepFailureReply();
     return Reply::envelope({{"id", offer["id"]}});
   });
-  service.route("GET", "/v2/api/commodity/o2o", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/commodity/o2o", [state, facts](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     return Reply::envelope(
-        {{"content", demoMallWithPictures(request, demoMallOffersNow(*state, demoMallPage(state->offers, request)))}});
+        {{"content", demoMallWithPictures(request, demoMallShown(*facts, demoMallOffersNow(*state, demoMallPage(state->offers, request))))}});
   });
-  service.route("GET", "/v2/api/commodity/o2o/*", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/commodity/o2o/*", [state, facts](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
-    return demoMallById(demoMallOffersNow(*state, state->offers),
+    return demoMallById(*facts, demoMallOffersNow(*state, state->offers),
                         request.path.substr(std::string("/v2/api/commodity/o2o/").size()), request);
   });
 }

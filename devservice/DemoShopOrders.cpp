@@ -1,12 +1,15 @@
-// The demo merchant's order lists: consumed and want-to-go orders of shops 201 and 202, their
-// goods orders page by page, each goods order's detail, and deliveries, which are kept.
+// The demo merchant's order lists: consumed and want-to-go orders of shops 201 and 202 (with the
+// bills the demo user paid there), their goods orders page by page, each goods order's detail,
+// and deliveries, which are kept.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -148,6 +151,56 @@ Json demoShopOrdersDetail(const DemoShopOrdersGoods& g) {
   return Json{{"orderNo", "P2026" + g.id}, {"orderId", g.id}, {"orderPaymentResult", result}};
 }
 
+std::string demoShopOrdersText(const Json& record, const char* key) {
+  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : "";
+}
+
+// The demo user's paid go-to-shop orders at a shop, as its consumption list shows them: read from
+// the user's own order list and each order's payment, the shop known by either of its ids.
+std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& shop, const RecordedRequest& like) {
+  constexpr const char* listPath = "/v2/api/usertrade/order";
+  constexpr const char* statusPath = "/v2/api/userpay/order/status";
+  const auto list = service.handlerFor("GET", listPath);
+  const auto status = service.handlerFor("GET", statusPath);
+  const auto catalog = demoCatalog(service);
+  std::vector<Json> rows;
+  Json user;
+  for (int page = 1; list && page <= 100; ++page) {
+    const auto data = demoAsk(list, listPath, {{"pageNumber", std::to_string(page)}, {"pageSize", "10"}}, like);
+    const Json content = data && data->is_object() ? data->value("content", Json::array()) : Json::array();
+    if (!content.is_array()) break;
+    for (const auto& order : content) {
+      std::string shopId = demoShopOrdersText(order, "shopId");
+      if (auto managed = catalog->managedShops.find(shopId); managed != catalog->managedShops.end()) shopId = managed->second;
+      if (shopId != shop || demoShopOrdersText(order, "status") != "2") continue;
+      const auto paid = demoAsk(status, statusPath, {{"orderId", demoShopOrdersText(order, "id")}}, like);
+      const Json result = paid && paid->is_object() ? paid->value("orderPaymentResult", Json()) : Json();
+      // What the user paid: the bill less what the shop's privileges took off it.
+      double paidYuan = std::atof(demoShopOrdersText(result, "orderAmount").c_str());
+      for (const auto& privilege : result.is_object() ? result.value("privilegeInfos", Json::array()) : Json::array()) {
+        paidYuan -= std::atof(demoShopOrdersText(privilege, "privilegeDiscount").c_str());
+      }
+      if (user.is_null()) user = demoUserRecord(service, demoRequestPhone(service, like).value_or(kDemoSeededPhone));
+      const std::string mobile = demoShopOrdersText(user, "mobileNo");
+      const std::string adId = demoShopOrdersText(order, "adId");
+      auto title = catalog->adTitles.find(adId);
+      rows.push_back(Json{{"orderNum", demoShopOrdersText(order, "orderNo")},
+                          {"actualAmount", demoYuan(std::max(0LL, std::llround(paidYuan * 100)))},
+                          {"advertisingId", adId},
+                          {"advertisingThumbnail", demoShopOrdersText(order, "adImage")},
+                          {"advertisingTitle", title != catalog->adTitles.end() ? title->second : ""},
+                          {"createTime", demoShopOrdersText(order, "createTime")},
+                          {"status", "1"},
+                          {"statusStr", "已消费"},
+                          {"userMobile", mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : mobile},
+                          {"userName", demoShopOrdersText(user, "name")},
+                          {"userThumbnail", ""}});
+    }
+    if (content.size() < 10) break;
+  }
+  return rows;
+}
+
 int demoShopOrdersPage(const RecordedRequest& request) {
   try {
     return std::max(1, std::stoi(request.queryValue("pageNumber").value_or("1")));
@@ -162,21 +215,27 @@ void installDemoShopOrders(LocalService& service) {
   auto state = std::make_shared<DemoShopOrdersState>();
   demoShopOrdersFill(*state);
 
-  service.route("GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails", [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  // A shop's consumed and want-to-go orders, newest first: the seeded ones and the demo user's
+  // bills paid there (asked without the lock: the order routes answer from their own state).
+  service.route("GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails", [state, &service](const RecordedRequest& request) {
     const std::string shop = request.queryValue("id").value_or("");
     const std::string status = request.queryValue("status").value_or("");
-    const int page = demoShopOrdersPage(request);
-    Json content = Json::array();
-    int index = 0;
+    std::vector<Json> rows;
+    if (status.empty() || status == "1") rows = demoShopOrdersPaid(service, shop, request);
+    std::lock_guard<std::mutex> lock(state->mutex);
     for (const Json& trade : state->trades) {
       if (trade["_shop"] != shop || (!status.empty() && trade["status"] != status)) continue;
-      if (index >= (page - 1) * 10 && index < page * 10) {
-        Json row = trade;
-        row.erase("_shop");
-        content.push_back(row);
-      }
-      ++index;
+      Json row = trade;
+      row.erase("_shop");
+      rows.push_back(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+      return std::atoll(demoShopOrdersText(a, "createTime").c_str()) > std::atoll(demoShopOrdersText(b, "createTime").c_str());
+    });
+    const int page = demoShopOrdersPage(request);
+    Json content = Json::array();
+    for (std::size_t i = static_cast<std::size_t>(page - 1) * 10; i < rows.size() && content.size() < 10; ++i) {
+      content.push_back(rows[i]);
     }
     return Reply::envelope(Json{{"content", content}});
   });

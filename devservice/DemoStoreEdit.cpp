@@ -1,6 +1,7 @@
 // The demo merchant's shops as the stand-in service keeps them: a store update of shop 201, 202 or
 // 203, a saved privilege, the answer counts an ad release spends and a paid deposit buys, and the
-// shop's withdrawals from its balance are what the next detail and managed-shops replies carry.
+// shop's withdrawals from its balance are what the next detail and managed-shops replies carry;
+// its address, phone and place are also what every other route shows of the shop (DemoShopFacts).
 // Pictures go by the keys the upload host gave; a key of a picture uploaded to this service is
 // served back from it. With a data directory the shops live in its "demo-service" folder and
 // outlast a restart. Installed after the ad release and the deposits, whose routes it wraps.
@@ -34,7 +35,18 @@ struct DemoStoreEditState {
   Json managed = Json::object();      // the managed-shops reply's "data"
   Json industries = Json::array();
   std::filesystem::path file;         // empty: kept in memory only
+  std::shared_ptr<DemoShopFacts> facts;  // what the other routes show of each shop
 };
+
+// Tells the routes that show the shop its address, phone and place as they now stand.
+void demoStoreEditPublish(const DemoStoreEditState& state, const std::string& id) {
+  auto shop = state.shops.find(id);
+  if (!state.facts || shop == state.shops.end()) return;
+  Json facts = Json::object();
+  for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) facts[key] = shop->second.value(key, "");
+  std::lock_guard<std::mutex> lock(state.facts->mutex);
+  state.facts->byShop[id] = facts;
+}
 
 std::string demoStoreEditIndustryName(const Json& industries, const std::string& id) {
   for (const auto& top : industries) {
@@ -134,6 +146,7 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
     if (key.rfind("upload-", 0) == 0 && demoIsUploadKey(key)) shop[field] = "/demo/uploads/" + key;
   }
   if (!demoStoreEditKeep(state, shop, before)) return demoKeepFailureReply();
+  demoStoreEditPublish(state, id);
   return Reply::envelope(Json::object());
 }
 
@@ -340,8 +353,10 @@ void installDemoStoreEdit(LocalService& service) {
 
   state->privileges = demoShopPrivileges(service);
   for (const auto& [id, shop] : state->shops) demoStoreEditPublishPrivilege(*state, id);
+  state->facts = demoShopFacts(service);
   for (const auto& [id, shop] : state->shops) {
     (void)shop;
+    demoStoreEditPublish(*state, id);
     const std::string shopId = id;
     service.route("GET", kDemoStoreEditDetailPath + shopId, [state, shopId](const RecordedRequest& request) {
       std::lock_guard<std::mutex> lock(state->mutex);

@@ -289,6 +289,22 @@ std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
       service.sharedState("goods-stock", [] { return std::static_pointer_cast<void>(std::make_shared<DemoGoodsStock>()); }));
 }
 
+void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place) {
+  std::lock_guard<std::mutex> lock(mutex);
+  auto found = byShop.find(shopId);
+  if (found == byShop.end() || !shown.is_object()) return;
+  shown[address] = found->second.value("address", "");
+  shown[phone] = found->second.value("phoneNo", "");
+  if (!place) return;
+  shown["latitude"] = found->second.value("latitude", "");
+  shown["longitude"] = found->second.value("longitude", "");
+}
+
+std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service) {
+  return std::static_pointer_cast<DemoShopFacts>(
+      service.sharedState("shop-facts", [] { return std::static_pointer_cast<void>(std::make_shared<DemoShopFacts>()); }));
+}
+
 long long demoFirstStart(LocalService& service) {
   auto start = std::static_pointer_cast<long long>(service.sharedState("first-start", [] {
     const DemoKept kept("clock");

@@ -148,9 +148,28 @@ long long demoAccumulatedIncomeFen(const DemoPurse& purse);
 struct DemoCatalog {
   std::map<std::string, Json> shops;             // shop id -> the shop record ("name", "address", ...)
   std::map<std::string, std::string> adImages;   // ad id -> picture path or address
+  std::map<std::string, std::string> adTitles;   // ad id -> title
+  // A shop the demo user manages, by the id its ads give it -> the id the merchant screens use:
+  // one shop, whose followers and consumptions are counted once and whose address, phone and
+  // place are those of its store record (also in `shops`, under the managed id).
+  std::map<std::string, std::string> managedShops;
 };
 // Filled once by the ad detail's routes when they are installed; read-only afterwards.
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
+
+// The address, phone and place of each shop the demo user manages, as its store record stands now:
+// the store records' routes (DemoStoreEdit.cpp) set them at the start and on every edit, and the
+// routes that show such a shop read them as they answer, so an edit shows everywhere at once.
+struct DemoShopFacts {
+  std::mutex mutex;
+  std::map<std::string, Json> byShop;  // managed shop id -> "address", "phoneNo", "latitude", "longitude"
+
+  // Writes the shop's facts into `shown` under the keys given (the place only when `place`);
+  // nothing for a shop it does not know.
+  void applyTo(const std::string& shopId, Json& shown, const char* address = "address", const char* phone = "phoneNo",
+               bool place = true);
+};
+std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 
 // The privilege each shop gives the demo's users at its till, one record per shop, so that the
 // store detail, the mall's offers, the ad detail and the bills all show and apply what the

@@ -52,9 +52,11 @@ struct DemoUserOrder {
 class DemoUserOrders {
  public:
   DemoUserOrders(LocalService::Handler create, LocalService::Handler readyToPay, LocalService::Handler status,
-                 LocalService::Handler cancel, const DemoCatalog& catalog, long long firstStart)
+                 LocalService::Handler cancel, const DemoCatalog& catalog, std::shared_ptr<DemoShopFacts> facts,
+                 long long firstStart)
       : create_(std::move(create)), readyToPay_(std::move(readyToPay)), status_(std::move(status)),
-        cancel_(std::move(cancel)), adImages_(catalog.adImages) {
+        cancel_(std::move(cancel)), adImages_(catalog.adImages), managedShops_(catalog.managedShops),
+        facts_(std::move(facts)) {
     const Json seeds = demoUserOrdersRead("userorders.json").value("_orders", Json::array());
     for (const Json& seed : seeds) {
       if (!seed.is_object()) continue;
@@ -77,6 +79,11 @@ class DemoUserOrders {
                        {"createTime", std::to_string(created * 1000)},
                        {"expireTime", std::to_string(expires * 1000)},
                        {"userId", "1"}};
+      // The shop's phone and address are those its detail shows.
+      if (auto shop = catalog.shops.find(order.row.value("shopId", "")); shop != catalog.shops.end()) {
+        order.row["shopPhoneNo"] = shop->second.value("phoneNo", "");
+        order.row["shopAddress"] = shop->second.value("address", "");
+      }
       order.privileges = seed.value("privileges", Json::array());
       const std::string status = order.row["status"];
       if (status == "1" || status == "2") {
@@ -272,6 +279,10 @@ class DemoUserOrders {
     }
     if (image.rfind("/", 0) == 0) image = host + image;
     row["adImage"] = image;
+    // A shop the demo user manages, as its store record stands now.
+    const std::string shopId = row.value("shopId", "");
+    auto managed = managedShops_.find(shopId);
+    facts_->applyTo(managed != managedShops_.end() ? managed->second : shopId, row, "shopAddress", "shopPhoneNo", false);
     if (order.viaBill && !order.cancelled) {
       auto paid = demoAsk(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
       // Only a reply about this very order counts.
@@ -290,6 +301,8 @@ class DemoUserOrders {
   LocalService::Handler create_, readyToPay_, status_, cancel_;
   std::mutex mutex_;
   std::map<std::string, std::string> adImages_;
+  std::map<std::string, std::string> managedShops_;  // shop id of an ad -> the id of its store record
+  std::shared_ptr<DemoShopFacts> facts_;
   std::vector<DemoUserOrder> orders_;
   DemoKept kept_{"user-orders"};
 };
@@ -301,7 +314,8 @@ void installDemoUserOrders(LocalService& service) {
       service.handlerFor("POST", "/v2/api/usertrade/order"),
       service.handlerFor("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*"),
       service.handlerFor("GET", "/v2/api/userpay/order/status"),
-      service.handlerFor("POST", "/v2/api/usertrade/order/cancel/*"), *demoCatalog(service), demoFirstStart(service));
+      service.handlerFor("POST", "/v2/api/usertrade/order/cancel/*"), *demoCatalog(service), demoShopFacts(service),
+      demoFirstStart(service));
   service.route("GET", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->list(r); });
   service.route("POST", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->create(r); });
   service.route("POST", "/v2/api/usertrade/order/cancel/*", [orders](const RecordedRequest& r) { return orders->cancel(r); });

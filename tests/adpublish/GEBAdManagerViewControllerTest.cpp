@@ -71,7 +71,7 @@ TEST_F(AdManagerTest, RowsShowTheirKindAndState) {
   auto* manager = open();
   ASSERT_NE(manager, nullptr);
   // On line: title, period and the answers left (cap minus used).
-  EXPECT_THAT(rowTexts(*manager->onlineVC(), 0), ElementsAre("午市套餐八折", "2026.12.01-2027.01.31", "剩余评价次数", "70"));
+  EXPECT_THAT(rowTexts(*manager->onlineVC(), 0), ElementsAre("午市套餐八折", "2026.12.01-2027.12.31", "剩余评价次数", "70"));
   EXPECT_THAT(rowTexts(*manager->onlineVC(), 2), ElementsAre("周末亲子套餐", "2026.12.01-2027.01.31", "剩余评价次数", "380"));
   EXPECT_TRUE(driver->hasText("午市套餐八折"));
   // The list picture replaces the placeholder once it arrives.

@@ -31,7 +31,7 @@ TEST_F(GEBAdDetailsActionsTest, LikeStoresTheRecordAndUnlikeKeepsIt) {
   EXPECT_EQ(screen->specialLikeLab()->text(), "已喜欢");
   EXPECT_EQ(screen->adDetail()->favorited, "1");
   const Json entry{{"advertisingId", "101"}, {"closeToTime", ""}, {"distance", ""},
-                   {"latitude", "31.2304"},  {"longitude", "121.4737"}, {"shopId", "7"}};
+                   {"latitude", "31.230000"}, {"longitude", "121.480000"}, {"shopId", "7"}};
   EXPECT_EQ(liked(), Json({{"101", entry}}));
 
   ASSERT_TRUE(driver->tap(screen->specialLikeBtn()));
@@ -139,12 +139,12 @@ TEST_F(GEBAdDetailsActionsTest, CallingTheShopRecordsItAndAsksBeforeDialling) {
   ASSERT_TRUE(driver->tap(storeCell(*screen)->button(2)));
   auto alert = driver->alert();
   ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title(), "021-12345678");
+  EXPECT_EQ(alert->title(), "02162345678");
   ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/api/advertising/phone") == 1; }));
   EXPECT_EQ(service().lastRequest("/api/advertising/phone")->formValue("ad"), "101");
   EXPECT_TRUE(testsupport::ScreenDriver::dialledNumbers().empty());
   ASSERT_TRUE(driver->answerAlert("呼叫"));
-  EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers(), std::vector<std::string>{"021-12345678"});
+  EXPECT_EQ(testsupport::ScreenDriver::dialledNumbers(), std::vector<std::string>{"02162345678"});
   EXPECT_THAT(sdks.analytics->events(), Contains("addetail_shopphone"));
 }
 
@@ -176,9 +176,9 @@ TEST_F(GEBAdDetailsActionsTest, RouteOpensWithTheShopAndRecordsTheVisit) {
   driver->settle();
   ASSERT_TRUE(given);
   EXPECT_EQ((*given)["shopName"], "老街面馆");
-  EXPECT_EQ((*given)["adress"], "黄浦区中山东一路1号");
-  EXPECT_DOUBLE_EQ((*given)["shopCoordinate"]["latitude"].get<double>(), 31.2304);
-  EXPECT_DOUBLE_EQ((*given)["shopCoordinate"]["longitude"].get<double>(), 121.4737);
+  EXPECT_EQ((*given)["adress"], "南京东路100号");
+  EXPECT_DOUBLE_EQ((*given)["shopCoordinate"]["latitude"].get<double>(), 31.23);
+  EXPECT_DOUBLE_EQ((*given)["shopCoordinate"]["longitude"].get<double>(), 121.48);
   EXPECT_EQ((*given)["distance"], "320");
   EXPECT_TRUE((*given)["locPt"].contains("latitude"));
   EXPECT_EQ(driver->topScreen()->title(), "路线");

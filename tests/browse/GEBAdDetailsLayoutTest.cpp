@@ -49,7 +49,7 @@ TEST_F(GEBAdDetailsLayoutTest, TableLayoutShowsTheDemoAdInItsRows) {
   auto store = std::dynamic_pointer_cast<RKAdDetailStoreInfoCell>(table.cellForRow({1, 0}));
   ASSERT_TRUE(store);
   EXPECT_EQ(store->storeNameLab()->text(), "老街面馆");
-  EXPECT_EQ(store->addressLab()->text(), "黄浦区中山东一路1号");
+  EXPECT_EQ(store->addressLab()->text(), "南京东路100号");
   EXPECT_EQ(store->distanceLab()->text(), "320m");
   EXPECT_EQ(store->followStoreLab()->text(), "已关注");
 

@@ -17,7 +17,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demo_agree_test {
@@ -190,6 +192,204 @@ TEST_F(DemoAgreeTest, AShopAndASumShowTheSameWhereverTheyAppear) {
       EXPECT_EQ(shownDay(listed["promotionEndDate"]), listed["endDate"]) << analysed["id"];
       EXPECT_EQ(analysed["title"], listed["title"]);
       EXPECT_EQ(analysed["maxInterestNum"], listed["maxInterestNum"]);
+    }
+  }
+}
+
+// A shop the demo user manages is one shop wherever a consumer meets it: its address, phone and
+// place are those of its store record, and its followers and consumptions are counted once.
+TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
+  struct Case {
+    std::string what;
+    std::function<Json()> shown, expected;
+  };
+  auto store = [this](const std::string& id, const std::string& key) {
+    return [this, id, key] { return data("/api/shop/detail/" + id)["shop"][key]; };
+  };
+  auto find = [this](const std::string& path, const std::string& id) {
+    for (const auto& record : all(path)) {
+      if (record["id"] == id) return record;
+    }
+    return Json();
+  };
+  // The bill of an order made from an ad or an offer.
+  auto bill = [this](const std::string& ad, const std::string& shop) {
+    const Json made = postJson("/v2/api/usertrade/order", {{"advertisingID", ad}, {"shopID", shop}, {"descp", ""}, {"title", ""}});
+    const Json ready = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + made["data"]["id"].get<std::string>());
+    return Json{{"address", ready["shopAddress"]}, {"phoneNo", ready["shopPhoneNo"]}};
+  };
+  struct Place {
+    std::string shop;  // the store record's id
+    std::string where;
+    std::function<Json()> read;  // the shop as shown: "address", "phoneNo" and, where shown, its place
+  };
+  const std::vector<Place> places = {
+      {"201", "its shop detail", [this] { return data("/v2/api/shops/7"); }},
+      {"201", "the followed shops", [find] { return find("/v2/api/shops/favorited?x=", "7"); }},
+      {"201", "its ad", [this] { return data("/v2/api/advertising/101")["shop"]; }},
+      {"201", "its goods", [this] { return data("/v2/api/commodity/online/301")["shop"]; }},
+      {"201", "its in-shop offer", [this] { return data("/v2/api/commodity/o2o/401")["shop"]; }},
+      {"201", "its ad's bill", [bill] { return bill("101", "7"); }},
+      {"201", "its offer's bill", [bill] { return bill("401", "201"); }},
+      {"201", "a paid order",
+       [find] {
+         const Json order = find("/v2/api/usertrade/order?x=", "8102");
+         return Json{{"address", order["shopAddress"]}, {"phoneNo", order["shopPhoneNo"]}};
+       }},
+      {"202", "its shop detail", [this] { return data("/v2/api/shops/8"); }},
+      {"202", "its in-shop offer", [this] { return data("/v2/api/commodity/o2o/402")["shop"]; }},
+      {"202", "its ad's bill", [bill] { return bill("102", "8"); }},
+      {"203", "its in-shop offer", [this] { return data("/v2/api/commodity/o2o/403")["shop"]; }},
+      {"203", "its offer's bill", [bill] { return bill("403", "203"); }},
+  };
+  auto managed = [this](const std::string& id) {
+    return [this, id] {
+      for (const auto& shop : items("/api/shop/managed", "shops")) {
+        if (shop["id"] == id) return shop["favoritedNum"];
+      }
+      return Json();
+    };
+  };
+  auto followers = [find](const std::string& shop) {
+    return [find, shop] { return find("/v2/api/shops/favorited?x=", shop)["favoritedNum"]; };
+  };
+  const std::vector<Case> counts = {
+      {"老街面馆's followers on its store home", store("201", "favoritedNum"), followers("7")},
+      {"老街面馆's followers in the shop list", managed("201"), followers("7")},
+      {"川味坊's followers on its store home", store("202", "favoritedNum"),
+       [this] { return data("/v2/api/shops/8")["favoritedNum"]; }},
+  };
+
+  // Checked again after the user stops following 川味坊 and pays a bill at 老街面馆, and after the
+  // merchant moves 老街面馆 and gives it another phone.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::map<std::string, Json> records;
+    for (const auto& place : places) {
+      if (!records.count(place.shop)) records[place.shop] = data("/api/shop/detail/" + place.shop)["shop"];
+      const Json shown = place.read();
+      ASSERT_TRUE(shown.contains("address") && shown.contains("phoneNo")) << place.where << ": " << shown.dump();
+      for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) {
+        if (!shown.contains(key)) continue;
+        EXPECT_EQ(shown[key], records[place.shop][key]) << "shop " << place.shop << "'s " << key << " in " << place.where;
+      }
+    }
+    for (const auto& c : counts) {
+      const Json shown = c.shown();
+      EXPECT_TRUE(shown.is_string() && !shown.get<std::string>().empty()) << c.what << ": " << shown.dump();
+      EXPECT_EQ(shown, c.expected()) << c.what;
+    }
+    if (round == 2) break;
+    if (round == 1) {
+      const Json edited = putForm("/api/shop/detail/201",
+                                  "name=老街面馆&phoneNo=021-55550100&registNo=310105000123456&address=南京东路200号"
+                                  "&contacts=王小明&contactPhone=13800138000&shopLatitude=31.2324&shopLongitude=121.4747");
+      ASSERT_EQ(edited["status"], 1) << edited.dump();
+      ASSERT_EQ(data("/api/shop/detail/201")["shop"]["phoneNo"], "021-55550100");
+      continue;
+    }
+    EXPECT_EQ(body(client().Delete("/v2/api/shops/favorited/8"))["status"], 1);
+    const long long consumed = number(data("/api/shop/detail/201")["shop"]["orderCount"]);
+    const std::string id =
+        postJson("/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}})["data"]["id"];
+    // A bill of 60.00 that the shop's privilege takes something off, paid partly from the wallet
+    // and the rest through the payment app.
+    const Json privileges = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id)["privileges"];
+    ASSERT_FALSE(privileges.empty());
+    const std::string chosen = privileges[0]["privilegeId"];
+    const Json split = data("/v2/api/userpay/order/calculatePayment/" + id +
+                            "?amount=60.00&balance=20.00&ovbBalance=0&chosenPrivilegeIds=" + chosen);
+    const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "60.00"}, {"balance", "20.00"},
+                                                                 {"ovbBalance", "0"}, {"chosenPrivilegeIds", chosen},
+                                                                 {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+    ASSERT_EQ(paid["status"], 1) << paid.dump();
+    EXPECT_EQ(number(data("/api/shop/detail/201")["shop"]["orderCount"]), consumed) << "not paid yet";
+    postForm("/v2/api/userpay/order/notify",
+             "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+    // The paid bill is the shop's newest consumption, at what the user paid for it.
+    EXPECT_EQ(number(data("/api/shop/detail/201")["shop"]["orderCount"]), consumed + 1);
+    const Json newest = all("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=1").at(0);
+    EXPECT_EQ(newest["orderNum"], paid["data"]["orderNo"]);
+    double discount = 0;
+    for (const auto& privilege : paid["data"]["orderPaymentResult"]["privilegeInfos"]) {
+      discount += std::stod(privilege["privilegeDiscount"].get<std::string>());
+    }
+    EXPECT_GT(discount, 0);
+    char actual[32];
+    std::snprintf(actual, sizeof actual, "%.2f", 60.0 - discount);
+    EXPECT_EQ(newest["actualAmount"], std::string(actual));
+  }
+
+  // The mall's shops stand apart, each near the demo phone.
+  std::set<std::pair<std::string, std::string>> standing;
+  for (const char* shop : {"201", "202", "203"}) {
+    const Json record = data("/api/shop/detail/" + std::string(shop))["shop"];
+    standing.emplace(record["latitude"], record["longitude"]);
+    EXPECT_NEAR(std::stod(record["latitude"].get<std::string>()), 31.2324, 0.01) << shop;
+    EXPECT_NEAR(std::stod(record["longitude"].get<std::string>()), 121.4747, 0.01) << shop;
+  }
+  EXPECT_EQ(standing.size(), 3u);
+}
+
+// An ad the merchant lists and consumers see ends on one day, in the ad manager, its analysis,
+// the ad detail and its privilege's wording, read in the computer's zone east or west of China.
+TEST_F(DemoAgreeTest, AnAdEndsOnOneDayWhereverItShows) {
+  auto managerEnd = [this](const std::string& id) {
+    for (const auto& ad : items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=50", "ads")) {
+      if (ad["id"] == id) return ad["endDate"];
+    }
+    return Json();
+  };
+  auto shownDay = [](const Json& millis) {
+    return Json(foundation::DateFormat::format(static_cast<double>(number(millis)) / 1000, "yyyy-MM-dd"));
+  };
+  const std::vector<std::pair<std::string, std::function<Json()>>> shown = {
+      {"the ad detail's end", [this, shownDay] { return shownDay(data("/v2/api/advertising/101")["promotionEndDate"]); }},
+      {"its privilege's wording",
+       [this] {
+         const std::string text = data("/v2/api/advertising/101")["privilege"]["expirationDescp"];
+         return Json(text.substr(0, text.find("前有效")));
+       }},
+      {"the ad manager's promotion end",
+       [this, shownDay] {
+         for (const auto& ad : items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=50", "ads")) {
+           if (ad["id"] == "301") return shownDay(ad["promotionEndDate"]);
+         }
+         return Json();
+       }},
+      {"its analysis", [this, shownDay] {
+         for (const auto& ad : items("/v2/api/advertising/analysis?shopId=201&pageNumber=1", "content")) {
+           if (ad["id"] == "301") return shownDay(ad["endDate"]);
+         }
+         return Json();
+       }},
+  };
+  demotest::ProcessZone zone;
+  for (const char* name : {"UTC", "America/Los_Angeles", "Asia/Shanghai"}) {
+    SCOPED_TRACE(name);
+    zone.set(name);
+    const Json end = managerEnd("301");
+    ASSERT_TRUE(end.is_string());
+    for (const auto& [what, day] : shown) EXPECT_EQ(day(), end) << what;
+  }
+}
+
+// The people interested in an ad are other people than the demo user, each with a name of their own.
+TEST_F(DemoAgreeTest, InterestedUsersAreOthersThanTheDemoUser) {
+  const Json user = login("13800138000", "demo1234")["data"]["user"];
+  const std::string name = user["name"], mobile = user["mobileNo"];
+  ASSERT_EQ(mobile.size(), 11u);
+  auto masked = [](const std::string& number) { return number.size() < 7 ? number : number.substr(0, 3) + "xxxx" + number.substr(7); };
+  const Json analysed = items("/v2/api/advertising/analysis?shopId=201&pageNumber=1", "content");
+  ASSERT_FALSE(analysed.empty());
+  for (const auto& ad : analysed) {
+    const std::string id = ad["id"];
+    std::set<std::string> names;
+    for (const auto& other : all("/v2/api/advertising/" + id + "/favoritedUsers?x=")) {
+      const std::string shownName = other["name"], shownNumber = masked(other.value("mobileNo", ""));
+      EXPECT_NE(shownName, name) << "ad " << id;
+      EXPECT_NE(shownNumber, masked(mobile)) << "ad " << id << ": " << shownName;
+      EXPECT_TRUE(names.insert(shownName).second) << "ad " << id << ": " << shownName << " twice";
     }
   }
 }

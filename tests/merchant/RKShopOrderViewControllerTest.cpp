@@ -181,13 +181,13 @@ TEST_F(RKShopOrderViewControllerTest, ConsumptionPagingRefreshAndEmptyLabel) {
   clock().advance(1.0);
   ASSERT_TRUE(waitFor([&] { return !consume.pager()->isLoading(); }));
   EXPECT_EQ(service().lastRequest(kTradePath)->queryValue("pageNumber"), "2");
-  ASSERT_EQ(consume.orderArr().size(), 13u);
+  ASSERT_EQ(consume.orderArr().size(), 14u);
   // No end test: a short page still asks for the next one.
   driver->scrollToBottom(*consume.tableView());
   clock().advance(1.0);
   ASSERT_TRUE(waitFor([&] { return !consume.pager()->isLoading(); }));
   EXPECT_EQ(service().lastRequest(kTradePath)->queryValue("pageNumber"), "3");
-  EXPECT_EQ(consume.orderArr().size(), 13u);
+  EXPECT_EQ(consume.orderArr().size(), 14u);
 
   // Two pulls within the delay send one request; an empty reply empties the list.
   service().route("GET", kTradePath, devservice::Reply::envelope(Json{{"content", Json::array()}}));

@@ -315,7 +315,7 @@ TEST_F(RKStoreViewControllerTest, DemoShopsShowTheirHeaderAndOnlineAdsOrThePanel
   auto& approved = openStore("201");
   auto& top = header(approved);
   EXPECT_EQ(top.storeName()->text(), "老街面馆");
-  EXPECT_EQ(top.followNum()->text(), "关注 36");
+  EXPECT_EQ(top.followNum()->text(), "关注 15");
   EXPECT_EQ(top.shopBalanceLab()->text(), "568");
   EXPECT_TRUE(top.vipButton()->isSelected());
   EXPECT_TRUE(top.ovbVipBtn()->isSelected());
