@@ -470,6 +470,10 @@ void installDemoAdDetail(LocalService& service) {
     for (const auto& [id, store] : state->stores) catalog->shops[id] = store;
     catalog->managedShops = state->managedShops;
   }
+  {
+    std::lock_guard<std::mutex> lock(state->privileges->mutex);
+    for (const auto& [shopId, managedId] : state->managedShops) state->privileges->sameAs[shopId] = managedId;
+  }
 
   for (const auto& [id, ad] : state->ads) {
     service.route("GET", "/v2/api/advertising/" + id, [state, id = id, &service](const RecordedRequest& request) {

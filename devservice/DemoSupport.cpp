@@ -279,7 +279,8 @@ std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
 
 std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId) {
   std::lock_guard<std::mutex> lock(privileges.mutex);
-  auto found = privileges.byShop.find(shopId);
+  auto same = privileges.sameAs.find(shopId);
+  auto found = privileges.byShop.find(same != privileges.sameAs.end() ? same->second : shopId);
   if (found == privileges.byShop.end()) return std::nullopt;
   return found->second;
 }

@@ -180,6 +180,8 @@ std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 struct DemoShopPrivileges {
   std::mutex mutex;
   std::map<std::string, Json> byShop;  // shop id -> its record; null: the shop gives none
+  // A shop the ads name by another id than its store record's: its privilege is the record's.
+  std::map<std::string, std::string> sameAs;  // shop id -> the id of its store record
 };
 std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service);
 // The shop's record (null when it gives none); absent for a shop the demo keeps no record of.

@@ -36,7 +36,7 @@ TEST_F(GEBAdDetailsLayoutTest, TableLayoutShowsTheDemoAdInItsRows) {
   auto vip = std::dynamic_pointer_cast<RKAdDetailVipCell>(table.cellForRow({0, 2}));
   ASSERT_TRUE(vip);
   EXPECT_EQ(vip->vipTitleLab()->text(), "  ● 专享");
-  EXPECT_EQ(vip->vipDetailLab()->text(), "到店消费满50元享9折，与套餐优惠同享(2027-12-31前有效)");
+  EXPECT_EQ(vip->vipDetailLab()->text(), "满100.00元减20.00元(2027-12-31前有效)");
   auto ovb = std::dynamic_pointer_cast<RKAdDetailVipCell>(table.cellForRow({0, 3}));
   ASSERT_TRUE(ovb);
   EXPECT_EQ(ovb->vipTitleLab()->text(), "  ● O币");

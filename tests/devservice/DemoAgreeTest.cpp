@@ -292,14 +292,14 @@ TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
     const long long consumed = number(data("/api/shop/detail/201")["shop"]["orderCount"]);
     const std::string id =
         postJson("/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}})["data"]["id"];
-    // A bill of 60.00 that the shop's privilege takes something off, paid partly from the wallet
+    // A bill of 120.00 that the shop's privilege takes something off, paid partly from the wallet
     // and the rest through the payment app.
     const Json privileges = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id)["privileges"];
     ASSERT_FALSE(privileges.empty());
     const std::string chosen = privileges[0]["privilegeId"];
     const Json split = data("/v2/api/userpay/order/calculatePayment/" + id +
-                            "?amount=60.00&balance=20.00&ovbBalance=0&chosenPrivilegeIds=" + chosen);
-    const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "60.00"}, {"balance", "20.00"},
+                            "?amount=120.00&balance=20.00&ovbBalance=0&chosenPrivilegeIds=" + chosen);
+    const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "120.00"}, {"balance", "20.00"},
                                                                  {"ovbBalance", "0"}, {"chosenPrivilegeIds", chosen},
                                                                  {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
     ASSERT_EQ(paid["status"], 1) << paid.dump();
@@ -316,7 +316,7 @@ TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
     }
     EXPECT_GT(discount, 0);
     char actual[32];
-    std::snprintf(actual, sizeof actual, "%.2f", 60.0 - discount);
+    std::snprintf(actual, sizeof actual, "%.2f", 120.0 - discount);
     EXPECT_EQ(newest["actualAmount"], std::string(actual));
   }
 

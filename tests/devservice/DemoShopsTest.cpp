@@ -110,6 +110,32 @@ TEST_F(DemoShopsTest, AnAdsPrivilegeIsTheOneItsBillApplies) {
   }
 }
 
+// A shop the ads name by another id than its store record's (老街面馆: 7 and 201, 川味坊: 8 and
+// 202) gives the privilege its store record holds: what the editor saves there is the ad's 专享
+// and what the ad's bill takes off.
+TEST_F(DemoShopsTest, TheStoreRecordsPrivilegeIsTheOneItsAdsAndTheirBillsGive) {
+  const struct {
+    const char* ad;
+    const char* shown;
+    const char* managed;
+  } cases[] = {{"101", "7", "201"}, {"102", "8", "202"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ad);
+    ASSERT_EQ(postJson("/v2/api/privilege", {{"shopId", c.managed}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"},
+                                             {"privilegeType", "0"}, {"preferentialContentType", "0"}, {"discount", "8.50"}})["status"],
+              1);
+    EXPECT_EQ(shop(c.managed)["preferentialPolicy"], "全场8.5折");
+    const Json detail = data(std::string("/v2/api/advertising/") + c.ad);
+    ASSERT_EQ(detail["shop"]["id"], c.shown);
+    EXPECT_EQ(detail["privilege"]["preferentialPolicy"].get<std::string>().rfind("全场8.5折", 0), 0u) << detail["privilege"].dump();
+    // 120 at 8.5折 is 102.
+    const Json paid = payBill(order(c.ad, c.shown), "120");
+    ASSERT_EQ(paid["status"], 1) << paid.dump();
+    EXPECT_EQ(paid["data"]["thirdPaymentAmount"], "102.00");
+    EXPECT_EQ(paid["data"]["orderPaymentResult"]["privilegeInfos"][0]["privilegeContent"], "全场8.5折");
+  }
+}
+
 // The store home asks the state of the trade number paid last: a bill's, goods' and a love
 // card's numbers are known as well as a deposit's; a number nobody gave is not.
 TEST_F(DemoShopsTest, TheTradeStatusKnowsEveryNumberTheDemoPaid) {

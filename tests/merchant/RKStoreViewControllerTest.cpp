@@ -338,7 +338,7 @@ TEST_F(RKStoreViewControllerTest, DemoShopsShowTheirHeaderAndOnlineAdsOrThePanel
   driver->settle();
   EXPECT_EQ(pending.tableView()->tableFooterView(), pending.bottomView());
   EXPECT_EQ(pending.surplusCountLab()->text(), "80");
-  EXPECT_FALSE(header(pending).vipButton()->isSelected());
+  EXPECT_TRUE(header(pending).vipButton()->isSelected());
   EXPECT_TRUE(driver->hasText("在线广告"));
   EXPECT_TRUE(driver->hasText("更多"));
   EXPECT_EQ(defaults().stringForKey("USERDEFAULTS_STORE_USABLE_COUNT"), "80");

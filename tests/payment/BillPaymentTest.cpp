@@ -279,15 +279,15 @@ TEST_F(BillPaymentTest, ADemoBillPaidOnTheDesktopSheetEndsOnTheResult) {
   ASSERT_TRUE(waitFor([&] { return created; }));
   ASSERT_FALSE(orderId.empty());
   auto& bill = openBill(Json{{"orderId", orderId}});
-  EXPECT_TRUE(driver->hasText("到店消费满50元享9折"));
+  EXPECT_TRUE(driver->hasText("满100.00元减20.00元"));
   // More than the wallet's 18800.00, so that the payment app pays the rest.
   commit(bill, "30000");
   ASSERT_TRUE(calculated(bill, 1));
-  // 30000 less a tenth is 27000.00.
-  EXPECT_EQ(rest(bill), "￥ 27000.00");
+  // 30000 less the shop's 20 off is 29980.00.
+  EXPECT_EQ(rest(bill), "￥ 29980.00");
   ASSERT_TRUE(driver->tap(choice(bill, 2)->checkBtn()));
   ASSERT_TRUE(calculated(bill, 2));
-  EXPECT_EQ(rest(bill), "￥ 8200.00");
+  EXPECT_EQ(rest(bill), "￥ 11180.00");
   ASSERT_TRUE(driver->tap(bill.payBtn()));
   ASSERT_TRUE(waitFor([&] { return driver->actionSheet() != nullptr; }));
   EXPECT_FALSE(screenshot("bill-desktop-sheet").empty());
@@ -302,8 +302,8 @@ TEST_F(BillPaymentTest, ADemoBillPaidOnTheDesktopSheetEndsOnTheResult) {
   clock().advance(1);
   ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKPayResultViewController"; }));
   driver->settle();
-  for (const char* text : {"买单成功", "商品价格", "￥ 30000.00", "到店消费满50元享9折", "-￥ 3000.00", "Orvalo币抵扣",
-                           "-￥ 0OB", "Orvalo现金抵用", "-￥ 18800.00", "实付金额", "￥ 8200.00", "总返利", "￥ 300.00",
+  for (const char* text : {"买单成功", "商品价格", "￥ 30000.00", "满100.00元减20.00元", "-￥ 20.00", "Orvalo币抵扣",
+                           "-￥ 0OB", "Orvalo现金抵用", "-￥ 18800.00", "实付金额", "￥ 11180.00", "总返利", "￥ 300.00",
                            "老街面馆"}) {
     EXPECT_TRUE(driver->hasText(text)) << text << "\n" << driver->describe();
   }

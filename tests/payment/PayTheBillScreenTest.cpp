@@ -174,7 +174,7 @@ TEST_F(BillScreenTest, TheChoicesSendWhatTheOrderOffers) {
   ASSERT_TRUE(calculated(bill, 1));
   // 20000 less the shop's 20 off is 19980.00 to pay.
   EXPECT_EQ(rest(bill), "￥ 19980.00");
-  EXPECT_EQ(calculations().back().queryValue("chosenPrivilegeIds"), "42");
+  EXPECT_EQ(calculations().back().queryValue("chosenPrivilegeIds"), "5202");
 
   ASSERT_TRUE(driver->tap(choice(bill, 1)->checkBtn()));
   ASSERT_TRUE(calculated(bill, 2));
