@@ -116,7 +116,9 @@ class OrderScreensRoadsTest : public testsupport::ScreenTest {
     driver->settle();
     auto* detail = dynamic_cast<JMVOrderDetailViewController*>(driver->topScreen());
     EXPECT_NE(detail, nullptr) << driver->topScreenName();
-    if (detail) EXPECT_TRUE(waitFor([&] { return !detail->statusData().is_null(); }));
+    if (detail) {
+      EXPECT_TRUE(waitFor([&] { return !detail->statusData().is_null(); }));
+    }
     driver->settle();
     return detail;
   }

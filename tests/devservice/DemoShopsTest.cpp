@@ -312,7 +312,9 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
     disk.fill();
     const Json reply = c.change();
     EXPECT_NE(reply.value("status", 0), 1) << disk.how() << " " << reply.dump();
-    if (!reply.is_null()) EXPECT_EQ(reply["message"], "保存失败，请稍后重试");
+    if (!reply.is_null()) {
+      EXPECT_EQ(reply["message"], "保存失败，请稍后重试");
+    }
     EXPECT_EQ(hostless(c.look()), before);
     disk.empty();
     EXPECT_EQ(hostless(c.look()), before);
