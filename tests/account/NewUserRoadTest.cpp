@@ -23,16 +23,17 @@ class NewUserRoadTest : public AccountScreenTest {
   void registerThroughTheScreen() {
     window->setRootViewController(ui::ScreenFactory::instantiate("RKLoginAndRegister", "RKLoginAndRegister"));
     driver->settle();
-    ASSERT_TRUE(driver->tap(RKLoginViewController::kRegisterTitle));
+    driver->activate();
+    ASSERT_TRUE(driver->click(driver->findByText(RKLoginViewController::kRegisterTitle)));
     driver->settle();
     auto* registration = dynamic_cast<RKRegisterViewController*>(driver->topScreen());
     ASSERT_NE(registration, nullptr) << driver->topScreenName();
-    driver->type(*registration->phoneNum(), kNewPhone);
-    ASSERT_TRUE(driver->tap(registration->getAuthCodeBtn()));
+    ASSERT_TRUE(driver->clickAndRetype(registration->phoneNum(), kNewPhone));
+    ASSERT_TRUE(driver->click(registration->getAuthCodeBtn()));
     ASSERT_TRUE(waitFor([&] { return registration->countdown()->isRunning(); })) << driver->describe();
-    driver->type(*registration->authCode(), "1234");
-    driver->type(*registration->pwd(), kNewPassword);
-    ASSERT_TRUE(driver->tap(registration->doneBtn()));
+    ASSERT_TRUE(driver->clickAndRetype(registration->authCode(), "1234"));
+    ASSERT_TRUE(driver->clickAndRetype(registration->pwd(), kNewPassword));
+    ASSERT_TRUE(driver->click(registration->doneBtn()));
     ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
     driver->settle();
   }
@@ -58,7 +59,7 @@ class NewUserRoadTest : public AccountScreenTest {
 
   void tapEarn(GEBAdDetailsViewController& screen) {
     auto earn = screen.specialBottomView()->isHidden() ? screen.earnBtn() : screen.specialEarnBtn();
-    ASSERT_TRUE(driver->tap(earn)) << driver->describe();
+    ASSERT_TRUE(driver->click(earn)) << driver->describe();
     driver->settle();
   }
 };
@@ -78,8 +79,8 @@ TEST_F(NewUserRoadTest, ANewNumberRegistersThroughTheScreenReachesTheTabBarAndLo
   ASSERT_NE(login, nullptr) << driver->topScreenName();
   // The login screen offers the number again; the password is typed.
   EXPECT_EQ(login->phoneNum()->text(), kNewPhone);
-  driver->type(*login->password(), kNewPassword);
-  ASSERT_TRUE(driver->tap(login->loginBtn()));
+  ASSERT_TRUE(driver->clickAndRetype(login->password(), kNewPassword));
+  ASSERT_TRUE(driver->click(login->loginBtn()));
   ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
   EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), token);
 }
@@ -96,7 +97,7 @@ TEST_F(NewUserRoadTest, ANewUsersFirstEarnShowsTheTipAndTheAnswerGateThenOpensTh
   tapEarn(*first);
   EXPECT_TRUE(first->isShowCommentGuide());
   EXPECT_TRUE(first->editUserInfoTipView()->isHidden());
-  ASSERT_TRUE(driver->tap(first->answer(2)));
+  ASSERT_TRUE(driver->click(first->answer(2)));
   ASSERT_TRUE(waitFor([&] { return !first->earnMoney()->text().empty(); })) << driver->describe();
   // The tip comes a second after the reply.
   clock().advance(1.0);
@@ -105,7 +106,7 @@ TEST_F(NewUserRoadTest, ANewUsersFirstEarnShowsTheTipAndTheAnswerGateThenOpensTh
   EXPECT_EQ(first->firstEarnMoney()->text(), "+ 0.05元");
   EXPECT_TRUE(first->tipView()->isHidden());
   screenshot("new-user-first-earn");
-  ASSERT_TRUE(driver->tap(first->firstTipCloseBtn()));
+  ASSERT_TRUE(driver->click(first->firstTipCloseBtn()));
   clock().advance(0.3);
   homeStack()->popViewController(false);
   driver->settle();
@@ -117,7 +118,7 @@ TEST_F(NewUserRoadTest, ANewUsersFirstEarnShowsTheTipAndTheAnswerGateThenOpensTh
   tapEarn(*second);
   EXPECT_FALSE(second->editUserInfoTipView()->isHidden());
   screenshot("new-user-profile-tip");
-  ASSERT_TRUE(driver->tap(second->editUserInfoTipBtn()));
+  ASSERT_TRUE(driver->click(second->editUserInfoTipBtn()));
   driver->settle();
   EXPECT_EQ(driver->topScreen()->title(), "选择你的性别(1/4)");
 }
