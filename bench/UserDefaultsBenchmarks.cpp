@@ -24,14 +24,18 @@ std::string industryStoreText(int64_t count) {
   return store.dump();
 }
 
+// A data directory of the temporary folder's whose defaults.json holds `text`.
+std::filesystem::path writeStore(const char* folder, const std::string& text) {
+  const auto directory = std::filesystem::temp_directory_path() / folder;
+  std::filesystem::create_directories(directory);
+  std::ofstream out(directory / "defaults.json", std::ios::binary | std::ios::trunc);
+  out << text;
+  return directory;
+}
+
 void LoadDefaultsWithIndustries(benchmark::State& state) {
   const std::string text = industryStoreText(state.range(0));
-  const auto directory = std::filesystem::temp_directory_path() / "orvalo-bench-defaults";
-  std::filesystem::create_directories(directory);
-  {
-    std::ofstream out(directory / "defaults.json", std::ios::binary | std::ios::trunc);
-    out << text;
-  }
+  const auto directory = writeStore("orvalo-bench-defaults", text);
   const auto before = foundation::UserDefaults::dataDirectory();
   for (auto _ : state) {
     // Loaded on first use; every value parsed when first read.
@@ -62,12 +66,7 @@ BENCHMARK(PlainParseOfIndustries)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(be
 // screen's launch-page overlay makes, and the basic-data check keeping a new list in its place.
 void StartReadsOfAStoreWithIndustries(benchmark::State& state) {
   const std::string text = industryStoreText(state.range(0));
-  const auto directory = std::filesystem::temp_directory_path() / "orvalo-bench-start";
-  std::filesystem::create_directories(directory);
-  {
-    std::ofstream out(directory / "defaults.json", std::ios::binary | std::ios::trunc);
-    out << text;
-  }
+  const auto directory = writeStore("orvalo-bench-start", text);
   const auto before = foundation::UserDefaults::dataDirectory();
   for (auto _ : state) {
     foundation::UserDefaults::setDataDirectory(directory);

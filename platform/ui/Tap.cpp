@@ -20,6 +20,15 @@ bool takesTouches(View* view) {
   return true;
 }
 
+// The nearest view of kind T above `view`; null when there is none.
+template <typename T>
+T* enclosing(View* view) {
+  for (View* p = view->superview(); p; p = p->superview()) {
+    if (auto* found = dynamic_cast<T*>(p)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<bool> deliverTap(View& view) {
@@ -32,21 +41,17 @@ std::optional<bool> deliverTap(View& view) {
     if (auto* text = dynamic_cast<TextView*>(v)) return takesTouches(v) && text->becomeFirstResponder();
     if (v->hasTapGestures() && v->isUserInteractionEnabled()) return takesTouches(v) && v->performTapGestures();
     if (auto* cell = dynamic_cast<CollectionViewCell*>(v)) {
-      for (View* p = cell->superview(); p; p = p->superview()) {
-        if (auto* grid = dynamic_cast<CollectionView*>(p)) {
-          if (!takesTouches(grid)) return false;
-          auto item = grid->indexPathForCell(cell);
-          return item && grid->tapItem(*item);
-        }
+      if (auto* grid = enclosing<CollectionView>(cell)) {
+        if (!takesTouches(grid)) return false;
+        auto item = grid->indexPathForCell(cell);
+        return item && grid->tapItem(*item);
       }
     }
     if (auto* cell = dynamic_cast<TableViewCell*>(v)) {
-      for (View* p = cell->superview(); p; p = p->superview()) {
-        if (auto* table = dynamic_cast<TableView*>(p)) {
-          if (!takesTouches(table)) return false;
-          auto row = table->indexPathForCell(cell);
-          return row && table->tapRow(*row);
-        }
+      if (auto* table = enclosing<TableView>(cell)) {
+        if (!takesTouches(table)) return false;
+        auto row = table->indexPathForCell(cell);
+        return row && table->tapRow(*row);
       }
     }
   }

@@ -2,6 +2,10 @@
 
 // Test helpers of the net tests for replies that never end.
 
+#include "tests/support/AppTest.h"
+
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <malloc.h>
 #include <netinet/in.h>
@@ -191,6 +195,22 @@ inline std::int64_t socketBufferLimitBytes() {
     total += most > 0 ? most : 8 * 1024 * 1024;
   }
   return total;
+}
+
+inline std::string mib(std::int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
+
+// After a failed transfer: the server sees one more connection closed than `closed` (which then
+// counts it), and the process's memory stays still afterwards. The resident bytes at the close.
+inline std::int64_t expectClosedAndMemoryStill(const EndlessChunkServer& server, size_t& closed) {
+  EXPECT_TRUE(testsupport::waitUntil([&] { return server.closedByClient() > closed; }, 5))
+      << "the connection stays open; " << mib(server.bodyBytesSent()) << " sent";
+  closed = server.closedByClient();
+  const std::int64_t atClose = residentBytesNow();
+  testsupport::waitUntil([] { return false; }, 0.2);
+  const std::int64_t after = residentBytesNow();
+  EXPECT_LT(after - atClose, 4 * 1024 * 1024)
+      << mib(atClose) << " resident when the connection closed, " << mib(after) << " later";
+  return atClose;
 }
 
 }  // namespace nettests

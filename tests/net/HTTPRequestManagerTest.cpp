@@ -20,6 +20,8 @@ using net::HTTPRequest;
 using nettests::EndlessChunkServer;
 using nettests::residentBytesNow;
 using nettests::socketBufferLimitBytes;
+using nettests::expectClosedAndMemoryStill;
+using nettests::mib;
 
 struct Outcome {
   int calls = 0;
@@ -565,7 +567,6 @@ TEST_F(HTTPRequestManagerTest, AnEndlessReplyToEveryMethodEndsAtTheRealLimitAndC
       {"POST JSON", "POST", BodyKind::json, parameters},     {"multipart", "POST", BodyKind::multipart, nullptr},
       {"PUT form", "PUT", BodyKind::standard, parameters},   {"PUT JSON", "PUT", BodyKind::json, parameters},
   };
-  const auto mib = [](std::int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; };
   size_t closed = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -594,16 +595,8 @@ TEST_F(HTTPRequestManagerTest, AnEndlessReplyToEveryMethodEndsAtTheRealLimitAndC
     EXPECT_GE(sent, limit);
     EXPECT_LE(sent, 5 * limit + socketBufferLimitBytes()) << mib(sent) << " sent";
     EXPECT_EQ(manager().pendingCount(), 0u);
-    // The transfer really ends: the server sees its connection closed.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return server.closedByClient() > closed; }, 5))
-        << "the connection stays open; " << mib(server.bodyBytesSent()) << " sent";
-    closed = server.closedByClient();
-    // Nothing goes on filling memory afterwards.
-    const std::int64_t residentAtClose = residentBytesNow();
-    testsupport::waitUntil([] { return false; }, 0.2);
-    const std::int64_t residentAfter = residentBytesNow();
-    EXPECT_LT(residentAfter - residentAtClose, 4 * 1024 * 1024)
-        << mib(residentAtClose) << " resident when the connection closed, " << mib(residentAfter) << " later";
+    // The transfer really ends, and nothing goes on filling memory afterwards.
+    expectClosedAndMemoryStill(server, closed);
   }
 }
 
@@ -627,7 +620,6 @@ TEST_F(HTTPRequestManagerTest, ARequestHandedToQtJustBeforeTheAppPausesReadsNoFu
       {"GET timed out", "GET", BodyKind::standard, Ending::timeout},
       {"GET cancelled", "GET", BodyKind::standard, Ending::cancelled},
   };
-  const auto mib = [](std::int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; };
   // Bounded, Qt holds a quarter of a megabyte ahead of the app, the kernels the rest.
   const auto farAhead = static_cast<size_t>(limit + socketBufferLimitBytes());
   size_t closed = 0;
@@ -664,19 +656,12 @@ TEST_F(HTTPRequestManagerTest, ARequestHandedToQtJustBeforeTheAppPausesReadsNoFu
                                                                  : HTTPErrorKind::cancelled;
     EXPECT_EQ(outcome->error.kind, expected) << outcome->error.description;
     EXPECT_EQ(manager().pendingCount(), 0u);
-    // The transfer really ends: the server sees its connection closed.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return server.closedByClient() > closed; }, 5))
-        << "the connection stays open; " << mib(server.bodyBytesSent()) << " sent";
-    closed = server.closedByClient();
+    // The transfer really ends, and memory stays still afterwards.
+    const std::int64_t residentAtClose = expectClosedAndMemoryStill(server, closed);
     const auto sent = static_cast<std::int64_t>(server.bodyBytesSent());
     EXPECT_LE(sent, 2 * limit + socketBufferLimitBytes()) << mib(sent) << " sent";
-    const std::int64_t residentAtClose = residentBytesNow();
-    testsupport::waitUntil([] { return false; }, 0.2);
-    const std::int64_t residentAfter = residentBytesNow();
     EXPECT_LT(residentAtClose - residentBefore, 2 * limit)
         << mib(residentBefore) << " resident before the request, " << mib(residentAtClose) << " when it closed";
-    EXPECT_LT(residentAfter - residentAtClose, 4 * 1024 * 1024)
-        << mib(residentAtClose) << " resident when the connection closed, " << mib(residentAfter) << " later";
   }
 }
 

@@ -17,6 +17,7 @@
 namespace {
 
 using devservice::Reply;
+using nettests::mib;
 
 std::string png(const ui::Color& colour, ui::Size size = {8, 6}) { return ui::Image::filled(colour, size).pngData(); }
 
@@ -126,7 +127,6 @@ TEST_F(ImageCacheTest, AnEndlessPictureIsBoundedFromItsFirstByteAndGivenUpAtTheL
   const std::int64_t limit = 16 * 1024 * 1024;
   nettests::EndlessChunkServer server;
   net::ImageCache cache;
-  const auto mib = [](std::int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; };
   const auto farAhead = static_cast<size_t>(limit + nettests::socketBufferLimitBytes());
   size_t closed = 0;
   struct Case {
@@ -152,19 +152,12 @@ TEST_F(ImageCacheTest, AnEndlessPictureIsBoundedFromItsFirstByteAndGivenUpAtTheL
     ASSERT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; }, 20))
         << "no outcome after " << mib(server.bodyBytesSent()) << " sent";
     EXPECT_TRUE(result.image.isNull());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return server.closedByClient() > closed; }, 5))
-        << "the connection stays open; " << mib(server.bodyBytesSent()) << " sent";
-    closed = server.closedByClient();
+    const std::int64_t residentAtClose = nettests::expectClosedAndMemoryStill(server, closed);
     const auto sent = static_cast<std::int64_t>(server.bodyBytesSent());
     EXPECT_GE(sent, limit);
     EXPECT_LE(sent, 2 * limit + nettests::socketBufferLimitBytes()) << mib(sent) << " sent";
-    const std::int64_t residentAtClose = nettests::residentBytesNow();
-    testsupport::waitUntil([] { return false; }, 0.2);
-    const std::int64_t residentAfter = nettests::residentBytesNow();
     EXPECT_LT(residentAtClose - residentBefore, 2 * limit)
         << mib(residentBefore) << " resident before the download, " << mib(residentAtClose) << " when it closed";
-    EXPECT_LT(residentAfter - residentAtClose, 4 * 1024 * 1024)
-        << mib(residentAtClose) << " resident when the connection closed, " << mib(residentAfter) << " later";
   }
   EXPECT_EQ(server.redirects(), 1u);
   EXPECT_EQ(cache.diskSize(), 0u);
