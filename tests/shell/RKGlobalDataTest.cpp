@@ -46,6 +46,19 @@ TEST_F(GlobalDataTest, TheIndustryListIsTheOneStoredAtCreation) {
   EXPECT_EQ(RKGlobalData::shareInstance().industryModeArr().size(), 2u);
 }
 
+// The records are made when first asked for, but of the list as it was stored at creation.
+TEST_F(GlobalDataTest, AListStoredAfterCreationDoesNotReachTheRecordsFirstAskedForLater) {
+  RKGlobalData::shareInstance();
+  defaults().setObject(RKAppDelegate::kIndustrysKey, {{"industrys", {{{"id", "1"}, {"name", "美食"}}}}});
+  EXPECT_TRUE(RKGlobalData::shareInstance().industryModeArr().empty()) << "not downloaded at creation";
+
+  RKGlobalData::discardSharedInstance();
+  RKGlobalData::shareInstance();
+  defaults().setObject(RKAppDelegate::kIndustrysKey, {{"industrys", {{{"id", "2"}}, {{"id", "3"}}}}});
+  ASSERT_EQ(RKGlobalData::shareInstance().industryModeArr().size(), 1u);
+  EXPECT_EQ(RKGlobalData::shareInstance().industryModeArr()[0]->name, "美食");
+}
+
 TEST_F(GlobalDataTest, MissingOrMalformedIndustriesLeaveTheListEmpty) {
   for (const Json& stored : {Json(), Json::object(), Json{{"other", 1}}, Json{{"industrys", "x"}}, Json("text")}) {
     defaults().setObject(RKAppDelegate::kIndustrysKey, stored);
