@@ -64,11 +64,36 @@ std::string demoReadFile(const std::filesystem::path& file, bool* readable) {
 
 namespace {
 thread_local bool demoKeepFailed = false;
+
+// Makes the folders of the data directory's "demo-service" that lead to `file` (that one
+// included) the owner's alone; nothing for a file elsewhere.
+void demoKeepFolderPrivate(const std::filesystem::path& file) {
+  const auto directory = foundation::UserDefaults::dataDirectory();
+  if (directory.empty()) return;
+  const std::filesystem::path root = directory / "demo-service";
+  const std::filesystem::path inside = file.parent_path().lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..") return;
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  std::filesystem::path folder = root;
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                               ignored);
+  for (const auto& part : inside) {
+    if (part == ".") continue;
+    folder /= part;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ignored);
+  }
+}
+
 }  // namespace
 
 bool demoWriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  // The files hold every user's token and purse: the owner's alone, as the app keeps its own
+  // defaults. A file kept wider before is narrowed by this write, since it is replaced whole.
+  demoKeepFolderPrivate(file);
   std::string error;
-  if (foundation::writeFileAtomically(file, bytes, false, &error)) return true;
+  if (foundation::writeFileAtomically(file, bytes, true, &error)) return true;
   std::fprintf(stderr, "demo service: %s\n", error.c_str());
   demoKeepFailed = true;
   return false;
@@ -162,7 +187,10 @@ bool DemoKept::save(const Json& state) const { return file_.empty() || demoWrite
 void DemoKept::setAside() const {
   if (file_.empty()) return;
   std::error_code error;
-  std::filesystem::rename(file_, file_.string() + ".damaged", error);
+  const std::string aside = file_.string() + ".damaged";
+  std::filesystem::rename(file_, aside, error);
+  if (!error) std::filesystem::permissions(aside, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                           std::filesystem::perm_options::replace, error);
 }
 
 bool DemoPurse::record(const std::string& type, const std::string& title, const std::string& fund) {

@@ -27,8 +27,10 @@ bool demoIsUploadKey(const std::string& key);
 // The file's bytes; empty when it cannot be read (missing, a folder, an error of the disk), and
 // then `readable`, when given, is false.
 std::string demoReadFile(const std::filesystem::path& file, bool* readable = nullptr);
-// Replaces the file whole (foundation::writeFileAtomically). False when it could not, the old
-// file kept; the request being answered then fails (demoTakeKeepFailure).
+// Replaces the file whole (foundation::writeFileAtomically), readable by its owner alone; a
+// folder of the data directory's "demo-service" it lies in (that one included) is made the
+// owner's alone too (0700). False when it could not, the old file kept; the request being
+// answered then fails (demoTakeKeepFailure).
 bool demoWriteFile(const std::filesystem::path& file, const std::string& bytes);
 // Whether a write of the demo's files failed on this thread since the last call: the route that
 // asked for it answers with a failure, not with a success that a restart would take back.

@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
     const auto folder = directory / "demo-service";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
+    // What the demo keeps (every user's token and purse) is the owner's alone.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ignored);
     const auto file = folder / "service.lock";
     auto refuse = [](const std::string& why) {
       std::cerr << "orvalo_service: " << why << "\n";
