@@ -4,8 +4,8 @@
 // answers fill and bills and goods spend; the trading records show what the user did
 // (withdrawals, answers, bills, goods), newest first. The seeded user also has seeded
 // withdrawals, movements and friends' figures with fixed dates before the demo began; a new user
-// starts with none. The earnings ranking places the asking user by the earnings the summary
-// shows. Withdrawals are kept in the data directory.
+// starts with none. The earnings ranking places the user who signed the request by the earnings
+// the summary shows. Withdrawals are kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -83,29 +83,12 @@ Json demoWalletDetail(const Json& record) {
   return detail;
 }
 
-// Text as HTML character data: a name the user typed is never markup.
-std::string demoWalletHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// The earnings ranking: the others of resources/demo/pages.json and the asking user with the
-// earnings the wallet shows, under the user record's name (else the masked number, as the
-// ranking's share text names the user), highest first; the page says the user's place.
+// The earnings ranking of the user who signed the request: the others of
+// resources/demo/pages.json and that user with the earnings the wallet shows, under the user
+// record's name (else the masked number, as the ranking's share text names the user), highest
+// first, and the user's place. The ranking page is anyone's; it asks this with the headers the
+// app signs for it, so a request no user signed has no ranking.
 void demoWalletRanking(LocalService& service) {
-  constexpr const char* kPath = "/app/ranking/appranklist.html";
-  auto page = service.handlerFor("GET", kPath);
-  if (!page) return;
   std::vector<std::pair<std::string, long long>> others;
   const Json listed = demoDocument("pages.json").value("_ranking", Json::object()).value("others", Json::array());
   for (const auto& entry : listed) {
@@ -113,16 +96,15 @@ void demoWalletRanking(LocalService& service) {
       others.emplace_back(entry[0].get<std::string>(), entry[1].get<long long>());
     }
   }
-  service.route("GET", kPath, [&service, page, others](const RecordedRequest& request) {
+  service.route("GET", "/app/ranking/ranklist", [&service, others](const RecordedRequest& request) {
+    if (request.header("ak").value_or("").empty()) return demoNoUserReply();
     const auto phone = demoRequestPhone(service, request);
     if (!phone) return demoNoUserReply();
-    Reply reply = page(request);
     const Json user = demoUserRecord(service, *phone);
     auto purse = demoPurse(service, *phone);
     std::string name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
     if (name.empty()) {
-      const std::string phone = user.value("mobileNo", Json("")).is_string() ? user.value("mobileNo", "") : "";
-      name = phone.size() >= 11 ? phone.substr(0, 3) + "xxxx" + phone.substr(7, 4) : phone;
+      name = phone->size() >= 11 ? phone->substr(0, 3) + "xxxx" + phone->substr(7, 4) : *phone;
     }
     long long earned = 0;
     {
@@ -132,23 +114,16 @@ void demoWalletRanking(LocalService& service) {
     auto rows = others;
     // Ties go to the others: the user's place is the one after everyone earning as much or more.
     auto mine = std::find_if(rows.begin(), rows.end(), [earned](const auto& row) { return row.second < earned; });
-    const long long rank = (mine - rows.begin()) + 1;
+    const long long place = (mine - rows.begin()) + 1;
     rows.insert(mine, {name, earned});
-    std::string table;
+    Json list = Json::array();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      const bool me = static_cast<long long>(i) + 1 == rank;
-      table += std::string(me ? "<tr id=\"mine\">" : "<tr>") + "<td>" + std::to_string(i + 1) + "</td><td>" +
-               demoWalletHtml(rows[i].first) + "</td><td>" + demoYuan(rows[i].second) + "元</td></tr>";
+      list.push_back(Json{{"rankingNum", i + 1},
+                          {"name", rows[i].first},
+                          {"income", demoYuan(rows[i].second)},
+                          {"mine", static_cast<long long>(i) + 1 == place}});
     }
-    auto fill = [](std::string& text, const std::string& mark, const std::string& value) {
-      for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
-        text.replace(at, mark.size(), value);
-      }
-    };
-    // The place first, then the rows: a name in the rows is the user's text, never a mark to fill.
-    fill(reply.body, "{{rank}}", std::to_string(rank));
-    fill(reply.body, "{{rows}}", table);
-    return reply;
+    return Reply::envelope(Json{{"rankingNum", place}, {"list", list}});
   });
 }
 

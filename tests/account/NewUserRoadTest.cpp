@@ -1,12 +1,15 @@
 // A new number on the demo is a new user, as a person meets it: registering through the
 // registration screen reaches the tab bar and the number logs in again; the new user's first
 // earn shows the guides and the first-earn tip, the answer gate then opens the profile wizard, and
-// the wallet shows its zero state. Against the demo service's own routes, nothing scripted.
+// the wallet shows its zero state and the ranking the user's own place. Against the demo service's own routes, nothing scripted.
 #include "account/RKLoginViewController.h"
 #include "account/RKRegisterViewController.h"
 #include "browse/GEBAdDetailsViewController.h"
+#include "browse/RKActivitiesViewController.h"
 #include "payment/RKTreasureViewController.h"
+#include "platform/sdk/RecordingShare.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
 #include "tests/account/AccountScreenTest.h"
 
 namespace new_user_road_test {
@@ -133,6 +136,57 @@ TEST_F(NewUserRoadTest, ANewUsersWalletShowsItsZeroState) {
   EXPECT_FALSE(wallet->treasureZeroView()->isHidden());
   EXPECT_TRUE(driver->hasText(RKTreasureViewController::kUnlockTitle));
   screenshot("new-user-wallet");
+}
+
+// The ranking page asks for the ranking with the headers the app signs for it: the new user's
+// own row and place (last, after one answer), which the share text then names.
+TEST_F(NewUserRoadTest, ANewUsersRankingShowsItsOwnPlaceAndTheShareNamesIt) {
+  ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
+  // The wallet of a user without income is its zero state, without the bar: a first earn first.
+  auto ad = openAd("101");
+  ASSERT_TRUE(ad);
+  tapEarn(*ad);
+  ASSERT_TRUE(driver->click(ad->answer(2)));
+  ASSERT_TRUE(waitFor([&] { return !ad->earnMoney()->text().empty(); })) << driver->describe();
+  clock().advance(1.0);
+  driver->settle();
+  if (!ad->firstTipView()->isHidden()) ASSERT_TRUE(driver->click(ad->firstTipCloseBtn()));
+  clock().advance(0.3);
+  homeStack()->popViewController(false);
+  driver->settle();
+
+  ASSERT_TRUE(driver->tapTab("钱包")) << driver->topScreenName();
+  auto* wallet = dynamic_cast<RKTreasureViewController*>(driver->topScreen());
+  ASSERT_NE(wallet, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return wallet->accountInfo() != nullptr; }));
+  driver->settle();
+  // 排行榜, on the left of the bar.
+  ASSERT_TRUE(driver->click(wallet->leftBarButton())) << driver->describe();
+  driver->settle();
+  auto* ranking = dynamic_cast<RKActivitiesViewController*>(driver->topScreen());
+  ASSERT_NE(ranking, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(driver->waitForPage(*ranking->webView()));
+  std::string shown;
+  EXPECT_TRUE(waitFor([&] {
+    shown = driver->pageText(*ranking->webView());
+    return shown.find("你的排名：第") != std::string::npos && !ranking->rankingNum().empty();
+  })) << shown;
+  EXPECT_NE(shown.find("你的排名：第10位"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("10\t139xxxx9000\t0.05元"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("王小明"), std::string::npos) << shown;
+  EXPECT_EQ(ranking->rankingNum(), "10");
+  // The picture once the page has drawn its rows.
+  driver->evaluate(*ranking->webView(), "window.drawn=false;requestAnimationFrame(function(){"
+                                        "requestAnimationFrame(function(){window.drawn=true;});})");
+  waitFor([&] { return driver->evaluate(*ranking->webView(), "window.drawn") == Json(true); });
+  driver->settle();
+  screenshot("new-user-ranking");
+
+  ASSERT_TRUE(driver->click(ranking->rightBarButton()));
+  driver->settle();
+  ASSERT_FALSE(sdks.share->records().empty());
+  EXPECT_EQ(sdks.share->records().back().shareText.rfind("你的朋友139xxxx9000Ta在Orvalo友排行榜里位居第10位", 0), 0u)
+      << sdks.share->records().back().shareText;
 }
 
 }  // namespace new_user_road_test

@@ -156,18 +156,19 @@ TEST_F(DemoAgreeTest, AShopAndASumShowTheSameWhereverTheyAppear) {
   const Json user = login("13800138000", "demo1234")["data"]["user"];
   const long long earned = data("/v2/api/account/summary")["accumulateIncomeSum"];
   EXPECT_EQ(user["income"], earned);
-  const std::string page = client().Get("/app/ranking/appranklist.html")->body;
+  const Json ranking =
+      body(client().Get("/app/ranking/ranklist", demotest::signedBy("13800138000", "demo-token-13800138000")))["data"];
   char yuan[32];
-  std::snprintf(yuan, sizeof yuan, "%lld.%02lld元", earned / 100, earned % 100);
-  const std::string mine = "<td>" + user["name"].get<std::string>() + "</td><td>" + yuan + "</td>";
-  const auto at = page.find(mine);
-  ASSERT_NE(at, std::string::npos) << page;
-  const auto rowStart = page.rfind("<tr", at);
-  const std::string place = page.substr(page.find("<td>", rowStart) + 4, page.find("</td>", rowStart) - page.find("<td>", rowStart) - 4);
-  EXPECT_NE(page.find("你的排名：第" + place + "位"), std::string::npos);
-  EXPECT_NE(page.find("rankingNum:'" + place + "'"), std::string::npos);
-  EXPECT_EQ(page.find("138xxxx8000"), std::string::npos);
-  EXPECT_EQ(page.find("{{"), std::string::npos);
+  std::snprintf(yuan, sizeof yuan, "%lld.%02lld", earned / 100, earned % 100);
+  Json mine;
+  for (const auto& row : ranking["list"]) {
+    if (row["mine"] == true) mine = row;
+  }
+  ASSERT_TRUE(mine.is_object()) << ranking.dump();
+  EXPECT_EQ(mine["name"], user["name"]);
+  EXPECT_EQ(mine["income"], yuan);
+  EXPECT_EQ(mine["rankingNum"], ranking["rankingNum"]);
+  EXPECT_EQ(ranking.dump().find("138xxxx8000"), std::string::npos);
   EXPECT_NE(user["name"], "演示用户");
 
   // An analysed ad shows the delivery days the ad manager lists, and its promotion ends on the

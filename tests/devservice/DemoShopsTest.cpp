@@ -1,6 +1,6 @@
 // The demo's shops as their merchant and their customers meet them: one privilege per shop that
 // every area shows and every bill applies, trade numbers of whatever was paid, goods stock that
-// purchases take, the ranking page, and changes that the disk refused staying undone.
+// purchases take, and changes that the disk refused staying undone.
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/devservice/DemoServiceTest.h"
@@ -188,20 +188,6 @@ TEST_F(DemoShopsTest, APurchaseTakesFromTheStock) {
   restart();
   EXPECT_EQ(stocks(), (std::vector<std::string>{"18", "18", "18"}));
   EXPECT_EQ(data("/v2/api/commodity/online/302")["stock"], "21") << "other goods keep theirs";
-}
-
-// The ranking shows a name as the user typed it, marks of the page in it included.
-TEST_F(DemoShopsTest, TheRankingShowsANameWithThePagesMarksAsTyped) {
-  for (const char* name : {"{{rank}}", "{{rows}}"}) {
-    SCOPED_TRACE(name);
-    httplib::Params form{{"name", name}};
-    ASSERT_EQ(body(client().Put("/api/user/person", httplib::detail::params_to_query_str(form),
-                                "application/x-www-form-urlencoded"))["status"], 1);
-    const std::string page = client().Get("/app/ranking/appranklist.html")->body;
-    EXPECT_NE(page.find(std::string("<td>") + name + "</td>"), std::string::npos) << page;
-    EXPECT_NE(page.find("你的排名：第"), std::string::npos);
-    EXPECT_EQ(page.find("你的排名：第{{"), std::string::npos);
-  }
 }
 
 // A change the disk refused to keep is answered as failed and is not in effect: neither at once

@@ -69,9 +69,13 @@ class DemoUsersTest : public demotest::DemoServiceTest {
                                                                    "&recommendPhoneNo=&validcode=1234&password=" +
                                                                    password + "&appCode=Orvalo_iOS"));
   }
-  std::string ranking(const std::string& phone) {
-    auto page = client().Get("/app/ranking/appranklist.html", as(phone));
-    return page ? page->body : std::string();
+  // The user's own row of the earnings ranking.
+  Json rankingRow(const std::string& phone) {
+    const Json ranking = dataAs(phone, "/app/ranking/ranklist");
+    for (const auto& row : ranking["list"]) {
+      if (row["mine"] == true) return row;
+    }
+    return Json();
   }
   std::filesystem::path kept(const std::string& name) const {
     return foundation::UserDefaults::dataDirectory() / "demo-service" / (name + ".json");
@@ -110,7 +114,8 @@ class DemoUsersTest : public demotest::DemoServiceTest {
     EXPECT_EQ(postFormAs(phone, "/v2/api/user/myself")["data"]["authentication"], false);
     // Its own ranking row: the masked number and nothing earned.
     const std::string masked = phone.substr(0, 3) + "xxxx" + phone.substr(7);
-    EXPECT_NE(ranking(phone).find("<td>" + masked + "</td><td>0.00元</td>"), std::string::npos) << ranking(phone);
+    EXPECT_EQ(rankingRow(phone)["name"], masked);
+    EXPECT_EQ(rankingRow(phone)["income"], "0.00");
     const Json bill = dataAs(phone, "/v2/api/userpay/order/readyToPayTradeOrderDetail/9002");
     EXPECT_EQ(bill["balance"], "0.00");
     EXPECT_EQ(bill["ovbBalance"], "0");
@@ -128,7 +133,7 @@ class DemoUsersTest : public demotest::DemoServiceTest {
     EXPECT_EQ(data("/v2/api/account/summary")["balance"], 1880000) << "a call without \"ak\" is the seeded user's";
     EXPECT_EQ(dataAs(kSeeded, "/v2/api/payment/user/withdrawal/history?pageNumber=1")["content"].size(), 10u);
     EXPECT_EQ(dataAs(kSeeded, "/api/user/belowUsers1?p=1")["users"].size(), 10u);
-    EXPECT_NE(ranking(kSeeded).find("王小明"), std::string::npos);
+    EXPECT_EQ(rankingRow(kSeeded)["name"], "王小明");
   }
 };
 
