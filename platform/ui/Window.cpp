@@ -70,7 +70,9 @@ class Window::Gestures : public QObject {
 
   // Escape cancels what lies on top of the window: the front-most shown overlay (an alert, a sheet)
   // as its own cancel does, or else the pad shown for the editing input, which closes as its
-  // close key does (the editing ends). A screen itself stays (Alt+Left goes back).
+  // close key does (the editing ends), or else the front-most panel open on the screen in view (a
+  // drop-down, a date picker, an editor) that has an escape action. A screen itself stays
+  // (Alt+Left goes back).
   bool escape() const {
     const auto& layers = window_->subviews();
     const auto pad = Keyboard::shownInputView();
@@ -84,8 +86,29 @@ class Window::Gestures : public QObject {
       const bool overlay = std::any_of(window_->overlays_.begin(), window_->overlays_.end(),
                                        [&layer](const std::weak_ptr<View>& o) { return o.lock().get() == &layer; });
       if (overlay) return layer.accessibilityPerformEscape();
+      // The screen in view (the root's, or the front-most presented one) answers; those below it
+      // are covered.
+      if (isScreenLayer(layer)) return escapeWithin(layer, window_->bounds());
     }
     return false;
+  }
+
+  bool isScreenLayer(const View& layer) const {
+    for (ViewController* vc = window_->root_.get(); vc; vc = vc->presentedViewController()) {
+      if (vc->viewIfLoaded() == &layer) return true;
+    }
+    return false;
+  }
+
+  // The front-most view in `view`'s tree, shown within the window's area, whose escape closes it.
+  static bool escapeWithin(View& view, const Rect& area) {
+    if (view.isHidden() || view.alpha() <= 0.01) return false;
+    const auto subviews = view.subviews();  // an escape may change the tree
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+      if (escapeWithin(**it, area)) return true;
+    }
+    const Rect frame = view.superview() ? view.superview()->convertRect(view.frame(), nullptr) : view.frame();
+    return frame.intersects(area) && view.accessibilityPerformEscape();
   }
 
   // While the editing input shows a pad of its own in place of the keyboard, what is typed goes to

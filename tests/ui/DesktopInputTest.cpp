@@ -568,5 +568,88 @@ TEST_F(DesktopInputTest, BackGesturesDoNothingWhileAnAlertOrSheetIsShown) {
   }
 }
 
+// Escape only dismisses an alert: it presses the cancel button when that button does nothing
+// but close, and leaves an alert whose cancel acts, or that has no cancel, where it is.
+TEST_F(DesktopInputTest, EscapePressesOnlyACancelThatDoesNothingButClose) {
+  using Key = testsupport::ScreenDriver::Key;
+  struct Case {
+    const char* name;
+    bool plain;         // built with a plain cancel
+    bool handler;       // with a handler
+    bool cancel;        // with a cancel button at all
+    bool closes;        // Escape closes it
+  } cases[] = {
+      {"a plain cancel beside a confirm", true, true, true, true},
+      {"no handler: every button only closes", false, false, true, true},
+      {"a cancel that acts (settings, ending the app)", false, true, true, false},
+      {"no cancel button", false, true, false, false},
+  };
+  driver->activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> answered;
+    ui::AlertView::Handler handler;
+    if (c.handler) handler = [&answered](ui::AlertView&, int index) { answered.push_back(index); };
+    std::shared_ptr<ui::AlertView> alert;
+    if (c.plain) {
+      alert = std::make_shared<ui::AlertView>("提示", "", ui::AlertView::PlainCancel{"取消"},
+                                              std::vector<std::string>{"确定"}, handler);
+    } else if (c.cancel) {
+      alert = std::make_shared<ui::AlertView>("提示", "", std::string("设置"), std::vector<std::string>{"取消"}, handler);
+    } else {
+      alert = std::make_shared<ui::AlertView>("提示", "", std::nullopt, std::vector<std::string>{"否", "是"}, handler);
+    }
+    alert->show();
+    driver->pressKey(Key::Escape);
+    EXPECT_EQ(driver->alert() == nullptr, c.closes);
+    // No handler ran for what Escape did: a plain cancel never reaches it.
+    EXPECT_TRUE(answered.empty());
+    if (driver->alert()) {
+      ASSERT_TRUE(driver->click(driver->button(alert->buttonTitleAtIndex(1))));
+      EXPECT_EQ(driver->alert(), nullptr);
+      if (c.handler) EXPECT_THAT(answered, ElementsAre(1));
+    }
+  }
+  // A plain cancel clicked by hand does not reach the handler either; the others do.
+  std::vector<int> answered;
+  auto alert = std::make_shared<ui::AlertView>("提示", "", ui::AlertView::PlainCancel{"取消"},
+                                               std::vector<std::string>{"确定"},
+                                               [&answered](ui::AlertView&, int index) { answered.push_back(index); });
+  alert->show();
+  ASSERT_TRUE(driver->click(driver->button("取消")));
+  EXPECT_EQ(driver->alert(), nullptr);
+  EXPECT_TRUE(answered.empty());
+}
+
+// Escape closes the front-most panel open on the screen as its own close does; a panel slid out
+// of the window, or hidden, is not open.
+TEST_F(DesktopInputTest, EscapeClosesTheFrontMostOpenPanelOfTheScreen) {
+  using Key = testsupport::ScreenDriver::Key;
+  std::vector<std::string> closed;
+  auto backPanel = std::make_shared<ui::View>(ui::Rect(0, 300, 375, 200));
+  backPanel->setEscapeAction([&] {
+    closed.push_back("back");
+    backPanel->setHidden(true);
+  });
+  auto frontPanel = std::make_shared<ui::View>(ui::Rect(0, 400, 375, 200));
+  auto close = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(300, 0, 60, 40));
+  close->setTitle(std::string("关闭"));
+  // Slides out below the window, as the date panels do.
+  close->setEscapeAction([&] {
+    closed.push_back("front");
+    frontPanel->setFrame({0, 667, 375, 200});
+  });
+  frontPanel->addSubview(close);
+  screen->view()->addSubview(backPanel);
+  screen->view()->addSubview(frontPanel);
+  driver->activate();
+  driver->pressKey(Key::Escape);
+  EXPECT_THAT(closed, ElementsAre("front"));
+  driver->pressKey(Key::Escape);
+  EXPECT_THAT(closed, ElementsAre("front", "back"));
+  driver->pressKey(Key::Escape);
+  EXPECT_THAT(closed, ElementsAre("front", "back"));
+}
+
 }  // namespace
 }  // namespace desktopinput
