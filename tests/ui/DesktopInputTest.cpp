@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/RefusalFlash.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -20,6 +21,9 @@
 #include "tests/support/ScreenDriver.h"
 
 #include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QWidget>
 
 namespace desktopinput {
 namespace {
@@ -169,6 +173,59 @@ TEST_F(DesktopInputTest, ReturnEndsEditingOrMovesToTheFormsNextField) {
   EXPECT_EQ(phone->text(), "138");
   EXPECT_EQ(note->text(), "hi");
   EXPECT_THAT(ended, ElementsAre("name", "phone", "note"));
+}
+
+// Tab moves the editing through the inputs a person could type into, in the order they are shown
+// (top to bottom, then left to right), from the input edited last; a read-only text beside a field,
+// a disabled or hidden field and one off the screen are no stops and never hold the keyboard focus.
+TEST_F(DesktopInputTest, TabMovesThroughTheTypableInputsInTheOrderShown) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto note = field(260, "note");
+  auto name = field(100, "name");
+  name->setFrame({20, 100, 150, 40});
+  auto countdown = field(100, "countdown");  // beside the name, as a countdown text is
+  countdown->setFrame({180, 100, 150, 40});
+  countdown->setText("等待重试(9)");
+  countdown->setUserInteractionEnabled(false);
+  auto phone = field(160, "phone");
+  auto disabled = field(200, "disabled");
+  disabled->setEnabled(false);
+  auto hidden = field(230, "hidden");
+  hidden->setHidden(true);
+  auto below = field(700, "below the window");
+  driver->activate();
+
+  auto focusedField = [&]() -> std::string {
+    for (const auto& f : {note, name, countdown, phone, disabled, hidden, below}) {
+      QWidget* w = ui::qt::widget(*f);
+      if (QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget())) return f->placeholder();
+    }
+    return "";
+  };
+  // Nothing edited yet: Tab starts at the top.
+  driver->pressKey(Key::Tab);
+  EXPECT_TRUE(name->isEditing());
+  for (const char* next : {"phone", "note", "name"}) {
+    driver->pressKey(Key::Tab);
+    EXPECT_EQ(window->firstResponderView() ? static_cast<ui::TextField*>(window->firstResponderView())->placeholder()
+                                           : std::string(),
+              next);
+    EXPECT_EQ(focusedField(), next);
+  }
+  driver->pressKey(Key::ShiftTab);
+  EXPECT_TRUE(note->isEditing());
+  // Return ends the editing; Tab goes on from the note (round to the name), not from the top again.
+  ASSERT_TRUE(driver->click(phone));
+  driver->pressKeys("138");
+  driver->pressKey(Key::Return);
+  EXPECT_EQ(window->firstResponderView(), nullptr);
+  EXPECT_EQ(focusedField(), "");
+  driver->pressKey(Key::Tab);
+  EXPECT_TRUE(note->isEditing());
+  driver->pressKeys("x");
+  EXPECT_EQ(note->text(), "x");
+  EXPECT_EQ(phone->text(), "138");
+  EXPECT_EQ(countdown->text(), "等待重试(9)");
 }
 
 TEST_F(DesktopInputTest, AScreenThatDeclinesReturnKeepsEditing) {
