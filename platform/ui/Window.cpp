@@ -6,6 +6,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewWidget.h"
@@ -47,7 +48,7 @@ class Window::Gestures : public QObject {
       if (key.key() == Qt::Key_Escape && !(key.modifiers() & ~Qt::KeypadModifier) && escape()) return true;
       if (typedUnderOverlay(w) || typedOnPad(w, key)) return true;
       if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
-          !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+          !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !inWebPage(w)) {
         tab(key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier));
         return true;
       }
@@ -148,6 +149,14 @@ class Window::Gestures : public QObject {
       next = it != inputs.rend() ? *it : inputs.back();
     }
     if (next && !next->isFirstResponder()) next->becomeFirstResponder();
+  }
+
+  // A web page moves among its own fields.
+  static bool inWebPage(QWidget* target) {
+    for (QWidget* q = target; q; q = q->parentWidget()) {
+      if (auto* vw = dynamic_cast<ViewWidget*>(q); vw && dynamic_cast<WebView*>(vw->owner())) return true;
+    }
+    return false;
   }
 
   // The front-most shown alert or sheet, or else the screen in view.
