@@ -313,6 +313,7 @@ TEST_F(WalletTest, AfterTheRealNameCheckTheRecordsAndEachBackShowTheirOwnScreen)
   EXPECT_EQ(driver->topScreenName(), "RKGetCashViewController");
   EXPECT_TRUE(driver->hasText(RKGetCashViewController::kAmountPlaceholder)) << driver->describe();
   EXPECT_FALSE(driver->hasText(RKTreasueHeadCell::kRecordsTitle)) << driver->describe();
+  EXPECT_FALSE(screenshot("withdrawal-form-after-real-name").empty());
 
   ASSERT_TRUE(driver->click(driver->button(RKGetCashViewController::kRecordsTitle)));
   driver->settle();
