@@ -54,10 +54,9 @@ class AlertView : public View {
   // What a tap on the button does.
   void dismissWithClickedButtonIndex(int index, bool animated);
   // Escape only dismisses: it presses the cancel button when that button does nothing but close
-  // the alert (a plain cancel, or any button of an alert without a handler). An alert whose
+  // the alert (a plain cancel, or the cancel of an alert without a handler). An alert whose
   // cancel acts, that has no cancel, or whose one button confirms it stays.
   bool accessibilityPerformEscape() override;
-  bool cancelButtonOnlyCloses() const { return cancel_ && (plainCancel_ || !handler_); }
   // The button views, by index.
   const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 
@@ -65,6 +64,7 @@ class AlertView : public View {
 
  private:
   void rebuildButtons();
+  bool cancelButtonOnlyCloses() const { return cancel_ && (plainCancel_ || !handler_); }
   std::string title_;
   std::string message_;
   bool cancel_;
