@@ -456,7 +456,7 @@ void DLNMyInfoViewController::onReturnBtnClicked() {
   if (userInfo_->toDictionary() == userInfoCopy_->toDictionary()) return RKBaseController::onReturnBtnClicked();
   std::weak_ptr<DLNMyInfoViewController> weak = selfAs<DLNMyInfoViewController>();
   auto alert = std::make_shared<ui::AlertView>(
-      kDiscardQuestion, "", std::string("否"), std::vector<std::string>{"是"}, [weak](ui::AlertView& alert, int index) {
+      kDiscardQuestion, "", ui::AlertView::PlainCancel{"否"}, std::vector<std::string>{"是"}, [weak](ui::AlertView& alert, int index) {
         auto self = weak.lock();
         if (self && index == alert.firstOtherButtonIndex()) self->RKBaseController::onReturnBtnClicked();
       });

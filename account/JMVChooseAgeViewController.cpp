@@ -73,6 +73,8 @@ void JMVChooseAgeViewController::p_initUI() {
 
   auto marker = std::make_shared<ui::View>(ui::Rect{{width / 2 - 0.5, below}, {1, 40}});
   marker->setBackgroundColor(Utils::colorWithHexString("#e37175"));
+  // A mark drawn over the picker's centre: the pointer there still works the picker.
+  marker->setUserInteractionEnabled(false);
   root->addSubview(marker);
 }
 

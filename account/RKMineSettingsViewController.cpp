@@ -108,7 +108,7 @@ void RKMineSettingsViewController::didSelectRow(ui::TableView& tableView, const 
 void RKMineSettingsViewController::clearImgCache() {
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   auto alert = std::make_shared<ui::AlertView>(
-      kClearAlertTitle, "", std::string(kCancelTitle), std::vector<std::string>{kConfirmTitle},
+      kClearAlertTitle, "", ui::AlertView::PlainCancel{kCancelTitle}, std::vector<std::string>{kConfirmTitle},
       [weak](ui::AlertView& alert, int index) {
         if (auto self = std::dynamic_pointer_cast<RKMineSettingsViewController>(weak.lock())) {
           self->alertViewClickedButtonAtIndex(alert.tag(), index);
@@ -122,7 +122,7 @@ void RKMineSettingsViewController::clickQuitBtn() {
   sdk::Analytics::shared().event("myhome_settings_logout");
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   auto alert = std::make_shared<ui::AlertView>(
-      kQuitAlertTitle, "", std::string(kCancelTitle), std::vector<std::string>{kConfirmTitle},
+      kQuitAlertTitle, "", ui::AlertView::PlainCancel{kCancelTitle}, std::vector<std::string>{kConfirmTitle},
       [weak](ui::AlertView& alert, int index) {
         if (auto self = std::dynamic_pointer_cast<RKMineSettingsViewController>(weak.lock())) {
           self->alertViewClickedButtonAtIndex(alert.tag(), index);

@@ -410,7 +410,7 @@ void RKAdEditViewController::onReturnBtnClicked() {
   const RKAdReleaseModel& record = *adReleaseModel_;
   if (!adEditHasText(record.title) && !adEditHasText(record.descp) && !isSelectImg_) return leave();
   std::weak_ptr<RKAdEditViewController> weak = selfAs<RKAdEditViewController>();
-  auto alert = std::make_shared<ui::AlertView>("", kLeaveMessage, std::string("取消"), std::vector<std::string>{"确定"},
+  auto alert = std::make_shared<ui::AlertView>("", kLeaveMessage, ui::AlertView::PlainCancel{"取消"}, std::vector<std::string>{"确定"},
                                                [weak](ui::AlertView& alert, int index) {
                                                  auto self = weak.lock();
                                                  if (self && index == alert.firstOtherButtonIndex()) self->leave();

@@ -34,6 +34,7 @@ void RKAdDatePickerPanel::install(const std::shared_ptr<ui::View>& root, std::fu
   root_ = root;
   background_ = std::make_shared<ui::Button>();
   background_->setHidden(true);
+  background_->setEscapeAction(onBackgroundTap);
   background_->addAction(ui::ControlEvent::TouchUpInside, std::move(onBackgroundTap));
   root->addSubview(background_);
 

@@ -327,7 +327,7 @@ void RKAdManagerDetailViewController::clickOfflinBtn() {
   if (state == "1") {
     sdk::Analytics::shared().event("myshop_admanagement_online_offline");
     if (takingDown_) return;
-    auto alert = std::make_shared<ui::AlertView>("", kConfirmOffline, std::string("取消"), std::vector<std::string>{"确定"},
+    auto alert = std::make_shared<ui::AlertView>("", kConfirmOffline, ui::AlertView::PlainCancel{"取消"}, std::vector<std::string>{"确定"},
                                                  [weak](ui::AlertView&, int index) {
                                                    auto self = std::dynamic_pointer_cast<RKAdManagerDetailViewController>(weak.lock());
                                                    if (self && index == 1) self->takeDown();

@@ -141,7 +141,7 @@ void DLNCollectAdViewController::clickClearHistory() {
   if (isFromCollect_) return;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   auto alert = std::make_shared<ui::AlertView>(
-      kClearAlertTitle, "", std::string("取消"), std::vector<std::string>{"确定"}, [weak](ui::AlertView&, int index) {
+      kClearAlertTitle, "", ui::AlertView::PlainCancel{"取消"}, std::vector<std::string>{"确定"}, [weak](ui::AlertView&, int index) {
         if (index != 1) return;
         if (auto self = std::dynamic_pointer_cast<DLNCollectAdViewController>(weak.lock())) self->clearHistory();
       });

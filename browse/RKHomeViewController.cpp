@@ -139,6 +139,7 @@ void RKHomeViewController::setUI() {
   backgroundBtn_->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.4));
   backgroundBtn_->setHidden(true);
   backgroundBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickBgBtn(); });
+  backgroundBtn_->setEscapeAction([this] { clickBgBtn(); });
   view()->addSubview(backgroundBtn_);
   industryVC_ = std::make_shared<RKIndustryViewController>();
   industryVC_->view();

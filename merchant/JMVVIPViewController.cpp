@@ -224,6 +224,7 @@ void JMVVIPViewController::buildDatePanel() {
   done->setTitle(std::string("关闭"));
   done->setTitleColor(HexString::colorWithHexString("#e3383e"));
   done->addAction(ui::ControlEvent::TouchUpInside, [this] { p_hiddeBottomView(); });
+  done->setEscapeAction([this] { p_hiddeBottomView(); });
   bottomView_->addSubview(done);
   datePickerView_ = std::make_shared<ui::DatePicker>(ui::Rect{{0, 40}, {area.width(), kDatePanelHeight - 40}});
   datePickerView_->setDate(foundation::now());
@@ -552,7 +553,7 @@ void JMVVIPViewController::clickFinishButton() {
   }
   if (privilegeRuns()) {
     std::weak_ptr<JMVVIPViewController> weak = selfAs<JMVVIPViewController>();
-    alertView_ = std::make_shared<ui::AlertView>("提示", kWarningMessage, std::string("取消"),
+    alertView_ = std::make_shared<ui::AlertView>("提示", kWarningMessage, ui::AlertView::PlainCancel{"取消"},
                                                  std::vector<std::string>{"继续提交"},
                                                  [weak](ui::AlertView&, int index) {
                                                    auto self = weak.lock();

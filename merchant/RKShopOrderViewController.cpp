@@ -34,7 +34,7 @@ void RKShopOrderViewController::clickMoreBtn() {
     alert->show();
     return;
   }
-  auto alert = std::make_shared<ui::AlertView>(kOpenWebTitle, "", std::string("取消"), std::vector<std::string>{"确定"},
+  auto alert = std::make_shared<ui::AlertView>(kOpenWebTitle, "", ui::AlertView::PlainCancel{"取消"}, std::vector<std::string>{"确定"},
                                                [weak, path](ui::AlertView&, int buttonIndex) {
                                                  if (buttonIndex == 0) return;
                                                  auto self = std::dynamic_pointer_cast<RKShopOrderViewController>(weak.lock());

@@ -214,7 +214,7 @@ bool RKStoreViewController::passesAuditGate(const std::string& inReviewTitle) {
 void RKStoreViewController::showRefusedAlert() {
   if (auto shown = refusedAlert_.lock(); shown && shown->isVisible()) return;
   std::weak_ptr<RKStoreViewController> weak = selfAs<RKStoreViewController>();
-  auto alert = std::make_shared<ui::AlertView>(kRefusedTitle, kRefusedMessage, std::string("取消"),
+  auto alert = std::make_shared<ui::AlertView>(kRefusedTitle, kRefusedMessage, ui::AlertView::PlainCancel{"取消"},
                                                std::vector<std::string>{"立即编辑"},
                                                [weak](ui::AlertView&, int index) {
                                                  auto self = weak.lock();
@@ -257,7 +257,7 @@ void RKStoreViewController::releaseAdBtn() {
   if (!storeInfo_ || !passesAuditGate("暂时无法进行广告投放")) return;
   if (foundation::integerValue(Json(storeInfo_->pullOnAdvertisingNum.value_or(""))) < kLeastUsableCount) {
     std::weak_ptr<RKStoreViewController> weak = selfAs<RKStoreViewController>();
-    auto alert = std::make_shared<ui::AlertView>(kLowCountTitle, "", std::string("取消"),
+    auto alert = std::make_shared<ui::AlertView>(kLowCountTitle, "", ui::AlertView::PlainCancel{"取消"},
                                                  std::vector<std::string>{"确定"},
                                                  [weak](ui::AlertView&, int index) {
                                                    auto self = weak.lock();

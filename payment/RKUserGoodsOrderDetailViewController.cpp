@@ -44,7 +44,7 @@ void RKUserGoodsOrderDetailViewController::clickBottomBtn() {
     cancelOrder();
   } else if (title == kReceiptTitle) {
     auto weak = weakSelf();
-    auto alert = std::make_shared<ui::AlertView>(kReceiptAlertTitle, "", std::string("取消"),
+    auto alert = std::make_shared<ui::AlertView>(kReceiptAlertTitle, "", ui::AlertView::PlainCancel{"取消"},
                                                  std::vector<std::string>{"确定"}, [weak](ui::AlertView&, int index) {
                                                    auto self = weak.lock();
                                                    if (self && index != 0) self->confirmReceipt();

@@ -157,7 +157,7 @@ void RKUserGoodsOrderListViewController::bottomButton(int type, const std::strin
   }
   if (type != RKUserGoodsOrderCell::kConfirmReceipt) return;
   auto weak = weakSelf();
-  auto alert = std::make_shared<ui::AlertView>(kReceiptAlertTitle, "", std::string("取消"),
+  auto alert = std::make_shared<ui::AlertView>(kReceiptAlertTitle, "", ui::AlertView::PlainCancel{"取消"},
                                                std::vector<std::string>{"确定"},
                                                [weak, orderId](ui::AlertView&, int index) {
                                                  auto self = weak.lock();

@@ -70,7 +70,7 @@ bool SystemActions::call(const std::string& phoneNumber) {
   if (!isPhoneNumber(phoneNumber) || !ui::Window::keyWindow()) return false;
   // The system's own prompt: the number alone, and the call only on the user's word.
   std::weak_ptr<bool> alive = alive_;
-  auto prompt = std::make_shared<ui::AlertView>(phoneNumber, "", std::string("取消"), std::vector<std::string>{"呼叫"},
+  auto prompt = std::make_shared<ui::AlertView>(phoneNumber, "", ui::AlertView::PlainCancel{"取消"}, std::vector<std::string>{"呼叫"},
                                                 [this, alive, phoneNumber](ui::AlertView&, int index) {
                                                   if (!alive.expired() && index == 1) dial(phoneNumber);
                                                 });

@@ -41,6 +41,13 @@ AlertView::AlertView(std::string title, std::string message, std::optional<std::
   rebuildButtons();
 }
 
+AlertView::AlertView(std::string title, std::string message, PlainCancel cancel,
+                     std::vector<std::string> otherButtonTitles, Handler handler)
+    : AlertView(std::move(title), std::move(message), std::move(cancel.title), std::move(otherButtonTitles),
+                std::move(handler)) {
+  plainCancel_ = true;
+}
+
 std::string AlertView::buttonTitleAtIndex(int index) const {
   if (index < 0 || index >= static_cast<int>(titles_.size())) return {};
   return titles_[static_cast<std::size_t>(index)];
@@ -148,14 +155,14 @@ void AlertView::show() {
 }
 
 bool AlertView::accessibilityPerformEscape() {
-  if (!cancel_ || titles_.size() < 2 || !isVisible()) return false;
+  if (!cancelButtonOnlyCloses() || titles_.size() < 2 || !isVisible()) return false;
   dismissWithClickedButtonIndex(cancelButtonIndex(), true);
   return true;
 }
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool) {
   auto keep = shared_from_this();
-  if (handler_) handler_(*this, index);
+  if (handler_ && !(plainCancel_ && index == cancelButtonIndex())) handler_(*this, index);
   removeFromSuperview();
   if (didDismiss_) didDismiss_(*this, index);
 }

@@ -24,6 +24,13 @@ class AlertView : public View {
 
   AlertView(std::string title, std::string message, std::optional<std::string> cancelButtonTitle,
             std::vector<std::string> otherButtonTitles, Handler handler = {});
+  // A cancel button that does nothing but close the alert: the handler hears only the other
+  // buttons (their indexes still count the cancel as 0).
+  struct PlainCancel {
+    std::string title;
+  };
+  AlertView(std::string title, std::string message, PlainCancel cancel, std::vector<std::string> otherButtonTitles,
+            Handler handler = {});
 
   const std::string& title() const { return title_; }
   const std::string& message() const { return message_; }
@@ -46,7 +53,9 @@ class AlertView : public View {
   bool isVisible() const { return superview() != nullptr; }
   // What a tap on the button does.
   void dismissWithClickedButtonIndex(int index, bool animated);
-  // The cancel button's tap; an alert whose one button confirms it stays.
+  // Escape only dismisses: it presses the cancel button when that button does nothing but close
+  // the alert (a plain cancel, or the cancel of an alert without a handler). An alert whose
+  // cancel acts, that has no cancel, or whose one button confirms it stays.
   bool accessibilityPerformEscape() override;
   // The button views, by index.
   const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
@@ -55,9 +64,11 @@ class AlertView : public View {
 
  private:
   void rebuildButtons();
+  bool cancelButtonOnlyCloses() const { return cancel_ && (plainCancel_ || !handler_); }
   std::string title_;
   std::string message_;
   bool cancel_;
+  bool plainCancel_ = false;
   int otherCount_ = 0;
   std::vector<std::string> titles_;
   Handler handler_;

@@ -210,9 +210,17 @@ void HorizontalPicker::mouseReleased(Point point, bool) {
 }
 
 bool HorizontalPicker::wheelScrolled(Point, Point delta) {
-  double d = delta.x != 0 ? delta.x : delta.y;
+  const double d = delta.x != 0 ? delta.x : delta.y;
   if (d == 0 || titles_.empty()) return false;
-  selectItem(selected_ + (d > 0 ? -1 : 1), true);
+  // One item per notch, however the notches come: several in one event from a fast turn, or a
+  // touchpad's small steps that add up to one.
+  wheelTravel_ += d;
+  const double notch = wheelNotch();
+  const int items = static_cast<int>(wheelTravel_ / notch);
+  if (items == 0) return true;
+  wheelTravel_ -= items * notch;
+  // Turned up (away from the user) it shows the items before.
+  selectItem(selected_ - items, true);
   return true;
 }
 

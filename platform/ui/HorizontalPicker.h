@@ -94,6 +94,7 @@ class HorizontalPicker : public View {
   bool maskDisabled_ = false;
   Point pressPoint_;
   bool dragged_ = false;
+  double wheelTravel_ = 0;  // wheel distance short of a whole notch
 };
 
 }  // namespace ui

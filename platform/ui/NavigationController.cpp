@@ -100,15 +100,9 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
   if (to && container) to->view();  // the new top loads before anything disappears
   if (visible && from && from != to) from->beginAppearanceTransition(false, animated);
   if (visible && to && from != to) to->beginAppearanceTransition(true, animated);
-  if (container) {
-    if (from && from != to && from->isViewLoaded() && from->view()->superview() == container) {
-      from->view()->removeFromSuperview();
-    }
-    if (to && to->view()->superview() != container) {
-      to->view()->setFrame(contentFrameFor(*to));
-      container->insertSubview(to->view(), 0);
-    }
-  }
+  // The appearance calls above may have pushed or popped again (a screen that pushes from its
+  // will-appear): the view shown is that of the stack's top as it is now, whatever `to` was.
+  if (container) showTopView(from.get(), to.get(), removed);
   updateBar();
   layout();
   std::weak_ptr<ViewController> weakFrom = from, weakTo = to;
@@ -128,6 +122,25 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     if (visible && f && f != t) f->endAppearanceTransition();
     if (visible && t && f != t) t->endAppearanceTransition();
   });
+}
+
+void NavigationController::showTopView(const ViewController* from, const ViewController* to,
+                                       const Controllers& removed) {
+  View* container = viewIfLoaded();
+  ViewController* top = topViewController();
+  auto takeOut = [container, top](const ViewController* vc) {
+    if (vc && vc != top && vc->isViewLoaded() && vc->viewIfLoaded()->superview() == container) {
+      vc->viewIfLoaded()->removeFromSuperview();
+    }
+  };
+  takeOut(from);
+  takeOut(to);
+  for (const auto& vc : removed) takeOut(vc.get());
+  for (const auto& vc : stack_) takeOut(vc.get());
+  if (top && top->view()->superview() != container) {
+    top->view()->setFrame(contentFrameFor(*top));
+    container->insertSubview(top->view(), 0);
+  }
 }
 
 void NavigationController::setViewControllers(Controllers controllers, bool animated) {

@@ -56,6 +56,8 @@ class NavigationController : public ViewController {
  private:
   void transition(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,
                   bool animated, Controllers removed);
+  // Leaves the view of the stack's top, and no other screen's, in the container.
+  void showTopView(const ViewController* from, const ViewController* to, const Controllers& removed);
   void layout();
   void updateBar();
 

@@ -100,6 +100,9 @@ void PhotoCropViewController::viewDidLoad() {
   });
   navigationItem().setLeftBarButtonItem(cancelItem);
   navigationItem().setRightBarButtonItem(doneItem);
+  editor_->setEscapeAction([weak] {
+    if (auto self = std::static_pointer_cast<PhotoCropViewController>(weak.lock())) self->cancel();
+  });
 }
 
 void PhotoCropViewController::setImage(const Image& image) {

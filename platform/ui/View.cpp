@@ -557,6 +557,14 @@ void View::removeTapGesture(int id) {
   std::erase_if(taps_, [&](const Tap& t) { return t.id == id; });
 }
 
+bool View::accessibilityPerformEscape() {
+  if (!escapeAction_) return false;
+  auto keep = weak_from_this().lock();
+  auto action = escapeAction_;  // the action may replace itself
+  action();
+  return true;
+}
+
 bool View::performTapGestures() {
   if (taps_.empty() || !userInteractionEnabled_) return false;
   auto keep = weak_from_this().lock();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -139,8 +140,11 @@ class View : public std::enable_shared_from_this<View> {
   // The responder chain's touch start: the view's controller, else the superview.
   virtual void touchesBegan();
   // Dismisses the view as its own cancel does (the desktop's Escape, on whatever lies on top of
-  // the window); false when it has no such cancel and stays.
-  virtual bool accessibilityPerformEscape() { return false; }
+  // the window); false when it has no such cancel and stays. By default it runs the escape action.
+  virtual bool accessibilityPerformEscape();
+  // What closes the panel this view belongs to, as the panel's own cancel does: Escape runs it
+  // while the view shows in the window, front-most first.
+  void setEscapeAction(std::function<void()> action) { escapeAction_ = std::move(action); }
 
   // Hooks.
   virtual void willMoveToSuperview(View* newSuperview) {}
@@ -268,6 +272,7 @@ class View : public std::enable_shared_from_this<View> {
     std::function<void()> action;
   };
   std::vector<Tap> taps_;
+  std::function<void()> escapeAction_;
   int lastTapId_ = 0;
   std::vector<std::shared_ptr<LongPressGestureRecognizer>> longPresses_;
 };

@@ -4,6 +4,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewWidget.h"
@@ -43,7 +46,13 @@ class Window::Gestures : public QObject {
     if (event->type() == QEvent::KeyPress) {
       const auto& key = *static_cast<QKeyEvent*>(event);
       if (key.key() == Qt::Key_Escape && !(key.modifiers() & ~Qt::KeypadModifier) && escape()) return true;
-      return typedUnderOverlay(w) || typedOnPad(w, key);
+      if (typedUnderOverlay(w) || typedOnPad(w, key)) return true;
+      if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+          !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !inWebPage(w)) {
+        tab(key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier));
+        return true;
+      }
+      return false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);
@@ -70,7 +79,9 @@ class Window::Gestures : public QObject {
 
   // Escape cancels what lies on top of the window: the front-most shown overlay (an alert, a sheet)
   // as its own cancel does, or else the pad shown for the editing input, which closes as its
-  // close key does (the editing ends). A screen itself stays (Alt+Left goes back).
+  // close key does (the editing ends), or else the front-most panel open on the screen in view (a
+  // drop-down, a date picker, an editor) that has an escape action. A screen itself stays
+  // (Alt+Left goes back).
   bool escape() const {
     const auto& layers = window_->subviews();
     const auto pad = Keyboard::shownInputView();
@@ -84,8 +95,97 @@ class Window::Gestures : public QObject {
       const bool overlay = std::any_of(window_->overlays_.begin(), window_->overlays_.end(),
                                        [&layer](const std::weak_ptr<View>& o) { return o.lock().get() == &layer; });
       if (overlay) return layer.accessibilityPerformEscape();
+      // The screen in view (the root's, or the front-most presented one) answers; those below it
+      // are covered.
+      if (isScreenLayer(layer)) return escapeWithin(layer, window_->bounds());
     }
     return false;
+  }
+
+  bool isScreenLayer(const View& layer) const {
+    for (ViewController* vc = window_->root_.get(); vc; vc = vc->presentedViewController()) {
+      if (vc->viewIfLoaded() == &layer) return true;
+    }
+    return false;
+  }
+
+  // The front-most view in `view`'s tree, shown within the window's area, whose escape closes it.
+  static bool escapeWithin(View& view, const Rect& area) {
+    if (view.isHidden() || view.alpha() <= 0.01) return false;
+    const auto subviews = view.subviews();  // an escape may change the tree
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+      if (escapeWithin(**it, area)) return true;
+    }
+    const Rect frame = view.superview() ? view.superview()->convertRect(view.frame(), nullptr) : view.frame();
+    return frame.intersects(area) && view.accessibilityPerformEscape();
+  }
+
+  // Tab and Shift+Tab move the editing to the next (or previous) input of the form in front (an
+  // alert's, or else the screen's), in the order the inputs are shown: top to bottom, then left to
+  // right, from the input edited last. Only what can be typed into is a stop. The input is asked
+  // as a tap asks it, and its text stays as it was (nothing is selected).
+  void tab(bool backwards) const {
+    std::vector<View*> inputs;
+    View* form = frontForm();
+    if (!form) return;
+    collectInputs(*form, inputs);
+    if (inputs.empty()) return;
+    auto place = [](const View& v) { return v.convertPoint(v.bounds().origin, nullptr); };
+    auto before = [](Point a, Point b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
+    std::stable_sort(inputs.begin(), inputs.end(),
+                     [&](const View* a, const View* b) { return before(place(*a), place(*b)); });
+    auto from = window_->lastResponder_.lock();
+    if (from && !from->isDescendantOf(form)) from.reset();
+    View* next = nullptr;
+    if (!from) {
+      next = backwards ? inputs.back() : inputs.front();
+    } else if (!backwards) {
+      const Point at = place(*from);
+      auto it = std::find_if(inputs.begin(), inputs.end(), [&](View* v) { return v != from.get() && before(at, place(*v)); });
+      next = it != inputs.end() ? *it : inputs.front();
+    } else {
+      const Point at = place(*from);
+      auto it = std::find_if(inputs.rbegin(), inputs.rend(), [&](View* v) { return v != from.get() && before(place(*v), at); });
+      next = it != inputs.rend() ? *it : inputs.back();
+    }
+    if (next && !next->isFirstResponder()) next->becomeFirstResponder();
+  }
+
+  // A web page moves among its own fields.
+  static bool inWebPage(QWidget* target) {
+    for (QWidget* q = target; q; q = q->parentWidget()) {
+      if (auto* vw = dynamic_cast<ViewWidget*>(q); vw && dynamic_cast<WebView*>(vw->owner())) return true;
+    }
+    return false;
+  }
+
+  // The front-most shown alert or sheet, or else the screen in view.
+  View* frontForm() const {
+    const auto& layers = window_->subviews();
+    const auto pad = Keyboard::shownInputView();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+      View& layer = **it;
+      if (layer.isHidden() || layer.alpha() <= 0.01 || (pad && &layer == pad.get())) continue;
+      const bool overlay = std::any_of(window_->overlays_.begin(), window_->overlays_.end(),
+                                       [&layer](const std::weak_ptr<View>& o) { return o.lock().get() == &layer; });
+      if (overlay || isScreenLayer(layer)) return &layer;
+    }
+    return nullptr;
+  }
+
+  // The inputs in `view`'s tree that a person could type into now: shown within the window,
+  // editable, and taking touches.
+  void collectInputs(View& view, std::vector<View*>& inputs) const {
+    if (view.isHidden() || view.alpha() <= 0.01 || !view.isUserInteractionEnabled()) return;
+    bool typable = false;
+    if (auto* field = dynamic_cast<TextField*>(&view)) typable = field->isEnabled();
+    if (auto* text = dynamic_cast<TextView*>(&view)) typable = text->isEditable();
+    if (typable) {
+      const Rect frame = view.superview() ? view.superview()->convertRect(view.frame(), nullptr) : view.frame();
+      if (frame.intersects(window_->bounds())) inputs.push_back(&view);
+      return;
+    }
+    for (const auto& sub : view.subviews()) collectInputs(*sub, inputs);
   }
 
   // While the editing input shows a pad of its own in place of the keyboard, what is typed goes to
@@ -293,6 +393,7 @@ View* Window::firstResponderView() const { return firstResponder_.lock().get(); 
 
 void Window::setFirstResponderView(View* view) {
   firstResponder_ = view ? view->weak_from_this() : std::weak_ptr<View>();
+  if (view) lastResponder_ = firstResponder_;
 }
 
 void Window::layoutSubviews() {

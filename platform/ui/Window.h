@@ -65,6 +65,7 @@ class Window : public View {
  private:
   std::shared_ptr<ViewController> root_;
   std::weak_ptr<View> firstResponder_;
+  std::weak_ptr<View> lastResponder_;  // the input edited last, for Tab
   std::vector<std::weak_ptr<View>> overlays_;
   bool visible_ = false;
   class Gestures;

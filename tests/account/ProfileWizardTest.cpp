@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace profile_wizard_test {
 
 using devservice::Reply;
@@ -150,6 +152,29 @@ TEST_F(ProfileWizardTest, TheBoyButtonStoresMaleAndUntouchedYearIs1990) {
   EXPECT_EQ((*year.userInfo())["age"], "1990");
   ASSERT_TRUE(driver->pickItem(*year.datePickerView(), "1940"));
   EXPECT_EQ((*year.userInfo())["age"], "1940");
+}
+
+// The year turns by the mouse wheel, one year a notch, with the pointer on the highlighted year
+// (where the marker line stands) or anywhere else on the row: notch by notch, several notches in
+// one turn, and a touchpad's small steps that add up to a notch.
+TEST_F(ProfileWizardTest, TheWheelTurnsTheYearOneYearANotch) {
+  auto& year = toYear(true);
+  auto picker = year.datePickerView();
+  const ui::Rect bounds = picker->bounds();
+  const ui::Point centre = bounds.center();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(driver->wheelNotches(picker, 1, ui::Point{std::floor(centre.x), centre.y}));
+  EXPECT_EQ((*year.userInfo())["age"], "1995");
+  EXPECT_EQ(picker->titleForItem(picker->selectedItem()), "1995");
+  ASSERT_TRUE(driver->wheelNotches(picker, -3, centre));
+  EXPECT_EQ((*year.userInfo())["age"], "1992");
+  ASSERT_TRUE(driver->wheelNotches(picker, 2, ui::Point{bounds.width() / 4, centre.y}));
+  EXPECT_EQ((*year.userInfo())["age"], "1994");
+  const double half = ui::View::wheelNotch() / 2;
+  ASSERT_TRUE(driver->wheel(picker, {0, -half}));
+  EXPECT_EQ((*year.userInfo())["age"], "1994");
+  ASSERT_TRUE(driver->wheel(picker, {0, -half}));
+  EXPECT_EQ((*year.userInfo())["age"], "1995");
+  EXPECT_TRUE(driver->hasText("1995"));
 }
 
 TEST_F(ProfileWizardTest, AnEvenSalaryListFillsTheGridAndLeavesTheFooterEmpty) {

@@ -250,6 +250,56 @@ TEST_F(RKRegisterViewControllerTest, RegisteringSendsTheFieldsStoresTheLoginAndR
   }
 }
 
+// Tab as a person uses it on the form: after Return it goes on from the field typed in last, in
+// the order the fields are shown, and never stops at the countdown beside the code field. A
+// referrer typed after Tab lands in the referrer field and the phone is sent as typed.
+TEST_F(RKRegisterViewControllerTest, TabGoesOnFromTheFieldTypedInLastAndSkipsTheCountdown) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& screen = showRegister();
+  driver->activate();
+  ASSERT_TRUE(driver->clickAndRetype(screen.phoneNum(), "13900139001"));
+  ASSERT_TRUE(driver->click(screen.getAuthCodeBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen.countdown()->isRunning(); })) << driver->describe();
+  ASSERT_TRUE(counting(screen, "等待重试(90)"));
+
+  // From the phone: the code, the password, the referrer, and round to the phone again; the
+  // countdown is never a stop. Shift+Tab goes back.
+  ASSERT_TRUE(driver->click(screen.phoneNum()));
+  const std::vector<ui::TextField*> order = {screen.authCode().get(), screen.pwd().get(), screen.tuiJianNum().get(),
+                                             screen.phoneNum().get()};
+  for (ui::TextField* expected : order) {
+    driver->pressKey(Key::Tab);
+    EXPECT_TRUE(expected->isEditing()) << expected->placeholder();
+    EXPECT_FALSE(screen.countdownText()->isEditing());
+  }
+  driver->pressKey(Key::ShiftTab);
+  EXPECT_TRUE(screen.tuiJianNum()->isEditing());
+  driver->pressKey(Key::ShiftTab);
+  EXPECT_TRUE(screen.pwd()->isEditing());
+
+  ASSERT_TRUE(driver->clickAndRetype(screen.authCode(), "1234"));
+  driver->pressKey(Key::Tab);
+  ASSERT_TRUE(screen.pwd()->isEditing());
+  driver->pressKeys("abc123");
+  driver->pressKey(Key::Return);
+  EXPECT_FALSE(screen.pwd()->isEditing());
+  driver->pressKey(Key::Tab);
+  EXPECT_TRUE(screen.tuiJianNum()->isEditing());
+  EXPECT_FALSE(screen.phoneNum()->isEditing());
+  driver->pressKeys("13700137000");
+  EXPECT_EQ(screen.tuiJianNum()->text(), "13700137000");
+  EXPECT_EQ(screen.phoneNum()->text(), "13900139001");
+  EXPECT_EQ(screen.pwd()->text(), "abc123");
+  EXPECT_EQ(screen.countdownText()->text(), "等待重试(90)");
+
+  ASSERT_TRUE(driver->click(screen.doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return !service().requests("POST", kRegisterPath).empty(); }));
+  const auto r = service().requests("POST", kRegisterPath).front();
+  EXPECT_EQ(r.formValue("phoneNo"), "13900139001");
+  EXPECT_EQ(r.formValue("recommendPhoneNo"), "13700137000");
+  EXPECT_EQ(r.formValue("password"), "abc123");
+}
+
 TEST_F(RKRegisterViewControllerTest, ARefusedRegistrationShowsTheMessageAndStays) {
   service().route("POST", kRegisterPath, Reply::envelope(nullptr, 0, "验证码错误或已过期"));
   auto& screen = showRegister();

@@ -270,6 +270,39 @@ TEST_F(AdEditTest, ACancelledCropKeepsThePictureBefore) {
   EXPECT_EQ(editor.adReleaseModel()->image, "");
 }
 
+// Escape closes the 活动结束 date picker as a tap beside it does, and the crop editor as its
+// 取消 does: the day and the picture stay as they were.
+TEST_F(AdEditTest, EscapeClosesTheDatePickerAndTheCropEditorAsTheirCancelDoes) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& editor = openEditor({{"storeInfo", store()}});
+  driver->activate();
+  pickDay(editor, RKAdEditViewController::kEndRow, 3);
+  ASSERT_TRUE(editor.isExpandDatePick());
+  driver->pressKey(Key::Escape);
+  driver->settle();
+  EXPECT_FALSE(editor.isExpandDatePick());
+  EXPECT_TRUE(editor.bgBtn()->isHidden());
+  EXPECT_EQ(driver->topScreen(), &editor);
+  EXPECT_EQ(field(editor, RKAdEditViewController::kEndRow)->text(), dayFromNow(3));
+  EXPECT_GE(editor.datePick()->convertRect(editor.datePick()->bounds(), nullptr).minY(),
+            editor.view()->convertRect(editor.view()->bounds(), nullptr).maxY());
+
+  testsupport::ScreenDriver::answerPhotoPickers(photo());
+  ASSERT_TRUE(driver->tapRow(*editor.tableView(), {RKAdEditViewController::kPictureSection, 0}));
+  ASSERT_TRUE(driver->answerActionSheet("从手机相册选择"));
+  for (int i = 0; i < 4; ++i) driver->settle();
+  ASSERT_TRUE(driver->hasText("完成")) << driver->describe();
+  driver->pressKey(Key::Escape);
+  for (int i = 0; i < 3; ++i) driver->settle();
+  EXPECT_EQ(driver->topScreen(), &editor) << driver->topScreenName();
+  EXPECT_FALSE(driver->hasText("完成"));
+  EXPECT_FALSE(editor.isSelectImg());
+  // Nothing more is open: Escape leaves the editor itself where it is.
+  driver->pressKey(Key::Escape);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &editor);
+}
+
 TEST_F(AdEditTest, ThePictureSheetOffersCameraAndLibrary) {
   auto& editor = openEditor({{"storeInfo", store()}});
   ASSERT_TRUE(driver->tapRow(*editor.tableView(), {RKAdEditViewController::kPictureSection, 0}));

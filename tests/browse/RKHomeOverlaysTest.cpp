@@ -378,6 +378,19 @@ TEST_F(RKHomeOverlaysTest, ChoosingAnIndustryReloadsPageOneOfItAndTapsWhileMovin
   driver->settle();
   EXPECT_FALSE(screen->isShowIndustry());
   EXPECT_FALSE(screen->industryVC()->view()->superview());
+
+  // Escape closes it as the dimming does, the choice unchanged; then it closes nothing more.
+  showPanel();
+  driver->pressKey(testsupport::ScreenDriver::Key::Escape);
+  clock().advance(1.0);
+  driver->settle();
+  EXPECT_FALSE(screen->isShowIndustry());
+  EXPECT_FALSE(screen->industryVC()->view()->superview());
+  EXPECT_TRUE(screen->backgroundBtn()->isHidden());
+  EXPECT_FALSE(driver->hasText("休闲娱乐"));
+  EXPECT_EQ(screen->headView()->industryBtn()->currentTitle(), "美食");
+  driver->pressKey(testsupport::ScreenDriver::Key::Escape);
+  EXPECT_FALSE(screen->isIndustryAnimation());
 }
 
 // A pull's refresh is still on its way when an industry is chosen: the choice restarts the list

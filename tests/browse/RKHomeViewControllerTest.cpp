@@ -235,6 +235,10 @@ TEST_F(RKHomeViewControllerTest, LocationDeniedAlertsAndAsksForNoAds) {
   EXPECT_EQ(alert->title(), "打开“定位服务”来允许“Orvalo”确定您的位置");
   EXPECT_EQ(alert->message(), "使用您的位置来获取您附近的商铺打折信息");
   screenshot("home-location-alert");
+  // Its cancel button opens the settings: Escape, which only dismisses, leaves the alert be.
+  driver->pressKey(testsupport::ScreenDriver::Key::Escape);
+  ASSERT_EQ(driver->alert(), alert);
+  EXPECT_EQ(sdks.systemActions->settingsOpened(), 0);
   ASSERT_TRUE(driver->answerAlert("设置"));
   EXPECT_EQ(sdks.systemActions->settingsOpened(), 1);
   driver->settle();
@@ -342,6 +346,11 @@ TEST_F(RKHomeViewControllerTest, TheVersionCheckForcesOffersOrStaysQuiet) {
     EXPECT_EQ(alert->title(), c.alertTitle);
     if (std::string(c.name) == "optional, declined") screenshot("home-version-optional");
     if (std::string(c.name) == "forced, the user agrees") screenshot("home-version-required");
+    // Its cancel acts (a forced update's 否 ends the app): Escape presses nothing.
+    driver->pressKey(testsupport::ScreenDriver::Key::Escape);
+    ASSERT_EQ(driver->alert(), alert);
+    EXPECT_FALSE(actions->exitStatus().has_value());
+    EXPECT_TRUE(actions->openedURLs().empty());
     ASSERT_TRUE(driver->answerAlert(c.answer));
     bool opened = !actions->openedURLs().empty();
     EXPECT_EQ(opened, c.opensStore);

@@ -254,6 +254,18 @@ TEST_F(JMVVIPViewControllerTest, EscapeClosesThePadTheSheetAndTheWarning) {
 
   driver->pressKey(Key::Escape);
   EXPECT_EQ(driver->topScreen(), &editor);
+
+  // The date panel closes as its 关闭 does, the day unchanged.
+  auto panelOpen = [&editor] { return editor.bottomView()->frame().y() < editor.view()->bounds().height(); };
+  const std::string start = editor.startTimeTextField()->text();
+  ASSERT_TRUE(driver->click(editor.startTimeTextField()));
+  clock().advance(0.5);
+  ASSERT_TRUE(panelOpen());
+  driver->pressKey(Key::Escape);
+  clock().advance(0.5);
+  EXPECT_FALSE(panelOpen());
+  EXPECT_EQ(editor.startTimeTextField()->text(), start);
+  EXPECT_EQ(driver->topScreen(), &editor);
 }
 
 TEST_F(JMVVIPViewControllerTest, ChecksStopTheSendWithAToast) {

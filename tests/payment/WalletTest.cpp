@@ -292,6 +292,51 @@ TEST_F(WalletTest, TheRealNameGateOpensTheWithdrawalAfterASuccessfulCheck) {
   EXPECT_EQ(withdrawal->totalMoneyLab()->text(), "18800.00元");
 }
 
+// The road a person clicks: the check's alert pops the real-name screen, and the wallet opens the
+// form while that pop still slides. Each later screen is the one shown and the one clicked.
+TEST_F(WalletTest, AfterTheRealNameCheckTheRecordsAndEachBackShowTheirOwnScreen) {
+  service().route("GET", kHistory, devservice::Reply::envelope(Json{{"content", Json::array()}}));
+  storeRealName(nullptr);
+  auto& wallet = showWallet();
+  driver->activate();
+  ASSERT_TRUE(driver->click(driver->findByText(RKTreasureViewController::kWithdrawTitle)));
+  ASSERT_NE(driver->alert(), nullptr);
+  ASSERT_TRUE(driver->click(driver->button(RKTreasureViewController::kVerifyTitle)));
+  driver->settle();
+  ASSERT_EQ(driver->topScreen()->title(), "实名认证");
+  ASSERT_TRUE(driver->clickAndRetype(driver->textField("请填写真实姓名"), "王小明"));
+  ASSERT_TRUE(driver->clickAndRetype(driver->textField("请填写身份证号码"), "110101199003074514"));
+  ASSERT_TRUE(driver->click(driver->button("立即验证")));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->describe();
+  ASSERT_TRUE(driver->click(driver->button("去提现")));
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "RKGetCashViewController");
+  EXPECT_TRUE(driver->hasText(RKGetCashViewController::kAmountPlaceholder)) << driver->describe();
+  EXPECT_FALSE(driver->hasText(RKTreasueHeadCell::kRecordsTitle)) << driver->describe();
+  EXPECT_FALSE(screenshot("withdrawal-form-after-real-name").empty());
+
+  ASSERT_TRUE(driver->click(driver->button(RKGetCashViewController::kRecordsTitle)));
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "RKGetCashRecordViewController");
+  clock().advance(2.0);
+  ASSERT_TRUE(waitFor([&] { return driver->hasText(RKGetCashRecordViewController::kNoDataText); }))
+      << driver->describe();
+  EXPECT_FALSE(driver->hasText(RKTreasueHeadCell::kRecordsTitle)) << driver->describe();
+  EXPECT_FALSE(screenshot("withdrawal-records-after-real-name").empty());
+
+  ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "RKGetCashViewController");
+  EXPECT_TRUE(driver->hasText(RKGetCashViewController::kAmountPlaceholder)) << driver->describe();
+  EXPECT_FALSE(driver->hasText(RKTreasueHeadCell::kRecordsTitle)) << driver->describe();
+
+  ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), &wallet);
+  EXPECT_TRUE(driver->hasText(RKTreasueHeadCell::kRecordsTitle)) << driver->describe();
+  EXPECT_FALSE(driver->hasText(RKGetCashViewController::kAmountPlaceholder)) << driver->describe();
+}
+
 TEST_F(WalletTest, AVerifiedUserGoesStraightToTheWithdrawal) {
   storeRealName("7");
   showWallet();

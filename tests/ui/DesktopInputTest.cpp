@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/RefusalFlash.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -20,6 +21,9 @@
 #include "tests/support/ScreenDriver.h"
 
 #include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QWidget>
 
 namespace desktopinput {
 namespace {
@@ -169,6 +173,59 @@ TEST_F(DesktopInputTest, ReturnEndsEditingOrMovesToTheFormsNextField) {
   EXPECT_EQ(phone->text(), "138");
   EXPECT_EQ(note->text(), "hi");
   EXPECT_THAT(ended, ElementsAre("name", "phone", "note"));
+}
+
+// Tab moves the editing through the inputs a person could type into, in the order they are shown
+// (top to bottom, then left to right), from the input edited last; a read-only text beside a field,
+// a disabled or hidden field and one off the screen are no stops and never hold the keyboard focus.
+TEST_F(DesktopInputTest, TabMovesThroughTheTypableInputsInTheOrderShown) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto note = field(260, "note");
+  auto name = field(100, "name");
+  name->setFrame({20, 100, 150, 40});
+  auto countdown = field(100, "countdown");  // beside the name, as a countdown text is
+  countdown->setFrame({180, 100, 150, 40});
+  countdown->setText("等待重试(9)");
+  countdown->setUserInteractionEnabled(false);
+  auto phone = field(160, "phone");
+  auto disabled = field(200, "disabled");
+  disabled->setEnabled(false);
+  auto hidden = field(230, "hidden");
+  hidden->setHidden(true);
+  auto below = field(700, "below the window");
+  driver->activate();
+
+  auto focusedField = [&]() -> std::string {
+    for (const auto& f : {note, name, countdown, phone, disabled, hidden, below}) {
+      QWidget* w = ui::qt::widget(*f);
+      if (QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget())) return f->placeholder();
+    }
+    return "";
+  };
+  // Nothing edited yet: Tab starts at the top.
+  driver->pressKey(Key::Tab);
+  EXPECT_TRUE(name->isEditing());
+  for (const char* next : {"phone", "note", "name"}) {
+    driver->pressKey(Key::Tab);
+    EXPECT_EQ(window->firstResponderView() ? static_cast<ui::TextField*>(window->firstResponderView())->placeholder()
+                                           : std::string(),
+              next);
+    EXPECT_EQ(focusedField(), next);
+  }
+  driver->pressKey(Key::ShiftTab);
+  EXPECT_TRUE(note->isEditing());
+  // Return ends the editing; Tab goes on from the note (round to the name), not from the top again.
+  ASSERT_TRUE(driver->click(phone));
+  driver->pressKeys("138");
+  driver->pressKey(Key::Return);
+  EXPECT_EQ(window->firstResponderView(), nullptr);
+  EXPECT_EQ(focusedField(), "");
+  driver->pressKey(Key::Tab);
+  EXPECT_TRUE(note->isEditing());
+  driver->pressKeys("x");
+  EXPECT_EQ(note->text(), "x");
+  EXPECT_EQ(phone->text(), "138");
+  EXPECT_EQ(countdown->text(), "等待重试(9)");
 }
 
 TEST_F(DesktopInputTest, AScreenThatDeclinesReturnKeepsEditing) {
@@ -566,6 +623,89 @@ TEST_F(DesktopInputTest, BackGesturesDoNothingWhileAnAlertOrSheetIsShown) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(driver->topScreen(), first.get());
   }
+}
+
+// Escape only dismisses an alert: it presses the cancel button when that button does nothing
+// but close, and leaves an alert whose cancel acts, or that has no cancel, where it is.
+TEST_F(DesktopInputTest, EscapePressesOnlyACancelThatDoesNothingButClose) {
+  using Key = testsupport::ScreenDriver::Key;
+  struct Case {
+    const char* name;
+    bool plain;         // built with a plain cancel
+    bool handler;       // with a handler
+    bool cancel;        // with a cancel button at all
+    bool closes;        // Escape closes it
+  } cases[] = {
+      {"a plain cancel beside a confirm", true, true, true, true},
+      {"no handler: every button only closes", false, false, true, true},
+      {"a cancel that acts (settings, ending the app)", false, true, true, false},
+      {"no cancel button", false, true, false, false},
+  };
+  driver->activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> answered;
+    ui::AlertView::Handler handler;
+    if (c.handler) handler = [&answered](ui::AlertView&, int index) { answered.push_back(index); };
+    std::shared_ptr<ui::AlertView> alert;
+    if (c.plain) {
+      alert = std::make_shared<ui::AlertView>("提示", "", ui::AlertView::PlainCancel{"取消"},
+                                              std::vector<std::string>{"确定"}, handler);
+    } else if (c.cancel) {
+      alert = std::make_shared<ui::AlertView>("提示", "", std::string("设置"), std::vector<std::string>{"取消"}, handler);
+    } else {
+      alert = std::make_shared<ui::AlertView>("提示", "", std::nullopt, std::vector<std::string>{"否", "是"}, handler);
+    }
+    alert->show();
+    driver->pressKey(Key::Escape);
+    EXPECT_EQ(driver->alert() == nullptr, c.closes);
+    // No handler ran for what Escape did: a plain cancel never reaches it.
+    EXPECT_TRUE(answered.empty());
+    if (driver->alert()) {
+      ASSERT_TRUE(driver->click(driver->button(alert->buttonTitleAtIndex(1))));
+      EXPECT_EQ(driver->alert(), nullptr);
+      if (c.handler) EXPECT_THAT(answered, ElementsAre(1));
+    }
+  }
+  // A plain cancel clicked by hand does not reach the handler either; the others do.
+  std::vector<int> answered;
+  auto alert = std::make_shared<ui::AlertView>("提示", "", ui::AlertView::PlainCancel{"取消"},
+                                               std::vector<std::string>{"确定"},
+                                               [&answered](ui::AlertView&, int index) { answered.push_back(index); });
+  alert->show();
+  ASSERT_TRUE(driver->click(driver->button("取消")));
+  EXPECT_EQ(driver->alert(), nullptr);
+  EXPECT_TRUE(answered.empty());
+}
+
+// Escape closes the front-most panel open on the screen as its own close does; a panel slid out
+// of the window, or hidden, is not open.
+TEST_F(DesktopInputTest, EscapeClosesTheFrontMostOpenPanelOfTheScreen) {
+  using Key = testsupport::ScreenDriver::Key;
+  std::vector<std::string> closed;
+  auto backPanel = std::make_shared<ui::View>(ui::Rect(0, 300, 375, 200));
+  backPanel->setEscapeAction([&] {
+    closed.push_back("back");
+    backPanel->setHidden(true);
+  });
+  auto frontPanel = std::make_shared<ui::View>(ui::Rect(0, 400, 375, 200));
+  auto close = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(300, 0, 60, 40));
+  close->setTitle(std::string("关闭"));
+  // Slides out below the window, as the date panels do.
+  close->setEscapeAction([&] {
+    closed.push_back("front");
+    frontPanel->setFrame({0, 667, 375, 200});
+  });
+  frontPanel->addSubview(close);
+  screen->view()->addSubview(backPanel);
+  screen->view()->addSubview(frontPanel);
+  driver->activate();
+  driver->pressKey(Key::Escape);
+  EXPECT_THAT(closed, ElementsAre("front"));
+  driver->pressKey(Key::Escape);
+  EXPECT_THAT(closed, ElementsAre("front", "back"));
+  driver->pressKey(Key::Escape);
+  EXPECT_THAT(closed, ElementsAre("front", "back"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The bar, its items and the swipe-back question, through the sample base screen.
 #include "platform/foundation/Json.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TabBarController.h"
@@ -7,6 +8,12 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/ui/SampleScreens.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,4 +173,118 @@ TEST_F(NavigationTest, ScreensOfOtherSubsystemsTakeTheirArgumentsFromTheFactory)
   ui::ScreenFactory::unregisterAll();
 }
 
+}  // namespace
+
+namespace {
+namespace nav_reentry {
+
+// A screen that is one big button with its name, and may push or pop from its will-appear.
+class Card : public ui::ViewController {
+ public:
+  explicit Card(std::string name) : name_(std::move(name)) {}
+  void viewDidLoad() override {
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(0, 0, 375, 560));
+    button->setTitle(name_);
+    button->addAction(ui::ControlEvent::TouchUpInside, [this] { ++clicks; });
+    view()->addSubview(button);
+  }
+  void viewWillAppear(bool) override {
+    if (auto once = std::exchange(onWillAppear, nullptr)) once();
+  }
+  const std::string& name() const { return name_; }
+  std::function<void()> onWillAppear;
+  int clicks = 0;
+
+ private:
+  std::string name_;
+};
+
+class NavigationReentryTest : public NavigationTest {
+ protected:
+  std::shared_ptr<Card> card(const std::string& name) {
+    auto c = std::make_shared<Card>(name);
+    cards.push_back(c);
+    return c;
+  }
+  // The stack holds `names`, bottom first; only the top's view shows, in view, and a click in the
+  // middle of the window reaches it alone.
+  void expectShows(ui::NavigationController& nav, const std::vector<std::string>& names) {
+    SCOPED_TRACE(names.back());
+    std::vector<std::string> stack;
+    for (const auto& vc : nav.viewControllers()) stack.push_back(static_cast<Card&>(*vc).name());
+    EXPECT_EQ(stack, names);
+    std::map<Card*, int> before;
+    for (const auto& c : cards) {
+      EXPECT_EQ(driver->hasText(c->name()), c->name() == names.back()) << c->name() << "\n" << driver->describe();
+      EXPECT_EQ(c->isAppearing(), c->name() == names.back()) << c->name();
+      before[c.get()] = c->clicks;
+    }
+    ASSERT_TRUE(driver->clickAt({187, 300}));
+    for (const auto& c : cards) EXPECT_EQ(c->clicks - before[c.get()], c->name() == names.back() ? 1 : 0) << c->name();
+  }
+  std::vector<std::shared_ptr<Card>> cards;
+};
+
+// A push or pop asked for while a transition is under way (from the will-appear of the screen
+// coming into view) leaves the stack's top the screen shown and clicked, at every later step.
+TEST_F(NavigationReentryTest, APushOrPopDuringATransitionEndsWithTheTopShown) {
+  struct Case {
+    const char* name;
+    bool popFirst;       // the outer transition pops C off [A, B, C]; otherwise it pushes B on [A]
+    bool innerPush;      // the screen coming into view pushes D; otherwise it pops
+    bool animated;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"push from the will-appear of an animated pop", true, true, true, {"A", "B", "D"}},
+      {"push from the will-appear of a pop", true, true, false, {"A", "B", "D"}},
+      {"pop from the will-appear of an animated pop", true, false, true, {"A"}},
+      {"push during an animated push", false, true, true, {"A", "B", "D"}},
+      {"pop during an animated push", false, false, true, {"A"}},
+      {"pop during a push", false, false, false, {"A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cards.clear();
+    auto a = card("A"), b = card("B"), cc = card("C"), d = card("D"), e = card("E");
+    auto nav = std::make_shared<ui::NavigationController>(a);
+    window->setRootViewController(nav);
+    driver->activate();
+    if (c.popFirst) {
+      nav->pushViewController(b, false);
+      nav->pushViewController(cc, false);
+    }
+    auto* navigation = nav.get();
+    auto inner = [navigation, d, &c] {
+      if (c.innerPush) {
+        navigation->pushViewController(d, c.animated);
+      } else {
+        navigation->popViewController(c.animated);
+      }
+    };
+    // The screen coming into view: B under the popped C, or B pushed.
+    b->onWillAppear = inner;
+    if (c.popFirst) {
+      nav->popViewController(c.animated);
+    } else {
+      nav->pushViewController(b, c.animated);
+    }
+    driver->settle();
+    expectShows(*nav, c.after);
+
+    // Later pushes and pops keep the two in step.
+    std::vector<std::string> names = c.after;
+    nav->pushViewController(e, true);
+    driver->settle();
+    names.push_back("E");
+    expectShows(*nav, names);
+    while (names.size() > 1) {
+      nav->popViewController(true);
+      driver->settle();
+      names.pop_back();
+      expectShows(*nav, names);
+    }
+  }
+}
+
+}  // namespace nav_reentry
 }  // namespace

@@ -169,6 +169,20 @@ TEST_F(PhotoCropTest, CancellingKeepsThePreviousAvatar) {
   EXPECT_EQ(sources.size(), 2u);
 }
 
+// Escape ends the editor as its 取消 does.
+TEST_F(PhotoCropTest, EscapeCancelsTheEditor) {
+  screen->choose(ui::ImagePickerSourceType::PhotoLibrary);
+  settle();
+  ASSERT_TRUE(driver->hasText("完成")) << driver->describe();
+  driver->activate();
+  driver->pressKey(testsupport::ScreenDriver::Key::Escape);
+  settle();
+  EXPECT_EQ(screen->cancelled, 1);
+  EXPECT_TRUE(screen->avatar.isNull());
+  EXPECT_EQ(driver->topScreen(), screen.get());
+  EXPECT_FALSE(driver->hasText("完成"));
+}
+
 TEST_F(PhotoCropTest, TheCameraIsOnlyThereWhenDeclared) {
   EXPECT_TRUE(ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::PhotoLibrary));
   EXPECT_FALSE(ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::Camera));
