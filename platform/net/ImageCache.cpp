@@ -67,7 +67,8 @@ class ImageCache::Impl {
     for (auto& [url, download] : replies_) {
       stopClock(download);
       QObject::disconnect(download.reply, nullptr, nullptr, nullptr);
-      download.reply->abort();
+      // One that Qt gave up with an error has ended already.
+      if (download.reply->error() == QNetworkReply::NoError) download.reply->abort();
       download.reply->deleteLater();
     }
     delete manager_;
@@ -194,6 +195,11 @@ class ImageCache::Impl {
     replies_[url] = Download{reply, {}, false, false, redirects, clock};
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, url] { takeBytes(url); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, url, reply, dir] { finished(url, reply, dir); });
+    // Qt may report an error on a reply and never finish it (a compressed picture it gave up, say):
+    // the download ends at the error, on the next turn, unless the reply has finished by then.
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [this, url, reply, dir] {
+      QMetaObject::invokeMethod(reply, [this, url, reply, dir] { finished(url, reply, dir); }, Qt::QueuedConnection);
+    });
   }
 
   // Moves what arrived into the download's bytes; a download that grows too long is abandoned.
@@ -218,7 +224,7 @@ class ImageCache::Impl {
     it->second.clock.timer = 0;  // it has fired
     it->second.timedOut = true;
     QNetworkReply* reply = it->second.reply;
-    if (reply->isRunning()) {
+    if (reply->isRunning() && reply->error() == QNetworkReply::NoError) {
       reply->abort();  // finishes it
     } else {
       finished(url, reply, directory());

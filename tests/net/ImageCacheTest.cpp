@@ -180,6 +180,21 @@ TEST_F(ImageCacheTest, AnEndlessPictureIsBoundedFromItsFirstByteAndGivenUpAtTheL
   EXPECT_EQ(cache.diskSize(), 0u);
 }
 
+// A gzip-encoded picture that never ends decodes to far more than comes: Qt gives it up and
+// says so, and the download ends then, with the clock standing still, its connection closed.
+TEST_F(ImageCacheTest, AGzipEncodedEndlessPictureEndsWhenQtGivesItUp) {
+  nettests::EndlessChunkServer server;
+  net::ImageCache cache;
+  size_t closed = 0;
+  Result result;
+  cache.loadImage(server.url("/gzip.png"), result.completion());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; }, 20))
+      << "no outcome after " << mib(server.bodyBytesSent()) << " sent";
+  EXPECT_TRUE(result.image.isNull());
+  nettests::expectClosedAndMemoryStill(server, closed);
+  EXPECT_EQ(cache.diskSize(), 0u);
+}
+
 TEST_F(ImageCacheTest, AnAddressSentElsewhereGivesThePictureFromThere) {
   const auto moved = [](const std::string& location, int status = 302) {
     Reply reply = Reply::text("", "text/html", status);
