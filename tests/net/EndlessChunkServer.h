@@ -14,6 +14,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime has it; GCC ships no header that declares it.
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -213,8 +218,12 @@ class EndlessChunkServer {
   std::atomic<size_t> bodyBytesSent_{0};
 };
 
-// The process's resident memory in bytes, once the allocator has returned what it can.
+// The process's resident memory in bytes, once the allocator has returned what it can (under the
+// address sanitizer, also what it holds back to catch uses after free).
 inline std::int64_t residentBytesNow() {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_purge_allocator();
+#endif
   ::malloc_trim(0);
   long pages = 0, resident = 0;
   if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
