@@ -12,9 +12,9 @@ namespace foundation {
 // is flushed so that the rename lasts too. On any failure before the rename the old file stays as
 // it was, the temporary is removed, and false is returned with the reason in `error`. Once the
 // rename is done the file holds the new bytes and the write has happened: a failed flush of the
-// folder after it is logged, and true is returned. The folder is made when missing. `ownerOnly`: the file is
-// readable by its owner alone; otherwise a new file is readable by all and a replaced one keeps
-// its permissions. The temporaries that writers of the same file left when their process ended
+// folder after it is logged, and true is returned. The folder is made when missing. `ownerOnly`:
+// the file is readable by its owner alone; otherwise a new file is readable by all and a replaced
+// one keeps its permissions. The temporaries that writers of the same file left when their process ended
 // mid-write are removed first.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly,
                          std::string* error = nullptr);
