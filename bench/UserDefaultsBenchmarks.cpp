@@ -1,6 +1,7 @@
 // Loading the user defaults at start with a long list of industries stored, against a plain parse
 // of the same text: both should grow with the length of the list alone. And what a start reads of
-// such a store, which should cost far less than the parse.
+// such a store, which should cost far less than the parse. And a store of many distinct keys, whose
+// load should grow with the number of keys alone.
 #include "platform/foundation/UserDefaults.h"
 #include "shell/RKAppDelegate.h"
 #include "shell/RKGlobalData.h"
@@ -60,6 +61,31 @@ void PlainParseOfIndustries(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(PlainParseOfIndustries)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// A store of `count` distinct keys, each with a short record.
+std::string keyedStoreText(int64_t count) {
+  std::string text = R"({"USERDEFAULTS_USER_TOKEN_KEY":"3f2a9c1e7b6d4a5f8e0c2b1a9d8e7f6a")";
+  for (int64_t i = 0; i < count; ++i) {
+    text += R"(,"USERDEFAULTS_KEY_)" + std::to_string(i) + R"(":{"id":")" + std::to_string(i) + R"(","seen":true})";
+  }
+  return text + '}';
+}
+
+// The load on first use and a read of the login, as a start does.
+void LoadDefaultsWithManyKeys(benchmark::State& state) {
+  const std::string text = keyedStoreText(state.range(0));
+  const auto directory = writeStore("orvalo-bench-keys", text);
+  const auto before = foundation::UserDefaults::dataDirectory();
+  for (auto _ : state) {
+    foundation::UserDefaults::setDataDirectory(directory);
+    benchmark::DoNotOptimize(foundation::UserDefaults::standardUserDefaults().objectForKey("USERDEFAULTS_USER_TOKEN_KEY").is_string());
+  }
+  foundation::UserDefaults::setDataDirectory(before);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(LoadDefaultsWithManyKeys)->Arg(1000)->Arg(20000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 // The store's reads of a start: the guide flag and the login, the global data that the first

@@ -1,5 +1,8 @@
 #include "platform/foundation/AtomicFile.h"
 
+#include <QDebug>
+#include <QString>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -136,8 +139,11 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     return atomicFileFailed(error, what, failure);
   }
   if (lock >= 0) ::close(lock);
-  if (const int unsynced = syncFolder(file.parent_path())) {
-    return atomicFileFailed(error, "cannot flush the folder of " + file.string(), unsynced);
+  // The new bytes are in the file: a caller told otherwise would take back what a restart shows.
+  const int unsynced = folderFlushForTests ? folderFlushForTests(file.parent_path()) : syncFolder(file.parent_path());
+  if (unsynced) {
+    qWarning().noquote() << "cannot flush the folder of" << QString::fromStdString(file.string()) << "after writing it:"
+                         << std::strerror(unsynced) << "(the write stands; a crash of the machine may undo it)";
   }
   return true;
 }

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
 #include <vector>
 
 namespace foundation {
@@ -95,21 +95,24 @@ bool skipStoredValue(std::string_view text, std::size_t& at) {
     return false;
   }
   if (at < text.size() && text[at] == '"') return skipStoredString(text, at);
-  while (at < text.size() && text[at] != ',' && text[at] != '}' && !isStoreSpace(text[at])) ++at;
+  while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != '\0' && !isStoreSpace(text[at])) ++at;
   return at > start;
 }
 
 struct StoredEntry {
   std::string key;
   std::string_view text;
+  bool tooDeep = false;  // nests deeper than values from outside may: dropped
 };
 
-// The entries of the stored object, each as its text, leaving out each whose value nests deeper
-// than values from outside may (its key goes to `dropped`); absent when the text is no JSON
-// object. Every value is checked, none is built: a long list costs a read of its bytes until it is
-// asked for.
-std::optional<std::vector<StoredEntry>> splitStoredObject(std::string_view text, std::vector<std::string>& dropped) {
-  std::size_t at = 0;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The entries of the stored object in the order of the text, each as its text, a key given twice
+// as often as it is given; absent when the text is no JSON object. Every value is checked, none is
+// built: a long list costs a read of its bytes until it is asked for. A leading byte-order mark is
+// skipped, and a NUL after the object ends the text, as for a parse of the whole.
+std::optional<std::vector<StoredEntry>> splitStoredObject(std::string_view text) {
+  std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   auto skipSpace = [&] {
     while (at < text.size() && isStoreSpace(text[at])) ++at;
   };
@@ -135,11 +138,7 @@ std::optional<std::vector<StoredEntry>> splitStoredObject(std::string_view text,
       const std::string_view value = text.substr(valueStart, at - valueStart);
       StoredValueChecker checker;
       if (!Json::sax_parse(value.begin(), value.end(), &checker)) return std::nullopt;
-      std::string name = key.get<std::string>();
-      // A key given twice keeps its last value, as a parse of the whole would.
-      std::erase_if(entries, [&](const StoredEntry& e) { return e.key == name; });
-      if (checker.tooDeep) dropped.push_back(std::move(name));
-      else entries.push_back({std::move(name), value});
+      entries.push_back({key.get<std::string>(), value, checker.tooDeep});
       skipSpace();
       if (at < text.size() && text[at] == ',') {
         ++at;
@@ -154,21 +153,51 @@ std::optional<std::vector<StoredEntry>> splitStoredObject(std::string_view text,
     }
   }
   skipSpace();
-  if (at != text.size()) return std::nullopt;
+  if (at != text.size() && text[at] != '\0') return std::nullopt;
   return entries;
 }
 
+// What is found where the store's file should be.
+enum class StoreFile { absent, regular, other };
+
+// Only a regular file (or a link to one) is a store: a folder, a pipe (whose open waits for a
+// writer), a socket or a device in its place is never opened for reading.
+StoreFile storeFileKind(const fs::path& file) {
+  struct stat st {};
+  // A link that leads nowhere is no store yet: the next write puts one in its place.
+  if (::stat(file.c_str(), &st) != 0) return StoreFile::absent;
+  return S_ISREG(st.st_mode) ? StoreFile::regular : StoreFile::other;
+}
+
 // The file's bytes in one string, read straight into it: a long store is read once, not copied.
-// A file that cannot be read gives no text, and is then taken for damaged.
+// A file that cannot be read, or is found to be no regular file once open (it was replaced since
+// it was looked at), gives no text, and is then taken for damaged.
 std::string wholeStoreText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
   std::string text;
-  if (!in) return text;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return text;
-  text.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(text.data(), size)) text.resize(static_cast<std::size_t>(in.gcount()));
+  // Without waiting, should a pipe have taken the file's place since it was looked at.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return text;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return text;
+  }
+  // One more byte than the size, so that a file that grew since is seen to go on.
+  text.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t length = 0;
+  for (;;) {
+    if (length == text.size()) text.resize(text.size() * 2);
+    const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      length = 0;
+      break;
+    }
+    if (n == 0) break;
+    length += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(length);
   return text;
 }
 
@@ -224,12 +253,21 @@ void UserDefaults::load() {
   // A write cut short by the end of its process leaves its temporary (with the login in it).
   removeStaleTemporaries(file);
   std::error_code ec;
-  if (!fs::exists(file, ec)) return;
-  const std::string text = wholeStoreText(file);
+  const StoreFile kind = storeFileKind(file);
+  if (kind == StoreFile::absent) return;
+  const std::string text = kind == StoreFile::regular ? wholeStoreText(file) : std::string();
   std::vector<std::string> dropped;
-  std::optional<std::vector<StoredEntry>> entries = splitStoredObject(text, dropped);
+  std::optional<std::vector<StoredEntry>> entries = splitStoredObject(text);
   if (entries) {
-    for (const StoredEntry& entry : *entries) unread_[entry.key] = std::make_shared<const std::string>(entry.text);
+    // A key given twice keeps its last value, as a parse of the whole would.
+    for (StoredEntry& entry : *entries) {
+      if (entry.tooDeep) {
+        unread_.erase(entry.key);
+        dropped.push_back(std::move(entry.key));
+      } else {
+        unread_.insert_or_assign(std::move(entry.key), std::make_shared<const std::string>(entry.text));
+      }
+    }
   }
   if (entries && dropped.empty()) return;
   fs::path aside = asideName(directory_);

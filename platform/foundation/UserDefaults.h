@@ -17,7 +17,8 @@ class UserDefaults {
   static UserDefaults& standardUserDefaults();
 
   // Where the app keeps its data. "defaults.json" there is loaded when a value is first read or
-  // written (a damaged file is moved aside under a name of its own and the store starts empty;
+  // written (a damaged file, or anything but a regular file in its place, which is never opened
+  // for reading, is moved aside under a name of its own and the store starts empty;
   // from a file whose values nest too deeply only those values are dropped, after a copy of it
   // was kept aside the same way), so that a process that only asks for the directory never reads
   // a long store. Until called, defaultDataDirectory() is used.

@@ -175,6 +175,7 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     QMetaObject::Connection finished;
     QMetaObject::Connection progress;
     QMetaObject::Connection readyRead;
+    QMetaObject::Connection errored;
     std::int64_t maxReplyBytes = 0;
     std::string body;  // what arrived so far
     foundation::TimerId timer = 0;
@@ -240,6 +241,16 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     // The body is taken over as it comes and counted here.
     pending.readyRead = QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak, id] {
       if (auto self = weak.lock()) self->takeBody(id);
+    });
+    // Qt may report an error on a reply and never finish it (a compressed reply it gave up, say):
+    // the request ends at the error, on the next turn, unless the reply has finished by then.
+    pending.errored = QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [weak, id, reply] {
+      QMetaObject::invokeMethod(
+          reply,
+          [weak, id] {
+            if (auto self = weak.lock()) self->finished(id);
+          },
+          Qt::QueuedConnection);
     });
     pending.progress = QObject::connect(
         reply, &QNetworkReply::downloadProgress, reply, [weak, id, maxReplyBytes](qint64 received, qint64 total) {
@@ -380,6 +391,18 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     return true;
   }
 
+  // Qt's errors about a reply's content, as opposed to its transport.
+  static bool isContentError(QNetworkReply::NetworkError error) {
+    return error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
+  }
+
+  // A 2xx reply whose body Qt gave up: an encoded (compressed) body that decodes to far more than
+  // it is, past Qt's guard, is too large; any other is one that cannot be decoded.
+  static HTTPErrorKind contentFailure(const QNetworkReply& reply) {
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return !encoding.isEmpty() && encoding != "identity" ? HTTPErrorKind::tooLarge : HTTPErrorKind::decode;
+  }
+
   void tooLarge(RequestId id, std::int64_t limit) {
     Outcome outcome;
     outcome.error.kind = HTTPErrorKind::tooLarge;
@@ -421,6 +444,7 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
       error.contentType = contentType;
       if (networkError == QNetworkReply::OperationCanceledError) error.kind = HTTPErrorKind::cancelled;
       else if (networkError == QNetworkReply::TimeoutError) error.kind = HTTPErrorKind::timeout;
+      else if (ok2xx && isContentError(networkError)) error.kind = contentFailure(*reply);
       else error.kind = HTTPErrorKind::connection;
       error.description = reply->errorString().toStdString();
       complete(id, std::move(outcome));
@@ -489,7 +513,10 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
       QObject::disconnect(pending.finished);
       QObject::disconnect(pending.progress);
       QObject::disconnect(pending.readyRead);
-      if (reply->isRunning()) reply->abort();
+      QObject::disconnect(pending.errored);
+      // A reply Qt has given up with an error is ended by Qt already (aborting it again makes Qt
+      // report its error twice); its deletion lets go of what is left.
+      if (reply->isRunning() && reply->error() == QNetworkReply::NoError) reply->abort();
       reply->deleteLater();
       pending.reply = nullptr;
     }

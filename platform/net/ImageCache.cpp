@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/PendingWork.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/BoundedReply.h"
 
@@ -45,12 +46,29 @@ std::uint64_t costOf(const ui::Image& image) {
 
 class ImageCache::Impl {
  public:
+  // A download's time-out. Timer ids belong to one scheduler; tests replace it between cases.
+  struct Clock {
+    const foundation::Scheduler* scheduler = nullptr;
+    foundation::TimerId timer = 0;
+    std::uint64_t id = 0;  // tells this download's time-out from that of an earlier one
+  };
+  struct Download {
+    QNetworkReply* reply = nullptr;
+    std::string bytes;  // what arrived so far
+    bool tooLarge = false;
+    bool timedOut = false;
+    int redirects = 0;  // that led to this download
+    Clock clock;        // the time the download, redirects included, has
+  };
+
   explicit Impl(std::filesystem::path fixed) : fixed_(std::move(fixed)) {}
   ~Impl() {
     // Downloads in flight end without calling back.
     for (auto& [url, download] : replies_) {
+      stopClock(download);
       QObject::disconnect(download.reply, nullptr, nullptr, nullptr);
-      download.reply->abort();
+      // One that Qt gave up with an error has ended already.
+      if (download.reply->error() == QNetworkReply::NoError) download.reply->abort();
       download.reply->deleteLater();
     }
     delete manager_;
@@ -155,29 +173,39 @@ class ImageCache::Impl {
     }
     waiting_[url].push_back(std::move(completion));
     if (replies_.count(url)) return;  // already downloading
-    startDownload(url, address, directory(), 0);
+    // The whole download, redirects included, has its time: a picture that trickles would
+    // otherwise hold its connection for ever (Qt's own time-out waits only for a silence).
+    const std::uint64_t id = ++lastClock_;
+    const Clock clock{&foundation::Scheduler::shared(),
+                      foundation::after(timeoutSeconds_, [this, url, id] { timedOut(url, id); }), id};
+    startDownload(url, address, directory(), 0, clock);
   }
 
   // Downloads the picture of `url` from `address`, the address itself or where it was sent.
-  void startDownload(const std::string& url, const QUrl& address, const std::filesystem::path& dir, int redirects) {
+  void startDownload(const std::string& url, const QUrl& address, const std::filesystem::path& dir, int redirects,
+                     const Clock& clock) {
     if (!manager_) manager_ = new QNetworkAccessManager;
     QNetworkRequest request(address);
     // Redirects are followed here, each one a download bounded from its first byte: Qt would
     // start the next request itself, past the bound.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(static_cast<int>(timeoutSeconds_ * 1000));
     QNetworkReply* reply =
         BoundedReply::start(*manager_, [&] { return manager_->get(request); }, kPictureReadBufferBytes);
     QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
-    replies_[url] = Download{reply, {}, false, redirects};
+    replies_[url] = Download{reply, {}, false, false, redirects, clock};
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, url] { takeBytes(url); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, url, reply, dir] { finished(url, reply, dir); });
+    // Qt may report an error on a reply and never finish it (a compressed picture it gave up, say):
+    // the download ends at the error, on the next turn, unless the reply has finished by then.
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [this, url, reply, dir] {
+      QMetaObject::invokeMethod(reply, [this, url, reply, dir] { finished(url, reply, dir); }, Qt::QueuedConnection);
+    });
   }
 
   // Moves what arrived into the download's bytes; a download that grows too long is abandoned.
   void takeBytes(const std::string& url) {
     auto it = replies_.find(url);
-    if (it == replies_.end() || it->second.tooLarge) return;
+    if (it == replies_.end() || it->second.tooLarge || it->second.timedOut) return;
     Download& download = it->second;
     const QByteArray chunk = download.reply->readAll();
     if (static_cast<qint64>(download.bytes.size()) + chunk.size() > kMaxPictureBytes) {
@@ -189,28 +217,56 @@ class ImageCache::Impl {
     download.bytes.append(chunk.constData(), static_cast<size_t>(chunk.size()));
   }
 
+  // The download's time is up: it is given up, its connection closed.
+  void timedOut(const std::string& url, std::uint64_t clock) {
+    auto it = replies_.find(url);
+    if (it == replies_.end() || it->second.clock.id != clock) return;
+    it->second.clock.timer = 0;  // it has fired
+    it->second.timedOut = true;
+    QNetworkReply* reply = it->second.reply;
+    if (reply->isRunning() && reply->error() == QNetworkReply::NoError) {
+      reply->abort();  // finishes it
+    } else {
+      finished(url, reply, directory());
+    }
+  }
+
+  static void stopClock(Download& download) {
+    if (download.clock.timer && download.clock.scheduler == &foundation::Scheduler::shared()) {
+      foundation::cancel(download.clock.timer);
+    }
+    download.clock.timer = 0;
+  }
+
   void finished(const std::string& url, QNetworkReply* reply, const std::filesystem::path& dir) {
+    auto found = replies_.find(url);
+    // A download given up already (its reply's finish comes late).
+    if (found == replies_.end() || found->second.reply != reply) return;
     takeBytes(url);
     reply->deleteLater();
     int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Sent elsewhere, as Qt would follow: never from https to http.
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-    const Download& sent = replies_[url];
-    if (status >= 300 && status < 400 && target.isValid() && !sent.tooLarge && sent.redirects < kMostPictureRedirects) {
+    const Download& sent = found->second;
+    if (status >= 300 && status < 400 && target.isValid() && !sent.tooLarge && !sent.timedOut &&
+        sent.redirects < kMostPictureRedirects) {
       const QUrl next = reply->url().resolved(target);
       const QString scheme = next.scheme().toLower();
       const bool fromHttps = reply->url().scheme().toLower() == "https";
       if (isImageAddress(next) && (scheme == "https" || (scheme == "http" && !fromHttps))) {
-        startDownload(url, next, dir, sent.redirects + 1);
+        // The same clock goes on.
+        startDownload(url, next, dir, sent.redirects + 1, sent.clock);
         return;
       }
     }
-    Download download = std::move(replies_[url]);
-    replies_.erase(url);
+    Download download = std::move(found->second);
+    replies_.erase(found);
+    stopClock(download);
     bool isFile = reply->url().isLocalFile();
     ui::Image image;
     std::string bytes;
-    if (!download.tooLarge && reply->error() == QNetworkReply::NoError && (isFile || (status >= 200 && status < 300))) {
+    if (!download.tooLarge && !download.timedOut && reply->error() == QNetworkReply::NoError &&
+        (isFile || (status >= 200 && status < 300))) {
       bytes = std::move(download.bytes);
       image = ui::Image::withData(bytes);
     }
@@ -237,12 +293,7 @@ class ImageCache::Impl {
   std::list<std::string> order_;  // least recently used first
   std::uint64_t memoryCost_ = 0;
   QNetworkAccessManager* manager_ = nullptr;
-  struct Download {
-    QNetworkReply* reply = nullptr;
-    std::string bytes;  // what arrived so far
-    bool tooLarge = false;
-    int redirects = 0;  // that led to this download
-  };
+  std::uint64_t lastClock_ = 0;
   std::map<std::string, Download> replies_;
   std::map<std::string, std::vector<Completion>> waiting_;
   double timeoutSeconds_ = 30;

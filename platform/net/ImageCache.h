@@ -61,7 +61,9 @@ class ImageCache {
   void clearDisk();
 
   std::filesystem::path directory();
-  // Seconds a download may take (default 30).
+  // Seconds a picture's whole download may take, from the load that starts it to its last byte,
+  // redirects included (default 30, on the main queue's clock); a download still running then is
+  // given up. For downloads started afterwards.
   void setTimeoutSeconds(double seconds);
 
  private:

@@ -3,6 +3,7 @@
 // their details, one wallet pays everything, and the merchant's shops keep their counts.
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/FullDisk.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -242,6 +244,20 @@ TEST_F(DemoKeptTest, AFullDiskKeepsTheOldFilesAndTheRequestsSayTheyFailed) {
   restart();
   EXPECT_EQ(balance(), before);
   EXPECT_EQ(putForm("/api/user/withdrawal", "amount=10000&name=x&account=y")["status"], 1);
+}
+
+// A write whose folder flush fails after the rename has happened: the request that asked for it
+// succeeds, and what it did is in effect, after a restart too.
+TEST_F(DemoKeptTest, AWriteWhoseFolderFlushFailsAfterTheRenameIsASuccess) {
+  struct FailingFlush {
+    FailingFlush() { foundation::folderFlushForTests = [](const std::filesystem::path&) { return EIO; }; }
+    ~FailingFlush() { foundation::folderFlushForTests = nullptr; }
+  } failing;
+  const long long before = balance();
+  EXPECT_EQ(putForm("/api/user/withdrawal", "amount=10000&name=x&account=y")["status"], 1);
+  EXPECT_EQ(balance(), before - 10000);
+  restart();
+  EXPECT_EQ(balance(), before - 10000);
 }
 
 // Two services on one data directory keep the same area at the same time: the file is always

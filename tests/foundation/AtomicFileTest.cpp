@@ -10,7 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+
+#include <QString>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,47 @@ TEST_F(AtomicFileTest, TemporariesOfWritersThatDiedGoAtTheNextWriteOrLoad) {
   EXPECT_EQ(defaults.objectForKey("USERDEFAULTS_USER_TOKEN_KEY"), "t0k");
   EXPECT_FALSE(defaults.hasKey("USERDEFAULTS_USER_INCOME"));
   EXPECT_TRUE(temporaries(store).empty()) << temporaries(store).front();
+}
+
+std::vector<std::string>& loggedWarnings() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+void keepWarning(QtMsgType, const QMessageLogContext&, const QString& message) {
+  loggedWarnings().push_back(message.toStdString());
+}
+
+// Once the rename is done the file holds the new bytes: a flush of the folder that fails after it
+// is logged, and the caller is told the write happened, since a restart will show it.
+TEST_F(AtomicFileTest, AFolderFlushFailingAfterTheRenameIsLoggedAndTheWriteStands) {
+  const auto file = dataDir() / "state.json";
+  ASSERT_TRUE(foundation::writeFileAtomically(file, "old", true));
+  struct FailingFlush {
+    FailingFlush() {
+      foundation::folderFlushForTests = [](const std::filesystem::path&) { return EIO; };
+      loggedWarnings().clear();
+      previous = qInstallMessageHandler(keepWarning);
+    }
+    ~FailingFlush() {
+      qInstallMessageHandler(previous);
+      foundation::folderFlushForTests = nullptr;
+    }
+    QtMessageHandler previous;
+  } failing;
+  std::string error;
+  EXPECT_TRUE(foundation::writeFileAtomically(file, "new", true, &error)) << error;
+  EXPECT_EQ(read(file), "new");
+  EXPECT_TRUE(others(file).empty()) << others(file).front();
+  ASSERT_FALSE(loggedWarnings().empty());
+  EXPECT_NE(loggedWarnings().back().find("cannot flush the folder of " + file.string()), std::string::npos)
+      << loggedWarnings().back();
+
+  // The user defaults take such a write for done: nothing is left to write, and a start reads it.
+  auto& defaults = foundation::UserDefaults::standardUserDefaults();
+  defaults.setObject("USERDEFAULTS_USER_TOKEN_KEY", "t0k");
+  EXPECT_TRUE(defaults.synchronizeNow());
+  restartDefaults();
+  EXPECT_EQ(defaults.objectForKey("USERDEFAULTS_USER_TOKEN_KEY"), "t0k");
 }
 
 }  // namespace atomic_file_test

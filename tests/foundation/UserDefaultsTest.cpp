@@ -1,13 +1,20 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/AppTest.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -177,7 +184,8 @@ TEST_F(UserDefaultsTest, ALongListLoadsInAboutTheTimeOfAPlainParse) {
 // spacing, escapes and strings hold, the store reads as a parse of the whole file would, before
 // and after it is written back with a value changed.
 TEST_F(UserDefaultsTest, EachValueReadsAsAParseOfTheWholeFileWould) {
-  const char* texts[] = {
+  using namespace std::string_literals;
+  const std::string texts[] = {
       "{}",
       " \n{ }\t",
       R"({"a":1,"b":"x","c":[1,{"d":null}],"e":true,"f":-1.5e3,"g":{}})",
@@ -186,8 +194,14 @@ TEST_F(UserDefaultsTest, EachValueReadsAsAParseOfTheWholeFileWould) {
       R"({"a\"b":1,"\u4e2d":"\u6587","":2})",
       R"({"dup":1,"other":2,"dup":{"x":[3]}})",
       R"({"n":0,"z":false,"s":""})",
+      // Some editors begin a file with a byte-order mark; a NUL after the object ends the text.
+      "\xEF\xBB\xBF{\"USERDEFAULTS_USER_TOKEN_KEY\":\"t0k\"}",
+      "\xEF\xBB\xBF \n{}",
+      "{\"USERDEFAULTS_USER_TOKEN_KEY\":\"t0k\"}\0"s,
+      "{\"a\":[1,2]} \n\0\0{garbage"s,
+      "\xEF\xBB\xBF{\"a\":1}\0}"s,
   };
-  for (const char* text : texts) {
+  for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     {
       std::ofstream out(dataDir() / "defaults.json");
@@ -237,6 +251,12 @@ TEST_F(UserDefaultsTest, DamagedFilesAreMovedAsideEachUnderItsOwnNameAndTheStore
       {"a value misspelt", "{\"a\":tru}"},
       {"brackets crossed", "{\"a\":[1}]}"},
       {"more after the object", "{\"a\":1}}"},
+      {"a NUL inside the object", std::string("{\"a\":1\0}", 8)},
+      {"a NUL inside a list", std::string("{\"a\":[1,\0 2]}", 13)},
+      {"a NUL before the object", std::string("\0{}", 3)},
+      {"a byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF{}"},
+      {"half a byte-order mark", "\xEF\xBB{}"},
+      {"empty", ""},
   };
   std::multiset<std::string> written;
   // All within the same second, as at a quick restart: none may overwrite another.
@@ -306,6 +326,98 @@ TEST_F(UserDefaultsTest, AValueNestingTooDeeplyIsDroppedAloneAndTheFileAsItWasIs
     restartDefaults();
     EXPECT_EQ(defaults().dictionaryRepresentation(), login);
     EXPECT_EQ(movedAside(dataDir()).size(), 1u);
+  }
+}
+
+// Whether anything opened the pipe `fifo` for reading while `work` ran: a writer is let in only
+// while a reader is there (and its leaving gives the reader its end, so that nothing waits).
+template <typename Work>
+bool pipeOpenedForReadingDuring(const std::filesystem::path& fifo, Work work) {
+  std::atomic<bool> done{false}, opened{false};
+  std::thread writer([&] {
+    while (!done) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        opened = true;
+        ::close(fd);
+      }
+      std::this_thread::yield();
+    }
+  });
+  work();
+  done = true;
+  writer.join();
+  return opened;
+}
+
+// A folder, a pipe, a socket or a device where the store should be is never read (a pipe would
+// hold the start until some writer came; a folder has no size): it is set aside as a damaged file
+// is, the store starts empty, and the next write puts a file in its place.
+TEST_F(UserDefaultsTest, AStoreThatIsNoRegularFileIsSetAsideUnreadAndTheAppGoesOn) {
+  const auto store = dataDir() / "defaults.json";
+  const auto elsewhere = dataDir() / "elsewhere";
+  struct Case {
+    const char* name;
+    std::filesystem::file_type aside;  // what is set aside: the thing itself, or the link to it
+    std::filesystem::path pipe;        // the pipe behind it, if any
+  } cases[] = {
+      {"a folder", std::filesystem::file_type::directory, {}},
+      {"a named pipe", std::filesystem::file_type::fifo, store},
+      {"a socket", std::filesystem::file_type::socket, {}},
+      {"a link to a device", std::filesystem::file_type::symlink, {}},
+      {"a link to a folder", std::filesystem::file_type::symlink, {}},
+      {"a link to a named pipe", std::filesystem::file_type::symlink, elsewhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& entry : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove_all(entry.path());
+    int socketFd = -1;
+    const std::string name = c.name;
+    if (name == "a folder") {
+      std::filesystem::create_directories(store / "inner");
+    } else if (name == "a named pipe") {
+      ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    } else if (name == "a socket") {
+      socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(store.string().size(), sizeof address.sun_path);
+      std::strcpy(address.sun_path, store.c_str());
+      ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    } else if (name == "a link to a device") {
+      std::filesystem::create_symlink("/dev/zero", store);
+    } else if (name == "a link to a folder") {
+      std::filesystem::create_directories(elsewhere / "inner");
+      std::filesystem::create_symlink(elsewhere, store);
+    } else {
+      ASSERT_EQ(::mkfifo(elsewhere.c_str(), 0600), 0);
+      std::filesystem::create_symlink(elsewhere, store);
+    }
+    restartDefaults();
+    bool read = false;
+    if (c.pipe.empty()) {
+      EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
+    } else {
+      read = pipeOpenedForReadingDuring(c.pipe, [&] { EXPECT_TRUE(defaults().dictionaryRepresentation().empty()); });
+    }
+    EXPECT_FALSE(read) << "the pipe was opened for reading";
+    if (socketFd >= 0) ::close(socketFd);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(store)));
+    std::vector<std::filesystem::path> aside;
+    for (auto& entry : std::filesystem::directory_iterator(dataDir())) {
+      if (entry.path().filename().string().starts_with("defaults.damaged.")) aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(std::filesystem::symlink_status(aside[0]).type(), c.aside);
+    // What a link led to is left as it was.
+    if (name == "a link to a folder") EXPECT_TRUE(std::filesystem::is_directory(elsewhere / "inner"));
+    if (name == "a link to a named pipe") EXPECT_TRUE(std::filesystem::is_fifo(elsewhere));
+
+    defaults().setObject("USERDEFAULTS_USER_TOKEN_KEY", "t0k");
+    ASSERT_TRUE(defaults().synchronizeNow());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(store)));
+    restartDefaults();
+    EXPECT_EQ(defaults().objectForKey("USERDEFAULTS_USER_TOKEN_KEY"), "t0k");
   }
 }
 

@@ -12,6 +12,12 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime has it; GCC ships no header that declares it.
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 #include <atomic>
 #include <cctype>
@@ -27,7 +33,8 @@ namespace nettests {
 
 // A loopback HTTP server that answers every request with an endless chunked JSON text, 1 MiB a
 // chunk, as fast as the client takes it, and tells when the client has closed the connection; a
-// request for a path beginning "/moved" is sent on to "/endless" (302). Plain sockets on a thread
+// request for a path beginning "/moved" is sent on to "/endless" (302), and one for a path beginning
+// "/gzip" gets the same text gzip-encoded (each chunk 1 MiB of text in about 1 KiB). Plain sockets on a thread
 // of its own, so that the stream goes on whatever the app's event loop does. A stream ends after
 // 1 GiB, so that a client that never stops cannot exhaust the machine's memory.
 class EndlessChunkServer {
@@ -103,6 +110,8 @@ class EndlessChunkServer {
           std::string moved = "HTTP/1.1 302 Found\r\nLocation: /endless\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
           ::send(fd, moved.data(), moved.size(), MSG_NOSIGNAL);
           ++redirects_;
+        } else if (target.rfind("/gzip", 0) == 0) {
+          streamGzip(fd, chunk.substr(8, kChunkBytes));
         } else {
           stream(fd, chunk);
         }
@@ -158,6 +167,44 @@ class EndlessChunkServer {
     }
   }
 
+  // The text, gzip-encoded without end: a first piece (with the gzip header), then one piece again
+  // and again, each a flush point from which the text goes on.
+  void streamGzip(int fd, const std::string& text) {
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    auto compress = [&z](const std::string& in) {
+      std::string out(in.size() / 100 + 4096, '\0');
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+      z.avail_in = static_cast<uInt>(in.size());
+      z.next_out = reinterpret_cast<Bytef*>(out.data());
+      z.avail_out = static_cast<uInt>(out.size());
+      deflate(&z, Z_FULL_FLUSH);
+      out.resize(out.size() - z.avail_out);
+      return out;
+    };
+    auto framed = [](const std::string& piece) {
+      char size[32];
+      std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+      return size + piece + "\r\n";
+    };
+    const std::string first = framed(compress(text)), again = framed(compress(text));
+    deflateEnd(&z);
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+                       "Transfer-Encoding: chunked\r\n\r\n";
+    if (::send(fd, head.data(), head.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(head.size())) return;
+    const std::string* piece = &first;
+    while (!stopping_ && bodyBytesSent_ < kMostBodyBytes) {
+      ssize_t n = ::send(fd, piece->data(), piece->size(), MSG_NOSIGNAL);
+      if (n != static_cast<ssize_t>(piece->size())) {
+        if (!stopping_) ++closedByClient_;
+        return;
+      }
+      bodyBytesSent_ += piece->size();
+      piece = &again;
+      sent_.notify_all();
+    }
+  }
+
   int listener_ = -1;
   int port_ = 0;
   std::thread thread_;
@@ -171,8 +218,12 @@ class EndlessChunkServer {
   std::atomic<size_t> bodyBytesSent_{0};
 };
 
-// The process's resident memory in bytes, once the allocator has returned what it can.
+// The process's resident memory in bytes, once the allocator has returned what it can (under the
+// address sanitizer, also what it holds back to catch uses after free).
 inline std::int64_t residentBytesNow() {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_purge_allocator();
+#endif
   ::malloc_trim(0);
   long pages = 0, resident = 0;
   if (FILE* statm = std::fopen("/proc/self/statm", "r")) {

@@ -600,6 +600,24 @@ TEST_F(HTTPRequestManagerTest, AnEndlessReplyToEveryMethodEndsAtTheRealLimitAndC
   }
 }
 
+// A gzip-encoded endless reply grows in memory far faster than on the wire: Qt gives it up
+// (its own guard against such replies) and says so, and the request ends then with the failure
+// that fits, promptly, not at its time-out; the connection closes and memory stays still.
+TEST_F(HTTPRequestManagerTest, AGzipEncodedEndlessReplyEndsWhenQtGivesItUpNotAtTheTimeOut) {
+  EndlessChunkServer server;
+  size_t closed = 0;
+  HTTPRequest r;
+  r.url = server.url("/gzip/endless");
+  auto outcome = start(r);
+  // The virtual clock stands still: the time-out cannot end the request.
+  ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 20))
+      << "no outcome after " << mib(server.bodyBytesSent()) << " sent";
+  EXPECT_FALSE(outcome->success);
+  EXPECT_EQ(outcome->error.kind, HTTPErrorKind::tooLarge) << outcome->error.description;
+  EXPECT_EQ(manager().pendingCount(), 0u);
+  expectClosedAndMemoryStill(server, closed);
+}
+
 // The app's thread may be preempted just after it has handed a request to Qt: the request must
 // already be bounded then, whatever its method, and a request that fails (too large, timed out,
 // cancelled) must stop reading and close its connection, with memory flat.

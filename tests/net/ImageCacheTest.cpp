@@ -6,12 +6,29 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/net/EndlessChunkServer.h"
+#include "tests/net/TrickleServer.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/ServiceTest.h"
 
+#include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <thread>
 
 namespace {
@@ -163,6 +180,21 @@ TEST_F(ImageCacheTest, AnEndlessPictureIsBoundedFromItsFirstByteAndGivenUpAtTheL
   EXPECT_EQ(cache.diskSize(), 0u);
 }
 
+// A gzip-encoded picture that never ends decodes to far more than comes: Qt gives it up and
+// says so, and the download ends then, with the clock standing still, its connection closed.
+TEST_F(ImageCacheTest, AGzipEncodedEndlessPictureEndsWhenQtGivesItUp) {
+  nettests::EndlessChunkServer server;
+  net::ImageCache cache;
+  size_t closed = 0;
+  Result result;
+  cache.loadImage(server.url("/gzip.png"), result.completion());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; }, 20))
+      << "no outcome after " << mib(server.bodyBytesSent()) << " sent";
+  EXPECT_TRUE(result.image.isNull());
+  nettests::expectClosedAndMemoryStill(server, closed);
+  EXPECT_EQ(cache.diskSize(), 0u);
+}
+
 TEST_F(ImageCacheTest, AnAddressSentElsewhereGivesThePictureFromThere) {
   const auto moved = [](const std::string& location, int status = 302) {
     Reply reply = Reply::text("", "text/html", status);
@@ -262,6 +294,158 @@ TEST_F(ImageCacheTest, TheSharedCacheFollowsTheDataDirectory) {
   EXPECT_EQ(net::ImageCache::shared().directory(), dataDir() / "ImageCache");
   EXPECT_EQ(net::ImageCache::shared().diskCount(), 1);
   net::ImageCache::shared().clearDisk();
+}
+
+// A picture that trickles (2 bytes a second) is given up when its time is up, counted from the
+// load, redirects included, its connection closed: six of them no longer hold every connection to
+// their host for ever, and a picture asked for afterwards comes.
+TEST_F(ImageCacheTest, APictureThatTricklesIsGivenUpWhenItsTimeIsUpRedirectsIncluded) {
+  nettests::TrickleServer server(red);
+  net::ImageCache cache;  // 30 seconds a picture
+  // As many as Qt opens connections to one host; the last goes through a redirect that comes late.
+  std::array<Result, 6> results;
+  for (size_t i = 0; i + 1 < results.size(); ++i) {
+    cache.loadImage(server.url("/trickle.png?" + std::to_string(i)), results[i].completion());
+  }
+  cache.loadImage(server.url("/held-moved.png"), results.back().completion());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return server.trickling() == 5; }));
+  clock().advance(20);
+  server.release();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return server.trickling() == 6; }));
+  clock().advance(9.9);
+  for (const Result& result : results) EXPECT_EQ(result.calls, 0);
+  clock().advance(0.2);
+  ASSERT_TRUE(testsupport::waitUntil([&] {
+    return std::all_of(results.begin(), results.end(), [](const Result& r) { return r.calls == 1; });
+  }, 5)) << "a trickling picture is not given up";
+  for (const Result& result : results) EXPECT_TRUE(result.image.isNull());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return server.closedByClient() == 6; }, 5)) << server.closedByClient();
+
+  Result later;
+  cache.loadImage(server.url("/picture.png"), later.completion());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return later.calls == 1; }, 5));
+  EXPECT_EQ(colourOf(later.image), QColor(Qt::red));
+  EXPECT_EQ(cache.diskCount(), 1);
+}
+
+// A self-signed certificate for 127.0.0.1 and its key, in PEM.
+std::pair<QByteArray, QByteArray> loopbackCertificate() {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* certificate = X509_new();
+  X509_set_version(certificate, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+  X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
+  X509_set_pubkey(certificate, key);
+  X509_NAME* name = X509_get_subject_name(certificate);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(certificate, name);
+  X509V3_CTX context;
+  X509V3_set_ctx_nodb(&context);
+  X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+  X509_EXTENSION* alternative = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+  X509_add_ext(certificate, alternative, -1);
+  X509_EXTENSION_free(alternative);
+  X509_sign(certificate, key, EVP_sha256());
+  auto pem = [](const std::function<void(BIO*)>& write) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    write(bio);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio, &data);
+    QByteArray bytes(data, static_cast<int>(length));
+    BIO_free(bio);
+    return bytes;
+  };
+  const QByteArray certificatePem = pem([&](BIO* bio) { PEM_write_bio_X509(bio, certificate); });
+  const QByteArray keyPem =
+      pem([&](BIO* bio) { PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+  return {certificatePem, keyPem};
+}
+
+// An https server on loopback, on the test's own event loop, with the certificate the process
+// trusts while it lives: each path answers with its reply text.
+class LoopbackHttpsServer {
+ public:
+  LoopbackHttpsServer() : before_(QSslConfiguration::defaultConfiguration()) {
+    const auto [certificatePem, keyPem] = loopbackCertificate();
+    const QSslCertificate certificate(certificatePem, QSsl::Pem);
+    QSslConfiguration trusting = before_;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    QSslConfiguration own = QSslConfiguration::defaultConfiguration();
+    own.setLocalCertificate(certificate);
+    own.setPrivateKey(QSslKey(keyPem, QSsl::Ec, QSsl::Pem));
+    own.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server_.setSslConfiguration(own);
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, &server_, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        answer(socket);
+      }
+    });
+  }
+  ~LoopbackHttpsServer() { QSslConfiguration::setDefaultConfiguration(before_); }
+
+  std::string url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+  }
+  void route(const std::string& path, const std::string& reply) { replies_[path] = reply; }
+  int requests(const std::string& path) const { return requests_.count(path) ? requests_.at(path) : 0; }
+
+ private:
+  void answer(QTcpSocket* socket) {
+    QByteArray& received = received_[socket];
+    received += socket->readAll();
+    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    if (headEnd < 0) return;
+    const QList<QByteArray> line = received.left(received.indexOf("\r\n")).split(' ');
+    const std::string path = line.size() > 1 ? line[1].toStdString() : std::string();
+    received_.erase(socket);
+    ++requests_[path];
+    const auto reply = replies_.find(path);
+    socket->write(reply != replies_.end() ? QByteArray::fromStdString(reply->second)
+                                          : QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
+  }
+
+  QSslConfiguration before_;
+  QSslServer server_;
+  std::map<std::string, std::string> replies_;
+  std::map<std::string, int> requests_;
+  std::map<QTcpSocket*, QByteArray> received_;
+};
+
+std::string redirectTo(const std::string& location) {
+  return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+}
+
+// A picture on https is followed to another https address, never to a plain http one: what the
+// secure page asked for would go out, and come back, in the open.
+TEST_F(ImageCacheTest, AnHttpsPictureIsNeverFollowedToPlainHttp) {
+  LoopbackHttpsServer secure;
+  secure.route("/picture.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                                   std::to_string(red.size()) + "\r\n\r\n" + red);
+  secure.route("/to-https.png", redirectTo(secure.url("/picture.png")));
+  secure.route("/to-http.png", redirectTo(url("/img/blue.png")));
+  struct Case {
+    const char* path;
+    bool comes;
+  } cases[] = {{"/picture.png", true}, {"/to-https.png", true}, {"/to-http.png", false}};
+  net::ImageCache cache;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Result result;
+    cache.loadImage(secure.url(c.path), result.completion());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; }));
+    EXPECT_EQ(secure.requests(c.path), 1);
+    ASSERT_EQ(result.image.isNull(), !c.comes);
+    if (c.comes) EXPECT_EQ(colourOf(result.image), QColor(Qt::red));
+  }
+  EXPECT_EQ(service().requestCount("GET", "/img/blue.png"), 0u);
+  EXPECT_EQ(cache.diskCount(), 2);
 }
 
 }  // namespace

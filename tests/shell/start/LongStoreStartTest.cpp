@@ -1,11 +1,13 @@
 // A start with a long list in the store (a large industry reply kept by the basic-data check):
 // what the start reads of the store is read in place, so that the start costs far less than even
 // one parse of the list, however long it is. Counted in allocations on the test's thread, which
-// do not depend on how busy the machine is; the time is the benchmark's (bench/startup).
+// do not depend on how busy the machine is; the time is the benchmark's (bench/startup). The
+// count replaces the global allocation functions, so this test has an executable of its own.
 #include "shell/RKGlobalData.h"
 #include "shell/RKThirdService.h"
 #include "tests/shell/RKAppDelegateFixture.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -13,15 +15,51 @@
 namespace longstorestart {
 // Allocations made so far on this thread.
 thread_local long allocations = 0;
-}  // namespace longstorestart
 
-void* operator new(std::size_t size) {
-  ++longstorestart::allocations;
-  if (void* block = std::malloc(size ? size : 1)) return block;
+void* counted(std::size_t size, std::size_t alignment) noexcept {
+  ++allocations;
+  if (size == 0) size = 1;
+  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
+  // aligned_alloc wants a size that is a multiple of the alignment.
+  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* countedOrThrow(std::size_t size, std::size_t alignment) {
+  if (void* block = counted(size, alignment)) return block;
   throw std::bad_alloc();
 }
+}  // namespace longstorestart
+
+// Every form is replaced, so that whatever a library allocates with one form and frees with
+// another (nothrow new and plain delete, say) meets malloc and free at both ends.
+void* operator new(std::size_t size) { return longstorestart::countedOrThrow(size, 0); }
+void* operator new[](std::size_t size) { return longstorestart::countedOrThrow(size, 0); }
+void* operator new(std::size_t size, std::align_val_t al) {
+  return longstorestart::countedOrThrow(size, std::size_t(al));
+}
+void* operator new[](std::size_t size, std::align_val_t al) {
+  return longstorestart::countedOrThrow(size, std::size_t(al));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return longstorestart::counted(size, 0); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return longstorestart::counted(size, 0); }
+void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
+  return longstorestart::counted(size, std::size_t(al));
+}
+void* operator new[](std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
+  return longstorestart::counted(size, std::size_t(al));
+}
 void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace longstorestart {
 
