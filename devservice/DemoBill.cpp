@@ -5,7 +5,8 @@
 // notify address marks it paid, and the purse of the user who paid gives its part then. Shops
 // and the rebate come from resources/demo/bill.json, ad pictures from resources/demo/addetail.json,
 // the in-shop offers' shops and pictures from resources/demo/mall.json; each shop's privilege is
-// the one record every area reads (DemoShopPrivileges). The orders are shared and kept in the data directory; what a paid
+// the one record every area reads (DemoShopPrivileges). Each order is the user's who made it; the
+// orders are kept in the data directory; what a paid
 // bill took shows in the payer's trading records. A payment that could not be kept is answered as
 // failed and takes nothing.
 #include "devservice/DemoRoutes.h"
@@ -36,7 +37,9 @@ struct DemoBillOrder {
   Json result;               // the payment's state once a bill was sent
   std::string thirdPayment, ovPayment, notifyUrl;
   long long balanceFen = 0, coins = 0;  // what the pending bill takes from the purse once paid
-  std::string payer = kDemoSeededPhone;  // whose purse that is
+  // Whose order it is (the user who made it, whose purse pays it): only that user reads, splits
+  // and pays its bill. The seeded orders are the seeded user's.
+  std::string payer = kDemoSeededPhone;
 };
 
 struct DemoBillSplit {
@@ -112,9 +115,12 @@ class DemoBills {
     if (!data.contains("id")) return;
     const std::string id = data["id"].is_string() ? data["id"].get<std::string>() : data["id"].dump();
     const auto body = request.jsonBody();
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return;
     std::lock_guard lock(mutex_);
     DemoBillOrder order;
     order.orderId = id;
+    order.payer = *phone;
     const long long now = static_cast<long long>(foundation::now());
     order.orderNo = "T" + std::to_string(now) + id;
     order.createTime = std::to_string(now * 1000);
@@ -134,7 +140,7 @@ class DemoBills {
     auto purse = demoPurse(service_, *phone);
     std::scoped_lock lock(mutex_, purse->mutex);
     auto found = orders_.find(id);
-    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     const DemoBillOrder& order = found->second;
     if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
     const Json shop = shopOf(order);
@@ -166,7 +172,7 @@ class DemoBills {
     auto purse = demoPurse(service_, *phone);
     std::scoped_lock lock(mutex_, purse->mutex);
     auto found = orders_.find(id);
-    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoBillSplit split;
     if (auto problem = splitOf(found->second, *purse, request.queryValue("amount").value_or(""),
                                request.queryValue("chosenPrivilegeIds").value_or(""),
@@ -189,7 +195,7 @@ class DemoBills {
     auto purse = demoPurse(service_, *phone);
     std::scoped_lock lock(mutex_, purse->mutex);
     auto found = orders_.find(text("orderId"));
-    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoBillOrder& order = found->second;
     if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
     DemoBillSplit split;
@@ -266,9 +272,11 @@ class DemoBills {
   }
 
   Reply status(const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard lock(mutex_);
     auto found = orders_.find(request.queryValue("orderId").value_or(""));
-    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     if (found->second.result.is_null()) return Reply::envelope(nullptr, 0, "订单尚未支付");
     return Reply::envelope(statusOf(found->second));
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace devservice {
 
@@ -89,12 +90,13 @@ void installDemoCounts(LocalService& service) {
 
   // Each managed shop's detail (the shops the list names have routes of their own), any other
   // shop's detail, and the managed shops.
-  const auto managed = demoAsk(service.handlerFor("GET", "/api/shop/managed"), "/api/shop/managed", {}, RecordedRequest());
-  for (const auto& shop : managed && managed->is_object() ? managed->value("shops", Json::array()) : Json::array()) {
-    if (shop.is_object() && shop.contains("id") && shop["id"].is_string()) {
-      demoCountsWrapShops(service, kDemoCountsDetailPath + shop["id"].get<std::string>(), lists, "shop");
-    }
+  std::vector<std::string> shops;
+  {
+    auto world = demoWorld(service);
+    std::lock_guard<std::mutex> lock(world->mutex);
+    for (const auto& [id, owner] : world->owners) shops.push_back(id);
   }
+  for (const auto& id : shops) demoCountsWrapShops(service, kDemoCountsDetailPath + id, lists, "shop");
   demoCountsWrapShops(service, std::string(kDemoCountsDetailPath) + "*", lists, "shop");
   demoCountsWrapShops(service, "/api/shop/managed", lists, "shops");
 

@@ -1,9 +1,10 @@
-// The goods orders (shared by the demo's users): one in every state, each with its detail;
-// cancelling and confirming the receipt change them; a delivery address that the address screen
-// saves; buying the mall's goods (the ready-to-pay description, the split with the buyer's wallet
+// Each user's goods orders (the seeded user's: one in every state), each with its detail;
+// cancelling and confirming the receipt change them; each user's delivery address that the
+// address screen saves; buying the mall's goods (the ready-to-pay description, the split with the buyer's wallet
 // cash and coins, the order) and the payment stand-in's notice at the order's notify address,
 // which marks it paid. The cash and coins come from the buyer's purse, the one the wallet shows,
-// and a cancel gives them back. Orders and the address are kept in the data directory; what a
+// and a cancel gives them back. A user reads and changes only that user's orders and address. Orders
+// and addresses are kept in the data directory; what a
 // purchase took shows in the buyer's trading records and comes off the goods' stock. A purchase or cancel that could not be kept
 // is answered as failed and moves nothing.
 #include "devservice/DemoRoutes.h"
@@ -46,7 +47,7 @@ struct DemoGoodsOrder {
 struct DemoGoodsOrdersState {
   std::mutex mutex;
   std::vector<DemoGoodsOrder> orders;  // newest first
-  Json address;                        // the saved delivery address; null when none
+  std::map<std::string, Json> addresses;  // each user's saved delivery address, by number
   Json goods = Json::array();          // the mall's goods
   int next = 9201;
   DemoKept kept{"goods-orders"};
@@ -69,7 +70,9 @@ bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
     std::lock_guard<std::mutex> lock(state.stock->mutex);
     for (const auto& [id, count] : state.stock->taken) taken[id] = count;
   }
-  return state.kept.save(Json{{"orders", orders}, {"address", state.address}, {"next", state.next},
+  Json addresses = Json::object();
+  for (const auto& [phone, address] : state.addresses) addresses[phone] = address;
+  return state.kept.save(Json{{"orders", orders}, {"addresses", addresses}, {"next", state.next},
                               {"taken", taken}});
 }
 
@@ -104,13 +107,25 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
       if (o.contains("payer")) order.payer = demoKeptText(o.at("payer"));
       orders.push_back(order);
     }
-    const Json address = kept.at("address");
-    // The address is replied and compared as texts.
-    if (!address.is_null() && !address.is_object()) throw std::invalid_argument("address");
-    if (address.is_object()) {
+    // Each user's address; before the demo had users, the one address was the seeded user's.
+    std::map<std::string, Json> addresses;
+    if (kept.contains("addresses")) {
+      for (const auto& [phone, address] : kept.at("addresses").items()) addresses[phone] = address;
+    } else {
+      addresses[kDemoSeededPhone] = kept.at("address");
+    }
+    for (auto it = addresses.begin(); it != addresses.end();) {
+      const Json& address = it->second;
+      // The address is replied and compared as texts.
+      if (!address.is_null() && !address.is_object()) throw std::invalid_argument("address");
+      if (address.is_null()) {
+        it = addresses.erase(it);
+        continue;
+      }
       for (const char* key : {"id", "receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
         (void)demoKeptText(address.at(key));
       }
+      ++it;
     }
     const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
     // (A "balance" of the purchases' own wallet, from before the one purse, is left.)
@@ -124,7 +139,7 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
       state.stock->taken = std::move(taken);
     }
     state.orders = std::move(orders);
-    state.address = address;
+    state.addresses = std::move(addresses);
     state.next = next;
   });
 }
@@ -176,7 +191,7 @@ double demoGoodsOrdersPaid(const DemoGoodsOrder& order) {
 void demoGoodsOrdersFill(DemoGoodsOrdersState& state) {
   // Seeded orders have fixed dates, before anything the demo user does.
   constexpr long long now = kDemoSeedEndMs;
-  state.address = Json{{"id", "5001"},
+  state.addresses[kDemoSeededPhone] = Json{{"id", "5001"},
                        {"receiverName", "王小明"},
                        {"mobileNo", "13800138000"},
                        {"district", "上海市 上海市 黄浦区"},
@@ -302,11 +317,18 @@ std::string demoGoodsOrdersTail(const RecordedRequest& request, const std::strin
   return request.path.size() > prefix.size() ? request.path.substr(prefix.size()) : std::string();
 }
 
-DemoGoodsOrder* demoGoodsOrdersFind(DemoGoodsOrdersState& state, const std::string& id) {
+// The order of that id or number; with `phone`, only one of that user's.
+DemoGoodsOrder* demoGoodsOrdersFind(DemoGoodsOrdersState& state, const std::string& id, const std::string* phone = nullptr) {
   for (auto& order : state.orders) {
-    if (order.id == id || order.orderNo == id) return &order;
+    if ((order.id == id || order.orderNo == id) && (!phone || order.payer == *phone)) return &order;
   }
   return nullptr;
+}
+
+// The user's saved address; null when none.
+Json demoGoodsOrdersAddress(const DemoGoodsOrdersState& state, const std::string& phone) {
+  auto found = state.addresses.find(phone);
+  return found == state.addresses.end() ? Json() : found->second;
 }
 
 // The text of a query or body value, "" when absent.
@@ -327,29 +349,39 @@ void installDemoGoodsOrders(LocalService& service) {
   demoGoodsOrdersFill(*state);
   demoGoodsOrdersRestore(*state);
 
-  service.route("GET", "/v2/api/userProductTradeOrder", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/userProductTradeOrder", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
     long long size = foundation::integerValue(Json(request.queryValue("pageSize").value_or("10")));
     if (size <= 0) size = 10;
     std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<const DemoGoodsOrder*> mine;
+    for (const auto& order : state->orders) {
+      if (order.payer == *phone) mine.push_back(&order);
+    }
     Json content = Json::array();
-    for (long long i = (page - 1) * size; page >= 1 && i < page * size && i < static_cast<long long>(state->orders.size()); ++i) {
-      content.push_back(demoGoodsOrdersRow(state->orders[static_cast<std::size_t>(i)], request));
+    for (long long i = (page - 1) * size; page >= 1 && i < page * size && i < static_cast<long long>(mine.size()); ++i) {
+      content.push_back(demoGoodsOrdersRow(*mine[static_cast<std::size_t>(i)], request));
     }
     return Reply::envelope(Json{{"content", content}});
   });
 
   // The shop's own demo orders answer their exact paths; every other goods order is the user's.
-  service.route("GET", "/v2/api/userProductPay/order/detail/*", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/userProductPay/order/detail/*", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
-    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/order/detail/"));
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/order/detail/"), &*phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
-    return Reply::envelope(demoGoodsOrdersDetail(*order, state->address, request));
+    return Reply::envelope(demoGoodsOrdersDetail(*order, demoGoodsOrdersAddress(*state, *phone), request));
   });
 
   service.route("DELETE", "/v2/api/userProductTradeOrder/*", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     std::unique_lock<std::mutex> lock(state->mutex);
-    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"));
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"), &*phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "0" && order->status != "1") return Reply::envelope(nullptr, 0, "该订单不能取消");
     // Cancelling gives the buyer's purse back the cash and coins the order held.
@@ -375,9 +407,11 @@ void installDemoGoodsOrders(LocalService& service) {
     return Reply::envelope(nullptr, 1, "订单已取消");
   });
 
-  service.route("POST", "/v2/api/userProductPay/product/order/receipt/*", [state](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/userProductPay/product/order/receipt/*", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
-    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/receipt/"));
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/receipt/"), &*phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "7") return Reply::envelope(nullptr, 0, "该订单尚未发货");
     order->status = "2";
@@ -388,7 +422,9 @@ void installDemoGoodsOrders(LocalService& service) {
     return Reply::envelope(nullptr, 1, "已确认收货");
   });
 
-  service.route("POST", "/v2/api/usertrade/order/district", [state](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/usertrade/order/district", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     auto body = request.jsonBody();
     if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
     for (const char* key : {"receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
@@ -401,12 +437,12 @@ void installDemoGoodsOrders(LocalService& service) {
     }
     // One address per user: a save without an id replaces the old one under a new id.
     const std::string id = demoGoodsOrdersText(*body, "id");
-    const Json before = state->address;
+    const auto before = state->addresses;
     const int next = state->next;
     saved["id"] = id.empty() ? std::to_string(5001 + state->next++ % 1000) : id;
-    state->address = saved;
+    state->addresses[*phone] = saved;
     if (!demoGoodsOrdersSave(*state)) {
-      state->address = before;
+      state->addresses = before;
       state->next = next;
       return demoKeepFailureReply();
     }
@@ -438,7 +474,9 @@ void installDemoGoodsOrders(LocalService& service) {
                               {"shopName", shop.value("name", std::string())},
                               {"shopPhoneNo", shop.value("phoneNo", std::string())},
                               {"stock", demoGoodsOrdersLeft(*state, *goods)}};
-                  if (state->address.is_object()) detail["userDistrict"] = state->address;
+                  if (const Json address = demoGoodsOrdersAddress(*state, *phone); address.is_object()) {
+                    detail["userDistrict"] = address;
+                  }
                   return Reply::envelope(detail);
                 });
 
@@ -470,7 +508,8 @@ void installDemoGoodsOrders(LocalService& service) {
     std::scoped_lock lock(state->mutex, purse->mutex);
     const Json* goods = demoGoodsOrdersGoods(*state, demoGoodsOrdersText(*body, "adId"));
     if (!goods) return Reply::envelope(nullptr, 0, "商品已下架");
-    if (!state->address.is_object() || demoGoodsOrdersText(*body, "userDistrictId") != state->address.value("id", std::string())) {
+    const Json address = demoGoodsOrdersAddress(*state, *phone);
+    if (!address.is_object() || demoGoodsOrdersText(*body, "userDistrictId") != address.value("id", std::string())) {
       return Reply::envelope(nullptr, 0, "请填写收货地址");
     }
     if (std::atoll(demoGoodsOrdersLeft(*state, *goods).c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
@@ -524,7 +563,7 @@ void installDemoGoodsOrders(LocalService& service) {
       demoGoodsOrdersSave(*state);
       return demoKeepFailureReply();
     }
-    return Reply::envelope(demoGoodsOrdersDetail(order, state->address, request));
+    return Reply::envelope(demoGoodsOrdersDetail(order, address, request));
   });
 
   service.route("POST", kDemoGoodsOrdersNotifyPath, [state](const RecordedRequest& request) {

@@ -1,6 +1,7 @@
 // Shop registration as the stand-in service keeps it: a registration with its pictures' keys,
-// address and applicant becomes a new shop of the demo user, waiting for its audit, listed with
-// the managed shops and answered by its detail. Registered shops are kept in the data directory.
+// address and applicant becomes a new shop of the user who signed it, waiting for its audit,
+// listed with that user's managed shops and answered by its detail. Registered shops are kept in
+// the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -45,6 +46,11 @@ void demoRegistrationRestore(DemoRegistrationState& state) {
   });
 }
 
+// The owner of a registered shop; shops kept before the demo had users were the seeded user's.
+std::string demoRegistrationOwner(const Json& shop) {
+  return shop.contains("_owner") && shop["_owner"].is_string() ? shop["_owner"].get<std::string>() : kDemoSeededPhone;
+}
+
 // Keys of this service's upload host: letters, digits and "-" only.
 bool demoRegistrationIsUploadKey(const std::string& key) {
   return key.rfind("upload-", 0) == 0 && demoIsUploadKey(key);
@@ -52,6 +58,7 @@ bool demoRegistrationIsUploadKey(const std::string& key) {
 
 Json demoRegistrationReplied(const Json& shop, const RecordedRequest& request) {
   Json replied = shop;
+  replied.erase("_owner");
   const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
   for (const char* field : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
     const std::string stored = replied.value(field, "");
@@ -60,7 +67,9 @@ Json demoRegistrationReplied(const Json& shop, const RecordedRequest& request) {
   return replied;
 }
 
-Reply demoRegistrationRegister(DemoRegistrationState& state, const RecordedRequest& request) {
+Reply demoRegistrationRegister(LocalService& service, DemoRegistrationState& state, const RecordedRequest& request) {
+  const auto phone = demoRequestPhone(service, request);
+  if (!phone) return demoNoUserReply();
   auto form = [&request](const char* key) { return request.formValue(key).value_or(""); };
   for (const char* key : {"name", "industry", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
@@ -93,12 +102,16 @@ Reply demoRegistrationRegister(DemoRegistrationState& state, const RecordedReque
     shop[count] = "0";
   }
   shop["preferentialPolicy"] = "";
+  shop["_owner"] = *phone;
   state.shops.push_back(shop);
   if (!state.kept.save(Json{{"shops", state.shops}, {"nextId", state.nextId}})) {
     state.shops.pop_back();
     --state.nextId;
     return demoKeepFailureReply();
   }
+  auto world = demoWorld(service);
+  std::lock_guard<std::mutex> worldLock(world->mutex);
+  world->owners[shop["id"].get<std::string>()] = *phone;
   return Reply::envelope(Json{{"shop", demoRegistrationReplied(shop, request)}});
 }
 
@@ -107,16 +120,25 @@ Reply demoRegistrationRegister(DemoRegistrationState& state, const RecordedReque
 void installDemoRegistration(LocalService& service) {
   auto state = std::make_shared<DemoRegistrationState>();
   demoRegistrationRestore(*state);
-  service.route("PUT", "/api/shop/registration",
-                [state](const RecordedRequest& request) { return demoRegistrationRegister(*state, request); });
+  {
+    auto world = demoWorld(service);
+    std::lock_guard<std::mutex> lock(world->mutex);
+    for (const auto& shop : state->shops) world->owners[shop["id"].get<std::string>()] = demoRegistrationOwner(shop);
+  }
+  service.route("PUT", "/api/shop/registration", [&service, state](const RecordedRequest& request) {
+    return demoRegistrationRegister(service, *state, request);
+  });
 
-  // The managed shops as answered before, followed by the shops registered since.
-  demoEditReplies(service, "GET", "/api/shop/managed", [state](Json& data, const RecordedRequest& request) {
+  // The asking user's managed shops as answered before, followed by the shops that user
+  // registered since.
+  demoEditReplies(service, "GET", "/api/shop/managed", [&service, state](Json& data, const RecordedRequest& request) {
+    const std::string phone = demoRequestPhone(service, request).value_or("");
     std::lock_guard<std::mutex> lock(state->mutex);
-    if (state->shops.empty()) return;
     Json& shops = data["shops"];
     if (!shops.is_array()) shops = Json::array();
-    for (const auto& shop : state->shops) shops.push_back(demoRegistrationReplied(shop, request));
+    for (const auto& shop : state->shops) {
+      if (demoRegistrationOwner(shop) == phone) shops.push_back(demoRegistrationReplied(shop, request));
+    }
   });
 
   // A registered shop's detail; any other shop as answered before.

@@ -258,11 +258,17 @@ void installDemoShopOrders(LocalService& service) {
 
   for (std::size_t i = 0; i < state->goods.size(); ++i) {
     const std::string id = state->goods[i].id;
-    service.route("GET", "/v2/api/userProductPay/order/detail/" + id, [state, i](const RecordedRequest&) {
+    // A shop's goods order is its owner's to read and deliver.
+    const std::string shopId = state->goods[i].shopId;
+    service.route("GET", "/v2/api/userProductPay/order/detail/" + id, [&service, state, i, shopId](const RecordedRequest& request) {
+      Reply refusal;
+      if (!demoShopOwnerOf(service, request, shopId, refusal)) return refusal;
       std::lock_guard<std::mutex> lock(state->mutex);
       return Reply::envelope(demoShopOrdersDetail(state->goods[i]));
     });
-    service.route("POST", "/v2/api/userProductPay/product/order/delivery/" + id, [state, i](const RecordedRequest& request) {
+    service.route("POST", "/v2/api/userProductPay/product/order/delivery/" + id, [&service, state, i, shopId](const RecordedRequest& request) {
+      Reply refusal;
+      if (!demoShopOwnerOf(service, request, shopId, refusal)) return refusal;
       std::lock_guard<std::mutex> lock(state->mutex);
       auto& g = state->goods[i];
       if (g.status != "6") return Reply::envelope(nullptr, 0, "该订单不能发货");

@@ -366,19 +366,20 @@ void installDemoStoreEdit(LocalService& service) {
   service.route("PUT", std::string(kDemoStoreEditDetailPath) + "*",
                 [state](const RecordedRequest& request) { return demoStoreEditUpdate(*state, request); });
   demoStoreEditAccounts(service, state);
-  service.route("GET", kDemoStoreEditManagedPath, [state](const RecordedRequest& request) {
+  // The asking user's shops: a user who owns none gets an empty list, the store list's own state.
+  service.route("GET", kDemoStoreEditManagedPath, [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
-    Json data = state->managed;
-    if (data.is_object() && data.contains("shops") && data["shops"].is_array()) {
-      for (auto& listed : data["shops"]) {
-        if (!listed.is_object()) continue;
-        auto it = state->shops.find(listed.value("id", ""));
-        if (it == state->shops.end()) continue;
-        // The list shows the shop as its detail does.
-        listed = it->second;
-        listed = demoStoreEditReplied(listed, request);
-      }
+    Json data = state->managed.is_object() ? state->managed : Json::object();
+    Json shops = Json::array();
+    for (const auto& listed : data.value("shops", Json::array())) {
+      if (!listed.is_object() || !demoOwnsShop(service, *phone, listed.value("id", ""))) continue;
+      auto it = state->shops.find(listed.value("id", ""));
+      // The list shows the shop as its detail does.
+      shops.push_back(it == state->shops.end() ? listed : demoStoreEditReplied(it->second, request));
     }
+    data["shops"] = shops;
     return Reply::envelope(data);
   });
 }

@@ -306,6 +306,51 @@ std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service) {
       service.sharedState("shop-facts", [] { return std::static_pointer_cast<void>(std::make_shared<DemoShopFacts>()); }));
 }
 
+std::shared_ptr<DemoWorld> demoWorld(LocalService& service) {
+  return std::static_pointer_cast<DemoWorld>(service.sharedState("world", [] {
+    auto world = std::make_shared<DemoWorld>();
+    const Json managed = demoBundledBody("GET", "/api/shop/managed");
+    const Json shops = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
+    for (const auto& shop : shops.is_array() ? shops : Json::array()) {
+      if (shop.is_object() && shop.contains("id") && shop["id"].is_string()) world->owners[shop["id"]] = kDemoSeededPhone;
+    }
+    const Json links = demoDocument("addetail.json").value("_managedShops", Json::object());
+    for (const auto& [other, id] : links.items()) {
+      if (id.is_string() && world->owners.count(id.get<std::string>())) world->sameShop[other] = id.get<std::string>();
+    }
+    return std::static_pointer_cast<void>(world);
+  }));
+}
+
+std::string demoShopId(LocalService& service, const std::string& shopId) {
+  auto world = demoWorld(service);
+  std::lock_guard<std::mutex> lock(world->mutex);
+  auto same = world->sameShop.find(shopId);
+  return same == world->sameShop.end() ? shopId : same->second;
+}
+
+bool demoOwnsShop(LocalService& service, const std::string& phone, const std::string& shopId) {
+  const std::string id = demoShopId(service, shopId);
+  auto world = demoWorld(service);
+  std::lock_guard<std::mutex> lock(world->mutex);
+  auto owner = world->owners.find(id);
+  return owner != world->owners.end() && owner->second == phone;
+}
+
+std::optional<std::string> demoShopOwnerOf(LocalService& service, const RecordedRequest& request,
+                                           const std::string& shopId, Reply& refusal) {
+  auto phone = demoRequestPhone(service, request);
+  if (!phone) {
+    refusal = demoNoUserReply();
+    return std::nullopt;
+  }
+  if (!demoOwnsShop(service, *phone, shopId)) {
+    refusal = Reply::envelope(nullptr, 0, "店铺不存在");
+    return std::nullopt;
+  }
+  return phone;
+}
+
 long long demoFirstStart(LocalService& service) {
   auto start = std::static_pointer_cast<long long>(service.sharedState("first-start", [] {
     const DemoKept kept("clock");

@@ -196,6 +196,26 @@ struct DemoGoodsStock {
 };
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 
+// The demo world's shops as the merchant screens know them: each shop's one id (its store
+// record's) and its owner, the user who manages it. The seeded shops are the seeded user's; a
+// shop a user registers is that user's. Where the seeded ads name a shop by another id (老街面馆
+// is shop 7 in the ads and 201 as a store record), that id leads to the same shop.
+struct DemoWorld {
+  std::mutex mutex;
+  std::map<std::string, std::string> owners;    // store record id -> the owner's number
+  std::map<std::string, std::string> sameShop;  // another id of a shop -> its store record id
+};
+std::shared_ptr<DemoWorld> demoWorld(LocalService& service);
+// The store record id of a shop known by `shopId` (itself when it has no other).
+std::string demoShopId(LocalService& service, const std::string& shopId);
+// Whether the user of `phone` owns the shop known by `shopId`.
+bool demoOwnsShop(LocalService& service, const std::string& phone, const std::string& shopId);
+// The user a request is from when that user owns the shop known by `shopId`; absent otherwise,
+// and then `refusal` is what to answer: an expired login for no user, "店铺不存在" for another
+// user's shop (a merchant sees no shop of another).
+std::optional<std::string> demoShopOwnerOf(LocalService& service, const RecordedRequest& request,
+                                           const std::string& shopId, Reply& refusal);
+
 // The number of the user the demo data starts with, whose records are seeded (the log-in reply
 // of resources/demo). Every other number that registers is a new user with records of its own.
 inline constexpr const char* kDemoSeededPhone = "13800138000";
@@ -206,9 +226,9 @@ bool demoIsPhone(const std::string& text);
 bool demoIsCode(const std::string& text);
 
 // The number of the user a request is from, as the client names it: the phone of the "ak" header
-// that every signed call sends (Base64 of "phone:timestamp:digest"). A request without that header
-// (a tool or a test asking by hand) is the seeded user's. Absent when the header names no
-// registered number or its "signature" was not made with that user's token.
+// that every signed call sends (Base64 of "phone:timestamp:digest"). Absent when the header is
+// missing or empty, names no registered number, or its "signature" was not made with that user's
+// token: such a request is no user's.
 std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request);
 // What a request of no registered user is answered: an expired login, which the client ends and
 // asks to log in again.
@@ -218,6 +238,9 @@ Reply demoNoUserReply();
 // name, age from the birthday, ...); an empty object for a number that is not registered
 // (DemoProfile.cpp).
 Json demoUserRecord(LocalService& service, const std::string& phone);
+
+// The numbers of every registered user, the seeded one included (DemoProfile.cpp).
+std::vector<std::string> demoUserPhones(LocalService& service);
 
 // The moment (seconds since 1970) the demo first ran on this data directory, kept there: seeded
 // records still open (an order waiting for its bill) are dated from it, so every start shows

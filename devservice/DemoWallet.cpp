@@ -114,7 +114,8 @@ void demoWalletRanking(LocalService& service) {
     }
   }
   service.route("GET", kPath, [&service, page, others](const RecordedRequest& request) {
-    const auto phone = demoRequestPhone(service, request);
+    // The screen loads this page unsigned: until it signs, such a load is the seeded user's.
+    const auto phone = request.header("ak") ? demoRequestPhone(service, request) : std::optional<std::string>(kDemoSeededPhone);
     if (!phone) return demoNoUserReply();
     Reply reply = page(request);
     const Json user = demoUserRecord(service, *phone);

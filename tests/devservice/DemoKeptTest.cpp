@@ -147,7 +147,7 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
       {"wallet", "unreadable", ""},
       {"wallet", "wrong type", R"({"made": [{"id": 1, "realName": "x", "totalFee": "1", "auditStatus": "0", "createTime": "1"}]})"},
       {"ad-detail", "unreadable", ""},
-      {"ad-detail", "out of range", R"({"answered": [], "liked": [], "followedShops": [], "orders": {}, "nextOrder": 1e300})"},
+      {"ad-orders", "out of range", R"({"nextOrder": 1e300})"},
       {"ad-detail", "wrong type", R"({"answered": [], "liked": [], "followedShops": [], "orders": {"101": 5}, "nextOrder": 1})"},
       {"ad-release", "unreadable", ""},
       {"ad-release", "out of range", R"({"released": [], "nextId": -9.3e18})"},
