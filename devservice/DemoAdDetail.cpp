@@ -540,11 +540,6 @@ void installDemoAdDetail(LocalService& service) {
       catalog->adTitles[id] = demoAdText(ad, "title");
     }
     for (const auto& [id, store] : state->stores) catalog->shops[id] = store;
-    catalog->managedShops = state->managedShops;
-  }
-  {
-    std::lock_guard<std::mutex> lock(state->privileges->mutex);
-    for (const auto& [shopId, managedId] : state->managedShops) state->privileges->sameAs[shopId] = managedId;
   }
 
   for (const auto& [id, ad] : state->ads) {

@@ -310,8 +310,7 @@ class DemoBills {
       shop["address"] = listed->second.value("address", "");
     }
     // A shop the demo user manages, as its store record stands now.
-    auto managed = catalog_->managedShops.find(order.shopId);
-    facts_->applyTo(managed != catalog_->managedShops.end() ? managed->second : order.shopId, shop, "address", "phoneNo", false);
+    facts_->applyTo(demoShopId(service_, order.shopId), shop, "address", "phoneNo", false);
     return shop;
   }
 

@@ -83,7 +83,13 @@ void installDemoCounts(LocalService& service) {
   lists->goods = service.handlerFor("GET", kDemoCountsGoodsPath);
   lists->trades = service.handlerFor("GET", kDemoCountsTradesPath);
   lists->userOrders = service.handlerFor("GET", kDemoCountsUserOrdersPath);
-  for (const auto& [shown, managed] : demoCatalog(service)->managedShops) {
+  std::map<std::string, std::string> sameShop;
+  {
+    auto world = demoWorld(service);
+    std::lock_guard<std::mutex> lock(world->mutex);
+    sameShop = world->sameShop;
+  }
+  for (const auto& [shown, managed] : sameShop) {
     const std::string path = "/v2/api/shops/" + shown;
     if (auto route = service.handlerFor("GET", path)) lists->seen[managed] = {path, route};
   }

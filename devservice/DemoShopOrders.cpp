@@ -171,7 +171,7 @@ std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& s
     if (!content.is_array()) break;
     for (const auto& order : content) {
       std::string shopId = demoShopOrdersText(order, "shopId");
-      if (auto managed = catalog->managedShops.find(shopId); managed != catalog->managedShops.end()) shopId = managed->second;
+      shopId = demoShopId(service, shopId);
       if (shopId != shop || demoShopOrdersText(order, "status") != "2") continue;
       const auto paid = demoAsk(status, statusPath, {{"orderId", demoShopOrdersText(order, "id")}}, like);
       const Json result = paid && paid->is_object() ? paid->value("orderPaymentResult", Json()) : Json();

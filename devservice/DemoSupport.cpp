@@ -8,9 +8,11 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -265,8 +267,11 @@ std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service) {
 }
 
 std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
-  return std::static_pointer_cast<DemoShopPrivileges>(service.sharedState("shop-privileges", [] {
+  // (Asked before: the service's shared states are made one at a time.)
+  auto world = demoWorld(service);
+  return std::static_pointer_cast<DemoShopPrivileges>(service.sharedState("shop-privileges", [world] {
     auto privileges = std::make_shared<DemoShopPrivileges>();
+    privileges->world = world;
     const Json shops = demoDocument("bill.json").value("_shops", Json::object());
     for (const auto& [id, shop] : shops.items()) {
       if (shop.is_object() && shop.contains("privilege") && shop["privilege"].is_object()) {
@@ -278,9 +283,13 @@ std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
 }
 
 std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId) {
+  std::string id = shopId;
+  if (privileges.world) {
+    std::lock_guard<std::mutex> lock(privileges.world->mutex);
+    if (auto same = privileges.world->sameShop.find(shopId); same != privileges.world->sameShop.end()) id = same->second;
+  }
   std::lock_guard<std::mutex> lock(privileges.mutex);
-  auto same = privileges.sameAs.find(shopId);
-  auto found = privileges.byShop.find(same != privileges.sameAs.end() ? same->second : shopId);
+  auto found = privileges.byShop.find(id);
   if (found == privileges.byShop.end()) return std::nullopt;
   return found->second;
 }
@@ -306,18 +315,112 @@ std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service) {
       service.sharedState("shop-facts", [] { return std::static_pointer_cast<void>(std::make_shared<DemoShopFacts>()); }));
 }
 
+namespace {
+
+// A kept record fits when every field is a text, or an object of texts (industry, district,
+// privileges), so that a damaged file cannot make a reply fail; a seeded shop's kept record must
+// also hold every field of the seeded one, of the same kind.
+bool demoWorldFits(const Json& kept, const Json& seeded) {
+  if (!kept.is_object()) return false;
+  for (const auto& [key, value] : seeded.items()) {
+    if (!kept.contains(key) || value.is_string() != kept[key].is_string() || value.is_object() != kept[key].is_object()) {
+      return false;
+    }
+  }
+  for (const auto& [key, value] : kept.items()) {
+    if (!value.is_string() && !value.is_object()) return false;
+    if (!value.is_object()) continue;
+    for (const auto& [inner, text] : value.items()) {
+      if (!text.is_string()) return false;
+    }
+  }
+  return true;
+}
+
+long long demoWorldNumber(const std::string& id) {
+  if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoll(id);
+}
+
+void demoWorldLoad(DemoWorld& world) {
+  // The seeded user's shops: the managed list's, each with the record its detail gives.
+  const Json managed = demoBundledBody("GET", "/api/shop/managed");
+  const Json listed = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
+  std::map<std::string, Json> seeded;
+  for (const auto& shop : listed.is_array() ? listed : Json::array()) {
+    if (!shop.is_object() || !shop.contains("id") || !shop["id"].is_string()) continue;
+    const std::string id = shop["id"];
+    Json detail = demoBundledBody("GET", "/api/shop/detail/" + id);
+    Json record = detail.is_object() && detail["data"].is_object() && detail["data"]["shop"].is_object()
+                      ? detail["data"]["shop"]
+                      : shop;
+    // The demo shops show pictures of the demo's own, so the editor has something to show.
+    const std::pair<const char*, const char*> pictures[] = {{"logo", "ad01.png"},
+                                                            {"artificialPerson1", "ad02.png"},
+                                                            {"artificialPerson2", "ad03.png"},
+                                                            {"businessLicense", "ad04.png"}};
+    for (const auto& [field, image] : pictures) {
+      if (record.value(field, "").empty()) record[field] = std::string("/demo/images/") + image;
+    }
+    seeded[id] = record;
+    world.shops[id] = record;
+    world.owners[id] = kDemoSeededPhone;
+  }
+  const Json links = demoDocument("addetail.json").value("_managedShops", Json::object());
+  for (const auto& [other, id] : links.items()) {
+    if (id.is_string() && world.owners.count(id.get<std::string>())) world.sameShop[other] = id.get<std::string>();
+  }
+
+  // What was kept: each shop's file. A file that cannot be used is set aside; a seeded shop then
+  // starts from its seed, a registered one is gone.
+  const auto directory = foundation::UserDefaults::dataDirectory();
+  if (directory.empty()) return;
+  std::error_code error;
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(directory / "demo-service", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("shop-", 0) != 0 || name.size() <= 10 || name.substr(name.size() - 5) != ".json") continue;
+    const std::string id = name.substr(5, name.size() - 10);
+    if (demoWorldNumber(id) >= 0) kept.push_back(id);
+  }
+  for (const auto& id : kept) {
+    auto seed = seeded.find(id);
+    DemoKept("shop-" + id).restore([&](const Json& file) {
+      const std::string& owner = demoKeptText(file.at("owner"));
+      const Json& record = file.at("record");
+      if (!demoWorldFits(record, seed != seeded.end() ? seed->second : Json::object())) throw std::invalid_argument("record");
+      if (demoKeptText(record.at("id")) != id || (seed == seeded.end() && !demoIsPhone(owner))) throw std::invalid_argument("owner");
+      world.shops[id] = record;
+      if (seed == seeded.end()) world.owners[id] = owner;
+    });
+  }
+  for (const auto& [id, record] : world.shops) world.nextShopId = std::max(world.nextShopId, demoWorldNumber(id) + 1);
+}
+
+}  // namespace
+
+bool DemoWorld::keepShop(const std::string& id) const {
+  auto shop = shops.find(id);
+  auto owner = owners.find(id);
+  if (shop == shops.end() || owner == owners.end()) return true;
+  return DemoKept("shop-" + id).save(Json{{"owner", owner->second}, {"record", shop->second}});
+}
+
+std::vector<std::string> DemoWorld::shopsOf(const std::string& phone) const {
+  std::vector<std::string> ids;
+  for (const auto& [id, owner] : owners) {
+    if (owner == phone) ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) {
+    return std::make_pair(demoWorldNumber(a), a) < std::make_pair(demoWorldNumber(b), b);
+  });
+  return ids;
+}
+
 std::shared_ptr<DemoWorld> demoWorld(LocalService& service) {
   return std::static_pointer_cast<DemoWorld>(service.sharedState("world", [] {
     auto world = std::make_shared<DemoWorld>();
-    const Json managed = demoBundledBody("GET", "/api/shop/managed");
-    const Json shops = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
-    for (const auto& shop : shops.is_array() ? shops : Json::array()) {
-      if (shop.is_object() && shop.contains("id") && shop["id"].is_string()) world->owners[shop["id"]] = kDemoSeededPhone;
-    }
-    const Json links = demoDocument("addetail.json").value("_managedShops", Json::object());
-    for (const auto& [other, id] : links.items()) {
-      if (id.is_string() && world->owners.count(id.get<std::string>())) world->sameShop[other] = id.get<std::string>();
-    }
+    demoWorldLoad(*world);
     return std::static_pointer_cast<void>(world);
   }));
 }

@@ -143,16 +143,14 @@ std::shared_ptr<DemoPurse> demoPurse(LocalService& service, const std::string& p
 // since.
 long long demoAccumulatedIncomeFen(const DemoPurse& purse);
 
+struct DemoWorld;
+
 // Every ad the demo lists with its picture, and every shop those ads name, as the ad detail
 // builds them: a bill, an order or a trading record of an ad names the shop the ad names.
 struct DemoCatalog {
   std::map<std::string, Json> shops;             // shop id -> the shop record ("name", "address", ...)
   std::map<std::string, std::string> adImages;   // ad id -> picture path or address
   std::map<std::string, std::string> adTitles;   // ad id -> title
-  // A shop the demo user manages, by the id its ads give it -> the id the merchant screens use:
-  // one shop, whose followers and consumptions are counted once and whose address, phone and
-  // place are those of its store record (also in `shops`, under the managed id).
-  std::map<std::string, std::string> managedShops;
 };
 // Filled once by the ad detail's routes when they are installed; read-only afterwards.
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
@@ -180,8 +178,8 @@ std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 struct DemoShopPrivileges {
   std::mutex mutex;
   std::map<std::string, Json> byShop;  // shop id -> its record; null: the shop gives none
-  // A shop the ads name by another id than its store record's: its privilege is the record's.
-  std::map<std::string, std::string> sameAs;  // shop id -> the id of its store record
+  // The world, whose other ids of a shop lead to its one record: its privilege is that record's.
+  std::shared_ptr<DemoWorld> world;
 };
 std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service);
 // The shop's record (null when it gives none); absent for a shop the demo keeps no record of.
@@ -196,14 +194,22 @@ struct DemoGoodsStock {
 };
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 
-// The demo world's shops as the merchant screens know them: each shop's one id (its store
-// record's) and its owner, the user who manages it. The seeded shops are the seeded user's; a
-// shop a user registers is that user's. Where the seeded ads name a shop by another id (老街面馆
-// is shop 7 in the ads and 201 as a store record), that id leads to the same shop.
+// The demo world's shops as the merchant screens know them: one store record per shop under its
+// one id, and its owner, the user who manages it. The seeded shops are the seeded user's; a shop a
+// user registers is that user's. Where the seeded ads name a shop by another id (老街面馆 is shop 7
+// in the ads and 201 as a store record), that id leads to the same shop. Each shop is kept in a
+// file of its own ("shop-<id>.json": its record and owner).
 struct DemoWorld {
   std::mutex mutex;
+  std::map<std::string, Json> shops;            // store record id -> the record as the detail reply carries it
   std::map<std::string, std::string> owners;    // store record id -> the owner's number
   std::map<std::string, std::string> sameShop;  // another id of a shop -> its store record id
+  long long nextShopId = 301;                   // the next registered shop's id
+
+  // Keeps the shop's record and owner (called with the mutex held); false when it could not.
+  bool keepShop(const std::string& id) const;
+  // The shops the user of `phone` owns, in the order of their ids (called with the mutex held).
+  std::vector<std::string> shopsOf(const std::string& phone) const;
 };
 std::shared_ptr<DemoWorld> demoWorld(LocalService& service);
 // The store record id of a shop known by `shopId` (itself when it has no other).

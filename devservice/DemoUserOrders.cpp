@@ -63,7 +63,7 @@ class DemoUserOrders {
                  LocalService::Handler cancel, const DemoCatalog& catalog, std::shared_ptr<DemoShopFacts> facts,
                  long long firstStart)
       : service_(service), create_(std::move(create)), readyToPay_(std::move(readyToPay)), status_(std::move(status)),
-        cancel_(std::move(cancel)), adImages_(catalog.adImages), managedShops_(catalog.managedShops),
+        cancel_(std::move(cancel)), adImages_(catalog.adImages),
         facts_(std::move(facts)) {
     const Json seeds = demoUserOrdersRead("userorders.json").value("_orders", Json::array());
     for (const Json& seed : seeds) {
@@ -317,8 +317,7 @@ class DemoUserOrders {
     row["adImage"] = image;
     // A shop the demo user manages, as its store record stands now.
     const std::string shopId = row.value("shopId", "");
-    auto managed = managedShops_.find(shopId);
-    facts_->applyTo(managed != managedShops_.end() ? managed->second : shopId, row, "shopAddress", "shopPhoneNo", false);
+    facts_->applyTo(demoShopId(service_, shopId), row, "shopAddress", "shopPhoneNo", false);
     if (order.viaBill && !order.cancelled) {
       auto paid = demoAsk(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
       // Only a reply about this very order counts.
@@ -338,7 +337,6 @@ class DemoUserOrders {
   LocalService::Handler create_, readyToPay_, status_, cancel_;
   std::mutex mutex_;
   std::map<std::string, std::string> adImages_;
-  std::map<std::string, std::string> managedShops_;  // shop id of an ad -> the id of its store record
   std::shared_ptr<DemoShopFacts> facts_;
   std::vector<DemoUserOrder> seeds_;  // the seeded user's at first
   std::map<std::string, std::unique_ptr<DemoUserOrdersOf>> users_;  // by number, read on first use
