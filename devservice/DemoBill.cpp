@@ -104,7 +104,7 @@ class DemoBills {
                              : seed.value("createTime", "0");
       orders_[id] = order;
     }
-    restore();
+    restore(demoUserPhones(service));
   }
 
   // The ad detail's new order, kept with what it was made for.
@@ -130,7 +130,7 @@ class DemoBills {
     }
     orders_[id] = order;
     // An order not kept is not the bill's: the request fails (LocalService).
-    if (!save()) orders_.erase(id);
+    if (!save(order.payer)) orders_.erase(id);
   }
 
   Reply readyToPay(const RecordedRequest& request) {
@@ -240,10 +240,10 @@ class DemoBills {
                         {"privilegeInfos", privilegeInfos}};
     order.status = "1";
     // Paid, or waiting for the payment app, only once kept.
-    if (!((split.thirdFen > 0 || paid(order, *purse)) && save())) {
+    if (!((split.thirdFen > 0 || paid(order, *purse)) && save(order.payer))) {
       order = before;
       purse->rollBack(purseBefore);
-      save();
+      save(order.payer);
       return demoKeepFailureReply();
     }
     return Reply::envelope(statusOf(order));
@@ -260,10 +260,10 @@ class DemoBills {
       std::lock_guard purseLock(purse->mutex);
       const DemoBillOrder before = order;
       const DemoPurse::Mark purseBefore = purse->mark();
-      if (!(paid(order, *purse) && save())) {
+      if (!(paid(order, *purse) && save(order.payer))) {
         order = before;
         purse->rollBack(purseBefore);
-        save();
+        save(order.payer);
         return demoKeepFailureReply();
       }
       return Reply::text("success", "text/plain");
@@ -384,21 +384,32 @@ class DemoBills {
     return purse.save();
   }
 
-  // The orders as kept: every field, so that a paid or pending bill outlasts a restart. A
-  // seeded order keeps the time the order list gives it.
-  bool save() const {
+  // The file of a user's bills; the seeded user keeps the file of the demo's one-user days.
+  static DemoKept fileOf(const std::string& phone) {
+    return DemoKept(phone == kDemoSeededPhone ? "bills" : "bills-" + phone);
+  }
+
+  // The orders of the user of `phone` as kept: every field, so that a paid or pending bill
+  // outlasts a restart. A seeded order keeps the time the order list gives it.
+  bool save(const std::string& phone) const {
     Json kept = Json::object();
     for (const auto& [id, o] : orders_) {
+      if (o.payer != phone) continue;
       kept[id] = Json{{"orderNo", o.orderNo}, {"adId", o.adId}, {"shopId", o.shopId}, {"createTime", o.createTime},
                       {"status", o.status}, {"result", o.result}, {"thirdPayment", o.thirdPayment},
                       {"ovPayment", o.ovPayment}, {"notifyUrl", o.notifyUrl}, {"balanceFen", o.balanceFen},
                       {"coins", o.coins}, {"payer", o.payer}};
     }
-    return kept_.save(Json{{"orders", kept}});
+    return fileOf(phone).save(Json{{"orders", kept}});
   }
 
-  void restore() {
-    kept_.restore([this](const Json& kept) {
+  // Every registered user's kept bills.
+  void restore(const std::vector<std::string>& phones) {
+    for (const auto& phone : phones) restore(phone);
+  }
+
+  void restore(const std::string& phone) {
+    fileOf(phone).restore([this, &phone](const Json& kept) {
       std::map<std::string, DemoBillOrder> orders = orders_;
       for (const auto& [id, o] : kept.at("orders").items()) {
         DemoBillOrder order;
@@ -415,8 +426,10 @@ class DemoBills {
         order.notifyUrl = demoKeptText(o.at("notifyUrl"));
         order.balanceFen = demoKeptInteger(o.at("balanceFen"), 0);
         order.coins = demoKeptInteger(o.at("coins"), 0);
-        // Before the demo had users, every bill was the seeded user's.
+        // Before the demo had users, every bill was the seeded user's; the seeded user's file of
+        // before held everybody's bills, of which only its own are its.
         if (o.contains("payer")) order.payer = demoKeptText(o.at("payer"));
+        if (order.payer != phone) continue;
         if (order.result.is_object() && orders.count(id)) order.result["createTime"] = order.createTime;
         orders[id] = order;
       }
@@ -439,7 +452,6 @@ class DemoBills {
   std::shared_ptr<const DemoCatalog> catalog_;
   std::shared_ptr<DemoShopPrivileges> privileges_;
   std::shared_ptr<DemoShopFacts> facts_;
-  DemoKept kept_{"bills"};
   Json wallet_, shops_;
   std::map<std::string, std::string> adImages_;
   std::map<std::string, DemoBillOrder> orders_;

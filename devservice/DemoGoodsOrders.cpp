@@ -50,14 +50,23 @@ struct DemoGoodsOrdersState {
   std::map<std::string, Json> addresses;  // each user's saved delivery address, by number
   Json goods = Json::array();          // the mall's goods
   int next = 9201;
-  DemoKept kept{"goods-orders"};
+  DemoKept kept{"goods-stock"};  // the next number and the stock, every user's
   std::shared_ptr<DemoGoodsStock> stock;  // what purchases took, kept here
 };
 
-// False when the orders could not be kept: the route then puts back what it changed and fails.
-bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
+// The file of a user's goods orders and address; the seeded user keeps the file of the demo's
+// one-user days.
+DemoKept demoGoodsOrdersFile(const std::string& phone) {
+  return DemoKept(phone == kDemoSeededPhone ? "goods-orders" : "goods-orders-" + phone);
+}
+
+// Keeps the orders and address of the user of `phone`, and the stock and the next order's number,
+// which every user's purchases share. False when they could not be kept: the route then puts back
+// what it changed and fails.
+bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state, const std::string& phone) {
   Json orders = Json::array();
   for (const auto& o : state.orders) {
+    if (o.payer != phone) continue;
     orders.push_back(Json{{"id", o.id}, {"orderNo", o.orderNo}, {"goodsId", o.goodsId}, {"title", o.title},
                           {"image", o.image}, {"shopName", o.shopName}, {"shopPhone", o.shopPhone},
                           {"price", o.price}, {"fee", o.fee}, {"marketPrice", o.marketPrice}, {"status", o.status},
@@ -70,10 +79,10 @@ bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
     std::lock_guard<std::mutex> lock(state.stock->mutex);
     for (const auto& [id, count] : state.stock->taken) taken[id] = count;
   }
-  Json addresses = Json::object();
-  for (const auto& [phone, address] : state.addresses) addresses[phone] = address;
-  return state.kept.save(Json{{"orders", orders}, {"addresses", addresses}, {"next", state.next},
-                              {"taken", taken}});
+  auto address = state.addresses.find(phone);
+  return demoGoodsOrdersFile(phone).save(
+             Json{{"orders", orders}, {"address", address == state.addresses.end() ? Json() : address->second}}) &&
+         state.kept.save(Json{{"next", state.next}, {"taken", taken}});
 }
 
 // A kept sum of yuan: a number, neither below zero nor beyond what the demo could have paid.
@@ -84,8 +93,23 @@ double demoGoodsOrdersKeptYuan(const Json& value) {
   return value.get<double>();
 }
 
-void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
-  state.kept.restore([&state](const Json& kept) {
+// The next number and what purchases took from the stock, as kept in `kept`.
+void demoGoodsOrdersRestoreStock(DemoGoodsOrdersState& state, const Json& kept) {
+  const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
+  std::map<std::string, long long> taken;
+  const Json keptTaken = kept.value("taken", Json::object());
+  for (const auto& [id, count] : keptTaken.items()) taken[id] = demoKeptInteger(count, 0, 1'000'000'000);
+  if (state.stock) {
+    std::lock_guard<std::mutex> lock(state.stock->mutex);
+    state.stock->taken = std::move(taken);
+  }
+  state.next = next;
+}
+
+// The orders and address of the user of `phone` as kept, in place of what the user had.
+void demoGoodsOrdersRestoreUser(DemoGoodsOrdersState& state, const std::string& phone) {
+  const bool seeded = phone == kDemoSeededPhone;
+  demoGoodsOrdersFile(phone).restore([&](const Json& kept) {
     std::vector<DemoGoodsOrder> orders;
     for (const auto& o : kept.at("orders")) {
       DemoGoodsOrder order;
@@ -103,45 +127,38 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
       order.balanceUsed = demoGoodsOrdersKeptYuan(o.at("balanceUsed"));
       order.createdAt = demoKeptInteger(o.at("createdAt"));
       order.deliveredAt = demoKeptInteger(o.at("deliveredAt"));
-      // Before the demo had users, every order was the seeded user's.
-      if (o.contains("payer")) order.payer = demoKeptText(o.at("payer"));
-      orders.push_back(order);
+      // The seeded user's file of before held everybody's orders: only its own are its.
+      order.payer = o.contains("payer") ? demoKeptText(o.at("payer")) : std::string(kDemoSeededPhone);
+      if (order.payer == phone) orders.push_back(order);
     }
-    // Each user's address; before the demo had users, the one address was the seeded user's.
-    std::map<std::string, Json> addresses;
-    if (kept.contains("addresses")) {
-      for (const auto& [phone, address] : kept.at("addresses").items()) addresses[phone] = address;
-    } else {
-      addresses[kDemoSeededPhone] = kept.at("address");
-    }
-    for (auto it = addresses.begin(); it != addresses.end();) {
-      const Json& address = it->second;
-      // The address is replied and compared as texts.
-      if (!address.is_null() && !address.is_object()) throw std::invalid_argument("address");
-      if (address.is_null()) {
-        it = addresses.erase(it);
-        continue;
-      }
+    // Before every user had a file, the seeded user's held every address.
+    Json address = kept.contains("addresses") ? kept.at("addresses").value(phone, Json()) : kept.at("address");
+    // The address is replied and compared as texts.
+    if (!address.is_null() && !address.is_object()) throw std::invalid_argument("address");
+    if (address.is_object()) {
       for (const char* key : {"id", "receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
         (void)demoKeptText(address.at(key));
       }
-      ++it;
     }
-    const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
     // (A "balance" of the purchases' own wallet, from before the one purse, is left.)
-    std::map<std::string, long long> taken;
-    const Json keptTaken = kept.value("taken", Json::object());
-    for (const auto& [id, count] : keptTaken.items()) {
-      taken[id] = demoKeptInteger(count, 0, 1'000'000'000);
+    if (seeded && kept.contains("next")) demoGoodsOrdersRestoreStock(state, kept);
+    state.orders.erase(std::remove_if(state.orders.begin(), state.orders.end(),
+                                      [&](const DemoGoodsOrder& o) { return o.payer == phone; }),
+                       state.orders.end());
+    state.orders.insert(state.orders.end(), orders.begin(), orders.end());
+    if (address.is_object()) {
+      state.addresses[phone] = address;
+    } else {
+      state.addresses.erase(phone);
     }
-    if (state.stock) {
-      std::lock_guard<std::mutex> lock(state.stock->mutex);
-      state.stock->taken = std::move(taken);
-    }
-    state.orders = std::move(orders);
-    state.addresses = std::move(addresses);
-    state.next = next;
   });
+}
+
+void demoGoodsOrdersRestore(DemoGoodsOrdersState& state, const std::vector<std::string>& phones) {
+  for (const auto& phone : phones) demoGoodsOrdersRestoreUser(state, phone);
+  state.kept.restore([&state](const Json& kept) { demoGoodsOrdersRestoreStock(state, kept); });
+  std::stable_sort(state.orders.begin(), state.orders.end(),
+                   [](const DemoGoodsOrder& a, const DemoGoodsOrder& b) { return a.createdAt > b.createdAt; });
 }
 
 std::string demoGoodsOrdersMoney(double value) {
@@ -347,7 +364,7 @@ void installDemoGoodsOrders(LocalService& service) {
   state->stock = demoGoodsStock(service);
   state->goods = demoGoodsOrdersMall();
   demoGoodsOrdersFill(*state);
-  demoGoodsOrdersRestore(*state);
+  demoGoodsOrdersRestore(*state, demoUserPhones(service));
 
   service.route("GET", "/v2/api/userProductTradeOrder", [&service, state](const RecordedRequest& request) {
     const auto phone = demoRequestPhone(service, request);
@@ -398,10 +415,10 @@ void installDemoGoodsOrders(LocalService& service) {
     order->balanceUsed = 0;
     order->coin = 0;
     order->status = "4";
-    if (!(demoGoodsOrdersSave(*state) && purse->save())) {
+    if (!(demoGoodsOrdersSave(*state, *phone) && purse->save())) {
       *order = before;
       purse->rollBack(purseBefore);
-      demoGoodsOrdersSave(*state);
+      demoGoodsOrdersSave(*state, *phone);
       return demoKeepFailureReply();
     }
     return Reply::envelope(nullptr, 1, "订单已取消");
@@ -415,7 +432,7 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "7") return Reply::envelope(nullptr, 0, "该订单尚未发货");
     order->status = "2";
-    if (!demoGoodsOrdersSave(*state)) {
+    if (!demoGoodsOrdersSave(*state, *phone)) {
       order->status = "7";
       return demoKeepFailureReply();
     }
@@ -441,7 +458,7 @@ void installDemoGoodsOrders(LocalService& service) {
     const int next = state->next;
     saved["id"] = id.empty() ? std::to_string(5001 + state->next++ % 1000) : id;
     state->addresses[*phone] = saved;
-    if (!demoGoodsOrdersSave(*state)) {
+    if (!demoGoodsOrdersSave(*state, *phone)) {
       state->addresses = before;
       state->next = next;
       return demoKeepFailureReply();
@@ -550,7 +567,7 @@ void installDemoGoodsOrders(LocalService& service) {
       ++state->stock->taken[order.goodsId];
     }
     ++state->next;
-    if (!(demoGoodsOrdersSave(*state) && purse->save())) {
+    if (!(demoGoodsOrdersSave(*state, *phone) && purse->save())) {
       // A purchase that could not be kept did not happen: the stock, the purse and the trading
       // records are as before.
       state->orders.erase(state->orders.begin());
@@ -560,7 +577,7 @@ void installDemoGoodsOrders(LocalService& service) {
         if (--state->stock->taken[order.goodsId] <= 0) state->stock->taken.erase(order.goodsId);
       }
       purse->rollBack(purseBefore);
-      demoGoodsOrdersSave(*state);
+      demoGoodsOrdersSave(*state, *phone);
       return demoKeepFailureReply();
     }
     return Reply::envelope(demoGoodsOrdersDetail(order, address, request));
@@ -573,7 +590,7 @@ void installDemoGoodsOrders(LocalService& service) {
     auto* order = demoGoodsOrdersFind(*state, orderNo);
     if (!order || !paid || order->status != "1") return Reply::text("fail", "text/plain");
     order->status = "6";
-    if (!demoGoodsOrdersSave(*state)) {
+    if (!demoGoodsOrdersSave(*state, order->payer)) {
       order->status = "1";
       return Reply::text("fail", "text/plain");
     }

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/UserDefaults.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -246,6 +250,33 @@ TEST_F(DemoOwnDataTest, APasswordChangeOrResetEndsTheUsersToken) {
     EXPECT_EQ(getAs(c.phone, "/v2/api/account/summary")["code"], "AU100006");
     login(c.phone, c.password);
   }
+}
+
+// Each user's part and each shop is kept in a file of its own: a damaged file of the new user
+// costs that user its own part only, and the seeded user keeps everything.
+TEST_F(DemoOwnDataTest, ADamagedFileOfOneUserCostsOnlyThatUsersPart) {
+  registerNew();
+  ASSERT_EQ(sendAs(kNew, "POST", "/v2/api/advertising/favorited?advertisingId=102", "")["status"], 1);
+  ASSERT_EQ(sendAs(kNew, "POST", "/v2/api/usertrade/order", R"({"advertisingID":"102","shopID":"8","descp":"","title":""})")["status"], 1);
+  ASSERT_EQ(registerShop(kNew, "NewShop")["status"], 1);
+  const auto folder = foundation::UserDefaults::dataDirectory() / "demo-service";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(kNew) != std::string::npos) files.push_back(name);
+  }
+  EXPECT_GE(files.size(), 2u);
+  for (const auto& name : files) std::ofstream(folder / name, std::ios::trunc) << "{\"orders\": 7";
+  std::ofstream(folder / "shop-301.json", std::ios::trunc) << "[]";
+  const size_t seededLikes = dataAs(kSeededPhone, "/v2/api/advertising/favorited?pageNumber=1")["content"].size();
+  restart();
+  EXPECT_TRUE(dataAs(kNew, "/v2/api/advertising/favorited?pageNumber=1")["content"].empty());
+  EXPECT_TRUE(dataAs(kNew, "/v2/api/usertrade/order?pageNumber=1&pageSize=10")["content"].empty());
+  EXPECT_TRUE(managedNames(kNew).empty());
+  EXPECT_TRUE(std::filesystem::exists(folder / "shop-301.json.damaged"));
+  EXPECT_EQ(dataAs(kSeededPhone, "/v2/api/advertising/favorited?pageNumber=1")["content"].size(), seededLikes);
+  EXPECT_EQ(dataAs(kSeededPhone, "/v2/api/usertrade/order?pageNumber=1&pageSize=10")["content"].size(), 6u);
+  EXPECT_EQ(managedNames(kSeededPhone).size(), 3u);
 }
 
 }  // namespace demo_own_data_test
