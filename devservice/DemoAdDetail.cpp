@@ -11,6 +11,7 @@
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
@@ -172,6 +173,11 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
       shown["id"] = privilege->value("privilegeId", "");
       shown["privilegeName"] = "专享";
       shown["preferentialPolicy"] = privilege->value("privilegeContent", "") + (script.empty() ? "" : "，" + script);
+      // Valid until the privilege's own end, the day it reads in the zone the screens show.
+      const long long end = std::atoll(privilege->value("privilegeEndTime", Json("")).is_string()
+                                           ? privilege->value("privilegeEndTime", "").c_str()
+                                           : "");
+      if (end > 0) shown["expirationDescp"] = foundation::DateFormat::format(static_cast<double>(end) / 1000, "yyyy-MM-dd") + "前有效";
       ad["privilege"] = shown;
     }
   }

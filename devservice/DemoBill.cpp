@@ -146,7 +146,7 @@ class DemoBills {
     const Json shop = shopOf(order);
     Json privileges = Json::array();
     if (Json privilege = privilegeOf(order); privilege.is_object()) {
-      for (const char* rule : {"minimumYuan", "rate", "minusYuan"}) privilege.erase(rule);
+      for (const char* rule : {"minimumYuan", "rate", "minusYuan", "privilegeEndTime"}) privilege.erase(rule);
       privileges.push_back(privilege);
     }
     return Reply::envelope(Json{{"advertisingId", order.adId},

@@ -86,7 +86,8 @@ Json demoStoreEditPrivilegeRule(const std::string& id, const Json& shop) {
                ? std::atof(preferential[key].get<std::string>().c_str())
                : 0.0;
   };
-  Json rule{{"privilegeId", "5" + id}, {"privilegeContent", text}, {"privilegeScript", ""}, {"privilegeType", "0"}};
+  Json rule{{"privilegeId", "5" + id}, {"privilegeContent", text}, {"privilegeScript", ""}, {"privilegeType", "0"},
+            {"privilegeEndTime", shop.value("privilegeEndTime", Json("")).is_string() ? shop.value("privilegeEndTime", "") : ""}};
   if (shop.value("preferentialContentType", "") == "0") {
     rule["minimumYuan"] = 0;
     rule["rate"] = amount("discount") / 10;

@@ -331,8 +331,8 @@ TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
   EXPECT_EQ(standing.size(), 3u);
 }
 
-// An ad the merchant lists and consumers see ends on one day, in the ad manager, its analysis,
-// the ad detail and its privilege's wording, read in the computer's zone east or west of China.
+// An ad the merchant lists and consumers see ends on one day, in the ad manager, its analysis and
+// the ad detail, read in the computer's zone east or west of China.
 TEST_F(DemoAgreeTest, AnAdEndsOnOneDayWhereverItShows) {
   auto managerEnd = [this](const std::string& id) {
     for (const auto& ad : items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=50", "ads")) {
@@ -345,11 +345,6 @@ TEST_F(DemoAgreeTest, AnAdEndsOnOneDayWhereverItShows) {
   };
   const std::vector<std::pair<std::string, std::function<Json()>>> shown = {
       {"the ad detail's end", [this, shownDay] { return shownDay(data("/v2/api/advertising/101")["promotionEndDate"]); }},
-      {"its privilege's wording",
-       [this] {
-         const std::string text = data("/v2/api/advertising/101")["privilege"]["expirationDescp"];
-         return Json(text.substr(0, text.find("前有效")));
-       }},
       {"the ad manager's promotion end",
        [this, shownDay] {
          for (const auto& ad : items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=50", "ads")) {
@@ -372,6 +367,32 @@ TEST_F(DemoAgreeTest, AnAdEndsOnOneDayWhereverItShows) {
     ASSERT_TRUE(end.is_string());
     for (const auto& [what, day] : shown) EXPECT_EQ(day(), end) << what;
   }
+}
+
+// The ad's 专享 is valid until its shop's privilege ends, the day the privilege editor shows:
+// the seeded end, then the end the merchant saves, in the computer's zone east or west of China.
+TEST_F(DemoAgreeTest, TheSpecialsValidityIsTheShopPrivilegesEnd) {
+  auto validity = [this] {
+    const Json privilege = data("/v2/api/advertising/101")["privilege"];
+    return privilege["preferentialPolicy"].get<std::string>() + "(" + privilege["expirationDescp"].get<std::string>() + ")";
+  };
+  auto editorsEnd = [this] {
+    const std::string end = data("/api/shop/detail/201")["shop"]["privilegeEndTime"];
+    return foundation::DateFormat::format(std::stod(end) / 1000, "yyyy-MM-dd");
+  };
+  demotest::ProcessZone zone;
+  for (const char* name : {"UTC", "America/Los_Angeles", "Asia/Shanghai"}) {
+    SCOPED_TRACE(name);
+    zone.set(name);
+    EXPECT_EQ(validity(), "满100.00元减20.00元(" + editorsEnd() + "前有效)");
+  }
+  zone.set("Asia/Shanghai");
+  EXPECT_EQ(validity(), "满100.00元减20.00元(2027-01-01前有效)");
+  const Json saved = postJson("/v2/api/privilege", {{"shopId", "201"}, {"startTime", "2026-01-01"}, {"endTime", "2027-06-01"},
+                                                    {"privilegeType", "0"}, {"preferentialContentType", "0"}, {"discount", "8.5"}});
+  ASSERT_EQ(saved["status"], 1) << saved.dump();
+  EXPECT_EQ(validity(), "全场8.5折(2027-06-01前有效)");
+  EXPECT_EQ(editorsEnd(), "2027-06-01");
 }
 
 // The people interested in an ad are other people than the demo user, each with a name of their own.
