@@ -181,6 +181,20 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
       ad["privilege"] = shown;
     }
   }
+  // The O币 line is the coin privilege the shop gives now, the one its bills apply.
+  if (const auto coin = state.privileges ? demoShopPrivilege(*state.privileges, shopId, true) : std::nullopt) {
+    if (!coin->is_object()) {
+      ad.erase("ovbPrivilege");
+    } else {
+      Json shown = ad.value("ovbPrivilege", Json::object());
+      if (!shown.is_object()) shown = Json::object();
+      shown["id"] = coin->value("privilegeId", "");
+      shown["privilegeName"] = "O币";
+      shown["preferentialPolicy"] = coin->value("privilegeContent", "");
+      if (!shown.contains("expirationDescp")) shown["expirationDescp"] = "";
+      ad["ovbPrivilege"] = shown;
+    }
+  }
   return ad;
 }
 

@@ -347,7 +347,16 @@ class DemoBills {
     long long rest = split.amountFen - split.privilegeFen;
     const long long offeredCoins = std::atoll(ovbBalance.c_str());
     if (offeredCoins > 0) {
-      const long long cap = wallet_.value("coinYuanPerBill", 0LL) * 100;
+      // What coins may pay: the shop's coin privilege (nothing below its minimum), else the
+      // demo's cap per bill.
+      long long cap = wallet_.value("coinYuanPerBill", 0LL) * 100;
+      if (const auto coin = demoShopPrivilege(*privileges_, order.shopId, true)) {
+        cap = 0;
+        if (coin->is_object() && split.amountFen >= std::llround(coin->value("minimumYuan", 0.0) * 100)) {
+          cap = coin->contains("rate") ? split.amountFen - std::llround(static_cast<double>(split.amountFen) * coin->value("rate", 1.0))
+                                       : std::llround(coin->value("minusYuan", 0.0) * 100);
+        }
+      }
       split.coins = std::max(0LL, std::min({offeredCoins, purse.coins, cap, rest}));
       rest -= split.coins;
     }

@@ -77,18 +77,29 @@ bool demoStoreEditKeep(const DemoStoreEditState& state, Json& shop, Json before)
 
 // The shop's privilege as every area reads it (DemoShopPrivileges): its text and rule, from the
 // record the privilege editor saves; null when the shop gives none.
-Json demoStoreEditPrivilegeRule(const std::string& id, const Json& shop) {
-  const std::string text = shop.value("preferentialPolicy", Json("")).is_string() ? shop.value("preferentialPolicy", "") : "";
-  if (text.empty()) return Json();
-  const Json preferential = shop.value("preferential", Json::object());
+Json demoStoreEditPrivilegeRule(const std::string& id, const Json& shop, bool coin = false) {
+  auto field = [&shop, coin](const std::string& name) -> Json {
+    const std::string key = coin ? "ovb" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))) + name.substr(1) : name;
+    return shop.value(key, Json(""));
+  };
+  auto text = [&field](const char* name) {
+    const Json value = field(name);
+    return value.is_string() ? value.get<std::string>() : std::string();
+  };
+  const std::string policy = text("preferentialPolicy");
+  if (policy.empty()) return Json();
+  const Json preferential = field("preferential");
   auto amount = [&preferential](const char* key) {
     return preferential.is_object() && preferential.contains(key) && preferential[key].is_string()
                ? std::atof(preferential[key].get<std::string>().c_str())
                : 0.0;
   };
-  Json rule{{"privilegeId", "5" + id}, {"privilegeContent", text}, {"privilegeScript", ""}, {"privilegeType", "0"},
-            {"privilegeEndTime", shop.value("privilegeEndTime", Json("")).is_string() ? shop.value("privilegeEndTime", "") : ""}};
-  if (shop.value("preferentialContentType", "") == "0") {
+  Json rule{{"privilegeId", coin ? (text("privilegeId").empty() ? "8" + id : text("privilegeId")) : "5" + id},
+            {"privilegeContent", policy}, {"privilegeScript", ""}, {"privilegeType", coin ? "1" : "0"},
+            {"privilegeEndTime", text("privilegeEndTime")}};
+  // A discount takes that share off; any other kind a sum off a bill of at least its minimum. For
+  // the coin privilege that is what coins may pay of the bill.
+  if (text("preferentialContentType") == "0") {
     rule["minimumYuan"] = 0;
     rule["rate"] = amount("discount") / 10;
   } else {
@@ -103,6 +114,7 @@ void demoStoreEditPublishPrivilege(const DemoStoreEditState& state, const std::s
   if (!state.privileges || found == state.world->shops.end()) return;
   std::lock_guard<std::mutex> lock(state.privileges->mutex);
   state.privileges->byShop[id] = demoStoreEditPrivilegeRule(id, found->second);
+  state.privileges->coinByShop[id] = demoStoreEditPrivilegeRule(id, found->second, true);
 }
 
 // Tells the other routes the shop's facts and privilege as its record now stands.

@@ -282,15 +282,16 @@ std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
   }));
 }
 
-std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId) {
+std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId, bool coin) {
   std::string id = shopId;
   if (privileges.world) {
     std::lock_guard<std::mutex> lock(privileges.world->mutex);
     if (auto same = privileges.world->sameShop.find(shopId); same != privileges.world->sameShop.end()) id = same->second;
   }
   std::lock_guard<std::mutex> lock(privileges.mutex);
-  auto found = privileges.byShop.find(id);
-  if (found == privileges.byShop.end()) return std::nullopt;
+  const auto& records = coin ? privileges.coinByShop : privileges.byShop;
+  auto found = records.find(id);
+  if (found == records.end()) return std::nullopt;
   return found->second;
 }
 

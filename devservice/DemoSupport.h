@@ -178,12 +178,16 @@ std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 struct DemoShopPrivileges {
   std::mutex mutex;
   std::map<std::string, Json> byShop;  // shop id -> its record; null: the shop gives none
+  // The coin privilege of each shop that keeps one, the same kind of record: what coins may pay of
+  // a bill ("privilegeType" "1").
+  std::map<std::string, Json> coinByShop;
   // The world, whose other ids of a shop lead to its one record: its privilege is that record's.
   std::shared_ptr<DemoWorld> world;
 };
 std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service);
 // The shop's record (null when it gives none); absent for a shop the demo keeps no record of.
-std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId);
+// With `coin`, its coin privilege's.
+std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId, bool coin = false);
 
 // What purchases took from the stock of each of the mall's goods, one for every route of a
 // service: the mall shows a goods item's stock less what was taken. The purchases keep it

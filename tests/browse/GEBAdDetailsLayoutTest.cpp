@@ -43,7 +43,8 @@ TEST_F(GEBAdDetailsLayoutTest, TableLayoutShowsTheDemoAdInItsRows) {
   auto ovb = std::dynamic_pointer_cast<RKAdDetailVipCell>(table.cellForRow({0, 3}));
   ASSERT_TRUE(ovb);
   EXPECT_EQ(ovb->vipTitleLab()->text(), "  ● O币");
-  EXPECT_EQ(ovb->vipDetailLab()->text(), "每单可用O币抵扣5元");  // an empty end text: no brackets
+  // The shop's coin privilege, as its editor saved it; an empty end text: no brackets.
+  EXPECT_EQ(ovb->vipDetailLab()->text(), "满50.00元减5.00元");
   auto info = std::dynamic_pointer_cast<GEBAdDetailsInfoCell>(table.cellForRow({0, 4}));
   ASSERT_TRUE(info);
   EXPECT_EQ(info->endDateLab()->text(), "2027-12-31");  // the ad's end

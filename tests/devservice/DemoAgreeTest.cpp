@@ -395,6 +395,34 @@ TEST_F(DemoAgreeTest, TheSpecialsValidityIsTheShopPrivilegesEnd) {
   EXPECT_EQ(editorsEnd(), "2027-06-01");
 }
 
+// A shop has one coin privilege, the one its editor saved: the ad's O币 line reads it and a bill's
+// coins pay what it allows (nothing below its minimum), before and after the merchant saves another.
+TEST_F(DemoAgreeTest, TheShopsCoinPrivilegeIsTheAdsLineAndWhatABillsCoinsPay) {
+  const std::string order = postJson("/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}})["data"]["id"];
+  auto coinsFor = [&](const char* amount) {
+    const Json split = data("/v2/api/userpay/order/calculatePayment/" + order + "?amount=" + amount +
+                            "&chosenPrivilegeIds=&balance=0&ovbBalance=300");
+    return split["ovbDeduction"].get<std::string>() + "OB抵￥" + split["ovbDiscountRmb"].get<std::string>();
+  };
+  auto line = [&] { return data("/v2/api/advertising/101")["ovbPrivilege"]["preferentialPolicy"]; };
+  EXPECT_EQ(line(), data("/api/shop/detail/201")["shop"]["ovbPreferentialPolicy"]);
+  EXPECT_EQ(line(), "满50.00元减5.00元");
+  EXPECT_EQ(coinsFor("40"), "0OB抵￥0.00");
+  EXPECT_EQ(coinsFor("60"), "300OB抵￥3.00");
+
+  const Json saved = postJson("/v2/api/privilege", {{"shopId", "201"}, {"startTime", "2026-01-01"}, {"endTime", "2027-06-01"},
+                                                    {"privilegeType", "1"}, {"preferentialContentType", "1"},
+                                                    {"fullPrice", "20"}, {"reductionPrice", "2"}});
+  ASSERT_EQ(saved["status"], 1) << saved.dump();
+  EXPECT_EQ(line(), "满20.00元减2.00元");
+  EXPECT_EQ(line(), data("/api/shop/detail/201")["shop"]["ovbPreferentialPolicy"]);
+  EXPECT_EQ(coinsFor("10"), "0OB抵￥0.00");
+  EXPECT_EQ(coinsFor("60"), "200OB抵￥2.00");
+  // A shop whose record gives no coin privilege shows no O币 line and takes no coins.
+  EXPECT_FALSE(data("/v2/api/advertising/102").contains("ovbPrivilege"));
+  EXPECT_EQ(data("/v2/api/userpay/order/calculatePayment/9002?amount=60&chosenPrivilegeIds=&balance=0&ovbBalance=300")["ovbDeduction"], "0");
+}
+
 // The people interested in an ad are other people than the demo user, each with a name of their own.
 TEST_F(DemoAgreeTest, InterestedUsersAreOthersThanTheDemoUser) {
   const Json user = login("13800138000", "demo1234")["data"]["user"];
