@@ -157,7 +157,7 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
   const std::string shopId = demoAdShopId(ad);
   ad["favoritedShop"] = user.followedShops.count(shopId) ? "1" : "0";
   if (Json shop = demoAdShopNow(state, shopId, user); shop.is_object()) {
-    for (const char* key : {"favoritedNum", "advertisingCount", "address", "phoneNo", "latitude", "longitude"}) {
+    for (const char* key : {"name", "favoritedNum", "advertisingCount", "address", "phoneNo", "latitude", "longitude"}) {
       ad["shop"][key] = shop[key];
     }
   }

@@ -41,7 +41,7 @@ void demoStoreEditPublish(const DemoStoreEditState& state, const std::string& id
   auto shop = state.world->shops.find(id);
   if (!state.facts || shop == state.world->shops.end()) return;
   Json facts = Json::object();
-  for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) facts[key] = shop->second.value(key, "");
+  for (const char* key : {"name", "address", "phoneNo", "latitude", "longitude"}) facts[key] = shop->second.value(key, "");
   std::lock_guard<std::mutex> lock(state.facts->mutex);
   state.facts->byShop[id] = facts;
 }

@@ -300,10 +300,13 @@ std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
       service.sharedState("goods-stock", [] { return std::static_pointer_cast<void>(std::make_shared<DemoGoodsStock>()); }));
 }
 
-void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place) {
+void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place,
+                            const char* name) {
   std::lock_guard<std::mutex> lock(mutex);
   auto found = byShop.find(shopId);
   if (found == byShop.end() || !shown.is_object()) return;
+  // The shop has one name, its store record's, wherever it shows.
+  if (name && found->second.contains("name")) shown[name] = found->second.value("name", "");
   shown[address] = found->second.value("address", "");
   shown[phone] = found->second.value("phoneNo", "");
   if (!place) return;

@@ -160,12 +160,12 @@ std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
 // routes that show such a shop read them as they answer, so an edit shows everywhere at once.
 struct DemoShopFacts {
   std::mutex mutex;
-  std::map<std::string, Json> byShop;  // managed shop id -> "address", "phoneNo", "latitude", "longitude"
+  std::map<std::string, Json> byShop;  // managed shop id -> "name", "address", "phoneNo", "latitude", "longitude"
 
   // Writes the shop's facts into `shown` under the keys given (the place only when `place`);
   // nothing for a shop it does not know.
   void applyTo(const std::string& shopId, Json& shown, const char* address = "address", const char* phone = "phoneNo",
-               bool place = true);
+               bool place = true, const char* name = "name");
 };
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 

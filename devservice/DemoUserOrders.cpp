@@ -317,7 +317,7 @@ class DemoUserOrders {
     row["adImage"] = image;
     // A shop the demo user manages, as its store record stands now.
     const std::string shopId = row.value("shopId", "");
-    facts_->applyTo(demoShopId(service_, shopId), row, "shopAddress", "shopPhoneNo", false);
+    facts_->applyTo(demoShopId(service_, shopId), row, "shopAddress", "shopPhoneNo", false, "shopName");
     if (order.viaBill && !order.cancelled) {
       auto paid = demoAsk(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
       // Only a reply about this very order counts.

@@ -146,7 +146,7 @@ TEST_F(GEBAdDetailsLayoutTest, DemoPictureAdLoadsItsLongPictureUnderTheHeadBlock
   EXPECT_EQ(screen->pictureView()->frame().width(), 375);
   EXPECT_EQ(screen->pictureView()->frame().height(), 700);  // 1400 x 750 pixels at 375 points wide
   EXPECT_EQ(screen->DMScrollView()->contentSize().height, 794);
-  EXPECT_EQ(screen->title(), "川味坊(南京路...");
+  EXPECT_EQ(screen->title(), "川味坊");  // the shop's one name, its store record's
   screenshot("addetail-picture");
 }
 

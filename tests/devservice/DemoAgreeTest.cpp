@@ -423,6 +423,55 @@ TEST_F(DemoAgreeTest, TheShopsCoinPrivilegeIsTheAdsLineAndWhatABillsCoinsPay) {
   EXPECT_EQ(data("/v2/api/userpay/order/calculatePayment/9002?amount=60&chosenPrivilegeIds=&balance=0&ovbBalance=300")["ovbDeduction"], "0");
 }
 
+// Every in-shop offer of the mall shows the privilege its bill applies: 川味坊's, too.
+TEST_F(DemoAgreeTest, AnOffersPrivilegeLineIsTheOneItsBillApplies) {
+  const Json offers = items("/v2/api/commodity/o2o?pageNumber=1&pageSize=10", "content");
+  ASSERT_GE(offers.size(), 3u);
+  for (const Json& offer : offers) {
+    SCOPED_TRACE(offer["shop"]["name"].get<std::string>());
+    const Json made = postJson("/v2/api/usertrade/order", {{"advertisingID", offer["id"]}, {"shopID", offer["shop"]["id"]},
+                                                          {"descp", ""}, {"title", ""}});
+    const Json bill = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + made["data"]["id"].get<std::string>());
+    ASSERT_TRUE(bill["privileges"].is_array()) << bill.dump();
+    const Json shown = offer.value("privilege", Json());
+    if (bill["privileges"].empty()) {
+      EXPECT_FALSE(shown.is_object());
+      continue;
+    }
+    ASSERT_TRUE(shown.is_object()) << offer.dump();
+    EXPECT_EQ(shown["preferentialPolicy"], bill["privileges"][0]["privilegeContent"]);
+    EXPECT_EQ(shown["id"], bill["privileges"][0]["privilegeId"]);
+  }
+}
+
+// 川味坊 has one name, its store record's, wherever it shows: its ad, the seeded orders, a bill
+// opened from the ad or from an order, the mall, the followed shops and the merchant's shops.
+TEST_F(DemoAgreeTest, AShopHasOneNameWhereverItShows) {
+  ASSERT_EQ(body(client().Put("/v2/api/shops/favorited/8", "", "text/plain"))["status"], 1);
+  const std::string name = data("/api/shop/detail/202")["shop"]["name"];
+  ASSERT_EQ(name, "川味坊");
+  std::vector<std::pair<std::string, Json>> shown = {
+      {"the ad", data("/v2/api/advertising/102")["shop"]["name"]},
+      {"a bill of the seeded order", data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["shopName"]},
+  };
+  const std::string order = postJson("/v2/api/usertrade/order", {{"advertisingID", "102"}, {"shopID", "8"}, {"descp", ""}, {"title", ""}})["data"]["id"];
+  shown.emplace_back("a bill opened from the ad", data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + order)["shopName"]);
+  for (const Json& row : items("/v2/api/usertrade/order?pageNumber=1&pageSize=50", "content")) {
+    if (row["shopId"] == "8" || row["shopId"] == "202") shown.emplace_back("order " + row["id"].get<std::string>(), row["shopName"]);
+  }
+  for (const Json& offer : items("/v2/api/commodity/o2o?pageNumber=1&pageSize=10", "content")) {
+    if (offer["shop"]["id"] == "202") shown.emplace_back("the mall", offer["shop"]["name"]);
+  }
+  for (const Json& shop : items("/v2/api/shops/favorited?pageNumber=1", "content")) {
+    if (shop["id"] == "8") shown.emplace_back("the followed shops", shop["name"]);
+  }
+  for (const Json& shop : items("/api/shop/managed", "shops")) {
+    if (shop["id"] == "202") shown.emplace_back("the merchant's shops", shop["name"]);
+  }
+  EXPECT_GE(shown.size(), 7u);
+  for (const auto& [where, value] : shown) EXPECT_EQ(value, name) << where;
+}
+
 // The people interested in an ad are other people than the demo user, each with a name of their own.
 TEST_F(DemoAgreeTest, InterestedUsersAreOthersThanTheDemoUser) {
   const Json user = login("13800138000", "demo1234")["data"]["user"];

@@ -30,7 +30,7 @@ TEST_F(BillScreenTest, TheDemoOrderAsItOpens) {
   // The demo order was made 1285 minutes before the demo began, as its row in the order list says.
   const std::string made = Format::formatTimeStamp(std::floor(foundation::now()) - 1285 * 60, "MM-dd HH:mm");
   for (const std::string& text : {std::string("支付宝支付"), std::string("订单号:T201604280007"),
-                                  std::string("川味坊(南京路旗舰店)"), std::string("021-87654321"),
+                                  std::string("川味坊"), std::string("021-87654321"),
                                   std::string("南京东路88号"), made}) {
     EXPECT_TRUE(driver->hasText(text)) << text << "\n" << driver->describe();
   }
