@@ -52,6 +52,7 @@ struct DemoGoodsOrdersState {
   int next = 9201;
   DemoKept kept{"goods-stock"};  // the next number and the stock, every user's
   std::shared_ptr<DemoGoodsStock> stock;  // what purchases took, kept here
+  std::shared_ptr<DemoShopFacts> facts;   // each shop's name and phone as its record stands
 };
 
 // The file of a user's goods orders and address; the seeded user keeps the file of the demo's
@@ -277,8 +278,19 @@ Json demoGoodsOrdersRow(const DemoGoodsOrder& order, const RecordedRequest& requ
               {"createTime", demoGoodsOrdersTime(order.createdAt)}};
 }
 
-Json demoGoodsOrdersDetail(const DemoGoodsOrder& order, const Json& address, const RecordedRequest& request) {
+const Json* demoGoodsOrdersGoods(const DemoGoodsOrdersState& state, const std::string& id);
+
+// The id of the shop that sells the goods; empty when the goods are not known.
+std::string demoGoodsOrdersShopId(const DemoGoodsOrdersState& state, const std::string& goodsId) {
+  const Json* goods = demoGoodsOrdersGoods(state, goodsId);
+  const Json shop = goods ? goods->value("shop", Json::object()) : Json::object();
+  return shop.is_object() && shop.contains("id") && shop["id"].is_string() ? shop["id"].get<std::string>() : std::string();
+}
+
+Json demoGoodsOrdersDetail(const DemoGoodsOrdersState& state, const DemoGoodsOrder& order, const Json& address,
+                           const RecordedRequest& request) {
   const double third = demoGoodsOrdersPaid(order);
+  const std::string shopId = demoGoodsOrdersShopId(state, order.goodsId);
   Json result{{"advertisingId", order.goodsId},
               {"advertisingImage", demoGoodsOrdersPicture(request, order.image)},
               {"advertisingTitle", order.title},
@@ -292,11 +304,13 @@ Json demoGoodsOrdersDetail(const DemoGoodsOrder& order, const Json& address, con
               {"quantity", "1"},
               {"shopName", order.shopName},
               {"shopPhoneNo", order.shopPhone},
-              {"shopId", "201"},
+              {"shopId", shopId},
               {"userAccountDeduction", demoGoodsOrdersMoney(order.balanceUsed)},
               {"userMessage", order.message},
               {"userOvbDeduction", std::to_string(order.coin)}};
   if (address.is_object()) result["userDistrict"] = address;
+  // The shop's name and phone as its record stands, the ones its goods show.
+  if (state.facts) state.facts->applyTo(shopId, result, nullptr, "shopPhoneNo", false, "shopName");
   if (!order.company.empty()) {
     result["expressCompany"] = order.company;
     result["expressNo"] = order.number;
@@ -362,6 +376,7 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
 void installDemoGoodsOrders(LocalService& service) {
   auto state = std::make_shared<DemoGoodsOrdersState>();
   state->stock = demoGoodsStock(service);
+  state->facts = demoShopFacts(service);
   state->goods = demoGoodsOrdersMall();
   demoGoodsOrdersFill(*state);
   demoGoodsOrdersRestore(*state, demoUserPhones(service));
@@ -391,7 +406,7 @@ void installDemoGoodsOrders(LocalService& service) {
     std::lock_guard<std::mutex> lock(state->mutex);
     auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/order/detail/"), &*phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
-    return Reply::envelope(demoGoodsOrdersDetail(*order, demoGoodsOrdersAddress(*state, *phone), request));
+    return Reply::envelope(demoGoodsOrdersDetail(*state, *order, demoGoodsOrdersAddress(*state, *phone), request));
   });
 
   service.route("DELETE", "/v2/api/userProductTradeOrder/*", [&service, state](const RecordedRequest& request) {
@@ -491,6 +506,7 @@ void installDemoGoodsOrders(LocalService& service) {
                               {"shopName", shop.value("name", std::string())},
                               {"shopPhoneNo", shop.value("phoneNo", std::string())},
                               {"stock", demoGoodsOrdersLeft(*state, *goods)}};
+                  if (state->facts) state->facts->applyTo(shop.value("id", std::string()), detail, nullptr, "shopPhoneNo", false, "shopName");
                   if (const Json address = demoGoodsOrdersAddress(*state, *phone); address.is_object()) {
                     detail["userDistrict"] = address;
                   }
@@ -580,7 +596,7 @@ void installDemoGoodsOrders(LocalService& service) {
       demoGoodsOrdersSave(*state, *phone);
       return demoKeepFailureReply();
     }
-    return Reply::envelope(demoGoodsOrdersDetail(order, address, request));
+    return Reply::envelope(demoGoodsOrdersDetail(*state, order, address, request));
   });
 
   service.route("POST", kDemoGoodsOrdersNotifyPath, [state](const RecordedRequest& request) {

@@ -307,8 +307,8 @@ void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* 
   if (found == byShop.end() || !shown.is_object()) return;
   // The shop has one name, its store record's, wherever it shows.
   if (name && found->second.contains("name")) shown[name] = found->second.value("name", "");
-  shown[address] = found->second.value("address", "");
-  shown[phone] = found->second.value("phoneNo", "");
+  if (address) shown[address] = found->second.value("address", "");
+  if (phone) shown[phone] = found->second.value("phoneNo", "");
   if (!place) return;
   shown["latitude"] = found->second.value("latitude", "");
   shown["longitude"] = found->second.value("longitude", "");

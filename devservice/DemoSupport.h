@@ -162,8 +162,8 @@ struct DemoShopFacts {
   std::mutex mutex;
   std::map<std::string, Json> byShop;  // managed shop id -> "name", "address", "phoneNo", "latitude", "longitude"
 
-  // Writes the shop's facts into `shown` under the keys given (the place only when `place`);
-  // nothing for a shop it does not know.
+  // Writes the shop's facts into `shown` under the keys given (none for a null key; the place only
+  // when `place`); nothing for a shop it does not know.
   void applyTo(const std::string& shopId, Json& shown, const char* address = "address", const char* phone = "phoneNo",
                bool place = true, const char* name = "name");
 };

@@ -472,6 +472,24 @@ TEST_F(DemoAgreeTest, AShopHasOneNameWhereverItShows) {
   for (const auto& [where, value] : shown) EXPECT_EQ(value, name) << where;
 }
 
+// A goods order names the shop its goods show, with the phone their detail dials.
+TEST_F(DemoAgreeTest, AGoodsOrderCallsTheShopItsGoodsCall) {
+  const Json bought = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "313"}, {"userDistrictId", "5001"}, {"balance", "0"}});
+  ASSERT_EQ(bought["status"], 1) << bought.dump();
+  std::vector<std::string> orders = {bought["data"]["orderId"]};
+  for (const Json& row : items("/v2/api/userProductTradeOrder?pageNumber=1&pageSize=50", "content")) orders.push_back(row["id"]);
+  for (const auto& id : orders) {
+    SCOPED_TRACE(id);
+    const Json order = data("/v2/api/userProductPay/order/detail/" + id)["orderPaymentResult"];
+    const Json goods = data("/v2/api/commodity/online/" + order["advertisingId"].get<std::string>());
+    ASSERT_TRUE(goods.is_object() && goods["shop"].is_object()) << goods.dump();
+    EXPECT_FALSE(order["shopPhoneNo"].get<std::string>().empty());
+    EXPECT_EQ(order["shopPhoneNo"], goods["shop"]["phoneNo"]);
+    EXPECT_EQ(order["shopName"], goods["shop"]["name"]);
+    EXPECT_EQ(order["shopId"], goods["shop"]["id"]);
+  }
+}
+
 // The people interested in an ad are other people than the demo user, each with a name of their own.
 TEST_F(DemoAgreeTest, InterestedUsersAreOthersThanTheDemoUser) {
   const Json user = login("13800138000", "demo1234")["data"]["user"];
