@@ -1,7 +1,8 @@
-// The demo's ads as the ad detail screen sees them, with what the demo's users did since: each
-// user's answered questions (a right answer earns the ad's sum once per user, into that user's
-// purse), and, shared by the users, liked ads, followed shops, go-to-shop orders and the ads
-// opened (the viewing history), kept in the data directory. The ads come from resources/demo/addetail.json; every other ad a demo list shows (the
+// The demo's ads as the ad detail screen sees them, with what each of the demo's users did since:
+// answered questions (a right answer earns the ad's sum once per user, into that user's purse),
+// liked ads, followed shops, go-to-shop orders and the ads opened (the viewing history), kept in a
+// file of that user in the data directory. The seeded user starts with the seeded marks, a new
+// user with none; the like and follower counts are everybody's. The ads come from resources/demo/addetail.json; every other ad a demo list shows (the
 // home feed, a shop's ads, the viewing history) gets a detail made from its list record, with a
 // question about its offer.
 // The lists, the liked ads, the shops and the followed shops answer from the same state, so a
@@ -10,6 +11,7 @@
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +35,17 @@ namespace {
 constexpr double kDemoAdPhoneLatitude = 31.2324;
 constexpr double kDemoAdPhoneLongitude = 121.4747;
 
+// What one user did with the ads, kept in a file of that user.
+struct DemoAdUser {
+  explicit DemoAdUser(const std::string& keptName) : kept(keptName) {}
+  std::set<std::string> answered;
+  std::vector<std::string> liked;   // newest first
+  std::vector<std::string> viewed;  // the viewing history: ads opened, newest first
+  std::set<std::string> followedShops;
+  std::map<std::string, std::string> orders;  // ad id -> the go-to-shop order made from it
+  DemoKept kept;
+};
+
 struct DemoAdDetailState {
   std::mutex mutex;
   std::map<std::string, Json> ads;          // id -> the detail record
@@ -40,17 +54,20 @@ struct DemoAdDetailState {
   std::map<std::string, std::string> managedShops;  // shop id -> the id of its store record
   std::map<std::string, Json> stores;               // managed id -> the store record's facts
   std::shared_ptr<DemoShopFacts> facts;             // the store records' facts as they now stand
+  // The seeded user's marks at first; the counts in the records are the counts with them.
   std::set<std::string> likedAtFirst, followedAtFirst;
-  std::set<std::string> answered;  // the seeded user's
-  std::map<std::string, std::set<std::string>> answeredBy;  // every other user's, by number
-  std::vector<std::string> liked;  // newest first
-  std::vector<std::string> viewed;  // the viewing history: ads opened, newest first
-  std::set<std::string> followedShops;
-  std::map<std::string, std::string> orders;
-  long long nextOrder = 9101;
-  DemoKept kept{"ad-detail"};
+  DemoAdUser seeded{""};  // the seeded user's doings at first
+  std::map<std::string, std::unique_ptr<DemoAdUser>> users;  // by number, read on first use
+  long long nextOrder = 9101;  // the next go-to-shop order's id, for every user
+  DemoKept orderCount{"ad-orders"};
   std::shared_ptr<DemoShopPrivileges> privileges;  // the 专享 of each shop the demo keeps one of
 };
+
+// No user: a call that was not signed sees the ads as nobody did anything.
+const DemoAdUser& demoAdNobody() {
+  static const DemoAdUser nobody{""};
+  return nobody;
+}
 
 bool demoAdFlag(const Json& ad, const char* key) {
   return ad.contains(key) && ad[key].is_string() && !ad[key].get<std::string>().empty() &&
@@ -63,29 +80,42 @@ std::string demoAdText(const Json& record, const char* key, const std::string& f
 
 std::string demoAdShopId(const Json& ad) { return ad.contains("shop") ? demoAdText(ad["shop"], "id") : std::string(); }
 
-bool demoAdIsLiked(const DemoAdDetailState& state, const std::string& id) {
-  return std::find(state.liked.begin(), state.liked.end(), id) != state.liked.end();
+bool demoAdIsLiked(const DemoAdUser& user, const std::string& id) {
+  return std::find(user.liked.begin(), user.liked.end(), id) != user.liked.end();
 }
 
-// A count text moved by one when the user's choice differs from the one the count was made with.
-std::string demoAdCount(const std::string& count, bool atFirst, bool now) {
-  long long value = std::atoll(count.c_str());
-  if (atFirst != now) value += now ? 1 : -1;
+// A count text made with the seeded user's first choice (`atFirst`), counting instead how many
+// users choose so now.
+std::string demoAdCount(const std::string& count, bool atFirst, long long now) {
+  const long long value = std::atoll(count.c_str()) - (atFirst ? 1 : 0) + now;
   return std::to_string(std::max(0LL, value));
+}
+
+// How many users like the ad, and follow the shop, now.
+long long demoAdLikes(const DemoAdDetailState& state, const std::string& id) {
+  long long count = 0;
+  for (const auto& [phone, user] : state.users) count += demoAdIsLiked(*user, id) ? 1 : 0;
+  return count;
+}
+long long demoAdFollowers(const DemoAdDetailState& state, const std::string& shopId) {
+  long long count = 0;
+  for (const auto& [phone, user] : state.users) count += user->followedShops.count(shopId);
+  return count;
 }
 
 std::string demoAdHostURL(const std::string& host, const std::string& path) {
   return path.rfind('/', 0) == 0 ? "http://" + host + path : path;
 }
 
-// The shop as it stands: followed or not, its followers and ads counted from the state.
-Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId) {
+// The shop as it stands: followed by `user` or not, its followers and ads counted from the state.
+Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, const DemoAdUser& user) {
   auto found = state.shops.find(shopId);
   if (found == state.shops.end()) return Json();
   Json shop = found->second;
-  const bool followed = state.followedShops.count(shopId) > 0;
+  const bool followed = user.followedShops.count(shopId) > 0;
   shop["favorited"] = followed ? "1" : "0";
-  shop["favoritedNum"] = demoAdCount(demoAdText(shop, "favoritedNum", "0"), state.followedAtFirst.count(shopId) > 0, followed);
+  shop["favoritedNum"] =
+      demoAdCount(demoAdText(shop, "favoritedNum", "0"), state.followedAtFirst.count(shopId) > 0, demoAdFollowers(state, shopId));
   long long count = 0;
   for (const auto& [id, ad] : state.ads) count += demoAdShopId(ad) == shopId ? 1 : 0;
   shop["advertisingCount"] = std::to_string(count);
@@ -95,23 +125,14 @@ Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId) {
   return shop;
 }
 
-// The ads the user of `phone` answered (none for an empty number: no registered user).
-const std::set<std::string>& demoAdAnswered(const DemoAdDetailState& state, const std::string& phone) {
-  static const std::set<std::string> none;
-  if (phone == kDemoSeededPhone) return state.answered;
-  auto found = state.answeredBy.find(phone);
-  return found == state.answeredBy.end() ? none : found->second;
-}
-
-// What a list record of the ad shows of the doings of the user of `phone`: answered, liked and the
-// like count.
-void demoAdOverlay(const DemoAdDetailState& state, Json& record, const std::string& phone) {
+// What a list record of the ad shows of the doings of `user`: answered, liked and the like count.
+void demoAdOverlay(const DemoAdDetailState& state, Json& record, const DemoAdUser& user) {
   const std::string id = demoAdText(record, "id");
   auto ad = state.ads.find(id);
   if (ad == state.ads.end()) return;
-  const bool liked = demoAdIsLiked(state, id);
-  record["favoritedNum"] = demoAdCount(demoAdText(ad->second, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, liked);
-  record["interested"] = demoAdAnswered(state, phone).count(id) ? "1" : "0";
+  const bool liked = demoAdIsLiked(user, id);
+  record["favoritedNum"] = demoAdCount(demoAdText(ad->second, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, demoAdLikes(state, id));
+  record["interested"] = user.answered.count(id) ? "1" : "0";
   record["favorited"] = liked ? "1" : "0";
   for (const char* key : {"distance", "distanceText", "visitedNum", "title"}) {
     if (ad->second.contains(key)) record[key] = ad->second[key];
@@ -119,7 +140,7 @@ void demoAdOverlay(const DemoAdDetailState& state, Json& record, const std::stri
 }
 
 // The ad as the service reports it now; picture paths become addresses on this service.
-Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host, const std::string& phone) {
+Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host, const DemoAdUser& user) {
   Json ad = state.ads[id];
   // An ad the merchant lists ends on its last day of delivery, read in the zone the screens show.
   if (const auto end = demoDayMillis(demoAdText(ad, "_endDay"), true)) ad["promotionEndDate"] = std::to_string(*end);
@@ -129,18 +150,18 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
   for (const char* key : {"image", "thumbnail"}) {
     if (ad.contains(key) && ad[key].is_string()) ad[key] = demoAdHostURL(host, ad[key].get<std::string>());
   }
-  const bool liked = demoAdIsLiked(state, id);
+  const bool liked = demoAdIsLiked(user, id);
   ad["favorited"] = liked ? "1" : "0";
-  ad["favoritedNum"] = demoAdCount(demoAdText(ad, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, liked);
-  ad["interested"] = demoAdAnswered(state, phone).count(id) ? "1" : "0";
+  ad["favoritedNum"] = demoAdCount(demoAdText(ad, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, demoAdLikes(state, id));
+  ad["interested"] = user.answered.count(id) ? "1" : "0";
   const std::string shopId = demoAdShopId(ad);
-  ad["favoritedShop"] = state.followedShops.count(shopId) ? "1" : "0";
-  if (Json shop = demoAdShopNow(state, shopId); shop.is_object()) {
-    for (const char* key : {"favoritedNum", "advertisingCount", "address", "phoneNo", "latitude", "longitude"}) {
+  ad["favoritedShop"] = user.followedShops.count(shopId) ? "1" : "0";
+  if (Json shop = demoAdShopNow(state, shopId, user); shop.is_object()) {
+    for (const char* key : {"name", "favoritedNum", "advertisingCount", "address", "phoneNo", "latitude", "longitude"}) {
       ad["shop"][key] = shop[key];
     }
   }
-  if (auto order = state.orders.find(id); order != state.orders.end()) ad["relatedOrderId"] = order->second;
+  if (auto order = user.orders.find(id); order != user.orders.end()) ad["relatedOrderId"] = order->second;
   // The 专享 is the privilege the shop gives now, the one its bills apply.
   if (const auto privilege = state.privileges ? demoShopPrivilege(*state.privileges, shopId) : std::nullopt) {
     if (!privilege->is_object()) {
@@ -152,7 +173,26 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
       shown["id"] = privilege->value("privilegeId", "");
       shown["privilegeName"] = "专享";
       shown["preferentialPolicy"] = privilege->value("privilegeContent", "") + (script.empty() ? "" : "，" + script);
+      // Valid until the privilege's own end, the day it reads in the zone the screens show.
+      const long long end = std::atoll(privilege->value("privilegeEndTime", Json("")).is_string()
+                                           ? privilege->value("privilegeEndTime", "").c_str()
+                                           : "");
+      if (end > 0) shown["expirationDescp"] = foundation::DateFormat::format(static_cast<double>(end) / 1000, "yyyy-MM-dd") + "前有效";
       ad["privilege"] = shown;
+    }
+  }
+  // The O币 line is the coin privilege the shop gives now, the one its bills apply.
+  if (const auto coin = state.privileges ? demoShopPrivilege(*state.privileges, shopId, true) : std::nullopt) {
+    if (!coin->is_object()) {
+      ad.erase("ovbPrivilege");
+    } else {
+      Json shown = ad.value("ovbPrivilege", Json::object());
+      if (!shown.is_object()) shown = Json::object();
+      shown["id"] = coin->value("privilegeId", "");
+      shown["privilegeName"] = "O币";
+      shown["preferentialPolicy"] = coin->value("privilegeContent", "");
+      if (!shown.contains("expirationDescp")) shown["expirationDescp"] = "";
+      ad["ovbPrivilege"] = shown;
     }
   }
   return ad;
@@ -240,71 +280,81 @@ Json demoAdMadeDetail(const std::string& id, const Json& record, const Json& sho
   return ad;
 }
 
-bool demoAdSave(const DemoAdDetailState& state) {
+bool demoAdSave(const DemoAdUser& user) {
   Json orders = Json::object();
-  for (const auto& [ad, order] : state.orders) orders[ad] = order;
-  Json answeredBy = Json::object();
-  for (const auto& [phone, ids] : state.answeredBy) answeredBy[phone] = ids;
-  return state.kept.save(Json{{"answered", state.answered}, {"answeredBy", answeredBy}, {"liked", state.liked},
-                              {"followedShops", state.followedShops}, {"orders", orders},
-                              {"nextOrder", state.nextOrder}, {"viewed", state.viewed}});
+  for (const auto& [ad, order] : user.orders) orders[ad] = order;
+  return user.kept.save(Json{{"answered", user.answered}, {"liked", user.liked}, {"followedShops", user.followedShops},
+                             {"orders", orders}, {"viewed", user.viewed}});
 }
 
-// What the demo user did, as kept: a change that could not be kept is put back to it.
+// What a user did, as kept: a change that could not be kept is put back to it.
 struct DemoAdDoings {
   std::set<std::string> answered, followedShops;
-  std::map<std::string, std::set<std::string>> answeredBy;
   std::vector<std::string> liked, viewed;
   std::map<std::string, std::string> orders;
-  long long nextOrder = 0;
 };
 
-DemoAdDoings demoAdDoings(const DemoAdDetailState& state) {
-  return DemoAdDoings{state.answered, state.followedShops, state.answeredBy, state.liked, state.viewed, state.orders, state.nextOrder};
+DemoAdDoings demoAdDoings(const DemoAdUser& user) {
+  return DemoAdDoings{user.answered, user.followedShops, user.liked, user.viewed, user.orders};
 }
 
-// Keeps the state after a change; false, with the state as it was `before`, when it could not.
-bool demoAdKeep(DemoAdDetailState& state, DemoAdDoings before) {
-  if (demoAdSave(state)) return true;
-  state.answered = std::move(before.answered);
-  state.followedShops = std::move(before.followedShops);
-  state.answeredBy = std::move(before.answeredBy);
-  state.liked = std::move(before.liked);
-  state.viewed = std::move(before.viewed);
-  state.orders = std::move(before.orders);
-  state.nextOrder = before.nextOrder;
+// Keeps the user's doings after a change; false, with them as they were `before`, when it could not.
+bool demoAdKeep(DemoAdUser& user, DemoAdDoings before) {
+  if (demoAdSave(user)) return true;
+  user.answered = std::move(before.answered);
+  user.followedShops = std::move(before.followedShops);
+  user.liked = std::move(before.liked);
+  user.viewed = std::move(before.viewed);
+  user.orders = std::move(before.orders);
   return false;
 }
 
-void demoAdRestore(DemoAdDetailState& state) {
-  state.kept.restore([&state](const Json& kept) {
+void demoAdRestore(DemoAdUser& user) {
+  user.kept.restore([&user](const Json& kept) {
     auto ids = [](const Json& list) {
       std::vector<std::string> out;
       for (const auto& id : list) out.push_back(demoKeptText(id));
       return out;
     };
     const auto answered = ids(kept.at("answered"));
-    std::map<std::string, std::set<std::string>> answeredBy;
-    const Json byUser = kept.value("answeredBy", Json::object());
-    for (const auto& [phone, list] : byUser.items()) {
-      const auto byPhone = ids(list);
-      answeredBy[phone] = {byPhone.begin(), byPhone.end()};
-    }
     const auto liked = ids(kept.at("liked"));
     const auto followed = ids(kept.at("followedShops"));
     std::map<std::string, std::string> orders;
     for (const auto& [ad, order] : kept.at("orders").items()) orders[ad] = demoKeptText(order);
-    const long long next = demoKeptInteger(kept.at("nextOrder"), 0);
-    // Kept since the history follows what was opened; an older file keeps the seeded history.
-    const auto viewed = kept.contains("viewed") ? ids(kept.at("viewed")) : state.viewed;
-    state.answered = {answered.begin(), answered.end()};
-    state.answeredBy = std::move(answeredBy);
-    state.liked = liked;
-    state.followedShops = {followed.begin(), followed.end()};
-    state.orders = std::move(orders);
-    state.nextOrder = next;
-    state.viewed = viewed;
+    // Kept since the history follows what was opened; an older file keeps the history it starts with.
+    const auto viewed = kept.contains("viewed") ? ids(kept.at("viewed")) : user.viewed;
+    user.answered = {answered.begin(), answered.end()};
+    user.liked = liked;
+    user.followedShops = {followed.begin(), followed.end()};
+    user.orders = std::move(orders);
+    user.viewed = viewed;
   });
+}
+
+// The doings of the user of `phone`, read on first use (called with the mutex held): the seeded
+// user starts with the seeded marks and keeps the file of the demo's one-user days; a new user
+// starts with none.
+DemoAdUser& demoAdUserOf(DemoAdDetailState& state, const std::string& phone) {
+  auto& slot = state.users[phone];
+  if (slot) return *slot;
+  const bool seeded = phone == kDemoSeededPhone;
+  slot = std::make_unique<DemoAdUser>(seeded ? "ad-detail" : "ad-detail-" + phone);
+  if (seeded) {
+    slot->answered = state.seeded.answered;
+    slot->liked = state.seeded.liked;
+    slot->viewed = state.seeded.viewed;
+    slot->followedShops = state.seeded.followedShops;
+  }
+  demoAdRestore(*slot);
+  return *slot;
+}
+
+// The next go-to-shop order's id, kept so that no id is given twice; 0 when it could not be kept.
+long long demoAdNextOrder(DemoAdDetailState& state) {
+  const long long id = state.nextOrder;
+  if (!state.orderCount.save(Json{{"nextOrder", id + 1}})) return 0;
+  ++state.nextOrder;
+  return id;
 }
 
 // The shops and ads the demo user manages as a merchant, as its ads name them: a shop shows the
@@ -388,7 +438,7 @@ void demoAdLoad(DemoAdDetailState& state) {
   }
   for (const auto& record : collect.value("_viewed", Json::array())) {
     listed.emplace_back("", record);
-    state.viewed.push_back(demoAdText(record, "id"));
+    state.seeded.viewed.push_back(demoAdText(record, "id"));
   }
   for (const auto& page : home.value("_feedPages", Json::array())) {
     for (const auto& record : page) listed.emplace_back("", record);
@@ -407,23 +457,33 @@ void demoAdLoad(DemoAdDetailState& state) {
     if (!state.shops.count(shopId)) state.shops[shopId] = demoAdMadeShop(shopId, record);
     state.ads[id] = demoAdMadeDetail(id, record, state.shops[shopId]);
   }
+  DemoAdUser& seeded = state.seeded;
   for (const auto& [id, ad] : state.ads) {
-    if (demoAdFlag(ad, "interested")) state.answered.insert(id);
+    if (demoAdFlag(ad, "interested")) seeded.answered.insert(id);
     if (demoAdFlag(ad, "favoritedShop")) state.followedAtFirst.insert(demoAdShopId(ad));
   }
   // The liked list at first: the history's liked ads and the ads marked liked.
   for (const auto& record : collect.value("_favorited", Json::array())) {
     const std::string id = demoAdText(record, "id");
-    if (state.ads.count(id) && !demoAdIsLiked(state, id)) state.liked.push_back(id);
+    if (state.ads.count(id) && !demoAdIsLiked(seeded, id)) seeded.liked.push_back(id);
   }
   for (const auto& [id, ad] : state.ads) {
-    if (demoAdFlag(ad, "favorited") && !demoAdIsLiked(state, id)) state.liked.push_back(id);
+    if (demoAdFlag(ad, "favorited") && !demoAdIsLiked(seeded, id)) seeded.liked.push_back(id);
   }
-  // Counts in the records are the counts with the first choices.
-  state.likedAtFirst = {state.liked.begin(), state.liked.end()};
-  state.followedShops = state.followedAtFirst;
-  state.followedShops.erase("");
-  demoAdRestore(state);
+  // Counts in the records are the counts with the seeded user's first choices.
+  state.likedAtFirst = {seeded.liked.begin(), seeded.liked.end()};
+  seeded.followedShops = state.followedAtFirst;
+  seeded.followedShops.erase("");
+  // The order ids go on from the last one given (kept with the seeded user's doings before the
+  // demo had users).
+  long long next = state.nextOrder;
+  if (const Json before = DemoKept("ad-detail").load(); before.contains("nextOrder") && before["nextOrder"].is_number_integer()) {
+    next = std::max(next, std::clamp(before["nextOrder"].get<long long>(), 0LL, 1'000'000'000LL));
+  }
+  state.orderCount.restore([&next](const Json& kept) {
+    next = std::max(next, demoKeptInteger(kept.at("nextOrder"), 0, 1'000'000'000));
+  });
+  state.nextOrder = next;
 }
 
 // Page `pageNumber` (ten a page) of records, pictures addressed on the asked host.
@@ -442,14 +502,41 @@ Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records
   return content;
 }
 
+// The user a request is from: the number and that user's doings (read on first use); absent for
+// a request of no user (called without the mutex held: the users answer from their own state).
+std::optional<std::string> demoAdAsker(LocalService& service, const RecordedRequest& request) {
+  return demoRequestPhone(service, request);
+}
+
+// The doings a request sees (called with the mutex held): its user's, or nobody's.
+const DemoAdUser& demoAdSeen(DemoAdDetailState& state, const std::optional<std::string>& phone) {
+  return phone ? demoAdUserOf(state, *phone) : demoAdNobody();
+}
+
 // Wraps a list route so that its records show the asking user's doings.
 void demoAdOverlayRoute(LocalService& service, const std::shared_ptr<DemoAdDetailState>& state, const std::string& path) {
   demoEditReplies(service, "GET", path, [&service, state](Json& data, const RecordedRequest& request) {
     if (!data["content"].is_array()) return;
-    const std::string phone = demoRequestPhone(service, request).value_or("");
+    const auto phone = demoAdAsker(service, request);
     std::lock_guard<std::mutex> lock(state->mutex);
-    for (auto& record : data["content"]) demoAdOverlay(*state, record, phone);
+    const DemoAdUser& user = demoAdSeen(*state, phone);
+    for (auto& record : data["content"]) demoAdOverlay(*state, record, user);
   });
+}
+
+// A change of the asking user's doings, kept: `change` returns the reply, or absent to keep the
+// change and answer `done`. A request of no user is an expired login.
+template <typename Change>
+Reply demoAdChange(LocalService& service, DemoAdDetailState& state, const RecordedRequest& request, Change&& change,
+                   const Json& done = nullptr) {
+  const auto phone = demoAdAsker(service, request);
+  if (!phone) return demoNoUserReply();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  DemoAdUser& user = demoAdUserOf(state, *phone);
+  const DemoAdDoings before = demoAdDoings(user);
+  if (std::optional<Reply> refused = change(user)) return *refused;
+  if (!demoAdKeep(user, before)) return demoKeepFailureReply();
+  return Reply::envelope(done);
 }
 
 }  // namespace
@@ -461,6 +548,11 @@ void installDemoAdDetail(LocalService& service) {
   demoAdLoad(*state);
   if (state->ads.empty()) return;
   {
+    // Every registered user's doings at the start, so that the counts are everybody's.
+    std::lock_guard<std::mutex> lock(state->mutex);
+    for (const auto& phone : demoUserPhones(service)) demoAdUserOf(*state, phone);
+  }
+  {
     auto catalog = demoCatalog(service);
     for (const auto& [id, shop] : state->shops) catalog->shops[id] = shop;
     for (const auto& [id, ad] : state->ads) {
@@ -468,44 +560,48 @@ void installDemoAdDetail(LocalService& service) {
       catalog->adTitles[id] = demoAdText(ad, "title");
     }
     for (const auto& [id, store] : state->stores) catalog->shops[id] = store;
-    catalog->managedShops = state->managedShops;
-  }
-  {
-    std::lock_guard<std::mutex> lock(state->privileges->mutex);
-    for (const auto& [shopId, managedId] : state->managedShops) state->privileges->sameAs[shopId] = managedId;
   }
 
   for (const auto& [id, ad] : state->ads) {
     service.route("GET", "/v2/api/advertising/" + id, [state, id = id, &service](const RecordedRequest& request) {
+      const auto phone = demoAdAsker(service, request);
+      const std::string host = request.header("Host").value_or("127.0.0.1");
+      // Anyone may read an ad; only a user's opening of it is kept in that user's history.
+      if (!phone) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        return Reply::envelope(demoAdNow(*state, id, host, demoAdNobody()));
+      }
       std::string orderId;
       {
         std::lock_guard<std::mutex> lock(state->mutex);
-        if (auto order = state->orders.find(id); order != state->orders.end()) orderId = order->second;
+        const DemoAdUser& user = demoAdUserOf(*state, *phone);
+        if (auto order = user.orders.find(id); order != user.orders.end()) orderId = order->second;
       }
-      // Asked without the lock: the order routes and the users answer from their own state.
+      // Asked without the lock: the order routes answer from their own state.
       const bool open = orderId.empty() || demoAdOrderOpen(service, orderId, request);
-      const std::string phone = demoRequestPhone(service, request).value_or("");
       std::lock_guard<std::mutex> lock(state->mutex);
-      const DemoAdDoings before = demoAdDoings(*state);
+      DemoAdUser& user = demoAdUserOf(*state, *phone);
+      const DemoAdDoings before = demoAdDoings(user);
       bool changed = false;
       // An opened ad heads the viewing history.
-      if (state->viewed.empty() || state->viewed.front() != id) {
-        state->viewed.erase(std::remove(state->viewed.begin(), state->viewed.end(), id), state->viewed.end());
-        state->viewed.insert(state->viewed.begin(), id);
+      if (user.viewed.empty() || user.viewed.front() != id) {
+        user.viewed.erase(std::remove(user.viewed.begin(), user.viewed.end(), id), user.viewed.end());
+        user.viewed.insert(user.viewed.begin(), id);
         changed = true;
       }
-      if (auto order = state->orders.find(id); !open && order != state->orders.end() && order->second == orderId) {
-        state->orders.erase(order);
+      if (auto order = user.orders.find(id); !open && order != user.orders.end() && order->second == orderId) {
+        user.orders.erase(order);
         changed = true;
       }
-      if (changed && !demoAdKeep(*state, before)) return demoKeepFailureReply();
-      return Reply::envelope(demoAdNow(*state, id, request.header("Host").value_or("127.0.0.1"), phone));
+      if (changed && !demoAdKeep(user, before)) return demoKeepFailureReply();
+      return Reply::envelope(demoAdNow(*state, id, host, user));
     });
   }
   for (const auto& [id, shop] : state->shops) {
-    service.route("GET", "/v2/api/shops/" + id, [state, id = id](const RecordedRequest&) {
+    service.route("GET", "/v2/api/shops/" + id, [&service, state, id = id](const RecordedRequest& request) {
+      const auto phone = demoAdAsker(service, request);
       std::lock_guard<std::mutex> lock(state->mutex);
-      return Reply::envelope(demoAdShopNow(*state, id));
+      return Reply::envelope(demoAdShopNow(*state, id, demoAdSeen(*state, phone)));
     });
   }
 
@@ -514,66 +610,75 @@ void installDemoAdDetail(LocalService& service) {
 
   // The viewing history: the ads opened, newest first; a clear empties it.
   service.route("GET", "/v2/api/advertising/viewed", [&service, state](const RecordedRequest& request) {
-    const std::string phone = demoRequestPhone(service, request).value_or("");
+    const auto phone = demoAdAsker(service, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
+    const DemoAdUser& user = demoAdUserOf(*state, *phone);
     std::vector<Json> records;
-    for (const auto& id : state->viewed) {
+    for (const auto& id : user.viewed) {
       if (!state->ads.count(id)) continue;
       auto found = state->listRecords.find(id);
       Json record = found != state->listRecords.end() ? found->second : state->ads[id];
-      demoAdOverlay(*state, record, phone);
+      demoAdOverlay(*state, record, user);
       records.push_back(record);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
   });
-  service.route("DELETE", "/v2/api/advertising/viewed", [state](const RecordedRequest&) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const DemoAdDoings before = demoAdDoings(*state);
-    state->viewed.clear();
-    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
-    return Reply::envelope(nullptr);
+  service.route("DELETE", "/v2/api/advertising/viewed", [&service, state](const RecordedRequest& request) {
+    return demoAdChange(service, *state, request, [](DemoAdUser& user) -> std::optional<Reply> {
+      user.viewed.clear();
+      return std::nullopt;
+    });
   });
 
   service.route("GET", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
-    const std::string phone = demoRequestPhone(service, request).value_or("");
+    const auto phone = demoAdAsker(service, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
+    const DemoAdUser& user = demoAdUserOf(*state, *phone);
     std::vector<Json> records;
-    for (const auto& id : state->liked) {
+    for (const auto& id : user.liked) {
       auto found = state->listRecords.find(id);
       Json record = found != state->listRecords.end() ? found->second : state->ads[id];
-      demoAdOverlay(*state, record, phone);
+      demoAdOverlay(*state, record, user);
       records.push_back(record);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
   });
   service.route("GET", "/v2/api/advertising/selected_shop", [&service, state](const RecordedRequest& request) {
     const std::string shopId = request.queryValue("shopId").value_or("");
-    const std::string phone = demoRequestPhone(service, request).value_or("");
+    const auto phone = demoAdAsker(service, request);
     std::lock_guard<std::mutex> lock(state->mutex);
+    const DemoAdUser& user = demoAdSeen(*state, phone);
     std::vector<Json> records;
     for (const auto& [id, ad] : state->ads) {
       if (shopId.empty() || demoAdShopId(ad) != shopId) continue;
       auto found = state->listRecords.find(id);
       Json record = found != state->listRecords.end() ? found->second : ad;
-      demoAdOverlay(*state, record, phone);
+      demoAdOverlay(*state, record, user);
       records.push_back(record);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
   });
-  service.route("GET", "/v2/api/shops/favorited", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/shops/favorited", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoAdAsker(service, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
+    const DemoAdUser& user = demoAdUserOf(*state, *phone);
     std::vector<Json> records;
-    for (const auto& id : state->followedShops) {
-      if (Json shop = demoAdShopNow(*state, id); shop.is_object()) records.push_back(shop);
+    for (const auto& id : user.followedShops) {
+      if (Json shop = demoAdShopNow(*state, id, user); shop.is_object()) records.push_back(shop);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}});
   });
 
   // The mine tab's counters of followed shops and liked ads are those lists' own lengths.
-  demoEditReplies(service, "POST", "/v2/api/user/myself", [state](Json& data, const RecordedRequest&) {
+  demoEditReplies(service, "POST", "/v2/api/user/myself", [&service, state](Json& data, const RecordedRequest& request) {
+    const auto phone = demoAdAsker(service, request);
     std::lock_guard<std::mutex> lock(state->mutex);
-    data["focusShopNum"] = std::to_string(state->followedShops.size());
-    data["interestAdNum"] = std::to_string(state->liked.size());
+    const DemoAdUser& user = demoAdSeen(*state, phone);
+    data["focusShopNum"] = std::to_string(user.followedShops.size());
+    data["interestAdNum"] = std::to_string(user.liked.size());
   });
 
   service.route("GET", "/demo/addetail/*", [](const RecordedRequest& request) {
@@ -594,79 +699,81 @@ void installDemoAdDetail(LocalService& service) {
     auto ad = state->ads.find(id);
     if (ad == state->ads.end()) return demoFailure("广告不存在");
     if (ad->second.value("questionTitle", "") == "此广告为公益广告") return demoFailure("公益广告不能作答");
-    if (demoAdAnswered(*state, *phone).count(id)) return demoFailure("您已经回答过这个问题了");
+    DemoAdUser& user = demoAdUserOf(*state, *phone);
+    if (user.answered.count(id)) return demoFailure("您已经回答过这个问题了");
     const std::string interest = request.queryValue("interest").value_or("");
     if (!ad->second.contains("questionAnswer") || interest != ad->second["questionAnswer"].dump()) {
       return demoFailure("答案错误");
     }
     // The answer and what it earned count only once both are kept.
-    std::set<std::string>& answered = *phone == kDemoSeededPhone ? state->answered : state->answeredBy[*phone];
-    answered.insert(id);
+    user.answered.insert(id);
     const long long income = ad->second.value("_answerIncome", 0LL);
     auto purse = demoPurse(service, *phone);
     std::lock_guard<std::mutex> purseLock(purse->mutex);
     const DemoPurse::Mark purseBefore = purse->mark();
-    bool kept = demoAdSave(*state);
+    bool kept = demoAdSave(user);
     if (kept && income > 0) {
       purse->balanceFen += income;
       purse->incomeFen += income;
       kept = purse->record("1", "答题奖励", "+" + demoYuan(income));
     }
     if (!kept) {
-      answered.erase(id);
+      user.answered.erase(id);
       purse->rollBack(purseBefore);
-      demoAdSave(*state);
+      demoAdSave(user);
       return demoKeepFailureReply();
     }
     return Reply::envelope(Json{{"income", income}});
   });
 
-  service.route("POST", "/v2/api/advertising/favorited", [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  service.route("POST", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
     const std::string id = request.queryValue("advertisingId").value_or("");
-    if (!state->ads.count(id)) return demoFailure("广告不存在");
-    const DemoAdDoings before = demoAdDoings(*state);
-    if (!demoAdIsLiked(*state, id)) state->liked.insert(state->liked.begin(), id);
-    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
-    return Reply::envelope(nullptr);
+    return demoAdChange(service, *state, request, [&](DemoAdUser& user) -> std::optional<Reply> {
+      if (!state->ads.count(id)) return demoFailure("广告不存在");
+      if (!demoAdIsLiked(user, id)) user.liked.insert(user.liked.begin(), id);
+      return std::nullopt;
+    });
   });
 
-  service.route("DELETE", "/v2/api/advertising/favorited", [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const DemoAdDoings before = demoAdDoings(*state);
-    std::stringstream ids(request.queryValue("advertisingId").value_or(""));
-    for (std::string id; std::getline(ids, id, ',');) {
-      state->liked.erase(std::remove(state->liked.begin(), state->liked.end(), id), state->liked.end());
-    }
-    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
-    return Reply::envelope(nullptr);
+  service.route("DELETE", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
+    return demoAdChange(service, *state, request, [&](DemoAdUser& user) -> std::optional<Reply> {
+      std::stringstream ids(request.queryValue("advertisingId").value_or(""));
+      for (std::string id; std::getline(ids, id, ',');) {
+        user.liked.erase(std::remove(user.liked.begin(), user.liked.end(), id), user.liked.end());
+      }
+      return std::nullopt;
+    });
   });
 
   for (const char* method : {"PUT", "DELETE"}) {
     const bool follow = std::string(method) == "PUT";
-    service.route(method, "/v2/api/shops/favorited/*", [state, follow](const RecordedRequest& request) {
-      std::lock_guard<std::mutex> lock(state->mutex);
+    service.route(method, "/v2/api/shops/favorited/*", [&service, state, follow](const RecordedRequest& request) {
       const std::string shopId = request.path.substr(request.path.rfind('/') + 1);
-      if (shopId.empty()) return demoFailure("商家不存在");
-      const DemoAdDoings before = demoAdDoings(*state);
-      if (follow) {
-        state->followedShops.insert(shopId);
-      } else {
-        state->followedShops.erase(shopId);
-      }
-      if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
-      return Reply::envelope(nullptr);
+      return demoAdChange(service, *state, request, [&](DemoAdUser& user) -> std::optional<Reply> {
+        if (shopId.empty()) return demoFailure("商家不存在");
+        if (follow) {
+          user.followedShops.insert(shopId);
+        } else {
+          user.followedShops.erase(shopId);
+        }
+        return std::nullopt;
+      });
     });
   }
 
-  service.route("POST", "/v2/api/usertrade/order", [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  service.route("POST", "/v2/api/usertrade/order", [&service, state](const RecordedRequest& request) {
     const auto body = request.jsonBody();
     const std::string adId = body ? demoAdText(*body, "advertisingID") : std::string();
-    const DemoAdDoings before = demoAdDoings(*state);
-    const std::string orderId = std::to_string(state->nextOrder++);
-    if (state->ads.count(adId)) state->orders[adId] = orderId;
-    if (!demoAdKeep(*state, before)) return demoKeepFailureReply();
+    const auto phone = demoAdAsker(service, request);
+    if (!phone) return demoNoUserReply();
+    std::lock_guard<std::mutex> lock(state->mutex);
+    DemoAdUser& user = demoAdUserOf(*state, *phone);
+    const DemoAdDoings before = demoAdDoings(user);
+    const long long id = demoAdNextOrder(*state);
+    if (id == 0) return demoKeepFailureReply();
+    const std::string orderId = std::to_string(id);
+    if (state->ads.count(adId)) user.orders[adId] = orderId;
+    if (!demoAdKeep(user, before)) return demoKeepFailureReply();
     return Reply::envelope(Json{{"id", orderId}});
   });
 }

@@ -56,6 +56,23 @@ Json demoAdManagerAd(const DemoAdManagerState& state, const std::string& id) {
   return Json();
 }
 
+// The shop whose lists or analysis hold the ad; empty when none does.
+std::string demoAdManagerShopOf(const DemoAdManagerState& state, const std::string& id) {
+  for (const auto& [shop, lists] : state.shops) {
+    for (const char* list : {"online", "offline"}) {
+      for (const auto& ad : lists.is_object() ? lists.value(list, Json::array()) : Json::array()) {
+        if (ad.is_object() && ad.value("id", "") == id) return shop;
+      }
+    }
+  }
+  for (const auto& [shop, list] : state.analysis.items()) {
+    for (const auto& record : list.is_array() ? list : Json::array()) {
+      if (record.is_object() && record.value("id", "") == id) return shop;
+    }
+  }
+  return "";
+}
+
 int demoAdManagerNumber(const std::optional<std::string>& text, int fallback) {
   if (!text || text->empty() || text->size() > 6) return fallback;
   for (char c : *text) {
@@ -156,9 +173,17 @@ void installDemoAdManager(LocalService& service) {
   }
 
   // Taking an ad down moves it to the top of its shop's offline list, taken down by the merchant.
-  service.route("DELETE", "/api/shop/advertising/*", [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  // Only the owner of the ad's shop takes it down.
+  service.route("DELETE", "/api/shop/advertising/*", [&service, state](const RecordedRequest& request) {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
+    Reply refusal;
+    std::unique_lock<std::mutex> shopLock(state->mutex);
+    const std::string shopId = demoAdManagerShopOf(*state, id);
+    shopLock.unlock();
+    if (!demoShopOwnerOf(service, request, shopId, refusal)) {
+      return refusal.status == 401 ? refusal : Reply::envelope(nullptr, 0, "广告不存在或已下线");
+    }
+    std::lock_guard<std::mutex> lock(state->mutex);
     const auto before = state->shops;
     if (!demoAdManagerTakeDown(*state, id)) return Reply::envelope(nullptr, 0, "广告不存在或已下线");
     state->takenDown.push_back(id);
@@ -199,7 +224,12 @@ void installDemoAdManager(LocalService& service) {
   }
   analysed.erase("");
   for (const std::string& id : analysed) {
-    service.route("GET", "/v2/api/advertising/" + id + "/favoritedUsers", [state, id](const RecordedRequest& request) {
+    service.route("GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, state, id](const RecordedRequest& request) {
+      std::unique_lock<std::mutex> shopLock(state->mutex);
+      const std::string shopId = demoAdManagerShopOf(*state, id);
+      shopLock.unlock();
+      Reply refusal;
+      if (!demoShopOwnerOf(service, request, shopId, refusal)) return refusal;
       std::lock_guard<std::mutex> lock(state->mutex);
       const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
       const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);

@@ -5,7 +5,8 @@
 // notify address marks it paid, and the purse of the user who paid gives its part then. Shops
 // and the rebate come from resources/demo/bill.json, ad pictures from resources/demo/addetail.json,
 // the in-shop offers' shops and pictures from resources/demo/mall.json; each shop's privilege is
-// the one record every area reads (DemoShopPrivileges). The orders are shared and kept in the data directory; what a paid
+// the one record every area reads (DemoShopPrivileges). Each order is the user's who made it; the
+// orders are kept in the data directory; what a paid
 // bill took shows in the payer's trading records. A payment that could not be kept is answered as
 // failed and takes nothing.
 #include "devservice/DemoRoutes.h"
@@ -36,7 +37,9 @@ struct DemoBillOrder {
   Json result;               // the payment's state once a bill was sent
   std::string thirdPayment, ovPayment, notifyUrl;
   long long balanceFen = 0, coins = 0;  // what the pending bill takes from the purse once paid
-  std::string payer = kDemoSeededPhone;  // whose purse that is
+  // Whose order it is (the user who made it, whose purse pays it): only that user reads, splits
+  // and pays its bill. The seeded orders are the seeded user's.
+  std::string payer = kDemoSeededPhone;
 };
 
 struct DemoBillSplit {
@@ -101,7 +104,7 @@ class DemoBills {
                              : seed.value("createTime", "0");
       orders_[id] = order;
     }
-    restore();
+    restore(demoUserPhones(service));
   }
 
   // The ad detail's new order, kept with what it was made for.
@@ -112,9 +115,12 @@ class DemoBills {
     if (!data.contains("id")) return;
     const std::string id = data["id"].is_string() ? data["id"].get<std::string>() : data["id"].dump();
     const auto body = request.jsonBody();
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return;
     std::lock_guard lock(mutex_);
     DemoBillOrder order;
     order.orderId = id;
+    order.payer = *phone;
     const long long now = static_cast<long long>(foundation::now());
     order.orderNo = "T" + std::to_string(now) + id;
     order.createTime = std::to_string(now * 1000);
@@ -124,7 +130,7 @@ class DemoBills {
     }
     orders_[id] = order;
     // An order not kept is not the bill's: the request fails (LocalService).
-    if (!save()) orders_.erase(id);
+    if (!save(order.payer)) orders_.erase(id);
   }
 
   Reply readyToPay(const RecordedRequest& request) {
@@ -134,13 +140,13 @@ class DemoBills {
     auto purse = demoPurse(service_, *phone);
     std::scoped_lock lock(mutex_, purse->mutex);
     auto found = orders_.find(id);
-    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     const DemoBillOrder& order = found->second;
     if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
     const Json shop = shopOf(order);
     Json privileges = Json::array();
     if (Json privilege = privilegeOf(order); privilege.is_object()) {
-      for (const char* rule : {"minimumYuan", "rate", "minusYuan"}) privilege.erase(rule);
+      for (const char* rule : {"minimumYuan", "rate", "minusYuan", "privilegeEndTime"}) privilege.erase(rule);
       privileges.push_back(privilege);
     }
     return Reply::envelope(Json{{"advertisingId", order.adId},
@@ -166,7 +172,7 @@ class DemoBills {
     auto purse = demoPurse(service_, *phone);
     std::scoped_lock lock(mutex_, purse->mutex);
     auto found = orders_.find(id);
-    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoBillSplit split;
     if (auto problem = splitOf(found->second, *purse, request.queryValue("amount").value_or(""),
                                request.queryValue("chosenPrivilegeIds").value_or(""),
@@ -189,7 +195,7 @@ class DemoBills {
     auto purse = demoPurse(service_, *phone);
     std::scoped_lock lock(mutex_, purse->mutex);
     auto found = orders_.find(text("orderId"));
-    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoBillOrder& order = found->second;
     if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
     DemoBillSplit split;
@@ -234,10 +240,10 @@ class DemoBills {
                         {"privilegeInfos", privilegeInfos}};
     order.status = "1";
     // Paid, or waiting for the payment app, only once kept.
-    if (!((split.thirdFen > 0 || paid(order, *purse)) && save())) {
+    if (!((split.thirdFen > 0 || paid(order, *purse)) && save(order.payer))) {
       order = before;
       purse->rollBack(purseBefore);
-      save();
+      save(order.payer);
       return demoKeepFailureReply();
     }
     return Reply::envelope(statusOf(order));
@@ -254,10 +260,10 @@ class DemoBills {
       std::lock_guard purseLock(purse->mutex);
       const DemoBillOrder before = order;
       const DemoPurse::Mark purseBefore = purse->mark();
-      if (!(paid(order, *purse) && save())) {
+      if (!(paid(order, *purse) && save(order.payer))) {
         order = before;
         purse->rollBack(purseBefore);
-        save();
+        save(order.payer);
         return demoKeepFailureReply();
       }
       return Reply::text("success", "text/plain");
@@ -266,9 +272,11 @@ class DemoBills {
   }
 
   Reply status(const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard lock(mutex_);
     auto found = orders_.find(request.queryValue("orderId").value_or(""));
-    if (found == orders_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     if (found->second.result.is_null()) return Reply::envelope(nullptr, 0, "订单尚未支付");
     return Reply::envelope(statusOf(found->second));
   }
@@ -302,8 +310,7 @@ class DemoBills {
       shop["address"] = listed->second.value("address", "");
     }
     // A shop the demo user manages, as its store record stands now.
-    auto managed = catalog_->managedShops.find(order.shopId);
-    facts_->applyTo(managed != catalog_->managedShops.end() ? managed->second : order.shopId, shop, "address", "phoneNo", false);
+    facts_->applyTo(demoShopId(service_, order.shopId), shop, "address", "phoneNo", false);
     return shop;
   }
 
@@ -340,7 +347,16 @@ class DemoBills {
     long long rest = split.amountFen - split.privilegeFen;
     const long long offeredCoins = std::atoll(ovbBalance.c_str());
     if (offeredCoins > 0) {
-      const long long cap = wallet_.value("coinYuanPerBill", 0LL) * 100;
+      // What coins may pay: the shop's coin privilege (nothing below its minimum), else the
+      // demo's cap per bill.
+      long long cap = wallet_.value("coinYuanPerBill", 0LL) * 100;
+      if (const auto coin = demoShopPrivilege(*privileges_, order.shopId, true)) {
+        cap = 0;
+        if (coin->is_object() && split.amountFen >= std::llround(coin->value("minimumYuan", 0.0) * 100)) {
+          cap = coin->contains("rate") ? split.amountFen - std::llround(static_cast<double>(split.amountFen) * coin->value("rate", 1.0))
+                                       : std::llround(coin->value("minusYuan", 0.0) * 100);
+        }
+      }
       split.coins = std::max(0LL, std::min({offeredCoins, purse.coins, cap, rest}));
       rest -= split.coins;
     }
@@ -377,21 +393,32 @@ class DemoBills {
     return purse.save();
   }
 
-  // The orders as kept: every field, so that a paid or pending bill outlasts a restart. A
-  // seeded order keeps the time the order list gives it.
-  bool save() const {
+  // The file of a user's bills; the seeded user keeps the file of the demo's one-user days.
+  static DemoKept fileOf(const std::string& phone) {
+    return DemoKept(phone == kDemoSeededPhone ? "bills" : "bills-" + phone);
+  }
+
+  // The orders of the user of `phone` as kept: every field, so that a paid or pending bill
+  // outlasts a restart. A seeded order keeps the time the order list gives it.
+  bool save(const std::string& phone) const {
     Json kept = Json::object();
     for (const auto& [id, o] : orders_) {
+      if (o.payer != phone) continue;
       kept[id] = Json{{"orderNo", o.orderNo}, {"adId", o.adId}, {"shopId", o.shopId}, {"createTime", o.createTime},
                       {"status", o.status}, {"result", o.result}, {"thirdPayment", o.thirdPayment},
                       {"ovPayment", o.ovPayment}, {"notifyUrl", o.notifyUrl}, {"balanceFen", o.balanceFen},
                       {"coins", o.coins}, {"payer", o.payer}};
     }
-    return kept_.save(Json{{"orders", kept}});
+    return fileOf(phone).save(Json{{"orders", kept}});
   }
 
-  void restore() {
-    kept_.restore([this](const Json& kept) {
+  // Every registered user's kept bills.
+  void restore(const std::vector<std::string>& phones) {
+    for (const auto& phone : phones) restore(phone);
+  }
+
+  void restore(const std::string& phone) {
+    fileOf(phone).restore([this, &phone](const Json& kept) {
       std::map<std::string, DemoBillOrder> orders = orders_;
       for (const auto& [id, o] : kept.at("orders").items()) {
         DemoBillOrder order;
@@ -408,8 +435,10 @@ class DemoBills {
         order.notifyUrl = demoKeptText(o.at("notifyUrl"));
         order.balanceFen = demoKeptInteger(o.at("balanceFen"), 0);
         order.coins = demoKeptInteger(o.at("coins"), 0);
-        // Before the demo had users, every bill was the seeded user's.
+        // Before the demo had users, every bill was the seeded user's; the seeded user's file of
+        // before held everybody's bills, of which only its own are its.
         if (o.contains("payer")) order.payer = demoKeptText(o.at("payer"));
+        if (order.payer != phone) continue;
         if (order.result.is_object() && orders.count(id)) order.result["createTime"] = order.createTime;
         orders[id] = order;
       }
@@ -432,7 +461,6 @@ class DemoBills {
   std::shared_ptr<const DemoCatalog> catalog_;
   std::shared_ptr<DemoShopPrivileges> privileges_;
   std::shared_ptr<DemoShopFacts> facts_;
-  DemoKept kept_{"bills"};
   Json wallet_, shops_;
   std::map<std::string, std::string> adImages_;
   std::map<std::string, DemoBillOrder> orders_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace devservice {
 
@@ -82,19 +83,26 @@ void installDemoCounts(LocalService& service) {
   lists->goods = service.handlerFor("GET", kDemoCountsGoodsPath);
   lists->trades = service.handlerFor("GET", kDemoCountsTradesPath);
   lists->userOrders = service.handlerFor("GET", kDemoCountsUserOrdersPath);
-  for (const auto& [shown, managed] : demoCatalog(service)->managedShops) {
+  std::map<std::string, std::string> sameShop;
+  {
+    auto world = demoWorld(service);
+    std::lock_guard<std::mutex> lock(world->mutex);
+    sameShop = world->sameShop;
+  }
+  for (const auto& [shown, managed] : sameShop) {
     const std::string path = "/v2/api/shops/" + shown;
     if (auto route = service.handlerFor("GET", path)) lists->seen[managed] = {path, route};
   }
 
   // Each managed shop's detail (the shops the list names have routes of their own), any other
   // shop's detail, and the managed shops.
-  const auto managed = demoAsk(service.handlerFor("GET", "/api/shop/managed"), "/api/shop/managed", {}, RecordedRequest());
-  for (const auto& shop : managed && managed->is_object() ? managed->value("shops", Json::array()) : Json::array()) {
-    if (shop.is_object() && shop.contains("id") && shop["id"].is_string()) {
-      demoCountsWrapShops(service, kDemoCountsDetailPath + shop["id"].get<std::string>(), lists, "shop");
-    }
+  std::vector<std::string> shops;
+  {
+    auto world = demoWorld(service);
+    std::lock_guard<std::mutex> lock(world->mutex);
+    for (const auto& [id, owner] : world->owners) shops.push_back(id);
   }
+  for (const auto& id : shops) demoCountsWrapShops(service, kDemoCountsDetailPath + id, lists, "shop");
   demoCountsWrapShops(service, std::string(kDemoCountsDetailPath) + "*", lists, "shop");
   demoCountsWrapShops(service, "/api/shop/managed", lists, "shops");
 

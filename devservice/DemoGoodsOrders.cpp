@@ -1,9 +1,10 @@
-// The goods orders (shared by the demo's users): one in every state, each with its detail;
-// cancelling and confirming the receipt change them; a delivery address that the address screen
-// saves; buying the mall's goods (the ready-to-pay description, the split with the buyer's wallet
+// Each user's goods orders (the seeded user's: one in every state), each with its detail;
+// cancelling and confirming the receipt change them; each user's delivery address that the
+// address screen saves; buying the mall's goods (the ready-to-pay description, the split with the buyer's wallet
 // cash and coins, the order) and the payment stand-in's notice at the order's notify address,
 // which marks it paid. The cash and coins come from the buyer's purse, the one the wallet shows,
-// and a cancel gives them back. Orders and the address are kept in the data directory; what a
+// and a cancel gives them back. A user reads and changes only that user's orders and address. Orders
+// and addresses are kept in the data directory; what a
 // purchase took shows in the buyer's trading records and comes off the goods' stock. A purchase or cancel that could not be kept
 // is answered as failed and moves nothing.
 #include "devservice/DemoRoutes.h"
@@ -46,17 +47,27 @@ struct DemoGoodsOrder {
 struct DemoGoodsOrdersState {
   std::mutex mutex;
   std::vector<DemoGoodsOrder> orders;  // newest first
-  Json address;                        // the saved delivery address; null when none
+  std::map<std::string, Json> addresses;  // each user's saved delivery address, by number
   Json goods = Json::array();          // the mall's goods
   int next = 9201;
-  DemoKept kept{"goods-orders"};
+  DemoKept kept{"goods-stock"};  // the next number and the stock, every user's
   std::shared_ptr<DemoGoodsStock> stock;  // what purchases took, kept here
+  std::shared_ptr<DemoShopFacts> facts;   // each shop's name and phone as its record stands
 };
 
-// False when the orders could not be kept: the route then puts back what it changed and fails.
-bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
+// The file of a user's goods orders and address; the seeded user keeps the file of the demo's
+// one-user days.
+DemoKept demoGoodsOrdersFile(const std::string& phone) {
+  return DemoKept(phone == kDemoSeededPhone ? "goods-orders" : "goods-orders-" + phone);
+}
+
+// Keeps the orders and address of the user of `phone`, and the stock and the next order's number,
+// which every user's purchases share. False when they could not be kept: the route then puts back
+// what it changed and fails.
+bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state, const std::string& phone) {
   Json orders = Json::array();
   for (const auto& o : state.orders) {
+    if (o.payer != phone) continue;
     orders.push_back(Json{{"id", o.id}, {"orderNo", o.orderNo}, {"goodsId", o.goodsId}, {"title", o.title},
                           {"image", o.image}, {"shopName", o.shopName}, {"shopPhone", o.shopPhone},
                           {"price", o.price}, {"fee", o.fee}, {"marketPrice", o.marketPrice}, {"status", o.status},
@@ -69,8 +80,10 @@ bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state) {
     std::lock_guard<std::mutex> lock(state.stock->mutex);
     for (const auto& [id, count] : state.stock->taken) taken[id] = count;
   }
-  return state.kept.save(Json{{"orders", orders}, {"address", state.address}, {"next", state.next},
-                              {"taken", taken}});
+  auto address = state.addresses.find(phone);
+  return demoGoodsOrdersFile(phone).save(
+             Json{{"orders", orders}, {"address", address == state.addresses.end() ? Json() : address->second}}) &&
+         state.kept.save(Json{{"next", state.next}, {"taken", taken}});
 }
 
 // A kept sum of yuan: a number, neither below zero nor beyond what the demo could have paid.
@@ -81,8 +94,23 @@ double demoGoodsOrdersKeptYuan(const Json& value) {
   return value.get<double>();
 }
 
-void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
-  state.kept.restore([&state](const Json& kept) {
+// The next number and what purchases took from the stock, as kept in `kept`.
+void demoGoodsOrdersRestoreStock(DemoGoodsOrdersState& state, const Json& kept) {
+  const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
+  std::map<std::string, long long> taken;
+  const Json keptTaken = kept.value("taken", Json::object());
+  for (const auto& [id, count] : keptTaken.items()) taken[id] = demoKeptInteger(count, 0, 1'000'000'000);
+  if (state.stock) {
+    std::lock_guard<std::mutex> lock(state.stock->mutex);
+    state.stock->taken = std::move(taken);
+  }
+  state.next = next;
+}
+
+// The orders and address of the user of `phone` as kept, in place of what the user had.
+void demoGoodsOrdersRestoreUser(DemoGoodsOrdersState& state, const std::string& phone) {
+  const bool seeded = phone == kDemoSeededPhone;
+  demoGoodsOrdersFile(phone).restore([&](const Json& kept) {
     std::vector<DemoGoodsOrder> orders;
     for (const auto& o : kept.at("orders")) {
       DemoGoodsOrder order;
@@ -100,11 +128,12 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
       order.balanceUsed = demoGoodsOrdersKeptYuan(o.at("balanceUsed"));
       order.createdAt = demoKeptInteger(o.at("createdAt"));
       order.deliveredAt = demoKeptInteger(o.at("deliveredAt"));
-      // Before the demo had users, every order was the seeded user's.
-      if (o.contains("payer")) order.payer = demoKeptText(o.at("payer"));
-      orders.push_back(order);
+      // The seeded user's file of before held everybody's orders: only its own are its.
+      order.payer = o.contains("payer") ? demoKeptText(o.at("payer")) : std::string(kDemoSeededPhone);
+      if (order.payer == phone) orders.push_back(order);
     }
-    const Json address = kept.at("address");
+    // Before every user had a file, the seeded user's held every address.
+    Json address = kept.contains("addresses") ? kept.at("addresses").value(phone, Json()) : kept.at("address");
     // The address is replied and compared as texts.
     if (!address.is_null() && !address.is_object()) throw std::invalid_argument("address");
     if (address.is_object()) {
@@ -112,21 +141,25 @@ void demoGoodsOrdersRestore(DemoGoodsOrdersState& state) {
         (void)demoKeptText(address.at(key));
       }
     }
-    const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
     // (A "balance" of the purchases' own wallet, from before the one purse, is left.)
-    std::map<std::string, long long> taken;
-    const Json keptTaken = kept.value("taken", Json::object());
-    for (const auto& [id, count] : keptTaken.items()) {
-      taken[id] = demoKeptInteger(count, 0, 1'000'000'000);
+    if (seeded && kept.contains("next")) demoGoodsOrdersRestoreStock(state, kept);
+    state.orders.erase(std::remove_if(state.orders.begin(), state.orders.end(),
+                                      [&](const DemoGoodsOrder& o) { return o.payer == phone; }),
+                       state.orders.end());
+    state.orders.insert(state.orders.end(), orders.begin(), orders.end());
+    if (address.is_object()) {
+      state.addresses[phone] = address;
+    } else {
+      state.addresses.erase(phone);
     }
-    if (state.stock) {
-      std::lock_guard<std::mutex> lock(state.stock->mutex);
-      state.stock->taken = std::move(taken);
-    }
-    state.orders = std::move(orders);
-    state.address = address;
-    state.next = next;
   });
+}
+
+void demoGoodsOrdersRestore(DemoGoodsOrdersState& state, const std::vector<std::string>& phones) {
+  for (const auto& phone : phones) demoGoodsOrdersRestoreUser(state, phone);
+  state.kept.restore([&state](const Json& kept) { demoGoodsOrdersRestoreStock(state, kept); });
+  std::stable_sort(state.orders.begin(), state.orders.end(),
+                   [](const DemoGoodsOrder& a, const DemoGoodsOrder& b) { return a.createdAt > b.createdAt; });
 }
 
 std::string demoGoodsOrdersMoney(double value) {
@@ -176,7 +209,7 @@ double demoGoodsOrdersPaid(const DemoGoodsOrder& order) {
 void demoGoodsOrdersFill(DemoGoodsOrdersState& state) {
   // Seeded orders have fixed dates, before anything the demo user does.
   constexpr long long now = kDemoSeedEndMs;
-  state.address = Json{{"id", "5001"},
+  state.addresses[kDemoSeededPhone] = Json{{"id", "5001"},
                        {"receiverName", "王小明"},
                        {"mobileNo", "13800138000"},
                        {"district", "上海市 上海市 黄浦区"},
@@ -245,8 +278,19 @@ Json demoGoodsOrdersRow(const DemoGoodsOrder& order, const RecordedRequest& requ
               {"createTime", demoGoodsOrdersTime(order.createdAt)}};
 }
 
-Json demoGoodsOrdersDetail(const DemoGoodsOrder& order, const Json& address, const RecordedRequest& request) {
+const Json* demoGoodsOrdersGoods(const DemoGoodsOrdersState& state, const std::string& id);
+
+// The id of the shop that sells the goods; empty when the goods are not known.
+std::string demoGoodsOrdersShopId(const DemoGoodsOrdersState& state, const std::string& goodsId) {
+  const Json* goods = demoGoodsOrdersGoods(state, goodsId);
+  const Json shop = goods ? goods->value("shop", Json::object()) : Json::object();
+  return shop.is_object() && shop.contains("id") && shop["id"].is_string() ? shop["id"].get<std::string>() : std::string();
+}
+
+Json demoGoodsOrdersDetail(const DemoGoodsOrdersState& state, const DemoGoodsOrder& order, const Json& address,
+                           const RecordedRequest& request) {
   const double third = demoGoodsOrdersPaid(order);
+  const std::string shopId = demoGoodsOrdersShopId(state, order.goodsId);
   Json result{{"advertisingId", order.goodsId},
               {"advertisingImage", demoGoodsOrdersPicture(request, order.image)},
               {"advertisingTitle", order.title},
@@ -260,11 +304,13 @@ Json demoGoodsOrdersDetail(const DemoGoodsOrder& order, const Json& address, con
               {"quantity", "1"},
               {"shopName", order.shopName},
               {"shopPhoneNo", order.shopPhone},
-              {"shopId", "201"},
+              {"shopId", shopId},
               {"userAccountDeduction", demoGoodsOrdersMoney(order.balanceUsed)},
               {"userMessage", order.message},
               {"userOvbDeduction", std::to_string(order.coin)}};
   if (address.is_object()) result["userDistrict"] = address;
+  // The shop's name and phone as its record stands, the ones its goods show.
+  if (state.facts) state.facts->applyTo(shopId, result, nullptr, "shopPhoneNo", false, "shopName");
   if (!order.company.empty()) {
     result["expressCompany"] = order.company;
     result["expressNo"] = order.number;
@@ -302,11 +348,18 @@ std::string demoGoodsOrdersTail(const RecordedRequest& request, const std::strin
   return request.path.size() > prefix.size() ? request.path.substr(prefix.size()) : std::string();
 }
 
-DemoGoodsOrder* demoGoodsOrdersFind(DemoGoodsOrdersState& state, const std::string& id) {
+// The order of that id or number; with `phone`, only one of that user's.
+DemoGoodsOrder* demoGoodsOrdersFind(DemoGoodsOrdersState& state, const std::string& id, const std::string* phone = nullptr) {
   for (auto& order : state.orders) {
-    if (order.id == id || order.orderNo == id) return &order;
+    if ((order.id == id || order.orderNo == id) && (!phone || order.payer == *phone)) return &order;
   }
   return nullptr;
+}
+
+// The user's saved address; null when none.
+Json demoGoodsOrdersAddress(const DemoGoodsOrdersState& state, const std::string& phone) {
+  auto found = state.addresses.find(phone);
+  return found == state.addresses.end() ? Json() : found->second;
 }
 
 // The text of a query or body value, "" when absent.
@@ -323,33 +376,44 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
 void installDemoGoodsOrders(LocalService& service) {
   auto state = std::make_shared<DemoGoodsOrdersState>();
   state->stock = demoGoodsStock(service);
+  state->facts = demoShopFacts(service);
   state->goods = demoGoodsOrdersMall();
   demoGoodsOrdersFill(*state);
-  demoGoodsOrdersRestore(*state);
+  demoGoodsOrdersRestore(*state, demoUserPhones(service));
 
-  service.route("GET", "/v2/api/userProductTradeOrder", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/userProductTradeOrder", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
     long long size = foundation::integerValue(Json(request.queryValue("pageSize").value_or("10")));
     if (size <= 0) size = 10;
     std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<const DemoGoodsOrder*> mine;
+    for (const auto& order : state->orders) {
+      if (order.payer == *phone) mine.push_back(&order);
+    }
     Json content = Json::array();
-    for (long long i = (page - 1) * size; page >= 1 && i < page * size && i < static_cast<long long>(state->orders.size()); ++i) {
-      content.push_back(demoGoodsOrdersRow(state->orders[static_cast<std::size_t>(i)], request));
+    for (long long i = (page - 1) * size; page >= 1 && i < page * size && i < static_cast<long long>(mine.size()); ++i) {
+      content.push_back(demoGoodsOrdersRow(*mine[static_cast<std::size_t>(i)], request));
     }
     return Reply::envelope(Json{{"content", content}});
   });
 
   // The shop's own demo orders answer their exact paths; every other goods order is the user's.
-  service.route("GET", "/v2/api/userProductPay/order/detail/*", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/userProductPay/order/detail/*", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
-    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/order/detail/"));
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/order/detail/"), &*phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
-    return Reply::envelope(demoGoodsOrdersDetail(*order, state->address, request));
+    return Reply::envelope(demoGoodsOrdersDetail(*state, *order, demoGoodsOrdersAddress(*state, *phone), request));
   });
 
   service.route("DELETE", "/v2/api/userProductTradeOrder/*", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     std::unique_lock<std::mutex> lock(state->mutex);
-    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"));
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"), &*phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "0" && order->status != "1") return Reply::envelope(nullptr, 0, "该订单不能取消");
     // Cancelling gives the buyer's purse back the cash and coins the order held.
@@ -366,29 +430,33 @@ void installDemoGoodsOrders(LocalService& service) {
     order->balanceUsed = 0;
     order->coin = 0;
     order->status = "4";
-    if (!(demoGoodsOrdersSave(*state) && purse->save())) {
+    if (!(demoGoodsOrdersSave(*state, *phone) && purse->save())) {
       *order = before;
       purse->rollBack(purseBefore);
-      demoGoodsOrdersSave(*state);
+      demoGoodsOrdersSave(*state, *phone);
       return demoKeepFailureReply();
     }
     return Reply::envelope(nullptr, 1, "订单已取消");
   });
 
-  service.route("POST", "/v2/api/userProductPay/product/order/receipt/*", [state](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/userProductPay/product/order/receipt/*", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
-    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/receipt/"));
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/receipt/"), &*phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "7") return Reply::envelope(nullptr, 0, "该订单尚未发货");
     order->status = "2";
-    if (!demoGoodsOrdersSave(*state)) {
+    if (!demoGoodsOrdersSave(*state, *phone)) {
       order->status = "7";
       return demoKeepFailureReply();
     }
     return Reply::envelope(nullptr, 1, "已确认收货");
   });
 
-  service.route("POST", "/v2/api/usertrade/order/district", [state](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/usertrade/order/district", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
     auto body = request.jsonBody();
     if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
     for (const char* key : {"receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
@@ -401,12 +469,12 @@ void installDemoGoodsOrders(LocalService& service) {
     }
     // One address per user: a save without an id replaces the old one under a new id.
     const std::string id = demoGoodsOrdersText(*body, "id");
-    const Json before = state->address;
+    const auto before = state->addresses;
     const int next = state->next;
     saved["id"] = id.empty() ? std::to_string(5001 + state->next++ % 1000) : id;
-    state->address = saved;
-    if (!demoGoodsOrdersSave(*state)) {
-      state->address = before;
+    state->addresses[*phone] = saved;
+    if (!demoGoodsOrdersSave(*state, *phone)) {
+      state->addresses = before;
       state->next = next;
       return demoKeepFailureReply();
     }
@@ -438,7 +506,10 @@ void installDemoGoodsOrders(LocalService& service) {
                               {"shopName", shop.value("name", std::string())},
                               {"shopPhoneNo", shop.value("phoneNo", std::string())},
                               {"stock", demoGoodsOrdersLeft(*state, *goods)}};
-                  if (state->address.is_object()) detail["userDistrict"] = state->address;
+                  if (state->facts) state->facts->applyTo(shop.value("id", std::string()), detail, nullptr, "shopPhoneNo", false, "shopName");
+                  if (const Json address = demoGoodsOrdersAddress(*state, *phone); address.is_object()) {
+                    detail["userDistrict"] = address;
+                  }
                   return Reply::envelope(detail);
                 });
 
@@ -470,7 +541,8 @@ void installDemoGoodsOrders(LocalService& service) {
     std::scoped_lock lock(state->mutex, purse->mutex);
     const Json* goods = demoGoodsOrdersGoods(*state, demoGoodsOrdersText(*body, "adId"));
     if (!goods) return Reply::envelope(nullptr, 0, "商品已下架");
-    if (!state->address.is_object() || demoGoodsOrdersText(*body, "userDistrictId") != state->address.value("id", std::string())) {
+    const Json address = demoGoodsOrdersAddress(*state, *phone);
+    if (!address.is_object() || demoGoodsOrdersText(*body, "userDistrictId") != address.value("id", std::string())) {
       return Reply::envelope(nullptr, 0, "请填写收货地址");
     }
     if (std::atoll(demoGoodsOrdersLeft(*state, *goods).c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
@@ -511,7 +583,7 @@ void installDemoGoodsOrders(LocalService& service) {
       ++state->stock->taken[order.goodsId];
     }
     ++state->next;
-    if (!(demoGoodsOrdersSave(*state) && purse->save())) {
+    if (!(demoGoodsOrdersSave(*state, *phone) && purse->save())) {
       // A purchase that could not be kept did not happen: the stock, the purse and the trading
       // records are as before.
       state->orders.erase(state->orders.begin());
@@ -521,10 +593,10 @@ void installDemoGoodsOrders(LocalService& service) {
         if (--state->stock->taken[order.goodsId] <= 0) state->stock->taken.erase(order.goodsId);
       }
       purse->rollBack(purseBefore);
-      demoGoodsOrdersSave(*state);
+      demoGoodsOrdersSave(*state, *phone);
       return demoKeepFailureReply();
     }
-    return Reply::envelope(demoGoodsOrdersDetail(order, state->address, request));
+    return Reply::envelope(demoGoodsOrdersDetail(*state, order, address, request));
   });
 
   service.route("POST", kDemoGoodsOrdersNotifyPath, [state](const RecordedRequest& request) {
@@ -534,7 +606,7 @@ void installDemoGoodsOrders(LocalService& service) {
     auto* order = demoGoodsOrdersFind(*state, orderNo);
     if (!order || !paid || order->status != "1") return Reply::text("fail", "text/plain");
     order->status = "6";
-    if (!demoGoodsOrdersSave(*state)) {
+    if (!demoGoodsOrdersSave(*state, order->payer)) {
       order->status = "1";
       return Reply::text("fail", "text/plain");
     }

@@ -100,13 +100,15 @@ Json demoMallGoodsNow(DemoMallState& state, Json goods) {
   return goods;
 }
 
-// The offers as replied: an offer with its shop's privilege carries the privilege the shop gives
-// now, or none when the shop gives none any more; a shop the demo keeps no privilege of leaves the
+// The offers as replied: an offer carries the privilege its shop gives now, the one the offer's
+// bill applies, or none when the shop gives none; a shop the demo keeps no privilege of leaves the
 // offer's own.
 Json demoMallOffersNow(DemoMallState& state, Json offers) {
   for (auto& offer : offers) {
-    if (!offer.is_object() || !offer.contains("privilege") || !offer["privilege"].is_object()) continue;
+    if (!offer.is_object()) continue;
     const auto privilege = demoShopPrivilege(*state.privileges, demoMallText(offer.value("shop", Json()), "id"));
+    if (privilege && privilege->is_object() && !offer.value("privilege", Json()).is_object()) offer["privilege"] = Json::object();
+    if (!offer.contains("privilege") || !offer["privilege"].is_object()) continue;
     if (!privilege) continue;
     if (!privilege->is_object()) {
       offer.erase("privilege");

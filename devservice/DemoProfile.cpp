@@ -4,8 +4,9 @@
 // registers, logs in with its own password, and starts with an empty profile. What a profile save
 // sent is what the next log-in and save return; an uploaded picture is kept and served, so an
 // edited avatar shows; a passed real-name check marks the record and names the checked name. The
-// age is always the birthday's. A request is the user's whose number its "ak" header names (the
-// seeded user's when it has none). With a data directory the state lives in its "demo-service"
+// age is always the birthday's. A request is the user's whose number its "ak" header names and
+// whose token signed it; a request without one is no user's. A changed or reset password ends the
+// user's token. With a data directory the state lives in its "demo-service"
 // folder and outlasts a restart; a change that could not be kept there is answered as failed and
 // is not in effect.
 #include "devservice/DemoRoutes.h"
@@ -119,7 +120,15 @@ Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& accou
   Json user = demoProfileUserOf(account, phone);
   const std::string head = demoProfileText(user, "head");
   if (head.rfind(kDemoProfileUploadsPath, 0) == 0) user["head"] = "http://" + request.header("Host").value_or("127.0.0.1") + head;
-  const std::string nature = demoProfileText(user, "userNature").empty() ? "0" : demoProfileText(user, "userNature");
+  std::string nature = demoProfileText(user, "userNature").empty() ? "0" : demoProfileText(user, "userNature");
+  // A user who owns a shop is a merchant, whose mine tab opens the store list.
+  {
+    auto world = demoWorld(service);
+    std::lock_guard<std::mutex> lock(world->mutex);
+    for (const auto& [id, owner] : world->owners) {
+      if (owner == phone) nature = "1";
+    }
+  }
   {
     auto purse = demoPurse(service, phone);
     std::lock_guard<std::mutex> lock(purse->mutex);
@@ -138,12 +147,12 @@ bool demoProfileKeepUsers(const DemoProfileState& state) {
   return state.users.save(Json{{"users", users}, {"nextId", state.nextId}});
 }
 
-// Keeps the record (or, with `password`, the password) of the user of `phone`; false when it
+// Keeps the record (or, with `password`, the password and token) of the user of `phone`; false when it
 // could not.
 bool demoProfileKeep(const DemoProfileState& state, const std::string& phone, bool password) {
   if (phone != kDemoSeededPhone) return demoProfileKeepUsers(state);
   const DemoProfileAccount& account = state.accounts.at(phone);
-  if (password) return state.account.save(Json{{"passwordDigest", account.passwordDigest}});
+  if (password) return state.account.save(Json{{"passwordDigest", account.passwordDigest}, {"token", account.token}});
   if (state.directory.empty()) return true;
   return demoWriteFile(state.directory / "profile.json", foundation::toJsonText(account.user));
 }
@@ -230,11 +239,18 @@ std::shared_ptr<DemoProfileState> demoProfileState(LocalService& service) {
       service.sharedState("profile", [] { return std::static_pointer_cast<void>(std::make_shared<DemoProfileState>()); }));
 }
 
-// A new user's token: made once, at the registration.
+// A user's token: made at the registration and again at each change of the password.
 std::string demoProfileNewToken(const std::string& phone) {
   std::random_device random;
   return "demo-token-" + foundation::Crypto::md5Hex(phone + ":" + std::to_string(demoNowMillis()) + ":" +
                                                     std::to_string(random()) + std::to_string(random()));
+}
+
+// A changed or reset password ends the token every signed-in device holds: their next call is an
+// expired login, and the next log-in gives the new token.
+void demoProfileNewPassword(DemoProfileAccount& account, const std::string& phone, const std::string& password) {
+  account.passwordDigest = demoProfileDigest(password);
+  account.token = demoProfileNewToken(phone);
 }
 
 // An identity number as the service reports it back: its first six and last four characters.
@@ -305,8 +321,7 @@ void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoP
       return Reply::envelope(nullptr, 0, "原密码错误");
     }
     if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
-    if (!demoProfileChange(*state, *phone, true,
-                           [&](DemoProfileAccount& a) { a.passwordDigest = demoProfileDigest(password); })) {
+    if (!demoProfileChange(*state, *phone, true, [&](DemoProfileAccount& a) { demoProfileNewPassword(a, *phone, password); })) {
       return demoKeepFailureReply();
     }
     return Reply::envelope(nullptr, 1, "密码修改成功，请重新登录");
@@ -319,8 +334,7 @@ void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoP
     if (!state->accounts.count(phone)) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
     if (!demoIsCode(request.formValue("validcode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
     if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
-    if (!demoProfileChange(*state, phone, true,
-                           [&](DemoProfileAccount& a) { a.passwordDigest = demoProfileDigest(password); })) {
+    if (!demoProfileChange(*state, phone, true, [&](DemoProfileAccount& a) { demoProfileNewPassword(a, phone, password); })) {
       return demoKeepFailureReply();
     }
     return Reply::envelope(nullptr, 1, "密码已重置，请登录");
@@ -368,11 +382,17 @@ void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoP
 // The real-name check marks the user's record with the checked name; the check's answer and the
 // mine tab's mark are the user's.
 void demoProfileRealNameRoutes(LocalService& service, const std::shared_ptr<DemoProfileState>& state) {
+  // The mine tab's figures are a user's: a call of no user is an expired login.
   demoEditReplies(service, "POST", "/v2/api/user/myself", [&service, state](Json& data, const RecordedRequest& request) {
     const auto phone = demoRequestPhone(service, request);
     std::lock_guard<std::mutex> lock(state->mutex);
     auto account = phone ? state->accounts.find(*phone) : state->accounts.end();
     data["authentication"] = account != state->accounts.end() && demoProfileVerified(account->second);
+  });
+  auto myself = service.handlerFor("POST", "/v2/api/user/myself");
+  service.route("POST", "/v2/api/user/myself", [&service, myself](const RecordedRequest& request) {
+    if (!demoRequestPhone(service, request)) return demoNoUserReply();
+    return myself ? myself(request) : Reply::envelope(nullptr, 0, "");
   });
 
   auto check = service.handlerFor("POST", "/v2/api/user/realAuthentication");
@@ -440,6 +460,9 @@ void demoProfileLoad(DemoProfileState& state) {
   seeded.passwordDigest = demoProfileDigest(kDemoProfileFirstPassword);
   if (const Json kept = state.account.load(); kept.contains("passwordDigest") && kept["passwordDigest"].is_string()) {
     seeded.passwordDigest = kept["passwordDigest"].get<std::string>();
+    if (kept.contains("token") && kept["token"].is_string() && !kept["token"].get<std::string>().empty()) {
+      seeded.token = kept["token"].get<std::string>();
+    }
   }
   state.accounts[kDemoSeededPhone] = seeded;
 
@@ -464,7 +487,7 @@ void demoProfileLoad(DemoProfileState& state) {
 
 std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request) {
   const auto ak = request.header("ak");
-  if (!ak) return std::string(kDemoSeededPhone);
+  if (!ak || ak->empty()) return std::nullopt;
   const auto decoded = foundation::Crypto::base64Decode(*ak);
   if (!decoded) return std::nullopt;
   // "phone:timestamp:md5(source)"; the signature proves the sender holds that user's token.
@@ -482,6 +505,14 @@ std::optional<std::string> demoRequestPhone(LocalService& service, const Recorde
       account->second.token + timestamp + foundation::Crypto::md5HexUpToFirstZero(timestamp + sourceDigest));
   if (request.header("signature").value_or("") != expected) return std::nullopt;
   return phone;
+}
+
+std::vector<std::string> demoUserPhones(LocalService& service) {
+  auto state = demoProfileState(service);
+  std::lock_guard<std::mutex> lock(state->mutex);
+  std::vector<std::string> phones;
+  for (const auto& [phone, account] : state->accounts) phones.push_back(phone);
+  return phones;
 }
 
 Json demoUserRecord(LocalService& service, const std::string& phone) {

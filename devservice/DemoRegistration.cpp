@@ -1,6 +1,6 @@
-// Shop registration as the stand-in service keeps it: a registration with its pictures' keys,
-// address and applicant becomes a new shop of the demo user, waiting for its audit, listed with
-// the managed shops and answered by its detail. Registered shops are kept in the data directory.
+// Shop registration: a registration with its pictures' keys, address and applicant becomes a new
+// shop of the user who signed it (DemoWorld), waiting for its audit, listed with that user's
+// managed shops and answered by its detail.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -15,52 +15,15 @@ namespace devservice {
 
 namespace {
 
-constexpr const char* kDemoRegistrationDetailPath = "/api/shop/detail/";
-
-struct DemoRegistrationState {
-  std::mutex mutex;
-  std::vector<Json> shops;  // as the detail reply carries them, oldest first
-  int nextId = 301;
-  DemoKept kept{"registrations"};
-};
-
-void demoRegistrationRestore(DemoRegistrationState& state) {
-  state.kept.restore([&state](const Json& kept) {
-    std::vector<Json> shops;
-    for (const auto& shop : kept.at("shops")) {
-      // Every field is a text, or an object of texts (industry, district), as the routes made it.
-      (void)demoKeptText(shop.at("id"));
-      for (const auto& [key, value] : shop.items()) {
-        if (value.is_object()) {
-          for (const auto& [inner, text] : value.items()) (void)demoKeptText(text);
-        } else {
-          (void)demoKeptText(value);
-        }
-      }
-      shops.push_back(shop);
-    }
-    const int next = static_cast<int>(demoKeptInteger(kept.at("nextId"), 0, 1'000'000'000));
-    state.shops = std::move(shops);
-    state.nextId = next;
-  });
-}
 
 // Keys of this service's upload host: letters, digits and "-" only.
 bool demoRegistrationIsUploadKey(const std::string& key) {
   return key.rfind("upload-", 0) == 0 && demoIsUploadKey(key);
 }
 
-Json demoRegistrationReplied(const Json& shop, const RecordedRequest& request) {
-  Json replied = shop;
-  const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
-  for (const char* field : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
-    const std::string stored = replied.value(field, "");
-    if (stored.rfind("/demo/", 0) == 0) replied[field] = host + stored;
-  }
-  return replied;
-}
-
-Reply demoRegistrationRegister(DemoRegistrationState& state, const RecordedRequest& request) {
+Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& request) {
+  const auto phone = demoRequestPhone(service, request);
+  if (!phone) return demoNoUserReply();
   auto form = [&request](const char* key) { return request.formValue(key).value_or(""); };
   for (const char* key : {"name", "industry", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
@@ -68,9 +31,11 @@ Reply demoRegistrationRegister(DemoRegistrationState& state, const RecordedReque
   for (const char* key : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "请上传商家资质图片");
   }
-  std::lock_guard<std::mutex> lock(state.mutex);
+  auto world = demoWorld(service);
+  std::unique_lock<std::mutex> lock(world->mutex);
   Json shop = Json::object();
-  shop["id"] = std::to_string(state.nextId++);
+  const std::string id = std::to_string(world->nextShopId);
+  shop["id"] = id;
   for (const char* key : {"name", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) shop[key] = form(key);
   shop["contacts"] = form("proposerName");
   shop["contactPhone"] = form("proposerPhone");
@@ -93,45 +58,30 @@ Reply demoRegistrationRegister(DemoRegistrationState& state, const RecordedReque
     shop[count] = "0";
   }
   shop["preferentialPolicy"] = "";
-  state.shops.push_back(shop);
-  if (!state.kept.save(Json{{"shops", state.shops}, {"nextId", state.nextId}})) {
-    state.shops.pop_back();
-    --state.nextId;
+  world->shops[id] = shop;
+  world->owners[id] = *phone;
+  if (!world->keepShop(id)) {
+    world->shops.erase(id);
+    world->owners.erase(id);
     return demoKeepFailureReply();
   }
-  return Reply::envelope(Json{{"shop", demoRegistrationReplied(shop, request)}});
+  ++world->nextShopId;
+  lock.unlock();
+  demoShopAdded(service, id);
+  // Pictures the demo uploaded are addressed on the host the client reached.
+  const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
+  for (const char* field : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
+    const std::string stored = shop.value(field, "");
+    if (stored.rfind("/demo/", 0) == 0) shop[field] = host + stored;
+  }
+  return Reply::envelope(Json{{"shop", shop}});
 }
 
 }  // namespace
 
 void installDemoRegistration(LocalService& service) {
-  auto state = std::make_shared<DemoRegistrationState>();
-  demoRegistrationRestore(*state);
   service.route("PUT", "/api/shop/registration",
-                [state](const RecordedRequest& request) { return demoRegistrationRegister(*state, request); });
-
-  // The managed shops as answered before, followed by the shops registered since.
-  demoEditReplies(service, "GET", "/api/shop/managed", [state](Json& data, const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    if (state->shops.empty()) return;
-    Json& shops = data["shops"];
-    if (!shops.is_array()) shops = Json::array();
-    for (const auto& shop : state->shops) shops.push_back(demoRegistrationReplied(shop, request));
-  });
-
-  // A registered shop's detail; any other shop as answered before.
-  auto detail = service.handlerFor("GET", std::string(kDemoRegistrationDetailPath) + "*");
-  service.route("GET", std::string(kDemoRegistrationDetailPath) + "*", [state, detail](const RecordedRequest& request) {
-    const std::string id = request.path.substr(std::string(kDemoRegistrationDetailPath).size());
-    {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      for (const auto& shop : state->shops) {
-        if (shop.value("id", "") == id) return Reply::envelope(Json{{"shop", demoRegistrationReplied(shop, request)}});
-      }
-    }
-    if (detail) return detail(request);
-    return Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "店铺不存在"}, {"code", ""}}, 404);
-  });
+                [&service](const RecordedRequest& request) { return demoRegistrationRegister(service, request); });
 }
 
 }  // namespace devservice

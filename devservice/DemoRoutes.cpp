@@ -27,6 +27,8 @@ void installDemoRoutes(LocalService& service) {
   installDemoBill(service);
   // After the bill: it wraps the bill's order, status and cancel routes.
   installDemoUserOrders(service);
+  // After every merchant route: it lets only a shop's owner reach them.
+  installDemoShopGate(service);
   // Last: it counts the lists the routes above answer.
   installDemoCounts(service);
 }

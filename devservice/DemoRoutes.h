@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace devservice {
 
 class LocalService;
@@ -27,6 +29,8 @@ void installDemoAdDetail(LocalService& service);
 void installDemoStoreEdit(LocalService& service);
 // Shop registration: a new shop of the demo user, pending audit (DemoRegistration.cpp).
 void installDemoRegistration(LocalService& service);
+// Tells the routes that show shops of a shop just added to the world (DemoStoreEdit.cpp).
+void demoShopAdded(LocalService& service, const std::string& id);
 // Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);
@@ -55,6 +59,9 @@ void installDemoGoodsOrders(LocalService& service);
 
 // The wallet: account summary, withdrawal history and detail, withdrawals kept (DemoWallet.cpp).
 void installDemoWallet(LocalService& service);
+
+// The merchant's routes answer only the owner of the shop they name (DemoShopGate.cpp).
+void installDemoShopGate(LocalService& service);
 
 // The counts shown beside lists, taken from those lists' routes (DemoCounts.cpp). Installed last.
 void installDemoCounts(LocalService& service);

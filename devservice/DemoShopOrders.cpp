@@ -171,7 +171,7 @@ std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& s
     if (!content.is_array()) break;
     for (const auto& order : content) {
       std::string shopId = demoShopOrdersText(order, "shopId");
-      if (auto managed = catalog->managedShops.find(shopId); managed != catalog->managedShops.end()) shopId = managed->second;
+      shopId = demoShopId(service, shopId);
       if (shopId != shop || demoShopOrdersText(order, "status") != "2") continue;
       const auto paid = demoAsk(status, statusPath, {{"orderId", demoShopOrdersText(order, "id")}}, like);
       const Json result = paid && paid->is_object() ? paid->value("orderPaymentResult", Json()) : Json();
@@ -258,11 +258,17 @@ void installDemoShopOrders(LocalService& service) {
 
   for (std::size_t i = 0; i < state->goods.size(); ++i) {
     const std::string id = state->goods[i].id;
-    service.route("GET", "/v2/api/userProductPay/order/detail/" + id, [state, i](const RecordedRequest&) {
+    // A shop's goods order is its owner's to read and deliver.
+    const std::string shopId = state->goods[i].shopId;
+    service.route("GET", "/v2/api/userProductPay/order/detail/" + id, [&service, state, i, shopId](const RecordedRequest& request) {
+      Reply refusal;
+      if (!demoShopOwnerOf(service, request, shopId, refusal)) return refusal;
       std::lock_guard<std::mutex> lock(state->mutex);
       return Reply::envelope(demoShopOrdersDetail(state->goods[i]));
     });
-    service.route("POST", "/v2/api/userProductPay/product/order/delivery/" + id, [state, i](const RecordedRequest& request) {
+    service.route("POST", "/v2/api/userProductPay/product/order/delivery/" + id, [&service, state, i, shopId](const RecordedRequest& request) {
+      Reply refusal;
+      if (!demoShopOwnerOf(service, request, shopId, refusal)) return refusal;
       std::lock_guard<std::mutex> lock(state->mutex);
       auto& g = state->goods[i];
       if (g.status != "6") return Reply::envelope(nullptr, 0, "该订单不能发货");

@@ -29,21 +29,19 @@ constexpr const char* kDemoStoreEditDetailPath = "/api/shop/detail/";
 constexpr const char* kDemoStoreEditManagedPath = "/api/shop/managed";
 
 struct DemoStoreEditState {
-  std::mutex mutex;
+  std::shared_ptr<DemoWorld> world;  // the shops' records, each kept in its own file; its mutex guards them
   std::shared_ptr<DemoShopPrivileges> privileges;  // where the shops' privileges are read from
-  std::map<std::string, Json> shops;  // id -> the shop record as the detail reply carries it
   Json managed = Json::object();      // the managed-shops reply's "data"
   Json industries = Json::array();
-  std::filesystem::path file;         // empty: kept in memory only
   std::shared_ptr<DemoShopFacts> facts;  // what the other routes show of each shop
 };
 
 // Tells the routes that show the shop its address, phone and place as they now stand.
 void demoStoreEditPublish(const DemoStoreEditState& state, const std::string& id) {
-  auto shop = state.shops.find(id);
-  if (!state.facts || shop == state.shops.end()) return;
+  auto shop = state.world->shops.find(id);
+  if (!state.facts || shop == state.world->shops.end()) return;
   Json facts = Json::object();
-  for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) facts[key] = shop->second.value(key, "");
+  for (const char* key : {"name", "address", "phoneNo", "latitude", "longitude"}) facts[key] = shop->second.value(key, "");
   std::lock_guard<std::mutex> lock(state.facts->mutex);
   state.facts->byShop[id] = facts;
 }
@@ -69,36 +67,39 @@ Json demoStoreEditReplied(const Json& shop, const RecordedRequest& request) {
   return replied;
 }
 
-// False when the shops could not be kept: the caller then puts back the shop it changed and the
-// request fails.
-bool demoStoreEditSave(const DemoStoreEditState& state) {
-  if (state.file.empty()) return true;
-  Json saved = Json::object();
-  for (const auto& [id, shop] : state.shops) saved[id] = shop;
-  return demoWriteFile(state.file, saved.dump());
-}
-
-// Keeps the shops after a change of `shop`, which was `before`: a change that could not be kept
-// is undone.
+// Keeps the shop after a change of it, which was `before`: a change that could not be kept is
+// undone and the request fails.
 bool demoStoreEditKeep(const DemoStoreEditState& state, Json& shop, Json before) {
-  if (demoStoreEditSave(state)) return true;
+  if (state.world->keepShop(shop.value("id", ""))) return true;
   shop = std::move(before);
   return false;
 }
 
 // The shop's privilege as every area reads it (DemoShopPrivileges): its text and rule, from the
 // record the privilege editor saves; null when the shop gives none.
-Json demoStoreEditPrivilegeRule(const std::string& id, const Json& shop) {
-  const std::string text = shop.value("preferentialPolicy", Json("")).is_string() ? shop.value("preferentialPolicy", "") : "";
-  if (text.empty()) return Json();
-  const Json preferential = shop.value("preferential", Json::object());
+Json demoStoreEditPrivilegeRule(const std::string& id, const Json& shop, bool coin = false) {
+  auto field = [&shop, coin](const std::string& name) -> Json {
+    const std::string key = coin ? "ovb" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))) + name.substr(1) : name;
+    return shop.value(key, Json(""));
+  };
+  auto text = [&field](const char* name) {
+    const Json value = field(name);
+    return value.is_string() ? value.get<std::string>() : std::string();
+  };
+  const std::string policy = text("preferentialPolicy");
+  if (policy.empty()) return Json();
+  const Json preferential = field("preferential");
   auto amount = [&preferential](const char* key) {
     return preferential.is_object() && preferential.contains(key) && preferential[key].is_string()
                ? std::atof(preferential[key].get<std::string>().c_str())
                : 0.0;
   };
-  Json rule{{"privilegeId", "5" + id}, {"privilegeContent", text}, {"privilegeScript", ""}, {"privilegeType", "0"}};
-  if (shop.value("preferentialContentType", "") == "0") {
+  Json rule{{"privilegeId", coin ? (text("privilegeId").empty() ? "8" + id : text("privilegeId")) : "5" + id},
+            {"privilegeContent", policy}, {"privilegeScript", ""}, {"privilegeType", coin ? "1" : "0"},
+            {"privilegeEndTime", text("privilegeEndTime")}};
+  // A discount takes that share off; any other kind a sum off a bill of at least its minimum. For
+  // the coin privilege that is what coins may pay of the bill.
+  if (text("preferentialContentType") == "0") {
     rule["minimumYuan"] = 0;
     rule["rate"] = amount("discount") / 10;
   } else {
@@ -109,17 +110,25 @@ Json demoStoreEditPrivilegeRule(const std::string& id, const Json& shop) {
 }
 
 void demoStoreEditPublishPrivilege(const DemoStoreEditState& state, const std::string& id) {
-  auto found = state.shops.find(id);
-  if (!state.privileges || found == state.shops.end()) return;
+  auto found = state.world->shops.find(id);
+  if (!state.privileges || found == state.world->shops.end()) return;
   std::lock_guard<std::mutex> lock(state.privileges->mutex);
   state.privileges->byShop[id] = demoStoreEditPrivilegeRule(id, found->second);
+  state.privileges->coinByShop[id] = demoStoreEditPrivilegeRule(id, found->second, true);
+}
+
+// Tells the other routes the shop's facts and privilege as its record now stands.
+void demoStoreEditShown(const DemoStoreEditState& state, const std::string& id) {
+  std::lock_guard<std::mutex> lock(state.world->mutex);
+  demoStoreEditPublish(state, id);
+  demoStoreEditPublishPrivilege(state, id);
 }
 
 Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& request) {
   const std::string id = request.path.substr(std::string(kDemoStoreEditDetailPath).size());
-  std::lock_guard<std::mutex> lock(state.mutex);
-  auto it = state.shops.find(id);
-  if (it == state.shops.end()) return Reply::envelope(Json(), 0, "店铺不存在");
+  std::lock_guard<std::mutex> lock(state.world->mutex);
+  auto it = state.world->shops.find(id);
+  if (it == state.world->shops.end()) return Reply::envelope(Json(), 0, "店铺不存在");
   Json& shop = it->second;
   if (shop.value("auditStatus", "") == "0") return Reply::envelope(Json(), 0, "商家资料正在审核中，无法修改");
   const Json before = shop;
@@ -161,9 +170,9 @@ std::string demoStoreEditText(const Json& body, const char* key) {
 Reply demoStoreEditPrivilege(DemoStoreEditState& state, const RecordedRequest& request) {
   auto body = request.jsonBody();
   if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
-  std::lock_guard<std::mutex> lock(state.mutex);
-  auto it = state.shops.find(demoStoreEditText(*body, "shopId"));
-  if (it == state.shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
+  std::lock_guard<std::mutex> lock(state.world->mutex);
+  auto it = state.world->shops.find(demoStoreEditText(*body, "shopId"));
+  if (it == state.world->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
   const auto startDay = demoDayMillis(demoStoreEditText(*body, "startTime"));
   const auto endDay = demoDayMillis(demoStoreEditText(*body, "endTime"));
   if (!startDay || !endDay || *startDay > *endDay) return Reply::envelope(nullptr, 0, "优惠日期有误");
@@ -216,25 +225,6 @@ void demoStoreEditAdd(Json& shop, const char* key, long long delta) {
   shop[key] = std::to_string(std::max(0LL, now + delta));
 }
 
-// A kept shop replaces the bundled one only when every text of the bundled record is still a
-// text, so a damaged file cannot make a reply fail.
-bool demoStoreEditFits(const Json& bundled, const Json& kept) {
-  if (!kept.is_object()) return false;
-  for (const auto& [key, value] : bundled.items()) {
-    if (!kept.contains(key)) return false;
-    if (value.is_string() != kept[key].is_string() || value.is_object() != kept[key].is_object()) return false;
-  }
-  for (const auto& [key, value] : kept.items()) {
-    if (!value.is_string() && !value.is_object()) return false;
-    if (value.is_object()) {
-      for (const auto& [inner, text] : value.items()) {
-        if (!text.is_string()) return false;
-      }
-    }
-  }
-  return true;
-}
-
 // The shop's counts and money: releases spend answer counts, paid deposits buy them, the shop's
 // withdrawals come off its balance, and a privilege saved is the shop's.
 void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStoreEditState>& state) {
@@ -246,8 +236,8 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
     Reply reply = release ? release(request) : Reply::envelope(nullptr, 0, "无法发布");
     auto sent = foundation::parseJson(reply.body);
     if (!sent || !sent->is_object() || sent->value("status", 0) != 1) return reply;
-    std::lock_guard<std::mutex> lock(state->mutex);
-    if (auto it = state->shops.find(shopId); it != state->shops.end()) {
+    std::lock_guard<std::mutex> lock(state->world->mutex);
+    if (auto it = state->world->shops.find(shopId); it != state->world->shops.end()) {
       const Json before = it->second;
       demoStoreEditAdd(it->second, "pullOnAdvertisingNum", -cap);
       if (!demoStoreEditKeep(*state, it->second, before)) return demoKeepFailureReply();
@@ -277,8 +267,8 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
     }
     const double fee = std::atof(demoStoreEditText(after, "totalFee").c_str());
     const long long counts = std::llround(fee / 0.06);
-    std::lock_guard<std::mutex> lock(state->mutex);
-    if (auto it = state->shops.find(demoStoreEditText(after, "ownerId")); it != state->shops.end()) {
+    std::lock_guard<std::mutex> lock(state->world->mutex);
+    if (auto it = state->world->shops.find(demoStoreEditText(after, "ownerId")); it != state->world->shops.end()) {
       const Json before = it->second;
       demoStoreEditAdd(it->second, "pullOnAdvertisingNum", counts);
       if (!demoStoreEditKeep(*state, it->second, before)) return Reply::text("fail", "text/plain");
@@ -290,9 +280,9 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
                 [state](const RecordedRequest& request) { return demoStoreEditPrivilege(*state, request); });
 
   service.route("GET", "/v2/api/shops/getShopAvailableDeduction", [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    auto it = state->shops.find(request.queryValue("shopId").value_or(""));
-    if (it == state->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
+    std::lock_guard<std::mutex> lock(state->world->mutex);
+    auto it = state->world->shops.find(request.queryValue("shopId").value_or(""));
+    if (it == state->world->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
     // The balance is kept in fen; the withdrawal screen shows this figure as yuan.
     const long long fen = std::atoll(it->second.value("shopTradeBalance", "0").c_str());
     return Reply::envelope(Json{{"availableDeduction", demoYuan(std::max(0LL, fen))}});
@@ -302,9 +292,9 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
     if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
     const Json param = body->value("param", Json::object());
     const long long fen = std::atoll(demoStoreEditText(param, "amount").c_str());
-    std::lock_guard<std::mutex> lock(state->mutex);
-    auto it = state->shops.find(demoStoreEditText(*body, "shopId"));
-    if (it == state->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
+    std::lock_guard<std::mutex> lock(state->world->mutex);
+    auto it = state->world->shops.find(demoStoreEditText(*body, "shopId"));
+    if (it == state->world->shops.end()) return Reply::envelope(nullptr, 0, "店铺不存在");
     if (fen <= 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
     if (fen > std::atoll(it->second.value("shopTradeBalance", "0").c_str())) return Reply::envelope(nullptr, 0, "可提现余额不足");
     const Json before = it->second;
@@ -318,21 +308,7 @@ void demoStoreEditAccounts(LocalService& service, const std::shared_ptr<DemoStor
 
 void installDemoStoreEdit(LocalService& service) {
   auto state = std::make_shared<DemoStoreEditState>();
-  for (const char* id : {"201", "202", "203"}) {
-    Json detail = demoBundledBody("GET", std::string(kDemoStoreEditDetailPath) + id);
-    if (detail.is_object() && detail["data"].is_object() && detail["data"]["shop"].is_object()) {
-      Json shop = detail["data"]["shop"];
-      // The demo shops show pictures of the demo's own, so the editor has something to show.
-      const std::pair<const char*, const char*> pictures[] = {{"logo", "ad01.png"},
-                                                              {"artificialPerson1", "ad02.png"},
-                                                              {"artificialPerson2", "ad03.png"},
-                                                              {"businessLicense", "ad04.png"}};
-      for (const auto& [field, image] : pictures) {
-        if (shop.value(field, "").empty()) shop[field] = std::string("/demo/images/") + image;
-      }
-      state->shops[id] = shop;
-    }
-  }
+  state->world = demoWorld(service);
   Json managed = demoBundledBody("GET", kDemoStoreEditManagedPath);
   if (managed.is_object() && managed["data"].is_object()) state->managed = managed["data"];
   Json industries = demoBundledBody("GET", "/v2/api/resources/industry");
@@ -340,47 +316,48 @@ void installDemoStoreEdit(LocalService& service) {
     state->industries = industries["data"].value("industrys", Json::array());
   }
 
-  const auto dataDirectory = foundation::UserDefaults::dataDirectory();
-  if (!dataDirectory.empty()) {
-    state->file = dataDirectory / "demo-service" / "store-edits.json";
-    // A file that is no object, or cannot be read, is set aside; a kept shop that does not fit
-    // its bundled record is left out.
-    const Json saved = DemoKept("store-edits").load();
-    for (auto& [id, shop] : state->shops) {
-      if (saved.contains(id) && demoStoreEditFits(shop, saved[id])) shop = saved[id];
-    }
-  }
-
   state->privileges = demoShopPrivileges(service);
-  for (const auto& [id, shop] : state->shops) demoStoreEditPublishPrivilege(*state, id);
   state->facts = demoShopFacts(service);
-  for (const auto& [id, shop] : state->shops) {
-    (void)shop;
-    demoStoreEditPublish(*state, id);
-    const std::string shopId = id;
-    service.route("GET", kDemoStoreEditDetailPath + shopId, [state, shopId](const RecordedRequest& request) {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      return Reply::envelope(Json{{"shop", demoStoreEditReplied(state->shops[shopId], request)}});
-    });
+  std::vector<std::string> shops;
+  {
+    std::lock_guard<std::mutex> lock(state->world->mutex);
+    for (const auto& [id, shop] : state->world->shops) shops.push_back(id);
   }
+  for (const auto& id : shops) demoStoreEditShown(*state, id);
+  // Any shop's record, by its one id (a registered shop's too).
+  service.route("GET", std::string(kDemoStoreEditDetailPath) + "*", [state](const RecordedRequest& request) {
+    const std::string id = request.path.substr(std::string(kDemoStoreEditDetailPath).size());
+    std::lock_guard<std::mutex> lock(state->world->mutex);
+    auto shop = state->world->shops.find(id);
+    if (shop == state->world->shops.end()) {
+      return Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "店铺不存在"}, {"code", ""}}, 404);
+    }
+    return Reply::envelope(Json{{"shop", demoStoreEditReplied(shop->second, request)}});
+  });
+  for (const auto& id : shops) service.removeRoute("GET", kDemoStoreEditDetailPath + id);
   service.route("PUT", std::string(kDemoStoreEditDetailPath) + "*",
                 [state](const RecordedRequest& request) { return demoStoreEditUpdate(*state, request); });
   demoStoreEditAccounts(service, state);
-  service.route("GET", kDemoStoreEditManagedPath, [state](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    Json data = state->managed;
-    if (data.is_object() && data.contains("shops") && data["shops"].is_array()) {
-      for (auto& listed : data["shops"]) {
-        if (!listed.is_object()) continue;
-        auto it = state->shops.find(listed.value("id", ""));
-        if (it == state->shops.end()) continue;
-        // The list shows the shop as its detail does.
-        listed = it->second;
-        listed = demoStoreEditReplied(listed, request);
-      }
-    }
+  // The asking user's shops: a user who owns none gets an empty list, the store list's own state.
+  service.route("GET", kDemoStoreEditManagedPath, [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    std::lock_guard<std::mutex> lock(state->world->mutex);
+    Json data = state->managed.is_object() ? state->managed : Json::object();
+    Json listed = Json::array();
+    // The list shows each shop as its detail does.
+    for (const auto& id : state->world->shopsOf(*phone)) listed.push_back(demoStoreEditReplied(state->world->shops[id], request));
+    data["shops"] = listed;
     return Reply::envelope(data);
   });
+}
+
+void demoShopAdded(LocalService& service, const std::string& id) {
+  auto state = std::make_shared<DemoStoreEditState>();
+  state->world = demoWorld(service);
+  state->privileges = demoShopPrivileges(service);
+  state->facts = demoShopFacts(service);
+  demoStoreEditShown(*state, id);
 }
 
 }  // namespace devservice

@@ -8,9 +8,11 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -293,8 +295,11 @@ std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service) {
 }
 
 std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
-  return std::static_pointer_cast<DemoShopPrivileges>(service.sharedState("shop-privileges", [] {
+  // (Asked before: the service's shared states are made one at a time.)
+  auto world = demoWorld(service);
+  return std::static_pointer_cast<DemoShopPrivileges>(service.sharedState("shop-privileges", [world] {
     auto privileges = std::make_shared<DemoShopPrivileges>();
+    privileges->world = world;
     const Json shops = demoDocument("bill.json").value("_shops", Json::object());
     for (const auto& [id, shop] : shops.items()) {
       if (shop.is_object() && shop.contains("privilege") && shop["privilege"].is_object()) {
@@ -305,11 +310,16 @@ std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
   }));
 }
 
-std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId) {
+std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId, bool coin) {
+  std::string id = shopId;
+  if (privileges.world) {
+    std::lock_guard<std::mutex> lock(privileges.world->mutex);
+    if (auto same = privileges.world->sameShop.find(shopId); same != privileges.world->sameShop.end()) id = same->second;
+  }
   std::lock_guard<std::mutex> lock(privileges.mutex);
-  auto same = privileges.sameAs.find(shopId);
-  auto found = privileges.byShop.find(same != privileges.sameAs.end() ? same->second : shopId);
-  if (found == privileges.byShop.end()) return std::nullopt;
+  const auto& records = coin ? privileges.coinByShop : privileges.byShop;
+  auto found = records.find(id);
+  if (found == records.end()) return std::nullopt;
   return found->second;
 }
 
@@ -318,12 +328,15 @@ std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
       service.sharedState("goods-stock", [] { return std::static_pointer_cast<void>(std::make_shared<DemoGoodsStock>()); }));
 }
 
-void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place) {
+void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place,
+                            const char* name) {
   std::lock_guard<std::mutex> lock(mutex);
   auto found = byShop.find(shopId);
   if (found == byShop.end() || !shown.is_object()) return;
-  shown[address] = found->second.value("address", "");
-  shown[phone] = found->second.value("phoneNo", "");
+  // The shop has one name, its store record's, wherever it shows.
+  if (name && found->second.contains("name")) shown[name] = found->second.value("name", "");
+  if (address) shown[address] = found->second.value("address", "");
+  if (phone) shown[phone] = found->second.value("phoneNo", "");
   if (!place) return;
   shown["latitude"] = found->second.value("latitude", "");
   shown["longitude"] = found->second.value("longitude", "");
@@ -332,6 +345,145 @@ void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* 
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service) {
   return std::static_pointer_cast<DemoShopFacts>(
       service.sharedState("shop-facts", [] { return std::static_pointer_cast<void>(std::make_shared<DemoShopFacts>()); }));
+}
+
+namespace {
+
+// A kept record fits when every field is a text, or an object of texts (industry, district,
+// privileges), so that a damaged file cannot make a reply fail; a seeded shop's kept record must
+// also hold every field of the seeded one, of the same kind.
+bool demoWorldFits(const Json& kept, const Json& seeded) {
+  if (!kept.is_object()) return false;
+  for (const auto& [key, value] : seeded.items()) {
+    if (!kept.contains(key) || value.is_string() != kept[key].is_string() || value.is_object() != kept[key].is_object()) {
+      return false;
+    }
+  }
+  for (const auto& [key, value] : kept.items()) {
+    if (!value.is_string() && !value.is_object()) return false;
+    if (!value.is_object()) continue;
+    for (const auto& [inner, text] : value.items()) {
+      if (!text.is_string()) return false;
+    }
+  }
+  return true;
+}
+
+long long demoWorldNumber(const std::string& id) {
+  if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoll(id);
+}
+
+void demoWorldLoad(DemoWorld& world) {
+  // The seeded user's shops: the managed list's, each with the record its detail gives.
+  const Json managed = demoBundledBody("GET", "/api/shop/managed");
+  const Json listed = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
+  std::map<std::string, Json> seeded;
+  for (const auto& shop : listed.is_array() ? listed : Json::array()) {
+    if (!shop.is_object() || !shop.contains("id") || !shop["id"].is_string()) continue;
+    const std::string id = shop["id"];
+    Json detail = demoBundledBody("GET", "/api/shop/detail/" + id);
+    Json record = detail.is_object() && detail["data"].is_object() && detail["data"]["shop"].is_object()
+                      ? detail["data"]["shop"]
+                      : shop;
+    // The demo shops show pictures of the demo's own, so the editor has something to show.
+    const std::pair<const char*, const char*> pictures[] = {{"logo", "ad01.png"},
+                                                            {"artificialPerson1", "ad02.png"},
+                                                            {"artificialPerson2", "ad03.png"},
+                                                            {"businessLicense", "ad04.png"}};
+    for (const auto& [field, image] : pictures) {
+      if (record.value(field, "").empty()) record[field] = std::string("/demo/images/") + image;
+    }
+    seeded[id] = record;
+    world.shops[id] = record;
+    world.owners[id] = kDemoSeededPhone;
+  }
+  const Json links = demoDocument("addetail.json").value("_managedShops", Json::object());
+  for (const auto& [other, id] : links.items()) {
+    if (id.is_string() && world.owners.count(id.get<std::string>())) world.sameShop[other] = id.get<std::string>();
+  }
+
+  // What was kept: each shop's file. A file that cannot be used is set aside; a seeded shop then
+  // starts from its seed, a registered one is gone.
+  const auto directory = foundation::UserDefaults::dataDirectory();
+  if (directory.empty()) return;
+  std::error_code error;
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(directory / "demo-service", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("shop-", 0) != 0 || name.size() <= 10 || name.substr(name.size() - 5) != ".json") continue;
+    const std::string id = name.substr(5, name.size() - 10);
+    if (demoWorldNumber(id) >= 0) kept.push_back(id);
+  }
+  for (const auto& id : kept) {
+    auto seed = seeded.find(id);
+    DemoKept("shop-" + id).restore([&](const Json& file) {
+      const std::string& owner = demoKeptText(file.at("owner"));
+      const Json& record = file.at("record");
+      if (!demoWorldFits(record, seed != seeded.end() ? seed->second : Json::object())) throw std::invalid_argument("record");
+      if (demoKeptText(record.at("id")) != id || (seed == seeded.end() && !demoIsPhone(owner))) throw std::invalid_argument("owner");
+      world.shops[id] = record;
+      if (seed == seeded.end()) world.owners[id] = owner;
+    });
+  }
+  for (const auto& [id, record] : world.shops) world.nextShopId = std::max(world.nextShopId, demoWorldNumber(id) + 1);
+}
+
+}  // namespace
+
+bool DemoWorld::keepShop(const std::string& id) const {
+  auto shop = shops.find(id);
+  auto owner = owners.find(id);
+  if (shop == shops.end() || owner == owners.end()) return true;
+  return DemoKept("shop-" + id).save(Json{{"owner", owner->second}, {"record", shop->second}});
+}
+
+std::vector<std::string> DemoWorld::shopsOf(const std::string& phone) const {
+  std::vector<std::string> ids;
+  for (const auto& [id, owner] : owners) {
+    if (owner == phone) ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) {
+    return std::make_pair(demoWorldNumber(a), a) < std::make_pair(demoWorldNumber(b), b);
+  });
+  return ids;
+}
+
+std::shared_ptr<DemoWorld> demoWorld(LocalService& service) {
+  return std::static_pointer_cast<DemoWorld>(service.sharedState("world", [] {
+    auto world = std::make_shared<DemoWorld>();
+    demoWorldLoad(*world);
+    return std::static_pointer_cast<void>(world);
+  }));
+}
+
+std::string demoShopId(LocalService& service, const std::string& shopId) {
+  auto world = demoWorld(service);
+  std::lock_guard<std::mutex> lock(world->mutex);
+  auto same = world->sameShop.find(shopId);
+  return same == world->sameShop.end() ? shopId : same->second;
+}
+
+bool demoOwnsShop(LocalService& service, const std::string& phone, const std::string& shopId) {
+  const std::string id = demoShopId(service, shopId);
+  auto world = demoWorld(service);
+  std::lock_guard<std::mutex> lock(world->mutex);
+  auto owner = world->owners.find(id);
+  return owner != world->owners.end() && owner->second == phone;
+}
+
+std::optional<std::string> demoShopOwnerOf(LocalService& service, const RecordedRequest& request,
+                                           const std::string& shopId, Reply& refusal) {
+  auto phone = demoRequestPhone(service, request);
+  if (!phone) {
+    refusal = demoNoUserReply();
+    return std::nullopt;
+  }
+  if (!demoOwnsShop(service, *phone, shopId)) {
+    refusal = Reply::envelope(nullptr, 0, "店铺不存在");
+    return std::nullopt;
+  }
+  return phone;
 }
 
 long long demoFirstStart(LocalService& service) {

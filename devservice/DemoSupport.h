@@ -145,16 +145,14 @@ std::shared_ptr<DemoPurse> demoPurse(LocalService& service, const std::string& p
 // since.
 long long demoAccumulatedIncomeFen(const DemoPurse& purse);
 
+struct DemoWorld;
+
 // Every ad the demo lists with its picture, and every shop those ads name, as the ad detail
 // builds them: a bill, an order or a trading record of an ad names the shop the ad names.
 struct DemoCatalog {
   std::map<std::string, Json> shops;             // shop id -> the shop record ("name", "address", ...)
   std::map<std::string, std::string> adImages;   // ad id -> picture path or address
   std::map<std::string, std::string> adTitles;   // ad id -> title
-  // A shop the demo user manages, by the id its ads give it -> the id the merchant screens use:
-  // one shop, whose followers and consumptions are counted once and whose address, phone and
-  // place are those of its store record (also in `shops`, under the managed id).
-  std::map<std::string, std::string> managedShops;
 };
 // Filled once by the ad detail's routes when they are installed; read-only afterwards.
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
@@ -164,12 +162,12 @@ std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
 // routes that show such a shop read them as they answer, so an edit shows everywhere at once.
 struct DemoShopFacts {
   std::mutex mutex;
-  std::map<std::string, Json> byShop;  // managed shop id -> "address", "phoneNo", "latitude", "longitude"
+  std::map<std::string, Json> byShop;  // managed shop id -> "name", "address", "phoneNo", "latitude", "longitude"
 
-  // Writes the shop's facts into `shown` under the keys given (the place only when `place`);
-  // nothing for a shop it does not know.
+  // Writes the shop's facts into `shown` under the keys given (none for a null key; the place only
+  // when `place`); nothing for a shop it does not know.
   void applyTo(const std::string& shopId, Json& shown, const char* address = "address", const char* phone = "phoneNo",
-               bool place = true);
+               bool place = true, const char* name = "name");
 };
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 
@@ -182,12 +180,16 @@ std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 struct DemoShopPrivileges {
   std::mutex mutex;
   std::map<std::string, Json> byShop;  // shop id -> its record; null: the shop gives none
-  // A shop the ads name by another id than its store record's: its privilege is the record's.
-  std::map<std::string, std::string> sameAs;  // shop id -> the id of its store record
+  // The coin privilege of each shop that keeps one, the same kind of record: what coins may pay of
+  // a bill ("privilegeType" "1").
+  std::map<std::string, Json> coinByShop;
+  // The world, whose other ids of a shop lead to its one record: its privilege is that record's.
+  std::shared_ptr<DemoWorld> world;
 };
 std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service);
 // The shop's record (null when it gives none); absent for a shop the demo keeps no record of.
-std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId);
+// With `coin`, its coin privilege's.
+std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId, bool coin = false);
 
 // What purchases took from the stock of each of the mall's goods, one for every route of a
 // service: the mall shows a goods item's stock less what was taken. The purchases keep it
@@ -197,6 +199,34 @@ struct DemoGoodsStock {
   std::map<std::string, long long> taken;  // goods id -> items bought
 };
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
+
+// The demo world's shops as the merchant screens know them: one store record per shop under its
+// one id, and its owner, the user who manages it. The seeded shops are the seeded user's; a shop a
+// user registers is that user's. Where the seeded ads name a shop by another id (老街面馆 is shop 7
+// in the ads and 201 as a store record), that id leads to the same shop. Each shop is kept in a
+// file of its own ("shop-<id>.json": its record and owner).
+struct DemoWorld {
+  std::mutex mutex;
+  std::map<std::string, Json> shops;            // store record id -> the record as the detail reply carries it
+  std::map<std::string, std::string> owners;    // store record id -> the owner's number
+  std::map<std::string, std::string> sameShop;  // another id of a shop -> its store record id
+  long long nextShopId = 301;                   // the next registered shop's id
+
+  // Keeps the shop's record and owner (called with the mutex held); false when it could not.
+  bool keepShop(const std::string& id) const;
+  // The shops the user of `phone` owns, in the order of their ids (called with the mutex held).
+  std::vector<std::string> shopsOf(const std::string& phone) const;
+};
+std::shared_ptr<DemoWorld> demoWorld(LocalService& service);
+// The store record id of a shop known by `shopId` (itself when it has no other).
+std::string demoShopId(LocalService& service, const std::string& shopId);
+// Whether the user of `phone` owns the shop known by `shopId`.
+bool demoOwnsShop(LocalService& service, const std::string& phone, const std::string& shopId);
+// The user a request is from when that user owns the shop known by `shopId`; absent otherwise,
+// and then `refusal` is what to answer: an expired login for no user, "店铺不存在" for another
+// user's shop (a merchant sees no shop of another).
+std::optional<std::string> demoShopOwnerOf(LocalService& service, const RecordedRequest& request,
+                                           const std::string& shopId, Reply& refusal);
 
 // The number of the user the demo data starts with, whose records are seeded (the log-in reply
 // of resources/demo). Every other number that registers is a new user with records of its own.
@@ -208,9 +238,9 @@ bool demoIsPhone(const std::string& text);
 bool demoIsCode(const std::string& text);
 
 // The number of the user a request is from, as the client names it: the phone of the "ak" header
-// that every signed call sends (Base64 of "phone:timestamp:digest"). A request without that header
-// (a tool or a test asking by hand) is the seeded user's. Absent when the header names no
-// registered number or its "signature" was not made with that user's token.
+// that every signed call sends (Base64 of "phone:timestamp:digest"). Absent when the header is
+// missing or empty, names no registered number, or its "signature" was not made with that user's
+// token: such a request is no user's.
 std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request);
 // What a request of no registered user is answered: an expired login, which the client ends and
 // asks to log in again.
@@ -220,6 +250,9 @@ Reply demoNoUserReply();
 // name, age from the birthday, ...); an empty object for a number that is not registered
 // (DemoProfile.cpp).
 Json demoUserRecord(LocalService& service, const std::string& phone);
+
+// The numbers of every registered user, the seeded one included (DemoProfile.cpp).
+std::vector<std::string> demoUserPhones(LocalService& service);
 
 // The moment (seconds since 1970) the demo first ran on this data directory, kept there: seeded
 // records still open (an order waiting for its bill) are dated from it, so every start shows

@@ -1,8 +1,9 @@
-// The demo user's go-to-shop orders: seeded ones in every state (resources/demo/userorders.json)
-// and those made from ads since the start, page by page, newest first. A cancel is kept, and a
-// cancelled order takes no bill; a bill paid through the bill routes shows in its order's state
-// and amounts. Installed after the bill routes, which it wraps: what it does not know goes on to
-// them. Orders made and cancels are kept in the data directory.
+// Each user's go-to-shop orders: the seeded user's seeded ones in every state
+// (resources/demo/userorders.json) and those each user made from ads since the start, page by
+// page, newest first. A cancel is kept, and a cancelled order takes no bill; a bill paid through
+// the bill routes shows in its order's state and amounts. Installed after the bill routes, which
+// it wraps: what it does not know goes on to them. Each user's orders made and cancels are kept in
+// a file of that user in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -49,13 +50,20 @@ struct DemoUserOrder {
   bool made = false;     // made since the demo began (kept whole; seeds are kept by their cancel only)
 };
 
+// One user's go-to-shop orders, newest first, and the file they are kept in.
+struct DemoUserOrdersOf {
+  explicit DemoUserOrdersOf(const std::string& keptName) : kept(keptName) {}
+  std::vector<DemoUserOrder> orders;
+  DemoKept kept;
+};
+
 class DemoUserOrders {
  public:
-  DemoUserOrders(LocalService::Handler create, LocalService::Handler readyToPay, LocalService::Handler status,
+  DemoUserOrders(LocalService& service, LocalService::Handler create, LocalService::Handler readyToPay, LocalService::Handler status,
                  LocalService::Handler cancel, const DemoCatalog& catalog, std::shared_ptr<DemoShopFacts> facts,
                  long long firstStart)
-      : create_(std::move(create)), readyToPay_(std::move(readyToPay)), status_(std::move(status)),
-        cancel_(std::move(cancel)), adImages_(catalog.adImages), managedShops_(catalog.managedShops),
+      : service_(service), create_(std::move(create)), readyToPay_(std::move(readyToPay)), status_(std::move(status)),
+        cancel_(std::move(cancel)), adImages_(catalog.adImages),
         facts_(std::move(facts)) {
     const Json seeds = demoUserOrdersRead("userorders.json").value("_orders", Json::array());
     for (const Json& seed : seeds) {
@@ -97,21 +105,23 @@ class DemoUserOrders {
       }
       // A waiting order that the bill routes also know is paid through them.
       order.viaBill = status == "0";
-      orders_.push_back(order);
+      seeds_.push_back(order);
     }
-    restore();
-    std::stable_sort(orders_.begin(), orders_.end(), [](const DemoUserOrder& a, const DemoUserOrder& b) {
-      return std::atoll(a.row.value("createTime", "0").c_str()) > std::atoll(b.row.value("createTime", "0").c_str());
-    });
+    // The seeded user's files are read at the start (and set aside there when damaged).
+    std::lock_guard lock(mutex_);
+    of(kDemoSeededPhone);
   }
 
   Reply list(const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return demoNoUserReply();
     const int page = std::max(1, std::atoi(request.queryValue("pageNumber").value_or("1").c_str()));
     const int size = std::clamp(std::atoi(request.queryValue("pageSize").value_or("10").c_str()), 1, 50);
     std::lock_guard lock(mutex_);
+    auto& orders = of(*phone).orders;
     Json content = Json::array();
-    for (std::size_t i = static_cast<std::size_t>(page - 1) * size; i < orders_.size() && content.size() < static_cast<std::size_t>(size); ++i) {
-      content.push_back(current(orders_[i], request));
+    for (std::size_t i = static_cast<std::size_t>(page - 1) * size; i < orders.size() && content.size() < static_cast<std::size_t>(size); ++i) {
+      content.push_back(current(orders[i], request));
     }
     return Reply::envelope(Json{{"content", content}});
   }
@@ -121,12 +131,16 @@ class DemoUserOrders {
     auto data = demoReplyData(reply);
     const std::string id = data ? demoUserOrdersText(*data, "id") : "";
     if (id.empty()) return reply;
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard lock(mutex_);
-    const std::vector<DemoUserOrder> before = orders_;
+    DemoUserOrdersOf& user = of(*phone);
+    auto& orders = user.orders;
+    const std::vector<DemoUserOrder> before = orders;
     // A new order under a known id replaces what was kept of the old one.
-    orders_.erase(std::remove_if(orders_.begin(), orders_.end(),
+    orders.erase(std::remove_if(orders.begin(), orders.end(),
                                  [&](const DemoUserOrder& o) { return o.row.value("id", "") == id; }),
-                  orders_.end());
+                  orders.end());
     DemoUserOrder order;
     order.viaBill = true;
     const long long now = static_cast<long long>(foundation::now());
@@ -150,9 +164,9 @@ class DemoUserOrders {
       order.privileges = privileges;
     }
     order.made = true;
-    orders_.insert(orders_.begin(), order);
-    if (!save()) {
-      orders_ = before;
+    orders.insert(orders.begin(), order);
+    if (!save(user)) {
+      orders = before;
       return demoKeepFailureReply();
     }
     return reply;
@@ -160,15 +174,19 @@ class DemoUserOrders {
 
   Reply cancel(const RecordedRequest& request) {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return demoNoUserReply();
     std::lock_guard lock(mutex_);
-    DemoUserOrder* order = find(id);
-    if (!order) return cancel_ ? cancel_(request) : Reply::envelope(nullptr, 0, "订单不存在");
+    DemoUserOrdersOf& user = of(*phone);
+    DemoUserOrder* order = find(user, id);
+    // Another user's order is none of this user's.
+    if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     const std::string status = current(*order, request).value("status", "");
     if (status != "0" && status != "1") return Reply::envelope(nullptr, 0, "订单当前状态不能取消");
     const DemoUserOrder before = *order;
     order->row["status"] = "4";
     order->cancelled = true;
-    if (!save()) {
+    if (!save(user)) {
       *order = before;
       return demoKeepFailureReply();
     }
@@ -177,9 +195,9 @@ class DemoUserOrders {
 
   // The bill routes do not hear of a cancel: a cancelled order takes no bill and no payment.
   Reply unlessCancelled(const std::string& id, const LocalService::Handler& next, const RecordedRequest& request) {
-    {
+    if (const auto phone = demoRequestPhone(service_, request)) {
       std::lock_guard lock(mutex_);
-      const DemoUserOrder* order = find(id);
+      const DemoUserOrder* order = find(of(*phone), id);
       if (order && order->cancelled) return Reply::envelope(nullptr, 0, "订单已取消");
     }
     return next ? next(request) : Reply::envelope(nullptr, 0, "订单不存在");
@@ -187,8 +205,10 @@ class DemoUserOrders {
 
   Reply status(const RecordedRequest& request) {
     const std::string id = request.queryValue("orderId").value_or("");
+    const auto phone = demoRequestPhone(service_, request);
+    if (!phone) return demoNoUserReply();
     std::unique_lock lock(mutex_);
-    DemoUserOrder* order = find(id);
+    DemoUserOrder* order = find(of(*phone), id);
     if (!order) {
       lock.unlock();
       return status_ ? status_(request) : Reply::envelope(nullptr, 0, "订单不存在");
@@ -216,20 +236,20 @@ class DemoUserOrders {
   }
 
  private:
-  // False when the orders could not be kept.
-  bool save() const {
+  // False when the user's orders could not be kept.
+  static bool save(const DemoUserOrdersOf& user) {
     Json made = Json::array();
     Json cancelled = Json::array();
-    for (const auto& order : orders_) {
+    for (const auto& order : user.orders) {
       if (order.made) made.push_back(Json{{"row", order.row}, {"privileges", order.privileges}, {"cancelled", order.cancelled}});
       else if (order.cancelled) cancelled.push_back(order.row.value("id", ""));
     }
-    return kept_.save(Json{{"made", made}, {"cancelled", cancelled}});
+    return user.kept.save(Json{{"made", made}, {"cancelled", cancelled}});
   }
 
-  void restore() {
-    kept_.restore([this](const Json& kept) {
-      std::vector<DemoUserOrder> orders = orders_;
+  static void restore(DemoUserOrdersOf& user) {
+    user.kept.restore([&user](const Json& kept) {
+      std::vector<DemoUserOrder> orders = user.orders;
       for (const auto& id : kept.at("cancelled")) {
         for (auto& order : orders) {
           if (order.row.value("id", "") != demoKeptText(id)) continue;
@@ -256,12 +276,28 @@ class DemoUserOrders {
                      orders.end());
         orders.push_back(order);
       }
-      orders_ = std::move(orders);
+      user.orders = std::move(orders);
     });
   }
 
-  DemoUserOrder* find(const std::string& id) {
-    for (auto& order : orders_) {
+  // The orders of the user of `phone`, read on first use (called with the mutex held): the seeded
+  // user starts with the seeded orders and keeps the file of the demo's one-user days; a new user
+  // starts with none.
+  DemoUserOrdersOf& of(const std::string& phone) {
+    auto& slot = users_[phone];
+    if (slot) return *slot;
+    const bool seeded = phone == kDemoSeededPhone;
+    slot = std::make_unique<DemoUserOrdersOf>(seeded ? "user-orders" : "user-orders-" + phone);
+    if (seeded) slot->orders = seeds_;
+    restore(*slot);
+    std::stable_sort(slot->orders.begin(), slot->orders.end(), [](const DemoUserOrder& a, const DemoUserOrder& b) {
+      return std::atoll(a.row.value("createTime", "0").c_str()) > std::atoll(b.row.value("createTime", "0").c_str());
+    });
+    return *slot;
+  }
+
+  static DemoUserOrder* find(DemoUserOrdersOf& user, const std::string& id) {
+    for (auto& order : user.orders) {
       if (order.row.value("id", "") == id) return &order;
     }
     return nullptr;
@@ -281,8 +317,7 @@ class DemoUserOrders {
     row["adImage"] = image;
     // A shop the demo user manages, as its store record stands now.
     const std::string shopId = row.value("shopId", "");
-    auto managed = managedShops_.find(shopId);
-    facts_->applyTo(managed != managedShops_.end() ? managed->second : shopId, row, "shopAddress", "shopPhoneNo", false);
+    facts_->applyTo(demoShopId(service_, shopId), row, "shopAddress", "shopPhoneNo", false, "shopName");
     if (order.viaBill && !order.cancelled) {
       auto paid = demoAsk(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
       // Only a reply about this very order counts.
@@ -298,20 +333,20 @@ class DemoUserOrders {
     return row;
   }
 
+  LocalService& service_;
   LocalService::Handler create_, readyToPay_, status_, cancel_;
   std::mutex mutex_;
   std::map<std::string, std::string> adImages_;
-  std::map<std::string, std::string> managedShops_;  // shop id of an ad -> the id of its store record
   std::shared_ptr<DemoShopFacts> facts_;
-  std::vector<DemoUserOrder> orders_;
-  DemoKept kept_{"user-orders"};
+  std::vector<DemoUserOrder> seeds_;  // the seeded user's at first
+  std::map<std::string, std::unique_ptr<DemoUserOrdersOf>> users_;  // by number, read on first use
 };
 
 }  // namespace
 
 void installDemoUserOrders(LocalService& service) {
   auto orders = std::make_shared<DemoUserOrders>(
-      service.handlerFor("POST", "/v2/api/usertrade/order"),
+      service, service.handlerFor("POST", "/v2/api/usertrade/order"),
       service.handlerFor("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*"),
       service.handlerFor("GET", "/v2/api/userpay/order/status"),
       service.handlerFor("POST", "/v2/api/usertrade/order/cancel/*"), *demoCatalog(service), demoShopFacts(service),

@@ -1,7 +1,10 @@
 // A new number on the demo is a new user, as a person meets it: registering through the
 // registration screen reaches the tab bar and the number logs in again; the new user's first
 // earn shows the guides and the first-earn tip, the answer gate then opens the profile wizard, and
-// the wallet shows its zero state and the ranking the user's own place. Against the demo service's own routes, nothing scripted.
+// the wallet shows its zero state and the ranking the user's own place; the lists start empty and
+// the store list holds only the user's own shop. Against the demo service's own routes, nothing scripted.
+#include "account/DLNMineAvataCell.h"
+#include "account/DLNMineViewController.h"
 #include "account/RKLoginViewController.h"
 #include "account/RKRegisterViewController.h"
 #include "browse/GEBAdDetailsViewController.h"
@@ -11,6 +14,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebView.h"
 #include "tests/account/AccountScreenTest.h"
+#include "tests/support/DemoSigning.h"
+
+#include <httplib.h>
 
 namespace new_user_road_test {
 
@@ -187,6 +193,66 @@ TEST_F(NewUserRoadTest, ANewUsersRankingShowsItsOwnPlaceAndTheShareNamesIt) {
   ASSERT_FALSE(sdks.share->records().empty());
   EXPECT_EQ(sdks.share->records().back().shareText.rfind("你的朋友139xxxx9000Ta在Orvalo友排行榜里位居第10位", 0), 0u)
       << sdks.share->records().back().shareText;
+}
+
+// What a new user does is its own from the start: the mine tab counts nothing of the seeded
+// user's, its go-to-shop orders are empty, and after registering a shop its store list holds only
+// that shop.
+TEST_F(NewUserRoadTest, ANewUsersListsStartEmptyAndItsStoreListHoldsOnlyItsOwnShop) {
+  ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
+  ASSERT_TRUE(driver->tapTab("我的"));
+  auto* mine = dynamic_cast<DLNMineViewController*>(driver->topScreen());
+  ASSERT_NE(mine, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return mine->mineDataDic().contains("consumeToShopNum"); })) << driver->describe();
+  driver->settle();
+  auto header = std::dynamic_pointer_cast<DLNMineAvataCell>(mine->mineTableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->storeCount()->text(), "0");
+  EXPECT_EQ(header->toStoreCount()->text(), "0");
+  EXPECT_EQ(header->likeAdCount()->text(), "0");
+  EXPECT_TRUE(driver->hasText("注册商家"));
+  screenshot("new-user-mine");
+
+  // Its go-to-shop orders: none of the seeded user's.
+  ASSERT_TRUE(driver->click(header->toStoreCount()));
+  ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKUserOrderViewController" && !driver->isProgressShowing(); }))
+      << driver->describe();
+  driver->settle();
+  EXPECT_FALSE(driver->hasText("老街面馆")) << driver->describe();
+  EXPECT_FALSE(driver->hasText("川味坊")) << driver->describe();
+  EXPECT_TRUE(driver->hasText("暂无到店订单")) << driver->describe();
+  screenshot("new-user-orders");
+  // And its goods orders.
+  ASSERT_TRUE(driver->tap("商品订单"));
+  ASSERT_TRUE(waitFor([&] { return !driver->isProgressShowing(); }));
+  driver->settle();
+  EXPECT_TRUE(waitFor([&] { return driver->hasText("暂无宝贝订单"); })) << driver->describe();
+  screenshot("new-user-goods-orders");
+  ASSERT_TRUE(driver->swipeBack());
+  driver->settle();
+
+  // A shop registered (as the registration screens send it, signed as the new user), and the
+  // default the registration leaves: the store list holds that shop alone.
+  httplib::Client client("127.0.0.1", service().port());
+  client.set_keep_alive(false);
+  const auto token = defaults().stringForKey(UJLoginStore::kTokenKey).value_or("");
+  auto registered = client.Put("/api/shop/registration", demotest::signedAs(kNewPhone, token),
+                               "name=%E5%B0%8F%E6%98%8E%E9%9D%A2%E9%A6%86&industry=13&phoneNo=02155550000&registNo=310000000000001"
+                               "&address=x&proposerName=li&proposerPhone=13900139000&logo=upload-a&artificialPerson1=upload-b"
+                               "&artificialPerson2=upload-c&businessLicense=upload-d",
+                               "application/x-www-form-urlencoded");
+  ASSERT_TRUE(registered && registered->status == 200);
+  defaults().setObject("USERDEFAULTS_USER_USERNATURE", "1");
+  ASSERT_TRUE(driver->tapTab("首页"));
+  ASSERT_TRUE(driver->tapTab("我的"));
+  driver->settle();
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("我的店铺"); }));
+  ASSERT_TRUE(driver->tap("我的店铺"));
+  ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKStoreListViewController" && driver->hasText("添加店铺"); }))
+      << driver->describe();
+  ASSERT_TRUE(waitFor([&] { return driver->hasText("小明面馆(审核中)"); })) << driver->describe();
+  for (const char* seeded : {"老街面馆", "川味坊", "甜品小站"}) EXPECT_FALSE(driver->hasText(seeded)) << seeded;
+  screenshot("new-user-store-list");
 }
 
 }  // namespace new_user_road_test

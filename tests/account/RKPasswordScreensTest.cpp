@@ -7,6 +7,9 @@
 #include "account/RKSetNewPwdController.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/account/AccountScreenTest.h"
+#include "tests/support/DemoSigning.h"
+
+#include <httplib.h>
 
 #include <gmock/gmock.h>
 
@@ -400,6 +403,7 @@ TEST_F(PasswordScreensTest, AClickOnTheButtonAgainWhileTheSuccessShowsSendsNothi
       {"change", true, "/api/user/password", DLNEditPwdViewController::kGotoLoginDelay},
       {"new password", false, "/api/user/forgetpw", RKSetNewPwdController::kGotoLoginDelay},
   };
+  std::string lastToken = kDemoToken;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::shared_ptr<ui::Button> done;
@@ -425,6 +429,17 @@ TEST_F(PasswordScreensTest, AClickOnTheButtonAgainWhileTheSuccessShowsSendsNothi
     // Logging in with the new password goes out after anything the second click could have sent.
     ASSERT_TRUE(logInWith("abc123")) << driver->describe();
     EXPECT_EQ(service().requestCount("PUT", c.path), 1u);
+    // The change ended the token the user had; the log-in stored a new one, which signs calls.
+    const std::string token = defaults().stringForKey(UJLoginStore::kTokenKey).value_or("");
+    EXPECT_NE(token, lastToken);
+    httplib::Client client("127.0.0.1", service().port());
+    client.set_keep_alive(false);
+    for (const auto& [used, status] : {std::pair{lastToken, 401}, std::pair{token, 200}}) {
+      auto reply = client.Get("/v2/api/account/summary", demotest::signedAs("13800138000", used));
+      ASSERT_TRUE(reply);
+      EXPECT_EQ(reply->status, status) << used;
+    }
+    lastToken = token;
   }
 }
 

@@ -62,7 +62,8 @@ class AdPublishScreenTest : public testsupport::ScreenTest {
   static foundation::UserDefaults& defaults() { return foundation::UserDefaults::standardUserDefaults(); }
 
   static Json store(bool privilege = true, bool coinPrivilege = true) {
-    Json shop{{"id", "3"}, {"name", "老街面馆"}};
+    // 老街面馆, the seeded user's shop, which the demo lets only that user publish for.
+    Json shop{{"id", "201"}, {"name", "老街面馆"}};
     if (privilege) shop["preferentialPolicy"] = "到店消费9折";
     if (coinPrivilege) shop["ovbPreferentialPolicy"] = "O币抵扣10%";
     return shop;

@@ -63,7 +63,7 @@ TEST_F(AdEditTest, ANewAdStartsTodayAndHandsThePreviewItsRecordAndPicture) {
   EXPECT_EQ(editor.title(), "编辑广告");
   EXPECT_THAT(sdks.analytics->events(), Contains("myshop_advertising_editad"));
   const RKAdReleaseModel& record = *editor.adReleaseModel();
-  EXPECT_EQ(record.shopId, "3");
+  EXPECT_EQ(record.shopId, "201");
   EXPECT_EQ(record.type, 0);
   EXPECT_EQ(record.promotionStartDate, dayFromNow(0));
   EXPECT_EQ(record.promotionEndDate, "");
@@ -91,7 +91,7 @@ TEST_F(AdEditTest, ANewAdStartsTodayAndHandsThePreviewItsRecordAndPicture) {
   EXPECT_EQ(sent["promotionStartDate"], dayFromNow(0));
   EXPECT_EQ(sent["preId"], nullptr);
   EXPECT_EQ(sent.size(), 19u);
-  EXPECT_EQ(probe->arguments["storeInfo"]["id"], "3");
+  EXPECT_EQ(probe->arguments["storeInfo"]["id"], "201");
 }
 
 TEST_F(AdEditTest, TheBigPictureTemplateHasNoTextRowAndNeedsNoText) {
@@ -214,7 +214,7 @@ TEST_F(AdEditTest, PrivilegesDefaultToWhatTheStoreOffers) {
   }
   // A store given as "storeModel" counts the same; a tap on a check takes the privilege off.
   auto& editor = openEditor({{"storeModel", store(true, true)}});
-  EXPECT_EQ(editor.adReleaseModel()->shopId, "3");
+  EXPECT_EQ(editor.adReleaseModel()->shopId, "201");
   auto check = cell<RKAdEditVipCheckCell>(editor, RKAdEditViewController::kBasicSection,
                                           RKAdEditViewController::kPrivilegeRow);
   ASSERT_NE(check, nullptr);

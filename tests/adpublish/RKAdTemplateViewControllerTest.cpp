@@ -41,7 +41,7 @@ TEST_F(AdTemplateTest, EachTemplateOpensAFreshEditorForIt) {
     auto* editor = dynamic_cast<RKAdEditViewController*>(driver->topScreen());
     ASSERT_NE(editor, nullptr) << driver->topScreenName();
     EXPECT_EQ(editor->adReleaseModel()->type, c.type);
-    EXPECT_EQ(editor->adReleaseModel()->shopId, "3");
+    EXPECT_EQ(editor->adReleaseModel()->shopId, "201");
     EXPECT_EQ(editor->storeInfo(), chooser->storeInfo());
     EXPECT_EQ(editor->tableView()->numberOfRows(RKAdEditViewController::kDescpSection), c.type == 0 ? 1 : 0);
     EXPECT_THAT(sdks.analytics->events(), ElementsAre(c.templateEvent, c.editEvent));
@@ -62,7 +62,7 @@ TEST_F(AdTemplateTest, TheStoreArrivesUnderEitherKey) {
     auto* chooser = push<RKAdTemplateViewController>(RKAdPublishStoryboard::kTemplateIdentifier, {{key, store()}});
     ASSERT_NE(chooser, nullptr);
     ASSERT_NE(chooser->storeInfo(), nullptr);
-    EXPECT_EQ(chooser->storeInfo()->id, "3");
+    EXPECT_EQ(chooser->storeInfo()->id, "201");
     EXPECT_EQ(chooser->storeInfo()->preferentialPolicy, "到店消费9折");
   }
   // Without a store the screens still open; the ad has no shop and no privileges.

@@ -5,6 +5,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/api/CallChecks.h"
+#include "tests/support/DemoSigning.h"
 #include "tests/support/ServiceTest.h"
 
 #include <algorithm>
@@ -476,6 +477,10 @@ TEST_F(ConsumerCallsTest, TheDemoServiceAnswersTheseCallsWithReadableReplies) {
   devservice::LocalService demo;
   std::string error;
   ASSERT_TRUE(demo.startDemo(&error)) << error;
+  // The user's own lists answer the seeded user's signed calls.
+  auto& defaults = foundation::UserDefaults::standardUserDefaults();
+  defaults.setObject("USERDEFAULTS_USER_TOKEN_KEY", demotest::kSeededToken);
+  defaults.setObject("USERDEFAULTS_USER_PHONE_NUM_KEY", demotest::kSeededPhone);
   auto set = std::make_shared<RKUrlModel>();
   for (auto setter : {&RKUrlModel::setApi, &RKUrlModel::setAd, &RKUrlModel::setShop, &RKUrlModel::setUser}) {
     ((*set).*setter)(demo.baseURL());

@@ -1,5 +1,6 @@
 // Loading the ad and laying it out: the two layouts, the head block, the title, the bottom and
 // order bars, the table rows, the refetch on each appearance and the load failure.
+#include "platform/foundation/DateFormat.h"
 #include "browse/GEBAdDetailsHeadCell.h"
 #include "shell/GEBAdDetailsInfoCell.h"
 #include "browse/RKAdDetailStoreInfoCell.h"
@@ -36,14 +37,17 @@ TEST_F(GEBAdDetailsLayoutTest, TableLayoutShowsTheDemoAdInItsRows) {
   auto vip = std::dynamic_pointer_cast<RKAdDetailVipCell>(table.cellForRow({0, 2}));
   ASSERT_TRUE(vip);
   EXPECT_EQ(vip->vipTitleLab()->text(), "  ● 专享");
-  EXPECT_EQ(vip->vipDetailLab()->text(), "满100.00元减20.00元(2027-12-31前有效)");
+  // Valid until the shop's privilege ends (2027-01-01 00:00 UTC), on the day the zone reads.
+  const std::string privilegeEnd = foundation::DateFormat::format(1798761600, "yyyy-MM-dd");
+  EXPECT_EQ(vip->vipDetailLab()->text(), "满100.00元减20.00元(" + privilegeEnd + "前有效)");
   auto ovb = std::dynamic_pointer_cast<RKAdDetailVipCell>(table.cellForRow({0, 3}));
   ASSERT_TRUE(ovb);
   EXPECT_EQ(ovb->vipTitleLab()->text(), "  ● O币");
-  EXPECT_EQ(ovb->vipDetailLab()->text(), "每单可用O币抵扣5元");  // an empty end text: no brackets
+  // The shop's coin privilege, as its editor saved it; an empty end text: no brackets.
+  EXPECT_EQ(ovb->vipDetailLab()->text(), "满50.00元减5.00元");
   auto info = std::dynamic_pointer_cast<GEBAdDetailsInfoCell>(table.cellForRow({0, 4}));
   ASSERT_TRUE(info);
-  EXPECT_EQ(info->endDateLab()->text(), "2027-12-31");  // the privilege's "2027-12-31前有效"
+  EXPECT_EQ(info->endDateLab()->text(), "2027-12-31");  // the ad's end
   EXPECT_EQ(info->collectCountLab()->text(), "56");
   EXPECT_FALSE(info->countView()->isHidden());
   auto store = std::dynamic_pointer_cast<RKAdDetailStoreInfoCell>(table.cellForRow({1, 0}));
@@ -142,7 +146,7 @@ TEST_F(GEBAdDetailsLayoutTest, DemoPictureAdLoadsItsLongPictureUnderTheHeadBlock
   EXPECT_EQ(screen->pictureView()->frame().width(), 375);
   EXPECT_EQ(screen->pictureView()->frame().height(), 700);  // 1400 x 750 pixels at 375 points wide
   EXPECT_EQ(screen->DMScrollView()->contentSize().height, 794);
-  EXPECT_EQ(screen->title(), "川味坊(南京路...");
+  EXPECT_EQ(screen->title(), "川味坊");  // the shop's one name, its store record's
   screenshot("addetail-picture");
 }
 

@@ -2,7 +2,7 @@
 // orders, and serve their own pictures.
 #include "devservice/DemoRoutes.h"
 #include "devservice/LocalService.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/devservice/DemoServiceTest.h"
 
 #include <httplib.h>
 
@@ -10,17 +10,9 @@
 
 namespace demoaddetailtest {
 
-class DemoAdDetailTest : public testsupport::ServiceTest {
+// The whole demo, asked as the seeded user.
+class DemoAdDetailTest : public demotest::DemoServiceTest {
  protected:
-  void SetUp() override {
-    ServiceTest::SetUp();
-    devservice::installDemoAdDetail(service());
-  }
-  httplib::Client client() {
-    httplib::Client c("127.0.0.1", service().port());
-    c.set_keep_alive(false);
-    return c;
-  }
   Json envelope(const httplib::Result& result) {
     EXPECT_TRUE(result);
     if (!result) return Json();

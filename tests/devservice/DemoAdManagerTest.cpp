@@ -2,7 +2,7 @@
 // analysis and interested users with their fixed dates.
 #include "devservice/DemoRoutes.h"
 #include "devservice/LocalService.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/devservice/DemoServiceTest.h"
 
 #include <httplib.h>
 
@@ -10,19 +10,9 @@
 
 namespace demoadmanagertest {
 
-class DemoAdManagerTest : public testsupport::ServiceTest {
+// The whole demo, asked as the seeded user, who owns the shops.
+class DemoAdManagerTest : public demotest::DemoServiceTest {
  protected:
-  void SetUp() override {
-    ServiceTest::SetUp();
-    devservice::installDemoAdManager(service());
-  }
-  Json get(const std::string& path) {
-    httplib::Client c("127.0.0.1", service().port());
-    c.set_keep_alive(false);
-    auto result = c.Get(path);
-    EXPECT_TRUE(result);
-    return result ? Json::parse(result->body) : Json();
-  }
   Json ids(const Json& list) {
     Json out = Json::array();
     for (const auto& item : list) out.push_back(item["id"]);
@@ -38,16 +28,14 @@ TEST_F(DemoAdManagerTest, ListsPageAndATakeDownMovesTheAd) {
   EXPECT_TRUE(get("/api/shop/advertisings/pull_on?shop=202&ps=6&p=1")["data"]["ads"].empty());
   EXPECT_EQ(get(online + "1")["data"]["ads"][0]["imageForList"], baseURL() + "/demo/admanager/ad01.png");
 
-  httplib::Client c("127.0.0.1", service().port());
-  c.set_keep_alive(false);
-  auto removed = c.Delete("/api/shop/advertising/301");
+  auto removed = client().Delete("/api/shop/advertising/301");
   ASSERT_TRUE(removed);
   EXPECT_EQ(Json::parse(removed->body)["status"], 1);
   EXPECT_EQ(get(online + "1")["data"]["ads"][0]["id"], "302");
   Json offline = get("/api/shop/advertisings/pull_off?shop=201&ps=6&p=1")["data"]["ads"];
   EXPECT_EQ(ids(offline), Json({"301", "321", "322", "323"}));
   EXPECT_EQ(offline[0]["pullOffType"], "0");
-  auto again = c.Delete("/api/shop/advertising/301");
+  auto again = client().Delete("/api/shop/advertising/301");
   ASSERT_TRUE(again);
   EXPECT_EQ(Json::parse(again->body)["status"], 0);
 }

@@ -332,8 +332,8 @@ TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
   EXPECT_EQ(standing.size(), 3u);
 }
 
-// An ad the merchant lists and consumers see ends on one day, in the ad manager, its analysis,
-// the ad detail and its privilege's wording, read in the computer's zone east or west of China.
+// An ad the merchant lists and consumers see ends on one day, in the ad manager, its analysis and
+// the ad detail, read in the computer's zone east or west of China.
 TEST_F(DemoAgreeTest, AnAdEndsOnOneDayWhereverItShows) {
   auto managerEnd = [this](const std::string& id) {
     for (const auto& ad : items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=50", "ads")) {
@@ -346,11 +346,6 @@ TEST_F(DemoAgreeTest, AnAdEndsOnOneDayWhereverItShows) {
   };
   const std::vector<std::pair<std::string, std::function<Json()>>> shown = {
       {"the ad detail's end", [this, shownDay] { return shownDay(data("/v2/api/advertising/101")["promotionEndDate"]); }},
-      {"its privilege's wording",
-       [this] {
-         const std::string text = data("/v2/api/advertising/101")["privilege"]["expirationDescp"];
-         return Json(text.substr(0, text.find("前有效")));
-       }},
       {"the ad manager's promotion end",
        [this, shownDay] {
          for (const auto& ad : items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=50", "ads")) {
@@ -372,6 +367,127 @@ TEST_F(DemoAgreeTest, AnAdEndsOnOneDayWhereverItShows) {
     const Json end = managerEnd("301");
     ASSERT_TRUE(end.is_string());
     for (const auto& [what, day] : shown) EXPECT_EQ(day(), end) << what;
+  }
+}
+
+// The ad's 专享 is valid until its shop's privilege ends, the day the privilege editor shows:
+// the seeded end, then the end the merchant saves, in the computer's zone east or west of China.
+TEST_F(DemoAgreeTest, TheSpecialsValidityIsTheShopPrivilegesEnd) {
+  auto validity = [this] {
+    const Json privilege = data("/v2/api/advertising/101")["privilege"];
+    return privilege["preferentialPolicy"].get<std::string>() + "(" + privilege["expirationDescp"].get<std::string>() + ")";
+  };
+  auto editorsEnd = [this] {
+    const std::string end = data("/api/shop/detail/201")["shop"]["privilegeEndTime"];
+    return foundation::DateFormat::format(std::stod(end) / 1000, "yyyy-MM-dd");
+  };
+  demotest::ProcessZone zone;
+  for (const char* name : {"UTC", "America/Los_Angeles", "Asia/Shanghai"}) {
+    SCOPED_TRACE(name);
+    zone.set(name);
+    EXPECT_EQ(validity(), "满100.00元减20.00元(" + editorsEnd() + "前有效)");
+  }
+  zone.set("Asia/Shanghai");
+  EXPECT_EQ(validity(), "满100.00元减20.00元(2027-01-01前有效)");
+  const Json saved = postJson("/v2/api/privilege", {{"shopId", "201"}, {"startTime", "2026-01-01"}, {"endTime", "2027-06-01"},
+                                                    {"privilegeType", "0"}, {"preferentialContentType", "0"}, {"discount", "8.5"}});
+  ASSERT_EQ(saved["status"], 1) << saved.dump();
+  EXPECT_EQ(validity(), "全场8.5折(2027-06-01前有效)");
+  EXPECT_EQ(editorsEnd(), "2027-06-01");
+}
+
+// A shop has one coin privilege, the one its editor saved: the ad's O币 line reads it and a bill's
+// coins pay what it allows (nothing below its minimum), before and after the merchant saves another.
+TEST_F(DemoAgreeTest, TheShopsCoinPrivilegeIsTheAdsLineAndWhatABillsCoinsPay) {
+  const std::string order = postJson("/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}})["data"]["id"];
+  auto coinsFor = [&](const char* amount) {
+    const Json split = data("/v2/api/userpay/order/calculatePayment/" + order + "?amount=" + amount +
+                            "&chosenPrivilegeIds=&balance=0&ovbBalance=300");
+    return split["ovbDeduction"].get<std::string>() + "OB抵￥" + split["ovbDiscountRmb"].get<std::string>();
+  };
+  auto line = [&] { return data("/v2/api/advertising/101")["ovbPrivilege"]["preferentialPolicy"]; };
+  EXPECT_EQ(line(), data("/api/shop/detail/201")["shop"]["ovbPreferentialPolicy"]);
+  EXPECT_EQ(line(), "满50.00元减5.00元");
+  EXPECT_EQ(coinsFor("40"), "0OB抵￥0.00");
+  EXPECT_EQ(coinsFor("60"), "300OB抵￥3.00");
+
+  const Json saved = postJson("/v2/api/privilege", {{"shopId", "201"}, {"startTime", "2026-01-01"}, {"endTime", "2027-06-01"},
+                                                    {"privilegeType", "1"}, {"preferentialContentType", "1"},
+                                                    {"fullPrice", "20"}, {"reductionPrice", "2"}});
+  ASSERT_EQ(saved["status"], 1) << saved.dump();
+  EXPECT_EQ(line(), "满20.00元减2.00元");
+  EXPECT_EQ(line(), data("/api/shop/detail/201")["shop"]["ovbPreferentialPolicy"]);
+  EXPECT_EQ(coinsFor("10"), "0OB抵￥0.00");
+  EXPECT_EQ(coinsFor("60"), "200OB抵￥2.00");
+  // A shop whose record gives no coin privilege shows no O币 line and takes no coins.
+  EXPECT_FALSE(data("/v2/api/advertising/102").contains("ovbPrivilege"));
+  EXPECT_EQ(data("/v2/api/userpay/order/calculatePayment/9002?amount=60&chosenPrivilegeIds=&balance=0&ovbBalance=300")["ovbDeduction"], "0");
+}
+
+// Every in-shop offer of the mall shows the privilege its bill applies: 川味坊's, too.
+TEST_F(DemoAgreeTest, AnOffersPrivilegeLineIsTheOneItsBillApplies) {
+  const Json offers = items("/v2/api/commodity/o2o?pageNumber=1&pageSize=10", "content");
+  ASSERT_GE(offers.size(), 3u);
+  for (const Json& offer : offers) {
+    SCOPED_TRACE(offer["shop"]["name"].get<std::string>());
+    const Json made = postJson("/v2/api/usertrade/order", {{"advertisingID", offer["id"]}, {"shopID", offer["shop"]["id"]},
+                                                          {"descp", ""}, {"title", ""}});
+    const Json bill = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + made["data"]["id"].get<std::string>());
+    ASSERT_TRUE(bill["privileges"].is_array()) << bill.dump();
+    const Json shown = offer.value("privilege", Json());
+    if (bill["privileges"].empty()) {
+      EXPECT_FALSE(shown.is_object());
+      continue;
+    }
+    ASSERT_TRUE(shown.is_object()) << offer.dump();
+    EXPECT_EQ(shown["preferentialPolicy"], bill["privileges"][0]["privilegeContent"]);
+    EXPECT_EQ(shown["id"], bill["privileges"][0]["privilegeId"]);
+  }
+}
+
+// 川味坊 has one name, its store record's, wherever it shows: its ad, the seeded orders, a bill
+// opened from the ad or from an order, the mall, the followed shops and the merchant's shops.
+TEST_F(DemoAgreeTest, AShopHasOneNameWhereverItShows) {
+  ASSERT_EQ(body(client().Put("/v2/api/shops/favorited/8", "", "text/plain"))["status"], 1);
+  const std::string name = data("/api/shop/detail/202")["shop"]["name"];
+  ASSERT_EQ(name, "川味坊");
+  std::vector<std::pair<std::string, Json>> shown = {
+      {"the ad", data("/v2/api/advertising/102")["shop"]["name"]},
+      {"a bill of the seeded order", data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["shopName"]},
+  };
+  const std::string order = postJson("/v2/api/usertrade/order", {{"advertisingID", "102"}, {"shopID", "8"}, {"descp", ""}, {"title", ""}})["data"]["id"];
+  shown.emplace_back("a bill opened from the ad", data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + order)["shopName"]);
+  for (const Json& row : items("/v2/api/usertrade/order?pageNumber=1&pageSize=50", "content")) {
+    if (row["shopId"] == "8" || row["shopId"] == "202") shown.emplace_back("order " + row["id"].get<std::string>(), row["shopName"]);
+  }
+  for (const Json& offer : items("/v2/api/commodity/o2o?pageNumber=1&pageSize=10", "content")) {
+    if (offer["shop"]["id"] == "202") shown.emplace_back("the mall", offer["shop"]["name"]);
+  }
+  for (const Json& shop : items("/v2/api/shops/favorited?pageNumber=1", "content")) {
+    if (shop["id"] == "8") shown.emplace_back("the followed shops", shop["name"]);
+  }
+  for (const Json& shop : items("/api/shop/managed", "shops")) {
+    if (shop["id"] == "202") shown.emplace_back("the merchant's shops", shop["name"]);
+  }
+  EXPECT_GE(shown.size(), 7u);
+  for (const auto& [where, value] : shown) EXPECT_EQ(value, name) << where;
+}
+
+// A goods order names the shop its goods show, with the phone their detail dials.
+TEST_F(DemoAgreeTest, AGoodsOrderCallsTheShopItsGoodsCall) {
+  const Json bought = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "313"}, {"userDistrictId", "5001"}, {"balance", "0"}});
+  ASSERT_EQ(bought["status"], 1) << bought.dump();
+  std::vector<std::string> orders = {bought["data"]["orderId"]};
+  for (const Json& row : items("/v2/api/userProductTradeOrder?pageNumber=1&pageSize=50", "content")) orders.push_back(row["id"]);
+  for (const auto& id : orders) {
+    SCOPED_TRACE(id);
+    const Json order = data("/v2/api/userProductPay/order/detail/" + id)["orderPaymentResult"];
+    const Json goods = data("/v2/api/commodity/online/" + order["advertisingId"].get<std::string>());
+    ASSERT_TRUE(goods.is_object() && goods["shop"].is_object()) << goods.dump();
+    EXPECT_FALSE(order["shopPhoneNo"].get<std::string>().empty());
+    EXPECT_EQ(order["shopPhoneNo"], goods["shop"]["phoneNo"]);
+    EXPECT_EQ(order["shopName"], goods["shop"]["name"]);
+    EXPECT_EQ(order["shopId"], goods["shop"]["id"]);
   }
 }
 

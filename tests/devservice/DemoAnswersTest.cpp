@@ -397,7 +397,8 @@ TEST_F(DemoAnswersScreenTest, ReleasedGoodsShowTheirShopAndCallIt) {
   const Json release{{"shopId", "203"}, {"title", "抹茶蛋糕"}, {"industryId", "13"}, {"marketPrice", "38"},
                      {"advicePrice", "28"}, {"stock", "20"}, {"descp", "每日现做"},
                      {"images", Json::array({"upload-cake1"})}};
-  auto released = client.Post("/v2/api/commodity/online/launch", release.dump(), "application/json");
+  auto released = client.Post("/v2/api/commodity/online/launch", demotest::signedAs(demotest::kSeededPhone, demotest::kSeededToken),
+                              release.dump(), "application/json");
   ASSERT_TRUE(released && released->status == 200);
 
   ASSERT_TRUE(driver->tapTab("商城"));

@@ -108,7 +108,7 @@ TEST_F(DemoKeptTest, ADamagedStateFileCostsOnlyItsOwnState) {
   std::ofstream(kept("wallet"), std::ios::trunc) << "\x01\x02 not json";
   std::ofstream(kept("goods-orders"), std::ios::trunc) << "[]";
   std::ofstream(kept("bills"), std::ios::trunc) << R"({"orders": {"9002": {"status": 5}}})";
-  std::ofstream(kept("store-edits"), std::ios::trunc) << R"({"203": {"pullOnAdvertisingNum": 9}})";
+  std::ofstream(kept("shop-203"), std::ios::trunc) << R"({"owner": "13800138000", "record": {"id": "203", "pullOnAdvertisingNum": 9}})";
   std::ofstream(kept("user-orders"), std::ios::trunc)
       << R"({"made": [{"row": {"id": "1", "createTime": 5}, "privileges": [], "cancelled": false}], "cancelled": []})";
 
@@ -149,7 +149,7 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
       {"wallet", "unreadable", ""},
       {"wallet", "wrong type", R"({"made": [{"id": 1, "realName": "x", "totalFee": "1", "auditStatus": "0", "createTime": "1"}]})"},
       {"ad-detail", "unreadable", ""},
-      {"ad-detail", "out of range", R"({"answered": [], "liked": [], "followedShops": [], "orders": {}, "nextOrder": 1e300})"},
+      {"ad-orders", "out of range", R"({"nextOrder": 1e300})"},
       {"ad-detail", "wrong type", R"({"answered": [], "liked": [], "followedShops": [], "orders": {"101": 5}, "nextOrder": 1})"},
       {"ad-release", "unreadable", ""},
       {"ad-release", "out of range", R"({"released": [], "nextId": -9.3e18})"},
@@ -169,11 +169,13 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
       {"deposits", "wrong type", R"({"made": [], "count": "1"})"},
       {"user-orders", "unreadable", ""},
       {"user-orders", "wrong type", R"({"made": [{"row": {"id": "1"}, "privileges": {}, "cancelled": false}], "cancelled": []})"},
-      {"store-edits", "unreadable", ""},
-      {"store-edits", "damaged", "[]"},
-      {"registrations", "unreadable", ""},
-      {"registrations", "out of range", R"({"shops": [], "nextId": 1e300})"},
-      {"registrations", "wrong type", R"({"shops": [{"id": 301}], "nextId": 302})"},
+      {"shop-203", "unreadable", ""},
+      {"shop-203", "damaged", "[]"},
+      {"shop-203", "wrong type", R"({"owner": "13800138000", "record": {"id": "203", "name": 7}})"},
+      {"shop-301", "unreadable", ""},
+      {"shop-301", "damaged", R"({"owner": "13900139000", "record": {"id": "301", "name": "x")"},
+      {"shop-301", "wrong type", R"({"owner": "13900139000", "record": {"id": 301}})"},
+      {"shop-302", "wrong type", R"({"owner": "../x", "record": {"id": "302", "name": "x"}})"},
       {"mall", "unreadable", ""},
       {"mall", "wrong type", R"({"goods": [{"id": 900, "shop": {"id": "201"}}], "offers": []})"},
       {"ad-manager", "unreadable", ""},

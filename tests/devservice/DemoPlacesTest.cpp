@@ -5,6 +5,7 @@
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Json.h"
 #include "platform/sdk/DesktopGeoCodeSearch.h"
+#include "tests/devservice/DemoServiceTest.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
@@ -30,7 +31,7 @@ class DemoPlacesTest : public testsupport::ServiceTest {
   Json data(const std::string& path) {
     httplib::Client client("127.0.0.1", service().port());
     client.set_keep_alive(false);
-    auto reply = client.Get(path);
+    auto reply = client.Get(path, demotest::signedAs(demotest::kSeededPhone, demotest::kSeededToken));
     auto parsed = reply ? foundation::parseJson(reply->body) : std::nullopt;
     return parsed && parsed->is_object() ? parsed->value("data", Json()) : Json();
   }

@@ -3,6 +3,7 @@
 #include "devservice/LocalService.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
+#include "tests/devservice/DemoServiceTest.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
@@ -19,9 +20,11 @@ class DemoProfileTest : public testsupport::ServiceTest {
     ASSERT_TRUE(service().installDemo(&error)) << error;
   }
 
+  // Calls of the seeded user, signed.
   static httplib::Client client(const devservice::LocalService& service) {
     httplib::Client c("127.0.0.1", service.port());
     c.set_keep_alive(false);
+    c.set_default_headers(demotest::signedAs(demotest::kSeededPhone, demotest::kSeededToken));
     return c;
   }
 

@@ -3,6 +3,7 @@
 #include "devservice/LocalService.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
+#include "tests/support/DemoSigning.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
@@ -76,11 +77,21 @@ class DemoServiceTest : public testsupport::ServiceTest {
     current_ = restarted_.get();
   }
 
+  // A client whose calls are the seeded user's, signed as the app signs them (headers given with
+  // a call come first and win).
   httplib::Client client() const {
+    httplib::Client c = unsignedClient();
+    c.set_default_headers(signedAs(kSeededPhone, seededToken_));
+    return c;
+  }
+  // A client that signs nothing, as a tool asking by hand.
+  httplib::Client unsignedClient() const {
     httplib::Client c("127.0.0.1", current_->port());
     c.set_keep_alive(false);
     return c;
   }
+  // The seeded user's token after a change of the password ended the first one.
+  void useSeededToken(const std::string& token) { seededToken_ = token; }
   static Json body(const httplib::Result& result) {
     if (!result) return Json();
     auto parsed = foundation::parseJson(result->body);
@@ -106,6 +117,7 @@ class DemoServiceTest : public testsupport::ServiceTest {
 
  private:
   devservice::LocalService* current_ = nullptr;
+  std::string seededToken_ = kSeededToken;
   std::unique_ptr<devservice::LocalService> restarted_;
 };
 

@@ -116,7 +116,12 @@ class DemoUsersTest : public demotest::DemoServiceTest {
     const std::string masked = phone.substr(0, 3) + "xxxx" + phone.substr(7);
     EXPECT_EQ(rankingRow(phone)["name"], masked);
     EXPECT_EQ(rankingRow(phone)["income"], "0.00");
-    const Json bill = dataAs(phone, "/v2/api/userpay/order/readyToPayTradeOrderDetail/9002");
+    // Another user's bill is none of its own; its own bill offers its own purse.
+    EXPECT_EQ(getAs(phone, "/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["message"], "订单不存在");
+    const Json order = postJsonAs(phone, "/v2/api/usertrade/order",
+                                  {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}});
+    const Json bill =
+        dataAs(phone, "/v2/api/userpay/order/readyToPayTradeOrderDetail/" + order["data"].value("id", std::string("none")));
     EXPECT_EQ(bill["balance"], "0.00");
     EXPECT_EQ(bill["ovbBalance"], "0");
     const Json goods = dataAs(phone, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/301");
@@ -130,7 +135,8 @@ class DemoUsersTest : public demotest::DemoServiceTest {
     EXPECT_EQ(seeded["data"]["user"]["salary"], "3");
     EXPECT_EQ(seeded["data"]["user"]["income"], 1234000);
     EXPECT_EQ(dataAs(kSeeded, "/v2/api/account/summary")["balance"], 1880000);
-    EXPECT_EQ(data("/v2/api/account/summary")["balance"], 1880000) << "a call without \"ak\" is the seeded user's";
+    EXPECT_EQ(body(unsignedClient().Get("/v2/api/account/summary"))["code"], "AU100006")
+        << "a call without \"ak\" is no user's";
     EXPECT_EQ(dataAs(kSeeded, "/v2/api/payment/user/withdrawal/history?pageNumber=1")["content"].size(), 10u);
     EXPECT_EQ(dataAs(kSeeded, "/api/user/belowUsers1?p=1")["users"].size(), 10u);
     EXPECT_EQ(rankingRow(kSeeded)["name"], "王小明");
@@ -187,7 +193,8 @@ TEST_F(DemoUsersTest, AnUnknownNumberIsToldItIsNotRegisteredAndARegisteredOneRes
   EXPECT_EQ(get(std::string("/v2/api/validcode/forgetpw/") + kNew + "/0")["status"], 1);
   EXPECT_EQ(postForm(std::string("/v2/api/validcode/forgetpw/") + kNew, "validcode=4321")["status"], 1);
   EXPECT_EQ(putForm("/api/user/forgetpw", std::string("phoneNo=") + kNew + "&password=fresh7&validcode=4321")["status"], 1);
-  // Its own password changes, with its own log-in.
+  // Its own password changes, with its own log-in (the reset ended the token it had).
+  ASSERT_EQ(login(kNew, "fresh7")["status"], 1);
   EXPECT_EQ(putFormAs(kNew, "/api/user/password", "password=third8&oldPassword=demo1234")["status"], 0);
   EXPECT_EQ(putFormAs(kNew, "/api/user/password", "password=third8&oldPassword=fresh7")["status"], 1);
   restart();
@@ -307,9 +314,13 @@ TEST_F(DemoUsersTest, ANewUsersBillAndPurchaseSpendItsOwnPurse) {
                                     {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}})["data"]["id"];
   const Json split = dataAs(kNew, "/v2/api/userpay/order/calculatePayment/" + id + "?amount=50.00&balance=10.00&ovbBalance=0");
   EXPECT_EQ(split["userAccountDeduction"], devservice::demoYuan(earned));
-  // Goods with coins cannot be bought without coins; goods without can.
+  // Goods with coins cannot be bought without coins, to the new user's own address.
+  const Json address = postJsonAs(kNew, "/v2/api/usertrade/order/district",
+                                  {{"receiverName", "李新"}, {"mobileNo", kNew}, {"district", "上海市 上海市 黄浦区"},
+                                   {"detailAddress", "九江路1号"}, {"postcode", "200001"}});
+  ASSERT_EQ(address["status"], 1) << address.dump();
   EXPECT_EQ(postJsonAs(kNew, "/v2/api/userProductPay/product/order/payment",
-                       {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}})["message"],
+                       {{"adId", "301"}, {"userDistrictId", address["data"]["id"]}, {"balance", "0"}})["message"],
             "O币余额不足");
   EXPECT_EQ(dataAs(kSeeded, "/v2/api/account/summary")["balance"], 1880000);
 }
@@ -361,7 +372,11 @@ TEST_F(DemoUsersTest, AChangeTheDiskRefusedIsNotInEffect) {
     EXPECT_FALSE(user.contains("realAuthenticationId"));
     EXPECT_EQ(balance(), 1880000);
     EXPECT_EQ(dataAs(kNew, "/v2/api/account/summary")["balance"], 0);
-    EXPECT_EQ(dataAs(kNew, "/v2/api/advertising/101")["interested"], "0");
+    // (Read from a list: opening the ad would add it to the new user's history, which a full
+    // disk refuses.)
+    for (const Json& ad : dataAs(kNew, "/v2/api/advertising/selected_shop?shopId=7&pageNumber=1")["content"]) {
+      if (ad["id"] == "101") EXPECT_EQ(ad["interested"], "0");
+    }
     EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + order)["status"], "0");
     EXPECT_NE(data("/v2/api/userProductTradeOrder?pageNumber=1")["content"][0]["orderAmount"], "4.90");
   };

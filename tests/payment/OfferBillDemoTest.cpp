@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/SegmentedControl.h"
 #include "tests/payment/BillScreenTest.h"
+#include "tests/support/DemoSigning.h"
 
 #include <httplib.h>
 
@@ -47,6 +48,7 @@ TEST_F(OfferBillDemoTest, AnOfferBillAppliesTheSavedPrivilegeAndItsPaymentSettle
   // The merchant of 甜品小站 saved 全场8.5折 and released an offer with Orvalo专享.
   httplib::Client merchant("127.0.0.1", service().port());
   merchant.set_keep_alive(false);
+  merchant.set_default_headers(demotest::signedAsSeeded());
   const Json privilege{{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
                        {"preferentialContentType", "0"}, {"discount", "8.50"}};
   ASSERT_EQ(foundation::parseJson(merchant.Post("/v2/api/privilege", privilege.dump(), "application/json")->body)->value("status", 0), 1);

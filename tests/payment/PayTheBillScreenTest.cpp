@@ -3,6 +3,9 @@
 #include "platform/foundation/Scheduler.h"
 #include "shell/NSDate+Format.h"
 #include "tests/payment/BillScreenTest.h"
+#include "tests/support/DemoSigning.h"
+
+#include <httplib.h>
 
 #include <gmock/gmock.h>
 
@@ -27,7 +30,7 @@ TEST_F(BillScreenTest, TheDemoOrderAsItOpens) {
   // The demo order was made 1285 minutes before the demo began, as its row in the order list says.
   const std::string made = Format::formatTimeStamp(std::floor(foundation::now()) - 1285 * 60, "MM-dd HH:mm");
   for (const std::string& text : {std::string("支付宝支付"), std::string("订单号:T201604280007"),
-                                  std::string("川味坊(南京路旗舰店)"), std::string("021-87654321"),
+                                  std::string("川味坊"), std::string("021-87654321"),
                                   std::string("南京东路88号"), made}) {
     EXPECT_TRUE(driver->hasText(text)) << text << "\n" << driver->describe();
   }
@@ -168,13 +171,21 @@ TEST_F(BillScreenTest, NothingAboveZeroIsNoAmount) {
 }
 
 TEST_F(BillScreenTest, TheChoicesSendWhatTheOrderOffers) {
-  auto& bill = openBill();
+  // An order of 老街面馆, whose coin privilege lets coins pay up to 5.00 of a bill of 50.00 or more.
+  httplib::Client client("127.0.0.1", service().port());
+  client.set_keep_alive(false);
+  auto made = client.Post("/v2/api/usertrade/order", demotest::signedAsSeeded(),
+                          R"({"advertisingID":"101","shopID":"7","descp":"","title":""})", "application/json");
+  ASSERT_TRUE(made);
+  const Json order = foundation::parseJson(made->body).value_or(Json());
+  ASSERT_TRUE(order["data"]["id"].is_string()) << made->body;
+  auto& bill = openBill(Json{{"orderId", order["data"]["id"]}});
   // More than the wallet holds (18800.00, the purse the wallet shows), so each choice shows.
   commit(bill, "20000");
   ASSERT_TRUE(calculated(bill, 1));
   // 20000 less the shop's 20 off is 19980.00 to pay.
   EXPECT_EQ(rest(bill), "￥ 19980.00");
-  EXPECT_EQ(calculations().back().queryValue("chosenPrivilegeIds"), "5202");
+  EXPECT_EQ(calculations().back().queryValue("chosenPrivilegeIds"), "5201");
 
   ASSERT_TRUE(driver->tap(choice(bill, 1)->checkBtn()));
   ASSERT_TRUE(calculated(bill, 2));
