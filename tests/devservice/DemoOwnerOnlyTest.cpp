@@ -48,7 +48,7 @@ class DemoOwnerOnlyTest : public demotest::DemoServiceTest {
   }
   // A state-changing request: the seeded user's withdrawal (its purse and wallet).
   void withdraw() {
-    const Json made = body(client().Put("/api/user/withdrawal", demotest::signedBy(kSeeded, kSeededToken),
+    const Json made = body(client().Put("/api/user/withdrawal", demotest::signedAs(kSeeded, kSeededToken),
                                         "amount=10000&name=x&account=a%40b.c", "application/x-www-form-urlencoded"));
     ASSERT_EQ(made["status"], 1) << made.dump();
   }

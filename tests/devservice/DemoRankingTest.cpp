@@ -27,7 +27,7 @@ class DemoRankingTest : public demotest::DemoServiceTest {
     EXPECT_EQ(made["status"], 1) << made.dump();
     return made["data"].value("token", "");
   }
-  Json ranking(const httplib::Headers& headers) { return body(client().Get("/app/ranking/ranklist", headers)); }
+  Json ranking(const httplib::Headers& headers) { return body(unsignedClient().Get("/app/ranking/ranklist", headers)); }
   // The rows the ranking marks as the asker's.
   static Json mine(const Json& ranking) {
     Json rows = Json::array();
@@ -42,7 +42,7 @@ TEST_F(DemoRankingTest, TheRankingIsTheSigningUsersOwnANewUsersToo) {
   const std::string token = registerNew();
   ASSERT_FALSE(token.empty());
 
-  const Json fresh = ranking(demotest::signedBy(kNew, token));
+  const Json fresh = ranking(demotest::signedAs(kNew, token));
   ASSERT_EQ(fresh["status"], 1) << fresh.dump();
   // Nothing earned: last, after the nine others, under the masked number; the seeded user is not
   // among them.
@@ -51,7 +51,7 @@ TEST_F(DemoRankingTest, TheRankingIsTheSigningUsersOwnANewUsersToo) {
   EXPECT_EQ(mine(fresh), Json::array({{{"rankingNum", 10}, {"name", "139xxxx9000"}, {"income", "0.00"}, {"mine", true}}}));
   EXPECT_EQ(fresh.dump().find("王小明"), std::string::npos);
 
-  const Json seeded = ranking(demotest::signedBy(kSeeded, kSeededToken));
+  const Json seeded = ranking(demotest::signedAs(kSeeded, kSeededToken));
   ASSERT_EQ(seeded["status"], 1) << seeded.dump();
   EXPECT_EQ(seeded["data"]["rankingNum"], 3);
   EXPECT_EQ(mine(seeded),
@@ -60,43 +60,43 @@ TEST_F(DemoRankingTest, TheRankingIsTheSigningUsersOwnANewUsersToo) {
 
   // A name the user gives is shown as typed, whatever it holds; the place stays the user's.
   const std::string name = "<b>{{rank}}</b>&amp;";
-  const Json saved = body(client().Put("/api/user/person", demotest::signedBy(kNew, token),
+  const Json saved = body(unsignedClient().Put("/api/user/person", demotest::signedAs(kNew, token),
                                        httplib::detail::params_to_query_str({{"name", name}}),
                                        "application/x-www-form-urlencoded"));
   ASSERT_EQ(saved["status"], 1) << saved.dump();
-  const Json named = ranking(demotest::signedBy(kNew, token));
+  const Json named = ranking(demotest::signedAs(kNew, token));
   EXPECT_EQ(mine(named), Json::array({{{"rankingNum", 10}, {"name", name}, {"income", "0.00"}, {"mine", true}}}));
 
   // The same after a restart.
   restart();
-  EXPECT_EQ(mine(ranking(demotest::signedBy(kNew, token))), mine(named));
+  EXPECT_EQ(mine(ranking(demotest::signedAs(kNew, token))), mine(named));
 }
 
 TEST_F(DemoRankingTest, ARequestNoUserSignedHasNoRanking) {
   const std::string token = registerNew();
   // What a call with a bad signature gets anywhere else.
-  auto refusedElsewhere = client().Get("/v2/api/account/summary", demotest::signedBy(kNew, "not-the-token"));
+  auto refusedElsewhere = unsignedClient().Get("/v2/api/account/summary", demotest::signedAs(kNew, "not-the-token"));
   ASSERT_TRUE(refusedElsewhere);
   ASSERT_EQ(refusedElsewhere->status, 401);
 
-  const httplib::Headers withAnothersToken = demotest::signedBy(kNew, kSeededToken);
-  const httplib::Headers badSignature = {{"ak", demotest::signedBy(kNew, token).find("ak")->second},
+  const httplib::Headers withAnothersToken = demotest::signedAs(kNew, kSeededToken);
+  const httplib::Headers badSignature = {{"ak", demotest::signedAs(kNew, token).find("ak")->second},
                                          {"signature", "0000"}};
   const struct {
     const char* what;
     httplib::Headers headers;
   } cases[] = {
       {"no headers", {}},
-      {"an empty ak", {{"ak", ""}, {"signature", demotest::signedBy(kNew, token).find("signature")->second}}},
-      {"no signature", {{"ak", demotest::signedBy(kNew, token).find("ak")->second}}},
+      {"an empty ak", {{"ak", ""}, {"signature", demotest::signedAs(kNew, token).find("signature")->second}}},
+      {"no signature", {{"ak", demotest::signedAs(kNew, token).find("ak")->second}}},
       {"a wrong signature", badSignature},
       {"another user's token", withAnothersToken},
-      {"an unregistered number", demotest::signedBy("13700137000", token)},
+      {"an unregistered number", demotest::signedAs("13700137000", token)},
       {"an ak that is no Base64 of a call", {{"ak", "%%%"}, {"signature", "x"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto reply = client().Get("/app/ranking/ranklist", c.headers);
+    auto reply = unsignedClient().Get("/app/ranking/ranklist", c.headers);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, refusedElsewhere->status);
     EXPECT_EQ(body(reply), body(refusedElsewhere));
@@ -107,12 +107,12 @@ TEST_F(DemoRankingTest, ARequestNoUserSignedHasNoRanking) {
 // no user and no place of its own.
 TEST_F(DemoRankingTest, ThePageIsTheSameForEveryone) {
   const std::string token = registerNew();
-  auto plain = client().Get("/app/ranking/appranklist.html");
+  auto plain = unsignedClient().Get("/app/ranking/appranklist.html");
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->status, 200);
   EXPECT_NE(plain->get_header_value("Content-Type").find("text/html"), std::string::npos);
-  auto asNew = client().Get("/app/ranking/appranklist.html", demotest::signedBy(kNew, token));
-  auto asSeeded = client().Get("/app/ranking/appranklist.html", demotest::signedBy(kSeeded, kSeededToken));
+  auto asNew = unsignedClient().Get("/app/ranking/appranklist.html", demotest::signedAs(kNew, token));
+  auto asSeeded = unsignedClient().Get("/app/ranking/appranklist.html", demotest::signedAs(kSeeded, kSeededToken));
   ASSERT_TRUE(asNew && asSeeded);
   EXPECT_EQ(asNew->body, plain->body);
   EXPECT_EQ(asSeeded->body, plain->body);

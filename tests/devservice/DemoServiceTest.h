@@ -44,15 +44,6 @@ class ProcessZone {
   std::optional<std::string> before_;
 };
 
-// The headers the client signs a call of the user of `phone` with, made with `token` (the
-// digest of the signing source is not checked by the demo).
-inline httplib::Headers signedBy(const std::string& phone, const std::string& token) {
-  const std::string timestamp = "1790000000000";
-  const std::string digest = foundation::Crypto::md5Hex("call");
-  return {{"ak", foundation::Crypto::base64Encode(phone + ":" + timestamp + ":" + digest)},
-          {"signature", foundation::Crypto::sha1Hex(token + timestamp + foundation::Crypto::md5Hex(timestamp + digest))}};
-}
-
 // The demo service on loopback, asked over plain HTTP as the app would, and started again on the
 // same data directory when a test needs to see what outlasts a restart.
 class DemoServiceTest : public testsupport::ServiceTest {
