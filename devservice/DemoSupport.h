@@ -195,6 +195,9 @@ std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std:
 struct DemoGoodsStock {
   std::mutex mutex;
   std::map<std::string, long long> taken;  // goods id -> items bought
+  // The goods merchants published since the start, which are bought like the seeded ones
+  // (DemoMall.cpp keeps them).
+  std::vector<Json> published;
 };
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 
