@@ -691,7 +691,8 @@ void installDemoAdDetail(LocalService& service) {
     return Reply::text(bytes.str(), "image/png");
   });
 
-  service.route("POST", "/v2/api/advertising/interested", [&service, state](const RecordedRequest& request) {
+  auto interested = demoAdInterest(service);
+  service.route("POST", "/v2/api/advertising/interested", [&service, state, interested](const RecordedRequest& request) {
     const auto phone = demoRequestPhone(service, request);
     if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -716,6 +717,14 @@ void installDemoAdDetail(LocalService& service) {
       purse->balanceFen += income;
       purse->incomeFen += income;
       kept = purse->record("1", "答题奖励", "+" + demoYuan(income));
+    }
+    // A paid answer uses one of the merchant's ad's answers: the user is among its interested.
+    const std::string managedAd = demoAdText(ad->second, "_managedAd");
+    if (kept && income > 0 && !managedAd.empty()) {
+      std::lock_guard<std::mutex> interestLock(interested->mutex);
+      interested->byAd[managedAd].emplace_back(*phone, demoNowMillis());
+      kept = interested->save();
+      if (!kept) interested->byAd[managedAd].pop_back();
     }
     if (!kept) {
       user.answered.erase(id);

@@ -133,6 +133,37 @@ bool demoAdManagerTakeDown(DemoAdManagerState& state, const std::string& id) {
   return false;
 }
 
+// How many paid answers used the ad's answers since the start.
+long long demoAdManagerAnswered(DemoAdInterest& interest, const std::string& id) {
+  std::lock_guard<std::mutex> lock(interest.mutex);
+  auto found = interest.byAd.find(id);
+  return found == interest.byAd.end() ? 0 : static_cast<long long>(found->second.size());
+}
+
+// The ad's interested users: those whose paid answers used its answers, newest first, then the
+// seeded ones.
+Json demoAdManagerInterested(LocalService& service, DemoAdInterest& interest, const DemoAdManagerState& state,
+                             const std::string& id) {
+  Json users = Json::array();
+  std::vector<std::pair<std::string, long long>> answered;
+  {
+    std::lock_guard<std::mutex> lock(interest.mutex);
+    if (auto found = interest.byAd.find(id); found != interest.byAd.end()) answered = found->second;
+  }
+  for (auto it = answered.rbegin(); it != answered.rend(); ++it) {
+    const Json user = demoUserRecord(service, it->first);
+    std::string name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
+    if (name.empty()) name = it->first.size() == 11 ? it->first.substr(0, 3) + "****" + it->first.substr(7) : it->first;
+    users.push_back(Json{{"id", user.value("id", Json("")).is_string() ? user.value("id", "") : ""},
+                         {"name", name},
+                         {"head", ""},
+                         {"mobileNo", it->first},
+                         {"favoriteTime", std::to_string(it->second)}});
+  }
+  for (const auto& seeded : state.favoritedUsers.value(id, Json::array())) users.push_back(seeded);
+  return users;
+}
+
 }  // namespace
 
 void installDemoAdManager(LocalService& service) {
@@ -160,14 +191,20 @@ void installDemoAdManager(LocalService& service) {
       {"/api/shop/advertisings/pull_on", "online"},
       {"/api/shop/advertisings/pull_off", "offline"},
   };
+  auto interest = demoAdInterest(service);
   for (const auto& [path, list] : lists) {
-    service.route("GET", path, [state, list = std::string(list)](const RecordedRequest& request) {
+    service.route("GET", path, [state, interest, list = std::string(list)](const RecordedRequest& request) {
       std::lock_guard<std::mutex> lock(state->mutex);
       const int page = demoAdManagerNumber(request.queryValue("p"), 1);
       const int size = demoAdManagerNumber(request.queryValue("ps"), 6);
       auto shop = state->shops.find(request.queryValue("shop").value_or(""));
       Json ads = shop == state->shops.end() ? Json::array()
                                             : demoAdManagerPage(shop->second[list], page, size, demoAdManagerHost(request));
+      // Each paid answer used one of the ad's answers.
+      for (auto& ad : ads) {
+        const long long answered = demoAdManagerAnswered(*interest, ad.value("id", ""));
+        if (answered > 0) ad["interestedNum"] = std::to_string(std::atoll(ad.value("interestedNum", "0").c_str()) + answered);
+      }
       return Reply::envelope(Json{{"ads", ads}});
     });
   }
@@ -195,7 +232,7 @@ void installDemoAdManager(LocalService& service) {
     return Reply::envelope(nullptr);
   });
 
-  service.route("GET", "/v2/api/advertising/analysis", [state](const RecordedRequest& request) {
+  service.route("GET", "/v2/api/advertising/analysis", [state, interest](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const std::string shop = request.queryValue("shopId").value_or("");
     Json list = state->analysis.contains(shop) ? state->analysis[shop] : Json::array();
@@ -207,7 +244,7 @@ void installDemoAdManager(LocalService& service) {
         record["endDate"] = demoAdManagerDayMillis(ad.value("endDate", Json()), true);
       }
       const Json users = state->favoritedUsers.value(id, Json::array());
-      record["favoritedNum"] = std::to_string(users.is_array() ? users.size() : 0);
+      record["favoritedNum"] = std::to_string((users.is_array() ? users.size() : 0) + demoAdManagerAnswered(*interest, id));
     }
     const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
     const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
@@ -224,7 +261,7 @@ void installDemoAdManager(LocalService& service) {
   }
   analysed.erase("");
   for (const std::string& id : analysed) {
-    service.route("GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, state, id](const RecordedRequest& request) {
+    service.route("GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, state, interest, id](const RecordedRequest& request) {
       std::unique_lock<std::mutex> shopLock(state->mutex);
       const std::string shopId = demoAdManagerShopOf(*state, id);
       shopLock.unlock();
@@ -234,7 +271,7 @@ void installDemoAdManager(LocalService& service) {
       const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
       const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
       return Reply::envelope(
-          Json{{"content", demoAdManagerPage(state->favoritedUsers.value(id, Json::array()), page, size,
+          Json{{"content", demoAdManagerPage(demoAdManagerInterested(service, *interest, *state, id), page, size,
                                              demoAdManagerHost(request))}});
     });
   }

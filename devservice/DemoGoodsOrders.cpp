@@ -278,12 +278,12 @@ Json demoGoodsOrdersRow(const DemoGoodsOrder& order, const RecordedRequest& requ
               {"createTime", demoGoodsOrdersTime(order.createdAt)}};
 }
 
-const Json* demoGoodsOrdersGoods(const DemoGoodsOrdersState& state, const std::string& id);
+Json demoGoodsOrdersGoods(const DemoGoodsOrdersState& state, const std::string& id);
 
 // The id of the shop that sells the goods; empty when the goods are not known.
 std::string demoGoodsOrdersShopId(const DemoGoodsOrdersState& state, const std::string& goodsId) {
-  const Json* goods = demoGoodsOrdersGoods(state, goodsId);
-  const Json shop = goods ? goods->value("shop", Json::object()) : Json::object();
+  const Json goods = demoGoodsOrdersGoods(state, goodsId);
+  const Json shop = goods.is_object() ? goods.value("shop", Json::object()) : Json::object();
   return shop.is_object() && shop.contains("id") && shop["id"].is_string() ? shop["id"].get<std::string>() : std::string();
 }
 
@@ -337,11 +337,16 @@ std::string demoGoodsOrdersLeft(const DemoGoodsOrdersState& state, const Json& g
   return std::to_string(std::max(0LL, left));
 }
 
-const Json* demoGoodsOrdersGoods(const DemoGoodsOrdersState& state, const std::string& id) {
+// The goods of that id, the mall's seeded ones or ones a merchant published; null when none.
+Json demoGoodsOrdersGoods(const DemoGoodsOrdersState& state, const std::string& id) {
   for (const auto& goods : state.goods) {
-    if (goods.is_object() && goods.value("id", std::string()) == id) return &goods;
+    if (goods.is_object() && goods.value("id", std::string()) == id) return goods;
   }
-  return nullptr;
+  std::lock_guard<std::mutex> lock(state.stock->mutex);
+  for (const auto& goods : state.stock->published) {
+    if (goods.is_object() && goods.value("id", std::string()) == id) return goods;
+  }
+  return Json();
 }
 
 std::string demoGoodsOrdersTail(const RecordedRequest& request, const std::string& prefix) {
@@ -489,23 +494,23 @@ void installDemoGoodsOrders(LocalService& service) {
                   std::scoped_lock lock(state->mutex, purse->mutex);
                   const std::string id =
                       demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/");
-                  const Json* goods = demoGoodsOrdersGoods(*state, id);
-                  if (!goods) return Reply::envelope(nullptr, 0, "商品已下架");
-                  const Json shop = goods->value("shop", Json::object());
+                  const Json goods = demoGoodsOrdersGoods(*state, id);
+                  if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
+                  const Json shop = goods.value("shop", Json::object());
                   Json detail{{"advertisingId", id},
-                              {"advertisingImage", demoGoodsOrdersPicture(request, goods->value("image", std::string()))},
-                              {"advertisingTitle", goods->value("title", std::string())},
+                              {"advertisingImage", demoGoodsOrdersPicture(request, goods.value("image", std::string()))},
+                              {"advertisingTitle", goods.value("title", std::string())},
                               {"balance", demoYuan(purse->balanceFen)},
-                              {"commodityExpressPrice", goods->value("expressPrice", std::string("0"))},
-                              {"commodityMarketPrice", goods->value("marketPrice", std::string())},
-                              {"commodityPrice", goods->value("price", std::string("0"))},
-                              {"ovbAmount", goods->value("ovbAmount", std::string())},
+                              {"commodityExpressPrice", goods.value("expressPrice", std::string("0"))},
+                              {"commodityMarketPrice", goods.value("marketPrice", std::string())},
+                              {"commodityPrice", goods.value("price", std::string("0"))},
+                              {"ovbAmount", goods.value("ovbAmount", std::string())},
                               {"ovbBalance", std::to_string(purse->coins)},
                               {"quantity", "1"},
                               {"shopId", shop.value("id", std::string())},
                               {"shopName", shop.value("name", std::string())},
                               {"shopPhoneNo", shop.value("phoneNo", std::string())},
-                              {"stock", demoGoodsOrdersLeft(*state, *goods)}};
+                              {"stock", demoGoodsOrdersLeft(*state, goods)}};
                   if (state->facts) state->facts->applyTo(shop.value("id", std::string()), detail, nullptr, "shopPhoneNo", false, "shopName");
                   if (const Json address = demoGoodsOrdersAddress(*state, *phone); address.is_object()) {
                     detail["userDistrict"] = address;
@@ -539,28 +544,28 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!phone) return demoNoUserReply();
     auto purse = demoPurse(service, *phone);
     std::scoped_lock lock(state->mutex, purse->mutex);
-    const Json* goods = demoGoodsOrdersGoods(*state, demoGoodsOrdersText(*body, "adId"));
-    if (!goods) return Reply::envelope(nullptr, 0, "商品已下架");
+    const Json goods = demoGoodsOrdersGoods(*state, demoGoodsOrdersText(*body, "adId"));
+    if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
     const Json address = demoGoodsOrdersAddress(*state, *phone);
     if (!address.is_object() || demoGoodsOrdersText(*body, "userDistrictId") != address.value("id", std::string())) {
       return Reply::envelope(nullptr, 0, "请填写收货地址");
     }
-    if (std::atoll(demoGoodsOrdersLeft(*state, *goods).c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
+    if (std::atoll(demoGoodsOrdersLeft(*state, goods).c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
     DemoGoodsOrder order;
     order.payer = *phone;
     order.id = std::to_string(state->next);
     order.orderNo = "G2026" + order.id;
-    order.goodsId = goods->value("id", std::string());
-    order.title = goods->value("title", std::string());
-    order.image = goods->value("image", std::string());
-    const Json shop = goods->value("shop", Json::object());
+    order.goodsId = goods.value("id", std::string());
+    order.title = goods.value("title", std::string());
+    order.image = goods.value("image", std::string());
+    const Json shop = goods.value("shop", Json::object());
     order.shopName = shop.value("name", std::string());
     order.shopPhone = shop.value("phoneNo", std::string());
-    order.price = goods->value("price", std::string("0"));
-    order.fee = goods->value("expressPrice", std::string("0"));
-    order.marketPrice = goods->value("marketPrice", std::string());
+    order.price = goods.value("price", std::string("0"));
+    order.fee = goods.value("expressPrice", std::string("0"));
+    order.marketPrice = goods.value("marketPrice", std::string());
     order.message = demoGoodsOrdersText(*body, "userMessage");
-    order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods->value("ovbAmount", std::string("0")))));
+    order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods.value("ovbAmount", std::string("0")))));
     // The coin part is always paid, from coins the buyer holds.
     if (order.coin > purse->coins) return Reply::envelope(nullptr, 0, "O币余额不足");
     // The wallet cash offered, no more than the purse holds: what an order takes is spent (held

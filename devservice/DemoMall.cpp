@@ -51,6 +51,8 @@ void demoMallRestore(DemoMallState& state) {
     const Json offers = demoMallKeptItems(kept.at("offers"));
     state.releasedGoods = goods;
     state.releasedOffers = offers;
+    std::lock_guard<std::mutex> lock(state.stock->mutex);
+    state.stock->published.assign(goods.begin(), goods.end());
     state.goods.insert(state.goods.begin(), goods.begin(), goods.end());
     state.offers.insert(state.offers.begin(), offers.begin(), offers.end());
   });
@@ -247,6 +249,10 @@ void installDemoMall(LocalService& service) {
     goods["marketPrice"] = body->value("marketPrice", Json("0"));
     goods["shop"] = publisher ? *publisher : demoMallShopOf(state->goods, shopId);
     if (!demoMallPublish(*state, state->goods, state->releasedGoods, goods)) return demoKeepFailureReply();
+    {
+      std::lock_guard<std::mutex> stockLock(state->stock->mutex);
+      state->stock->published.push_back(goods);
+    }
     return Reply::envelope({{"id", goods["id"]}});
   });
   service.route("POST", "/v2/api/commodity/o2o/launch", [state, &service](const RecordedRequest& request) {

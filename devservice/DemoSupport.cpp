@@ -486,6 +486,30 @@ std::optional<std::string> demoShopOwnerOf(LocalService& service, const Recorded
   return phone;
 }
 
+bool DemoAdInterest::save() const {
+  Json saved = Json::object();
+  for (const auto& [ad, users] : byAd) {
+    Json list = Json::array();
+    for (const auto& [phone, at] : users) list.push_back(Json{{"phone", phone}, {"at", at}});
+    saved[ad] = list;
+  }
+  return kept.save(Json{{"byAd", saved}});
+}
+
+std::shared_ptr<DemoAdInterest> demoAdInterest(LocalService& service) {
+  return std::static_pointer_cast<DemoAdInterest>(service.sharedState("ad-interest", [] {
+    auto interest = std::make_shared<DemoAdInterest>();
+    interest->kept.restore([&interest](const Json& kept) {
+      std::map<std::string, std::vector<std::pair<std::string, long long>>> byAd;
+      for (const auto& [ad, users] : kept.at("byAd").items()) {
+        for (const auto& user : users) byAd[ad].emplace_back(demoKeptText(user.at("phone")), demoKeptInteger(user.at("at")));
+      }
+      interest->byAd = std::move(byAd);
+    });
+    return std::static_pointer_cast<void>(interest);
+  }));
+}
+
 long long demoFirstStart(LocalService& service) {
   auto start = std::static_pointer_cast<long long>(service.sharedState("first-start", [] {
     const DemoKept kept("clock");

@@ -197,6 +197,9 @@ std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std:
 struct DemoGoodsStock {
   std::mutex mutex;
   std::map<std::string, long long> taken;  // goods id -> items bought
+  // The goods merchants published since the start, which are bought like the seeded ones
+  // (DemoMall.cpp keeps them).
+  std::vector<Json> published;
 };
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 
@@ -227,6 +230,20 @@ bool demoOwnsShop(LocalService& service, const std::string& phone, const std::st
 // user's shop (a merchant sees no shop of another).
 std::optional<std::string> demoShopOwnerOf(LocalService& service, const RecordedRequest& request,
                                            const std::string& shopId, Reply& refusal);
+
+// The users whose paid answers used an ad's answers since the start, for every route of a
+// service: a merchant ad's interested users beyond the seeded ones. The ad detail adds them when
+// it pays an answer (DemoAdDetail.cpp); the ad manager counts and lists them. Kept in
+// "ad-interest.json".
+struct DemoAdInterest {
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::pair<std::string, long long>>> byAd;  // merchant ad id -> (number, ms), oldest first
+  DemoKept kept{"ad-interest"};
+  // False when it could not be kept (called with the mutex held).
+  bool save() const;
+};
+// Restored on first use.
+std::shared_ptr<DemoAdInterest> demoAdInterest(LocalService& service);
 
 // The number of the user the demo data starts with, whose records are seeded (the log-in reply
 // of resources/demo). Every other number that registers is a new user with records of its own.

@@ -491,6 +491,32 @@ TEST_F(DemoAgreeTest, AGoodsOrderCallsTheShopItsGoodsCall) {
   }
 }
 
+// Goods a merchant publishes are bought like the seeded ones, from the stock published, also after
+// a restart.
+TEST_F(DemoAgreeTest, PublishedGoodsCanBeBoughtFromTheStockPublished) {
+  const Json release{{"shopId", "203"}, {"title", "抹茶蛋糕"}, {"industryId", "13"}, {"marketPrice", "38"},
+                     {"advicePrice", "28"}, {"stock", "5"}, {"descp", "每日现做"}, {"images", Json::array({"upload-cake1"})}};
+  const Json released = postJson("/v2/api/commodity/online/launch", release);
+  ASSERT_EQ(released["status"], 1) << released.dump();
+  const std::string id = released["data"]["id"];
+  auto stockShown = [&] { return data("/v2/api/commodity/online/" + id)["stock"]; };
+  EXPECT_EQ(stockShown(), "5");
+
+  const Json ready = data("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/" + id);
+  ASSERT_TRUE(ready.is_object()) << ready.dump();
+  EXPECT_EQ(ready["advertisingTitle"], "抹茶蛋糕");
+  EXPECT_EQ(ready["commodityPrice"], "28");
+  EXPECT_EQ(ready["stock"], "5");
+  EXPECT_EQ(ready["shopName"], "甜品小站");
+  const Json bought = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", id}, {"userDistrictId", "5001"}, {"balance", "0"}});
+  ASSERT_EQ(bought["status"], 1) << bought.dump();
+  EXPECT_EQ(bought["data"]["thirdPaymentAmount"], "28.00");
+  EXPECT_EQ(stockShown(), "4");
+  restart();
+  EXPECT_EQ(stockShown(), "4");
+  EXPECT_EQ(data("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/" + id)["stock"], "4");
+}
+
 // The people interested in an ad are other people than the demo user, each with a name of their own.
 TEST_F(DemoAgreeTest, InterestedUsersAreOthersThanTheDemoUser) {
   const Json user = login("13800138000", "demo1234")["data"]["user"];

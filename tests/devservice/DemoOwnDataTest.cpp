@@ -252,6 +252,40 @@ TEST_F(DemoOwnDataTest, APasswordChangeOrResetEndsTheUsersToken) {
   }
 }
 
+// A paid answer uses one of the merchant's ad's answers: 午市套餐八折's remaining answers and
+// interested count move, and the user who answered is among its interested users.
+TEST_F(DemoOwnDataTest, APaidAnswerUsesOneOfTheAdsAnswersAndNamesItsUser) {
+  registerNew();
+  auto manager = [&] {
+    const Json ads = dataAs(kSeededPhone, "/api/shop/advertisings/pull_on?shop=201&ps=50&p=1")["ads"];
+    for (const Json& ad : ads) {
+      if (ad["id"] == "301") return std::stoll(ad["maxInterestNum"].get<std::string>()) - std::stoll(ad["interestedNum"].get<std::string>());
+    }
+    return -1LL;
+  };
+  auto interested = [&] {
+    const Json analysed = dataAs(kSeededPhone, "/v2/api/advertising/analysis?shopId=201&pageNumber=1")["content"];
+    for (const Json& ad : analysed) {
+      if (ad["id"] == "301") return ad["favoritedNum"].get<std::string>();
+    }
+    return std::string();
+  };
+  ASSERT_EQ(manager(), 70);
+  EXPECT_EQ(interested(), "14");
+  const Json paid = sendAs(kNew, "POST", "/v2/api/advertising/interested?advertisingId=101&interest=2", "");
+  ASSERT_EQ(paid["status"], 1) << paid.dump();
+  auto expectUsed = [&] {
+    EXPECT_EQ(manager(), 69);
+    EXPECT_EQ(interested(), "15");
+    const Json first = dataAs(kSeededPhone, "/v2/api/advertising/301/favoritedUsers?pageNumber=1&pageSize=10")["content"][0];
+    EXPECT_EQ(first["mobileNo"], kNew);
+    EXPECT_EQ(first["name"], "150****5678");
+  };
+  expectUsed();
+  restart();
+  expectUsed();
+}
+
 // Each user's part and each shop is kept in a file of its own: a damaged file of the new user
 // costs that user its own part only, and the seeded user keeps everything.
 TEST_F(DemoOwnDataTest, ADamagedFileOfOneUserCostsOnlyThatUsersPart) {

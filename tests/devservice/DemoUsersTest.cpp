@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -374,7 +375,9 @@ TEST_F(DemoUsersTest, AChangeTheDiskRefusedIsNotInEffect) {
     EXPECT_EQ(dataAs(kNew, "/v2/api/account/summary")["balance"], 0);
     // (Read from a list: opening the ad would add it to the new user's history, which a full
     // disk refuses.)
-    for (const Json& ad : dataAs(kNew, "/v2/api/advertising/selected_shop?shopId=7&pageNumber=1")["content"]) {
+    const Json listed = dataAs(kNew, "/v2/api/advertising/selected_shop?shopId=7&pageNumber=1")["content"];
+    ASSERT_TRUE(std::any_of(listed.begin(), listed.end(), [](const Json& ad) { return ad["id"] == "101"; }));
+    for (const Json& ad : listed) {
       if (ad["id"] == "101") EXPECT_EQ(ad["interested"], "0");
     }
     EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + order)["status"], "0");
