@@ -97,7 +97,6 @@ void demoWalletRanking(LocalService& service) {
     }
   }
   service.route("GET", "/app/ranking/ranklist", [&service, others](const RecordedRequest& request) {
-    if (request.header("ak").value_or("").empty()) return demoNoUserReply();
     const auto phone = demoRequestPhone(service, request);
     if (!phone) return demoNoUserReply();
     const Json user = demoUserRecord(service, *phone);
