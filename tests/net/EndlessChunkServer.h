@@ -2,6 +2,7 @@
 
 // Test helpers of the net tests for replies that never end.
 
+#include "tests/net/LoopbackListener.h"
 #include "tests/support/AppTest.h"
 
 #include <gtest/gtest.h>
@@ -43,21 +44,11 @@ class EndlessChunkServer {
   static constexpr size_t kMostBodyBytes = size_t{1} << 30;
 
   EndlessChunkServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     // Sent at the pace the client reads, as over a network, not from a deep kernel queue.
-    int sendBuffer = 256 * 1024;
-    ::setsockopt(listener_, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      return;
-    }
-    port_ = ntohs(address.sin_port);
+    const LoopbackListener listener = listenOnLoopback(8, 256 * 1024);
+    listener_ = listener.socket;
+    port_ = listener.port;
+    if (port_ == 0) return;
     thread_ = std::thread([this] { serve(); });
   }
 

@@ -442,7 +442,9 @@ TEST_F(ImageCacheTest, AnHttpsPictureIsNeverFollowedToPlainHttp) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; }));
     EXPECT_EQ(secure.requests(c.path), 1);
     ASSERT_EQ(result.image.isNull(), !c.comes);
-    if (c.comes) EXPECT_EQ(colourOf(result.image), QColor(Qt::red));
+    if (c.comes) {
+      EXPECT_EQ(colourOf(result.image), QColor(Qt::red));
+    }
   }
   EXPECT_EQ(service().requestCount("GET", "/img/blue.png"), 0u);
   EXPECT_EQ(cache.diskCount(), 2);

@@ -2,8 +2,8 @@
 
 // A loopback HTTP server whose pictures trickle, for the net tests.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "tests/net/LoopbackListener.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,18 +24,10 @@ namespace nettests {
 class TrickleServer {
  public:
   explicit TrickleServer(std::string picture) : picture_(std::move(picture)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      return;
-    }
-    port_ = ntohs(address.sin_port);
+    const LoopbackListener listener = listenOnLoopback(16);
+    listener_ = listener.socket;
+    port_ = listener.port;
+    if (port_ == 0) return;
     acceptor_ = std::thread([this] { accept(); });
   }
 
