@@ -16,8 +16,9 @@ void installDemoMineRoutes(LocalService& service);
 // The merchant's store screens: a shop's online ads (DemoMerchant.cpp).
 void installMerchantDemoRoutes(LocalService& service);
 
-// The merchant's ad manager and ad analysis: shop 201's ads in every state, taking one down,
-// the analysis and the interested users (DemoAdManager.cpp).
+// The merchant's ad manager and ad analysis: one set of ads per shop, each listed by its state
+// (taken down, answers used up, delivery ended, or on line), taking one down, the analysis of the
+// same ads and the interested users (DemoAdManager.cpp).
 void installDemoAdManager(LocalService& service);
 
 // The demo user's profile: log-in, profile save, picture upload and the uploaded pictures.

@@ -245,6 +245,11 @@ struct DemoAdInterest {
 // Restored on first use.
 std::shared_ptr<DemoAdInterest> demoAdInterest(LocalService& service);
 
+// Why the merchant ad `adId` is off line: "0" its merchant took it down, "1" its answers are used
+// up, "2" its delivery ended; empty while it is on line. Absent for an ad no shop lists
+// (DemoAdManager.cpp).
+std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const std::string& adId);
+
 // The number of the user the demo data starts with, whose records are seeded (the log-in reply
 // of resources/demo). Every other number that registers is a new user with records of its own.
 inline constexpr const char* kDemoSeededPhone = "13800138000";
