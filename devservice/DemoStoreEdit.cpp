@@ -1,7 +1,7 @@
 // The demo merchant's shops as the stand-in service keeps them: a store update of shop 201, 202 or
 // 203, a saved privilege, the answer counts an ad release spends and a paid deposit buys, and the
 // shop's withdrawals from its balance are what the next detail and managed-shops replies carry;
-// its address, phone and place are also what every other route shows of the shop (DemoShopFacts).
+// its name, address, phone and place are also what every other route shows of the shop (DemoShopFacts).
 // Pictures go by the keys the upload host gave; a key of a picture uploaded to this service is
 // served back from it. With a data directory the shops live in its "demo-service" folder and
 // outlast a restart. Installed after the ad release and the deposits, whose routes it wraps.
@@ -33,18 +33,7 @@ struct DemoStoreEditState {
   std::shared_ptr<DemoShopPrivileges> privileges;  // where the shops' privileges are read from
   Json managed = Json::object();      // the managed-shops reply's "data"
   Json industries = Json::array();
-  std::shared_ptr<DemoShopFacts> facts;  // what the other routes show of each shop
 };
-
-// Tells the routes that show the shop its address, phone and place as they now stand.
-void demoStoreEditPublish(const DemoStoreEditState& state, const std::string& id) {
-  auto shop = state.world->shops.find(id);
-  if (!state.facts || shop == state.world->shops.end()) return;
-  Json facts = Json::object();
-  for (const char* key : {"name", "address", "phoneNo", "latitude", "longitude"}) facts[key] = shop->second.value(key, "");
-  std::lock_guard<std::mutex> lock(state.facts->mutex);
-  state.facts->byShop[id] = facts;
-}
 
 std::string demoStoreEditIndustryName(const Json& industries, const std::string& id) {
   for (const auto& top : industries) {
@@ -117,10 +106,9 @@ void demoStoreEditPublishPrivilege(const DemoStoreEditState& state, const std::s
   state.privileges->coinByShop[id] = demoStoreEditPrivilegeRule(id, found->second, true);
 }
 
-// Tells the other routes the shop's facts and privilege as its record now stands.
+// Tells the other routes the shop's privilege as its record now stands.
 void demoStoreEditShown(const DemoStoreEditState& state, const std::string& id) {
   std::lock_guard<std::mutex> lock(state.world->mutex);
-  demoStoreEditPublish(state, id);
   demoStoreEditPublishPrivilege(state, id);
 }
 
@@ -155,7 +143,6 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
     if (key.rfind("upload-", 0) == 0 && demoIsUploadKey(key)) shop[field] = "/demo/uploads/" + key;
   }
   if (!demoStoreEditKeep(state, shop, before)) return demoKeepFailureReply();
-  demoStoreEditPublish(state, id);
   return Reply::envelope(Json::object());
 }
 
@@ -317,7 +304,6 @@ void installDemoStoreEdit(LocalService& service) {
   }
 
   state->privileges = demoShopPrivileges(service);
-  state->facts = demoShopFacts(service);
   std::vector<std::string> shops;
   {
     std::lock_guard<std::mutex> lock(state->world->mutex);
@@ -356,7 +342,6 @@ void demoShopAdded(LocalService& service, const std::string& id) {
   auto state = std::make_shared<DemoStoreEditState>();
   state->world = demoWorld(service);
   state->privileges = demoShopPrivileges(service);
-  state->facts = demoShopFacts(service);
   demoStoreEditShown(*state, id);
 }
 

@@ -330,21 +330,31 @@ std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
 
 void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place,
                             const char* name) {
-  std::lock_guard<std::mutex> lock(mutex);
-  auto found = byShop.find(shopId);
-  if (found == byShop.end() || !shown.is_object()) return;
+  if (!world) return;
+  std::lock_guard<std::mutex> lock(world->mutex);
+  auto found = world->shops.find(shopId);
+  if (found == world->shops.end() || !shown.is_object()) return;
   // The shop has one name, its store record's, wherever it shows.
-  if (name && found->second.contains("name")) shown[name] = found->second.value("name", "");
-  if (address) shown[address] = found->second.value("address", "");
-  if (phone) shown[phone] = found->second.value("phoneNo", "");
+  const auto text = [&found](const char* key) {
+    const Json value = found->second.value(key, Json(""));
+    return value.is_string() ? value.get<std::string>() : std::string();
+  };
+  if (name && found->second.contains("name")) shown[name] = text("name");
+  if (address) shown[address] = text("address");
+  if (phone) shown[phone] = text("phoneNo");
   if (!place) return;
-  shown["latitude"] = found->second.value("latitude", "");
-  shown["longitude"] = found->second.value("longitude", "");
+  shown["latitude"] = text("latitude");
+  shown["longitude"] = text("longitude");
 }
 
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service) {
-  return std::static_pointer_cast<DemoShopFacts>(
-      service.sharedState("shop-facts", [] { return std::static_pointer_cast<void>(std::make_shared<DemoShopFacts>()); }));
+  // (Asked before: the service's shared states are made one at a time.)
+  auto world = demoWorld(service);
+  return std::static_pointer_cast<DemoShopFacts>(service.sharedState("shop-facts", [world] {
+    auto facts = std::make_shared<DemoShopFacts>();
+    facts->world = world;
+    return std::static_pointer_cast<void>(facts);
+  }));
 }
 
 namespace {

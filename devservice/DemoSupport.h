@@ -157,15 +157,14 @@ struct DemoCatalog {
 // Filled once by the ad detail's routes when they are installed; read-only afterwards.
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
 
-// The address, phone and place of each shop the demo user manages, as its store record stands now:
-// the store records' routes (DemoStoreEdit.cpp) set them at the start and on every edit, and the
-// routes that show such a shop read them as they answer, so an edit shows everywhere at once.
+// The name, address, phone and place of a shop as the world's record of it stands now, for the
+// routes that show a shop: read as they answer, so an edit of the record shows everywhere at once.
 struct DemoShopFacts {
-  std::mutex mutex;
-  std::map<std::string, Json> byShop;  // managed shop id -> "name", "address", "phoneNo", "latitude", "longitude"
+  std::shared_ptr<DemoWorld> world;
 
   // Writes the shop's facts into `shown` under the keys given (none for a null key; the place only
-  // when `place`); nothing for a shop it does not know.
+  // when `place`); nothing for a shop the world has no record of under `shopId`. Takes the world's
+  // mutex.
   void applyTo(const std::string& shopId, Json& shown, const char* address = "address", const char* phone = "phoneNo",
                bool place = true, const char* name = "name");
 };
