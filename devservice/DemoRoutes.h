@@ -30,8 +30,6 @@ void installDemoAdDetail(LocalService& service);
 void installDemoStoreEdit(LocalService& service);
 // Shop registration: a new shop of the demo user, pending audit (DemoRegistration.cpp).
 void installDemoRegistration(LocalService& service);
-// Tells the routes that show shops of a shop just added to the world (DemoStoreEdit.cpp).
-void demoShopAdded(LocalService& service, const std::string& id);
 // Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);

@@ -170,17 +170,17 @@ struct DemoShopFacts {
 };
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 
-// The privilege each shop gives the demo's users at its till, one record per shop, so that the
-// store detail, the mall's offers, the ad detail and the bills all show and apply what the
-// privilege editor saved last. A record: "privilegeId", "privilegeContent" (the text users
-// read), "privilegeScript", "privilegeType" "0" and its rule, "minimumYuan" with "rate" (the
-// share paid, a discount) or "minusYuan" (a sum off). The shops the ads name start from
-// resources/demo/bill.json; the merchant's shops from their records (DemoStoreEdit.cpp).
+// The privilege each shop gives the demo's users at its till, so that the store detail, the mall's
+// offers, the ad detail and the bills all show and apply the same. A record: "privilegeId",
+// "privilegeContent" (the text users read), "privilegeScript", "privilegeType" "0" and its rule,
+// "minimumYuan" with "rate" (the share paid, a discount) or "minusYuan" (a sum off). A shop of the
+// world gives what its record holds now, as the privilege editor saved it last; the other shops the
+// ads name give what resources/demo/bill.json says.
 struct DemoShopPrivileges {
   std::mutex mutex;
-  std::map<std::string, Json> byShop;  // shop id -> its record; null: the shop gives none
-  // The coin privilege of each shop that keeps one, the same kind of record: what coins may pay of
-  // a bill ("privilegeType" "1").
+  std::map<std::string, Json> byShop;  // shop id (no shop of the world) -> its record; null: none
+  // The coin privilege of each such shop that keeps one, the same kind of record: what coins may
+  // pay of a bill ("privilegeType" "1").
   std::map<std::string, Json> coinByShop;
   // The world, whose other ids of a shop lead to its one record: its privilege is that record's.
   std::shared_ptr<DemoWorld> world;
