@@ -367,8 +367,8 @@ std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std:
 }
 
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
-  return std::static_pointer_cast<DemoGoodsStock>(
-      service.sharedState("goods-stock", [] { return std::static_pointer_cast<void>(std::make_shared<DemoGoodsStock>()); }));
+  auto world = demoWorld(service);
+  return std::shared_ptr<DemoGoodsStock>(world, &world->goods);
 }
 
 void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place,

@@ -190,9 +190,10 @@ std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service);
 // With `coin`, its coin privilege's.
 std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId, bool coin = false);
 
-// What purchases took from the stock of each of the mall's goods, one for every route of a
-// service: the mall shows a goods item's stock less what was taken. The purchases keep it
-// (DemoGoodsOrders.cpp).
+
+// The goods of the demo world beyond the mall's seeded list: what purchases took from the stock of
+// each, and the goods merchants published. The mall shows a goods item's stock less what was
+// taken; the purchases keep it (DemoGoodsOrders.cpp).
 struct DemoGoodsStock {
   std::mutex mutex;
   std::map<std::string, long long> taken;  // goods id -> items bought
@@ -200,7 +201,6 @@ struct DemoGoodsStock {
   // (DemoMall.cpp keeps them).
   std::vector<Json> published;
 };
-std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 
 // The demo world's shops as the merchant screens know them: one store record per shop under its
 // one id, and its owner, the user who manages it. The seeded shops are the seeded user's; a shop a
@@ -213,6 +213,7 @@ struct DemoWorld {
   std::map<std::string, std::string> owners;    // store record id -> the owner's number
   std::map<std::string, std::string> sameShop;  // another id of a shop -> its store record id
   long long nextShopId = 301;                   // the next registered shop's id
+  DemoGoodsStock goods;                         // its goods' stock and published goods; their own mutex guards them
 
   // Keeps the shop's record and owner (called with the mutex held); false when it could not.
   bool keepShop(const std::string& id) const;
@@ -220,6 +221,8 @@ struct DemoWorld {
   std::vector<std::string> shopsOf(const std::string& phone) const;
 };
 std::shared_ptr<DemoWorld> demoWorld(LocalService& service);
+// The world's goods, for every route of a service.
+std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 // The store record id of a shop known by `shopId` (itself when it has no other).
 std::string demoShopId(LocalService& service, const std::string& shopId);
 // Whether the user of `phone` owns the shop known by `shopId`.
