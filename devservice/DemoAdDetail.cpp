@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,8 @@ struct DemoAdDetailState {
   long long nextOrder = 9101;  // the next go-to-shop order's id, for every user
   DemoKept orderCount{"ad-orders"};
   std::shared_ptr<DemoShopPrivileges> privileges;  // the 专享 of each shop the demo keeps one of
+  // Why the merchant ad of an ad is off line (demoMerchantAdPullOff); empty while it is on line.
+  std::function<std::optional<std::string>(const std::string& managedAd)> pullOff;
 };
 
 // No user: a call that was not signed sees the ads as nobody did anything.
@@ -107,6 +110,17 @@ std::string demoAdHostURL(const std::string& host, const std::string& path) {
   return path.rfind('/', 0) == 0 ? "http://" + host + path : path;
 }
 
+// Whether the shop's ad list shows the ad: not when its merchant took it down. `record` (a list
+// record of it) is marked expired when its delivery ended.
+bool demoAdShopLists(const DemoAdDetailState& state, const Json& ad, Json* record = nullptr) {
+  const std::string managedAd = demoAdText(ad, "_managedAd");
+  if (managedAd.empty() || !state.pullOff) return true;
+  const auto why = state.pullOff(managedAd);
+  if (why && *why == "0") return false;
+  if (record && why) (*record)["expired"] = *why == "2" ? "1" : "0";
+  return true;
+}
+
 // The shop as it stands: followed by `user` or not, its followers and ads counted from the state.
 Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, const DemoAdUser& user) {
   auto found = state.shops.find(shopId);
@@ -117,7 +131,7 @@ Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, co
   shop["favoritedNum"] =
       demoAdCount(demoAdText(shop, "favoritedNum", "0"), state.followedAtFirst.count(shopId) > 0, demoAdFollowers(state, shopId));
   long long count = 0;
-  for (const auto& [id, ad] : state.ads) count += demoAdShopId(ad) == shopId ? 1 : 0;
+  for (const auto& [id, ad] : state.ads) count += demoAdShopId(ad) == shopId && demoAdShopLists(state, ad) ? 1 : 0;
   shop["advertisingCount"] = std::to_string(count);
   if (auto managed = state.managedShops.find(shopId); managed != state.managedShops.end() && state.facts) {
     state.facts->applyTo(managed->second, shop);
@@ -457,6 +471,11 @@ void demoAdLoad(DemoAdDetailState& state) {
     if (!state.shops.count(shopId)) state.shops[shopId] = demoAdMadeShop(shopId, record);
     state.ads[id] = demoAdMadeDetail(id, record, state.shops[shopId]);
   }
+  // The ads made from their list records that the merchant lists too.
+  const Json listedManaged = demoDocument("addetail.json").value("_listedManagedAds", Json::object());
+  for (const auto& [id, managed] : listedManaged.items()) {
+    if (state.ads.count(id) && managed.is_string()) state.ads[id]["_managedAd"] = managed;
+  }
   DemoAdUser& seeded = state.seeded;
   for (const auto& [id, ad] : state.ads) {
     if (demoAdFlag(ad, "interested")) seeded.answered.insert(id);
@@ -545,6 +564,7 @@ void installDemoAdDetail(LocalService& service) {
   auto state = std::make_shared<DemoAdDetailState>();
   state->privileges = demoShopPrivileges(service);
   state->facts = demoShopFacts(service);
+  state->pullOff = [&service](const std::string& managedAd) { return demoMerchantAdPullOff(service, managedAd); };
   demoAdLoad(*state);
   if (state->ads.empty()) return;
   {
@@ -655,6 +675,7 @@ void installDemoAdDetail(LocalService& service) {
       if (shopId.empty() || demoAdShopId(ad) != shopId) continue;
       auto found = state->listRecords.find(id);
       Json record = found != state->listRecords.end() ? found->second : ad;
+      if (!demoAdShopLists(*state, ad, &record)) continue;
       demoAdOverlay(*state, record, user);
       records.push_back(record);
     }

@@ -1,10 +1,10 @@
-// The demo merchant's ads as the ad manager and the ad analysis see them: shop 201's ads on line
-// and off line, six to a page; an ad taken down moves to the offline list, and stays there after a
-// restart (kept in the data directory). (The audit list, with
-// the ads just published, answers from DemoAdRelease.cpp.)
-// The analysis and interested users come page by page: an analysed ad shows the period, title,
-// picture and cap of the ad the manager lists, and as many interested consumers as its list of
-// them holds. The data comes from resources/demo/admanager.json; the pictures from
+// The demo merchant's ads as the ad manager and the ad analysis see them: one set of ads per shop,
+// each listed on line or off line by its state, six to a page: off line when the merchant took it
+// down (kept in the data directory, so it stays down after a restart), when its answers are used
+// up or when its last day of delivery has passed; on line otherwise. (The audit list, with the ads
+// just published, answers from DemoAdRelease.cpp.)
+// The analysis lists the same ads page by page, each with the period, title, picture and cap the
+// manager lists, and as many interested consumers as its list of them holds. The data comes from resources/demo/admanager.json; the pictures from
 // resources/demo/images.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
@@ -28,9 +28,9 @@ namespace {
 
 struct DemoAdManagerState {
   std::mutex mutex;
-  // By shop: "online", "offline".
-  std::map<std::string, Json> shops;
-  Json analysis = Json::object();
+  // By shop: its ads in the seed's order.
+  std::map<std::string, std::vector<Json>> shops;
+  std::map<std::string, Json> analysis;  // ad id -> what the analysis adds (its privilege)
   Json favoritedUsers = Json::object();
   std::vector<std::string> takenDown;  // ids, oldest first
   DemoKept kept{"ad-manager"};
@@ -43,34 +43,29 @@ std::string demoAdManagerDayMillis(const Json& day, bool end) {
   return millis ? std::to_string(*millis) : "";
 }
 
-// The ad of the manager's lists with this id; null when none holds it.
+// The ad with this id; null when no shop has it.
 Json demoAdManagerAd(const DemoAdManagerState& state, const std::string& id) {
-  for (const auto& [shop, lists] : state.shops) {
-    for (const char* list : {"online", "offline"}) {
-      if (!lists.contains(list) || !lists[list].is_array()) continue;
-      for (const auto& ad : lists[list]) {
-        if (ad.is_object() && ad.value("id", "") == id) return ad;
-      }
+  for (const auto& [shop, ads] : state.shops) {
+    for (const auto& ad : ads) {
+      if (ad.value("id", "") == id) return ad;
     }
   }
   return Json();
 }
 
-// The shop whose lists or analysis hold the ad; empty when none does.
+// The shop that has the ad; empty when none does.
 std::string demoAdManagerShopOf(const DemoAdManagerState& state, const std::string& id) {
-  for (const auto& [shop, lists] : state.shops) {
-    for (const char* list : {"online", "offline"}) {
-      for (const auto& ad : lists.is_object() ? lists.value(list, Json::array()) : Json::array()) {
-        if (ad.is_object() && ad.value("id", "") == id) return shop;
-      }
-    }
-  }
-  for (const auto& [shop, list] : state.analysis.items()) {
-    for (const auto& record : list.is_array() ? list : Json::array()) {
-      if (record.is_object() && record.value("id", "") == id) return shop;
+  for (const auto& [shop, ads] : state.shops) {
+    for (const auto& ad : ads) {
+      if (ad.value("id", "") == id) return shop;
     }
   }
   return "";
+}
+
+long long demoAdManagerCount(const Json& ad, const char* key) {
+  const Json value = ad.value(key, Json("0"));
+  return value.is_string() ? std::atoll(value.get<std::string>().c_str()) : 0;
 }
 
 int demoAdManagerNumber(const std::optional<std::string>& text, int fallback) {
@@ -113,31 +108,71 @@ Json demoAdManagerPage(const Json& list, int page, int size, const std::string& 
 
 std::string demoAdManagerHost(const RecordedRequest& request) { return request.header("Host").value_or("127.0.0.1"); }
 
-// Moves an online ad to the top of its shop's offline list, taken down by the merchant; false
-// when no shop has it on line.
-bool demoAdManagerTakeDown(DemoAdManagerState& state, const std::string& id) {
-  for (auto& [shopId, lists] : state.shops) {
-    if (!lists.is_object() || !lists["online"].is_array()) continue;
-    Json& online = lists["online"];
-    for (auto it = online.begin(); it != online.end(); ++it) {
-      if (!it->is_object() || !it->contains("id") || (*it)["id"] != id) continue;
-      Json ad = *it;
-      online.erase(it);
-      ad["state"] = "2";
-      ad["pullOffType"] = "0";
-      if (!lists["offline"].is_array()) lists["offline"] = Json::array();
-      lists["offline"].insert(lists["offline"].begin(), ad);
-      return true;
-    }
-  }
-  return false;
-}
-
 // How many paid answers used the ad's answers since the start.
 long long demoAdManagerAnswered(DemoAdInterest& interest, const std::string& id) {
   std::lock_guard<std::mutex> lock(interest.mutex);
   auto found = interest.byAd.find(id);
   return found == interest.byAd.end() ? 0 : static_cast<long long>(found->second.size());
+}
+
+// Why an ad is off line ("0" taken down by the merchant, "1" its answers used up, "2" its
+// delivery ended); empty while it is on line.
+std::string demoAdManagerPullOff(const DemoAdManagerState& state, DemoAdInterest& interest, const Json& ad) {
+  const std::string id = ad.value("id", "");
+  if (ad.value("pullOffType", Json("")) == "0" ||
+      std::find(state.takenDown.begin(), state.takenDown.end(), id) != state.takenDown.end()) {
+    return "0";
+  }
+  const long long used = demoAdManagerCount(ad, "interestedNum") + demoAdManagerAnswered(interest, id);
+  if (used >= demoAdManagerCount(ad, "maxInterestNum")) return "1";
+  const auto end = ad.value("endDate", Json()).is_string() ? demoDayMillis(ad["endDate"].get<std::string>(), true)
+                                                          : std::nullopt;
+  if (end && *end < demoNowMillis()) return "2";
+  return "";
+}
+
+// The shop's ads on line or off line, as the lists show them: on line in the seed's order; off line
+// the ones the merchant took down since, newest first, then the others in the seed's order.
+std::vector<Json> demoAdManagerListed(const DemoAdManagerState& state, DemoAdInterest& interest,
+                                      const std::string& shop, bool online) {
+  std::vector<Json> listed;
+  auto found = state.shops.find(shop);
+  if (found == state.shops.end()) return listed;
+  std::vector<Json> takenSince;
+  for (Json ad : found->second) {
+    const std::string pullOff = demoAdManagerPullOff(state, interest, ad);
+    if (pullOff.empty() != online) continue;
+    ad["state"] = online ? "1" : "2";
+    if (online) {
+      ad.erase("pullOffType");
+    } else {
+      ad["pullOffType"] = pullOff;
+    }
+    // Each paid answer used one of the ad's answers.
+    if (const long long answered = demoAdManagerAnswered(interest, ad.value("id", "")); answered > 0) {
+      ad["interestedNum"] = std::to_string(demoAdManagerCount(ad, "interestedNum") + answered);
+    }
+    const auto since = std::find(state.takenDown.begin(), state.takenDown.end(), ad.value("id", ""));
+    if (!online && since != state.takenDown.end()) {
+      takenSince.push_back(ad);
+    } else {
+      listed.push_back(ad);
+    }
+  }
+  std::sort(takenSince.begin(), takenSince.end(), [&state](const Json& a, const Json& b) {
+    const auto at = [&state](const Json& ad) {
+      return std::find(state.takenDown.begin(), state.takenDown.end(), ad.value("id", "")) - state.takenDown.begin();
+    };
+    return at(a) > at(b);
+  });
+  listed.insert(listed.begin(), takenSince.begin(), takenSince.end());
+  return listed;
+}
+
+Json demoAdManagerArray(const std::vector<Json>& ads) {
+  Json out = Json::array();
+  for (const auto& ad : ads) out.push_back(ad);
+  return out;
 }
 
 // The ad's interested users: those whose paid answers used its answers, newest first, then the
@@ -166,6 +201,16 @@ Json demoAdManagerInterested(LocalService& service, DemoAdInterest& interest, co
 
 }  // namespace
 
+std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const std::string& adId) {
+  auto state = std::static_pointer_cast<DemoAdManagerState>(service.sharedState("ad-manager", [] { return nullptr; }));
+  if (!state) return std::nullopt;
+  auto interest = demoAdInterest(service);
+  std::lock_guard<std::mutex> lock(state->mutex);
+  const Json ad = demoAdManagerAd(*state, adId);
+  if (!ad.is_object()) return std::nullopt;
+  return demoAdManagerPullOff(*state, *interest, ad);
+}
+
 void installDemoAdManager(LocalService& service) {
   auto state = std::make_shared<DemoAdManagerState>();
   std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / "admanager.json");
@@ -173,17 +218,31 @@ void installDemoAdManager(LocalService& service) {
   text << in.rdbuf();
   auto document = foundation::parseJson(text.str());
   if (!document || !document->is_object()) return;
-  if (document->contains("_shops") && (*document)["_shops"].is_object()) {
-    for (auto it = (*document)["_shops"].begin(); it != (*document)["_shops"].end(); ++it) state->shops[it.key()] = it.value();
+  const Json seededShops = document->value("_shops", Json::object());
+  for (auto it = seededShops.begin(); it != seededShops.end(); ++it) {
+    std::vector<Json>& ads = state->shops[it.key()];
+    for (const char* group : {"online", "offline"}) {
+      for (const auto& ad : it.value().is_object() ? it.value().value(group, Json::array()) : Json::array()) {
+        if (ad.is_object() && ad.value("id", Json("")).is_string()) ads.push_back(ad);
+      }
+    }
   }
-  if (document->contains("_analysis")) state->analysis = (*document)["_analysis"];
+  const Json seededAnalysis = document->value("_analysis", Json::object());
+  for (const auto& [shop, list] : seededAnalysis.items()) {
+    for (const auto& record : list.is_array() ? list : Json::array()) {
+      if (record.is_object()) state->analysis[record.value("id", "")] = record;
+    }
+  }
   if (document->contains("_favoritedUsers")) state->favoritedUsers = (*document)["_favoritedUsers"];
   state->kept.restore([&state](const Json& kept) {
     std::vector<std::string> ids;
     for (const auto& id : kept.at("takenDown")) ids.push_back(demoKeptText(id));
-    // An id no shop has on line any more is dropped.
+    // An id no shop has any more is dropped.
     for (const auto& id : ids) {
-      if (demoAdManagerTakeDown(*state, id)) state->takenDown.push_back(id);
+      if (demoAdManagerAd(*state, id).is_object() &&
+          std::find(state->takenDown.begin(), state->takenDown.end(), id) == state->takenDown.end()) {
+        state->takenDown.push_back(id);
+      }
     }
   });
 
@@ -191,27 +250,21 @@ void installDemoAdManager(LocalService& service) {
       {"/api/shop/advertisings/pull_on", "online"},
       {"/api/shop/advertisings/pull_off", "offline"},
   };
+  service.sharedState("ad-manager", [state] { return std::static_pointer_cast<void>(state); });
   auto interest = demoAdInterest(service);
   for (const auto& [path, list] : lists) {
     service.route("GET", path, [state, interest, list = std::string(list)](const RecordedRequest& request) {
       std::lock_guard<std::mutex> lock(state->mutex);
       const int page = demoAdManagerNumber(request.queryValue("p"), 1);
       const int size = demoAdManagerNumber(request.queryValue("ps"), 6);
-      auto shop = state->shops.find(request.queryValue("shop").value_or(""));
-      Json ads = shop == state->shops.end() ? Json::array()
-                                            : demoAdManagerPage(shop->second[list], page, size, demoAdManagerHost(request));
-      // Each paid answer used one of the ad's answers.
-      for (auto& ad : ads) {
-        const long long answered = demoAdManagerAnswered(*interest, ad.value("id", ""));
-        if (answered > 0) ad["interestedNum"] = std::to_string(std::atoll(ad.value("interestedNum", "0").c_str()) + answered);
-      }
-      return Reply::envelope(Json{{"ads", ads}});
+      const auto listed = demoAdManagerListed(*state, *interest, request.queryValue("shop").value_or(""), list == "online");
+      return Reply::envelope(Json{{"ads", demoAdManagerPage(demoAdManagerArray(listed), page, size, demoAdManagerHost(request))}});
     });
   }
 
   // Taking an ad down moves it to the top of its shop's offline list, taken down by the merchant.
   // Only the owner of the ad's shop takes it down.
-  service.route("DELETE", "/api/shop/advertising/*", [&service, state](const RecordedRequest& request) {
+  service.route("DELETE", "/api/shop/advertising/*", [&service, state, interest](const RecordedRequest& request) {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
     Reply refusal;
     std::unique_lock<std::mutex> shopLock(state->mutex);
@@ -221,12 +274,13 @@ void installDemoAdManager(LocalService& service) {
       return refusal.status == 401 ? refusal : Reply::envelope(nullptr, 0, "广告不存在或已下线");
     }
     std::lock_guard<std::mutex> lock(state->mutex);
-    const auto before = state->shops;
-    if (!demoAdManagerTakeDown(*state, id)) return Reply::envelope(nullptr, 0, "广告不存在或已下线");
+    const Json ad = demoAdManagerAd(*state, id);
+    if (!ad.is_object() || !demoAdManagerPullOff(*state, *interest, ad).empty()) {
+      return Reply::envelope(nullptr, 0, "广告不存在或已下线");
+    }
     state->takenDown.push_back(id);
     if (!state->kept.save(Json{{"takenDown", state->takenDown}})) {
       state->takenDown.pop_back();
-      state->shops = before;
       return demoKeepFailureReply();
     }
     return Reply::envelope(nullptr);
@@ -235,16 +289,21 @@ void installDemoAdManager(LocalService& service) {
   service.route("GET", "/v2/api/advertising/analysis", [state, interest](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const std::string shop = request.queryValue("shopId").value_or("");
-    Json list = state->analysis.contains(shop) ? state->analysis[shop] : Json::array();
-    for (auto& record : list) {
-      const std::string id = record.value("id", "");
-      if (const Json ad = demoAdManagerAd(*state, id); ad.is_object()) {
-        for (const char* key : {"title", "image", "maxInterestNum"}) record[key] = ad.value(key, Json(""));
-        record["startDate"] = demoAdManagerDayMillis(ad.value("startDate", Json()), false);
-        record["endDate"] = demoAdManagerDayMillis(ad.value("endDate", Json()), true);
-      }
+    // The ads the manager lists on line, then those off line.
+    std::vector<Json> ads = demoAdManagerListed(*state, *interest, shop, true);
+    for (const auto& ad : demoAdManagerListed(*state, *interest, shop, false)) ads.push_back(ad);
+    Json list = Json::array();
+    for (const auto& ad : ads) {
+      const std::string id = ad.value("id", "");
+      auto extra = state->analysis.find(id);
+      Json record = extra != state->analysis.end() ? extra->second : Json{{"id", id}};
+      record["type"] = ad.value("type", Json(0)).is_number() ? std::to_string(ad["type"].get<long long>()) : "0";
+      for (const char* key : {"title", "image", "maxInterestNum"}) record[key] = ad.value(key, Json(""));
+      record["startDate"] = demoAdManagerDayMillis(ad.value("startDate", Json()), false);
+      record["endDate"] = demoAdManagerDayMillis(ad.value("endDate", Json()), true);
       const Json users = state->favoritedUsers.value(id, Json::array());
       record["favoritedNum"] = std::to_string((users.is_array() ? users.size() : 0) + demoAdManagerAnswered(*interest, id));
+      list.push_back(record);
     }
     const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
     const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
@@ -254,10 +313,8 @@ void installDemoAdManager(LocalService& service) {
   // Every analysed ad answers its interested consumers, an empty list when it has none.
   std::set<std::string> analysed;
   for (auto it = state->favoritedUsers.begin(); it != state->favoritedUsers.end(); ++it) analysed.insert(it.key());
-  for (const auto& [shop, list] : state->analysis.items()) {
-    for (const auto& record : list) {
-      if (record.is_object()) analysed.insert(record.value("id", ""));
-    }
+  for (const auto& [shop, ads] : state->shops) {
+    for (const auto& ad : ads) analysed.insert(ad.value("id", ""));
   }
   analysed.erase("");
   for (const std::string& id : analysed) {

@@ -149,8 +149,11 @@ Reply demoAdReleaseAuditList(DemoAdReleaseState& state, const Json& bundled, con
       if ((*it)["shop"].value("id", "") == shop) ads.push_back(*it);
     }
   }
-  if (bundledAds.is_array()) {
-    for (const auto& ad : bundledAds) ads.push_back(ad);
+  // A seeded ad waits in the list of its own shop only, on its one page.
+  if (bundledAds.is_array() && (page == "1" || page.empty())) {
+    for (const auto& ad : bundledAds) {
+      if (ad.is_object() && ad.value("shop", Json::object()).value("id", Json("")) == shop) ads.push_back(ad);
+    }
   }
   data["ads"] = ads;
   return Reply::json(reply);

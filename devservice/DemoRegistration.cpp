@@ -67,7 +67,6 @@ Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& req
   }
   ++world->nextShopId;
   lock.unlock();
-  demoShopAdded(service, id);
   // Pictures the demo uploaded are addressed on the host the client reached.
   const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
   for (const char* field : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {

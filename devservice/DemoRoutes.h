@@ -16,8 +16,9 @@ void installDemoMineRoutes(LocalService& service);
 // The merchant's store screens: a shop's online ads (DemoMerchant.cpp).
 void installMerchantDemoRoutes(LocalService& service);
 
-// The merchant's ad manager and ad analysis: shop 201's ads in every state, taking one down,
-// the analysis and the interested users (DemoAdManager.cpp).
+// The merchant's ad manager and ad analysis: one set of ads per shop, each listed by its state
+// (taken down, answers used up, delivery ended, or on line), taking one down, the analysis of the
+// same ads and the interested users (DemoAdManager.cpp).
 void installDemoAdManager(LocalService& service);
 
 // The demo user's profile: log-in, profile save, picture upload and the uploaded pictures.
@@ -29,8 +30,6 @@ void installDemoAdDetail(LocalService& service);
 void installDemoStoreEdit(LocalService& service);
 // Shop registration: a new shop of the demo user, pending audit (DemoRegistration.cpp).
 void installDemoRegistration(LocalService& service);
-// Tells the routes that show shops of a shop just added to the world (DemoStoreEdit.cpp).
-void demoShopAdded(LocalService& service, const std::string& id);
 // Merchant deposits: trade orders, the payment notice that marks one paid, deposit history and
 // detail, the trade order's state.
 void installDemoPayment(LocalService& service);

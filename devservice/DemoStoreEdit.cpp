@@ -1,7 +1,7 @@
 // The demo merchant's shops as the stand-in service keeps them: a store update of shop 201, 202 or
 // 203, a saved privilege, the answer counts an ad release spends and a paid deposit buys, and the
 // shop's withdrawals from its balance are what the next detail and managed-shops replies carry;
-// its address, phone and place are also what every other route shows of the shop (DemoShopFacts).
+// its name, address, phone and place are also what every other route shows of the shop (DemoShopFacts).
 // Pictures go by the keys the upload host gave; a key of a picture uploaded to this service is
 // served back from it. With a data directory the shops live in its "demo-service" folder and
 // outlast a restart. Installed after the ad release and the deposits, whose routes it wraps.
@@ -30,21 +30,9 @@ constexpr const char* kDemoStoreEditManagedPath = "/api/shop/managed";
 
 struct DemoStoreEditState {
   std::shared_ptr<DemoWorld> world;  // the shops' records, each kept in its own file; its mutex guards them
-  std::shared_ptr<DemoShopPrivileges> privileges;  // where the shops' privileges are read from
   Json managed = Json::object();      // the managed-shops reply's "data"
   Json industries = Json::array();
-  std::shared_ptr<DemoShopFacts> facts;  // what the other routes show of each shop
 };
-
-// Tells the routes that show the shop its address, phone and place as they now stand.
-void demoStoreEditPublish(const DemoStoreEditState& state, const std::string& id) {
-  auto shop = state.world->shops.find(id);
-  if (!state.facts || shop == state.world->shops.end()) return;
-  Json facts = Json::object();
-  for (const char* key : {"name", "address", "phoneNo", "latitude", "longitude"}) facts[key] = shop->second.value(key, "");
-  std::lock_guard<std::mutex> lock(state.facts->mutex);
-  state.facts->byShop[id] = facts;
-}
 
 std::string demoStoreEditIndustryName(const Json& industries, const std::string& id) {
   for (const auto& top : industries) {
@@ -73,55 +61,6 @@ bool demoStoreEditKeep(const DemoStoreEditState& state, Json& shop, Json before)
   if (state.world->keepShop(shop.value("id", ""))) return true;
   shop = std::move(before);
   return false;
-}
-
-// The shop's privilege as every area reads it (DemoShopPrivileges): its text and rule, from the
-// record the privilege editor saves; null when the shop gives none.
-Json demoStoreEditPrivilegeRule(const std::string& id, const Json& shop, bool coin = false) {
-  auto field = [&shop, coin](const std::string& name) -> Json {
-    const std::string key = coin ? "ovb" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))) + name.substr(1) : name;
-    return shop.value(key, Json(""));
-  };
-  auto text = [&field](const char* name) {
-    const Json value = field(name);
-    return value.is_string() ? value.get<std::string>() : std::string();
-  };
-  const std::string policy = text("preferentialPolicy");
-  if (policy.empty()) return Json();
-  const Json preferential = field("preferential");
-  auto amount = [&preferential](const char* key) {
-    return preferential.is_object() && preferential.contains(key) && preferential[key].is_string()
-               ? std::atof(preferential[key].get<std::string>().c_str())
-               : 0.0;
-  };
-  Json rule{{"privilegeId", coin ? (text("privilegeId").empty() ? "8" + id : text("privilegeId")) : "5" + id},
-            {"privilegeContent", policy}, {"privilegeScript", ""}, {"privilegeType", coin ? "1" : "0"},
-            {"privilegeEndTime", text("privilegeEndTime")}};
-  // A discount takes that share off; any other kind a sum off a bill of at least its minimum. For
-  // the coin privilege that is what coins may pay of the bill.
-  if (text("preferentialContentType") == "0") {
-    rule["minimumYuan"] = 0;
-    rule["rate"] = amount("discount") / 10;
-  } else {
-    rule["minimumYuan"] = amount("fullPrice");
-    rule["minusYuan"] = amount("reductionPrice");
-  }
-  return rule;
-}
-
-void demoStoreEditPublishPrivilege(const DemoStoreEditState& state, const std::string& id) {
-  auto found = state.world->shops.find(id);
-  if (!state.privileges || found == state.world->shops.end()) return;
-  std::lock_guard<std::mutex> lock(state.privileges->mutex);
-  state.privileges->byShop[id] = demoStoreEditPrivilegeRule(id, found->second);
-  state.privileges->coinByShop[id] = demoStoreEditPrivilegeRule(id, found->second, true);
-}
-
-// Tells the other routes the shop's facts and privilege as its record now stands.
-void demoStoreEditShown(const DemoStoreEditState& state, const std::string& id) {
-  std::lock_guard<std::mutex> lock(state.world->mutex);
-  demoStoreEditPublish(state, id);
-  demoStoreEditPublishPrivilege(state, id);
 }
 
 Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& request) {
@@ -155,7 +94,6 @@ Reply demoStoreEditUpdate(DemoStoreEditState& state, const RecordedRequest& requ
     if (key.rfind("upload-", 0) == 0 && demoIsUploadKey(key)) shop[field] = "/demo/uploads/" + key;
   }
   if (!demoStoreEditKeep(state, shop, before)) return demoKeepFailureReply();
-  demoStoreEditPublish(state, id);
   return Reply::envelope(Json::object());
 }
 
@@ -215,7 +153,6 @@ Reply demoStoreEditPrivilege(DemoStoreEditState& state, const RecordedRequest& r
   shop[key("preferential")] = preferential;
   if (coin && shop.value("ovbPrivilegeId", "").empty()) shop["ovbPrivilegeId"] = "8" + it->first;
   if (!demoStoreEditKeep(state, shop, before)) return demoKeepFailureReply();
-  demoStoreEditPublishPrivilege(state, it->first);
   return Reply::envelope(nullptr, 1, "优惠已保存");
 }
 
@@ -316,14 +253,11 @@ void installDemoStoreEdit(LocalService& service) {
     state->industries = industries["data"].value("industrys", Json::array());
   }
 
-  state->privileges = demoShopPrivileges(service);
-  state->facts = demoShopFacts(service);
   std::vector<std::string> shops;
   {
     std::lock_guard<std::mutex> lock(state->world->mutex);
     for (const auto& [id, shop] : state->world->shops) shops.push_back(id);
   }
-  for (const auto& id : shops) demoStoreEditShown(*state, id);
   // Any shop's record, by its one id (a registered shop's too).
   service.route("GET", std::string(kDemoStoreEditDetailPath) + "*", [state](const RecordedRequest& request) {
     const std::string id = request.path.substr(std::string(kDemoStoreEditDetailPath).size());
@@ -352,12 +286,5 @@ void installDemoStoreEdit(LocalService& service) {
   });
 }
 
-void demoShopAdded(LocalService& service, const std::string& id) {
-  auto state = std::make_shared<DemoStoreEditState>();
-  state->world = demoWorld(service);
-  state->privileges = demoShopPrivileges(service);
-  state->facts = demoShopFacts(service);
-  demoStoreEditShown(*state, id);
-}
 
 }  // namespace devservice

@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -310,11 +311,53 @@ std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
   }));
 }
 
+namespace {
+
+// A world shop's privilege as every area reads it: its text and rule, from the record the
+// privilege editor saves; null when the shop gives none.
+Json demoWorldPrivilegeRule(const std::string& id, const Json& shop, bool coin) {
+  auto field = [&shop, coin](const std::string& name) -> Json {
+    const std::string key = coin ? "ovb" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))) + name.substr(1) : name;
+    return shop.value(key, Json(""));
+  };
+  auto text = [&field](const char* name) {
+    const Json value = field(name);
+    return value.is_string() ? value.get<std::string>() : std::string();
+  };
+  const std::string policy = text("preferentialPolicy");
+  if (policy.empty()) return Json();
+  const Json preferential = field("preferential");
+  auto amount = [&preferential](const char* key) {
+    return preferential.is_object() && preferential.contains(key) && preferential[key].is_string()
+               ? std::atof(preferential[key].get<std::string>().c_str())
+               : 0.0;
+  };
+  Json rule{{"privilegeId", coin ? (text("privilegeId").empty() ? "8" + id : text("privilegeId")) : "5" + id},
+            {"privilegeContent", policy}, {"privilegeScript", ""}, {"privilegeType", coin ? "1" : "0"},
+            {"privilegeEndTime", text("privilegeEndTime")}};
+  // A discount takes that share off; any other kind a sum off a bill of at least its minimum. For
+  // the coin privilege that is what coins may pay of the bill.
+  if (text("preferentialContentType") == "0") {
+    rule["minimumYuan"] = 0;
+    rule["rate"] = amount("discount") / 10;
+  } else {
+    rule["minimumYuan"] = amount("fullPrice");
+    rule["minusYuan"] = amount("reductionPrice");
+  }
+  return rule;
+}
+
+}  // namespace
+
 std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId, bool coin) {
   std::string id = shopId;
   if (privileges.world) {
     std::lock_guard<std::mutex> lock(privileges.world->mutex);
     if (auto same = privileges.world->sameShop.find(shopId); same != privileges.world->sameShop.end()) id = same->second;
+    // A shop of the world gives what its record says now.
+    if (auto shop = privileges.world->shops.find(id); shop != privileges.world->shops.end()) {
+      return demoWorldPrivilegeRule(id, shop->second, coin);
+    }
   }
   std::lock_guard<std::mutex> lock(privileges.mutex);
   const auto& records = coin ? privileges.coinByShop : privileges.byShop;
@@ -324,27 +367,37 @@ std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std:
 }
 
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
-  return std::static_pointer_cast<DemoGoodsStock>(
-      service.sharedState("goods-stock", [] { return std::static_pointer_cast<void>(std::make_shared<DemoGoodsStock>()); }));
+  auto world = demoWorld(service);
+  return std::shared_ptr<DemoGoodsStock>(world, &world->goods);
 }
 
 void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place,
                             const char* name) {
-  std::lock_guard<std::mutex> lock(mutex);
-  auto found = byShop.find(shopId);
-  if (found == byShop.end() || !shown.is_object()) return;
+  if (!world) return;
+  std::lock_guard<std::mutex> lock(world->mutex);
+  auto found = world->shops.find(shopId);
+  if (found == world->shops.end() || !shown.is_object()) return;
   // The shop has one name, its store record's, wherever it shows.
-  if (name && found->second.contains("name")) shown[name] = found->second.value("name", "");
-  if (address) shown[address] = found->second.value("address", "");
-  if (phone) shown[phone] = found->second.value("phoneNo", "");
+  const auto text = [&found](const char* key) {
+    const Json value = found->second.value(key, Json(""));
+    return value.is_string() ? value.get<std::string>() : std::string();
+  };
+  if (name && found->second.contains("name")) shown[name] = text("name");
+  if (address) shown[address] = text("address");
+  if (phone) shown[phone] = text("phoneNo");
   if (!place) return;
-  shown["latitude"] = found->second.value("latitude", "");
-  shown["longitude"] = found->second.value("longitude", "");
+  shown["latitude"] = text("latitude");
+  shown["longitude"] = text("longitude");
 }
 
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service) {
-  return std::static_pointer_cast<DemoShopFacts>(
-      service.sharedState("shop-facts", [] { return std::static_pointer_cast<void>(std::make_shared<DemoShopFacts>()); }));
+  // (Asked before: the service's shared states are made one at a time.)
+  auto world = demoWorld(service);
+  return std::static_pointer_cast<DemoShopFacts>(service.sharedState("shop-facts", [world] {
+    auto facts = std::make_shared<DemoShopFacts>();
+    facts->world = world;
+    return std::static_pointer_cast<void>(facts);
+  }));
 }
 
 namespace {

@@ -157,31 +157,30 @@ struct DemoCatalog {
 // Filled once by the ad detail's routes when they are installed; read-only afterwards.
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
 
-// The address, phone and place of each shop the demo user manages, as its store record stands now:
-// the store records' routes (DemoStoreEdit.cpp) set them at the start and on every edit, and the
-// routes that show such a shop read them as they answer, so an edit shows everywhere at once.
+// The name, address, phone and place of a shop as the world's record of it stands now, for the
+// routes that show a shop: read as they answer, so an edit of the record shows everywhere at once.
 struct DemoShopFacts {
-  std::mutex mutex;
-  std::map<std::string, Json> byShop;  // managed shop id -> "name", "address", "phoneNo", "latitude", "longitude"
+  std::shared_ptr<DemoWorld> world;
 
   // Writes the shop's facts into `shown` under the keys given (none for a null key; the place only
-  // when `place`); nothing for a shop it does not know.
+  // when `place`); nothing for a shop the world has no record of under `shopId`. Takes the world's
+  // mutex.
   void applyTo(const std::string& shopId, Json& shown, const char* address = "address", const char* phone = "phoneNo",
                bool place = true, const char* name = "name");
 };
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 
-// The privilege each shop gives the demo's users at its till, one record per shop, so that the
-// store detail, the mall's offers, the ad detail and the bills all show and apply what the
-// privilege editor saved last. A record: "privilegeId", "privilegeContent" (the text users
-// read), "privilegeScript", "privilegeType" "0" and its rule, "minimumYuan" with "rate" (the
-// share paid, a discount) or "minusYuan" (a sum off). The shops the ads name start from
-// resources/demo/bill.json; the merchant's shops from their records (DemoStoreEdit.cpp).
+// The privilege each shop gives the demo's users at its till, so that the store detail, the mall's
+// offers, the ad detail and the bills all show and apply the same. A record: "privilegeId",
+// "privilegeContent" (the text users read), "privilegeScript", "privilegeType" "0" and its rule,
+// "minimumYuan" with "rate" (the share paid, a discount) or "minusYuan" (a sum off). A shop of the
+// world gives what its record holds now, as the privilege editor saved it last; the other shops the
+// ads name give what resources/demo/bill.json says.
 struct DemoShopPrivileges {
   std::mutex mutex;
-  std::map<std::string, Json> byShop;  // shop id -> its record; null: the shop gives none
-  // The coin privilege of each shop that keeps one, the same kind of record: what coins may pay of
-  // a bill ("privilegeType" "1").
+  std::map<std::string, Json> byShop;  // shop id (no shop of the world) -> its record; null: none
+  // The coin privilege of each such shop that keeps one, the same kind of record: what coins may
+  // pay of a bill ("privilegeType" "1").
   std::map<std::string, Json> coinByShop;
   // The world, whose other ids of a shop lead to its one record: its privilege is that record's.
   std::shared_ptr<DemoWorld> world;
@@ -191,9 +190,10 @@ std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service);
 // With `coin`, its coin privilege's.
 std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId, bool coin = false);
 
-// What purchases took from the stock of each of the mall's goods, one for every route of a
-// service: the mall shows a goods item's stock less what was taken. The purchases keep it
-// (DemoGoodsOrders.cpp).
+
+// The goods of the demo world beyond the mall's seeded list: what purchases took from the stock of
+// each, and the goods merchants published. The mall shows a goods item's stock less what was
+// taken; the purchases keep it (DemoGoodsOrders.cpp).
 struct DemoGoodsStock {
   std::mutex mutex;
   std::map<std::string, long long> taken;  // goods id -> items bought
@@ -201,7 +201,6 @@ struct DemoGoodsStock {
   // (DemoMall.cpp keeps them).
   std::vector<Json> published;
 };
-std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 
 // The demo world's shops as the merchant screens know them: one store record per shop under its
 // one id, and its owner, the user who manages it. The seeded shops are the seeded user's; a shop a
@@ -214,6 +213,7 @@ struct DemoWorld {
   std::map<std::string, std::string> owners;    // store record id -> the owner's number
   std::map<std::string, std::string> sameShop;  // another id of a shop -> its store record id
   long long nextShopId = 301;                   // the next registered shop's id
+  DemoGoodsStock goods;                         // its goods' stock and published goods; their own mutex guards them
 
   // Keeps the shop's record and owner (called with the mutex held); false when it could not.
   bool keepShop(const std::string& id) const;
@@ -221,6 +221,8 @@ struct DemoWorld {
   std::vector<std::string> shopsOf(const std::string& phone) const;
 };
 std::shared_ptr<DemoWorld> demoWorld(LocalService& service);
+// The world's goods, for every route of a service.
+std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 // The store record id of a shop known by `shopId` (itself when it has no other).
 std::string demoShopId(LocalService& service, const std::string& shopId);
 // Whether the user of `phone` owns the shop known by `shopId`.
@@ -244,6 +246,11 @@ struct DemoAdInterest {
 };
 // Restored on first use.
 std::shared_ptr<DemoAdInterest> demoAdInterest(LocalService& service);
+
+// Why the merchant ad `adId` is off line: "0" its merchant took it down, "1" its answers are used
+// up, "2" its delivery ended; empty while it is on line. Absent for an ad no shop lists
+// (DemoAdManager.cpp).
+std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const std::string& adId);
 
 // The number of the user the demo data starts with, whose records are seeded (the log-in reply
 // of resources/demo). Every other number that registers is a new user with records of its own.

@@ -196,7 +196,7 @@ TEST_F(AdManagerTest, TabsSwipesAndRowTaps) {
   driver->settle();
   auto* detail = dynamic_cast<RKAdManagerDetailViewController*>(driver->topScreen());
   ASSERT_NE(detail, nullptr) << driver->topScreenName();
-  EXPECT_EQ(detail->adInfo()->id, "323");
+  EXPECT_EQ(detail->adInfo()->id, "324");
   EXPECT_EQ(detail->rowInAdArr(), 2);
   ASSERT_NE(detail->storeInfo(), nullptr);
   EXPECT_EQ(detail->storeInfo()->id, "201");
@@ -240,14 +240,14 @@ TEST_F(AdManagerTest, PagingWaitsItsDelaysAndNeverEnds) {
   clock().advance(0.9);
   EXPECT_EQ(requestCount(kOnline), 1u);
   clock().advance(0.2);
-  ASSERT_TRUE(waitFor([&] { return page.adsArr().size() == 7 && !page.pager()->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return page.adsArr().size() == 8 && !page.pager()->isLoading(); }));
   EXPECT_EQ(service().requests("GET", kOnline).back().queryValue("p"), "2");
   driver->settle();
   driver->scrollToBottom(*page.tableView());
   clock().advance(1.1);
   ASSERT_TRUE(waitFor([&] { return requestCount(kOnline) == 3 && !page.pager()->isLoading(); }));
   EXPECT_EQ(service().requests("GET", kOnline).back().queryValue("p"), "3");
-  EXPECT_EQ(page.adsArr().size(), 7u);
+  EXPECT_EQ(page.adsArr().size(), 8u);
 
   // A pull while another waits for its delay sends nothing more.
   page.tableView()->setContentOffset({0, 0});

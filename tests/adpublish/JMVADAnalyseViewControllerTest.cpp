@@ -49,7 +49,7 @@ TEST_F(AdAnalyseTest, ListsTheShopsAdsWithTheirCounts) {
   sdks.analytics->clear();
   auto* list = openList();
   ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 5; }));
+  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 10; }));
   driver->settle();
   EXPECT_EQ(list->title(), "广告分析");
   EXPECT_THAT(sdks.analytics->events(), Contains("myshop_list_analysis"));
@@ -115,21 +115,27 @@ TEST_F(AdAnalyseTest, PeriodOrExpired) {
 TEST_F(AdAnalyseTest, APullPastTheEndAsksForTheNextPageEvenAfterAShortOne) {
   auto* list = openList();
   ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 5 && !list->pager()->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 10 && !list->pager()->isLoading(); }));
   driver->settle();
+  // The shop's eleven ads: a full page, then a short one, and still a pull asks for the next.
   dragPastEnd(*list->tableView());
   ASSERT_TRUE(waitFor([&] { return service().requests("GET", kAnalysis).size() == 2 && !list->pager()->isLoading(); }));
   EXPECT_EQ(service().requests("GET", kAnalysis).back().queryValue("pageNumber"), "2");
-  EXPECT_EQ(list->dataSource().size(), 5u);
+  EXPECT_EQ(list->dataSource().size(), 11u);
+  driver->settle();
+  dragPastEnd(*list->tableView());
+  ASSERT_TRUE(waitFor([&] { return service().requests("GET", kAnalysis).size() == 3 && !list->pager()->isLoading(); }));
+  EXPECT_EQ(service().requests("GET", kAnalysis).back().queryValue("pageNumber"), "3");
+  EXPECT_EQ(list->dataSource().size(), 11u);
 
   // A failed refresh is silent and keeps the rows; an empty one empties the table.
   service().route("GET", kAnalysis, devservice::Reply::envelope(nullptr, 0, "服务器繁忙"));
   list->tableView()->setContentOffset({0, 0});
   driver->pullDown(*list->tableView());
-  ASSERT_TRUE(waitFor([&] { return service().requests("GET", kAnalysis).size() == 3 && !list->pager()->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return service().requests("GET", kAnalysis).size() == 4 && !list->pager()->isLoading(); }));
   driver->settle();
   EXPECT_FALSE(driver->toast().has_value());
-  EXPECT_EQ(list->dataSource().size(), 5u);
+  EXPECT_EQ(list->dataSource().size(), 11u);
   service().route("GET", kAnalysis, devservice::Reply::envelope(Json{{"content", Json::array()}}));
   driver->pullDown(*list->tableView());
   ASSERT_TRUE(waitFor([&] { return list->dataSource().empty(); }));
@@ -139,7 +145,7 @@ TEST_F(AdAnalyseTest, APullPastTheEndAsksForTheNextPageEvenAfterAShortOne) {
 TEST_F(AdAnalyseTest, ARowOpensItsInterestedUsers) {
   auto* list = openList();
   ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 5; }));
+  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 10; }));
   driver->settle();
   sdks.analytics->clear();
   ASSERT_TRUE(driver->tapRow(*list->tableView(), {0, 0}));
@@ -228,7 +234,7 @@ TEST_F(AdAnalyseTest, TheWheelAtTheEndOfTheListBringsTheNextPage) {
   // The analysis list of the shop pages by wheel the same way.
   auto* list = openList();
   ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 5 && !list->pager()->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 10 && !list->pager()->isLoading(); }));
   driver->settle();
   for (int turn = 0; turn < 40 && list->tableView()->contentOffset().y < list->tableView()->maximumContentOffset().y; ++turn) {
     driver->wheelNotches(list->tableView(), 1);

@@ -23,7 +23,7 @@ class DemoAdManagerTest : public demotest::DemoServiceTest {
 TEST_F(DemoAdManagerTest, ListsPageAndATakeDownMovesTheAd) {
   const std::string online = "/api/shop/advertisings/pull_on?shop=201&ps=6&p=";
   EXPECT_EQ(get(online + "1")["data"]["ads"].size(), 6u);
-  EXPECT_EQ(ids(get(online + "2")["data"]["ads"]), Json({"307"}));
+  EXPECT_EQ(ids(get(online + "2")["data"]["ads"]), Json({"307", "323"}));
   EXPECT_TRUE(get(online + "3")["data"]["ads"].empty());
   EXPECT_TRUE(get("/api/shop/advertisings/pull_on?shop=202&ps=6&p=1")["data"]["ads"].empty());
   EXPECT_EQ(get(online + "1")["data"]["ads"][0]["imageForList"], baseURL() + "/demo/admanager/ad01.png");
@@ -33,7 +33,7 @@ TEST_F(DemoAdManagerTest, ListsPageAndATakeDownMovesTheAd) {
   EXPECT_EQ(Json::parse(removed->body)["status"], 1);
   EXPECT_EQ(get(online + "1")["data"]["ads"][0]["id"], "302");
   Json offline = get("/api/shop/advertisings/pull_off?shop=201&ps=6&p=1")["data"]["ads"];
-  EXPECT_EQ(ids(offline), Json({"301", "321", "322", "323"}));
+  EXPECT_EQ(ids(offline), Json({"301", "321", "322", "324"}));
   EXPECT_EQ(offline[0]["pullOffType"], "0");
   auto again = client().Delete("/api/shop/advertising/301");
   ASSERT_TRUE(again);
@@ -42,7 +42,7 @@ TEST_F(DemoAdManagerTest, ListsPageAndATakeDownMovesTheAd) {
 
 TEST_F(DemoAdManagerTest, AnalysisAndInterestedUsers) {
   Json analysis = get("/v2/api/advertising/analysis?shopId=201&pageNumber=1&pageSize=10")["data"]["content"];
-  ASSERT_EQ(analysis.size(), 5u);
+  ASSERT_EQ(analysis.size(), 10u);
   EXPECT_TRUE(analysis[0]["endDate"].is_string());
   EXPECT_FALSE(analysis[0].contains("_endDays"));
   const std::string users = "/v2/api/advertising/301/favoritedUsers?pageSize=10&pageNumber=";

@@ -639,4 +639,77 @@ TEST_F(DemoAgreeTest, TheSeededUsersPasswordChangeTakesEffect) {
   EXPECT_EQ(login("13800138000", "reset9")["status"], 1);
 }
 
+// A shop has one set of ads: the ad manager's three lists hold each ad once and under its own
+// shop, the analysis lists the manager's online and offline ads, the store home's two are the
+// first online ones, and an ad is off line for a reason its record gives (its dates, its answers)
+// or because the merchant took it down.
+TEST_F(DemoAgreeTest, AShopHasOneSetOfAdsWhereverTheyAreListed) {
+  auto manager = [this](const std::string& list, const std::string& shop) {
+    return items("/api/shop/advertisings/" + list + "?shop=" + shop + "&p=1&ps=50", "ads");
+  };
+  const std::string today = foundation::DateFormat::format(static_cast<double>(std::time(nullptr)), "yyyy-MM-dd");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::map<std::string, std::string> shopOf;  // ad id -> the shop whose list holds it
+    for (const char* shop : {"201", "202", "203"}) {
+      for (const char* list : {"pull_on", "audit_reject", "pull_off"}) {
+        for (const auto& ad : manager(list, shop)) {
+          const std::string id = ad["id"];
+          EXPECT_TRUE(shopOf.emplace(id, shop).second) << "ad " << id << " listed again in " << list << " of " << shop;
+          EXPECT_EQ(ad["shop"]["id"], shop) << id;
+        }
+      }
+    }
+    const Json online = manager("pull_on", "201");
+    const Json offline = manager("pull_off", "201");
+    Json both = Json::array();
+    for (const auto& ad : online) {
+      both.push_back(ad["id"]);
+      EXPECT_EQ(ad["state"], "1") << ad["id"];
+      EXPECT_GE(ad["endDate"].get<std::string>(), today) << ad["id"];
+      EXPECT_LT(number(ad["interestedNum"]), number(ad["maxInterestNum"])) << ad["id"];
+    }
+    for (const auto& ad : offline) {
+      both.push_back(ad["id"]);
+      EXPECT_EQ(ad["state"], "2") << ad["id"];
+      const std::string why = ad["pullOffType"];
+      if (why == "1") EXPECT_GE(number(ad["interestedNum"]), number(ad["maxInterestNum"])) << ad["id"];
+      if (why == "2") EXPECT_LT(ad["endDate"].get<std::string>(), today) << ad["id"];
+      if (why != "2") EXPECT_GE(ad["endDate"].get<std::string>(), today) << ad["id"];
+    }
+    // 中秋月饼礼盒 runs 2026.12.01-2027.01.31: on line, until the merchant takes it down.
+    const Json& moonList = round == 0 ? online : offline;
+    const auto moon = std::find_if(moonList.begin(), moonList.end(), [](const Json& ad) { return ad["title"] == "中秋月饼礼盒"; });
+    ASSERT_NE(moon, moonList.end());
+    EXPECT_EQ((*moon)["startEndDate"], "2026.12.01-2027.01.31");
+    if (round == 1) EXPECT_EQ((*moon)["pullOffType"], "0");
+    Json analysed = Json::array();
+    for (const auto& ad : all("/v2/api/advertising/analysis?shopId=201")) analysed.push_back(ad["id"]);
+    EXPECT_EQ(analysed, both);
+    const Json home = items("/api/shop/advertisings/pull_on?shop=201&p=1&ps=2", "ads");
+    ASSERT_EQ(home.size(), 2u);
+    EXPECT_EQ(home[0]["id"], online[0]["id"]);
+    EXPECT_EQ(home[1]["id"], online[1]["id"]);
+    // The merchant takes it down: it moves, and the lists still hold the one set.
+    if (round == 0) {
+      auto removed = client().Delete(("/api/shop/advertising/" + (*moon)["id"].get<std::string>()).c_str());
+      ASSERT_TRUE(removed);
+      EXPECT_EQ(Json::parse(removed->body)["status"], 1);
+    }
+  }
+  // Consumers see the same ads of the shop (as 7, its id in the ads): its ended ad marked expired,
+  // and no more the one its merchant takes down.
+  auto shown = [this] {
+    std::map<std::string, std::string> expired;  // consumer ad id -> its mark
+    for (const auto& ad : all("/v2/api/advertising/selected_shop?shopId=7")) expired[ad["id"]] = ad["expired"];
+    EXPECT_EQ(data("/v2/api/shops/7")["advertisingCount"], std::to_string(expired.size()));
+    return expired;
+  };
+  EXPECT_EQ(shown(), (std::map<std::string, std::string>{{"101", "0"}, {"104", "1"}}));
+  auto removed = client().Delete("/api/shop/advertising/301");
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(Json::parse(removed->body)["status"], 1);
+  EXPECT_EQ(shown(), (std::map<std::string, std::string>{{"104", "1"}}));
+}
+
 }  // namespace demo_agree_test
