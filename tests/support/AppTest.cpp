@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageCache.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Window.h"
 
@@ -33,6 +34,10 @@ void AppTest::SetUp() {
   foundation::UserDefaults::setDataDirectory(dataDir_);
   clock_ = std::make_shared<VirtualClock>();
   foundation::Scheduler::install(clock_);
+  // A test moves the virtual clock on while the screens' pictures come over loopback in real time
+  // (each settle in a wait passes 0.35 s): on a busy machine the pictures' 30 s would run out within
+  // a second. The tests of that bound make caches of their own.
+  net::ImageCache::shared().setTimeoutSeconds(24 * 3600);
   // Each test registers the screens it needs; none of an earlier test's stays.
   ui::ScreenFactory::unregisterAll();
 }
