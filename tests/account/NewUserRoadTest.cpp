@@ -156,7 +156,9 @@ TEST_F(NewUserRoadTest, ANewUsersRankingShowsItsOwnPlaceAndTheShareNamesIt) {
   ASSERT_TRUE(waitFor([&] { return !ad->earnMoney()->text().empty(); })) << driver->describe();
   clock().advance(1.0);
   driver->settle();
-  if (!ad->firstTipView()->isHidden()) ASSERT_TRUE(driver->click(ad->firstTipCloseBtn()));
+  if (!ad->firstTipView()->isHidden()) {
+    ASSERT_TRUE(driver->click(ad->firstTipCloseBtn()));
+  }
   clock().advance(0.3);
   homeStack()->popViewController(false);
   driver->settle();

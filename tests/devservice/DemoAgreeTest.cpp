@@ -673,16 +673,24 @@ TEST_F(DemoAgreeTest, AShopHasOneSetOfAdsWhereverTheyAreListed) {
       both.push_back(ad["id"]);
       EXPECT_EQ(ad["state"], "2") << ad["id"];
       const std::string why = ad["pullOffType"];
-      if (why == "1") EXPECT_GE(number(ad["interestedNum"]), number(ad["maxInterestNum"])) << ad["id"];
-      if (why == "2") EXPECT_LT(ad["endDate"].get<std::string>(), today) << ad["id"];
-      if (why != "2") EXPECT_GE(ad["endDate"].get<std::string>(), today) << ad["id"];
+      if (why == "1") {
+        EXPECT_GE(number(ad["interestedNum"]), number(ad["maxInterestNum"])) << ad["id"];
+      }
+      if (why == "2") {
+        EXPECT_LT(ad["endDate"].get<std::string>(), today) << ad["id"];
+      }
+      if (why != "2") {
+        EXPECT_GE(ad["endDate"].get<std::string>(), today) << ad["id"];
+      }
     }
     // 中秋月饼礼盒 runs 2026.12.01-2027.01.31: on line, until the merchant takes it down.
     const Json& moonList = round == 0 ? online : offline;
     const auto moon = std::find_if(moonList.begin(), moonList.end(), [](const Json& ad) { return ad["title"] == "中秋月饼礼盒"; });
     ASSERT_NE(moon, moonList.end());
     EXPECT_EQ((*moon)["startEndDate"], "2026.12.01-2027.01.31");
-    if (round == 1) EXPECT_EQ((*moon)["pullOffType"], "0");
+    if (round == 1) {
+      EXPECT_EQ((*moon)["pullOffType"], "0");
+    }
     Json analysed = Json::array();
     for (const auto& ad : all("/v2/api/advertising/analysis?shopId=201")) analysed.push_back(ad["id"]);
     EXPECT_EQ(analysed, both);

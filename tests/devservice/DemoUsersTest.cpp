@@ -378,7 +378,9 @@ TEST_F(DemoUsersTest, AChangeTheDiskRefusedIsNotInEffect) {
     const Json listed = dataAs(kNew, "/v2/api/advertising/selected_shop?shopId=7&pageNumber=1")["content"];
     ASSERT_TRUE(std::any_of(listed.begin(), listed.end(), [](const Json& ad) { return ad["id"] == "101"; }));
     for (const Json& ad : listed) {
-      if (ad["id"] == "101") EXPECT_EQ(ad["interested"], "0");
+      if (ad["id"] == "101") {
+        EXPECT_EQ(ad["interested"], "0");
+      }
     }
     EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + order)["status"], "0");
     EXPECT_NE(data("/v2/api/userProductTradeOrder?pageNumber=1")["content"][0]["orderAmount"], "4.90");
