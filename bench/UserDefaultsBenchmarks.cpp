@@ -34,19 +34,25 @@ std::filesystem::path writeStore(const char* folder, const std::string& text) {
   return directory;
 }
 
-void LoadDefaultsWithIndustries(benchmark::State& state) {
-  const std::string text = industryStoreText(state.range(0));
-  const auto directory = writeStore("orvalo-bench-defaults", text);
+// Points the defaults at a store of `text` once an iteration, so that each load is the first use,
+// and `read`s it as a start does; the other benchmarks keep the store they set up.
+template <typename Read>
+void measureLoads(benchmark::State& state, const char* folder, const std::string& text, Read read) {
+  const auto directory = writeStore(folder, text);
   const auto before = foundation::UserDefaults::dataDirectory();
   for (auto _ : state) {
-    // Loaded on first use; every value parsed when first read.
     foundation::UserDefaults::setDataDirectory(directory);
-    benchmark::DoNotOptimize(foundation::UserDefaults::standardUserDefaults().dictionaryRepresentation().size());
+    benchmark::DoNotOptimize(read(foundation::UserDefaults::standardUserDefaults()));
   }
-  // The other benchmarks keep the store they set up.
   foundation::UserDefaults::setDataDirectory(before);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
   state.SetComplexityN(state.range(0));
+}
+
+void LoadDefaultsWithIndustries(benchmark::State& state) {
+  // Loaded on first use; every value parsed when first read.
+  measureLoads(state, "orvalo-bench-defaults", industryStoreText(state.range(0)),
+               [](foundation::UserDefaults& defaults) { return defaults.dictionaryRepresentation().size(); });
 }
 BENCHMARK(LoadDefaultsWithIndustries)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
@@ -74,16 +80,9 @@ std::string keyedStoreText(int64_t count) {
 
 // The load on first use and a read of the login, as a start does.
 void LoadDefaultsWithManyKeys(benchmark::State& state) {
-  const std::string text = keyedStoreText(state.range(0));
-  const auto directory = writeStore("orvalo-bench-keys", text);
-  const auto before = foundation::UserDefaults::dataDirectory();
-  for (auto _ : state) {
-    foundation::UserDefaults::setDataDirectory(directory);
-    benchmark::DoNotOptimize(foundation::UserDefaults::standardUserDefaults().objectForKey("USERDEFAULTS_USER_TOKEN_KEY").is_string());
-  }
-  foundation::UserDefaults::setDataDirectory(before);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-  state.SetComplexityN(state.range(0));
+  measureLoads(state, "orvalo-bench-keys", keyedStoreText(state.range(0)), [](foundation::UserDefaults& defaults) {
+    return defaults.objectForKey("USERDEFAULTS_USER_TOKEN_KEY").is_string();
+  });
 }
 BENCHMARK(LoadDefaultsWithManyKeys)->Arg(1000)->Arg(20000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

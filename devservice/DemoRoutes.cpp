@@ -7,7 +7,6 @@ namespace devservice {
 void installDemoRoutes(LocalService& service) {
   installDemoHomeRoutes(service);
   installDemoMineRoutes(service);
-  installMerchantDemoRoutes(service);
   installDemoAdManager(service);
   installDemoProfile(service);
   // Before the ad detail, which wraps its viewing history and answers its liked ads and shop ads.

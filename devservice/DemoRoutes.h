@@ -13,8 +13,6 @@ void installDemoRoutes(LocalService& service);
 void installDemoHomeRoutes(LocalService& service);
 // The "mine" tab's friends, page by page (DemoMine.cpp).
 void installDemoMineRoutes(LocalService& service);
-// The merchant's store screens: a shop's online ads (DemoMerchant.cpp).
-void installMerchantDemoRoutes(LocalService& service);
 
 // The merchant's ad manager and ad analysis: one set of ads per shop, each listed by its state
 // (taken down, answers used up, delivery ended, or on line), taking one down, the analysis of the

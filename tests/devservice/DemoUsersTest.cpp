@@ -37,10 +37,7 @@ class DemoUsersTest : public demotest::DemoServiceTest {
       auto known = tokens_.find(phone);
       token = known == tokens_.end() ? std::string() : known->second;
     }
-    const std::string timestamp = "1790000000000";
-    const std::string digest = foundation::Crypto::md5Hex("call");
-    return {{"ak", foundation::Crypto::base64Encode(phone + ":" + timestamp + ":" + digest)},
-            {"signature", foundation::Crypto::sha1Hex(*token + timestamp + foundation::Crypto::md5Hex(timestamp + digest))}};
+    return demotest::signedAs(phone, *token);
   }
   // Notes the token a log-in or registration reply gives its number.
   Json noteToken(const std::string& phone, Json reply) {
