@@ -92,14 +92,22 @@ class Window::Gestures : public QObject {
         View* responder = window_->firstResponderView();
         return responder && responder->resignFirstResponder();
       }
-      const bool overlay = std::any_of(window_->overlays_.begin(), window_->overlays_.end(),
-                                       [&layer](const std::weak_ptr<View>& o) { return o.lock().get() == &layer; });
-      if (overlay) return layer.accessibilityPerformEscape();
+      if (isOverlay(layer)) return layer.accessibilityPerformEscape();
       // The screen in view (the root's, or the front-most presented one) answers; those below it
       // are covered.
       if (isScreenLayer(layer)) return escapeWithin(layer, window_->bounds());
     }
     return false;
+  }
+
+  bool isOverlay(const View& layer) const {
+    return std::any_of(window_->overlays_.begin(), window_->overlays_.end(),
+                       [&layer](const std::weak_ptr<View>& o) { return o.lock().get() == &layer; });
+  }
+
+  // The view's frame in the window's coordinates.
+  static Rect frameInWindow(const View& view) {
+    return view.superview() ? view.superview()->convertRect(view.frame(), nullptr) : view.frame();
   }
 
   bool isScreenLayer(const View& layer) const {
@@ -116,8 +124,7 @@ class Window::Gestures : public QObject {
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
       if (escapeWithin(**it, area)) return true;
     }
-    const Rect frame = view.superview() ? view.superview()->convertRect(view.frame(), nullptr) : view.frame();
-    return frame.intersects(area) && view.accessibilityPerformEscape();
+    return frameInWindow(view).intersects(area) && view.accessibilityPerformEscape();
   }
 
   // Tab and Shift+Tab move the editing to the next (or previous) input of the form in front (an
@@ -166,9 +173,7 @@ class Window::Gestures : public QObject {
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
       View& layer = **it;
       if (layer.isHidden() || layer.alpha() <= 0.01 || (pad && &layer == pad.get())) continue;
-      const bool overlay = std::any_of(window_->overlays_.begin(), window_->overlays_.end(),
-                                       [&layer](const std::weak_ptr<View>& o) { return o.lock().get() == &layer; });
-      if (overlay || isScreenLayer(layer)) return &layer;
+      if (isOverlay(layer) || isScreenLayer(layer)) return &layer;
     }
     return nullptr;
   }
@@ -181,8 +186,7 @@ class Window::Gestures : public QObject {
     if (auto* field = dynamic_cast<TextField*>(&view)) typable = field->isEnabled();
     if (auto* text = dynamic_cast<TextView*>(&view)) typable = text->isEditable();
     if (typable) {
-      const Rect frame = view.superview() ? view.superview()->convertRect(view.frame(), nullptr) : view.frame();
-      if (frame.intersects(window_->bounds())) inputs.push_back(&view);
+      if (frameInWindow(view).intersects(window_->bounds())) inputs.push_back(&view);
       return;
     }
     for (const auto& sub : view.subviews()) collectInputs(*sub, inputs);
