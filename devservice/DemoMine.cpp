@@ -5,7 +5,6 @@
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 
-#include <chrono>
 #include <string>
 
 namespace devservice {
@@ -39,9 +38,7 @@ void installDemoMineRoutes(LocalService& service) {
     } catch (...) {
       page = 1;
     }
-    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+    const long long now = demoNowMillis();
     Json users = Json::array();
     const int first = (page - 1) * 10;
     const int count = page == 1 ? 10 : page == 2 ? 4 : 0;

@@ -80,7 +80,7 @@ Json demoProfileFindWork(const Json& nodes, const std::string& id) {
 std::string demoProfileAge(const std::string& birthday) {
   int year = 0, month = 0, day = 0;
   if (std::sscanf(birthday.c_str(), "%d-%d-%d", &year, &month, &day) != 3) return "";
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = static_cast<std::time_t>(demoNowMillis() / 1000);
   std::tm today{};
   localtime_r(&now, &today);
   int age = today.tm_year + 1900 - year;

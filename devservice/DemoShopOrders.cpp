@@ -33,10 +33,7 @@ struct DemoShopOrdersState {
   std::vector<DemoShopOrdersGoods> goods;
 };
 
-long long demoShopOrdersNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+long long demoShopOrdersNowMs() { return demoNowMillis(); }
 
 constexpr long long kDemoShopOrdersHourMs = 3600LL * 1000;
 constexpr long long kDemoShopOrdersDayMs = 24 * kDemoShopOrdersHourMs;

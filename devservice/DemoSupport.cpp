@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -589,10 +590,18 @@ std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond) 
   return std::llround(*seconds) * 1000;
 }
 
-long long demoNowMillis() {
+namespace {
+std::atomic<long long> demoClockShiftMs{0};
+
+long long demoWallMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
+}  // namespace
+
+void setDemoClockForTests(long long msSince1970) { demoClockShiftMs = msSince1970 - demoWallMillis(); }
+
+long long demoNowMillis() { return demoWallMillis() + demoClockShiftMs.load(); }
 
 std::string demoYuan(long long fen) {
   char buffer[40];

@@ -82,6 +82,10 @@ struct RecordedRequest {
   std::optional<Json> jsonBody() const;
 };
 
+// Moves the demo's clock so that it reads `msSince1970` now and runs on from there, for every
+// service of the process; the tests pin it, so the demo's dated seed reads the same on any day.
+void setDemoClockForTests(long long msSince1970);
+
 // A local HTTP stand-in of the remote service on 127.0.0.1 and a free port, on its own threads.
 // Routes are scripted per method and path; every request is logged. Unscripted paths answer 404
 // with an envelope. All members may be called from any thread.

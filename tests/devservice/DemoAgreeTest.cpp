@@ -5,6 +5,7 @@
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 #include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/DemoDay.h"
 
 #include <httplib.h>
 
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -647,7 +647,7 @@ TEST_F(DemoAgreeTest, AShopHasOneSetOfAdsWhereverTheyAreListed) {
   auto manager = [this](const std::string& list, const std::string& shop) {
     return items("/api/shop/advertisings/" + list + "?shop=" + shop + "&p=1&ps=50", "ads");
   };
-  const std::string today = foundation::DateFormat::format(static_cast<double>(std::time(nullptr)), "yyyy-MM-dd");
+  const std::string today = foundation::DateFormat::format(demotest::kDemoTestStartMs / 1000.0, "yyyy-MM-dd");
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     std::map<std::string, std::string> shopOf;  // ad id -> the shop whose list holds it

@@ -9,6 +9,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/DemoDay.h"
 #include "tests/support/FullDisk.h"
 
 #include <httplib.h>
@@ -81,7 +82,7 @@ class DemoUsersTest : public demotest::DemoServiceTest {
 
   // Whole years from 1990-01-01 to today, as the seeded birthday gives them.
   static std::string seededAge() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(demotest::kDemoTestStartMs / 1000);
     std::tm today{};
     localtime_r(&now, &today);
     return std::to_string(today.tm_year + 1900 - 1990);
