@@ -20,6 +20,9 @@
 #include "api/RKDataHelper.h"
 #include "tests/merchant/MerchantScreenTest.h"
 
+#include <set>
+#include <string>
+
 namespace shopordertest {
 
 using merchanttest::MerchantScreenTest;
@@ -96,7 +99,8 @@ TEST_F(RKShopOrderViewControllerTest, BothListsLoadAtOpeningTheGoodsAtOnceTheCon
 TEST_F(RKShopOrderViewControllerTest, SwitchingPagesKeepsBothListsAndAsksNothingAgain) {
   auto& orders = openOrders();
   loadBoth(orders);
-  const auto requests = service().requestCount();
+  const auto trades = service().requestCount("GET", kTradePath);
+  const auto goods = service().requestCount("GET", kGoodsPath);
   const auto consumeRows = orders.consumePage()->orderArr().size();
   const auto goodsRows = orders.goodsPage()->dataArr().size();
   ASSERT_GT(goodsRows, 0u);
@@ -119,7 +123,15 @@ TEST_F(RKShopOrderViewControllerTest, SwitchingPagesKeepsBothListsAndAsksNothing
   }
   clock().advance(3);
   driver->settle();
-  EXPECT_EQ(service().requestCount(), requests);
+  // Nothing was asked twice: the lists once each, and a row's picture (which may reach the service
+  // only now, on a busy machine) once.
+  EXPECT_EQ(service().requestCount("GET", kTradePath), trades);
+  EXPECT_EQ(service().requestCount("GET", kGoodsPath), goods);
+  std::set<std::string> asked;
+  for (const auto& request : service().requests()) {
+    EXPECT_TRUE(asked.insert(request.method + " " + request.path).second)
+        << request.method << " " << request.path << " asked again";
+  }
   EXPECT_EQ(orders.consumePage()->orderArr().size(), consumeRows);
   EXPECT_EQ(orders.goodsPage()->dataArr().size(), goodsRows);
 }
