@@ -215,7 +215,8 @@ long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) 
 }
 
 void installDemoMall(LocalService& service) {
-  auto state = demoMallStateOf(service, std::make_shared<DemoMallState>());
+  auto state = std::make_shared<DemoMallState>();
+  demoMallStateOf(service, state);
   state->privileges = demoShopPrivileges(service);
   state->stock = demoGoodsStock(service);
   Json document = demoDocument("mall.json");

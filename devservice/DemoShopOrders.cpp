@@ -241,8 +241,9 @@ DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string
 }
 
 void installDemoShopOrders(LocalService& service) {
-  auto state = demoShopOrdersStateOf(service, std::make_shared<DemoShopOrdersState>());
+  auto state = std::make_shared<DemoShopOrdersState>();
   demoShopOrdersFill(*state);
+  demoShopOrdersStateOf(service, state);
 
   // A shop's consumed and want-to-go orders, newest first: the seeded ones and the demo user's
   // bills paid there (asked without the lock: the order routes answer from their own state).
