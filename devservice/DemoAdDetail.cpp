@@ -558,7 +558,46 @@ Reply demoAdChange(LocalService& service, DemoAdDetailState& state, const Record
   return Reply::envelope(done);
 }
 
+// The ad detail's state of a service, once installed (given `installed` the first time); null before.
+std::shared_ptr<DemoAdDetailState> demoAdStateOf(LocalService& service, std::shared_ptr<DemoAdDetailState> installed = nullptr) {
+  return std::static_pointer_cast<DemoAdDetailState>(
+      service.sharedState("ad-detail", [&installed] { return std::static_pointer_cast<void>(installed); }));
+}
+
 }  // namespace
+
+DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone) {
+  auto state = demoAdStateOf(service);
+  if (!state) return {};
+  std::lock_guard<std::mutex> lock(state->mutex);
+  const DemoAdUser& user = demoAdUserOf(*state, phone);
+  DemoUserMarks marks;
+  // The followed shops' list shows only the shops the demo has a record of.
+  for (const auto& id : user.followedShops) marks.followedShops += demoAdShopNow(*state, id, user).is_object() ? 1 : 0;
+  marks.likedAds = static_cast<long long>(user.liked.size());
+  return marks;
+}
+
+std::optional<std::string> demoStoreFollowers(LocalService& service, const std::string& storeId) {
+  auto state = demoAdStateOf(service);
+  if (!state) return std::nullopt;
+  // The ids the ads give the shop, read first: the world's lock is taken under the ad detail's,
+  // never the other way round.
+  std::vector<std::string> shown;
+  {
+    auto world = demoWorld(service);
+    std::lock_guard<std::mutex> lock(world->mutex);
+    for (const auto& [other, id] : world->sameShop) {
+      if (id == storeId) shown.push_back(other);
+    }
+  }
+  std::lock_guard<std::mutex> lock(state->mutex);
+  for (const auto& shopId : shown) {
+    const Json shop = demoAdShopNow(*state, shopId, demoAdNobody());
+    if (shop.is_object() && shop["favoritedNum"].is_string()) return shop["favoritedNum"].get<std::string>();
+  }
+  return std::nullopt;
+}
 
 void installDemoAdDetail(LocalService& service) {
   auto state = std::make_shared<DemoAdDetailState>();
@@ -693,14 +732,8 @@ void installDemoAdDetail(LocalService& service) {
     return Reply::envelope({{"content", demoAdPage(request, records)}});
   });
 
-  // The mine tab's counters of followed shops and liked ads are those lists' own lengths.
-  demoEditReplies(service, "POST", "/v2/api/user/myself", [&service, state](Json& data, const RecordedRequest& request) {
-    const auto phone = demoAdAsker(service, request);
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const DemoAdUser& user = demoAdSeen(*state, phone);
-    data["focusShopNum"] = std::to_string(user.followedShops.size());
-    data["interestAdNum"] = std::to_string(user.liked.size());
-  });
+  // The mine tab and the store home count the lists above (demoUserMarks, demoStoreFollowers).
+  demoAdStateOf(service, state);
 
   service.route("GET", "/demo/addetail/*", [](const RecordedRequest& request) {
     const std::string name = request.path.substr(request.path.rfind('/') + 1);

@@ -187,11 +187,36 @@ std::optional<Json> demoMallPublisher(LocalService& service, const std::string& 
   return shop;
 }
 
+// The goods of one shop, in the mall's order.
+Json demoMallGoodsOfShop(const Json& goods, const std::string& shopId) {
+  Json mine = Json::array();
+  for (const auto& item : goods) {
+    if (item.is_object() && item.contains("shop") && item["shop"].is_object() &&
+        item["shop"].value("id", std::string()) == shopId) {
+      mine.push_back(item);
+    }
+  }
+  return mine;
+}
+
+// The mall of a service, once installed (given `installed` the first time); null before.
+std::shared_ptr<DemoMallState> demoMallStateOf(LocalService& service, std::shared_ptr<DemoMallState> installed = nullptr) {
+  return std::static_pointer_cast<DemoMallState>(
+      service.sharedState("mall", [&installed] { return std::static_pointer_cast<void>(installed); }));
+}
 
 }  // namespace
 
+long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) {
+  auto state = demoMallStateOf(service);
+  if (!state) return 0;
+  std::lock_guard<std::mutex> lock(state->mutex);
+  return static_cast<long long>(demoMallGoodsOfShop(state->goods, shopId).size());
+}
+
 void installDemoMall(LocalService& service) {
   auto state = std::make_shared<DemoMallState>();
+  demoMallStateOf(service, state);
   state->privileges = demoShopPrivileges(service);
   state->stock = demoGoodsStock(service);
   Json document = demoDocument("mall.json");
@@ -208,16 +233,8 @@ void installDemoMall(LocalService& service) {
   service.route("GET", "/v2/api/commodity/online", [state, facts](const RecordedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
     // A shop's own goods list narrows the mall's by "shopId".
-    Json goods = state->goods;
-    if (auto shopId = request.queryValue("shopId")) {
-      goods = Json::array();
-      for (const auto& item : state->goods) {
-        if (item.is_object() && item.contains("shop") && item["shop"].is_object() &&
-            item["shop"].value("id", std::string()) == *shopId) {
-          goods.push_back(item);
-        }
-      }
-    }
+    const auto shopId = request.queryValue("shopId");
+    const Json goods = shopId ? demoMallGoodsOfShop(state->goods, *shopId) : state->goods;
     return Reply::envelope({{"content", demoMallWithPictures(request, demoMallShown(*facts, demoMallGoodsNow(*state, demoMallPage(goods, request))))}});
   });
   service.route("GET", "/v2/api/commodity/online/*", [state, facts](const RecordedRequest& request) {

@@ -379,21 +379,31 @@ void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoP
   }
 }
 
+// The mine tab's figures, all the user's: the real-name mark, and the followed shops, go-to-shop
+// orders and liked ads, each as many as its list holds. A call of no user is an expired login.
+Reply demoProfileMine(LocalService& service, DemoProfileState& state, const RecordedRequest& request) {
+  Reply refusal;
+  const auto phone = demoProfileRequester(service, request, refusal);
+  if (!phone) return refusal;
+  bool verified = false;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    auto account = state.accounts.find(*phone);
+    verified = account != state.accounts.end() && demoProfileVerified(account->second);
+  }
+  // Counted without the lock: the lists answer from their own state.
+  const DemoUserMarks marks = demoUserMarks(service, *phone);
+  return Reply::envelope(Json{{"focusShopNum", std::to_string(marks.followedShops)},
+                              {"consumeToShopNum", std::to_string(demoGoToShopOrderCount(service, *phone))},
+                              {"interestAdNum", std::to_string(marks.likedAds)},
+                              {"authentication", verified}});
+}
+
 // The real-name check marks the user's record with the checked name; the check's answer and the
 // mine tab's mark are the user's.
 void demoProfileRealNameRoutes(LocalService& service, const std::shared_ptr<DemoProfileState>& state) {
-  // The mine tab's figures are a user's: a call of no user is an expired login.
-  demoEditReplies(service, "POST", "/v2/api/user/myself", [&service, state](Json& data, const RecordedRequest& request) {
-    const auto phone = demoRequestPhone(service, request);
-    std::lock_guard<std::mutex> lock(state->mutex);
-    auto account = phone ? state->accounts.find(*phone) : state->accounts.end();
-    data["authentication"] = account != state->accounts.end() && demoProfileVerified(account->second);
-  });
-  auto myself = service.handlerFor("POST", "/v2/api/user/myself");
-  service.route("POST", "/v2/api/user/myself", [&service, myself](const RecordedRequest& request) {
-    if (!demoRequestPhone(service, request)) return demoNoUserReply();
-    return myself ? myself(request) : Reply::envelope(nullptr, 0, "");
-  });
+  service.route("POST", "/v2/api/user/myself",
+                [&service, state](const RecordedRequest& request) { return demoProfileMine(service, *state, request); });
 
   auto check = service.handlerFor("POST", "/v2/api/user/realAuthentication");
   service.route("POST", "/v2/api/user/realAuthentication", [&service, state, check](const RecordedRequest& request) {

@@ -28,8 +28,6 @@ void installDemoRoutes(LocalService& service) {
   installDemoUserOrders(service);
   // After every merchant route: it lets only a shop's owner reach them.
   installDemoShopGate(service);
-  // Last: it counts the lists the routes above answer.
-  installDemoCounts(service);
 }
 
 }  // namespace devservice

@@ -60,7 +60,4 @@ void installDemoWallet(LocalService& service);
 // The merchant's routes answer only the owner of the shop they name (DemoShopGate.cpp).
 void installDemoShopGate(LocalService& service);
 
-// The counts shown beside lists, taken from those lists' routes (DemoCounts.cpp). Installed last.
-void installDemoCounts(LocalService& service);
-
 }  // namespace devservice

@@ -152,50 +152,58 @@ std::string demoShopOrdersText(const Json& record, const char* key) {
   return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : "";
 }
 
-// The demo user's paid go-to-shop orders at a shop, as its consumption list shows them: read from
-// the user's own order list and each order's payment, the shop known by either of its ids.
+// The asking user's paid go-to-shop orders at a shop, as the user's own order list shows them,
+// the shop known by either of its ids; none for a call of no user.
+std::vector<Json> demoShopOrdersPaidAt(LocalService& service, const std::string& shop, const RecordedRequest& like) {
+  std::vector<Json> paid;
+  const auto phone = demoRequestPhone(service, like);
+  if (!phone) return paid;
+  for (auto& order : demoGoToShopOrders(service, *phone, like)) {
+    if (demoShopId(service, demoShopOrdersText(order, "shopId")) == shop && demoShopOrdersText(order, "status") == "2") {
+      paid.push_back(std::move(order));
+    }
+  }
+  return paid;
+}
+
+// The demo user's paid go-to-shop orders at a shop, as its consumption list shows them: the
+// user's own orders and each order's payment.
 std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& shop, const RecordedRequest& like) {
-  constexpr const char* listPath = "/v2/api/usertrade/order";
   constexpr const char* statusPath = "/v2/api/userpay/order/status";
-  const auto list = service.handlerFor("GET", listPath);
   const auto status = service.handlerFor("GET", statusPath);
   const auto catalog = demoCatalog(service);
   std::vector<Json> rows;
   Json user;
-  for (int page = 1; list && page <= 100; ++page) {
-    const auto data = demoAsk(list, listPath, {{"pageNumber", std::to_string(page)}, {"pageSize", "10"}}, like);
-    const Json content = data && data->is_object() ? data->value("content", Json::array()) : Json::array();
-    if (!content.is_array()) break;
-    for (const auto& order : content) {
-      std::string shopId = demoShopOrdersText(order, "shopId");
-      shopId = demoShopId(service, shopId);
-      if (shopId != shop || demoShopOrdersText(order, "status") != "2") continue;
-      const auto paid = demoAsk(status, statusPath, {{"orderId", demoShopOrdersText(order, "id")}}, like);
-      const Json result = paid && paid->is_object() ? paid->value("orderPaymentResult", Json()) : Json();
-      // What the user paid: the bill less what the shop's privileges took off it.
-      double paidYuan = std::atof(demoShopOrdersText(result, "orderAmount").c_str());
-      for (const auto& privilege : result.is_object() ? result.value("privilegeInfos", Json::array()) : Json::array()) {
-        paidYuan -= std::atof(demoShopOrdersText(privilege, "privilegeDiscount").c_str());
-      }
-      if (user.is_null()) user = demoUserRecord(service, demoRequestPhone(service, like).value_or(kDemoSeededPhone));
-      const std::string mobile = demoShopOrdersText(user, "mobileNo");
-      const std::string adId = demoShopOrdersText(order, "adId");
-      auto title = catalog->adTitles.find(adId);
-      rows.push_back(Json{{"orderNum", demoShopOrdersText(order, "orderNo")},
-                          {"actualAmount", demoYuan(std::max(0LL, std::llround(paidYuan * 100)))},
-                          {"advertisingId", adId},
-                          {"advertisingThumbnail", demoShopOrdersText(order, "adImage")},
-                          {"advertisingTitle", title != catalog->adTitles.end() ? title->second : ""},
-                          {"createTime", demoShopOrdersText(order, "createTime")},
-                          {"status", "1"},
-                          {"statusStr", "已消费"},
-                          {"userMobile", mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : mobile},
-                          {"userName", demoShopOrdersText(user, "name")},
-                          {"userThumbnail", ""}});
+  for (const auto& order : demoShopOrdersPaidAt(service, shop, like)) {
+    const auto paid = demoAsk(status, statusPath, {{"orderId", demoShopOrdersText(order, "id")}}, like);
+    const Json result = paid && paid->is_object() ? paid->value("orderPaymentResult", Json()) : Json();
+    // What the user paid: the bill less what the shop's privileges took off it.
+    double paidYuan = std::atof(demoShopOrdersText(result, "orderAmount").c_str());
+    for (const auto& privilege : result.is_object() ? result.value("privilegeInfos", Json::array()) : Json::array()) {
+      paidYuan -= std::atof(demoShopOrdersText(privilege, "privilegeDiscount").c_str());
     }
-    if (content.size() < 10) break;
+    if (user.is_null()) user = demoUserRecord(service, demoRequestPhone(service, like).value_or(kDemoSeededPhone));
+    const std::string mobile = demoShopOrdersText(user, "mobileNo");
+    const std::string adId = demoShopOrdersText(order, "adId");
+    auto title = catalog->adTitles.find(adId);
+    rows.push_back(Json{{"orderNum", demoShopOrdersText(order, "orderNo")},
+                        {"actualAmount", demoYuan(std::max(0LL, std::llround(paidYuan * 100)))},
+                        {"advertisingId", adId},
+                        {"advertisingThumbnail", demoShopOrdersText(order, "adImage")},
+                        {"advertisingTitle", title != catalog->adTitles.end() ? title->second : ""},
+                        {"createTime", demoShopOrdersText(order, "createTime")},
+                        {"status", "1"},
+                        {"statusStr", "已消费"},
+                        {"userMobile", mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : mobile},
+                        {"userName", demoShopOrdersText(user, "name")},
+                        {"userThumbnail", ""}});
   }
   return rows;
+}
+
+// Whether a shop's order list with `status` ("" for every order) lists a seeded order.
+bool demoShopOrdersListed(const Json& trade, const std::string& shop, const std::string& status) {
+  return trade["_shop"] == shop && (status.empty() || trade["status"] == status);
 }
 
 int demoShopOrdersPage(const RecordedRequest& request) {
@@ -206,11 +214,33 @@ int demoShopOrdersPage(const RecordedRequest& request) {
   }
 }
 
+// The order lists of a service, once installed (given `installed` the first time); null before.
+std::shared_ptr<DemoShopOrdersState> demoShopOrdersStateOf(LocalService& service,
+                                                           std::shared_ptr<DemoShopOrdersState> installed = nullptr) {
+  return std::static_pointer_cast<DemoShopOrdersState>(
+      service.sharedState("shop-orders", [&installed] { return std::static_pointer_cast<void>(installed); }));
+}
+
 }  // namespace
+
+DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string& shopId, const RecordedRequest& like) {
+  auto state = demoShopOrdersStateOf(service);
+  if (!state) return {};
+  // The user's orders first, without the lock, as the list route reads them.
+  const auto paid = static_cast<long long>(demoShopOrdersPaidAt(service, shopId, like).size());
+  DemoShopOrderCounts counts{paid, paid};
+  std::lock_guard<std::mutex> lock(state->mutex);
+  for (const Json& trade : state->trades) {
+    counts.consumed += demoShopOrdersListed(trade, shopId, "1") ? 1 : 0;
+    counts.all += demoShopOrdersListed(trade, shopId, "") ? 1 : 0;
+  }
+  return counts;
+}
 
 void installDemoShopOrders(LocalService& service) {
   auto state = std::make_shared<DemoShopOrdersState>();
   demoShopOrdersFill(*state);
+  demoShopOrdersStateOf(service, state);
 
   // A shop's consumed and want-to-go orders, newest first: the seeded ones and the demo user's
   // bills paid there (asked without the lock: the order routes answer from their own state).
@@ -221,7 +251,7 @@ void installDemoShopOrders(LocalService& service) {
     if (status.empty() || status == "1") rows = demoShopOrdersPaid(service, shop, request);
     std::lock_guard<std::mutex> lock(state->mutex);
     for (const Json& trade : state->trades) {
-      if (trade["_shop"] != shop || (!status.empty() && trade["status"] != status)) continue;
+      if (!demoShopOrdersListed(trade, shop, status)) continue;
       Json row = trade;
       row.erase("_shop");
       rows.push_back(row);

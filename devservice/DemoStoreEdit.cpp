@@ -2,6 +2,7 @@
 // 203, a saved privilege, the answer counts an ad release spends and a paid deposit buys, and the
 // shop's withdrawals from its balance are what the next detail and managed-shops replies carry;
 // its name, address, phone and place are also what every other route shows of the shop (DemoShopFacts).
+// The counts beside the store home's lists are those lists' lengths as they stand.
 // Pictures go by the keys the upload host gave; a key of a picture uploaded to this service is
 // served back from it. With a data directory the shops live in its "demo-service" folder and
 // outlast a restart. Installed after the ad release and the deposits, whose routes it wraps.
@@ -102,6 +103,17 @@ std::string demoStoreEditText(const Json& body, const char* key) {
   if (body[key].is_string()) return body[key].get<std::string>();
   if (body[key].is_number()) return body[key].dump();
   return "";
+}
+
+// The shop's counts, each the length of the list its store home opens as the merchant who sent
+// `request` reads it. Called without the world's lock: the areas asked take it under their own.
+void demoStoreEditCounts(LocalService& service, Json& shop, const RecordedRequest& request) {
+  const std::string id = demoStoreEditText(shop, "id");
+  shop["goodsOnlineCount"] = std::to_string(demoShopGoodsOnSale(service, id));
+  const DemoShopOrderCounts orders = demoShopOrderCounts(service, id, request);
+  shop["orderCount"] = std::to_string(orders.consumed);
+  shop["likeToShopNum"] = std::to_string(orders.all);
+  if (auto followers = demoStoreFollowers(service, id)) shop["favoritedNum"] = *followers;
 }
 
 // A saved privilege as the shop record carries it: its text, days and amounts.
@@ -259,14 +271,19 @@ void installDemoStoreEdit(LocalService& service) {
     for (const auto& [id, shop] : state->world->shops) shops.push_back(id);
   }
   // Any shop's record, by its one id (a registered shop's too).
-  service.route("GET", std::string(kDemoStoreEditDetailPath) + "*", [state](const RecordedRequest& request) {
+  service.route("GET", std::string(kDemoStoreEditDetailPath) + "*", [&service, state](const RecordedRequest& request) {
     const std::string id = request.path.substr(std::string(kDemoStoreEditDetailPath).size());
-    std::lock_guard<std::mutex> lock(state->world->mutex);
-    auto shop = state->world->shops.find(id);
-    if (shop == state->world->shops.end()) {
-      return Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "店铺不存在"}, {"code", ""}}, 404);
+    Json shop;
+    {
+      std::lock_guard<std::mutex> lock(state->world->mutex);
+      auto found = state->world->shops.find(id);
+      if (found == state->world->shops.end()) {
+        return Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "店铺不存在"}, {"code", ""}}, 404);
+      }
+      shop = demoStoreEditReplied(found->second, request);
     }
-    return Reply::envelope(Json{{"shop", demoStoreEditReplied(shop->second, request)}});
+    demoStoreEditCounts(service, shop, request);
+    return Reply::envelope(Json{{"shop", shop}});
   });
   for (const auto& id : shops) service.removeRoute("GET", kDemoStoreEditDetailPath + id);
   service.route("PUT", std::string(kDemoStoreEditDetailPath) + "*",
@@ -276,11 +293,14 @@ void installDemoStoreEdit(LocalService& service) {
   service.route("GET", kDemoStoreEditManagedPath, [&service, state](const RecordedRequest& request) {
     const auto phone = demoRequestPhone(service, request);
     if (!phone) return demoNoUserReply();
-    std::lock_guard<std::mutex> lock(state->world->mutex);
     Json data = state->managed.is_object() ? state->managed : Json::object();
     Json listed = Json::array();
+    {
+      std::lock_guard<std::mutex> lock(state->world->mutex);
+      for (const auto& id : state->world->shopsOf(*phone)) listed.push_back(demoStoreEditReplied(state->world->shops[id], request));
+    }
     // The list shows each shop as its detail does.
-    for (const auto& id : state->world->shopsOf(*phone)) listed.push_back(demoStoreEditReplied(state->world->shops[id], request));
+    for (auto& shop : listed) demoStoreEditCounts(service, shop, request);
     data["shops"] = listed;
     return Reply::envelope(data);
   });

@@ -296,4 +296,32 @@ std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond =
 // Fen as yuan text with two decimals ("12.50").
 std::string demoYuan(long long fen);
 
+// The counts shown beside lists, each the length of the list it opens, read from the area that
+// answers that list. None of them may be called with a lock of another area held: each takes its
+// own area's lock, and some take the world's under it.
+
+// How many shops the user of `phone` follows and ads it likes, as its two lists show them
+// (DemoAdDetail.cpp).
+struct DemoUserMarks {
+  long long followedShops = 0;
+  long long likedAds = 0;
+};
+DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone);
+// The followers consumers see on the shop whose store record is `storeId`, as its store detail
+// shows them; absent when the ads know the shop by no id (DemoAdDetail.cpp).
+std::optional<std::string> demoStoreFollowers(LocalService& service, const std::string& storeId);
+// The go-to-shop orders of the user of `phone` as its order list shows them, newest first, with
+// pictures addressed on the host `like` was sent to; and how many there are (DemoUserOrders.cpp).
+std::vector<Json> demoGoToShopOrders(LocalService& service, const std::string& phone, const RecordedRequest& like);
+long long demoGoToShopOrderCount(LocalService& service, const std::string& phone);
+// How many of the shop's goods are on sale: its goods list's length (DemoMall.cpp).
+long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId);
+// How many orders the shop's consumption list (`consumed`) and its want-to-go list (`all`) hold
+// as the merchant who sent `like` reads them (DemoShopOrders.cpp).
+struct DemoShopOrderCounts {
+  long long consumed = 0;
+  long long all = 0;
+};
+DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string& shopId, const RecordedRequest& like);
+
 }  // namespace devservice

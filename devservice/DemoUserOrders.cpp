@@ -126,6 +126,18 @@ class DemoUserOrders {
     return Reply::envelope(Json{{"content", content}});
   }
 
+  // Every order of the user's list as it shows them, and how many there are.
+  std::vector<Json> listed(const std::string& phone, const RecordedRequest& like) {
+    std::lock_guard lock(mutex_);
+    std::vector<Json> rows;
+    for (auto& order : of(phone).orders) rows.push_back(current(order, like));
+    return rows;
+  }
+  long long count(const std::string& phone) {
+    std::lock_guard lock(mutex_);
+    return static_cast<long long>(of(phone).orders.size());
+  }
+
   Reply create(const RecordedRequest& request) {
     Reply reply = create_ ? create_(request) : Reply::envelope(nullptr, 0, "无法下单");
     auto data = demoReplyData(reply);
@@ -342,7 +354,23 @@ class DemoUserOrders {
   std::map<std::string, std::unique_ptr<DemoUserOrdersOf>> users_;  // by number, read on first use
 };
 
+// The orders of a service, once installed; null before.
+std::shared_ptr<DemoUserOrders> demoUserOrdersOf(LocalService& service, std::shared_ptr<DemoUserOrders> installed = nullptr) {
+  return std::static_pointer_cast<DemoUserOrders>(
+      service.sharedState("user-orders", [&installed] { return std::static_pointer_cast<void>(installed); }));
+}
+
 }  // namespace
+
+std::vector<Json> demoGoToShopOrders(LocalService& service, const std::string& phone, const RecordedRequest& like) {
+  auto orders = demoUserOrdersOf(service);
+  return orders ? orders->listed(phone, like) : std::vector<Json>{};
+}
+
+long long demoGoToShopOrderCount(LocalService& service, const std::string& phone) {
+  auto orders = demoUserOrdersOf(service);
+  return orders ? orders->count(phone) : 0;
+}
 
 void installDemoUserOrders(LocalService& service) {
   auto orders = std::make_shared<DemoUserOrders>(
@@ -351,6 +379,7 @@ void installDemoUserOrders(LocalService& service) {
       service.handlerFor("GET", "/v2/api/userpay/order/status"),
       service.handlerFor("POST", "/v2/api/usertrade/order/cancel/*"), *demoCatalog(service), demoShopFacts(service),
       demoFirstStart(service));
+  demoUserOrdersOf(service, orders);
   service.route("GET", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->list(r); });
   service.route("POST", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->create(r); });
   service.route("POST", "/v2/api/usertrade/order/cancel/*", [orders](const RecordedRequest& r) { return orders->cancel(r); });

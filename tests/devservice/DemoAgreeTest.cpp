@@ -92,7 +92,8 @@ TEST_F(DemoAgreeTest, EveryCountIsTheLengthOfTheListItOpens) {
                      },
                      "/v2/api/advertising/" + id + "/favoritedUsers?x="});
   }
-  // Counted again after the user adds to the lists: a go-to-shop order and a published goods item.
+  // Counted again after the user adds to the lists: a go-to-shop order, a published goods item,
+  // and a follow of a shop the demo keeps no record of, which the followed shops leave out.
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     for (const auto& c : cases) {
@@ -103,6 +104,7 @@ TEST_F(DemoAgreeTest, EveryCountIsTheLengthOfTheListItOpens) {
     postJson("/v2/api/usertrade/order", {{"advertisingID", "1108"}, {"shopID", "61108"}, {"descp", ""}, {"title", ""}});
     postJson("/v2/api/commodity/online/launch", {{"shopId", "203"}, {"title", "新品"}, {"images", {"upload-1"}},
                                                  {"advicePrice", "9.90"}, {"marketPrice", "12.00"}});
+    body(client().Put("/v2/api/shops/favorited/999", "", "text/plain"));
   }
 }
 
