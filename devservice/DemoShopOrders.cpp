@@ -162,7 +162,7 @@ std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& s
   constexpr const char* statusPath = "/v2/api/userpay/order/status";
   const auto list = service.handlerFor("GET", listPath);
   const auto status = service.handlerFor("GET", statusPath);
-  const auto catalog = demoCatalog(service);
+  const auto ads = demoAds(service);
   std::vector<Json> rows;
   Json user;
   for (int page = 1; list && page <= 100; ++page) {
@@ -183,12 +183,12 @@ std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& s
       if (user.is_null()) user = demoUserRecord(service, demoRequestPhone(service, like).value_or(kDemoSeededPhone));
       const std::string mobile = demoShopOrdersText(user, "mobileNo");
       const std::string adId = demoShopOrdersText(order, "adId");
-      auto title = catalog->adTitles.find(adId);
+      const Json* ad = ads->find(adId);
       rows.push_back(Json{{"orderNum", demoShopOrdersText(order, "orderNo")},
                           {"actualAmount", demoYuan(std::max(0LL, std::llround(paidYuan * 100)))},
                           {"advertisingId", adId},
                           {"advertisingThumbnail", demoShopOrdersText(order, "adImage")},
-                          {"advertisingTitle", title != catalog->adTitles.end() ? title->second : ""},
+                          {"advertisingTitle", ad ? ad->value("title", "") : ""},
                           {"createTime", demoShopOrdersText(order, "createTime")},
                           {"status", "1"},
                           {"statusStr", "已消费"},
