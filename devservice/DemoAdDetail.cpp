@@ -2,11 +2,12 @@
 // answered questions (a right answer earns the ad's sum once per user, into that user's purse),
 // liked ads, followed shops, go-to-shop orders and the ads opened (the viewing history), kept in a
 // file of that user in the data directory. The seeded user starts with the seeded marks, a new
-// user with none; the like and follower counts are everybody's. The ads come from resources/demo/addetail.json; every other ad a demo list shows (the
-// home feed, a shop's ads, the viewing history) gets a detail made from its list record, with a
-// question about its offer.
-// The lists, the liked ads, the shops and the followed shops answer from the same state, so a
-// list and a detail agree; the pictures are served here too.
+// user with none; the like and follower counts are everybody's. The ads are the demo's ad records
+// (DemoAds), one per ad, which the ad manager lists too: those of resources/demo/addetail.json; every
+// other ad a demo list shows (the home feed, a shop's ads, the viewing history) and every ad a shop
+// of the world manages get a detail made from a list record, with a question about its offer.
+// The home feed, the lists, the liked ads, the shops and the followed shops answer from the same
+// state, so a list and a detail agree; the pictures are served here too.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"

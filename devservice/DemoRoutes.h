@@ -41,8 +41,6 @@ void installDemoBill(LocalService& service);
 
 // Ad publishing: the release is taken and the new ad waits in its shop's audit list.
 void installDemoAdRelease(LocalService& service);
-// Liked ads and each shop's ads (DemoCollect.cpp).
-void installDemoCollectRoutes(LocalService& service);
 // The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
 void installDemoMall(LocalService& service);
 // The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
