@@ -165,7 +165,8 @@ void demoAdOverlay(const DemoAdDetailState& state, Json& record, const DemoAdUse
 
 // The ad as the service reports it now; picture paths become addresses on this service.
 Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host, const DemoAdUser& user) {
-  Json ad = state.ads[id];
+  // (Found, never added: the records are every route's and read without this state's lock.)
+  Json ad = state.ads.at(id);
   // An ad the merchant lists ends on its last day of delivery, read in the zone the screens show.
   if (const auto end = demoDayMillis(demoAdText(ad, "_endDay"), true)) ad["promotionEndDate"] = std::to_string(*end);
   for (auto it = ad.begin(); it != ad.end();) {
@@ -712,7 +713,7 @@ void installDemoAdDetail(LocalService& service) {
     for (const auto& id : user.viewed) {
       if (!state->ads.count(id)) continue;
       auto found = state->listRecords.find(id);
-      Json record = found != state->listRecords.end() ? found->second : state->ads[id];
+      Json record = found != state->listRecords.end() ? found->second : state->ads.at(id);
       demoAdOverlay(*state, record, user);
       records.push_back(record);
     }
@@ -732,8 +733,9 @@ void installDemoAdDetail(LocalService& service) {
     const DemoAdUser& user = demoAdUserOf(*state, *phone);
     std::vector<Json> records;
     for (const auto& id : user.liked) {
+      if (!state->ads.count(id)) continue;
       auto found = state->listRecords.find(id);
-      Json record = found != state->listRecords.end() ? found->second : state->ads[id];
+      Json record = found != state->listRecords.end() ? found->second : state->ads.at(id);
       demoAdOverlay(*state, record, user);
       records.push_back(record);
     }
@@ -833,7 +835,7 @@ void installDemoAdDetail(LocalService& service) {
   service.route("POST", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
     const std::string id = state->model->idOf(request.queryValue("advertisingId").value_or(""));
     return demoAdChange(service, *state, request, [&](DemoAdUser& user) -> std::optional<Reply> {
-      if (!state->ads.count(id) || !demoAdForConsumers(state->ads[id])) return demoFailure("广告不存在");
+      if (!state->ads.count(id) || !demoAdForConsumers(state->ads.at(id))) return demoFailure("广告不存在");
       if (!demoAdIsLiked(user, id)) user.liked.insert(user.liked.begin(), id);
       return std::nullopt;
     });
