@@ -263,8 +263,8 @@ struct DemoAds {
 std::shared_ptr<DemoAds> demoAds(LocalService& service);
 
 // Why the merchant ad `adId` is off line: "0" its merchant took it down, "1" its answers are used
-// up, "2" its delivery ended; empty while it is on line. Absent for an ad no shop lists
-// (DemoAdManager.cpp).
+// up, "2" its delivery ended; empty while it is on line. Absent for an ad no shop lists. Either id
+// of an ad known by two leads to it (DemoAdManager.cpp).
 std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const std::string& adId);
 
 // The number of the user the demo data starts with, whose records are seeded (the log-in reply
