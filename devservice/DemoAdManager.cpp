@@ -4,8 +4,9 @@
 // up or when its last day of delivery has passed; on line otherwise. (The audit list, with the ads
 // just published, answers from DemoAdRelease.cpp.)
 // The analysis lists the same ads page by page, each with the period, title, picture and cap the
-// manager lists, and as many interested consumers as its list of them holds. The data comes from resources/demo/admanager.json; the pictures from
-// resources/demo/images.
+// manager lists, and as many interested consumers as its list of them holds. The data comes from
+// resources/demo/admanager.json and becomes the demo's ad records (DemoAds), the ones consumers see
+// too; the pictures from resources/demo/images.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
