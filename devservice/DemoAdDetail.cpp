@@ -2,11 +2,12 @@
 // answered questions (a right answer earns the ad's sum once per user, into that user's purse),
 // liked ads, followed shops, go-to-shop orders and the ads opened (the viewing history), kept in a
 // file of that user in the data directory. The seeded user starts with the seeded marks, a new
-// user with none; the like and follower counts are everybody's. The ads come from resources/demo/addetail.json; every other ad a demo list shows (the
-// home feed, a shop's ads, the viewing history) gets a detail made from its list record, with a
-// question about its offer.
-// The lists, the liked ads, the shops and the followed shops answer from the same state, so a
-// list and a detail agree; the pictures are served here too.
+// user with none; the like and follower counts are everybody's. The ads are the demo's ad records
+// (DemoAds), one per ad, which the ad manager lists too: those of resources/demo/addetail.json; every
+// other ad a demo list shows (the home feed, a shop's ads, the viewing history) and every ad a shop
+// of the world manages get a detail made from a list record, with a question about its offer.
+// The home feed, the lists, the liked ads, the shops and the followed shops answer from the same
+// state, so a list and a detail agree; the pictures are served here too.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -48,8 +49,10 @@ struct DemoAdUser {
 };
 
 struct DemoAdDetailState {
+  explicit DemoAdDetailState(std::shared_ptr<DemoAds> world) : model(std::move(world)), ads(model->records) {}
   std::mutex mutex;
-  std::map<std::string, Json> ads;          // id -> the detail record
+  std::shared_ptr<DemoAds> model;           // the demo's ads, one record each
+  std::map<std::string, Json>& ads;         // id -> the record (the model's)
   std::map<std::string, Json> listRecords;  // id -> the record a list shows
   std::map<std::string, Json> shops;        // id -> the shop record of the shop detail
   std::map<std::string, std::string> managedShops;  // shop id -> the id of its store record
@@ -62,8 +65,9 @@ struct DemoAdDetailState {
   long long nextOrder = 9101;  // the next go-to-shop order's id, for every user
   DemoKept orderCount{"ad-orders"};
   std::shared_ptr<DemoShopPrivileges> privileges;  // the 专享 of each shop the demo keeps one of
-  // Why the merchant ad of an ad is off line (demoMerchantAdPullOff); empty while it is on line.
+  // Why an ad its merchant manages is off line (demoMerchantAdPullOff); empty while it is on line.
   std::function<std::optional<std::string>(const std::string& managedAd)> pullOff;
+  std::vector<std::string> feed;  // the ads the home feed may show while they are on line, in the seed's order
 };
 
 // No user: a call that was not signed sees the ads as nobody did anything.
@@ -82,6 +86,12 @@ std::string demoAdText(const Json& record, const char* key, const std::string& f
 }
 
 std::string demoAdShopId(const Json& ad) { return ad.contains("shop") ? demoAdText(ad["shop"], "id") : std::string(); }
+
+// The ad's id in its merchant's lists; empty for an ad no shop of the world manages.
+std::string demoAdMerchantId(const Json& ad) { return ad.contains("_merchant") ? demoAdText(ad["_merchant"], "id") : std::string(); }
+
+// Whether consumers see the ad: one with a question (an ad only a merchant lists has none).
+bool demoAdForConsumers(const Json& ad) { return ad.contains("questionTitle"); }
 
 bool demoAdIsLiked(const DemoAdUser& user, const std::string& id) {
   return std::find(user.liked.begin(), user.liked.end(), id) != user.liked.end();
@@ -113,7 +123,7 @@ std::string demoAdHostURL(const std::string& host, const std::string& path) {
 // Whether the shop's ad list shows the ad: not when its merchant took it down. `record` (a list
 // record of it) is marked expired when its delivery ended.
 bool demoAdShopLists(const DemoAdDetailState& state, const Json& ad, Json* record = nullptr) {
-  const std::string managedAd = demoAdText(ad, "_managedAd");
+  const std::string managedAd = demoAdMerchantId(ad);
   if (managedAd.empty() || !state.pullOff) return true;
   const auto why = state.pullOff(managedAd);
   if (why && *why == "0") return false;
@@ -148,14 +158,15 @@ void demoAdOverlay(const DemoAdDetailState& state, Json& record, const DemoAdUse
   record["favoritedNum"] = demoAdCount(demoAdText(ad->second, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, demoAdLikes(state, id));
   record["interested"] = user.answered.count(id) ? "1" : "0";
   record["favorited"] = liked ? "1" : "0";
-  for (const char* key : {"distance", "distanceText", "visitedNum", "title"}) {
+  for (const char* key : {"distance", "distanceText", "visitedNum", "title", "shopName"}) {
     if (ad->second.contains(key)) record[key] = ad->second[key];
   }
 }
 
 // The ad as the service reports it now; picture paths become addresses on this service.
 Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host, const DemoAdUser& user) {
-  Json ad = state.ads[id];
+  // (Found, never added: the records are every route's and read without this state's lock.)
+  Json ad = state.ads.at(id);
   // An ad the merchant lists ends on its last day of delivery, read in the zone the screens show.
   if (const auto end = demoDayMillis(demoAdText(ad, "_endDay"), true)) ad["promotionEndDate"] = std::to_string(*end);
   for (auto it = ad.begin(); it != ad.end();) {
@@ -395,17 +406,57 @@ void demoAdManaged(DemoAdDetailState& state) {
       for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) shop->second[key] = store->second[key];
     }
   }
-  const Json managedAds = demoDocument("admanager.json").value("_shops", Json::object());
+}
+
+// The ads the merchants list, joined to the ads consumers see: an ad the seed names by a
+// consumer's id too becomes that one record, under the consumer's id, with its merchant's title;
+// the others are given what consumers read of them, at their shop's place. Each ends on the last
+// day of delivery its merchant set.
+void demoAdJoin(DemoAdDetailState& state) {
   for (auto& [id, ad] : state.ads) {
-    const std::string managedAd = demoAdText(ad, "_managedAd");
-    if (managedAd.empty()) continue;
-    for (const auto& [shop, lists] : managedAds.items()) {
-      for (const char* list : {"online", "offline"}) {
-        for (const auto& listed : lists.value(list, Json::array())) {
-          if (demoAdText(listed, "id") == managedAd) ad["_endDay"] = demoAdText(listed, "endDate");
-        }
-      }
+    const std::string managed = demoAdText(ad, "_managedAd");
+    auto merchant = managed.empty() || managed == id ? state.ads.end() : state.ads.find(managed);
+    if (merchant == state.ads.end() || !merchant->second.contains("_merchant")) continue;
+    for (const char* key : {"title", "_merchant", "_shop"}) ad[key] = merchant->second[key];
+    ad.erase("_managedAd");
+    state.model->sameAd[managed] = id;
+  }
+  for (const auto& [other, id] : state.model->sameAd) state.ads.erase(other);
+  // The shop consumers know a store by, and where a listed ad of it stands.
+  std::map<std::string, std::string> shopOfStore;
+  for (const auto& [shopId, store] : state.managedShops) shopOfStore.emplace(store, shopId);
+  for (auto& [id, ad] : state.ads) {
+    if (!ad.contains("_merchant")) continue;
+    const Json merchant = ad["_merchant"];
+    ad["_endDay"] = demoAdText(merchant, "endDate");
+    if (demoAdForConsumers(ad)) continue;
+    auto shopId = shopOfStore.find(demoAdText(ad, "_shop"));
+    if (shopId == shopOfStore.end() || !state.shops.count(shopId->second)) continue;
+    Json placed;
+    for (const auto& [listedId, record] : state.listRecords) {
+      auto listedAd = state.ads.find(listedId);
+      if (listedAd != state.ads.end() && demoAdShopId(listedAd->second) == shopId->second) placed = record;
     }
+    if (!placed.is_object()) continue;
+    const Json& shop = state.shops[shopId->second];
+    const Json type = merchant.value("type", Json(0));
+    Json record{{"id", id},
+                {"title", demoAdText(ad, "title")},
+                {"descp", demoAdText(merchant, "descp")},
+                {"type", type.is_number_integer() ? std::to_string(type.get<long long>()) : demoAdText(merchant, "type", "0")},
+                {"image", demoAdText(merchant, "image")},
+                {"shopName", demoAdText(placed, "shopName", demoAdText(shop, "name"))},
+                {"visitedNum", demoAdText(merchant, "interestedNum", "0")},
+                {"favoritedNum", "0"},
+                {"interested", "0"},
+                {"expired", "0"}};
+    for (const char* key : {"distance", "distanceText", "industryId", "parentIndustryId"}) record[key] = placed.value(key, Json(""));
+    Json made = demoAdMadeDetail(id, record, shop);
+    record["questionTitle"] = made["questionTitle"];
+    state.listRecords[id] = record;
+    for (const char* key : {"_merchant", "_shop", "_endDay"}) made[key] = ad[key];
+    ad = made;
+    state.feed.push_back(id);
   }
 }
 
@@ -455,7 +506,10 @@ void demoAdLoad(DemoAdDetailState& state) {
     state.seeded.viewed.push_back(demoAdText(record, "id"));
   }
   for (const auto& page : home.value("_feedPages", Json::array())) {
-    for (const auto& record : page) listed.emplace_back("", record);
+    for (const auto& record : page) {
+      listed.emplace_back("", record);
+      state.feed.push_back(demoAdText(record, "id"));
+    }
   }
   for (const auto& [listShop, record] : listed) {
     const std::string id = demoAdText(record, "id");
@@ -476,6 +530,7 @@ void demoAdLoad(DemoAdDetailState& state) {
   for (const auto& [id, managed] : listedManaged.items()) {
     if (state.ads.count(id) && managed.is_string()) state.ads[id]["_managedAd"] = managed;
   }
+  demoAdJoin(state);
   DemoAdUser& seeded = state.seeded;
   for (const auto& [id, ad] : state.ads) {
     if (demoAdFlag(ad, "interested")) seeded.answered.insert(id);
@@ -530,17 +585,6 @@ std::optional<std::string> demoAdAsker(LocalService& service, const RecordedRequ
 // The doings a request sees (called with the mutex held): its user's, or nobody's.
 const DemoAdUser& demoAdSeen(DemoAdDetailState& state, const std::optional<std::string>& phone) {
   return phone ? demoAdUserOf(state, *phone) : demoAdNobody();
-}
-
-// Wraps a list route so that its records show the asking user's doings.
-void demoAdOverlayRoute(LocalService& service, const std::shared_ptr<DemoAdDetailState>& state, const std::string& path) {
-  demoEditReplies(service, "GET", path, [&service, state](Json& data, const RecordedRequest& request) {
-    if (!data["content"].is_array()) return;
-    const auto phone = demoAdAsker(service, request);
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const DemoAdUser& user = demoAdSeen(*state, phone);
-    for (auto& record : data["content"]) demoAdOverlay(*state, record, user);
-  });
 }
 
 // A change of the asking user's doings, kept: `change` returns the reply, or absent to keep the
@@ -600,12 +644,12 @@ std::optional<std::string> demoStoreFollowers(LocalService& service, const std::
 }
 
 void installDemoAdDetail(LocalService& service) {
-  auto state = std::make_shared<DemoAdDetailState>();
+  auto state = std::make_shared<DemoAdDetailState>(demoAds(service));
   state->privileges = demoShopPrivileges(service);
   state->facts = demoShopFacts(service);
   state->pullOff = [&service](const std::string& managedAd) { return demoMerchantAdPullOff(service, managedAd); };
   demoAdLoad(*state);
-  if (state->ads.empty()) return;
+  if (std::none_of(state->ads.begin(), state->ads.end(), [](const auto& ad) { return demoAdForConsumers(ad.second); })) return;
   {
     // Every registered user's doings at the start, so that the counts are everybody's.
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -614,15 +658,19 @@ void installDemoAdDetail(LocalService& service) {
   {
     auto catalog = demoCatalog(service);
     for (const auto& [id, shop] : state->shops) catalog->shops[id] = shop;
-    for (const auto& [id, ad] : state->ads) {
-      catalog->adImages[id] = demoAdText(ad, "image");
-      catalog->adTitles[id] = demoAdText(ad, "title");
-    }
     for (const auto& [id, store] : state->stores) catalog->shops[id] = store;
   }
 
+  // Each ad under its id, and under its other id where the seed gave it two.
+  std::map<std::string, std::string> detailPaths;
   for (const auto& [id, ad] : state->ads) {
-    service.route("GET", "/v2/api/advertising/" + id, [state, id = id, &service](const RecordedRequest& request) {
+    if (demoAdForConsumers(ad)) detailPaths[id] = id;
+  }
+  for (const auto& [other, id] : state->model->sameAd) {
+    if (detailPaths.count(id)) detailPaths[other] = id;
+  }
+  for (const auto& [path, id] : detailPaths) {
+    service.route("GET", "/v2/api/advertising/" + path, [state, id = id, &service](const RecordedRequest& request) {
       const auto phone = demoAdAsker(service, request);
       const std::string host = request.header("Host").value_or("127.0.0.1");
       // Anyone may read an ad; only a user's opening of it is kept in that user's history.
@@ -664,8 +712,35 @@ void installDemoAdDetail(LocalService& service) {
     });
   }
 
-  // The feed, as its own route answers it, shows the user's doings.
-  demoAdOverlayRoute(service, state, "/v2/api/advertising/");
+  // The home feed: the ads it shows while they are on line, nearest first (of one industry, its
+  // own or its parent's, when one is asked), ten a page, each as the asking user sees it.
+  service.route("GET", "/v2/api/advertising/", [&service, state](const RecordedRequest& request) {
+    const std::string industry = request.queryValue("industry").value_or("");
+    const auto phone = demoAdAsker(service, request);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const DemoAdUser& user = demoAdSeen(*state, phone);
+    std::vector<std::pair<double, Json>> shown;
+    for (const auto& id : state->feed) {
+      auto ad = state->ads.find(id);
+      auto listed = state->listRecords.find(id);
+      if (ad == state->ads.end() || listed == state->listRecords.end()) continue;
+      if (const std::string managed = demoAdMerchantId(ad->second); !managed.empty() && state->pullOff) {
+        if (const auto why = state->pullOff(managed); !why || !why->empty()) continue;
+      }
+      Json record = listed->second;
+      if (!industry.empty() && record.value("industryId", Json()) != Json(industry) &&
+          record.value("parentIndustryId", Json()) != Json(industry)) {
+        continue;
+      }
+      demoAdOverlay(*state, record, user);
+      shown.emplace_back(std::atof(demoAdText(record, "distance", "0").c_str()), std::move(record));
+    }
+    // Ads as near keep the seed's order.
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Json> records;
+    for (auto& [distance, record] : shown) records.push_back(std::move(record));
+    return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
+  });
 
   // The viewing history: the ads opened, newest first; a clear empties it.
   service.route("GET", "/v2/api/advertising/viewed", [&service, state](const RecordedRequest& request) {
@@ -677,7 +752,7 @@ void installDemoAdDetail(LocalService& service) {
     for (const auto& id : user.viewed) {
       if (!state->ads.count(id)) continue;
       auto found = state->listRecords.find(id);
-      Json record = found != state->listRecords.end() ? found->second : state->ads[id];
+      Json record = found != state->listRecords.end() ? found->second : state->ads.at(id);
       demoAdOverlay(*state, record, user);
       records.push_back(record);
     }
@@ -697,8 +772,9 @@ void installDemoAdDetail(LocalService& service) {
     const DemoAdUser& user = demoAdUserOf(*state, *phone);
     std::vector<Json> records;
     for (const auto& id : user.liked) {
+      if (!state->ads.count(id)) continue;
       auto found = state->listRecords.find(id);
-      Json record = found != state->listRecords.end() ? found->second : state->ads[id];
+      Json record = found != state->listRecords.end() ? found->second : state->ads.at(id);
       demoAdOverlay(*state, record, user);
       records.push_back(record);
     }
@@ -750,7 +826,7 @@ void installDemoAdDetail(LocalService& service) {
     const auto phone = demoRequestPhone(service, request);
     if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
-    const std::string id = request.queryValue("advertisingId").value_or("");
+    const std::string id = state->model->idOf(request.queryValue("advertisingId").value_or(""));
     auto ad = state->ads.find(id);
     if (ad == state->ads.end()) return demoFailure("广告不存在");
     if (ad->second.value("questionTitle", "") == "此广告为公益广告") return demoFailure("公益广告不能作答");
@@ -773,7 +849,7 @@ void installDemoAdDetail(LocalService& service) {
       kept = purse->record("1", "答题奖励", "+" + demoYuan(income));
     }
     // A paid answer uses one of the merchant's ad's answers: the user is among its interested.
-    const std::string managedAd = demoAdText(ad->second, "_managedAd");
+    const std::string managedAd = demoAdMerchantId(ad->second);
     if (kept && income > 0 && !managedAd.empty()) {
       std::lock_guard<std::mutex> interestLock(interested->mutex);
       interested->byAd[managedAd].emplace_back(*phone, demoNowMillis());
@@ -790,9 +866,9 @@ void installDemoAdDetail(LocalService& service) {
   });
 
   service.route("POST", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
-    const std::string id = request.queryValue("advertisingId").value_or("");
+    const std::string id = state->model->idOf(request.queryValue("advertisingId").value_or(""));
     return demoAdChange(service, *state, request, [&](DemoAdUser& user) -> std::optional<Reply> {
-      if (!state->ads.count(id)) return demoFailure("广告不存在");
+      if (!state->ads.count(id) || !demoAdForConsumers(state->ads.at(id))) return demoFailure("广告不存在");
       if (!demoAdIsLiked(user, id)) user.liked.insert(user.liked.begin(), id);
       return std::nullopt;
     });
@@ -801,7 +877,8 @@ void installDemoAdDetail(LocalService& service) {
   service.route("DELETE", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
     return demoAdChange(service, *state, request, [&](DemoAdUser& user) -> std::optional<Reply> {
       std::stringstream ids(request.queryValue("advertisingId").value_or(""));
-      for (std::string id; std::getline(ids, id, ',');) {
+      for (std::string given; std::getline(ids, given, ',');) {
+        const std::string id = state->model->idOf(given);
         user.liked.erase(std::remove(user.liked.begin(), user.liked.end(), id), user.liked.end());
       }
       return std::nullopt;
@@ -826,7 +903,7 @@ void installDemoAdDetail(LocalService& service) {
 
   service.route("POST", "/v2/api/usertrade/order", [&service, state](const RecordedRequest& request) {
     const auto body = request.jsonBody();
-    const std::string adId = body ? demoAdText(*body, "advertisingID") : std::string();
+    const std::string adId = state->model->idOf(body ? demoAdText(*body, "advertisingID") : std::string());
     const auto phone = demoAdAsker(service, request);
     if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);

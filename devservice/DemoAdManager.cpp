@@ -4,8 +4,9 @@
 // up or when its last day of delivery has passed; on line otherwise. (The audit list, with the ads
 // just published, answers from DemoAdRelease.cpp.)
 // The analysis lists the same ads page by page, each with the period, title, picture and cap the
-// manager lists, and as many interested consumers as its list of them holds. The data comes from resources/demo/admanager.json; the pictures from
-// resources/demo/images.
+// manager lists, and as many interested consumers as its list of them holds. The data comes from
+// resources/demo/admanager.json and becomes the demo's ad records (DemoAds), the ones consumers see
+// too; the pictures from resources/demo/images.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -28,8 +29,9 @@ namespace {
 
 struct DemoAdManagerState {
   std::mutex mutex;
-  // By shop: its ads in the seed's order.
-  std::map<std::string, std::vector<Json>> shops;
+  // By shop: the ids of its ads in the seed's order; the ads themselves are the world's records.
+  std::map<std::string, std::vector<std::string>> shops;
+  std::shared_ptr<const DemoAds> ads;
   std::map<std::string, Json> analysis;  // ad id -> what the analysis adds (its privilege)
   Json favoritedUsers = Json::object();
   std::vector<std::string> takenDown;  // ids, oldest first
@@ -43,24 +45,20 @@ std::string demoAdManagerDayMillis(const Json& day, bool end) {
   return millis ? std::to_string(*millis) : "";
 }
 
-// The ad with this id; null when no shop has it.
+// The ad known by this id as the manager lists it (under its own id there, with the ad's one
+// title); null when no shop has it.
 Json demoAdManagerAd(const DemoAdManagerState& state, const std::string& id) {
-  for (const auto& [shop, ads] : state.shops) {
-    for (const auto& ad : ads) {
-      if (ad.value("id", "") == id) return ad;
-    }
-  }
-  return Json();
+  const Json* record = state.ads ? state.ads->find(id) : nullptr;
+  if (!record || !record->contains("_merchant")) return Json();
+  Json ad = (*record)["_merchant"];
+  ad["title"] = record->value("title", Json(""));
+  return ad;
 }
 
 // The shop that has the ad; empty when none does.
 std::string demoAdManagerShopOf(const DemoAdManagerState& state, const std::string& id) {
-  for (const auto& [shop, ads] : state.shops) {
-    for (const auto& ad : ads) {
-      if (ad.value("id", "") == id) return shop;
-    }
-  }
-  return "";
+  const Json* record = state.ads ? state.ads->find(id) : nullptr;
+  return record && record->contains("_merchant") ? record->value("_shop", "") : "";
 }
 
 long long demoAdManagerCount(const Json& ad, const char* key) {
@@ -139,7 +137,9 @@ std::vector<Json> demoAdManagerListed(const DemoAdManagerState& state, DemoAdInt
   auto found = state.shops.find(shop);
   if (found == state.shops.end()) return listed;
   std::vector<Json> takenSince;
-  for (Json ad : found->second) {
+  for (const auto& id : found->second) {
+    Json ad = demoAdManagerAd(state, id);
+    if (!ad.is_object()) continue;
     const std::string pullOff = demoAdManagerPullOff(state, interest, ad);
     if (pullOff.empty() != online) continue;
     ad["state"] = online ? "1" : "2";
@@ -213,6 +213,8 @@ std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const st
 
 void installDemoAdManager(LocalService& service) {
   auto state = std::make_shared<DemoAdManagerState>();
+  auto ads = demoAds(service);
+  state->ads = ads;
   std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / "admanager.json");
   std::stringstream text;
   text << in.rdbuf();
@@ -220,10 +222,15 @@ void installDemoAdManager(LocalService& service) {
   if (!document || !document->is_object()) return;
   const Json seededShops = document->value("_shops", Json::object());
   for (auto it = seededShops.begin(); it != seededShops.end(); ++it) {
-    std::vector<Json>& ads = state->shops[it.key()];
+    std::vector<std::string>& listed = state->shops[it.key()];
     for (const char* group : {"online", "offline"}) {
       for (const auto& ad : it.value().is_object() ? it.value().value(group, Json::array()) : Json::array()) {
-        if (ad.is_object() && ad.value("id", Json("")).is_string()) ads.push_back(ad);
+        if (!ad.is_object() || !ad.value("id", Json("")).is_string() || ad.value("id", "").empty()) continue;
+        const std::string id = ad.value("id", "");
+        Json merchant = ad;
+        merchant.erase("title");
+        ads->records[id] = Json{{"id", id}, {"title", ad.value("title", Json(""))}, {"_merchant", merchant}, {"_shop", it.key()}};
+        listed.push_back(id);
       }
     }
   }
@@ -239,9 +246,10 @@ void installDemoAdManager(LocalService& service) {
     for (const auto& id : kept.at("takenDown")) ids.push_back(demoKeptText(id));
     // An id no shop has any more is dropped.
     for (const auto& id : ids) {
-      if (demoAdManagerAd(*state, id).is_object() &&
-          std::find(state->takenDown.begin(), state->takenDown.end(), id) == state->takenDown.end()) {
-        state->takenDown.push_back(id);
+      const Json ad = demoAdManagerAd(*state, id);
+      const std::string own = ad.is_object() ? ad.value("id", "") : "";
+      if (!own.empty() && std::find(state->takenDown.begin(), state->takenDown.end(), own) == state->takenDown.end()) {
+        state->takenDown.push_back(own);
       }
     }
   });
@@ -278,7 +286,7 @@ void installDemoAdManager(LocalService& service) {
     if (!ad.is_object() || !demoAdManagerPullOff(*state, *interest, ad).empty()) {
       return Reply::envelope(nullptr, 0, "广告不存在或已下线");
     }
-    state->takenDown.push_back(id);
+    state->takenDown.push_back(ad.value("id", id));
     if (!state->kept.save(Json{{"takenDown", state->takenDown}})) {
       state->takenDown.pop_back();
       return demoKeepFailureReply();
@@ -313,9 +321,7 @@ void installDemoAdManager(LocalService& service) {
   // Every analysed ad answers its interested consumers, an empty list when it has none.
   std::set<std::string> analysed;
   for (auto it = state->favoritedUsers.begin(); it != state->favoritedUsers.end(); ++it) analysed.insert(it.key());
-  for (const auto& [shop, ads] : state->shops) {
-    for (const auto& ad : ads) analysed.insert(ad.value("id", ""));
-  }
+  for (const auto& [shop, listed] : state->shops) analysed.insert(listed.begin(), listed.end());
   analysed.erase("");
   for (const std::string& id : analysed) {
     service.route("GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, state, interest, id](const RecordedRequest& request) {

@@ -317,9 +317,7 @@ class DemoBills {
   std::string imageOf(const DemoBillOrder& order, const RecordedRequest& request) const {
     std::string image;
     if (auto found = adImages_.find(order.adId); found != adImages_.end()) image = found->second;
-    if (auto listed = catalog_->adImages.find(order.adId); image.empty() && listed != catalog_->adImages.end()) {
-      image = listed->second;
-    }
+    if (const Json* ad = image.empty() ? demoAds(service_)->find(order.adId) : nullptr) image = ad->value("image", "");
     return image.rfind("/", 0) == 0 ? "http://" + request.header("Host").value_or("127.0.0.1") + image : image;
   }
 

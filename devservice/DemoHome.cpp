@@ -1,6 +1,5 @@
-// The home feed of the demo: pages chosen by the page number (and industry) asked for, the
-// launch page, and the pictures of the ads, banners and launch page, which the demo service
-// serves itself.
+// The home screen's banners and launch page of the demo, and the pictures of the ads, banners and
+// launch page, which the demo service serves itself. (The ad detail's routes answer the feed.)
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -30,49 +29,12 @@ Json demoHomeWithPictures(const RecordedRequest& request, Json items, const char
   return items;
 }
 
-// The ads of one industry (their own or their parent's), ten a page as the whole feed.
-Json demoHomeIndustryPages(const Json& pages, const std::string& industry) {
-  constexpr std::size_t kPageSize = 10;
-  Json result = Json::array();
-  Json page = Json::array();
-  for (const auto& each : pages) {
-    if (!each.is_array()) continue;
-    for (const auto& ad : each) {
-      if (!ad.is_object()) continue;
-      if (ad.value("industryId", Json()) != Json(industry) && ad.value("parentIndustryId", Json()) != Json(industry)) {
-        continue;
-      }
-      page.push_back(ad);
-      if (page.size() == kPageSize) {
-        result.push_back(page);
-        page = Json::array();
-      }
-    }
-  }
-  if (!page.empty()) result.push_back(page);
-  return result;
-}
-
 }  // namespace
 
 void installDemoHomeRoutes(LocalService& service) {
   Json document = demoDocument("home.json");
-  Json pages = document.value("_feedPages", Json::array());
   Json banners = document.value("_banners", Json::array());
-  if (!pages.is_array() || pages.empty()) return;
 
-  service.route("GET", "/v2/api/advertising/", [pages](const RecordedRequest& request) {
-    long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
-    std::string industry = request.queryValue("industry").value_or("");
-    Json chosen = industry.empty() ? pages : demoHomeIndustryPages(pages, industry);
-    Json content = page >= 1 && page <= static_cast<long long>(chosen.size())
-                       ? chosen[static_cast<std::size_t>(page - 1)]
-                       : Json::array();
-    std::size_t total = 0;
-    for (const auto& each : chosen) total += each.is_array() ? each.size() : 0;
-    return Reply::envelope({{"content", demoHomeWithPictures(request, content, "image")},
-                            {"total", std::to_string(total)}});
-  });
   // The launch page, its picture on this service.
   Json openPage = document.value("_openPage", Json::object());
   service.route("GET", "/v2/api/openpage/*", [openPage](const RecordedRequest& request) {

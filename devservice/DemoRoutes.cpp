@@ -9,8 +9,6 @@ void installDemoRoutes(LocalService& service) {
   installDemoMineRoutes(service);
   installDemoAdManager(service);
   installDemoProfile(service);
-  // Before the ad detail, which wraps its viewing history and answers its liked ads and shop ads.
-  installDemoCollectRoutes(service);
   installDemoAdDetail(service);
   installDemoAdRelease(service);
   installDemoPayment(service);

@@ -9,7 +9,7 @@ class LocalService;
 // Demo routes whose replies depend on earlier requests (what the demo user saved, paid or
 // published), installed over the bundled demo files' fixed replies. One function per area.
 void installDemoRoutes(LocalService& service);
-// The home feed page by page, its banners and their pictures.
+// The home screen's banners, launch page and their pictures.
 void installDemoHomeRoutes(LocalService& service);
 // The "mine" tab's friends, page by page (DemoMine.cpp).
 void installDemoMineRoutes(LocalService& service);
@@ -22,7 +22,7 @@ void installDemoAdManager(LocalService& service);
 // The demo user's profile: log-in, profile save, picture upload and the uploaded pictures.
 void installDemoProfile(LocalService& service);
 
-// The ad detail: ads with what the demo user answered, liked, followed, ordered and opened.
+// The ad detail and the home feed: ads with what each user answered, liked, followed, ordered and opened.
 void installDemoAdDetail(LocalService& service);
 // The demo merchant's shops: store updates kept and replied by the detail and list (DemoStoreEdit.cpp).
 void installDemoStoreEdit(LocalService& service);
@@ -41,8 +41,6 @@ void installDemoBill(LocalService& service);
 
 // Ad publishing: the release is taken and the new ad waits in its shop's audit list.
 void installDemoAdRelease(LocalService& service);
-// Liked ads and each shop's ads (DemoCollect.cpp).
-void installDemoCollectRoutes(LocalService& service);
 // The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
 void installDemoMall(LocalService& service);
 // The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept

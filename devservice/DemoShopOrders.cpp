@@ -171,7 +171,7 @@ std::vector<Json> demoShopOrdersPaidAt(LocalService& service, const std::string&
 std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& shop, const RecordedRequest& like) {
   constexpr const char* statusPath = "/v2/api/userpay/order/status";
   const auto status = service.handlerFor("GET", statusPath);
-  const auto catalog = demoCatalog(service);
+  const auto ads = demoAds(service);
   std::vector<Json> rows;
   Json user;
   for (const auto& order : demoShopOrdersPaidAt(service, shop, like)) {
@@ -185,12 +185,12 @@ std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& s
     if (user.is_null()) user = demoUserRecord(service, demoRequestPhone(service, like).value_or(kDemoSeededPhone));
     const std::string mobile = demoShopOrdersText(user, "mobileNo");
     const std::string adId = demoShopOrdersText(order, "adId");
-    auto title = catalog->adTitles.find(adId);
+    const Json* ad = ads->find(adId);
     rows.push_back(Json{{"orderNum", demoShopOrdersText(order, "orderNo")},
                         {"actualAmount", demoYuan(std::max(0LL, std::llround(paidYuan * 100)))},
                         {"advertisingId", adId},
                         {"advertisingThumbnail", demoShopOrdersText(order, "adImage")},
-                        {"advertisingTitle", title != catalog->adTitles.end() ? title->second : ""},
+                        {"advertisingTitle", ad ? ad->value("title", "") : ""},
                         {"createTime", demoShopOrdersText(order, "createTime")},
                         {"status", "1"},
                         {"statusStr", "已消费"},

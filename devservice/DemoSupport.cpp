@@ -296,6 +296,21 @@ std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service) {
       service.sharedState("catalog", [] { return std::static_pointer_cast<void>(std::make_shared<DemoCatalog>()); }));
 }
 
+std::string DemoAds::idOf(const std::string& id) const {
+  auto same = sameAd.find(id);
+  return same == sameAd.end() ? id : same->second;
+}
+
+const Json* DemoAds::find(const std::string& id) const {
+  auto found = records.find(idOf(id));
+  return found == records.end() ? nullptr : &found->second;
+}
+
+std::shared_ptr<DemoAds> demoAds(LocalService& service) {
+  return std::static_pointer_cast<DemoAds>(
+      service.sharedState("ads", [] { return std::static_pointer_cast<void>(std::make_shared<DemoAds>()); }));
+}
+
 std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
   // (Asked before: the service's shared states are made one at a time.)
   auto world = demoWorld(service);

@@ -147,12 +147,10 @@ long long demoAccumulatedIncomeFen(const DemoPurse& purse);
 
 struct DemoWorld;
 
-// Every ad the demo lists with its picture, and every shop those ads name, as the ad detail
-// builds them: a bill, an order or a trading record of an ad names the shop the ad names.
+// Every shop the demo's ads name, as the ad detail builds them: a bill, an order or a trading
+// record of an ad names the shop the ad names.
 struct DemoCatalog {
   std::map<std::string, Json> shops;             // shop id -> the shop record ("name", "address", ...)
-  std::map<std::string, std::string> adImages;   // ad id -> picture path or address
-  std::map<std::string, std::string> adTitles;   // ad id -> title
 };
 // Filled once by the ad detail's routes when they are installed; read-only afterwards.
 std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
@@ -247,9 +245,26 @@ struct DemoAdInterest {
 // Restored on first use.
 std::shared_ptr<DemoAdInterest> demoAdInterest(LocalService& service);
 
+// The demo's ads, one record per ad, for every route of a service: what consumers read of it (its
+// detail: title, pictures, question, distance, its shop) and, for an ad a shop manages, what the ad
+// manager lists of it under "_merchant" (its id there, period, cap of answers, matching). The title
+// is the one its merchant gave. Where the seed names one ad by two ids (the consumers' 101, the ad
+// manager's 301), the other id leads to the same record. Made when the routes are installed (the
+// ad manager's, then the ad detail's); read-only afterwards.
+struct DemoAds {
+  std::map<std::string, Json> records;        // ad id -> the record
+  std::map<std::string, std::string> sameAd;  // another id of an ad -> its record's id
+
+  // The record's id of the ad known by `id` (`id` itself when it has no other).
+  std::string idOf(const std::string& id) const;
+  // The ad known by `id`; null when there is none.
+  const Json* find(const std::string& id) const;
+};
+std::shared_ptr<DemoAds> demoAds(LocalService& service);
+
 // Why the merchant ad `adId` is off line: "0" its merchant took it down, "1" its answers are used
-// up, "2" its delivery ended; empty while it is on line. Absent for an ad no shop lists
-// (DemoAdManager.cpp).
+// up, "2" its delivery ended; empty while it is on line. Absent for an ad no shop lists. Either id
+// of an ad known by two leads to it (DemoAdManager.cpp).
 std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const std::string& adId);
 
 // The number of the user the demo data starts with, whose records are seeded (the log-in reply

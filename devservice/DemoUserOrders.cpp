@@ -63,7 +63,7 @@ class DemoUserOrders {
                  LocalService::Handler cancel, const DemoCatalog& catalog, std::shared_ptr<DemoShopFacts> facts,
                  long long firstStart)
       : service_(service), create_(std::move(create)), readyToPay_(std::move(readyToPay)), status_(std::move(status)),
-        cancel_(std::move(cancel)), adImages_(catalog.adImages),
+        cancel_(std::move(cancel)), ads_(demoAds(service)),
         facts_(std::move(facts)) {
     const Json seeds = demoUserOrdersRead("userorders.json").value("_orders", Json::array());
     for (const Json& seed : seeds) {
@@ -322,8 +322,7 @@ class DemoUserOrders {
     const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
     std::string image = row.value("adImage", "");
     if (image.empty()) {
-      auto found = adImages_.find(row.value("adId", ""));
-      if (found != adImages_.end()) image = found->second;
+      if (const Json* ad = ads_->find(row.value("adId", ""))) image = ad->value("image", "");
     }
     if (image.rfind("/", 0) == 0) image = host + image;
     row["adImage"] = image;
@@ -348,7 +347,7 @@ class DemoUserOrders {
   LocalService& service_;
   LocalService::Handler create_, readyToPay_, status_, cancel_;
   std::mutex mutex_;
-  std::map<std::string, std::string> adImages_;
+  std::shared_ptr<const DemoAds> ads_;
   std::shared_ptr<DemoShopFacts> facts_;
   std::vector<DemoUserOrder> seeds_;  // the seeded user's at first
   std::map<std::string, std::unique_ptr<DemoUserOrdersOf>> users_;  // by number, read on first use

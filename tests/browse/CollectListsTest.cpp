@@ -154,7 +154,7 @@ TEST_F(CollectListsTest, LikedAdsHaveNoClearButtonAndOpenAnExpiredAdReadOnly) {
     }
     return nullptr;
   };
-  auto expired = rowOf("老街面馆 晚市双人套餐");
+  auto expired = rowOf("晚市双人套餐");
   auto running = rowOf("慢时光咖啡 第二杯半价");
   ASSERT_TRUE(expired && running);
   EXPECT_FALSE(expired->outDateImg()->isHidden());
@@ -240,7 +240,7 @@ TEST_F(CollectListsTest, FollowedShopsMarkNewAdsUntilOpenedAndAgainAfterANewerAu
   EXPECT_FALSE(noodles->storeNewMark()->isHidden());
   EXPECT_FALSE(sichuan->storeNewMark()->isHidden());
   EXPECT_EQ(noodles->favariteLabel()->text(), "关注15");
-  EXPECT_EQ(noodles->adCountLabel()->text(), "广告2");
+  EXPECT_EQ(noodles->adCountLabel()->text(), "广告10");
   screenshot("collect-shops");
 
   // Opening a shop stores its audit time and shows its profile.

@@ -192,7 +192,7 @@ TEST_F(GEBAdDetailsActionsTest, ShareSendsTheAdsShopTitlePictureAndLink) {
   screen->clickShare();
   ASSERT_TRUE(waitFor([&] { return sdks.share->lastRecord() != nullptr; }));
   const auto& record = *sdks.share->lastRecord();
-  EXPECT_EQ(record.shareText, "老街面馆 午市套餐八折\r\n\r\n\r\nhttp://www.orvalo.cn/share/ad/101");
+  EXPECT_EQ(record.shareText, "午市套餐八折\r\n\r\n\r\nhttp://www.orvalo.cn/share/ad/101");
   EXPECT_EQ(record.platformContent.at("wxsession").title, "老街面馆");
   EXPECT_EQ(record.platformContent.at("wxsession").url, "http://www.orvalo.cn/share/ad/101");
   EXPECT_FALSE(record.shareImage.isNull());
@@ -217,7 +217,7 @@ TEST_F(GEBAdDetailsActionsTest, GoToShopCreatesAnOrderThenReusesIt) {
   EXPECT_EQ(*body, Json({{"advertisingID", "101"},
                          {"descp", screen->adDetail()->descp.value_or("")},
                          {"shopID", "7"},
-                         {"title", "老街面馆 午市套餐八折"}}));
+                         {"title", "午市套餐八折"}}));
   EXPECT_EQ(driver->topScreenName(), "RKPayTheBillViewController");
   const auto orderId = screen->adDetail()->relatedOrderId;
   ASSERT_TRUE(orderId);

@@ -32,7 +32,7 @@ TEST_F(GEBAdDetailsLayoutTest, TableLayoutShowsTheDemoAdInItsRows) {
   auto& table = *screen->detailsTableView();
   auto title = std::dynamic_pointer_cast<RKAdDetailTitleCell>(table.cellForRow({0, 1}));
   ASSERT_TRUE(title);
-  EXPECT_EQ(title->adTitleLab()->attributedText()->string(), "老街面馆 午市套餐八折");
+  EXPECT_EQ(title->adTitleLab()->attributedText()->string(), "午市套餐八折");
   EXPECT_EQ(title->adTitleLab()->attributedText()->lineSpacing(), 8);
   auto vip = std::dynamic_pointer_cast<RKAdDetailVipCell>(table.cellForRow({0, 2}));
   ASSERT_TRUE(vip);
@@ -73,7 +73,7 @@ TEST_F(GEBAdDetailsLayoutTest, TableLayoutShowsTheDemoAdInItsRows) {
   // The head picture replaces the placeholder once downloaded, fading in.
   auto head = std::dynamic_pointer_cast<GEBAdDetailsHeadCell>(table.cellForRow({0, 0}));
   ASSERT_TRUE(head);
-  EXPECT_EQ(head->titleLabel()->text(), "老街面馆 午市套餐八折");
+  EXPECT_EQ(head->titleLabel()->text(), "午市套餐八折");
   EXPECT_EQ(head->nameLabel()->text(), "老街面馆");
   ASSERT_TRUE(waitFor([&] { return head->headImgView()->image().name() != "ph_addetail"; }));
   EXPECT_FALSE(head->headImgView()->image().isNull());

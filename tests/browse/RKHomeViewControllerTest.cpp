@@ -104,7 +104,7 @@ TEST_F(RKHomeViewControllerTest, StartUpSwitchesToTheCitysAddressesAndAsksForBan
   EXPECT_EQ(service().requests("GET", "/zj/v2/api/advertising/").size(), 0u);
 }
 
-TEST_F(RKHomeViewControllerTest, TheDemoFeedPagesTenThenNineAndEndsOneRequestPerDrag) {
+TEST_F(RKHomeViewControllerTest, TheDemoFeedPagesTenTenThenSixAndEndsOneRequestPerDrag) {
   showDemoFeed();
   EXPECT_TRUE(driver->hasText("南京东路100号")) << driver->describe();
   EXPECT_EQ(home()->adsArr().size(), 10u);
@@ -122,15 +122,22 @@ TEST_F(RKHomeViewControllerTest, TheDemoFeedPagesTenThenNineAndEndsOneRequestPer
 
   scrollToEnd();
   ASSERT_TRUE(waitForRequests("GET", kFeedPath, 2));
-  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 19; })) << driver->describe();
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 20; })) << driver->describe();
   driver->settle();
   EXPECT_EQ(service().requests("GET", kFeedPath)[1].queryValue("pageNumber"), "2");
+  EXPECT_FALSE(home()->isNoMoreData());
+
+  scrollToEnd();
+  ASSERT_TRUE(waitForRequests("GET", kFeedPath, 3));
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 26; })) << driver->describe();
+  driver->settle();
+  EXPECT_EQ(service().requests("GET", kFeedPath)[2].queryValue("pageNumber"), "3");
   EXPECT_TRUE(home()->isNoMoreData());
 
   scrollToEnd();
   EXPECT_TRUE(driver->hasText("没有更多广告")) << driver->describe();
   screenshot("home-feed-end");
-  EXPECT_EQ(feedRequests(), 2u) << "a complete list asks for no more";
+  EXPECT_EQ(feedRequests(), 3u) << "a complete list asks for no more";
 
   // A refresh replaces the list with page 1.
   home()->tableView()->setContentOffset({0, 0});
@@ -256,19 +263,21 @@ TEST_F(RKHomeViewControllerTest, LocationDeniedAlertsAndAsksForNoAds) {
 
 TEST_F(RKHomeViewControllerTest, ARightAnswerMarksItsRowAndOnlyThat) {
   showDemoFeed();
-  ASSERT_EQ(home()->adsArr()[0]->id, "101");
-  auto first = row(0);
-  ASSERT_TRUE(first);
-  EXPECT_FALSE(first->statusBtn()->isHidden()) << "the first demo ad can still be earned on";
+  // 老街面馆's lunch ad, second nearest.
+  ASSERT_EQ(home()->adsArr()[1]->id, "101");
+  auto noodles = row(1);
+  ASSERT_TRUE(noodles);
+  EXPECT_FALSE(noodles->statusBtn()->isHidden()) << "the demo ad can still be earned on";
 
-  home()->reloadTableWithBackAdId("102", true, 0);  // the list changed meanwhile
-  home()->reloadTableWithBackAdId("101", false, 0);
+  home()->reloadTableWithBackAdId("102", true, 1);  // the list changed meanwhile
+  home()->reloadTableWithBackAdId("101", false, 1);
   home()->reloadTableWithBackAdId("101", true, 10);
-  EXPECT_FALSE(home()->adsArr()[0]->interestedFlag());
+  EXPECT_FALSE(home()->adsArr()[1]->interestedFlag());
 
-  home()->reloadTableWithBackAdId("0101", true, 0);
-  EXPECT_TRUE(home()->adsArr()[0]->interestedFlag());
-  EXPECT_TRUE(row(0)->statusBtn()->isHidden());
+  home()->reloadTableWithBackAdId("0101", true, 1);
+  EXPECT_TRUE(home()->adsArr()[1]->interestedFlag());
+  EXPECT_TRUE(row(1)->statusBtn()->isHidden());
+  EXPECT_FALSE(home()->adsArr()[0]->interestedFlag()) << "only that row";
 }
 
 TEST_F(RKHomeViewControllerTest, TappingAnAdOpensItsDetailOnTheStack) {

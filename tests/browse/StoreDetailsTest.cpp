@@ -45,8 +45,9 @@ TEST_F(StoreDetailsTest, HeaderComesAtOnceAndTheAdsTwoSecondsLater) {
   EXPECT_EQ(lastQuery("GET", "/v2/api/advertising/selected_shop", "shopId"), "7");
   EXPECT_EQ(lastQuery("GET", "/v2/api/advertising/selected_shop", "pageNumber"), "1");
   EXPECT_FALSE(driver->isProgressShowing());
-  EXPECT_EQ(screen->adsArr().size(), 2u);
-  EXPECT_EQ(screen->adCountLabel()->text(), "广告 2");
+  // Its ads the world lists: all it manages but the one its merchant took down.
+  EXPECT_EQ(screen->adsArr().size(), 10u);
+  EXPECT_EQ(screen->adCountLabel()->text(), "广告 10");
   // The expired ad carries the out-of-date mark.
   auto rows = driver->all<RKHomeTableCell>();
   ASSERT_FALSE(rows.empty());
@@ -110,7 +111,7 @@ TEST_F(StoreDetailsTest, NoShopRecordNoFollowAndTheFailureShown) {
   EXPECT_EQ(service().requestCount("PUT", "/v2/api/shops/favorited/7"), 0u);
   // The ads still come.
   loadAds(screen);
-  EXPECT_EQ(screen->adsArr().size(), 2u);
+  EXPECT_EQ(screen->adsArr().size(), 10u);
 }
 
 TEST_F(StoreDetailsTest, AnIdThatIsNoNumberGoesOutAsOneSegmentOfItsPath) {

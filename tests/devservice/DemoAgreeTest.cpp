@@ -707,19 +707,36 @@ TEST_F(DemoAgreeTest, AShopHasOneSetOfAdsWhereverTheyAreListed) {
       EXPECT_EQ(Json::parse(removed->body)["status"], 1);
     }
   }
-  // Consumers see the same ads of the shop (as 7, its id in the ads): its ended ad marked expired,
-  // and no more the one its merchant takes down.
+  // Consumers see the same ads of the shop (as 7, its id in the ads; 101 and 104 are the manager's
+  // 301 and 324): every one the manager lists but those its merchant took down, an ended one
+  // marked expired.
   auto shown = [this] {
     std::map<std::string, std::string> expired;  // consumer ad id -> its mark
     for (const auto& ad : all("/v2/api/advertising/selected_shop?shopId=7")) expired[ad["id"]] = ad["expired"];
     EXPECT_EQ(data("/v2/api/shops/7")["advertisingCount"], std::to_string(expired.size()));
     return expired;
   };
-  EXPECT_EQ(shown(), (std::map<std::string, std::string>{{"101", "0"}, {"104", "1"}}));
+  auto managed = [this, &manager] {
+    const std::map<std::string, std::string> consumerId{{"301", "101"}, {"324", "104"}};
+    std::map<std::string, std::string> expected;
+    for (const char* list : {"pull_on", "pull_off"}) {
+      for (const auto& ad : manager(list, "201")) {
+        const std::string why = ad.value("pullOffType", "");
+        if (why == "0") continue;
+        const auto other = consumerId.find(ad["id"].get<std::string>());
+        expected[other == consumerId.end() ? ad["id"].get<std::string>() : other->second] = why == "2" ? "1" : "0";
+      }
+    }
+    return expected;
+  };
+  EXPECT_EQ(shown(), managed());
+  EXPECT_EQ(shown().count("101"), 1u);
+  EXPECT_EQ(shown().at("104"), "1");
   auto removed = client().Delete("/api/shop/advertising/301");
   ASSERT_TRUE(removed);
   EXPECT_EQ(Json::parse(removed->body)["status"], 1);
-  EXPECT_EQ(shown(), (std::map<std::string, std::string>{{"104", "1"}}));
+  EXPECT_EQ(shown(), managed());
+  EXPECT_EQ(shown().count("101"), 0u);
 }
 
 }  // namespace demo_agree_test

@@ -30,14 +30,24 @@ class DemoHomeTest : public testsupport::ServiceTest {
   }
 };
 
-TEST_F(DemoHomeTest, TheFeedHasTwoPagesTheSecondShortThenNothing) {
+TEST_F(DemoHomeTest, TheFeedHasThreePagesNearestFirstTheLastShortThenNothing) {
   Json first = content("/v2/api/advertising/?pageNumber=1&pageSize=10");
   Json second = content("/v2/api/advertising/?pageNumber=2&pageSize=10");
   Json third = content("/v2/api/advertising/?pageNumber=3&pageSize=10");
+  Json fourth = content("/v2/api/advertising/?pageNumber=4&pageSize=10");
   ASSERT_TRUE(first.is_array());
   EXPECT_EQ(first.size(), 10u);
-  EXPECT_EQ(second.size(), 9u);
-  EXPECT_TRUE(third.is_array() && third.empty());
+  EXPECT_EQ(second.size(), 10u);
+  EXPECT_EQ(third.size(), 6u);
+  EXPECT_TRUE(fourth.is_array() && fourth.empty());
+  double last = 0;
+  for (const Json* page : {&first, &second, &third}) {
+    for (const auto& ad : *page) {
+      const double distance = std::stod(ad["distance"].get<std::string>());
+      EXPECT_GE(distance, last) << ad["id"];
+      last = distance;
+    }
+  }
   std::string picture = first[0]["image"].get<std::string>();
   EXPECT_EQ(picture.rfind(baseURL() + "/demo/images/", 0), 0u) << picture;
 

@@ -360,8 +360,10 @@ TEST_F(DemoKeptTest, EveryListedAdHasADetailWithAQuestionAndTheListsShowWhatTheU
   EXPECT_EQ(postForm("/v2/api/advertising/interested?advertisingId=1105&interest=" + made["questionAnswer"].dump(), "")["status"], 1);
 
   auto feedRow = [&](const std::string& id) {
-    for (const auto& ad : items("/v2/api/advertising/?pageNumber=1", "content")) {
-      if (ad["id"] == id) return ad;
+    for (int page = 1; page <= 3; ++page) {
+      for (const auto& ad : items("/v2/api/advertising/?pageNumber=" + std::to_string(page), "content")) {
+        if (ad["id"] == id) return ad;
+      }
     }
     return Json();
   };
