@@ -87,11 +87,6 @@ class DemoUserOrders {
                        {"createTime", std::to_string(created * 1000)},
                        {"expireTime", std::to_string(expires * 1000)},
                        {"userId", "1"}};
-      // The shop's phone and address are those its detail shows.
-      if (auto shop = catalog.shops.find(order.row.value("shopId", "")); shop != catalog.shops.end()) {
-        order.row["shopPhoneNo"] = shop->second.value("phoneNo", "");
-        order.row["shopAddress"] = shop->second.value("address", "");
-      }
       order.privileges = seed.value("privileges", Json::array());
       const std::string status = order.row["status"];
       if (status == "1" || status == "2") {
@@ -327,9 +322,8 @@ class DemoUserOrders {
     }
     if (image.rfind("/", 0) == 0) image = host + image;
     row["adImage"] = image;
-    // A shop the demo user manages, as its store record stands now.
-    const std::string shopId = row.value("shopId", "");
-    facts_->applyTo(demoShopId(service_, shopId), row, "shopAddress", "shopPhoneNo", false, "shopName");
+    // The shop as its record stands now.
+    facts_->applyTo(row.value("shopId", ""), row, "shopAddress", "shopPhoneNo", false, "shopName");
     if (order.viaBill && !order.cancelled) {
       auto paid = demoAsk(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
       // Only a reply about this very order counts.
