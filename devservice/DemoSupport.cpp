@@ -586,8 +586,11 @@ void demoSeedShops(LocalService& service, const std::map<std::string, Json>& nam
     Json* record = recordOf(id);
     if (!record) record = &(world->shops[id] = Json{{"id", id}});
     for (const char* key : kDemoSeedShopKeys) {
-      // A store record names its industry whole.
-      if (record->contains(key) || !seed.contains(key) || (std::string(key) == "industryId" && record->contains("industry"))) continue;
+      const std::string name = key;
+      // A store record names its industry whole. The followers from outside the demo are the
+      // ones its ads count, which no merchant edits.
+      if (!seed.contains(key) || (name == "industryId" && record->contains("industry"))) continue;
+      if (record->contains(key) && name != "favoritedNum") continue;
       (*record)[key] = demoSeedText(seed, key);
     }
   }

@@ -219,8 +219,8 @@ std::optional<std::string> demoShopOwnerOf(LocalService& service, const Recorded
                                            const std::string& shopId, Reply& refusal);
 // The shops the ads name, as the seed describes them (shop id -> record in the consumers' shape),
 // made records of the world once: a shop the world has a record of under the id or its other id
-// keeps that record, which only takes what it lacks; the privileges of resources/demo/bill.json
-// "_shops" then go into the records that give none yet.
+// keeps that record, which only takes what it lacks and the followers the ads count; the
+// privileges of resources/demo/bill.json "_shops" then go into the records that give none yet.
 void demoSeedShops(LocalService& service, const std::map<std::string, Json>& named);
 // The shop known by `shopId` as consumers see it: "id" (as asked), "name", "logo" (on `host`
 // when the demo serves it), "phoneNo", "address", "latitude", "longitude", "industryId",
