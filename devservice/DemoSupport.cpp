@@ -359,23 +359,18 @@ std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
 
 void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place,
                             const char* name, bool logo) {
-  if (!world) return;
+  if (!world || !shown.is_object()) return;
   std::lock_guard<std::mutex> lock(world->mutex);
-  auto same = world->sameShop.find(shopId);
-  auto found = world->shops.find(same == world->sameShop.end() ? shopId : same->second);
-  if (found == world->shops.end() || !shown.is_object()) return;
-  // The shop has one name, its store record's, wherever it shows.
-  const auto text = [&found](const char* key) {
-    const Json value = found->second.value(key, Json(""));
-    return value.is_string() ? value.get<std::string>() : std::string();
-  };
-  if (name && found->second.contains("name")) shown[name] = text("name");
-  if (address) shown[address] = text("address");
-  if (phone) shown[phone] = text("phoneNo");
-  if (logo && shown.contains("logo")) shown["logo"] = text("logo");
+  // The shop has one name, its record's, wherever it shows.
+  const Json shop = demoShopShown(*world, shopId, "");
+  if (!shop.is_object()) return;
+  if (name) shown[name] = shop["name"];
+  if (address) shown[address] = shop["address"];
+  if (phone) shown[phone] = shop["phoneNo"];
+  if (logo && shown.contains("logo")) shown["logo"] = shop["logo"];
   if (!place) return;
-  shown["latitude"] = text("latitude");
-  shown["longitude"] = text("longitude");
+  shown["latitude"] = shop["latitude"];
+  shown["longitude"] = shop["longitude"];
 }
 
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service) {

@@ -202,6 +202,10 @@ TEST_F(DemoShopsTest, AnEditOfAShopShowsWhereverItsCustomersMeetIt) {
     for (const auto& record : records) titles.insert(record["title"]);
     EXPECT_TRUE(titles.count("买单-老街面馆(外滩店)") && titles.count("返利-老街面馆(外滩店)")) << ::testing::PrintToString(titles);
     EXPECT_FALSE(titles.count("买单-老街面馆"));
+    // The merchant's deposits name it too.
+    for (const auto& deposit : items("/v2/api/payment/business/deposit/history?ownerId=201&pageNumber=1", "content")) {
+      EXPECT_EQ(deposit["target"], expected["name"]) << deposit["id"];
+    }
     // One logo: the one uploaded.
     for (const Json& logo : {data("/v2/api/shops/7")["logo"], data("/v2/api/advertising/101")["shop"]["logo"], offer("401")["shop"]["logo"],
                              shop("201")["logo"]}) {
