@@ -54,17 +54,16 @@ struct DemoAdDetailState {
   std::shared_ptr<DemoAds> model;           // the demo's ads, one record each
   std::map<std::string, Json>& ads;         // id -> the record (the model's)
   std::map<std::string, Json> listRecords;  // id -> the record a list shows
-  std::map<std::string, Json> shops;        // id -> the shop record of the shop detail
-  std::map<std::string, std::string> managedShops;  // shop id -> the id of its store record
-  std::map<std::string, Json> stores;               // managed id -> the store record's facts
-  std::shared_ptr<DemoShopFacts> facts;             // the store records' facts as they now stand
+  // The shops the ads name as the seed describes them, until the world makes them records of its
+  // own at the start (demoSeedShops); every route reads a shop from the world.
+  std::map<std::string, Json> shops;
+  std::shared_ptr<DemoWorld> world;
   // The seeded user's marks at first; the counts in the records are the counts with them.
   std::set<std::string> likedAtFirst, followedAtFirst;
   DemoAdUser seeded{""};  // the seeded user's doings at first
   std::map<std::string, std::unique_ptr<DemoAdUser>> users;  // by number, read on first use
   long long nextOrder = 9101;  // the next go-to-shop order's id, for every user
   DemoKept orderCount{"ad-orders"};
-  std::shared_ptr<DemoShopPrivileges> privileges;  // the 专享 of each shop the demo keeps one of
   // Why an ad its merchant manages is off line (demoMerchantAdPullOff); empty while it is on line.
   std::function<std::optional<std::string>(const std::string& managedAd)> pullOff;
   std::vector<std::string> feed;  // the ads the home feed may show while they are on line, in the seed's order
@@ -131,11 +130,16 @@ bool demoAdShopLists(const DemoAdDetailState& state, const Json& ad, Json* recor
   return true;
 }
 
-// The shop as it stands: followed by `user` or not, its followers and ads counted from the state.
-Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, const DemoAdUser& user) {
-  auto found = state.shops.find(shopId);
-  if (found == state.shops.end()) return Json();
-  Json shop = found->second;
+// The shop as consumers see it now, its record's as it stands: followed by `user` or not, its
+// followers and ads counted from the state, its logo on `host`; null for a shop they do not see.
+Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, const DemoAdUser& user,
+                   const std::string& host) {
+  Json shop;
+  {
+    std::lock_guard<std::mutex> lock(state.world->mutex);
+    if (!demoShopListed(*state.world, shopId)) return Json();
+    shop = demoShopShown(*state.world, shopId, host);
+  }
   const bool followed = user.followedShops.count(shopId) > 0;
   shop["favorited"] = followed ? "1" : "0";
   shop["favoritedNum"] =
@@ -143,9 +147,6 @@ Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, co
   long long count = 0;
   for (const auto& [id, ad] : state.ads) count += demoAdShopId(ad) == shopId && demoAdShopLists(state, ad) ? 1 : 0;
   shop["advertisingCount"] = std::to_string(count);
-  if (auto managed = state.managedShops.find(shopId); managed != state.managedShops.end() && state.facts) {
-    state.facts->applyTo(managed->second, shop);
-  }
   return shop;
 }
 
@@ -181,14 +182,14 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
   ad["interested"] = user.answered.count(id) ? "1" : "0";
   const std::string shopId = demoAdShopId(ad);
   ad["favoritedShop"] = user.followedShops.count(shopId) ? "1" : "0";
-  if (Json shop = demoAdShopNow(state, shopId, user); shop.is_object()) {
-    for (const char* key : {"name", "favoritedNum", "advertisingCount", "address", "phoneNo", "latitude", "longitude"}) {
-      ad["shop"][key] = shop[key];
-    }
+  // The shop as its one record stands.
+  if (Json shop = demoAdShopNow(state, shopId, user, host); shop.is_object()) {
+    shop.erase("favorited");
+    ad["shop"] = shop;
   }
   if (auto order = user.orders.find(id); order != user.orders.end()) ad["relatedOrderId"] = order->second;
   // The 专享 is the privilege the shop gives now, the one its bills apply.
-  if (const auto privilege = state.privileges ? demoShopPrivilege(*state.privileges, shopId) : std::nullopt) {
+  if (const auto privilege = demoShopPrivilege(*state.world, shopId)) {
     if (!privilege->is_object()) {
       ad.erase("privilege");
     } else {
@@ -207,7 +208,7 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
     }
   }
   // The O币 line is the coin privilege the shop gives now, the one its bills apply.
-  if (const auto coin = state.privileges ? demoShopPrivilege(*state.privileges, shopId, true) : std::nullopt) {
+  if (const auto coin = demoShopPrivilege(*state.world, shopId, true)) {
     if (!coin->is_object()) {
       ad.erase("ovbPrivilege");
     } else {
@@ -382,32 +383,6 @@ long long demoAdNextOrder(DemoAdDetailState& state) {
   return id;
 }
 
-// The shops and ads the demo user manages as a merchant, as its ads name them: a shop shows the
-// address, phone and place of its store record, and an ad ends on the last day the ad manager
-// lists for it.
-void demoAdManaged(DemoAdDetailState& state) {
-  const Json managed = demoBundledBody("GET", "/api/shop/managed");
-  const Json listed = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
-  for (const auto& shop : listed.is_array() ? listed : Json::array()) {
-    const std::string id = demoAdText(shop, "id");
-    const Json store = id.empty() ? Json() : demoBundledBody("GET", "/api/shop/detail/" + id);
-    const Json record = store.is_object() ? store.value("data", Json::object()).value("shop", Json()) : Json();
-    if (!record.is_object()) continue;
-    Json facts{{"id", id}, {"name", demoAdText(record, "name")}};
-    for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) facts[key] = demoAdText(record, key);
-    state.stores[id] = facts;
-  }
-  const Json links = demoDocument("addetail.json").value("_managedShops", Json::object());
-  for (const auto& [shopId, managedId] : links.items()) {
-    auto store = managedId.is_string() ? state.stores.find(managedId.get<std::string>()) : state.stores.end();
-    if (store == state.stores.end()) continue;
-    state.managedShops[shopId] = store->first;
-    if (auto shop = state.shops.find(shopId); shop != state.shops.end()) {
-      for (const char* key : {"address", "phoneNo", "latitude", "longitude"}) shop->second[key] = store->second[key];
-    }
-  }
-}
-
 // The ads the merchants list, joined to the ads consumers see: an ad the seed names by a
 // consumer's id too becomes that one record, under the consumer's id, with its merchant's title;
 // the others are given what consumers read of them, at their shop's place. Each ends on the last
@@ -424,7 +399,10 @@ void demoAdJoin(DemoAdDetailState& state) {
   for (const auto& [other, id] : state.model->sameAd) state.ads.erase(other);
   // The shop consumers know a store by, and where a listed ad of it stands.
   std::map<std::string, std::string> shopOfStore;
-  for (const auto& [shopId, store] : state.managedShops) shopOfStore.emplace(store, shopId);
+  {
+    std::lock_guard<std::mutex> lock(state.world->mutex);
+    for (const auto& [shopId, store] : state.world->sameShop) shopOfStore.emplace(store, shopId);
+  }
   for (auto& [id, ad] : state.ads) {
     if (!ad.contains("_merchant")) continue;
     const Json merchant = ad["_merchant"];
@@ -486,7 +464,6 @@ void demoAdLoad(DemoAdDetailState& state) {
     if (!record.contains("name")) record["name"] = shop.value("name", Json(""));
     state.shops[shopId] = record;
   }
-  demoAdManaged(state);
   const Json followedList =
       calls.value("GET /v2/api/shops/favorited", Json::object()).value("body", Json::object()).value("data", Json::object());
   for (const auto& shop : followedList.value("content", Json::array())) state.followedAtFirst.insert(demoAdText(shop, "id"));
@@ -617,7 +594,7 @@ DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone) {
   const DemoAdUser& user = demoAdUserOf(*state, phone);
   DemoUserMarks marks;
   // The followed shops' list shows only the shops the demo has a record of.
-  for (const auto& id : user.followedShops) marks.followedShops += demoAdShopNow(*state, id, user).is_object() ? 1 : 0;
+  for (const auto& id : user.followedShops) marks.followedShops += demoAdShopNow(*state, id, user, "").is_object() ? 1 : 0;
   marks.likedAds = static_cast<long long>(user.liked.size());
   return marks;
 }
@@ -637,7 +614,7 @@ std::optional<std::string> demoStoreFollowers(LocalService& service, const std::
   }
   std::lock_guard<std::mutex> lock(state->mutex);
   for (const auto& shopId : shown) {
-    const Json shop = demoAdShopNow(*state, shopId, demoAdNobody());
+    const Json shop = demoAdShopNow(*state, shopId, demoAdNobody(), "");
     if (shop.is_object() && shop["favoritedNum"].is_string()) return shop["favoritedNum"].get<std::string>();
   }
   return std::nullopt;
@@ -645,8 +622,7 @@ std::optional<std::string> demoStoreFollowers(LocalService& service, const std::
 
 void installDemoAdDetail(LocalService& service) {
   auto state = std::make_shared<DemoAdDetailState>(demoAds(service));
-  state->privileges = demoShopPrivileges(service);
-  state->facts = demoShopFacts(service);
+  state->world = demoWorld(service);
   state->pullOff = [&service](const std::string& managedAd) { return demoMerchantAdPullOff(service, managedAd); };
   demoAdLoad(*state);
   if (std::none_of(state->ads.begin(), state->ads.end(), [](const auto& ad) { return demoAdForConsumers(ad.second); })) return;
@@ -655,11 +631,11 @@ void installDemoAdDetail(LocalService& service) {
     std::lock_guard<std::mutex> lock(state->mutex);
     for (const auto& phone : demoUserPhones(service)) demoAdUserOf(*state, phone);
   }
-  {
-    auto catalog = demoCatalog(service);
-    for (const auto& [id, shop] : state->shops) catalog->shops[id] = shop;
-    for (const auto& [id, store] : state->stores) catalog->shops[id] = store;
-  }
+  // The shops the ads name become the world's records; from now on only the world has them.
+  demoSeedShops(service, state->shops);
+  std::vector<std::string> namedShops;
+  for (const auto& [id, shop] : state->shops) namedShops.push_back(id);
+  state->shops.clear();
 
   // Each ad under its id, and under its other id where the seed gave it two.
   std::map<std::string, std::string> detailPaths;
@@ -704,13 +680,18 @@ void installDemoAdDetail(LocalService& service) {
       return Reply::envelope(demoAdNow(*state, id, host, user));
     });
   }
-  for (const auto& [id, shop] : state->shops) {
-    service.route("GET", "/v2/api/shops/" + id, [&service, state, id = id](const RecordedRequest& request) {
-      const auto phone = demoAdAsker(service, request);
-      std::lock_guard<std::mutex> lock(state->mutex);
-      return Reply::envelope(demoAdShopNow(*state, id, demoAdSeen(*state, phone)));
-    });
-  }
+  // The store detail of any shop consumers see (the shops the ads name have routes of their own,
+  // over the bundled replies).
+  auto storeDetail = [&service, state](const RecordedRequest& request) {
+    const std::string id = request.path.substr(request.path.rfind('/') + 1);
+    const auto phone = demoAdAsker(service, request);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    Json shop = demoAdShopNow(*state, id, demoAdSeen(*state, phone), request.header("Host").value_or("127.0.0.1"));
+    if (!shop.is_object()) return demoFailure("店铺不存在");
+    return Reply::envelope(shop);
+  };
+  for (const auto& id : namedShops) service.route("GET", "/v2/api/shops/" + id, storeDetail);
+  service.route("GET", "/v2/api/shops/*", storeDetail);
 
   // The home feed: the ads it shows while they are on line, nearest first (of one industry, its
   // own or its parent's, when one is asked), ten a page, each as the asking user sees it.
@@ -803,7 +784,7 @@ void installDemoAdDetail(LocalService& service) {
     const DemoAdUser& user = demoAdUserOf(*state, *phone);
     std::vector<Json> records;
     for (const auto& id : user.followedShops) {
-      if (Json shop = demoAdShopNow(*state, id, user); shop.is_object()) records.push_back(shop);
+      if (Json shop = demoAdShopNow(*state, id, user, ""); shop.is_object()) records.push_back(shop);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}});
   });

@@ -2,10 +2,10 @@
 // route, which this wraps) can be read ready to pay, its bill split by the shop's privilege, the
 // paying user's coins and cash balance (the user's purse, which the wallet shows), and paid; what
 // is left for the payment app stays pending until the payment stand-in's notice at the order's
-// notify address marks it paid, and the purse of the user who paid gives its part then. Shops
-// and the rebate come from resources/demo/bill.json, ad pictures from resources/demo/addetail.json,
-// the in-shop offers' shops and pictures from resources/demo/mall.json; each shop's privilege is
-// the one record every area reads (DemoShopPrivileges). Each order is the user's who made it; the
+// notify address marks it paid, and the purse of the user who paid gives its part then. The
+// rebate comes from resources/demo/bill.json, ad pictures from resources/demo/addetail.json, the
+// in-shop offers' pictures from resources/demo/mall.json; a bill's shop, its name, phone, address
+// and privilege, is the world's one record of it as it stands (DemoWorld). Each order is the user's who made it; the
 // orders are kept in the data directory; what a paid
 // bill took shows in the payer's trading records. A payment that could not be kept is answered as
 // failed and takes nothing.
@@ -70,24 +70,17 @@ Json demoBillRead(const std::string& name) {
 
 class DemoBills {
  public:
-  DemoBills(LocalService& service, std::shared_ptr<const DemoCatalog> catalog,
-            std::shared_ptr<DemoShopPrivileges> privileges, std::shared_ptr<DemoShopFacts> facts, long long firstStart)
-      : service_(service), catalog_(std::move(catalog)), privileges_(std::move(privileges)), facts_(std::move(facts)) {
+  DemoBills(LocalService& service, std::shared_ptr<DemoWorld> world,
+            long long firstStart)
+      : service_(service), world_(std::move(world)) {
     Json bill = demoBillRead("bill.json");
     wallet_ = bill.value("_wallet", Json::object());
-    shops_ = bill.value("_shops", Json::object());
     Json ads = demoBillRead("addetail.json").value("_ads", Json::object());
     for (auto it = ads.begin(); it != ads.end(); ++it) adImages_[it.key()] = it.value().value("image", "");
-    // The mall's in-shop offers open bills too: their shops and first pictures.
+    // The mall's in-shop offers open bills too: their first pictures.
     const Json offers = demoBillRead("mall.json").value("_offers", Json::array());
     for (const Json& offer : offers) {
       if (!offer.is_object()) continue;
-      const Json shop = offer.value("shop", Json::object());
-      const std::string shopId = shop.is_object() ? shop.value("id", "") : "";
-      if (!shopId.empty() && !shops_.contains(shopId)) {
-        shops_[shopId] = Json{{"name", shop.value("name", "")}, {"phoneNo", shop.value("phoneNo", "")},
-                              {"address", shop.value("address", "")}};
-      }
       const Json images = offer.value("images", Json::array());
       if (!images.empty() && images[0].is_string()) adImages_.emplace(offer.value("id", ""), images[0].get<std::string>());
     }
@@ -295,22 +288,17 @@ class DemoBills {
  private:
   // The privilege of the order's shop as it stands now; null when the shop gives none.
   Json privilegeOf(const DemoBillOrder& order) const {
-    const auto privilege = demoShopPrivilege(*privileges_, order.shopId);
+    const auto privilege = demoShopPrivilege(*world_, order.shopId);
     return privilege && privilege->is_object() ? *privilege : Json();
   }
 
+  // The order's shop as its record stands now: "name", "phoneNo" and "address" (empty for a shop
+  // the world has no record of).
   Json shopOf(const DemoBillOrder& order) const {
-    auto found = shops_.find(order.shopId);
-    auto listed = catalog_->shops.find(order.shopId);
-    Json shop = found != shops_.end() ? *found : Json{{"name", ""}, {"phoneNo", ""}, {"address", ""}};
-    // The shop the ad names, with the phone and address its detail shows.
-    if (listed != catalog_->shops.end()) {
-      if (found == shops_.end()) shop["name"] = listed->second.value("name", "");
-      shop["phoneNo"] = listed->second.value("phoneNo", "");
-      shop["address"] = listed->second.value("address", "");
-    }
-    // A shop the demo user manages, as its store record stands now.
-    facts_->applyTo(demoShopId(service_, order.shopId), shop, "address", "phoneNo", false);
+    std::lock_guard<std::mutex> lock(world_->mutex);
+    const Json shown = demoShopShown(*world_, order.shopId, "");
+    Json shop = Json::object();
+    for (const char* key : {"name", "phoneNo", "address"}) shop[key] = shown.is_object() ? shown[key] : Json("");
     return shop;
   }
 
@@ -348,7 +336,7 @@ class DemoBills {
       // What coins may pay: the shop's coin privilege (nothing below its minimum), else the
       // demo's cap per bill.
       long long cap = wallet_.value("coinYuanPerBill", 0LL) * 100;
-      if (const auto coin = demoShopPrivilege(*privileges_, order.shopId, true)) {
+      if (const auto coin = demoShopPrivilege(*world_, order.shopId, true)) {
         cap = 0;
         if (coin->is_object() && split.amountFen >= std::llround(coin->value("minimumYuan", 0.0) * 100)) {
           cap = coin->contains("rate") ? split.amountFen - std::llround(static_cast<double>(split.amountFen) * coin->value("rate", 1.0))
@@ -377,8 +365,9 @@ class DemoBills {
     purse.coins = std::max(0LL, purse.coins - order.coins);
     const std::string shopName = shopOf(order).value("name", "");
     const long long now = demoNowMillis();
-    if (order.balanceFen > 0) purse.movements.push_back({"1", "买单-" + shopName, "-" + demoYuan(order.balanceFen), now});
-    if (order.coins > 0) purse.movements.push_back({"2", "买单-" + shopName, "-" + std::to_string(order.coins), now});
+    // The records name the shop as its record stands when they are shown.
+    if (order.balanceFen > 0) purse.movements.push_back({"1", "买单-" + shopName, "-" + demoYuan(order.balanceFen), now, order.shopId});
+    if (order.coins > 0) purse.movements.push_back({"2", "买单-" + shopName, "-" + std::to_string(order.coins), now, order.shopId});
     // The rebate the result announces goes into the user's earnings, which the wallet shows and
     // pays out.
     const long long rebateFen =
@@ -386,7 +375,7 @@ class DemoBills {
     if (rebateFen > 0) {
       purse.balanceFen += rebateFen;
       purse.incomeFen += rebateFen;
-      purse.movements.push_back({"1", "返利-" + shopName, "+" + demoYuan(rebateFen), now});
+      purse.movements.push_back({"1", "返利-" + shopName, "+" + demoYuan(rebateFen), now, order.shopId});
     }
     return purse.save();
   }
@@ -445,21 +434,27 @@ class DemoBills {
     });
   }
 
-  static Json statusOf(const DemoBillOrder& order) {
+  // The payment's state, naming the shop as its record stands now.
+  Json statusOf(const DemoBillOrder& order) const {
+    Json result = order.result;
+    if (result.is_object()) {
+      const Json shop = shopOf(order);
+      result["shopName"] = shop["name"];
+      result["shopAddress"] = shop["address"];
+      result["shopPhoneNo"] = shop["phoneNo"];
+    }
     return Json{{"orderNo", order.orderNo},
                 {"paymentNotifyUrl", order.notifyUrl},
                 {"paymentPlatform", "0"},
                 {"thirdPaymentAmount", order.thirdPayment},
                 {"ovPaymentAmount", order.ovPayment},
-                {"orderPaymentResult", order.result}};
+                {"orderPaymentResult", result}};
   }
 
   std::mutex mutex_;
   LocalService& service_;
-  std::shared_ptr<const DemoCatalog> catalog_;
-  std::shared_ptr<DemoShopPrivileges> privileges_;
-  std::shared_ptr<DemoShopFacts> facts_;
-  Json wallet_, shops_;
+  std::shared_ptr<DemoWorld> world_;
+  Json wallet_;
   std::map<std::string, std::string> adImages_;
   std::map<std::string, DemoBillOrder> orders_;
 };
@@ -467,8 +462,7 @@ class DemoBills {
 }  // namespace
 
 void installDemoBill(LocalService& service) {
-  auto bills = std::make_shared<DemoBills>(service, demoCatalog(service), demoShopPrivileges(service), demoShopFacts(service),
-                                           demoFirstStart(service));
+  auto bills = std::make_shared<DemoBills>(service, demoWorld(service), demoFirstStart(service));
   auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
   service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {
     Reply reply = create ? create(r) : Reply::envelope(nullptr, 0, "无法下单");

@@ -1,7 +1,8 @@
 // The shop mall of the demo: goods and in-shop offers page by page and by id, with pictures the
 // demo service serves itself; goods and offers a merchant publishes join their lists, showing the
 // uploaded pictures and the shop as its store detail stands, and are kept in the data directory.
-// An offer with the shop's privilege shows the privilege its shop gives now (DemoShopPrivileges).
+// An offer with the shop's privilege shows the privilege its shop gives now, and every item its
+// shop as the world's one record of it stands (DemoWorld).
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 struct DemoMallState {
   std::mutex mutex;
-  std::shared_ptr<DemoShopPrivileges> privileges;
+  std::shared_ptr<DemoWorld> world;
   std::shared_ptr<DemoGoodsStock> stock;
   Json goods = Json::array();
   Json offers = Json::array();
@@ -108,7 +109,7 @@ Json demoMallGoodsNow(DemoMallState& state, Json goods) {
 Json demoMallOffersNow(DemoMallState& state, Json offers) {
   for (auto& offer : offers) {
     if (!offer.is_object()) continue;
-    const auto privilege = demoShopPrivilege(*state.privileges, demoMallText(offer.value("shop", Json()), "id"));
+    const auto privilege = demoShopPrivilege(*state.world, demoMallText(offer.value("shop", Json()), "id"));
     if (privilege && privilege->is_object() && !offer.value("privilege", Json()).is_object()) offer["privilege"] = Json::object();
     if (!offer.contains("privilege") || !offer["privilege"].is_object()) continue;
     if (!privilege) continue;
@@ -133,11 +134,11 @@ Json demoMallPage(const Json& items, const RecordedRequest& request) {
   return content;
 }
 
-// Items as shown: each shop with the address, phone and place its store record has now.
+// Items as shown: each shop with the name, address, phone, place and logo its record has now.
 Json demoMallShown(DemoShopFacts& facts, Json items) {
   for (auto& item : items) {
     if (item.is_object() && item.contains("shop") && item["shop"].is_object()) {
-      facts.applyTo(item["shop"].value("id", std::string()), item["shop"]);
+      facts.applyTo(item["shop"].value("id", std::string()), item["shop"], "address", "phoneNo", true, "name", true);
     }
   }
   return items;
@@ -217,7 +218,7 @@ long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) 
 void installDemoMall(LocalService& service) {
   auto state = std::make_shared<DemoMallState>();
   demoMallStateOf(service, state);
-  state->privileges = demoShopPrivileges(service);
+  state->world = demoWorld(service);
   state->stock = demoGoodsStock(service);
   Json document = demoDocument("mall.json");
   if (document.contains("_goods") && document["_goods"].is_array()) state->goods = document["_goods"];
@@ -299,7 +300,7 @@ void installDemoMall(LocalService& service) {
     offer["images"] = pictures;
     offer["shop"] = publisher ? *publisher : demoMallShopOf(state->offers, shopId);
     // With the shop's privilege the offer shows what the shop gives (demoMallOffersNow).
-    const auto privilege = demoShopPrivilege(*state->privileges, shopId);
+    const auto privilege = demoShopPrivilege(*state->world, shopId);
     if (body->value("isSelectedPrivilege", false) && privilege && privilege->is_object()) {
       offer["privilege"] = Json{{"id", privilege->value("privilegeId", "")},
                                 {"preferentialPolicy", privilege->value("privilegeContent", "")}};

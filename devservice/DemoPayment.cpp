@@ -1,7 +1,8 @@
 // Merchant deposits of the demo: a trade order made by the deposit screen becomes a deposit
 // waiting for payment; the payment stand-in's notice for it (at the order's notify address on this
 // service) marks it paid; the deposit records and details show them, with a history for the demo
-// shop 201 dated back from the start of the service. Deposits made are kept in the data directory.
+// shop 201 dated back from the start of the service, each naming its shop as the shop's record
+// stands. Deposits made are kept in the data directory.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -30,8 +31,8 @@ struct DemoDeposit {
 
 class DemoDeposits {
  public:
-  explicit DemoDeposits(double startSeconds)
-      : startSeconds_(startSeconds), started_(std::chrono::steady_clock::now()) {
+  DemoDeposits(double startSeconds, std::shared_ptr<DemoWorld> world)
+      : startSeconds_(startSeconds), started_(std::chrono::steady_clock::now()), world_(std::move(world)) {
     seed();
     seeded_ = deposits_.size();
     restore();
@@ -54,7 +55,7 @@ class DemoDeposits {
         Json{{"id", id},
              {"title", b.value("title", "")},
              {"descp", b.value("descp", "")},
-             {"target", shopName(ownerId)},
+             {"target", shopName(ownerId, "")},
              {"ownerId", ownerId},
              {"totalFee", fee},
              {"status", 0},
@@ -95,7 +96,7 @@ class DemoDeposits {
     std::vector<Json> mine;
     // Newest first.
     for (auto it = deposits_.rbegin(); it != deposits_.rend(); ++it) {
-      if (it->ownerId == ownerId) mine.push_back(withNotifyUrl(it->record, request));
+      if (it->ownerId == ownerId) mine.push_back(shown(*it, request));
     }
     Json content = Json::array();
     for (size_t i = static_cast<size_t>((page - 1) * size); i < mine.size() && content.size() < static_cast<size_t>(size); ++i) {
@@ -109,7 +110,7 @@ class DemoDeposits {
     std::lock_guard lock(mutex_);
     auto found = byId_.find(id);
     if (found == byId_.end()) return Reply::envelope(nullptr, 0, "订单不存在");
-    return Reply::envelope(withNotifyUrl(deposits_[found->second].record, request));
+    return Reply::envelope(shown(deposits_[found->second], request));
   }
 
   Reply status(const RecordedRequest& request) {
@@ -128,18 +129,22 @@ class DemoDeposits {
     if (value.is_number_integer()) return std::to_string(value.get<long long>());
     return "";
   }
-  // A deposit of the history is paid at this service's notify address too.
-  static Json withNotifyUrl(Json record, const RecordedRequest& request) {
+  // A deposit as answered: naming its shop as the shop's record stands; one of the history is paid
+  // at this service's notify address too.
+  Json shown(const DemoDeposit& deposit, const RecordedRequest& request) const {
+    Json record = deposit.record;
     if (record.value("notifyUrl", "").empty()) {
       record["notifyUrl"] = "http://" + request.header("Host").value_or("127.0.0.1") + kNotifyPath;
     }
+    record["target"] = shopName(deposit.ownerId, record.value("target", ""));
     return record;
   }
   static std::string millis(double seconds) { return std::to_string(static_cast<long long>(seconds) * 1000); }
-  static std::string shopName(const std::string& ownerId) {
-    static const std::map<std::string, std::string> names{{"201", "老街面馆"}, {"202", "川味坊"}, {"203", "甜品小站"}};
-    auto found = names.find(ownerId);
-    return found != names.end() ? found->second : "店铺" + ownerId;
+  // The shop's name as its record stands; `otherwise` for a shop the world has no record of.
+  std::string shopName(const std::string& ownerId, const std::string& otherwise) const {
+    std::lock_guard<std::mutex> lock(world_->mutex);
+    const Json shop = demoShopShown(*world_, ownerId, "");
+    return shop.is_object() ? shop["name"].get<std::string>() : otherwise;
   }
 
   // The service's clock: the start time handed over (the app's clock), moved on by real time.
@@ -214,12 +219,13 @@ class DemoDeposits {
   std::vector<DemoDeposit> deposits_;
   std::map<std::string, size_t> byId_;
   unsigned count_ = 0;
+  std::shared_ptr<DemoWorld> world_;
 };
 
 }  // namespace
 
 void installDemoPayment(LocalService& service) {
-  auto deposits = std::make_shared<DemoDeposits>(foundation::now());
+  auto deposits = std::make_shared<DemoDeposits>(foundation::now(), demoWorld(service));
   service.route("POST", "/v2/api/trade/order", [deposits](const RecordedRequest& r) { return deposits->create(r); });
   service.route("POST", DemoDeposits::kNotifyPath, [deposits](const RecordedRequest& r) { return deposits->notify(r); });
   service.route("GET", "/v2/api/trade/order/status", [deposits](const RecordedRequest& r) { return deposits->status(r); });

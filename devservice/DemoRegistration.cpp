@@ -34,6 +34,8 @@ Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& req
   auto world = demoWorld(service);
   std::unique_lock<std::mutex> lock(world->mutex);
   Json shop = Json::object();
+  // An id no shop has, one the ads name included.
+  while (world->shops.count(std::to_string(world->nextShopId))) ++world->nextShopId;
   const std::string id = std::to_string(world->nextShopId);
   shop["id"] = id;
   for (const char* key : {"name", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) shop[key] = form(key);

@@ -131,7 +131,7 @@ Json demoShopOrdersDetail(const DemoShopOrdersGoods& g) {
               {"orderNumber", "P2026" + g.id},
               {"orderStatus", g.status},
               {"quantity", "1"},
-              {"shopName", g.shopId == "201" ? "老街面馆" : "城南小馆"},
+              {"shopName", ""},
               {"shopId", g.shopId},
               {"userAccountDeduction", "0"},
               {"userMessage", g.message},
@@ -287,11 +287,15 @@ void installDemoShopOrders(LocalService& service) {
     const std::string id = state->goods[i].id;
     // A shop's goods order is its owner's to read and deliver.
     const std::string shopId = state->goods[i].shopId;
-    service.route("GET", "/v2/api/userProductPay/order/detail/" + id, [&service, state, i, shopId](const RecordedRequest& request) {
+    service.route("GET", "/v2/api/userProductPay/order/detail/" + id,
+                  [&service, state, i, shopId, facts = demoShopFacts(service)](const RecordedRequest& request) {
       Reply refusal;
       if (!demoShopOwnerOf(service, request, shopId, refusal)) return refusal;
       std::lock_guard<std::mutex> lock(state->mutex);
-      return Reply::envelope(demoShopOrdersDetail(state->goods[i]));
+      Json detail = demoShopOrdersDetail(state->goods[i]);
+      // The shop's name as its record stands.
+      facts->applyTo(shopId, detail["orderPaymentResult"], nullptr, nullptr, false, "shopName");
+      return Reply::envelope(detail);
     });
     service.route("POST", "/v2/api/userProductPay/product/order/delivery/" + id, [&service, state, i, shopId](const RecordedRequest& request) {
       Reply refusal;

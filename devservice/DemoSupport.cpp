@@ -205,7 +205,9 @@ bool DemoPurse::record(const std::string& type, const std::string& title, const 
 bool DemoPurse::save() const {
   Json list = Json::array();
   for (const auto& m : movements) {
-    list.push_back(Json{{"type", m.type}, {"title", m.title}, {"fund", m.fund}, {"at", m.atMs}});
+    Json kept{{"type", m.type}, {"title", m.title}, {"fund", m.fund}, {"at", m.atMs}};
+    if (!m.shopId.empty()) kept["shop"] = m.shopId;
+    list.push_back(kept);
   }
   return kept.save(
       Json{{"balanceFen", balanceFen}, {"coins", coins}, {"incomeFen", incomeFen}, {"movements", list}});
@@ -249,7 +251,8 @@ std::shared_ptr<DemoPurse> demoMakePurse(const std::string& phone) {
     restored.incomeFen = kept.contains("incomeFen") ? demoKeptInteger(kept["incomeFen"]) : 0;
     for (const auto& m : kept.value("movements", Json::array())) {
       restored.movements.push_back(DemoMovement{demoKeptText(m.at("type")), demoKeptText(m.at("title")),
-                                                demoKeptText(m.at("fund")), demoKeptInteger(m.at("at"))});
+                                                demoKeptText(m.at("fund")), demoKeptInteger(m.at("at")),
+                                                m.contains("shop") ? demoKeptText(m.at("shop")) : std::string()});
     }
     p.balanceFen = restored.balanceFen;
     p.coins = restored.coins;
@@ -291,11 +294,6 @@ Reply demoNoUserReply() {
   return reply;
 }
 
-std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service) {
-  return std::static_pointer_cast<DemoCatalog>(
-      service.sharedState("catalog", [] { return std::static_pointer_cast<void>(std::make_shared<DemoCatalog>()); }));
-}
-
 std::string DemoAds::idOf(const std::string& id) const {
   auto same = sameAd.find(id);
   return same == sameAd.end() ? id : same->second;
@@ -309,22 +307,6 @@ const Json* DemoAds::find(const std::string& id) const {
 std::shared_ptr<DemoAds> demoAds(LocalService& service) {
   return std::static_pointer_cast<DemoAds>(
       service.sharedState("ads", [] { return std::static_pointer_cast<void>(std::make_shared<DemoAds>()); }));
-}
-
-std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service) {
-  // (Asked before: the service's shared states are made one at a time.)
-  auto world = demoWorld(service);
-  return std::static_pointer_cast<DemoShopPrivileges>(service.sharedState("shop-privileges", [world] {
-    auto privileges = std::make_shared<DemoShopPrivileges>();
-    privileges->world = world;
-    const Json shops = demoDocument("bill.json").value("_shops", Json::object());
-    for (const auto& [id, shop] : shops.items()) {
-      if (shop.is_object() && shop.contains("privilege") && shop["privilege"].is_object()) {
-        privileges->byShop[id] = shop["privilege"];
-      }
-    }
-    return std::static_pointer_cast<void>(privileges);
-  }));
 }
 
 namespace {
@@ -348,13 +330,15 @@ Json demoWorldPrivilegeRule(const std::string& id, const Json& shop, bool coin) 
                ? std::atof(preferential[key].get<std::string>().c_str())
                : 0.0;
   };
-  Json rule{{"privilegeId", coin ? (text("privilegeId").empty() ? "8" + id : text("privilegeId")) : "5" + id},
-            {"privilegeContent", policy}, {"privilegeScript", ""}, {"privilegeType", coin ? "1" : "0"},
+  const std::string ownId = text("privilegeId");
+  Json rule{{"privilegeId", ownId.empty() ? (coin ? "8" : "5") + id : ownId},
+            {"privilegeContent", policy}, {"privilegeScript", text("privilegeScript")}, {"privilegeType", coin ? "1" : "0"},
             {"privilegeEndTime", text("privilegeEndTime")}};
-  // A discount takes that share off; any other kind a sum off a bill of at least its minimum. For
-  // the coin privilege that is what coins may pay of the bill.
+  // A discount takes that share off a bill of at least its minimum (none unless the record gives
+  // one); any other kind a sum off a bill of at least its minimum. For the coin privilege that is
+  // what coins may pay of the bill.
   if (text("preferentialContentType") == "0") {
-    rule["minimumYuan"] = 0;
+    rule["minimumYuan"] = amount("fullPrice");
     rule["rate"] = amount("discount") / 10;
   } else {
     rule["minimumYuan"] = amount("fullPrice");
@@ -365,21 +349,17 @@ Json demoWorldPrivilegeRule(const std::string& id, const Json& shop, bool coin) 
 
 }  // namespace
 
-std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId, bool coin) {
-  std::string id = shopId;
-  if (privileges.world) {
-    std::lock_guard<std::mutex> lock(privileges.world->mutex);
-    if (auto same = privileges.world->sameShop.find(shopId); same != privileges.world->sameShop.end()) id = same->second;
-    // A shop of the world gives what its record says now.
-    if (auto shop = privileges.world->shops.find(id); shop != privileges.world->shops.end()) {
-      return demoWorldPrivilegeRule(id, shop->second, coin);
-    }
+std::optional<Json> demoShopPrivilege(DemoWorld& world, const std::string& shopId, bool coin) {
+  std::lock_guard<std::mutex> lock(world.mutex);
+  auto same = world.sameShop.find(shopId);
+  const std::string id = same == world.sameShop.end() ? shopId : same->second;
+  auto shop = world.shops.find(id);
+  if (shop == world.shops.end()) return std::nullopt;
+  // A shop of the demo's users says all of it; a shop outside the demo only what the seed says.
+  if (!world.owners.count(id) && !shop->second.contains(coin ? "ovbPreferentialPolicy" : "preferentialPolicy")) {
+    return std::nullopt;
   }
-  std::lock_guard<std::mutex> lock(privileges.mutex);
-  const auto& records = coin ? privileges.coinByShop : privileges.byShop;
-  auto found = records.find(id);
-  if (found == records.end()) return std::nullopt;
-  return found->second;
+  return demoWorldPrivilegeRule(id, shop->second, coin);
 }
 
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
@@ -388,22 +368,19 @@ std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
 }
 
 void DemoShopFacts::applyTo(const std::string& shopId, Json& shown, const char* address, const char* phone, bool place,
-                            const char* name) {
-  if (!world) return;
+                            const char* name, bool logo) {
+  if (!world || !shown.is_object()) return;
   std::lock_guard<std::mutex> lock(world->mutex);
-  auto found = world->shops.find(shopId);
-  if (found == world->shops.end() || !shown.is_object()) return;
-  // The shop has one name, its store record's, wherever it shows.
-  const auto text = [&found](const char* key) {
-    const Json value = found->second.value(key, Json(""));
-    return value.is_string() ? value.get<std::string>() : std::string();
-  };
-  if (name && found->second.contains("name")) shown[name] = text("name");
-  if (address) shown[address] = text("address");
-  if (phone) shown[phone] = text("phoneNo");
+  // The shop has one name, its record's, wherever it shows.
+  const Json shop = demoShopShown(*world, shopId, "");
+  if (!shop.is_object()) return;
+  if (name) shown[name] = shop["name"];
+  if (address) shown[address] = shop["address"];
+  if (phone) shown[phone] = shop["phoneNo"];
+  if (logo && shown.contains("logo")) shown["logo"] = shop["logo"];
   if (!place) return;
-  shown["latitude"] = text("latitude");
-  shown["longitude"] = text("longitude");
+  shown["latitude"] = shop["latitude"];
+  shown["longitude"] = shop["longitude"];
 }
 
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service) {
@@ -444,6 +421,14 @@ long long demoWorldNumber(const std::string& id) {
 }
 
 void demoWorldLoad(DemoWorld& world) {
+  // The logos the mall shows of the seeded shops.
+  std::map<std::string, std::string> mallLogos;
+  for (const auto& offer : demoDocument("mall.json").value("_offers", Json::array())) {
+    const Json shop = offer.is_object() ? offer.value("shop", Json()) : Json();
+    if (shop.is_object() && shop.value("id", Json()).is_string() && shop.value("logo", Json()).is_string()) {
+      mallLogos.emplace(shop["id"].get<std::string>(), shop["logo"].get<std::string>());
+    }
+  }
   // The seeded user's shops: the managed list's, each with the record its detail gives.
   const Json managed = demoBundledBody("GET", "/api/shop/managed");
   const Json listed = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
@@ -461,7 +446,10 @@ void demoWorldLoad(DemoWorld& world) {
                                                             {"artificialPerson2", "ad03.png"},
                                                             {"businessLicense", "ad04.png"}};
     for (const auto& [field, image] : pictures) {
-      if (record.value(field, "").empty()) record[field] = std::string("/demo/images/") + image;
+      if (!record.value(field, "").empty()) continue;
+      const auto mallLogo = mallLogos.find(id);
+      record[field] = std::string(field) == "logo" && mallLogo != mallLogos.end() ? mallLogo->second
+                                                                                   : std::string("/demo/images/") + image;
     }
     seeded[id] = record;
     world.shops[id] = record;
@@ -495,7 +483,7 @@ void demoWorldLoad(DemoWorld& world) {
       if (seed == seeded.end()) world.owners[id] = owner;
     });
   }
-  for (const auto& [id, record] : world.shops) world.nextShopId = std::max(world.nextShopId, demoWorldNumber(id) + 1);
+  for (const auto& [id, owner] : world.owners) world.nextShopId = std::max(world.nextShopId, demoWorldNumber(id) + 1);
 }
 
 }  // namespace
@@ -553,6 +541,99 @@ std::optional<std::string> demoShopOwnerOf(LocalService& service, const Recorded
     return std::nullopt;
   }
   return phone;
+}
+
+namespace {
+
+// What a shop's record takes of what the seed says of it in the consumers' shape.
+constexpr const char* kDemoSeedShopKeys[] = {"name", "logo", "phoneNo", "address", "latitude", "longitude",
+                                             "industryId", "lastAuditAdTime", "favoritedNum"};
+
+std::string demoSeedText(const Json& record, const char* key) {
+  const Json value = record.is_object() ? record.value(key, Json()) : Json();
+  return value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : std::string();
+}
+
+// A seeded privilege rule of bill.json as a record holds a privilege.
+void demoSeedPrivilege(Json& record, const Json& rule) {
+  char amount[32];
+  auto yuan = [&amount](double value) {
+    std::snprintf(amount, sizeof amount, "%g", value);
+    return std::string(amount);
+  };
+  record["preferentialPolicy"] = demoSeedText(rule, "privilegeContent");
+  record["privilegeId"] = demoSeedText(rule, "privilegeId");
+  record["privilegeScript"] = demoSeedText(rule, "privilegeScript");
+  record["privilegeType"] = "0";
+  const double minimum = rule.value("minimumYuan", Json(0)).is_number() ? rule["minimumYuan"].get<double>() : 0.0;
+  if (rule.contains("rate") && rule["rate"].is_number()) {
+    record["preferentialContentType"] = "0";
+    record["preferential"] = Json{{"discount", yuan(rule["rate"].get<double>() * 10)}, {"fullPrice", yuan(minimum)}};
+  } else {
+    const double minus = rule.value("minusYuan", Json(0)).is_number() ? rule["minusYuan"].get<double>() : 0.0;
+    record["preferentialContentType"] = "1";
+    record["preferential"] = Json{{"fullPrice", yuan(minimum)}, {"reductionPrice", yuan(minus)}};
+  }
+}
+
+}  // namespace
+
+void demoSeedShops(LocalService& service, const std::map<std::string, Json>& named) {
+  auto world = demoWorld(service);
+  std::lock_guard<std::mutex> lock(world->mutex);
+  auto recordOf = [&world](const std::string& id) -> Json* {
+    auto same = world->sameShop.find(id);
+    auto found = world->shops.find(same == world->sameShop.end() ? id : same->second);
+    return found == world->shops.end() ? nullptr : &found->second;
+  };
+  for (const auto& [id, seed] : named) {
+    if (id.empty() || !seed.is_object()) continue;
+    Json* record = recordOf(id);
+    if (!record) record = &(world->shops[id] = Json{{"id", id}});
+    for (const char* key : kDemoSeedShopKeys) {
+      const std::string name = key;
+      // A store record names its industry whole. The followers from outside the demo are the
+      // ones its ads count, which no merchant edits.
+      if (!seed.contains(key) || (name == "industryId" && record->contains("industry"))) continue;
+      if (record->contains(key) && name != "favoritedNum") continue;
+      (*record)[key] = demoSeedText(seed, key);
+    }
+  }
+  const Json billed = demoDocument("bill.json").value("_shops", Json::object());
+  for (const auto& [id, seed] : billed.items()) {
+    if (!seed.is_object()) continue;
+    Json* record = recordOf(id);
+    if (!record) {
+      record = &(world->shops[id] = Json{{"id", id}});
+      for (const char* key : {"name", "phoneNo", "address"}) (*record)[key] = demoSeedText(seed, key);
+    }
+    if (!record->contains("preferentialPolicy") && seed.value("privilege", Json()).is_object()) {
+      demoSeedPrivilege(*record, seed["privilege"]);
+    }
+  }
+}
+
+Json demoShopShown(const DemoWorld& world, const std::string& shopId, const std::string& host) {
+  auto same = world.sameShop.find(shopId);
+  auto found = world.shops.find(same == world.sameShop.end() ? shopId : same->second);
+  if (found == world.shops.end()) return Json();
+  const Json& record = found->second;
+  Json shown{{"id", shopId}};
+  for (const char* key : kDemoSeedShopKeys) shown[key] = demoSeedText(record, key);
+  if (!record.contains("industryId") && record.value("industry", Json()).is_object()) {
+    shown["industryId"] = demoSeedText(record["industry"], "id");
+  }
+  const std::string logo = shown["logo"];
+  if (!host.empty() && logo.rfind("/demo/", 0) == 0) shown["logo"] = "http://" + host + logo;
+  return shown;
+}
+
+bool demoShopListed(const DemoWorld& world, const std::string& shopId) {
+  auto same = world.sameShop.find(shopId);
+  const std::string id = same == world.sameShop.end() ? shopId : same->second;
+  auto found = world.shops.find(id);
+  if (found == world.shops.end()) return false;
+  return same != world.sameShop.end() || !world.owners.count(id) || demoSeedText(found->second, "auditStatus") == "1";
 }
 
 bool DemoAdInterest::save() const {

@@ -102,6 +102,9 @@ struct DemoMovement {
   std::string title;
   std::string fund;   // "+0.50", "-100.00", "-300"
   long long atMs = 0;
+  // The shop a bill's record names ("买单-<name>"), whose name is read as the records are shown;
+  // empty for a record of no shop.
+  std::string shopId = {};
 };
 
 // One user's purse, for every route of a service: the cash balance (fen) that the wallet shows
@@ -147,47 +150,19 @@ long long demoAccumulatedIncomeFen(const DemoPurse& purse);
 
 struct DemoWorld;
 
-// Every shop the demo's ads name, as the ad detail builds them: a bill, an order or a trading
-// record of an ad names the shop the ad names.
-struct DemoCatalog {
-  std::map<std::string, Json> shops;             // shop id -> the shop record ("name", "address", ...)
-};
-// Filled once by the ad detail's routes when they are installed; read-only afterwards.
-std::shared_ptr<DemoCatalog> demoCatalog(LocalService& service);
-
 // The name, address, phone and place of a shop as the world's record of it stands now, for the
 // routes that show a shop: read as they answer, so an edit of the record shows everywhere at once.
 struct DemoShopFacts {
   std::shared_ptr<DemoWorld> world;
 
   // Writes the shop's facts into `shown` under the keys given (none for a null key; the place only
-  // when `place`); nothing for a shop the world has no record of under `shopId`. Takes the world's
-  // mutex.
+  // when `place`); nothing for a shop the world has no record of under `shopId` (or the id its
+  // record has, when the shop has two). With `logo`, the logo too where `shown` has one. Takes the
+  // world's mutex.
   void applyTo(const std::string& shopId, Json& shown, const char* address = "address", const char* phone = "phoneNo",
-               bool place = true, const char* name = "name");
+               bool place = true, const char* name = "name", bool logo = false);
 };
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
-
-// The privilege each shop gives the demo's users at its till, so that the store detail, the mall's
-// offers, the ad detail and the bills all show and apply the same. A record: "privilegeId",
-// "privilegeContent" (the text users read), "privilegeScript", "privilegeType" "0" and its rule,
-// "minimumYuan" with "rate" (the share paid, a discount) or "minusYuan" (a sum off). A shop of the
-// world gives what its record holds now, as the privilege editor saved it last; the other shops the
-// ads name give what resources/demo/bill.json says.
-struct DemoShopPrivileges {
-  std::mutex mutex;
-  std::map<std::string, Json> byShop;  // shop id (no shop of the world) -> its record; null: none
-  // The coin privilege of each such shop that keeps one, the same kind of record: what coins may
-  // pay of a bill ("privilegeType" "1").
-  std::map<std::string, Json> coinByShop;
-  // The world, whose other ids of a shop lead to its one record: its privilege is that record's.
-  std::shared_ptr<DemoWorld> world;
-};
-std::shared_ptr<DemoShopPrivileges> demoShopPrivileges(LocalService& service);
-// The shop's record (null when it gives none); absent for a shop the demo keeps no record of.
-// With `coin`, its coin privilege's.
-std::optional<Json> demoShopPrivilege(DemoShopPrivileges& privileges, const std::string& shopId, bool coin = false);
-
 
 // The goods of the demo world beyond the mall's seeded list: what purchases took from the stock of
 // each, and the goods merchants published. The mall shows a goods item's stock less what was
@@ -200,15 +175,19 @@ struct DemoGoodsStock {
   std::vector<Json> published;
 };
 
-// The demo world's shops as the merchant screens know them: one store record per shop under its
-// one id, and its owner, the user who manages it. The seeded shops are the seeded user's; a shop a
-// user registers is that user's. Where the seeded ads name a shop by another id (老街面馆 is shop 7
-// in the ads and 201 as a store record), that id leads to the same shop. Each shop is kept in a
-// file of its own ("shop-<id>.json": its record and owner).
+// The demo world's shops: one record per shop under its one id, which every route reads as it
+// answers (name, address, phone, place, logo, privilege and coin privilege), and the owner of
+// each shop a user manages. The seeded user's shops (201..) and the shops users register have a
+// store record, as the merchant's detail reply carries it, and an owner: the seeded shops are the
+// seeded user's, a registered one that user's. The shops of merchants outside the demo, which
+// only the ads and the mall name, have a record as their ads describe them and no owner: no
+// merchant route answers for them. Where the seeded ads name a shop by another id (老街面馆 is
+// shop 7 in the ads and 201 as a store record), that id leads to the same record. Each owned shop
+// is kept in a file of its own ("shop-<id>.json": its record and owner); the others are the seed's.
 struct DemoWorld {
   std::mutex mutex;
-  std::map<std::string, Json> shops;            // store record id -> the record as the detail reply carries it
-  std::map<std::string, std::string> owners;    // store record id -> the owner's number
+  std::map<std::string, Json> shops;            // shop id -> its record
+  std::map<std::string, std::string> owners;    // owned shop id -> the owner's number
   std::map<std::string, std::string> sameShop;  // another id of a shop -> its store record id
   long long nextShopId = 301;                   // the next registered shop's id
   DemoGoodsStock goods;                         // its goods' stock and published goods; their own mutex guards them
@@ -230,6 +209,29 @@ bool demoOwnsShop(LocalService& service, const std::string& phone, const std::st
 // user's shop (a merchant sees no shop of another).
 std::optional<std::string> demoShopOwnerOf(LocalService& service, const RecordedRequest& request,
                                            const std::string& shopId, Reply& refusal);
+// The shops the ads name, as the seed describes them (shop id -> record in the consumers' shape),
+// made records of the world once: a shop the world has a record of under the id or its other id
+// keeps that record, which only takes what it lacks and the followers the ads count; the
+// privileges of resources/demo/bill.json "_shops" then go into the records that give none yet.
+void demoSeedShops(LocalService& service, const std::map<std::string, Json>& named);
+// The shop known by `shopId` as consumers see it: "id" (as asked), "name", "logo" (on `host`
+// when the demo serves it), "phoneNo", "address", "latitude", "longitude", "industryId",
+// "lastAuditAdTime" and "favoritedNum" (the followers its record counts), from its record as it
+// stands; null when the world has no record of it. Called with the world's mutex held.
+Json demoShopShown(const DemoWorld& world, const std::string& shopId, const std::string& host);
+// Whether consumers see the shop known by `shopId`: a shop of a merchant outside the demo, a shop
+// that passed its audit, or one the ads name by another id. Called with the world's mutex held.
+bool demoShopListed(const DemoWorld& world, const std::string& shopId);
+// The privilege the shop known by `shopId` gives the demo's users at its till, as its record
+// holds it now, so that the store detail, the mall's offers, the ad detail and the bills all show
+// and apply the same. A record: "privilegeId", "privilegeContent" (the text users read),
+// "privilegeScript", "privilegeType" "0" and its rule, "minimumYuan" with "rate" (the share paid,
+// a discount) or "minusYuan" (a sum off), and "privilegeEndTime". With `coin`, the coin privilege,
+// the same kind of record: what coins may pay of a bill ("privilegeType" "1"). Null when the shop
+// gives none; absent for a shop the world has no record of, or a shop outside the demo whose record
+// says nothing of it (its ads and offers then show their own, its bills apply none). Takes the
+// world's mutex.
+std::optional<Json> demoShopPrivilege(DemoWorld& world, const std::string& shopId, bool coin = false);
 
 // The users whose paid answers used an ad's answers since the start, for every route of a
 // service: a merchant ad's interested users beyond the seeded ones. The ad detail adds them when

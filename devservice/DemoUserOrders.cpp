@@ -60,7 +60,7 @@ struct DemoUserOrdersOf {
 class DemoUserOrders {
  public:
   DemoUserOrders(LocalService& service, LocalService::Handler create, LocalService::Handler readyToPay, LocalService::Handler status,
-                 LocalService::Handler cancel, const DemoCatalog& catalog, std::shared_ptr<DemoShopFacts> facts,
+                 LocalService::Handler cancel, std::shared_ptr<DemoShopFacts> facts,
                  long long firstStart)
       : service_(service), create_(std::move(create)), readyToPay_(std::move(readyToPay)), status_(std::move(status)),
         cancel_(std::move(cancel)), ads_(demoAds(service)),
@@ -87,11 +87,6 @@ class DemoUserOrders {
                        {"createTime", std::to_string(created * 1000)},
                        {"expireTime", std::to_string(expires * 1000)},
                        {"userId", "1"}};
-      // The shop's phone and address are those its detail shows.
-      if (auto shop = catalog.shops.find(order.row.value("shopId", "")); shop != catalog.shops.end()) {
-        order.row["shopPhoneNo"] = shop->second.value("phoneNo", "");
-        order.row["shopAddress"] = shop->second.value("address", "");
-      }
       order.privileges = seed.value("privileges", Json::array());
       const std::string status = order.row["status"];
       if (status == "1" || status == "2") {
@@ -326,9 +321,8 @@ class DemoUserOrders {
     }
     if (image.rfind("/", 0) == 0) image = host + image;
     row["adImage"] = image;
-    // A shop the demo user manages, as its store record stands now.
-    const std::string shopId = row.value("shopId", "");
-    facts_->applyTo(demoShopId(service_, shopId), row, "shopAddress", "shopPhoneNo", false, "shopName");
+    // The shop as its record stands now.
+    facts_->applyTo(row.value("shopId", ""), row, "shopAddress", "shopPhoneNo", false, "shopName");
     if (order.viaBill && !order.cancelled) {
       auto paid = demoAsk(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
       // Only a reply about this very order counts.
@@ -376,7 +370,7 @@ void installDemoUserOrders(LocalService& service) {
       service, service.handlerFor("POST", "/v2/api/usertrade/order"),
       service.handlerFor("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*"),
       service.handlerFor("GET", "/v2/api/userpay/order/status"),
-      service.handlerFor("POST", "/v2/api/usertrade/order/cancel/*"), *demoCatalog(service), demoShopFacts(service),
+      service.handlerFor("POST", "/v2/api/usertrade/order/cancel/*"), demoShopFacts(service),
       demoFirstStart(service));
   demoUserOrdersOf(service, orders);
   service.route("GET", "/v2/api/usertrade/order", [orders](const RecordedRequest& r) { return orders->list(r); });

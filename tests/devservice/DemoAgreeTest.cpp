@@ -471,7 +471,11 @@ TEST_F(DemoAgreeTest, AShopHasOneNameWhereverItShows) {
   for (const Json& shop : items("/api/shop/managed", "shops")) {
     if (shop["id"] == "202") shown.emplace_back("the merchant's shops", shop["name"]);
   }
-  EXPECT_GE(shown.size(), 7u);
+  for (const Json& row : items("/v2/api/shopProductTradeOrder/202?pageNumber=1", "content")) {
+    const Json detail = data("/v2/api/userProductPay/order/detail/" + row["id"].get<std::string>());
+    shown.emplace_back("the merchant's goods order " + row["id"].get<std::string>(), detail["orderPaymentResult"]["shopName"]);
+  }
+  EXPECT_GE(shown.size(), 8u);
   for (const auto& [where, value] : shown) EXPECT_EQ(value, name) << where;
 }
 

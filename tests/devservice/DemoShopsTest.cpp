@@ -13,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,159 @@ TEST_F(DemoShopsTest, TheStoreRecordsPrivilegeIsTheOneItsAdsAndTheirBillsGive) {
     EXPECT_EQ(paid["data"]["thirdPaymentAmount"], "102.00");
     EXPECT_EQ(paid["data"]["orderPaymentResult"]["privilegeInfos"][0]["privilegeContent"], "全场8.5折");
   }
+}
+
+// 老街面馆 has one record: what its merchant edits (name, phone, address, logo, privilege, coin
+// privilege) is what its store detail, its ad, a new bill and one paid before, the order list, the
+// trading records, the mall and its goods orders show, also after a restart.
+TEST_F(DemoShopsTest, AnEditOfAShopShowsWhereverItsCustomersMeetIt) {
+  // A bill paid before, 10.00 of it from the wallet.
+  const std::string paidOrder = order("101", "7");
+  const Json split = data("/v2/api/userpay/order/calculatePayment/" + paidOrder + "?amount=80&balance=10.00&ovbBalance=0");
+  const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", paidOrder}, {"ammout", "80"}, {"balance", "10.00"},
+                                                               {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
+                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+  ASSERT_EQ(paid["status"], 1) << paid.dump();
+  postForm("/v2/api/userpay/order/notify",
+           "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+
+  const Json edited = putForm("/api/shop/detail/201",
+                              "name=老街面馆(外滩店)&phoneNo=021-55550199&registNo=310105000123456&address=中山东二路9号"
+                              "&contacts=王小明&contactPhone=13800138000&logo=upload-newlogo");
+  ASSERT_EQ(edited["status"], 1) << edited.dump();
+  ASSERT_EQ(postJson("/v2/api/privilege", {{"shopId", "201"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"},
+                                           {"privilegeType", "0"}, {"preferentialContentType", "0"}, {"discount", "8.50"}})["status"],
+            1);
+  ASSERT_EQ(postJson("/v2/api/privilege", {{"shopId", "201"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"},
+                                           {"privilegeType", "1"}, {"preferentialContentType", "1"},
+                                           {"fullPrice", "20"}, {"reductionPrice", "3"}})["status"],
+            1);
+  const Json expected{{"name", "老街面馆(外滩店)"}, {"phone", "021-55550199"}, {"address", "中山东二路9号"}};
+
+  // Where the shop shows, as {"name", "phone", "address"}.
+  auto facts = [](const Json& shown, const char* name, const char* phone, const char* address) {
+    return Json{{"name", shown.value(name, Json())}, {"phone", shown.value(phone, Json())}, {"address", shown.value(address, Json())}};
+  };
+  auto row = [this](const std::string& path, const char* list, const std::string& id) {
+    for (const auto& record : items(path, list)) {
+      if (record.value("id", Json()) == id) return record;
+    }
+    return Json::object();
+  };
+  const std::vector<std::pair<std::string, std::function<Json()>>> places = {
+      {"the store detail", [&] { return facts(data("/v2/api/shops/7"), "name", "phoneNo", "address"); }},
+      {"the ad's shop", [&] { return facts(data("/v2/api/advertising/101")["shop"], "name", "phoneNo", "address"); }},
+      {"a new bill",
+       [&] { return facts(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + order("101", "7")), "shopName", "shopPhoneNo", "shopAddress"); }},
+      {"the bill paid before",
+       [&] {
+         return facts(data("/v2/api/userpay/order/status?orderId=" + paidOrder)["orderPaymentResult"], "shopName", "shopPhoneNo", "shopAddress");
+       }},
+      {"the order list", [&] { return facts(row("/v2/api/usertrade/order?pageNumber=1&pageSize=50", "content", paidOrder), "shopName", "shopPhoneNo", "shopAddress"); }},
+      {"the mall's offer", [&] { return facts(offer("401")["shop"], "name", "phoneNo", "address"); }},
+      {"the mall's goods", [&] { return facts(data("/v2/api/commodity/online/301")["shop"], "name", "phoneNo", "address"); }},
+      {"the merchant's goods order",
+       [&] {
+         const Json first = items("/v2/api/shopProductTradeOrder/201?pageNumber=1", "content").at(0);
+         const Json shown = data("/v2/api/userProductPay/order/detail/" + first["id"].get<std::string>())["orderPaymentResult"];
+         return Json{{"name", shown["shopName"]}, {"phone", expected["phone"]}, {"address", expected["address"]}};
+       }},
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "edited" : "after a restart");
+    for (const auto& [where, shown] : places) EXPECT_EQ(shown(), expected) << where;
+    // The bill paid before and its rebate name the shop in the trading records.
+    std::set<std::string> titles;
+    const Json records = data("/v2/api/payment/user/funds?fundType=")["funds"][0]["fundsDatas"];
+    for (const auto& record : records) titles.insert(record["title"]);
+    EXPECT_TRUE(titles.count("买单-老街面馆(外滩店)") && titles.count("返利-老街面馆(外滩店)")) << ::testing::PrintToString(titles);
+    EXPECT_FALSE(titles.count("买单-老街面馆"));
+    // The merchant's deposits name it too.
+    for (const auto& deposit : items("/v2/api/payment/business/deposit/history?ownerId=201&pageNumber=1", "content")) {
+      EXPECT_EQ(deposit["target"], expected["name"]) << deposit["id"];
+    }
+    // One logo: the one uploaded.
+    for (const Json& logo : {data("/v2/api/shops/7")["logo"], data("/v2/api/advertising/101")["shop"]["logo"], offer("401")["shop"]["logo"],
+                             shop("201")["logo"]}) {
+      EXPECT_TRUE(logo.is_string() && logo.get<std::string>().ends_with("/demo/uploads/upload-newlogo")) << logo.dump();
+    }
+    // The privileges saved are the ad's, the offer's and the bill's.
+    EXPECT_EQ(data("/v2/api/advertising/101")["privilege"]["preferentialPolicy"], "全场8.5折");
+    EXPECT_EQ(data("/v2/api/advertising/101")["ovbPrivilege"]["preferentialPolicy"], "满20.00元减3.00元");
+    EXPECT_EQ(offer("401")["privilege"]["preferentialPolicy"], "全场8.5折");
+    const Json bill = payBill(order("101", "7"), "120");
+    ASSERT_EQ(bill["status"], 1) << bill.dump();
+    EXPECT_EQ(bill["data"]["thirdPaymentAmount"], "102.00");
+    restart();
+  }
+}
+
+// A shop that only the ads name is of a merchant outside the demo: consumers meet it, but it has
+// no owner, so every merchant route refuses it as no shop and nothing of it moves. A shop a user
+// registers stays out of the consumers' sight while under review.
+TEST_F(DemoShopsTest, AShopOutsideTheDemoAnswersNoMerchantRoute) {
+  struct Route {
+    const char* what;
+    std::function<Json(const std::string& shop)> call;
+  };
+  const std::vector<Route> routes = {
+      {"its detail", [&](const std::string& id) { return get("/api/shop/detail/" + id); }},
+      {"a store update",
+       [&](const std::string& id) { return putForm("/api/shop/detail/" + id, "name=X&phoneNo=1&address=A&contacts=C&contactPhone=2"); }},
+      {"a privilege",
+       [&](const std::string& id) {
+         return postJson("/v2/api/privilege", {{"shopId", id}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"},
+                                               {"privilegeType", "0"}, {"preferentialContentType", "0"}, {"discount", "5"}});
+       }},
+      {"its balance", [&](const std::string& id) { return get("/v2/api/shops/getShopAvailableDeduction?shopId=" + id); }},
+      {"a withdrawal", [&](const std::string& id) { return putJson("/v2/api/shops/withdrawal", {{"shopId", id}, {"param", {{"amount", "10000"}}}}); }},
+      {"an ad release",
+       [&](const std::string& id) { return postJson("/v2/api/advertising", {{"shopId", id}, {"title", "t"}, {"image", "upload-1"}, {"maxInterestNum", "5"}}); }},
+      {"its ads", [&](const std::string& id) { return get("/api/shop/advertisings/pull_on?shop=" + id + "&p=1&ps=10"); }},
+      {"its analysis", [&](const std::string& id) { return get("/v2/api/advertising/analysis?shopId=" + id + "&pageNumber=1"); }},
+      {"a goods release",
+       [&](const std::string& id) { return postJson("/v2/api/commodity/online/launch", {{"shopId", id}, {"title", "t"}, {"images", {"upload-1"}}}); }},
+      {"an offer release",
+       [&](const std::string& id) {
+         return postJson("/v2/api/commodity/o2o/launch", {{"shopId", id}, {"title", "t"}, {"images", {"upload-1"}},
+                                                          {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}});
+       }},
+      {"its consumptions", [&](const std::string& id) { return get("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=" + id + "&status=1"); }},
+      {"a deposit", [&](const std::string& id) { return postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", id}, {"title", "t"}}); }},
+  };
+  // 社区服务中心, and 丝域美发 of a feed ad.
+  const std::string feedShop = data("/v2/api/advertising/1108")["shop"]["id"];
+  for (const std::string& id : {std::string("9"), feedShop}) {
+    SCOPED_TRACE(id);
+    const Json before = data("/v2/api/shops/" + id);
+    ASSERT_TRUE(before.is_object() && !before.value("name", "").empty()) << before.dump();
+    for (const auto& route : routes) {
+      const Json reply = route.call(id);
+      EXPECT_EQ(reply["status"], 0) << route.what << ": " << reply.dump();
+      EXPECT_EQ(reply["message"], "店铺不存在") << route.what;
+    }
+    EXPECT_EQ(data("/v2/api/shops/" + id), before);
+  }
+  EXPECT_EQ(data("/v2/api/advertising/103")["shop"]["name"], "社区服务中心");
+
+  // A shop a new user registers: its owner's, out of the consumers' sight under review, and under
+  // an id of its own, also after a restart.
+  const std::string phone = "13900139077";
+  const Json user = postForm("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS");
+  ASSERT_EQ(user["status"], 1) << user.dump();
+  const httplib::Headers signedAsNew = demotest::signedAs(phone, user["data"]["token"]);
+  const Json registered = body(unsignedClient().Put("/api/shop/registration", signedAsNew,
+                                            "name=新店&industry=12&phoneNo=021-1&registNo=1&address=A&proposerName=P&proposerPhone=" + phone +
+                                                "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d",
+                                            "application/x-www-form-urlencoded"));
+  ASSERT_EQ(registered["status"], 1) << registered.dump();
+  const std::string id = registered["data"]["shop"]["id"];
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(get("/v2/api/shops/" + id)["status"], 0) << round;
+    EXPECT_EQ(body(unsignedClient().Get("/api/shop/detail/" + id, signedAsNew))["data"]["shop"]["name"], "新店") << round;
+    restart();
+  }
+  EXPECT_EQ(get("/v2/api/shops/9")["data"]["name"], "社区服务中心");
 }
 
 // The store home asks the state of the trade number paid last: a bill's, goods' and a love
