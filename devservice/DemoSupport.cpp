@@ -126,20 +126,6 @@ std::optional<Json> demoAsk(const LocalService::Handler& handler, const std::str
   return demoReplyData(handler(ask));
 }
 
-void demoEditReplies(LocalService& service, const std::string& method, const std::string& path,
-                     std::function<void(Json& data, const RecordedRequest& request)> edit) {
-  auto inner = service.handlerFor(method, path);
-  if (!inner) return;
-  service.route(method, path, [inner, edit = std::move(edit)](const RecordedRequest& request) {
-    Reply reply = inner(request);
-    auto body = foundation::parseJson(reply.body);
-    if (!body || !body->is_object() || body->value("status", 0) != 1 || !(*body)["data"].is_object()) return reply;
-    edit((*body)["data"], request);
-    reply.body = body->dump();
-    return reply;
-  });
-}
-
 void demoAnswerTradeStatus(LocalService& service, std::function<std::optional<bool>(const std::string& number)> paid) {
   constexpr const char* kPath = "/v2/api/trade/order/status";
   auto inner = service.handlerFor("GET", kPath);

@@ -45,10 +45,6 @@ std::optional<Json> demoReplyData(const Reply& reply);
 // the "data" of its successful envelope; absent without a route or a success.
 std::optional<Json> demoAsk(const LocalService::Handler& handler, const std::string& path,
                             const RecordedRequest::Pairs& query, const RecordedRequest& like);
-// Wraps the route of `method path`, when there is one, so that `edit` changes the "data" object of
-// each of its successful replies.
-void demoEditReplies(LocalService& service, const std::string& method, const std::string& path,
-                     std::function<void(Json& data, const RecordedRequest& request)> edit);
 
 // Makes the trade order's state (GET "/v2/api/trade/order/status", "tradeOrderNo") answer the
 // trade numbers of one more area, whatever the demo paid them for: `paid` tells whether a number
