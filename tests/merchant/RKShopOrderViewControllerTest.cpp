@@ -113,7 +113,7 @@ TEST_F(RKShopOrderViewControllerTest, SwitchingPagesKeepsBothListsAndAsksNothing
     EXPECT_EQ(orders.currentPage(), orders.goodsPage());
     EXPECT_FALSE(orders.rightBarButton()->isHidden());
     EXPECT_FALSE(orders.goodsPage()->view()->isHidden());
-    EXPECT_TRUE(driver->hasText("订单号:P2026" + orders.goodsPage()->dataArr()[0]->id.value_or("")));
+    EXPECT_TRUE(driver->hasText("订单号:" + orders.goodsPage()->dataArr()[0]->orderNo.value_or("")));
     if (round == 0) screenshot("shop_orders_goods");
     orders.segmentControl()->tapSegment(0);
     driver->settle();
