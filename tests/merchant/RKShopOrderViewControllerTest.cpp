@@ -18,7 +18,12 @@
 #include "model/merchant/RKShopProductOrderListModel.h"
 #include "model/payment/RKUserProductTradeOrderDetialModel.h"
 #include "api/RKDataHelper.h"
+#include "merchant/RKStoreTopCell.h"
+#include "merchant/RKStoreViewController.h"
 #include "tests/merchant/MerchantScreenTest.h"
+#include "tests/support/DemoSigning.h"
+
+#include <httplib.h>
 
 #include <set>
 #include <string>
@@ -353,6 +358,63 @@ TEST_F(RKShopOrderViewControllerTest, GoodsListEndsAtAShortPage) {
   driver->scrollToBottom(*list.tableView());
   driver->settle();
   EXPECT_EQ(service().requests("GET", kGoodsPath).size(), sent);
+}
+
+// A bill another user paid at the shop, as its merchant gets to it: the store home's consumption
+// button, then the orders page, whose newest row is that bill with the buyer's masked number.
+TEST_F(RKShopOrderViewControllerTest, ABillANewUserPaidAtTheShopIsItsNewestConsumption) {
+  httplib::Client client("127.0.0.1", service().port());
+  client.set_keep_alive(false);
+  const std::string phone = "15012345678";
+  httplib::Headers signature;
+  auto send = [&](const std::string& path, const std::string& text, const char* type = "application/json") {
+    auto reply = client.Post(path, signature, text, type);
+    return reply ? foundation::parseJson(reply->body).value_or(Json()) : Json();
+  };
+  const Json made = send("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS",
+                         "application/x-www-form-urlencoded");
+  ASSERT_EQ(made["status"], 1) << made.dump();
+  signature = demotest::signedAs(phone, made["data"]["token"].get<std::string>());
+  const std::string id = send("/v2/api/usertrade/order", R"({"advertisingID":"101","shopID":"7","descp":"","title":""})")["data"]["id"];
+  auto split = client.Get("/v2/api/userpay/order/calculatePayment/" + id + "?amount=66.00&balance=0&ovbBalance=0&chosenPrivilegeIds=",
+                          signature);
+  ASSERT_TRUE(split);
+  const Json third = foundation::parseJson(split->body).value_or(Json())["data"]["thirdPaymentAmount"];
+  const Json paid = send("/v2/api/userpay/order/payment", Json{{"orderId", id}, {"ammout", "66.00"}, {"balance", "0"}, {"ovbBalance", "0"},
+                                                               {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", third}}
+                                                              .dump());
+  ASSERT_EQ(paid["status"], 1) << paid.dump();
+  const std::string orderNo = paid["data"]["orderNo"];
+  auto notified = client.Post("/v2/api/userpay/order/notify", "out_trade_no=" + orderNo + "&trade_status=TRADE_SUCCESS",
+                              "application/x-www-form-urlencoded");
+  ASSERT_TRUE(notified && notified->body == "success");
+
+  useRealMerchantScreens();
+  auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}});
+  auto* store = dynamic_cast<RKStoreViewController*>(screen.get());
+  ASSERT_NE(store, nullptr);
+  show(screen);
+  ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; })) << driver->describe();
+  driver->settle();
+  auto header = std::dynamic_pointer_cast<RKStoreTopCell>(store->tableView()->cellForRow({0, 0}));
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(driver->click(header->consumeBtn())) << driver->describe();
+  driver->settle();
+  auto* orders = dynamic_cast<RKShopOrderViewController*>(driver->topScreen());
+  ASSERT_NE(orders, nullptr) << driver->describe();
+  clock().advance(2.0);
+  ASSERT_TRUE(waitFor([&] { return orders->consumePage()->pager()->hasLoaded(); }));
+  driver->settle();
+  auto& consume = *orders->consumePage();
+  ASSERT_FALSE(consume.orderArr().empty());
+  auto row = std::dynamic_pointer_cast<RKShopConsumeListCell>(consume.tableView()->cellForRow({0, 0}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->orderNumLab()->text(), "订单号:" + orderNo);
+  EXPECT_EQ(row->phoneLab()->text(), "150****5678");
+  EXPECT_EQ(row->resultLab()->text(), "已消费");
+  EXPECT_EQ(row->moneyLab()->text(), "￥66.00");
+  EXPECT_TRUE(driver->hasText("150****5678"));
+  screenshot("shop_orders_new_users_bill");
 }
 
 }  // namespace shopordertest
