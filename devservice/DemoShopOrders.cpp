@@ -188,6 +188,9 @@ std::vector<Json> demoShopOrdersVisits(LocalService& service, const std::string&
     auto buyer = buyers.find(visit.phone);
     if (buyer == buyers.end()) buyer = buyers.emplace(visit.phone, demoUserRecord(service, visit.phone)).first;
     const std::string& mobile = visit.phone;
+    // The buyer's picture, one of this service's addressed on the host the merchant reached.
+    std::string head = demoShopOrdersText(buyer->second, "head");
+    if (head.rfind("/", 0) == 0) head = "http://" + like.header("Host").value_or("127.0.0.1") + head;
     const std::string adId = demoShopOrdersText(order, "adId");
     const Json* ad = ads->find(adId);
     rows.push_back(Json{{"orderNum", demoShopOrdersText(order, "orderNo")},
@@ -200,7 +203,7 @@ std::vector<Json> demoShopOrdersVisits(LocalService& service, const std::string&
                         {"statusStr", statusText},
                         {"userMobile", mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : mobile},
                         {"userName", demoShopOrdersText(buyer->second, "name")},
-                        {"userThumbnail", ""}});
+                        {"userThumbnail", head}});
   }
   return rows;
 }

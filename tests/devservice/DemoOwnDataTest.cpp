@@ -380,7 +380,7 @@ class DemoShopOrdersOfEveryUserTest : public DemoOwnDataTest {
 TEST_F(DemoShopOrdersOfEveryUserTest, ANewUsersBillsAndWantToGoOrdersShowInTheShopsListsAndCounts) {
   registerNew();
   registerNew(kOther);
-  ASSERT_EQ(sendAs(kNew, "PUT", "/api/user/person", "name=%E5%B0%8F%E6%9D%8E", "application/x-www-form-urlencoded")["status"], 1);
+  ASSERT_EQ(sendAs(kNew, "PUT", "/api/user/person", "name=%E5%B0%8F%E6%9D%8E&head=upload-face", "application/x-www-form-urlencoded")["status"], 1);
   auto counts = [&] {
     const Json shop = dataAs(kSeededPhone, "/api/shop/detail/201")["shop"];
     return std::make_pair(std::stoll(shop["orderCount"].get<std::string>()), std::stoll(shop["likeToShopNum"].get<std::string>()));
@@ -417,6 +417,9 @@ TEST_F(DemoShopOrdersOfEveryUserTest, ANewUsersBillsAndWantToGoOrdersShowInTheSh
         EXPECT_EQ(row["statusStr"], words);
         EXPECT_EQ(row["userMobile"], "150****5678") << "the buyer's number, not the owner's";
         EXPECT_EQ(row["userName"], "小李");
+        const std::string picture = row.value("userThumbnail", "");
+        EXPECT_EQ(picture.rfind("http://", 0), 0u) << picture;
+        EXPECT_TRUE(picture.size() > 12 && picture.substr(picture.size() - 12) == "/upload-face") << picture;
         EXPECT_EQ(row["actualAmount"], number == paid.second ? "50.00" : "0");
         EXPECT_EQ(row["advertisingId"], "101");
         EXPECT_FALSE(row.value("advertisingTitle", "").empty());
