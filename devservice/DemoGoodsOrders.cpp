@@ -3,7 +3,8 @@
 // address screen saves; buying the mall's goods (the ready-to-pay description, the split with the buyer's wallet
 // cash and coins, the order) and the payment stand-in's notice at the order's notify address,
 // which marks it paid. The cash and coins come from the buyer's purse, the one the wallet shows,
-// and a cancel gives them back. A user reads and changes only that user's orders and address. Orders
+// and a cancel gives them back. A user reads and changes only that user's orders and address; the owner of the shop whose goods an
+// order bought reads it too and delivers it (company and number), which the buyer's order then shows. Orders
 // and addresses are kept in the data directory; what a
 // purchase took shows in the buyer's trading records and comes off the goods' stock. A purchase or cancel that could not be kept
 // is answered as failed and moves nothing.

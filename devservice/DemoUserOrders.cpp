@@ -3,7 +3,8 @@
 // page, newest first. A cancel is kept, and a cancelled order takes no bill; a bill paid through
 // the bill routes shows in its order's state and amounts. Installed after the bill routes, which
 // it wraps: what it does not know goes on to them. Each user's orders made and cancels are kept in
-// a file of that user in the data directory.
+// a file of that user in the data directory; the lists of the shop an order was made at read it
+// from here as they answer.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
