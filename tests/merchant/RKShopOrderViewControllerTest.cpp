@@ -417,4 +417,67 @@ TEST_F(RKShopOrderViewControllerTest, ABillANewUserPaidAtTheShopIsItsNewestConsu
   screenshot("shop_orders_new_users_bill");
 }
 
+// A new user's purchase of the shop's goods, as its merchant delivers it from the goods page: the
+// row is the buyer's, and the buyer's own order then shows the delivery.
+TEST_F(RKShopOrderViewControllerTest, ANewUsersPurchaseDeliveredFromTheGoodsPageShowsDeliveredToItsBuyer) {
+  httplib::Client client("127.0.0.1", service().port());
+  client.set_keep_alive(false);
+  const std::string phone = "15012345678";
+  httplib::Headers signature;
+  auto send = [&](const std::string& path, const std::string& text, const char* type = "application/json") {
+    auto reply = client.Post(path, signature, text, type);
+    return reply ? foundation::parseJson(reply->body).value_or(Json()) : Json();
+  };
+  const Json made = send("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS",
+                         "application/x-www-form-urlencoded");
+  ASSERT_EQ(made["status"], 1) << made.dump();
+  signature = demotest::signedAs(phone, made["data"]["token"].get<std::string>());
+  const Json address = send("/v2/api/usertrade/order/district",
+                            Json{{"receiverName", "李四"}, {"mobileNo", phone}, {"district", "上海市 上海市 静安区"},
+                                 {"detailAddress", "愚园路1号"}, {"postcode", "200040"}}
+                                .dump())["data"];
+  const Json bought = send("/v2/api/userProductPay/product/order/payment",
+                           Json{{"adId", "314"}, {"userDistrictId", address.value("id", "")}, {"balance", "0"}}.dump());
+  ASSERT_EQ(bought["status"], 1) << bought.dump();
+  const std::string id = bought["data"]["orderId"];
+  auto notified = client.Post("/v2/api/userProductPay/notify",
+                              "out_trade_no=" + bought["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
+                              "application/x-www-form-urlencoded");
+  ASSERT_TRUE(notified && notified->body == "success");
+
+  auto& orders = openOrders("202");
+  ASSERT_TRUE(waitFor([&] { return orders.goodsPage()->pager()->hasLoaded(); }));
+  driver->settle();
+  const ui::Rect segments = orders.segmentControl()->bounds();
+  ASSERT_TRUE(driver->click(orders.segmentControl(), ui::Point{segments.width() * 0.75, segments.height() / 2}));
+  driver->settle();
+  ASSERT_EQ(orders.currentPage(), orders.goodsPage());
+  auto& list = *orders.goodsPage();
+  ASSERT_FALSE(list.dataArr().empty());
+  ASSERT_EQ(list.dataArr()[0]->id.value_or(""), id) << "the newest goods order is the purchase";
+  EXPECT_TRUE(driver->hasText("订单号:" + bought["data"]["orderNo"].get<std::string>()));
+  ASSERT_TRUE(driver->click(goodsCell(list, 0)->sendOutBtn())) << driver->describe();
+  driver->settle();
+  auto* sendOut = dynamic_cast<RKGoodsSendOutViewController*>(driver->topScreen());
+  ASSERT_NE(sendOut, nullptr) << driver->describe();
+  EXPECT_EQ(sendOut->receiverNameLab()->text(), "李四");
+  EXPECT_EQ(sendOut->receiverPhoneLab()->text(), phone);
+  EXPECT_EQ(sendOut->receiverAddressLab()->text(), "上海市 上海市 静安区愚园路1号");
+  driver->activate();
+  ASSERT_TRUE(driver->clickAndRetype(sendOut->logisticsNameField(), "ZTO"));
+  ASSERT_TRUE(driver->clickAndRetype(sendOut->logisticsNumField(), "ZT2026"));
+  ASSERT_TRUE(driver->click(sendOut->doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->describe();
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+  EXPECT_EQ(list.dataArr()[0]->status.value_or(""), "7");
+
+  auto detail = client.Get("/v2/api/userProductPay/order/detail/" + id, signature);
+  ASSERT_TRUE(detail);
+  const Json shown = foundation::parseJson(detail->body).value_or(Json())["data"]["orderPaymentResult"];
+  EXPECT_EQ(shown["orderStatus"], "7");
+  EXPECT_EQ(shown["expressCompany"], "ZTO");
+  EXPECT_EQ(shown["expressNo"], "ZT2026");
+}
+
 }  // namespace shopordertest
