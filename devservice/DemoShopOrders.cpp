@@ -228,10 +228,6 @@ std::shared_ptr<DemoShopOrdersState> demoShopOrdersStateOf(LocalService& service
       service.sharedState("shop-orders", [&installed] { return std::static_pointer_cast<void>(installed); }));
 }
 
-}  // namespace
-
-namespace {
-
 // A shop's consumed and want-to-go orders, newest first: every user's orders made at it and the
 // seeded ones; with `status` only those of that state ("" for every order). The users' orders are
 // asked before the lock: their area takes its own.
