@@ -274,6 +274,15 @@ class DemoBills {
     return Reply::envelope(statusOf(found->second));
   }
 
+  // The order's payment state as its status route answers the user who made it, for the areas
+  // that show an order to someone else (the shop it was made at); absent before a bill was sent.
+  std::optional<Json> statusFor(const std::string& orderId) {
+    std::lock_guard lock(mutex_);
+    auto found = orders_.find(orderId);
+    if (found == orders_.end() || found->second.result.is_null()) return std::nullopt;
+    return statusOf(found->second);
+  }
+
   // Whether the bill of the trade number was paid; absent when no order has the number.
   std::optional<bool> paidByNumber(const std::string& number) {
     std::lock_guard lock(mutex_);
@@ -461,8 +470,14 @@ class DemoBills {
 
 }  // namespace
 
+std::optional<Json> demoBillStatus(LocalService& service, const std::string& orderId) {
+  auto bills = std::static_pointer_cast<DemoBills>(service.sharedState("bills", [] { return std::shared_ptr<void>(); }));
+  return bills ? bills->statusFor(orderId) : std::nullopt;
+}
+
 void installDemoBill(LocalService& service) {
   auto bills = std::make_shared<DemoBills>(service, demoWorld(service), demoFirstStart(service));
+  service.sharedState("bills", [&bills] { return std::static_pointer_cast<void>(bills); });
   auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
   service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {
     Reply reply = create ? create(r) : Reply::envelope(nullptr, 0, "无法下单");

@@ -3,7 +3,8 @@
 // address screen saves; buying the mall's goods (the ready-to-pay description, the split with the buyer's wallet
 // cash and coins, the order) and the payment stand-in's notice at the order's notify address,
 // which marks it paid. The cash and coins come from the buyer's purse, the one the wallet shows,
-// and a cancel gives them back. A user reads and changes only that user's orders and address. Orders
+// and a cancel gives them back. A user reads and changes only that user's orders and address; the owner of the shop whose goods an
+// order bought reads it too and delivers it (company and number), which the buyer's order then shows. Orders
 // and addresses are kept in the data directory; what a
 // purchase took shows in the buyer's trading records and comes off the goods' stock. A purchase or cancel that could not be kept
 // is answered as failed and moves nothing.
@@ -376,7 +377,58 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
   return "";
 }
 
+// Whether the user of `phone` owns the shop whose goods the order bought: that shop's merchant
+// reads and delivers it. Takes the world's lock (under this area's).
+bool demoGoodsOrdersSoldBy(LocalService& service, const DemoGoodsOrdersState& state, const DemoGoodsOrder& order,
+                           const std::string& phone) {
+  const std::string shopId = demoGoodsOrdersShopId(state, order.goodsId);
+  return !shopId.empty() && demoOwnsShop(service, phone, shopId);
+}
+
+// The order as its shop's goods order list shows it: the time in milliseconds and where to deliver
+// it, the buyer's address.
+Json demoGoodsOrdersShopRow(const DemoGoodsOrdersState& state, const DemoGoodsOrder& order, const std::string& storeId,
+                            const RecordedRequest& request) {
+  const Json address = demoGoodsOrdersAddress(state, order.payer);
+  const auto line = [&address](const char* key) { return demoGoodsOrdersText(address, key); };
+  return Json{{"id", order.id},
+              {"orderNo", order.orderNo},
+              {"advertisingId", order.goodsId},
+              {"title", order.title},
+              {"image", demoGoodsOrdersPicture(request, order.image)},
+              {"commodityPrice", order.price},
+              {"commodityExpressFee", order.fee},
+              {"orderAmount", demoGoodsOrdersMoney(demoGoodsOrdersTotal(order))},
+              {"quantity", "1"},
+              {"status", order.status},
+              {"createTime", std::to_string(order.createdAt)},
+              {"receiverName", line("receiverName")},
+              {"mobileNo", line("mobileNo")},
+              {"district", line("district")},
+              {"detailAddress", line("detailAddress")},
+              {"websiteOrdersUrl", "/shop/" + storeId + "/orders"}};
+}
+
+// The goods orders of a service, once installed (given `installed` the first time); null before.
+std::shared_ptr<DemoGoodsOrdersState> demoGoodsOrdersStateOf(LocalService& service,
+                                                             std::shared_ptr<DemoGoodsOrdersState> installed = nullptr) {
+  return std::static_pointer_cast<DemoGoodsOrdersState>(
+      service.sharedState("goods-orders", [&installed] { return std::static_pointer_cast<void>(installed); }));
+}
+
 }  // namespace
+
+std::vector<Json> demoShopGoodsPurchases(LocalService& service, const std::string& storeId, const RecordedRequest& like) {
+  std::vector<Json> rows;
+  auto state = demoGoodsOrdersStateOf(service);
+  if (!state) return rows;
+  std::lock_guard<std::mutex> lock(state->mutex);
+  for (const auto& order : state->orders) {
+    const std::string shopId = demoGoodsOrdersShopId(*state, order.goodsId);
+    if (!shopId.empty() && demoShopId(service, shopId) == storeId) rows.push_back(demoGoodsOrdersShopRow(*state, order, storeId, like));
+  }
+  return rows;
+}
 
 void installDemoGoodsOrders(LocalService& service) {
   auto state = std::make_shared<DemoGoodsOrdersState>();
@@ -385,6 +437,7 @@ void installDemoGoodsOrders(LocalService& service) {
   state->goods = demoGoodsOrdersMall();
   demoGoodsOrdersFill(*state);
   demoGoodsOrdersRestore(*state, demoUserPhones(service));
+  demoGoodsOrdersStateOf(service, state);
 
   service.route("GET", "/v2/api/userProductTradeOrder", [&service, state](const RecordedRequest& request) {
     const auto phone = demoRequestPhone(service, request);
@@ -404,14 +457,41 @@ void installDemoGoodsOrders(LocalService& service) {
     return Reply::envelope(Json{{"content", content}});
   });
 
-  // The shop's own demo orders answer their exact paths; every other goods order is the user's.
+  // The shop's seeded orders answer their exact paths; every other goods order is its buyer's,
+  // and its shop's owner reads it too.
   service.route("GET", "/v2/api/userProductPay/order/detail/*", [&service, state](const RecordedRequest& request) {
     const auto phone = demoRequestPhone(service, request);
     if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
-    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/order/detail/"), &*phone);
-    if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
-    return Reply::envelope(demoGoodsOrdersDetail(*state, *order, demoGoodsOrdersAddress(*state, *phone), request));
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/order/detail/"));
+    if (!order || (order->payer != *phone && !demoGoodsOrdersSoldBy(service, *state, *order, *phone))) {
+      return Reply::envelope(nullptr, 0, "订单不存在");
+    }
+    return Reply::envelope(demoGoodsOrdersDetail(*state, *order, demoGoodsOrdersAddress(*state, order->payer), request));
+  });
+
+  // The shop's owner delivers a paid order of its goods; the buyer's order then shows it shipped.
+  service.route("POST", "/v2/api/userProductPay/product/order/delivery/*", [&service, state](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request);
+    if (!phone) return demoNoUserReply();
+    const Json body = request.jsonBody().value_or(Json::object());
+    std::lock_guard<std::mutex> lock(state->mutex);
+    auto* order = demoGoodsOrdersFind(*state, demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/delivery/"));
+    if (!order || !demoGoodsOrdersSoldBy(service, *state, *order, *phone)) return Reply::envelope(nullptr, 0, "订单不存在");
+    if (order->status != "6") return Reply::envelope(nullptr, 0, "该订单不能发货");
+    const std::string company = demoGoodsOrdersText(body, "companyName");
+    const std::string number = demoGoodsOrdersText(body, "expressNo");
+    if (company.empty() || number.empty()) return Reply::envelope(nullptr, 0, "请填写快递公司和快递单号");
+    const DemoGoodsOrder before = *order;
+    order->status = "7";
+    order->company = company;
+    order->number = number;
+    order->deliveredAt = demoNowMillis();
+    if (!demoGoodsOrdersSave(*state, order->payer)) {
+      *order = before;
+      return demoKeepFailureReply();
+    }
+    return Reply::envelope(nullptr, 1, "已发货");
   });
 
   service.route("DELETE", "/v2/api/userProductTradeOrder/*", [&service, state](const RecordedRequest& request) {

@@ -1,6 +1,7 @@
-// The demo merchant's order lists: consumed and want-to-go orders of shops 201 and 202 (with the
-// bills the demo user paid there), their goods orders page by page, each goods order's detail,
-// and deliveries, which are kept.
+// The merchant's order lists of a shop: its consumed and want-to-go orders (the seeded ones of
+// shops 201 and 202 and every user's orders made at the shop) and its goods orders page by page
+// (the seeded ones and every user's purchases of its goods); the seeded goods orders' details and
+// deliveries. The users' orders stay in their users' areas: the lists read them as they answer.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -152,51 +153,57 @@ std::string demoShopOrdersText(const Json& record, const char* key) {
   return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : "";
 }
 
-// The asking user's paid go-to-shop orders at a shop, as the user's own order list shows them,
-// the shop known by either of its ids; none for a call of no user.
-std::vector<Json> demoShopOrdersPaidAt(LocalService& service, const std::string& shop, const RecordedRequest& like) {
-  std::vector<Json> paid;
-  const auto phone = demoRequestPhone(service, like);
-  if (!phone) return paid;
-  for (auto& order : demoGoToShopOrders(service, *phone, like)) {
-    if (demoShopId(service, demoShopOrdersText(order, "shopId")) == shop && demoShopOrdersText(order, "status") == "2") {
-      paid.push_back(std::move(order));
-    }
-  }
-  return paid;
+// The state of a user's go-to-shop order ("0" to "5") in the words of its shop's lists, which
+// know four: want-to-go (waiting for its bill or its payment), consumed, timed out, cancelled. An
+// order gone wrong keeps the user's words and lists under every state only.
+std::pair<std::string, std::string> demoShopOrdersState(const std::string& userStatus) {
+  if (userStatus == "0" || userStatus == "1") return {"0", "点击想去"};
+  if (userStatus == "2") return {"1", "已消费"};
+  if (userStatus == "3") return {"2", "超时取消"};
+  if (userStatus == "4") return {"3", "用户取消"};
+  return {userStatus, "交易异常"};
 }
 
-// The demo user's paid go-to-shop orders at a shop, as its consumption list shows them: the
-// user's own orders and each order's payment.
-std::vector<Json> demoShopOrdersPaid(LocalService& service, const std::string& shop, const RecordedRequest& like) {
-  constexpr const char* statusPath = "/v2/api/userpay/order/status";
-  const auto status = service.handlerFor("GET", statusPath);
+// Every user's go-to-shop orders at the shop as its lists show them: each with the user's masked
+// number and name, and for a paid one what the user paid, the bill less what the shop's
+// privileges took off it.
+std::vector<Json> demoShopOrdersVisits(LocalService& service, const std::string& shop, const RecordedRequest& like) {
   const auto ads = demoAds(service);
+  std::map<std::string, Json> buyers;
   std::vector<Json> rows;
-  Json user;
-  for (const auto& order : demoShopOrdersPaidAt(service, shop, like)) {
-    const auto paid = demoAsk(status, statusPath, {{"orderId", demoShopOrdersText(order, "id")}}, like);
-    const Json result = paid && paid->is_object() ? paid->value("orderPaymentResult", Json()) : Json();
-    // What the user paid: the bill less what the shop's privileges took off it.
-    double paidYuan = std::atof(demoShopOrdersText(result, "orderAmount").c_str());
-    for (const auto& privilege : result.is_object() ? result.value("privilegeInfos", Json::array()) : Json::array()) {
-      paidYuan -= std::atof(demoShopOrdersText(privilege, "privilegeDiscount").c_str());
+  for (const auto& visit : demoGoToShopOrdersAt(service, shop, like)) {
+    const Json& order = visit.row;
+    const auto [status, statusText] = demoShopOrdersState(demoShopOrdersText(order, "status"));
+    long long paidFen = 0;
+    if (status == "1") {
+      double paidYuan = std::atof(demoShopOrdersText(visit.payment, "orderAmount").c_str());
+      const Json none = Json::array();
+      const Json& privileges = visit.payment.is_object() && visit.payment.contains("privilegeInfos") &&
+                                       visit.payment["privilegeInfos"].is_array()
+                                   ? visit.payment["privilegeInfos"]
+                                   : none;
+      for (const auto& privilege : privileges) paidYuan -= std::atof(demoShopOrdersText(privilege, "privilegeDiscount").c_str());
+      paidFen = std::max(0LL, std::llround(paidYuan * 100));
     }
-    if (user.is_null()) user = demoUserRecord(service, demoRequestPhone(service, like).value_or(kDemoSeededPhone));
-    const std::string mobile = demoShopOrdersText(user, "mobileNo");
+    auto buyer = buyers.find(visit.phone);
+    if (buyer == buyers.end()) buyer = buyers.emplace(visit.phone, demoUserRecord(service, visit.phone)).first;
+    const std::string& mobile = visit.phone;
+    // The buyer's picture, one of this service's addressed on the host the merchant reached.
+    std::string head = demoShopOrdersText(buyer->second, "head");
+    if (head.rfind("/", 0) == 0) head = "http://" + like.header("Host").value_or("127.0.0.1") + head;
     const std::string adId = demoShopOrdersText(order, "adId");
     const Json* ad = ads->find(adId);
     rows.push_back(Json{{"orderNum", demoShopOrdersText(order, "orderNo")},
-                        {"actualAmount", demoYuan(std::max(0LL, std::llround(paidYuan * 100)))},
+                        {"actualAmount", status == "1" ? demoYuan(paidFen) : "0"},
                         {"advertisingId", adId},
                         {"advertisingThumbnail", demoShopOrdersText(order, "adImage")},
                         {"advertisingTitle", ad ? ad->value("title", "") : ""},
                         {"createTime", demoShopOrdersText(order, "createTime")},
-                        {"status", "1"},
-                        {"statusStr", "已消费"},
+                        {"status", status},
+                        {"statusStr", statusText},
                         {"userMobile", mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : mobile},
-                        {"userName", demoShopOrdersText(user, "name")},
-                        {"userThumbnail", ""}});
+                        {"userName", demoShopOrdersText(buyer->second, "name")},
+                        {"userThumbnail", head}});
   }
   return rows;
 }
@@ -221,20 +228,48 @@ std::shared_ptr<DemoShopOrdersState> demoShopOrdersStateOf(LocalService& service
       service.sharedState("shop-orders", [&installed] { return std::static_pointer_cast<void>(installed); }));
 }
 
+// A shop's consumed and want-to-go orders, newest first: every user's orders made at it and the
+// seeded ones; with `status` only those of that state ("" for every order). The users' orders are
+// asked before the lock: their area takes its own.
+std::vector<Json> demoShopOrdersTrades(LocalService& service, DemoShopOrdersState& state, const std::string& shop,
+                                       const std::string& status, const RecordedRequest& like) {
+  std::vector<Json> rows;
+  for (auto& row : demoShopOrdersVisits(service, shop, like)) {
+    if (status.empty() || row["status"] == status) rows.push_back(std::move(row));
+  }
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    for (const Json& trade : state.trades) {
+      if (!demoShopOrdersListed(trade, shop, status)) continue;
+      Json row = trade;
+      row.erase("_shop");
+      rows.push_back(std::move(row));
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+    return std::atoll(demoShopOrdersText(a, "createTime").c_str()) > std::atoll(demoShopOrdersText(b, "createTime").c_str());
+  });
+  return rows;
+}
+
+// Ten rows of `rows` for the page the request asks.
+Json demoShopOrdersPageOf(const std::vector<Json>& rows, const RecordedRequest& request) {
+  const int page = demoShopOrdersPage(request);
+  Json content = Json::array();
+  for (std::size_t i = static_cast<std::size_t>(page - 1) * 10; i < rows.size() && content.size() < 10; ++i) {
+    content.push_back(rows[i]);
+  }
+  return content;
+}
+
 }  // namespace
 
 DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string& shopId, const RecordedRequest& like) {
   auto state = demoShopOrdersStateOf(service);
   if (!state) return {};
-  // The user's orders first, without the lock, as the list route reads them.
-  const auto paid = static_cast<long long>(demoShopOrdersPaidAt(service, shopId, like).size());
-  DemoShopOrderCounts counts{paid, paid};
-  std::lock_guard<std::mutex> lock(state->mutex);
-  for (const Json& trade : state->trades) {
-    counts.consumed += demoShopOrdersListed(trade, shopId, "1") ? 1 : 0;
-    counts.all += demoShopOrdersListed(trade, shopId, "") ? 1 : 0;
-  }
-  return counts;
+  const auto all = demoShopOrdersTrades(service, *state, demoShopId(service, shopId), "", like);
+  const auto consumed = std::count_if(all.begin(), all.end(), [](const Json& row) { return row["status"] == "1"; });
+  return DemoShopOrderCounts{static_cast<long long>(consumed), static_cast<long long>(all.size())};
 }
 
 void installDemoShopOrders(LocalService& service) {
@@ -242,46 +277,29 @@ void installDemoShopOrders(LocalService& service) {
   demoShopOrdersFill(*state);
   demoShopOrdersStateOf(service, state);
 
-  // A shop's consumed and want-to-go orders, newest first: the seeded ones and the demo user's
-  // bills paid there (asked without the lock: the order routes answer from their own state).
   service.route("GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails", [state, &service](const RecordedRequest& request) {
-    const std::string shop = request.queryValue("id").value_or("");
-    const std::string status = request.queryValue("status").value_or("");
-    std::vector<Json> rows;
-    if (status.empty() || status == "1") rows = demoShopOrdersPaid(service, shop, request);
-    std::lock_guard<std::mutex> lock(state->mutex);
-    for (const Json& trade : state->trades) {
-      if (!demoShopOrdersListed(trade, shop, status)) continue;
-      Json row = trade;
-      row.erase("_shop");
-      rows.push_back(row);
+    const std::string shop = demoShopId(service, request.queryValue("id").value_or(""));
+    const auto rows = demoShopOrdersTrades(service, *state, shop, request.queryValue("status").value_or(""), request);
+    return Reply::envelope(Json{{"content", demoShopOrdersPageOf(rows, request)}});
+  });
+
+  // A shop's goods orders, newest first: every user's purchases of its goods and the seeded ones
+  // (the purchases asked before the lock: their area takes its own).
+  service.route("GET", "/v2/api/shopProductTradeOrder/*", [state, &service](const RecordedRequest& request) {
+    const std::string prefix = "/v2/api/shopProductTradeOrder/";
+    const std::string shop = demoShopId(service, request.path.size() > prefix.size() ? request.path.substr(prefix.size()) : "");
+    std::vector<Json> rows = demoShopGoodsPurchases(service, shop, request);
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      for (const auto& g : state->goods) {
+        if (g.shopId == shop) rows.push_back(demoShopOrdersRow(g));
+      }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
       return std::atoll(demoShopOrdersText(a, "createTime").c_str()) > std::atoll(demoShopOrdersText(b, "createTime").c_str());
     });
-    const int page = demoShopOrdersPage(request);
-    Json content = Json::array();
-    for (std::size_t i = static_cast<std::size_t>(page - 1) * 10; i < rows.size() && content.size() < 10; ++i) {
-      content.push_back(rows[i]);
-    }
-    return Reply::envelope(Json{{"content", content}});
+    return Reply::envelope(Json{{"content", demoShopOrdersPageOf(rows, request)}});
   });
-
-  for (const char* shop : {"201", "202"}) {
-    const std::string shopId = shop;
-    service.route("GET", "/v2/api/shopProductTradeOrder/" + shopId, [state, shopId](const RecordedRequest& request) {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      const int page = demoShopOrdersPage(request);
-      Json content = Json::array();
-      int index = 0;
-      for (const auto& g : state->goods) {
-        if (g.shopId != shopId) continue;
-        if (index >= (page - 1) * 10 && index < page * 10) content.push_back(demoShopOrdersRow(g));
-        ++index;
-      }
-      return Reply::envelope(Json{{"content", content}});
-    });
-  }
 
   for (std::size_t i = 0; i < state->goods.size(); ++i) {
     const std::string id = state->goods[i].id;

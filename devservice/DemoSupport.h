@@ -337,4 +337,24 @@ struct DemoShopOrderCounts {
 };
 DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string& shopId, const RecordedRequest& like);
 
+// The payment state of the go-to-shop order `orderId` as its bill stands, whoever made it: the
+// "data" its status route answers that user; absent before a bill was sent (DemoBill.cpp). Takes
+// the bills' lock, and the world's under it.
+std::optional<Json> demoBillStatus(LocalService& service, const std::string& orderId);
+// A go-to-shop order as the list of the user who made it shows it (`row`), with that user's
+// number and, once paid, the payment's state (`payment`, an "orderPaymentResult"; null before).
+struct DemoVisitOrder {
+  std::string phone;
+  Json row;
+  Json payment;
+};
+// Every user's go-to-shop orders at the shop whose store record is `storeId` (made under either of
+// its ids), newest first, with pictures addressed on the host `like` was sent to
+// (DemoUserOrders.cpp).
+std::vector<DemoVisitOrder> demoGoToShopOrdersAt(LocalService& service, const std::string& storeId, const RecordedRequest& like);
+// Every user's purchases of the goods of the shop whose store record is `storeId`, newest first,
+// as the shop's goods order list shows them: "createTime" in milliseconds, the buyer's delivery
+// address (DemoGoodsOrders.cpp).
+std::vector<Json> demoShopGoodsPurchases(LocalService& service, const std::string& storeId, const RecordedRequest& like);
+
 }  // namespace devservice

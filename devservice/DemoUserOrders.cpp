@@ -3,7 +3,8 @@
 // page, newest first. A cancel is kept, and a cancelled order takes no bill; a bill paid through
 // the bill routes shows in its order's state and amounts. Installed after the bill routes, which
 // it wraps: what it does not know goes on to them. Each user's orders made and cancels are kept in
-// a file of that user in the data directory.
+// a file of that user in the data directory; the lists of the shop an order was made at read it
+// from here as they answer.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -102,9 +103,11 @@ class DemoUserOrders {
       order.viaBill = status == "0";
       seeds_.push_back(order);
     }
-    // The seeded user's files are read at the start (and set aside there when damaged).
+    // Every user's files are read at the start (and set aside there when damaged), so that a
+    // shop's lists find the orders made at it without reading files as they answer.
     std::lock_guard lock(mutex_);
     of(kDemoSeededPhone);
+    for (const auto& phone : demoUserPhones(service)) of(phone);
   }
 
   Reply list(const RecordedRequest& request) {
@@ -131,6 +134,24 @@ class DemoUserOrders {
   long long count(const std::string& phone) {
     std::lock_guard lock(mutex_);
     return static_cast<long long>(of(phone).orders.size());
+  }
+
+  // Every user's orders made at the shop whose store record is `storeId`, newest first.
+  std::vector<DemoVisitOrder> at(const std::string& storeId, const RecordedRequest& like) {
+    std::vector<DemoVisitOrder> visits;
+    std::lock_guard lock(mutex_);
+    for (auto& [phone, user] : users_) {
+      for (auto& order : user->orders) {
+        if (demoShopId(service_, order.row.value("shopId", "")) != storeId) continue;
+        DemoVisitOrder visit{phone, Json(), Json()};
+        visit.row = current(order, like, &visit.payment);
+        visits.push_back(std::move(visit));
+      }
+    }
+    std::stable_sort(visits.begin(), visits.end(), [](const DemoVisitOrder& a, const DemoVisitOrder& b) {
+      return std::atoll(a.row.value("createTime", "0").c_str()) > std::atoll(b.row.value("createTime", "0").c_str());
+    });
+    return visits;
   }
 
   Reply create(const RecordedRequest& request) {
@@ -311,8 +332,9 @@ class DemoUserOrders {
   }
 
   // The list record as it stands: the picture's full address, and for an order of the bill
-  // routes what they say of its payment.
-  Json current(DemoUserOrder& order, const RecordedRequest& request) {
+  // routes what they say of its payment; `payment`, when given, gets the payment's state once paid
+  // (its "orderPaymentResult"), null before.
+  Json current(DemoUserOrder& order, const RecordedRequest& request, Json* payment = nullptr) {
     Json row = order.row;
     const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
     std::string image = row.value("adImage", "");
@@ -323,9 +345,14 @@ class DemoUserOrders {
     row["adImage"] = image;
     // The shop as its record stands now.
     facts_->applyTo(row.value("shopId", ""), row, "shopAddress", "shopPhoneNo", false, "shopName");
+    if (payment && order.payment.is_object()) {
+      *payment = order.payment;
+      (*payment)["privilegeInfos"] = order.privileges;
+    }
     if (order.viaBill && !order.cancelled) {
-      auto paid = demoAsk(status_, "/v2/api/userpay/order/status", {{"orderId", row.value("id", "")}}, request);
-      // Only a reply about this very order counts.
+      // Read from the bill itself: the order may be shown to another user than the one who made it.
+      auto paid = demoBillStatus(service_, row.value("id", ""));
+      // Only a state of this very order counts.
       const bool same = paid && demoUserOrdersText(*paid, "orderNo") == row.value("orderNo", "");
       const Json result = same ? paid->value("orderPaymentResult", Json::object()) : Json::object();
       const std::string state = demoUserOrdersText(result, "orderStatus");
@@ -333,6 +360,7 @@ class DemoUserOrders {
         row["status"] = state;
         row["ovPayment"] = demoUserOrdersText(result, "userAccountDeduction");
         row["thirdPayment"] = demoUserOrdersText(result, "thirdPaymentAmount");
+        if (payment) *payment = result;
       }
     }
     return row;
@@ -363,6 +391,11 @@ std::vector<Json> demoGoToShopOrders(LocalService& service, const std::string& p
 long long demoGoToShopOrderCount(LocalService& service, const std::string& phone) {
   auto orders = demoUserOrdersOf(service);
   return orders ? orders->count(phone) : 0;
+}
+
+std::vector<DemoVisitOrder> demoGoToShopOrdersAt(LocalService& service, const std::string& storeId, const RecordedRequest& like) {
+  auto orders = demoUserOrdersOf(service);
+  return orders ? orders->at(storeId, like) : std::vector<DemoVisitOrder>{};
 }
 
 void installDemoUserOrders(LocalService& service) {

@@ -236,6 +236,11 @@ TEST_F(DemoKeptTest, AFullDiskKeepsTheOldFilesAndTheRequestsSayTheyFailed) {
   EXPECT_NE(items("/v2/api/commodity/online?pageNumber=1", "content")[0]["title"], "满盘");
   EXPECT_EQ(body(client().Delete("/api/shop/advertising/301"))["status"], 0);
   EXPECT_EQ(data("/api/shop/advertisings/pull_on?shop=201&p=1&ps=6")["ads"][0]["id"], "301");
+  // A delivery of the shop's goods order that its buyer's file could not keep did not happen.
+  const std::string order = "/v2/api/userProductPay/order/detail/9102";
+  ASSERT_EQ(data(order)["orderPaymentResult"]["orderStatus"], "6");
+  EXPECT_EQ(postJson("/v2/api/userProductPay/product/order/delivery/9102", {{"companyName", "顺丰速运"}, {"expressNo", "SF9"}})["status"], 0);
+  EXPECT_EQ(data(order)["orderPaymentResult"]["orderStatus"], "6");
   disk.empty();
 
   EXPECT_EQ(read(kept("purse")), purse);

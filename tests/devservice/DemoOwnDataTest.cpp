@@ -51,11 +51,11 @@ class DemoOwnDataTest : public demotest::DemoServiceTest {
     if (reply["status"] == 1) tokens_[phone] = reply["data"]["token"].get<std::string>();
     return reply;
   }
-  void registerNew() {
+  void registerNew(const std::string& phone = kNew) {
     const Json made = postForm("/api/user/registration",
-                               std::string("phoneNo=") + kNew + "&validcode=1234&password=abc123&appCode=Orvalo_iOS");
+                               "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS");
     ASSERT_EQ(made["status"], 1) << made.dump();
-    tokens_[kNew] = made["data"]["token"].get<std::string>();
+    tokens_[phone] = made["data"]["token"].get<std::string>();
   }
   // A shop registration as the registration screen sends it.
   Json registerShop(const std::string& phone, const std::string& name) {
@@ -311,6 +311,219 @@ TEST_F(DemoOwnDataTest, ADamagedFileOfOneUserCostsOnlyThatUsersPart) {
   EXPECT_EQ(dataAs(kSeededPhone, "/v2/api/advertising/favorited?pageNumber=1")["content"].size(), seededLikes);
   EXPECT_EQ(dataAs(kSeededPhone, "/v2/api/usertrade/order?pageNumber=1&pageSize=10")["content"].size(), 6u);
   EXPECT_EQ(managedNames(kSeededPhone).size(), 3u);
+}
+
+// What a shop's merchant reads of the orders made at the shop: every buyer's, as one record that
+// the buyer's own lists show too.
+class DemoShopOrdersOfEveryUserTest : public DemoOwnDataTest {
+ protected:
+  static constexpr const char* kOther = "15087654321";
+  static constexpr const char* kTrades = "/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=";
+
+  // Every row of a paged list of the shop, as `phone` reads it.
+  Json allAs(const std::string& phone, const std::string& path, const char* key = "content") {
+    Json rows = Json::array();
+    for (int page = 1; page < 50; ++page) {
+      const Json chunk = dataAs(phone, path + "&pageNumber=" + std::to_string(page) + "&pageSize=10")[key];
+      if (!chunk.is_array() || chunk.empty()) break;
+      for (const auto& row : chunk) rows.push_back(row);
+    }
+    return rows;
+  }
+  static Json rowWith(const Json& rows, const char* key, const std::string& value) {
+    for (const auto& row : rows) {
+      if (row.value(key, "") == value) return row;
+    }
+    return Json();
+  }
+  // A go-to-shop order of the new user at 老街面馆 (shop 7 in the ads), by its id and number.
+  std::pair<std::string, std::string> visit() {
+    const Json made = sendAs(kNew, "POST", "/v2/api/usertrade/order", R"({"advertisingID":"101","shopID":"7","descp":"","title":""})");
+    EXPECT_EQ(made["status"], 1) << made.dump();
+    const std::string id = made["data"]["id"];
+    return {id, dataAs(kNew, "/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id)["orderNo"]};
+  }
+  // The new user pays a bill of `amount` at the order through the payment app, and the app's
+  // notice comes.
+  void payBill(const std::string& id, const std::string& amount) {
+    const Json split = dataAs(kNew, "/v2/api/userpay/order/calculatePayment/" + id + "?amount=" + amount +
+                                        "&balance=0&ovbBalance=0&chosenPrivilegeIds=");
+    const Json paid = sendAs(kNew, "POST", "/v2/api/userpay/order/payment",
+                             Json{{"orderId", id}, {"ammout", amount}, {"balance", "0"}, {"ovbBalance", "0"},
+                                  {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split["thirdPaymentAmount"]}}
+                                 .dump());
+    ASSERT_EQ(paid["status"], 1) << paid.dump();
+    auto notified = unsignedClient().Post("/v2/api/userpay/order/notify",
+                                          "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
+                                          "application/x-www-form-urlencoded");
+    ASSERT_TRUE(notified);
+    ASSERT_EQ(notified->body, "success");
+  }
+  // The user's purchase of the goods `goodsId`, paid through the payment app, delivered to an
+  // address the user saves first; its order id.
+  std::string buy(const std::string& phone, const std::string& goodsId, const std::string& receiver) {
+    const Json address = sendAs(phone, "POST", "/v2/api/usertrade/order/district",
+                                Json{{"receiverName", receiver}, {"mobileNo", phone}, {"district", "上海市 上海市 静安区"},
+                                     {"detailAddress", "愚园路1号"}, {"postcode", "200040"}}
+                                    .dump())["data"];
+    const Json bought = sendAs(phone, "POST", "/v2/api/userProductPay/product/order/payment",
+                               Json{{"adId", goodsId}, {"userDistrictId", address.value("id", "")}, {"balance", "0"}}.dump());
+    EXPECT_EQ(bought["status"], 1) << bought.dump();
+    const std::string orderNo = bought["data"].value("orderNo", "");
+    auto notified = unsignedClient().Post("/v2/api/userProductPay/notify", "out_trade_no=" + orderNo + "&trade_status=TRADE_SUCCESS",
+                                          "application/x-www-form-urlencoded");
+    EXPECT_TRUE(notified && notified->body == "success");
+    return bought["data"].value("orderId", "");
+  }
+};
+
+TEST_F(DemoShopOrdersOfEveryUserTest, ANewUsersBillsAndWantToGoOrdersShowInTheShopsListsAndCounts) {
+  registerNew();
+  registerNew(kOther);
+  ASSERT_EQ(sendAs(kNew, "PUT", "/api/user/person", "name=%E5%B0%8F%E6%9D%8E&head=upload-face", "application/x-www-form-urlencoded")["status"], 1);
+  auto counts = [&] {
+    const Json shop = dataAs(kSeededPhone, "/api/shop/detail/201")["shop"];
+    return std::make_pair(std::stoll(shop["orderCount"].get<std::string>()), std::stoll(shop["likeToShopNum"].get<std::string>()));
+  };
+  const auto [consumedBefore, allBefore] = counts();
+
+  const auto paid = visit();
+  payBill(paid.first, "50.00");
+  const auto waiting = visit();
+  const auto cancelled = visit();
+  ASSERT_EQ(sendAs(kNew, "POST", "/v2/api/usertrade/order/cancel/" + cancelled.first, "")["status"], 1);
+
+  // Each order under the filters of the want-to-go list ("" is every order; "1", consumed, is the
+  // consumption list), as the merchant 王小明 reads them.
+  struct Filtered {
+    const char* status;
+    std::vector<std::pair<std::string, const char*>> shown;  // order number -> the state's words
+    std::vector<std::string> hidden;
+  };
+  const Filtered filters[] = {
+      {"", {{paid.second, "已消费"}, {waiting.second, "点击想去"}, {cancelled.second, "用户取消"}}, {}},
+      {"0", {{waiting.second, "点击想去"}}, {paid.second, cancelled.second}},
+      {"1", {{paid.second, "已消费"}}, {waiting.second, cancelled.second}},
+      {"2", {}, {paid.second, waiting.second, cancelled.second}},
+      {"3", {{cancelled.second, "用户取消"}}, {paid.second, waiting.second}},
+  };
+  auto expectShown = [&] {
+    for (const auto& f : filters) {
+      SCOPED_TRACE(std::string("status ") + f.status);
+      const Json rows = allAs(kSeededPhone, kTrades + std::string("201&status=") + f.status);
+      for (const auto& [number, words] : f.shown) {
+        const Json row = rowWith(rows, "orderNum", number);
+        ASSERT_TRUE(row.is_object()) << number;
+        EXPECT_EQ(row["statusStr"], words);
+        EXPECT_EQ(row["userMobile"], "150****5678") << "the buyer's number, not the owner's";
+        EXPECT_EQ(row["userName"], "小李");
+        const std::string picture = row.value("userThumbnail", "");
+        EXPECT_EQ(picture.rfind("http://", 0), 0u) << picture;
+        EXPECT_TRUE(picture.size() > 12 && picture.substr(picture.size() - 12) == "/upload-face") << picture;
+        EXPECT_EQ(row["actualAmount"], number == paid.second ? "50.00" : "0");
+        EXPECT_EQ(row["advertisingId"], "101");
+        EXPECT_FALSE(row.value("advertisingTitle", "").empty());
+      }
+      for (const auto& number : f.hidden) EXPECT_TRUE(rowWith(rows, "orderNum", number).is_null()) << number;
+      for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_GE(std::stoll(rows[i - 1]["createTime"].get<std::string>()), std::stoll(rows[i]["createTime"].get<std::string>()))
+            << "newest first";
+      }
+    }
+    // The counts beside the store home's buttons are the lists' lengths.
+    const auto [consumed, all] = counts();
+    EXPECT_EQ(consumed, consumedBefore + 1);
+    EXPECT_EQ(all, allBefore + 3);
+    EXPECT_EQ(consumed, static_cast<long long>(allAs(kSeededPhone, kTrades + std::string("201&status=1")).size()));
+    EXPECT_EQ(all, static_cast<long long>(allAs(kSeededPhone, kTrades + std::string("201&status=")).size()));
+    // Another user reads none of the shop's orders, the buyer included.
+    for (const char* phone : {kOther, kNew}) {
+      const Json refused = getAs(phone, kTrades + std::string("201&status=&pageNumber=1"));
+      EXPECT_NE(refused["status"], 1) << phone;
+      EXPECT_FALSE(refused["data"].is_object() && refused["data"].contains("content")) << refused.dump();
+    }
+  };
+  expectShown();
+  restart();
+  expectShown();
+}
+
+TEST_F(DemoShopOrdersOfEveryUserTest, APurchaseIsTheShopsToReadAndDeliverAndTheBuyerSeesItDelivered) {
+  registerNew();
+  registerNew(kOther);
+  // A shop a user registers sells its goods too: the new user's shop publishes, the other user buys.
+  ASSERT_EQ(registerShop(kNew, "NewShop")["status"], 1);
+  const Json owned = dataAs(kNew, "/api/shop/managed")["shops"];
+  ASSERT_EQ(owned.size(), 1u);
+  const std::string newShop = owned[0]["id"];
+  const Json released = sendAs(kNew, "POST", "/v2/api/commodity/online/launch",
+                               Json{{"shopId", newShop}, {"title", "手作果酱"}, {"industryId", "13"}, {"marketPrice", "30"},
+                                    {"advicePrice", "20"}, {"stock", "5"}, {"descp", "x"}, {"images", Json::array({"upload-jam"})}}
+                                   .dump());
+  ASSERT_EQ(released["status"], 1) << released.dump();
+
+  struct Sale {
+    const char* what;
+    std::string seller, shop, buyer, goods, receiver, outsider;
+  };
+  const Sale sales[] = {
+      {"川味坊's goods bought by the new user", kSeededPhone, "202", kNew, "314", "李四", kOther},
+      {"the new user's shop's goods bought by another", kNew, newShop, kOther, released["data"]["id"], "王五", kSeededPhone},
+  };
+  for (const auto& sale : sales) {
+    SCOPED_TRACE(sale.what);
+    const std::string id = buy(sale.buyer, sale.goods, sale.receiver);
+    ASSERT_FALSE(id.empty());
+    const std::string list = "/v2/api/shopProductTradeOrder/" + sale.shop + "?x=";
+    const Json row = rowWith(allAs(sale.seller, list), "id", id);
+    ASSERT_TRUE(row.is_object()) << "the shop's goods orders list the purchase";
+    EXPECT_EQ(row["status"], "6");
+    EXPECT_EQ(row["receiverName"], sale.receiver);
+    EXPECT_EQ(row["mobileNo"], sale.buyer);
+    const Json detail = dataAs(sale.seller, "/v2/api/userProductPay/order/detail/" + id)["orderPaymentResult"];
+    EXPECT_EQ(detail["orderStatus"], "6");
+    EXPECT_EQ(detail["userDistrict"]["receiverName"], sale.receiver);
+
+    // Nobody but the shop's owner reads or delivers it; the buyer cannot deliver its own order.
+    const std::string delivery = "/v2/api/userProductPay/product/order/delivery/" + id;
+    for (const std::string& phone : {sale.outsider, sale.buyer}) {
+      EXPECT_NE(getAs(phone, list + "&pageNumber=1")["status"], 1) << phone;
+      EXPECT_NE(sendAs(phone, "POST", delivery, R"({"companyName":"顺丰速运","expressNo":"SF1"})")["status"], 1) << phone;
+    }
+    EXPECT_EQ(getAs(sale.outsider, "/v2/api/userProductPay/order/detail/" + id)["status"], 0);
+    EXPECT_EQ(dataAs(sale.buyer, "/v2/api/userProductPay/order/detail/" + id)["orderPaymentResult"]["orderStatus"], "6");
+
+    EXPECT_NE(sendAs(sale.seller, "POST", delivery, R"({"companyName":"","expressNo":"SF1"})")["status"], 1);
+    const Json delivered = sendAs(sale.seller, "POST", delivery, R"({"companyName":"中通快递","expressNo":"ZT2026"})");
+    ASSERT_EQ(delivered["status"], 1) << delivered.dump();
+    EXPECT_NE(sendAs(sale.seller, "POST", delivery, R"({"companyName":"中通快递","expressNo":"ZT2026"})")["status"], 1)
+        << "delivered once";
+  }
+
+  // One record: the buyer's order and the shop's row show the one delivery, also after a restart;
+  // the buyer's receipt then shows in the shop's list.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "delivered" : "after a restart");
+    for (const auto& sale : sales) {
+      SCOPED_TRACE(sale.what);
+      const Json mine = dataAs(sale.buyer, "/v2/api/userProductTradeOrder?pageNumber=1&pageSize=50")["content"];
+      ASSERT_EQ(mine.size(), 1u);
+      EXPECT_EQ(mine[0]["status"], "7");
+      const std::string id = mine[0]["id"];
+      for (const std::string& phone : {sale.buyer, sale.seller}) {
+        const Json shown = dataAs(phone, "/v2/api/userProductPay/order/detail/" + id)["orderPaymentResult"];
+        EXPECT_EQ(shown["orderStatus"], "7") << phone;
+        EXPECT_EQ(shown["expressCompany"], "中通快递") << phone;
+        EXPECT_EQ(shown["expressNo"], "ZT2026") << phone;
+      }
+      EXPECT_EQ(rowWith(allAs(sale.seller, "/v2/api/shopProductTradeOrder/" + sale.shop + "?x="), "id", id)["status"], "7");
+    }
+    if (round == 0) restart();
+  }
+  const Sale& first = sales[0];
+  const std::string id = dataAs(first.buyer, "/v2/api/userProductTradeOrder?pageNumber=1")["content"][0]["id"];
+  ASSERT_EQ(sendAs(first.buyer, "POST", "/v2/api/userProductPay/product/order/receipt/" + id, "")["status"], 1);
+  EXPECT_EQ(rowWith(allAs(first.seller, "/v2/api/shopProductTradeOrder/" + first.shop + "?x="), "id", id)["status"], "2");
 }
 
 }  // namespace demo_own_data_test

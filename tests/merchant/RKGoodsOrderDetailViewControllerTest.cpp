@@ -45,6 +45,15 @@ class RKGoodsOrderDetailViewControllerTest : public MerchantScreenTest {
     driver->settle();
     return *detail;
   }
+  // The row of the order `id`, or of the first order in `status`; -1 when the list has none. The
+  // shop's list holds its buyers' purchases beside the seeded orders.
+  static int rowOf(RKGoodsOrderListViewController& list, const std::string& id, const std::string& status = "") {
+    for (std::size_t i = 0; i < list.dataArr().size(); ++i) {
+      const auto& order = *list.dataArr()[i];
+      if (id.empty() ? order.status == status : order.id == id) return static_cast<int>(i);
+    }
+    return -1;
+  }
   static double height(RKGoodsOrderDetailViewController& detail, int section, int row) {
     return detail.tableView()->rectForRow({section, row}).height();
   }
@@ -56,8 +65,10 @@ class RKGoodsOrderDetailViewControllerTest : public MerchantScreenTest {
 
 TEST_F(RKGoodsOrderDetailViewControllerTest, DeliveringFromTheDetailReloadsItAndGoingBackUpdatesTheRow) {
   auto& list = openGoods();
-  ASSERT_EQ(list.dataArr()[0]->status, "6");
-  auto& detail = openRow(list, 0);
+  const int waiting = rowOf(list, "8801");
+  ASSERT_GE(waiting, 0);
+  ASSERT_EQ(list.dataArr()[waiting]->status, "6");
+  auto& detail = openRow(list, waiting);
   EXPECT_EQ(detail.title(), "订单详情");
   auto sent = service().lastRequest("/v2/api/userProductPay/order/detail/8801");
   ASSERT_TRUE(sent);
@@ -115,25 +126,28 @@ TEST_F(RKGoodsOrderDetailViewControllerTest, DeliveringFromTheDetailReloadsItAnd
   EXPECT_EQ(address->expressNoLabel()->text(), "YT778899");
   screenshot("goods_order_detail_shipped");
   // The list row still shows what it had until the merchant goes back.
-  EXPECT_EQ(list.dataArr()[0]->status, "6");
+  EXPECT_EQ(list.dataArr()[waiting]->status, "6");
 
   ASSERT_TRUE(driver->tap(detail.leftBarButton()));
   driver->settle();
-  EXPECT_EQ(list.dataArr()[0]->status, "7");
-  auto row = std::dynamic_pointer_cast<RKShopGoodsOrderCell>(list.tableView()->cellForRow({0, 0}));
+  EXPECT_EQ(list.dataArr()[waiting]->status, "7");
+  auto row = std::dynamic_pointer_cast<RKShopGoodsOrderCell>(list.tableView()->cellForRow({0, waiting}));
+  ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->orderStatusLabel()->text(), "卖家已发货");
-  EXPECT_DOUBLE_EQ(list.tableView()->rectForRow({0, 0}).height(), 164);
+  EXPECT_DOUBLE_EQ(list.tableView()->rectForRow({0, waiting}).height(), 164);
 
   // The delivery is kept: the list asks again and still sees it shipped.
   driver->pullDown(*list.tableView());
   ASSERT_TRUE(waitFor([&] { return !list.pager()->isLoading(); }));
-  EXPECT_EQ(list.dataArr()[0]->status, "7");
+  ASSERT_EQ(rowOf(list, "8801"), waiting);
+  EXPECT_EQ(list.dataArr()[waiting]->status, "7");
 }
 
 TEST_F(RKGoodsOrderDetailViewControllerTest, ACompletedOrderAndAFailedLoad) {
   auto& list = openGoods();
-  ASSERT_EQ(list.dataArr()[3]->status, "2");
-  auto& done = openRow(list, 3);
+  const int completed = rowOf(list, "", "2");
+  ASSERT_GE(completed, 0);
+  auto& done = openRow(list, completed);
   EXPECT_DOUBLE_EQ(height(done, 0, 0), 139);
   EXPECT_DOUBLE_EQ(height(done, 1, 0), 153);
   EXPECT_TRUE(done.bottomView()->isHidden());

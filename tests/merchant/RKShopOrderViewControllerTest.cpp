@@ -18,7 +18,12 @@
 #include "model/merchant/RKShopProductOrderListModel.h"
 #include "model/payment/RKUserProductTradeOrderDetialModel.h"
 #include "api/RKDataHelper.h"
+#include "merchant/RKStoreTopCell.h"
+#include "merchant/RKStoreViewController.h"
 #include "tests/merchant/MerchantScreenTest.h"
+#include "tests/support/DemoSigning.h"
+
+#include <httplib.h>
 
 #include <set>
 #include <string>
@@ -113,7 +118,7 @@ TEST_F(RKShopOrderViewControllerTest, SwitchingPagesKeepsBothListsAndAsksNothing
     EXPECT_EQ(orders.currentPage(), orders.goodsPage());
     EXPECT_FALSE(orders.rightBarButton()->isHidden());
     EXPECT_FALSE(orders.goodsPage()->view()->isHidden());
-    EXPECT_TRUE(driver->hasText("订单号:P2026" + orders.goodsPage()->dataArr()[0]->id.value_or("")));
+    EXPECT_TRUE(driver->hasText("订单号:" + orders.goodsPage()->dataArr()[0]->orderNo.value_or("")));
     if (round == 0) screenshot("shop_orders_goods");
     orders.segmentControl()->tapSegment(0);
     driver->settle();
@@ -353,6 +358,126 @@ TEST_F(RKShopOrderViewControllerTest, GoodsListEndsAtAShortPage) {
   driver->scrollToBottom(*list.tableView());
   driver->settle();
   EXPECT_EQ(service().requests("GET", kGoodsPath).size(), sent);
+}
+
+// A bill another user paid at the shop, as its merchant gets to it: the store home's consumption
+// button, then the orders page, whose newest row is that bill with the buyer's masked number.
+TEST_F(RKShopOrderViewControllerTest, ABillANewUserPaidAtTheShopIsItsNewestConsumption) {
+  httplib::Client client("127.0.0.1", service().port());
+  client.set_keep_alive(false);
+  const std::string phone = "15012345678";
+  httplib::Headers signature;
+  auto send = [&](const std::string& path, const std::string& text, const char* type = "application/json") {
+    auto reply = client.Post(path, signature, text, type);
+    return reply ? foundation::parseJson(reply->body).value_or(Json()) : Json();
+  };
+  const Json made = send("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS",
+                         "application/x-www-form-urlencoded");
+  ASSERT_EQ(made["status"], 1) << made.dump();
+  signature = demotest::signedAs(phone, made["data"]["token"].get<std::string>());
+  const std::string id = send("/v2/api/usertrade/order", R"({"advertisingID":"101","shopID":"7","descp":"","title":""})")["data"]["id"];
+  auto split = client.Get("/v2/api/userpay/order/calculatePayment/" + id + "?amount=66.00&balance=0&ovbBalance=0&chosenPrivilegeIds=",
+                          signature);
+  ASSERT_TRUE(split);
+  const Json third = foundation::parseJson(split->body).value_or(Json())["data"]["thirdPaymentAmount"];
+  const Json paid = send("/v2/api/userpay/order/payment", Json{{"orderId", id}, {"ammout", "66.00"}, {"balance", "0"}, {"ovbBalance", "0"},
+                                                               {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", third}}
+                                                              .dump());
+  ASSERT_EQ(paid["status"], 1) << paid.dump();
+  const std::string orderNo = paid["data"]["orderNo"];
+  auto notified = client.Post("/v2/api/userpay/order/notify", "out_trade_no=" + orderNo + "&trade_status=TRADE_SUCCESS",
+                              "application/x-www-form-urlencoded");
+  ASSERT_TRUE(notified && notified->body == "success");
+
+  useRealMerchantScreens();
+  auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}});
+  auto* store = dynamic_cast<RKStoreViewController*>(screen.get());
+  ASSERT_NE(store, nullptr);
+  show(screen);
+  ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; })) << driver->describe();
+  driver->settle();
+  auto header = std::dynamic_pointer_cast<RKStoreTopCell>(store->tableView()->cellForRow({0, 0}));
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(driver->click(header->consumeBtn())) << driver->describe();
+  driver->settle();
+  auto* orders = dynamic_cast<RKShopOrderViewController*>(driver->topScreen());
+  ASSERT_NE(orders, nullptr) << driver->describe();
+  clock().advance(2.0);
+  ASSERT_TRUE(waitFor([&] { return orders->consumePage()->pager()->hasLoaded(); }));
+  driver->settle();
+  auto& consume = *orders->consumePage();
+  ASSERT_FALSE(consume.orderArr().empty());
+  auto row = std::dynamic_pointer_cast<RKShopConsumeListCell>(consume.tableView()->cellForRow({0, 0}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->orderNumLab()->text(), "订单号:" + orderNo);
+  EXPECT_EQ(row->phoneLab()->text(), "150****5678");
+  EXPECT_EQ(row->resultLab()->text(), "已消费");
+  EXPECT_EQ(row->moneyLab()->text(), "￥66.00");
+  EXPECT_TRUE(driver->hasText("150****5678"));
+  screenshot("shop_orders_new_users_bill");
+}
+
+// A new user's purchase of the shop's goods, as its merchant delivers it from the goods page: the
+// row is the buyer's, and the buyer's own order then shows the delivery.
+TEST_F(RKShopOrderViewControllerTest, ANewUsersPurchaseDeliveredFromTheGoodsPageShowsDeliveredToItsBuyer) {
+  httplib::Client client("127.0.0.1", service().port());
+  client.set_keep_alive(false);
+  const std::string phone = "15012345678";
+  httplib::Headers signature;
+  auto send = [&](const std::string& path, const std::string& text, const char* type = "application/json") {
+    auto reply = client.Post(path, signature, text, type);
+    return reply ? foundation::parseJson(reply->body).value_or(Json()) : Json();
+  };
+  const Json made = send("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS",
+                         "application/x-www-form-urlencoded");
+  ASSERT_EQ(made["status"], 1) << made.dump();
+  signature = demotest::signedAs(phone, made["data"]["token"].get<std::string>());
+  const Json address = send("/v2/api/usertrade/order/district",
+                            Json{{"receiverName", "李四"}, {"mobileNo", phone}, {"district", "上海市 上海市 静安区"},
+                                 {"detailAddress", "愚园路1号"}, {"postcode", "200040"}}
+                                .dump())["data"];
+  const Json bought = send("/v2/api/userProductPay/product/order/payment",
+                           Json{{"adId", "314"}, {"userDistrictId", address.value("id", "")}, {"balance", "0"}}.dump());
+  ASSERT_EQ(bought["status"], 1) << bought.dump();
+  const std::string id = bought["data"]["orderId"];
+  auto notified = client.Post("/v2/api/userProductPay/notify",
+                              "out_trade_no=" + bought["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
+                              "application/x-www-form-urlencoded");
+  ASSERT_TRUE(notified && notified->body == "success");
+
+  auto& orders = openOrders("202");
+  ASSERT_TRUE(waitFor([&] { return orders.goodsPage()->pager()->hasLoaded(); }));
+  driver->settle();
+  const ui::Rect segments = orders.segmentControl()->bounds();
+  ASSERT_TRUE(driver->click(orders.segmentControl(), ui::Point{segments.width() * 0.75, segments.height() / 2}));
+  driver->settle();
+  ASSERT_EQ(orders.currentPage(), orders.goodsPage());
+  auto& list = *orders.goodsPage();
+  ASSERT_FALSE(list.dataArr().empty());
+  ASSERT_EQ(list.dataArr()[0]->id.value_or(""), id) << "the newest goods order is the purchase";
+  EXPECT_TRUE(driver->hasText("订单号:" + bought["data"]["orderNo"].get<std::string>()));
+  ASSERT_TRUE(driver->click(goodsCell(list, 0)->sendOutBtn())) << driver->describe();
+  driver->settle();
+  auto* sendOut = dynamic_cast<RKGoodsSendOutViewController*>(driver->topScreen());
+  ASSERT_NE(sendOut, nullptr) << driver->describe();
+  EXPECT_EQ(sendOut->receiverNameLab()->text(), "李四");
+  EXPECT_EQ(sendOut->receiverPhoneLab()->text(), phone);
+  EXPECT_EQ(sendOut->receiverAddressLab()->text(), "上海市 上海市 静安区愚园路1号");
+  driver->activate();
+  ASSERT_TRUE(driver->clickAndRetype(sendOut->logisticsNameField(), "ZTO"));
+  ASSERT_TRUE(driver->clickAndRetype(sendOut->logisticsNumField(), "ZT2026"));
+  ASSERT_TRUE(driver->click(sendOut->doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->describe();
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+  EXPECT_EQ(list.dataArr()[0]->status.value_or(""), "7");
+
+  auto detail = client.Get("/v2/api/userProductPay/order/detail/" + id, signature);
+  ASSERT_TRUE(detail);
+  const Json shown = foundation::parseJson(detail->body).value_or(Json())["data"]["orderPaymentResult"];
+  EXPECT_EQ(shown["orderStatus"], "7");
+  EXPECT_EQ(shown["expressCompany"], "ZTO");
+  EXPECT_EQ(shown["expressNo"], "ZT2026");
 }
 
 }  // namespace shopordertest
