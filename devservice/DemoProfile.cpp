@@ -16,7 +16,9 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -24,6 +26,8 @@
 #include <mutex>
 #include <random>
 #include <regex>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -55,10 +59,25 @@ struct DemoProfileState {
   Json works = Json::array();
   std::map<std::string, std::string> uploads;  // key -> bytes, when there is no directory
   // The seeded user's record lives in "profile.json" and its password in "account.json", as in
-  // the demo's one-user days; every other user lives in "users.json".
+  // the demo's one-user days; every other user in "account-<number>.json" of its own, and the next
+  // id in "user-ids.json". "users.json", where earlier versions kept every other user, is read for
+  // a user without a file of its own and no longer written.
   DemoKept account{"account"};
+  DemoKept ids{"user-ids"};
   DemoKept users{"users"};
 };
+
+DemoKept demoProfileAccountFile(const std::string& phone) { return DemoKept("account-" + phone); }
+
+// A kept account; throws on a value of the wrong kind.
+DemoProfileAccount demoProfileKeptAccount(const Json& entry) {
+  DemoProfileAccount account;
+  account.passwordDigest = demoKeptText(entry.at("passwordDigest"));
+  account.token = demoKeptText(entry.at("token"));
+  account.user = entry.at("user");
+  if (!account.user.is_object()) throw std::invalid_argument("kept user");
+  return account;
+}
 
 std::string demoProfileDigest(const std::string& password) { return foundation::Crypto::md5Hex("orvalo-demo:" + password); }
 
@@ -137,20 +156,17 @@ Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& accou
   return Json{{"token", account.token}, {"userNature", nature}, {"user", user}};
 }
 
-// Keeps the users other than the seeded one.
-bool demoProfileKeepUsers(const DemoProfileState& state) {
-  Json users = Json::object();
-  for (const auto& [phone, account] : state.accounts) {
-    if (phone == kDemoSeededPhone) continue;
-    users[phone] = Json{{"passwordDigest", account.passwordDigest}, {"token", account.token}, {"user", account.user}};
-  }
-  return state.users.save(Json{{"users", users}, {"nextId", state.nextId}});
+// Keeps a user other than the seeded one, in its own file.
+bool demoProfileKeepUser(const DemoProfileState& state, const std::string& phone) {
+  const DemoProfileAccount& account = state.accounts.at(phone);
+  return demoProfileAccountFile(phone).save(
+      Json{{"passwordDigest", account.passwordDigest}, {"token", account.token}, {"user", account.user}});
 }
 
 // Keeps the record (or, with `password`, the password and token) of the user of `phone`; false when it
 // could not.
 bool demoProfileKeep(const DemoProfileState& state, const std::string& phone, bool password) {
-  if (phone != kDemoSeededPhone) return demoProfileKeepUsers(state);
+  if (phone != kDemoSeededPhone) return demoProfileKeepUser(state, phone);
   const DemoProfileAccount& account = state.accounts.at(phone);
   if (password) return state.account.save(Json{{"passwordDigest", account.passwordDigest}, {"token", account.token}});
   if (state.directory.empty()) return true;
@@ -301,11 +317,12 @@ void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoP
                         {"registerTime", std::to_string(demoNowMillis())}, {"sex", ""}, {"birthday", ""},
                         {"constellation", ""}, {"salary", ""}, {"interests", ""}, {"head", ""}, {"level", "1"},
                         {"score", "0"}, {"belowAmount1", "0"}, {"userNature", "0"}};
-    state->accounts[phone] = account;
+    // The id is kept given before the account is kept, so that no id is given twice.
+    if (!state->ids.save(Json{{"nextId", state->nextId + 1}})) return demoKeepFailureReply();
     ++state->nextId;
-    if (!demoProfileKeepUsers(*state)) {
+    state->accounts[phone] = account;
+    if (!demoProfileKeepUser(*state, phone)) {
       state->accounts.erase(phone);
-      --state->nextId;
       return demoKeepFailureReply();
     }
     return Reply::envelope(demoProfileLoginData(service, account, phone, request), 1, "注册成功");
@@ -480,17 +497,37 @@ void demoProfileLoad(DemoProfileState& state) {
     std::map<std::string, DemoProfileAccount> users;
     for (const auto& [phone, entry] : kept.at("users").items()) {
       if (!demoIsPhone(phone) || phone == kDemoSeededPhone) throw std::invalid_argument("kept number");
-      DemoProfileAccount account;
-      account.passwordDigest = demoKeptText(entry.at("passwordDigest"));
-      account.token = demoKeptText(entry.at("token"));
-      account.user = entry.at("user");
-      if (!account.user.is_object()) throw std::invalid_argument("kept user");
-      users[phone] = std::move(account);
+      users[phone] = demoProfileKeptAccount(entry);
     }
     const long long next = demoKeptInteger(kept.at("nextId"), 0, 1'000'000'000);
     for (auto& [phone, account] : users) state.accounts[phone] = std::move(account);
     state.nextId = next;
   });
+  // Each user's own file, which holds the user as it stands now.
+  if (!state.directory.empty()) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(state.directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+      const std::string name = entry->path().filename().string();
+      constexpr std::string_view prefix = "account-", suffix = ".json";
+      if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        continue;
+      }
+      const std::string phone = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+      if (!demoIsPhone(phone) || phone == kDemoSeededPhone) continue;
+      demoProfileAccountFile(phone).restore(
+          [&](const Json& kept) { state.accounts[phone] = demoProfileKeptAccount(kept); });
+    }
+  }
+  state.ids.restore([&state](const Json& kept) {
+    state.nextId = std::max(state.nextId, demoKeptInteger(kept.at("nextId"), 0, 1'000'000'000));
+  });
+  // Past every id given, whatever a file set aside said.
+  for (const auto& [phone, account] : state.accounts) {
+    const long long id = std::atoll(demoProfileText(account.user, "id").c_str());
+    if (id >= state.nextId && id < 1'000'000'000) state.nextId = id + 1;
+  }
 }
 
 }  // namespace

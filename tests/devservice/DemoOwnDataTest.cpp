@@ -297,7 +297,8 @@ TEST_F(DemoOwnDataTest, ADamagedFileOfOneUserCostsOnlyThatUsersPart) {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name.find(kNew) != std::string::npos) files.push_back(name);
+    // (Its account stays, so that it still signs in: a damaged account is a case of its own.)
+    if (name.find(kNew) != std::string::npos && name.rfind("account-", 0) != 0) files.push_back(name);
   }
   EXPECT_GE(files.size(), 2u);
   for (const auto& name : files) std::ofstream(folder / name, std::ios::trunc) << "{\"orders\": 7";

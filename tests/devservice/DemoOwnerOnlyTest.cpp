@@ -66,7 +66,7 @@ TEST_F(DemoOwnerOnlyTest, EveryKeptFileIsTheOwnersAlone) {
   ASSERT_TRUE(uploaded && uploaded->status == 200);
 
   const auto found = modes();
-  for (const char* kept : {"users.json", "purse.json", "wallet.json", "uploads"}) {
+  for (const char* kept : {"account-13900139000.json", "user-ids.json", "purse.json", "wallet.json", "uploads"}) {
     EXPECT_TRUE(found.count(kept)) << kept << " was not kept";
   }
   EXPECT_GE(found.size(), 6u);
