@@ -80,15 +80,26 @@ void demoMallRestore(DemoMallState& state) {
     state.releasedGoods.insert(state.releasedGoods.end(), goods.begin(), goods.end());
     state.releasedOffers.insert(state.releasedOffers.end(), offers.begin(), offers.end());
   });
-  // The file of before held every shop's.
+  // Ids follow the lists' lengths, as they did, and never repeat one given, whatever file was lost.
+  auto next = [](const Json& list, long long least) {
+    least = std::max(least, 900 + static_cast<long long>(list.size()));
+    for (const auto& item : list) least = std::max(least, demoMallNumber(item) + 1);
+    return least;
+  };
+  long long nextGoods = 0, nextOffer = 0;
+  // The file of before held every shop's, each list with the seeded items under its ids.
   DemoKept("mall").restore([&](const Json& kept) {
-    const Json goods = demoMallKeptItems(kept.at("goods"));
-    const Json offers = demoMallKeptItems(kept.at("offers"));
+    Json goods = demoMallKeptItems(kept.at("goods"));
+    Json offers = demoMallKeptItems(kept.at("offers"));
     for (const auto& [items, released] : {std::pair{&goods, &state.releasedGoods}, std::pair{&offers, &state.releasedOffers}}) {
       for (const auto& item : *items) {
         if (!own.count(state.shopOf(item))) released->push_back(item);
       }
     }
+    goods.insert(goods.end(), state.goods.begin(), state.goods.end());
+    offers.insert(offers.end(), state.offers.begin(), state.offers.end());
+    nextGoods = next(goods, 0);
+    nextOffer = next(offers, 0);
   });
   // Newest first across the shops: ids are given in turn.
   for (Json* released : {&state.releasedGoods, &state.releasedOffers}) {
@@ -101,14 +112,8 @@ void demoMallRestore(DemoMallState& state) {
   }
   state.goods.insert(state.goods.begin(), state.releasedGoods.begin(), state.releasedGoods.end());
   state.offers.insert(state.offers.begin(), state.releasedOffers.begin(), state.releasedOffers.end());
-  // Ids follow the lists' lengths, as they did, and never repeat one given, whatever file was lost.
-  auto next = [](const Json& list) {
-    long long least = 900 + static_cast<long long>(list.size());
-    for (const auto& item : list) least = std::max(least, demoMallNumber(item) + 1);
-    return least;
-  };
-  state.nextGoods = state.counters->from("mall-goods", next(state.goods));
-  state.nextOffer = state.counters->from("mall-offers", next(state.offers));
+  state.nextGoods = state.counters->from("mall-goods", next(state.goods, nextGoods));
+  state.nextOffer = state.counters->from("mall-offers", next(state.offers, nextOffer));
 }
 
 // Puts a published item at the head of its list and keeps it, with the next id of its kind
