@@ -834,7 +834,7 @@ void installDemoAdDetail(LocalService& service) {
     if (kept && income > 0 && !managedAd.empty()) {
       std::lock_guard<std::mutex> interestLock(interested->mutex);
       interested->byAd[managedAd].emplace_back(*phone, demoNowMillis());
-      kept = interested->save();
+      kept = interested->save(managedAd);
       if (!kept) interested->byAd[managedAd].pop_back();
     }
     if (!kept) {

@@ -1,6 +1,6 @@
 // The demo merchant's ads as the ad manager and the ad analysis see them: one set of ads per shop,
 // each listed on line or off line by its state, six to a page: off line when the merchant took it
-// down (kept in the data directory, so it stays down after a restart), when its answers are used
+// down (kept in a file of its shop, so it stays down after a restart), when its answers are used
 // up or when its last day of delivery has passed; on line otherwise. (The audit list, with the ads
 // just published, answers from DemoAdRelease.cpp.)
 // The analysis lists the same ads page by page, each with the period, title, picture and cap the
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,7 +36,6 @@ struct DemoAdManagerState {
   std::map<std::string, Json> analysis;  // ad id -> what the analysis adds (its privilege)
   Json favoritedUsers = Json::object();
   std::vector<std::string> takenDown;  // ids, oldest first
-  DemoKept kept{"ad-manager"};
 };
 
 // A "yyyy-MM-dd" day's first or last second as milliseconds text, in the zone the screens show
@@ -59,6 +59,31 @@ Json demoAdManagerAd(const DemoAdManagerState& state, const std::string& id) {
 std::string demoAdManagerShopOf(const DemoAdManagerState& state, const std::string& id) {
   const Json* record = state.ads ? state.ads->find(id) : nullptr;
   return record && record->contains("_merchant") ? record->value("_shop", "") : "";
+}
+
+// Keeps the ads the merchant took down in the shop (called with the mutex held); false when they
+// could not be kept.
+bool demoAdManagerSave(const DemoAdManagerState& state, const std::string& shop) {
+  const auto kept = demoShopKept("ad-manager", shop);
+  if (!kept) return false;
+  Json ids = Json::array();
+  for (const auto& id : state.takenDown) {
+    if (demoAdManagerShopOf(state, id) == shop) ids.push_back(id);
+  }
+  return kept->save(Json{{"takenDown", ids}});
+}
+
+// Takes down the kept ids that the shop (`shop`; any, when empty) has, in their order; an id no
+// shop has any more is dropped.
+void demoAdManagerTakeKept(DemoAdManagerState& state, const Json& kept, const std::function<bool(const std::string&)>& ofShop) {
+  std::vector<std::string> ids;
+  for (const auto& id : kept.at("takenDown")) ids.push_back(demoKeptText(id));
+  for (const auto& id : ids) {
+    const Json ad = demoAdManagerAd(state, id);
+    const std::string own = ad.is_object() ? ad.value("id", "") : "";
+    if (own.empty() || !ofShop(demoAdManagerShopOf(state, own))) continue;
+    if (std::find(state.takenDown.begin(), state.takenDown.end(), own) == state.takenDown.end()) state.takenDown.push_back(own);
+  }
 }
 
 long long demoAdManagerCount(const Json& ad, const char* key) {
@@ -241,17 +266,13 @@ void installDemoAdManager(LocalService& service) {
     }
   }
   if (document->contains("_favoritedUsers")) state->favoritedUsers = (*document)["_favoritedUsers"];
-  state->kept.restore([&state](const Json& kept) {
-    std::vector<std::string> ids;
-    for (const auto& id : kept.at("takenDown")) ids.push_back(demoKeptText(id));
-    // An id no shop has any more is dropped.
-    for (const auto& id : ids) {
-      const Json ad = demoAdManagerAd(*state, id);
-      const std::string own = ad.is_object() ? ad.value("id", "") : "";
-      if (!own.empty() && std::find(state->takenDown.begin(), state->takenDown.end(), own) == state->takenDown.end()) {
-        state->takenDown.push_back(own);
-      }
-    }
+  const std::set<std::string> own = demoRestoreShops("ad-manager", [&state](const std::string& shop, const Json& kept) {
+    // Another shop's ad is no part of this shop's file.
+    demoAdManagerTakeKept(*state, kept, [&shop](const std::string& of) { return of == shop; });
+  });
+  // The file of before held every shop's.
+  DemoKept("ad-manager").restore([&](const Json& kept) {
+    demoAdManagerTakeKept(*state, kept, [&own](const std::string& of) { return !own.count(of); });
   });
 
   const std::pair<const char*, const char*> lists[] = {
@@ -287,7 +308,7 @@ void installDemoAdManager(LocalService& service) {
       return Reply::envelope(nullptr, 0, "广告不存在或已下线");
     }
     state->takenDown.push_back(ad.value("id", id));
-    if (!state->kept.save(Json{{"takenDown", state->takenDown}})) {
+    if (!demoAdManagerSave(*state, demoAdManagerShopOf(*state, ad.value("id", id)))) {
       state->takenDown.pop_back();
       return demoKeepFailureReply();
     }

@@ -1,6 +1,6 @@
 // Ads the demo merchant publishes: the release body is checked and kept, and the new ad waits
 // for audit in the ad manager's audit list of its shop, newest first, before the bundled ones.
-// Kept in the data directory.
+// Kept in the data directory, each shop's in a file of that shop.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -10,8 +10,11 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,24 +29,59 @@ struct DemoAdReleaseState {
   std::mutex mutex;
   std::vector<Json> released;  // newest last
   long long nextId = 9001;
-  DemoKept kept{"ad-release"};
+  std::function<std::string(const std::string&)> storeOf;  // a shop's store record id, whose file keeps its ads
+  std::shared_ptr<DemoCounters> counters;
+
+  std::string shopOf(const Json& ad) const { return storeOf(ad["shop"].value("id", "")); }
+  // Keeps the ads waiting in the shop (called with the mutex held); false when it could not.
+  bool save(const std::string& shop) const {
+    const auto kept = demoShopKept("ad-release", shop);
+    if (!kept) return false;
+    Json ads = Json::array();
+    for (const auto& ad : released) {
+      if (shopOf(ad) == shop) ads.push_back(ad);
+    }
+    return kept->save(Json{{"released", ads}});
+  }
 };
 
-void demoAdReleaseRestore(DemoAdReleaseState& state) {
-  state.kept.restore([&state](const Json& kept) {
-    std::vector<Json> released;
-    for (const auto& ad : kept.at("released")) {
-      // Every text the lists read, and the shop it waits in.
-      for (const auto& [key, value] : ad.items()) {
-        if (key != "type" && key != "shop" && !value.is_string()) throw std::invalid_argument(key);
-      }
-      (void)demoKeptText(ad.at("shop").at("id"));
-      released.push_back(ad);
+// Released ads as kept: every text the lists read, and the shop each waits in.
+std::vector<Json> demoAdReleaseKeptAds(const Json& kept) {
+  std::vector<Json> released;
+  for (const auto& ad : kept.at("released")) {
+    for (const auto& [key, value] : ad.items()) {
+      if (key != "type" && key != "shop" && !value.is_string()) throw std::invalid_argument(key);
     }
-    const long long next = demoKeptInteger(kept.at("nextId"), 0);
-    state.released = std::move(released);
-    state.nextId = next;
+    (void)demoKeptText(ad.at("shop").at("id"));
+    released.push_back(ad);
+  }
+  return released;
+}
+
+long long demoAdReleaseNumber(const std::string& id) {
+  return !id.empty() && id.size() < 16 && id.find_first_not_of("0123456789") == std::string::npos ? std::stoll(id) : 0;
+}
+
+void demoAdReleaseRestore(DemoAdReleaseState& state) {
+  const std::set<std::string> own = demoRestoreShops("ad-release", [&state](const std::string& shop, const Json& kept) {
+    std::vector<Json> released = demoAdReleaseKeptAds(kept);
+    for (const auto& ad : released) {
+      if (state.shopOf(ad) != shop) throw std::invalid_argument("another shop's ad");
+    }
+    state.released.insert(state.released.end(), released.begin(), released.end());
   });
+  // The file of before held every shop's ads and the next id.
+  long long next = state.nextId;
+  DemoKept("ad-release").restore([&](const Json& kept) {
+    std::vector<Json> released = demoAdReleaseKeptAds(kept);
+    next = std::max(next, demoKeptInteger(kept.at("nextId"), 0));
+    for (const auto& ad : released) {
+      if (!own.count(state.shopOf(ad))) state.released.push_back(ad);
+    }
+  });
+  // Ids stay unique across shops, whatever file was lost.
+  for (const auto& ad : state.released) next = std::max(next, demoAdReleaseNumber(ad.value("id", "")) + 1);
+  state.nextId = state.counters->from("ad-release", next);
 }
 
 std::string demoAdReleaseText(const Json& body, const char* key) {
@@ -79,7 +117,7 @@ Reply demoAdReleaseTake(DemoAdReleaseState& state, const RecordedRequest& reques
   const std::string title = demoAdReleaseText(*body, "title");
   const std::string image = demoAdReleaseText(*body, "image");
   const std::string cap = demoAdReleaseText(*body, "maxInterestNum");
-  if (shopId.empty()) return Reply::envelope(nullptr, 0, "店铺不存在");
+  if (!demoShopKept("ad-release", state.storeOf(shopId))) return Reply::envelope(nullptr, 0, "店铺不存在");
   if (title.empty()) return Reply::envelope(nullptr, 0, "广告标题不能为空");
   if (image.empty()) return Reply::envelope(nullptr, 0, "广告图片不能为空");
   if (!demoAdReleaseDigits(cap)) return Reply::envelope(nullptr, 0, "评价上限不正确");
@@ -126,7 +164,7 @@ Reply demoAdReleaseTake(DemoAdReleaseState& state, const RecordedRequest& reques
           {"preId", demoAdReleaseText(*body, "preId")},
           {"shop", {{"id", shopId}}}};
   state.released.push_back(ad);
-  if (!state.kept.save(Json{{"released", state.released}, {"nextId", state.nextId}})) {
+  if (!state.counters->keep("ad-release", state.nextId) || !state.save(state.shopOf(ad))) {
     // Not released after all: the audit list and the next id are as before.
     state.released.pop_back();
     --state.nextId;
@@ -163,6 +201,8 @@ Reply demoAdReleaseAuditList(DemoAdReleaseState& state, const Json& bundled, con
 
 void installDemoAdRelease(LocalService& service) {
   auto state = std::make_shared<DemoAdReleaseState>();
+  state->storeOf = [&service](const std::string& shopId) { return demoShopId(service, shopId); };
+  state->counters = demoCounters(service);
   demoAdReleaseRestore(*state);
   const Json bundled = demoBundledBody("GET", kDemoAdReleaseAuditPath);
   service.route("POST", "/v2/api/advertising",

@@ -21,10 +21,14 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,11 +54,17 @@ struct DemoGoodsOrdersState {
   std::vector<DemoGoodsOrder> orders;  // newest first
   std::map<std::string, Json> addresses;  // each user's saved delivery address, by number
   Json goods = Json::array();          // the mall's goods
-  int next = 9201;
-  DemoKept kept{"goods-stock"};  // the next number and the stock, every user's
+  int next = 9201;  // the next number, every user's (kept with the service's counters)
   std::shared_ptr<DemoGoodsStock> stock;  // what purchases took, kept here
   std::shared_ptr<DemoShopFacts> facts;   // each shop's name and phone as its record stands
+  // What was taken of each goods item is kept in a file of the shop selling it.
+  std::map<std::string, std::string> stockShop;  // goods id -> the store record id whose file keeps it
+  std::function<std::string(const std::string&)> storeOf;  // a shop's store record id
+  std::shared_ptr<DemoCounters> counters;
 };
+
+// The id of the shop that sells the goods; empty when the goods are not known.
+std::string demoGoodsOrdersShopId(const DemoGoodsOrdersState& state, const std::string& goodsId);
 
 // The file of a user's goods orders and address; the seeded user keeps the file of the demo's
 // one-user days.
@@ -62,10 +72,10 @@ DemoKept demoGoodsOrdersFile(const std::string& phone) {
   return DemoKept(phone == kDemoSeededPhone ? "goods-orders" : "goods-orders-" + phone);
 }
 
-// Keeps the orders and address of the user of `phone`, and the stock and the next order's number,
-// which every user's purchases share. False when they could not be kept: the route then puts back
-// what it changed and fails.
-bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state, const std::string& phone) {
+// Keeps the orders and address of the user of `phone`, the next order's number, which every
+// user's purchases share, and, with `stockOf`, what was taken of that shop's goods. False when they
+// could not be kept: the route then puts back what it changed and fails.
+bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state, const std::string& phone, const std::string* stockOf = nullptr) {
   Json orders = Json::array();
   for (const auto& o : state.orders) {
     if (o.payer != phone) continue;
@@ -76,15 +86,24 @@ bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state, const std::string& p
                           {"createdAt", o.createdAt}, {"deliveredAt", o.deliveredAt}, {"company", o.company},
                           {"number", o.number}, {"payer", o.payer}});
   }
-  Json taken = Json::object();
-  if (state.stock) {
-    std::lock_guard<std::mutex> lock(state.stock->mutex);
-    for (const auto& [id, count] : state.stock->taken) taken[id] = count;
-  }
+  if (state.counters && !state.counters->keep("goods-orders", state.next)) return false;
   auto address = state.addresses.find(phone);
-  return demoGoodsOrdersFile(phone).save(
-             Json{{"orders", orders}, {"address", address == state.addresses.end() ? Json() : address->second}}) &&
-         state.kept.save(Json{{"next", state.next}, {"taken", taken}});
+  if (!demoGoodsOrdersFile(phone).save(
+          Json{{"orders", orders}, {"address", address == state.addresses.end() ? Json() : address->second}})) {
+    return false;
+  }
+  if (!stockOf) return true;
+  const auto kept = demoShopKept("goods-stock", *stockOf);
+  if (!kept) return false;
+  Json taken = Json::object();
+  {
+    std::lock_guard<std::mutex> lock(state.stock->mutex);
+    for (const auto& [id, count] : state.stock->taken) {
+      auto shop = state.stockShop.find(id);
+      if (shop != state.stockShop.end() && shop->second == *stockOf) taken[id] = count;
+    }
+  }
+  return kept->save(Json{{"taken", taken}});
 }
 
 // A kept sum of yuan: a number, neither below zero nor beyond what the demo could have paid.
@@ -95,21 +114,27 @@ double demoGoodsOrdersKeptYuan(const Json& value) {
   return value.get<double>();
 }
 
-// The next number and what purchases took from the stock, as kept in `kept`.
-void demoGoodsOrdersRestoreStock(DemoGoodsOrdersState& state, const Json& kept) {
-  const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
+// What purchases took from the stock of each goods item, as kept in `kept`.
+std::map<std::string, long long> demoGoodsOrdersKeptTaken(const Json& kept) {
   std::map<std::string, long long> taken;
   const Json keptTaken = kept.value("taken", Json::object());
   for (const auto& [id, count] : keptTaken.items()) taken[id] = demoKeptInteger(count, 0, 1'000'000'000);
-  if (state.stock) {
-    std::lock_guard<std::mutex> lock(state.stock->mutex);
-    state.stock->taken = std::move(taken);
-  }
-  state.next = next;
+  return taken;
+}
+
+// The next number and the stock every shop shared, as the files of before kept them.
+struct DemoGoodsOrdersSharedStock {
+  int next = 0;
+  std::map<std::string, long long> taken;
+};
+DemoGoodsOrdersSharedStock demoGoodsOrdersKeptShared(const Json& kept) {
+  const int next = static_cast<int>(demoKeptInteger(kept.at("next"), 0, 1'000'000'000));
+  return DemoGoodsOrdersSharedStock{next, demoGoodsOrdersKeptTaken(kept)};
 }
 
 // The orders and address of the user of `phone` as kept, in place of what the user had.
-void demoGoodsOrdersRestoreUser(DemoGoodsOrdersState& state, const std::string& phone) {
+void demoGoodsOrdersRestoreUser(DemoGoodsOrdersState& state, const std::string& phone,
+                                std::optional<DemoGoodsOrdersSharedStock>& shared) {
   const bool seeded = phone == kDemoSeededPhone;
   demoGoodsOrdersFile(phone).restore([&](const Json& kept) {
     std::vector<DemoGoodsOrder> orders;
@@ -143,7 +168,8 @@ void demoGoodsOrdersRestoreUser(DemoGoodsOrdersState& state, const std::string& 
       }
     }
     // (A "balance" of the purchases' own wallet, from before the one purse, is left.)
-    if (seeded && kept.contains("next")) demoGoodsOrdersRestoreStock(state, kept);
+    // Before the stock had files of its own, the seeded user's held it.
+    if (seeded && kept.contains("next")) shared = demoGoodsOrdersKeptShared(kept);
     state.orders.erase(std::remove_if(state.orders.begin(), state.orders.end(),
                                       [&](const DemoGoodsOrder& o) { return o.payer == phone; }),
                        state.orders.end());
@@ -157,8 +183,45 @@ void demoGoodsOrdersRestoreUser(DemoGoodsOrdersState& state, const std::string& 
 }
 
 void demoGoodsOrdersRestore(DemoGoodsOrdersState& state, const std::vector<std::string>& phones) {
-  for (const auto& phone : phones) demoGoodsOrdersRestoreUser(state, phone);
-  state.kept.restore([&state](const Json& kept) { demoGoodsOrdersRestoreStock(state, kept); });
+  std::optional<DemoGoodsOrdersSharedStock> shared;
+  for (const auto& phone : phones) demoGoodsOrdersRestoreUser(state, phone, shared);
+  std::map<std::string, long long> taken;
+  const std::set<std::string> own = demoRestoreShops("goods-stock", [&](const std::string& shop, const Json& kept) {
+    const auto mine = demoGoodsOrdersKeptTaken(kept);
+    for (const auto& [id, count] : mine) {
+      // Goods another shop sells are no part of this shop's file.
+      const std::string seller = demoGoodsOrdersShopId(state, id);
+      if (!seller.empty() && state.storeOf(seller) != shop) throw std::invalid_argument("another shop's goods");
+    }
+    for (const auto& [id, count] : mine) {
+      taken[id] = count;
+      state.stockShop[id] = shop;
+    }
+  });
+  // The file of before held every shop's stock and the next number.
+  DemoKept("goods-stock").restore([&shared](const Json& kept) { shared = demoGoodsOrdersKeptShared(kept); });
+  long long next = state.next;
+  if (shared) {
+    next = std::max<long long>(next, shared->next);
+    for (const auto& [id, count] : shared->taken) {
+      const std::string seller = demoGoodsOrdersShopId(state, id);
+      const std::string shop = seller.empty() ? seller : state.storeOf(seller);
+      if (own.count(shop)) continue;
+      taken[id] = count;
+      state.stockShop[id] = shop;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(state.stock->mutex);
+    state.stock->taken = std::move(taken);
+  }
+  // Numbers never repeat one given, whatever file was lost.
+  for (const auto& order : state.orders) {
+    if (!order.id.empty() && order.id.size() < 10 && order.id.find_first_not_of("0123456789") == std::string::npos) {
+      next = std::max(next, std::stoll(order.id) + 1);
+    }
+  }
+  state.next = static_cast<int>(std::min(state.counters->from("goods-orders", next), 1'000'000'000LL));
   std::stable_sort(state.orders.begin(), state.orders.end(),
                    [](const DemoGoodsOrder& a, const DemoGoodsOrder& b) { return a.createdAt > b.createdAt; });
 }
@@ -435,6 +498,8 @@ void installDemoGoodsOrders(LocalService& service) {
   state->stock = demoGoodsStock(service);
   state->facts = demoShopFacts(service);
   state->goods = demoGoodsOrdersMall();
+  state->storeOf = [&service](const std::string& shopId) { return demoShopId(service, shopId); };
+  state->counters = demoCounters(service);
   demoGoodsOrdersFill(*state);
   demoGoodsOrdersRestore(*state, demoUserPhones(service));
   demoGoodsOrdersStateOf(service, state);
@@ -663,12 +728,17 @@ void installDemoGoodsOrders(LocalService& service) {
     if (usedFen > 0) purse->movements.push_back({"1", "购买-" + order.title, "-" + demoYuan(usedFen), order.createdAt});
     if (order.coin > 0) purse->movements.push_back({"2", "购买-" + order.title, "-" + std::to_string(order.coin), order.createdAt});
     state->orders.insert(state->orders.begin(), order);
+    const std::string seller = state->storeOf(goods.value("shop", Json::object()).value("id", std::string()));
+    const auto sellerBefore = state->stockShop.find(order.goodsId) == state->stockShop.end()
+                                  ? std::nullopt
+                                  : std::optional<std::string>(state->stockShop[order.goodsId]);
+    state->stockShop[order.goodsId] = seller;
     {
       std::lock_guard<std::mutex> stockLock(state->stock->mutex);
       ++state->stock->taken[order.goodsId];
     }
     ++state->next;
-    if (!(demoGoodsOrdersSave(*state, *phone) && purse->save())) {
+    if (!(demoGoodsOrdersSave(*state, *phone, &seller) && purse->save())) {
       // A purchase that could not be kept did not happen: the stock, the purse and the trading
       // records are as before.
       state->orders.erase(state->orders.begin());
@@ -677,8 +747,13 @@ void installDemoGoodsOrders(LocalService& service) {
         std::lock_guard<std::mutex> stockLock(state->stock->mutex);
         if (--state->stock->taken[order.goodsId] <= 0) state->stock->taken.erase(order.goodsId);
       }
+      if (sellerBefore) {
+        state->stockShop[order.goodsId] = *sellerBefore;
+      } else {
+        state->stockShop.erase(order.goodsId);
+      }
       purse->rollBack(purseBefore);
-      demoGoodsOrdersSave(*state, *phone);
+      demoGoodsOrdersSave(*state, *phone, &seller);
       return demoKeepFailureReply();
     }
     return Reply::envelope(demoGoodsOrdersDetail(*state, order, address, request));

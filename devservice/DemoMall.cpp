@@ -1,6 +1,6 @@
 // The shop mall of the demo: goods and in-shop offers page by page and by id, with pictures the
 // demo service serves itself; goods and offers a merchant publishes join their lists, showing the
-// uploaded pictures and the shop as its store detail stands, and are kept in the data directory.
+// uploaded pictures and the shop as its store detail stands, and are kept in a file of their shop.
 // An offer with the shop's privilege shows the privilege its shop gives now, and every item its
 // shop as the world's one record of it stands (DemoWorld).
 #include "devservice/DemoRoutes.h"
@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -30,9 +32,24 @@ struct DemoMallState {
   // What the merchant published, newest first: the head of each list.
   Json releasedGoods = Json::array();
   Json releasedOffers = Json::array();
-  DemoKept kept{"mall"};
+  long long nextGoods = 0, nextOffer = 0;  // the ids the next published goods and offer take
+  std::function<std::string(const std::string&)> storeOf;  // a shop's store record id, whose file keeps its items
+  std::shared_ptr<DemoCounters> counters;
 
-  bool save() const { return kept.save(Json{{"goods", releasedGoods}, {"offers", releasedOffers}}); }
+  std::string shopOf(const Json& item) const { return storeOf(item["shop"].value("id", "")); }
+  // Keeps what the shop published (called with the mutex held); false when it could not.
+  bool save(const std::string& shop) const {
+    const auto kept = demoShopKept("mall", shop);
+    if (!kept) return false;
+    auto mine = [&](const Json& items) {
+      Json list = Json::array();
+      for (const auto& item : items) {
+        if (shopOf(item) == shop) list.push_back(item);
+      }
+      return list;
+    };
+    return kept->save(Json{{"goods", mine(releasedGoods)}, {"offers", mine(releasedOffers)}});
+  }
 };
 
 // A kept goods or offer: an object whose id and shop's id are texts, as the lists read them.
@@ -46,27 +63,68 @@ Json demoMallKeptItems(const Json& items) {
   return items;
 }
 
-void demoMallRestore(DemoMallState& state) {
-  state.kept.restore([&state](const Json& kept) {
-    const Json goods = demoMallKeptItems(kept.at("goods"));
-    const Json offers = demoMallKeptItems(kept.at("offers"));
-    state.releasedGoods = goods;
-    state.releasedOffers = offers;
-    std::lock_guard<std::mutex> lock(state.stock->mutex);
-    state.stock->published.assign(goods.begin(), goods.end());
-    state.goods.insert(state.goods.begin(), goods.begin(), goods.end());
-    state.offers.insert(state.offers.begin(), offers.begin(), offers.end());
-  });
+long long demoMallNumber(const Json& item) {
+  const std::string id = item.value("id", "");
+  return !id.empty() && id.size() < 16 && id.find_first_not_of("0123456789") == std::string::npos ? std::stoll(id) : 0;
 }
 
-// Puts a published item at the head of its list and keeps it; false (nothing changed) when it
-// could not be kept.
-bool demoMallPublish(DemoMallState& state, Json& list, Json& released, const Json& item) {
+void demoMallRestore(DemoMallState& state) {
+  const std::set<std::string> own = demoRestoreShops("mall", [&state](const std::string& shop, const Json& kept) {
+    const Json goods = demoMallKeptItems(kept.at("goods"));
+    const Json offers = demoMallKeptItems(kept.at("offers"));
+    for (const Json* items : {&goods, &offers}) {
+      for (const auto& item : *items) {
+        if (state.shopOf(item) != shop) throw std::invalid_argument("another shop's item");
+      }
+    }
+    state.releasedGoods.insert(state.releasedGoods.end(), goods.begin(), goods.end());
+    state.releasedOffers.insert(state.releasedOffers.end(), offers.begin(), offers.end());
+  });
+  // Ids follow the lists' lengths, as they did, and never repeat one given, whatever file was lost.
+  auto next = [](const Json& list, long long least) {
+    least = std::max(least, 900 + static_cast<long long>(list.size()));
+    for (const auto& item : list) least = std::max(least, demoMallNumber(item) + 1);
+    return least;
+  };
+  long long nextGoods = 0, nextOffer = 0;
+  // The file of before held every shop's, each list with the seeded items under its ids.
+  DemoKept("mall").restore([&](const Json& kept) {
+    Json goods = demoMallKeptItems(kept.at("goods"));
+    Json offers = demoMallKeptItems(kept.at("offers"));
+    for (const auto& [items, released] : {std::pair{&goods, &state.releasedGoods}, std::pair{&offers, &state.releasedOffers}}) {
+      for (const auto& item : *items) {
+        if (!own.count(state.shopOf(item))) released->push_back(item);
+      }
+    }
+    goods.insert(goods.end(), state.goods.begin(), state.goods.end());
+    offers.insert(offers.end(), state.offers.begin(), state.offers.end());
+    nextGoods = next(goods, 0);
+    nextOffer = next(offers, 0);
+  });
+  // Newest first across the shops: ids are given in turn.
+  for (Json* released : {&state.releasedGoods, &state.releasedOffers}) {
+    std::stable_sort(released->begin(), released->end(),
+                     [](const Json& a, const Json& b) { return demoMallNumber(a) > demoMallNumber(b); });
+  }
+  {
+    std::lock_guard<std::mutex> lock(state.stock->mutex);
+    state.stock->published.assign(state.releasedGoods.begin(), state.releasedGoods.end());
+  }
+  state.goods.insert(state.goods.begin(), state.releasedGoods.begin(), state.releasedGoods.end());
+  state.offers.insert(state.offers.begin(), state.releasedOffers.begin(), state.releasedOffers.end());
+  state.nextGoods = state.counters->from("mall-goods", next(state.goods, nextGoods));
+  state.nextOffer = state.counters->from("mall-offers", next(state.offers, nextOffer));
+}
+
+// Puts a published item at the head of its list and keeps it, with the next id of its kind
+// (`counter`) past it; false (nothing changed) when it could not be kept.
+bool demoMallPublish(DemoMallState& state, Json& list, Json& released, const Json& item, const char* counter, long long& next) {
   released.insert(released.begin(), item);
-  if (!state.save()) {
+  if (!state.counters->keep(counter, next + 1) || !state.save(state.shopOf(item))) {
     released.erase(released.begin());
     return false;
   }
+  ++next;
   list.insert(list.begin(), item);
   return true;
 }
@@ -220,6 +278,8 @@ void installDemoMall(LocalService& service) {
   demoMallStateOf(service, state);
   state->world = demoWorld(service);
   state->stock = demoGoodsStock(service);
+  state->storeOf = [&service](const std::string& shopId) { return demoShopId(service, shopId); };
+  state->counters = demoCounters(service);
   Json document = demoDocument("mall.json");
   if (document.contains("_goods") && document["_goods"].is_array()) state->goods = document["_goods"];
   if (document.contains("_offers") && document["_offers"].is_array()) state->offers = document["_offers"];
@@ -256,17 +316,20 @@ void installDemoMall(LocalService& service) {
       pictures.push_back("/demo/uploads/" + key.get<std::string>());
     }
     const std::string shopId = demoMallText(*body, "shopId");
+    if (!demoShopKept("mall", state->storeOf(shopId))) return Reply::envelope(nullptr, 0, "店铺不存在");
     const auto publisher = demoMallPublisher(service, shopId, request);
     std::lock_guard<std::mutex> lock(state->mutex);
     Json goods = *body;
-    goods["id"] = std::to_string(900 + state->goods.size());
+    goods["id"] = std::to_string(state->nextGoods);
     goods["price"] = body->value("advicePrice", Json("0"));
     goods["ovbAmount"] = "0";
     goods["images"] = pictures;
     goods["image"] = pictures[0];
     goods["marketPrice"] = body->value("marketPrice", Json("0"));
     goods["shop"] = publisher ? *publisher : demoMallShopOf(state->goods, shopId);
-    if (!demoMallPublish(*state, state->goods, state->releasedGoods, goods)) return demoKeepFailureReply();
+    if (!demoMallPublish(*state, state->goods, state->releasedGoods, goods, "mall-goods", state->nextGoods)) {
+      return demoKeepFailureReply();
+    }
     {
       std::lock_guard<std::mutex> stockLock(state->stock->mutex);
       state->stock->published.push_back(goods);
@@ -283,10 +346,11 @@ void installDemoMall(LocalService& service) {
     const long long end = demoDayMillis(body->value("endDate", std::string()), true).value_or(0);
     if (start == 0 || end == 0 || start > end) return Reply::envelope(nullptr, 0, "活动日期有误");
     const std::string shopId = demoMallText(*body, "shopId");
+    if (!demoShopKept("mall", state->storeOf(shopId))) return Reply::envelope(nullptr, 0, "店铺不存在");
     const auto publisher = demoMallPublisher(service, shopId, request);
     std::lock_guard<std::mutex> lock(state->mutex);
     Json offer = Json::object();
-    offer["id"] = std::to_string(900 + state->offers.size());
+    offer["id"] = std::to_string(state->nextOffer);
     offer["title"] = body->value("title", Json(""));
     offer["descp"] = body->value("descp", Json(""));
     offer["stock"] = body->value("stock", Json("0"));
@@ -305,7 +369,9 @@ void installDemoMall(LocalService& service) {
       offer["privilege"] = Json{{"id", privilege->value("privilegeId", "")},
                                 {"preferentialPolicy", privilege->value("privilegeContent", "")}};
     }
-    if (!demoMallPublish(*state, state->offers, state->releasedOffers, offer)) return demoKeepFailureReply();
+    if (!demoMallPublish(*state, state->offers, state->releasedOffers, offer, "mall-offers", state->nextOffer)) {
+      return demoKeepFailureReply();
+    }
     return Reply::envelope({{"id", offer["id"]}});
   });
   service.route("GET", "/v2/api/commodity/o2o", [state, facts](const RecordedRequest& request) {

@@ -2,7 +2,7 @@
 // waiting for payment; the payment stand-in's notice for it (at the order's notify address on this
 // service) marks it paid; the deposit records and details show them, with a history for the demo
 // shop 201 dated back from the start of the service, each naming its shop as the shop's record
-// stands. Deposits made are kept in the data directory.
+// stands. Deposits made are kept in a file of their shop.
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -13,9 +13,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,10 @@ struct DemoDeposit {
 
 class DemoDeposits {
  public:
-  DemoDeposits(double startSeconds, std::shared_ptr<DemoWorld> world)
-      : startSeconds_(startSeconds), started_(std::chrono::steady_clock::now()), world_(std::move(world)) {
+  DemoDeposits(double startSeconds, std::shared_ptr<DemoWorld> world, std::function<std::string(const std::string&)> storeOf,
+               std::shared_ptr<DemoCounters> counters)
+      : startSeconds_(startSeconds), started_(std::chrono::steady_clock::now()), world_(std::move(world)),
+        storeOf_(std::move(storeOf)), counters_(std::move(counters)) {
     seed();
     seeded_ = deposits_.size();
     restore();
@@ -47,6 +52,7 @@ class DemoDeposits {
     const double amount = std::strtod(fee.c_str(), &end);
     if (fee.empty() || *end != '\0' || !(amount > 0)) return Reply::envelope(nullptr, 0, "订单金额不正确");
     const std::string ownerId = b.contains("ownerId") ? textOf(b["ownerId"]) : "";
+    if (!demoShopKept("deposits", storeOf_(ownerId))) return Reply::envelope(nullptr, 0, "店铺不存在");
     const std::string host = request.header("Host").value_or("127.0.0.1");
     std::lock_guard lock(mutex_);
     const std::string id = "D" + std::to_string(static_cast<long long>(nowSeconds())) + std::to_string(++count_);
@@ -62,7 +68,7 @@ class DemoDeposits {
              {"paymentPlatform", b.value("paymentPlatform", 0)},
              {"createTime", millis(nowSeconds())},
              {"notifyUrl", notifyUrl}});
-    if (!save()) {
+    if (!counters_->keep("deposits", count_) || !save(ownerId)) {
       byId_.erase(id);
       deposits_.pop_back();
       --count_;
@@ -81,7 +87,7 @@ class DemoDeposits {
     Json& status = deposits_[found->second].record["status"];
     const Json before = status;
     status = 1;
-    if (!save()) {
+    if (!save(deposits_[found->second].ownerId)) {
       status = before;
       return Reply::text("fail", "text/plain");
     }
@@ -184,34 +190,61 @@ class DemoDeposits {
     }
   }
 
-  // The deposits made since the demo began (the seeds are made again at each start).
-  // False when the deposits could not be kept.
-  bool save() const {
+  // The deposits made at the shop of `ownerId` since the demo began (the seeds are made again at
+  // each start). False when they could not be kept.
+  bool save(const std::string& ownerId) const {
+    const std::string shop = storeOf_(ownerId);
+    const auto kept = demoShopKept("deposits", shop);
+    if (!kept) return false;
     Json made = Json::array();
     for (std::size_t i = seeded_; i < deposits_.size(); ++i) {
+      if (storeOf_(deposits_[i].ownerId) != shop) continue;
       made.push_back(Json{{"id", deposits_[i].id}, {"ownerId", deposits_[i].ownerId}, {"record", deposits_[i].record}});
     }
-    return kept_.save(Json{{"made", made}, {"count", count_}});
+    return kept->save(Json{{"made", made}});
+  }
+
+  static std::vector<DemoDeposit> keptDeposits(const Json& kept) {
+    std::vector<DemoDeposit> made;
+    for (const auto& each : kept.at("made")) {
+      DemoDeposit deposit{demoKeptText(each.at("id")), demoKeptText(each.at("ownerId")), each.at("record")};
+      for (const char* key : {"title", "descp", "target", "totalFee", "createTime", "notifyUrl"}) {
+        (void)demoKeptText(deposit.record.at(key));
+      }
+      (void)demoKeptInteger(deposit.record.at("status"), 0, 9);
+      made.push_back(std::move(deposit));
+    }
+    return made;
   }
 
   void restore() {
-    kept_.restore([this](const Json& kept) {
-      std::vector<DemoDeposit> made;
-      for (const auto& each : kept.at("made")) {
-        DemoDeposit deposit{demoKeptText(each.at("id")), demoKeptText(each.at("ownerId")), each.at("record")};
-        for (const char* key : {"title", "descp", "target", "totalFee", "createTime", "notifyUrl"}) {
-          (void)demoKeptText(deposit.record.at(key));
-        }
-        (void)demoKeptInteger(deposit.record.at("status"), 0, 9);
-        made.push_back(std::move(deposit));
+    std::vector<DemoDeposit> made;
+    const std::set<std::string> own = demoRestoreShops("deposits", [&](const std::string& shop, const Json& kept) {
+      std::vector<DemoDeposit> mine = keptDeposits(kept);
+      for (const auto& deposit : mine) {
+        if (storeOf_(deposit.ownerId) != shop) throw std::invalid_argument("another shop's deposit");
       }
-      const unsigned count = static_cast<unsigned>(demoKeptInteger(kept.at("count"), 0, 1'000'000'000));
-      for (auto& deposit : made) add(deposit.id, deposit.ownerId, std::move(deposit.record));
-      count_ = count;
+      for (auto& deposit : mine) made.push_back(std::move(deposit));
     });
+    // The file of before held every shop's deposits and the count.
+    long long count = 0;
+    DemoKept("deposits").restore([&](const Json& kept) {
+      std::vector<DemoDeposit> all = keptDeposits(kept);
+      count = demoKeptInteger(kept.at("count"), 0, 1'000'000'000);
+      for (auto& deposit : all) {
+        if (!own.count(storeOf_(deposit.ownerId))) made.push_back(std::move(deposit));
+      }
+    });
+    // Each shop's in the order they were made (the history shows one shop's).
+    for (auto& deposit : made) {
+      if (byId_.count(deposit.id)) continue;
+      add(deposit.id, deposit.ownerId, std::move(deposit.record));
+    }
+    // Each deposit made counted one, whatever file was lost since.
+    count = std::max(count, static_cast<long long>(deposits_.size() - seeded_));
+    count_ = static_cast<unsigned>(std::min(counters_->from("deposits", count), 1'000'000'000LL));
   }
 
-  DemoKept kept_{"deposits"};
   std::size_t seeded_ = 0;
   std::mutex mutex_;
   double startSeconds_;
@@ -220,12 +253,16 @@ class DemoDeposits {
   std::map<std::string, size_t> byId_;
   unsigned count_ = 0;
   std::shared_ptr<DemoWorld> world_;
+  std::function<std::string(const std::string&)> storeOf_;  // a shop's store record id, whose file keeps its deposits
+  std::shared_ptr<DemoCounters> counters_;
 };
 
 }  // namespace
 
 void installDemoPayment(LocalService& service) {
-  auto deposits = std::make_shared<DemoDeposits>(foundation::now(), demoWorld(service));
+  auto deposits = std::make_shared<DemoDeposits>(
+      foundation::now(), demoWorld(service), [&service](const std::string& shopId) { return demoShopId(service, shopId); },
+      demoCounters(service));
   service.route("POST", "/v2/api/trade/order", [deposits](const RecordedRequest& r) { return deposits->create(r); });
   service.route("POST", DemoDeposits::kNotifyPath, [deposits](const RecordedRequest& r) { return deposits->notify(r); });
   service.route("GET", "/v2/api/trade/order/status", [deposits](const RecordedRequest& r) { return deposits->status(r); });

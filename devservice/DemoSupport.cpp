@@ -183,6 +183,69 @@ void DemoKept::setAside() const {
                                            std::filesystem::perm_options::replace, error);
 }
 
+namespace {
+
+// A shop id that may be part of a file name: digits, as every shop's is.
+bool demoShopKeptId(const std::string& id) {
+  return !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<DemoKept> demoShopKept(const std::string& area, const std::string& shopId) {
+  if (!demoShopKeptId(shopId)) return std::nullopt;
+  return DemoKept(area + "-shop-" + shopId);
+}
+
+std::set<std::string> demoRestoreShops(const std::string& area,
+                                       const std::function<void(const std::string& shopId, const Json& kept)>& restore) {
+  std::set<std::string> read;
+  const auto directory = foundation::UserDefaults::dataDirectory();
+  if (directory.empty()) return read;
+  const std::string prefix = area + "-shop-";
+  std::vector<std::string> shops;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory / "demo-service", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() + 5 || name.rfind(prefix, 0) != 0 || name.substr(name.size() - 5) != ".json") continue;
+    const std::string id = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+    if (demoShopKeptId(id)) shops.push_back(id);
+  }
+  for (const auto& id : shops) {
+    if (demoShopKept(area, id)->restore([&](const Json& kept) { restore(id, kept); })) read.insert(id);
+  }
+  return read;
+}
+
+long long DemoCounters::from(const std::string& name, long long least) {
+  std::lock_guard<std::mutex> lock(mutex);
+  auto found = next.find(name);
+  return found == next.end() ? least : std::max(found->second, least);
+}
+
+bool DemoCounters::keep(const std::string& name, long long value) {
+  std::lock_guard<std::mutex> lock(mutex);
+  auto found = next.find(name);
+  if (found != next.end() && found->second >= value) return true;
+  const auto before = next;
+  next[name] = value;
+  if (kept.save(Json(next))) return true;
+  next = before;
+  return false;
+}
+
+std::shared_ptr<DemoCounters> demoCounters(LocalService& service) {
+  return std::static_pointer_cast<DemoCounters>(service.sharedState("counters", [] {
+    auto counters = std::make_shared<DemoCounters>();
+    counters->kept.restore([&counters](const Json& kept) {
+      std::map<std::string, long long> next;
+      for (const auto& [name, value] : kept.items()) next[name] = demoKeptInteger(value, 0);
+      counters->next = std::move(next);
+    });
+    return std::static_pointer_cast<void>(counters);
+  }));
+}
+
 bool DemoPurse::record(const std::string& type, const std::string& title, const std::string& fund) {
   movements.push_back(DemoMovement{type, title, fund, demoNowMillis()});
   return save();
@@ -622,25 +685,56 @@ bool demoShopListed(const DemoWorld& world, const std::string& shopId) {
   return same != world.sameShop.end() || !world.owners.count(id) || demoSeedText(found->second, "auditStatus") == "1";
 }
 
-bool DemoAdInterest::save() const {
+namespace {
+
+// The shop whose ads the merchant ad `adId` is among; empty when no shop has it.
+std::string demoAdInterestShop(const DemoAdInterest& interest, const std::string& adId) {
+  const Json* record = interest.ads ? interest.ads->find(adId) : nullptr;
+  return record && record->contains("_shop") && (*record)["_shop"].is_string() ? (*record)["_shop"].get<std::string>() : "";
+}
+
+// Kept users by ad: a number and a time each.
+std::map<std::string, std::vector<std::pair<std::string, long long>>> demoAdInterestKept(const Json& kept) {
+  std::map<std::string, std::vector<std::pair<std::string, long long>>> byAd;
+  for (const auto& [ad, users] : kept.at("byAd").items()) {
+    for (const auto& user : users) byAd[ad].emplace_back(demoKeptText(user.at("phone")), demoKeptInteger(user.at("at")));
+  }
+  return byAd;
+}
+
+}  // namespace
+
+bool DemoAdInterest::save(const std::string& adId) const {
+  const std::string shop = demoAdInterestShop(*this, adId);
+  const auto kept = demoShopKept("ad-interest", shop);
+  if (!kept) return false;
   Json saved = Json::object();
   for (const auto& [ad, users] : byAd) {
+    if (demoAdInterestShop(*this, ad) != shop) continue;
     Json list = Json::array();
     for (const auto& [phone, at] : users) list.push_back(Json{{"phone", phone}, {"at", at}});
     saved[ad] = list;
   }
-  return kept.save(Json{{"byAd", saved}});
+  return kept->save(Json{{"byAd", saved}});
 }
 
 std::shared_ptr<DemoAdInterest> demoAdInterest(LocalService& service) {
-  return std::static_pointer_cast<DemoAdInterest>(service.sharedState("ad-interest", [] {
+  // (Asked before: the service's shared states are made one at a time.)
+  std::shared_ptr<const DemoAds> ads = demoAds(service);
+  return std::static_pointer_cast<DemoAdInterest>(service.sharedState("ad-interest", [&ads] {
     auto interest = std::make_shared<DemoAdInterest>();
-    interest->kept.restore([&interest](const Json& kept) {
-      std::map<std::string, std::vector<std::pair<std::string, long long>>> byAd;
-      for (const auto& [ad, users] : kept.at("byAd").items()) {
-        for (const auto& user : users) byAd[ad].emplace_back(demoKeptText(user.at("phone")), demoKeptInteger(user.at("at")));
+    interest->ads = ads;
+    // An ad of another shop is no part of a shop's file.
+    const std::set<std::string> own = demoRestoreShops("ad-interest", [&interest](const std::string& shop, const Json& kept) {
+      for (auto& [ad, users] : demoAdInterestKept(kept)) {
+        if (demoAdInterestShop(*interest, ad) == shop) interest->byAd[ad] = std::move(users);
       }
-      interest->byAd = std::move(byAd);
+    });
+    // The file of before held every shop's.
+    DemoKept("ad-interest").restore([&](const Json& kept) {
+      for (auto& [ad, users] : demoAdInterestKept(kept)) {
+        if (!own.count(demoAdInterestShop(*interest, ad)) && !interest->byAd.count(ad)) interest->byAd[ad] = std::move(users);
+      }
     });
     return std::static_pointer_cast<void>(interest);
   }));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,33 @@ class DemoKept {
   void setAside() const;
   std::filesystem::path file_;  // empty: kept in memory only
 };
+
+// What merchants did to the shops in one area is kept per shop, in "<area>-shop-<id>.json", so a
+// damaged file costs that shop's part only. The area's file of before ("<area>.json", every
+// shop's part at once) is only read: its entries are the starting point of the shops that have
+// no file of their own yet.
+// The file of the shop's part of the area; absent for an id that names no file (digits only).
+std::optional<DemoKept> demoShopKept(const std::string& area, const std::string& shopId);
+// Runs `restore` over each shop's file of the area (a file it throws on is set aside); returns
+// the shops whose file was read.
+std::set<std::string> demoRestoreShops(const std::string& area,
+                                       const std::function<void(const std::string& shopId, const Json& kept)>& restore);
+
+// The next ids that must never repeat across shops (released ads, published goods and offers,
+// deposits, goods orders), kept together in "counters.json". Each area keeps its own under its
+// own lock; this mutex is taken under it, never the other way.
+struct DemoCounters {
+  std::mutex mutex;
+  std::map<std::string, long long> next;
+  DemoKept kept{"counters"};
+
+  // The kept next id of `name`, or `least` when that is larger (or none was kept).
+  long long from(const std::string& name, long long least);
+  // Keeps `value` as the next id of `name` (a counter never goes back); false when it could not.
+  bool keep(const std::string& name, long long value);
+};
+// Restored on first use.
+std::shared_ptr<DemoCounters> demoCounters(LocalService& service);
 
 // One money movement of a user, as the trading records show it.
 struct DemoMovement {
@@ -229,16 +257,19 @@ bool demoShopListed(const DemoWorld& world, const std::string& shopId);
 // world's mutex.
 std::optional<Json> demoShopPrivilege(DemoWorld& world, const std::string& shopId, bool coin = false);
 
+struct DemoAds;
+
 // The users whose paid answers used an ad's answers since the start, for every route of a
 // service: a merchant ad's interested users beyond the seeded ones. The ad detail adds them when
-// it pays an answer (DemoAdDetail.cpp); the ad manager counts and lists them. Kept in
-// "ad-interest.json".
+// it pays an answer (DemoAdDetail.cpp); the ad manager counts and lists them. Kept per shop, in a
+// file of the shop whose ads they answered.
 struct DemoAdInterest {
   std::mutex mutex;
   std::map<std::string, std::vector<std::pair<std::string, long long>>> byAd;  // merchant ad id -> (number, ms), oldest first
-  DemoKept kept{"ad-interest"};
-  // False when it could not be kept (called with the mutex held).
-  bool save() const;
+  std::shared_ptr<const DemoAds> ads;  // whose records name each ad's shop
+  // Keeps the users of every ad of the shop that has `adId`; false when it could not be kept
+  // (called with the mutex held).
+  bool save(const std::string& adId) const;
 };
 // Restored on first use.
 std::shared_ptr<DemoAdInterest> demoAdInterest(LocalService& service);

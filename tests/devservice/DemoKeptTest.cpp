@@ -180,6 +180,17 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
       {"mall", "wrong type", R"({"goods": [{"id": 900, "shop": {"id": "201"}}], "offers": []})"},
       {"ad-manager", "unreadable", ""},
       {"ad-manager", "wrong type", R"({"takenDown": [301]})"},
+      // Each shop's own files, and the ids every shop shares.
+      {"ad-release-shop-201", "unreadable", ""},
+      {"ad-release-shop-201", "wrong type", R"({"released": [{"id": "9001", "title": "x", "shop": {"id": "202"}}]})"},
+      {"mall-shop-201", "damaged", R"({"goods": [)"},
+      {"mall-shop-201", "wrong type", R"({"goods": [{"id": "915", "shop": {"id": "202"}}], "offers": []})"},
+      {"deposits-shop-201", "wrong type", R"({"made": [)" + deposit + R"("status": 1}}]})"},
+      {"ad-manager-shop-201", "wrong type", R"({"takenDown": [302]})"},
+      {"ad-interest-shop-201", "wrong type", R"({"byAd": {"301": [{"phone": 1, "at": 1}]}})"},
+      {"goods-stock-shop-201", "out of range", R"({"taken": {"301": 1e300}})"},
+      {"goods-stock-shop-201", "wrong type", R"({"taken": {"313": 1}})"},
+      {"counters", "wrong type", R"({"mall-goods": "915"})"},
   };
   const long long seeded = balance();
   // One start for each kind of fault, over every area at once.
