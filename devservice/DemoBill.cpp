@@ -114,7 +114,7 @@ class DemoBills {
     DemoBillOrder order;
     order.orderId = id;
     order.payer = *phone;
-    const long long now = static_cast<long long>(foundation::now());
+    const long long now = demoNowMillis() / 1000;
     order.orderNo = "T" + std::to_string(now) + id;
     order.createTime = std::to_string(now * 1000);
     if (body && body->is_object()) {

@@ -750,7 +750,7 @@ long long demoFirstStart(LocalService& service) {
     }
     // A time outside 2000..2200 is no start of this demo.
     if (at < 946684800 || at > 7258118400) {
-      at = static_cast<long long>(foundation::now());
+      at = demoNowMillis() / 1000;
       kept.save(Json{{"firstStart", at}});
     }
     return std::static_pointer_cast<void>(std::make_shared<long long>(at));

@@ -171,7 +171,8 @@ class DemoUserOrders {
                   orders.end());
     DemoUserOrder order;
     order.viaBill = true;
-    const long long now = static_cast<long long>(foundation::now());
+    // Dated by the demo's clock, which its expiry is read against.
+    const long long now = demoNowMillis() / 1000;
     order.row = Json{{"id", id}, {"status", "0"}, {"userId", "1"},
                      {"createTime", std::to_string(now * 1000)},
                      {"expireTime", std::to_string((now + 24 * 3600) * 1000)}};
@@ -221,12 +222,14 @@ class DemoUserOrders {
     return Reply::envelope(nullptr, 1, "订单已取消");
   }
 
-  // The bill routes do not hear of a cancel: a cancelled order takes no bill and no payment.
+  // The bill routes do not hear of a cancel nor of the time running out: a cancelled or timed-out
+  // order takes no bill and no payment.
   Reply unlessCancelled(const std::string& id, const LocalService::Handler& next, const RecordedRequest& request) {
     if (const auto phone = demoRequestPhone(service_, request)) {
       std::lock_guard lock(mutex_);
-      const DemoUserOrder* order = find(of(*phone), id);
+      DemoUserOrder* order = find(of(*phone), id);
       if (order && order->cancelled) return Reply::envelope(nullptr, 0, "订单已取消");
+      if (order && current(*order, request).value("status", "") == "3") return Reply::envelope(nullptr, 0, "订单已超时取消");
     }
     return next ? next(request) : Reply::envelope(nullptr, 0, "订单不存在");
   }
@@ -244,10 +247,15 @@ class DemoUserOrders {
     if (order->viaBill && !order->cancelled && status_) {
       Reply reply = status_(request);
       auto data = demoReplyData(reply);
-      if (data && demoUserOrdersText(*data, "orderNo") == order->row.value("orderNo", "")) return reply;
+      // The bill knows nothing of the time running out: a timed-out order is answered from here.
+      if (data && demoUserOrdersText(*data, "orderNo") == order->row.value("orderNo", "") &&
+          current(*order, request).value("status", "") != "3") {
+        return reply;
+      }
     }
-    const Json row = current(*order, request);
-    Json result = order->payment.is_object() ? order->payment : Json::object();
+    Json payment;
+    const Json row = current(*order, request, &payment);
+    Json result = payment.is_object() ? payment : Json::object();
     for (const auto& [key, from] : std::vector<std::pair<const char*, const char*>>{
              {"advertisingId", "adId"}, {"createTime", "createTime"}, {"orderNumber", "orderNo"},
              {"orderStatus", "status"}, {"shopAddress", "shopAddress"}, {"shopId", "shopId"},
@@ -363,7 +371,18 @@ class DemoUserOrders {
         if (payment) *payment = result;
       }
     }
+    // The service cancels an order left waiting past its expiry; nothing here runs on a timer, so
+    // the order reads as timed out from then on.
+    if (demoUserOrderExpired(row)) row["status"] = "3";
     return row;
+  }
+
+  // Whether the order's list record is one still waiting whose expiry has passed.
+  static bool demoUserOrderExpired(const Json& row) {
+    const std::string status = row.value("status", "");
+    if (status != "0" && status != "1") return false;
+    const std::string expiry = row.value("expireTime", "");
+    return !expiry.empty() && std::atoll(expiry.c_str()) <= demoNowMillis();
   }
 
   LocalService& service_;
