@@ -47,6 +47,9 @@ struct DemoGoodsOrder {
   long long createdAt = 0, deliveredAt = 0;
   std::string company, number;
   std::string payer = kDemoSeededPhone;  // whose purse paid the cash and coins
+  // Where it goes: the address the buyer bought it for, whatever the buyer saves later; null for
+  // an order kept before orders held their address (it goes to the buyer's saved one).
+  Json address;
 };
 
 struct DemoGoodsOrdersState {
@@ -85,6 +88,7 @@ bool demoGoodsOrdersSave(const DemoGoodsOrdersState& state, const std::string& p
                           {"message", o.message}, {"coin", o.coin}, {"balanceUsed", o.balanceUsed},
                           {"createdAt", o.createdAt}, {"deliveredAt", o.deliveredAt}, {"company", o.company},
                           {"number", o.number}, {"payer", o.payer}});
+    if (o.address.is_object()) orders.back()["address"] = o.address;
   }
   if (state.counters && !state.counters->keep("goods-orders", state.next)) return false;
   auto address = state.addresses.find(phone);
@@ -156,6 +160,10 @@ void demoGoodsOrdersRestoreUser(DemoGoodsOrdersState& state, const std::string& 
       order.deliveredAt = demoKeptInteger(o.at("deliveredAt"));
       // The seeded user's file of before held everybody's orders: only its own are its.
       order.payer = o.contains("payer") ? demoKeptText(o.at("payer")) : std::string(kDemoSeededPhone);
+      if (o.contains("address")) {
+        order.address = o.at("address");
+        for (const char* key : {"receiverName", "mobileNo", "district", "detailAddress"}) (void)demoKeptText(order.address.at(key));
+      }
       if (order.payer == phone) orders.push_back(order);
     }
     // Before every user had a file, the seeded user's held every address.
@@ -431,6 +439,11 @@ Json demoGoodsOrdersAddress(const DemoGoodsOrdersState& state, const std::string
   return found == state.addresses.end() ? Json() : found->second;
 }
 
+// Where the order goes: the address it was bought for.
+Json demoGoodsOrdersShipTo(const DemoGoodsOrdersState& state, const DemoGoodsOrder& order) {
+  return order.address.is_object() ? order.address : demoGoodsOrdersAddress(state, order.payer);
+}
+
 // The text of a query or body value, "" when absent.
 std::string demoGoodsOrdersText(const Json& body, const char* key) {
   if (!body.is_object() || !body.contains(key)) return "";
@@ -452,7 +465,7 @@ bool demoGoodsOrdersSoldBy(LocalService& service, const DemoGoodsOrdersState& st
 // it, the buyer's address.
 Json demoGoodsOrdersShopRow(const DemoGoodsOrdersState& state, const DemoGoodsOrder& order, const std::string& storeId,
                             const RecordedRequest& request) {
-  const Json address = demoGoodsOrdersAddress(state, order.payer);
+  const Json address = demoGoodsOrdersShipTo(state, order);
   const auto line = [&address](const char* key) { return demoGoodsOrdersText(address, key); };
   return Json{{"id", order.id},
               {"orderNo", order.orderNo},
@@ -532,7 +545,7 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!order || (order->payer != *phone && !demoGoodsOrdersSoldBy(service, *state, *order, *phone))) {
       return Reply::envelope(nullptr, 0, "订单不存在");
     }
-    return Reply::envelope(demoGoodsOrdersDetail(*state, *order, demoGoodsOrdersAddress(*state, order->payer), request));
+    return Reply::envelope(demoGoodsOrdersDetail(*state, *order, demoGoodsOrdersShipTo(*state, *order), request));
   });
 
   // The shop's owner delivers a paid order of its goods; the buyer's order then shows it shipped.
@@ -710,6 +723,7 @@ void installDemoGoodsOrders(LocalService& service) {
     order.fee = goods.value("expressPrice", std::string("0"));
     order.marketPrice = goods.value("marketPrice", std::string());
     order.message = demoGoodsOrdersText(*body, "userMessage");
+    order.address = address;
     order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods.value("ovbAmount", std::string("0")))));
     // The coin part is always paid, from coins the buyer holds.
     if (order.coin > purse->coins) return Reply::envelope(nullptr, 0, "O币余额不足");

@@ -527,4 +527,20 @@ TEST_F(DemoShopOrdersOfEveryUserTest, APurchaseIsTheShopsToReadAndDeliverAndTheB
   EXPECT_EQ(rowWith(allAs(first.seller, "/v2/api/shopProductTradeOrder/" + first.shop + "?x="), "id", id)["status"], "2");
 }
 
+TEST_F(DemoShopOrdersOfEveryUserTest, AnOrderGoesWhereItWasBoughtForWhateverAddressTheBuyerSavesLater) {
+  registerNew();
+  // Each purchase saves the buyer's one address anew first.
+  const std::pair<std::string, std::string> orders[] = {{buy(kNew, "314", "李四"), "李四"}, {buy(kNew, "314", "赵六"), "赵六"}};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "bought" : "after a restart");
+    for (const auto& [id, receiver] : orders) {
+      ASSERT_FALSE(id.empty());
+      EXPECT_EQ(dataAs(kNew, "/v2/api/userProductPay/order/detail/" + id)["orderPaymentResult"]["userDistrict"]["receiverName"], receiver);
+      EXPECT_EQ(rowWith(allAs(kSeededPhone, "/v2/api/shopProductTradeOrder/202?x="), "id", id)["receiverName"], receiver)
+          << "the merchant ships " << id << " where it was bought for";
+    }
+    if (round == 0) restart();
+  }
+}
+
 }  // namespace demo_own_data_test
