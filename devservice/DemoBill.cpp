@@ -14,7 +14,6 @@
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -367,13 +366,13 @@ class DemoBills {
   // The bill is paid: the payer's purse gives what the bill takes from it and gets the rebate
   // (called with the purse's mutex held); false when the purse could not be kept.
   bool paid(DemoBillOrder& order, DemoPurse& purse) {
+    const long long now = demoNowMillis();
     order.status = "2";
     order.result["orderStatus"] = "2";
-    order.result["finishTime"] = std::to_string(static_cast<long long>(foundation::now()) * 1000);
+    order.result["finishTime"] = std::to_string(now);
     purse.balanceFen = std::max(0LL, purse.balanceFen - order.balanceFen);
     purse.coins = std::max(0LL, purse.coins - order.coins);
     const std::string shopName = shopOf(order).value("name", "");
-    const long long now = demoNowMillis();
     // The records name the shop as its record stands when they are shown.
     if (order.balanceFen > 0) purse.movements.push_back({"1", "买单-" + shopName, "-" + demoYuan(order.balanceFen), now, order.shopId});
     if (order.coins > 0) purse.movements.push_back({"2", "买单-" + shopName, "-" + std::to_string(order.coins), now, order.shopId});

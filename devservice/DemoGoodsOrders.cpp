@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>

@@ -7,7 +7,6 @@
 #include "devservice/LocalService.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

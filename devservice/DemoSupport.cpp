@@ -5,7 +5,6 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormat.h"
-#include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>

@@ -10,7 +10,6 @@
 
 #include "devservice/LocalService.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Scheduler.h"
 
 #include <algorithm>
 #include <cstdlib>
