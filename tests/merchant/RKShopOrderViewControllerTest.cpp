@@ -37,6 +37,35 @@ const char* const kGoodsPath = "/v2/api/shopProductTradeOrder/201";
 
 class RKShopOrderViewControllerTest : public MerchantScreenTest {
  protected:
+  // A user who registers on the demo and calls it as the app signs its calls.
+  class NewUser {
+   public:
+    explicit NewUser(int port) : client_("127.0.0.1", port) { client_.set_keep_alive(false); }
+    bool registers(const std::string& phone) {
+      const Json made = post("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS",
+                             "application/x-www-form-urlencoded");
+      if (made["status"] != 1) return false;
+      signature_ = demotest::signedAs(phone, made["data"]["token"].get<std::string>());
+      return true;
+    }
+    Json post(const std::string& path, const std::string& text, const char* type = "application/json") {
+      return envelope(client_.Post(path, signature_, text, type));
+    }
+    Json get(const std::string& path) { return envelope(client_.Get(path, signature_)); }
+    // The payment app's notice that the trade `number` was paid, as it reaches the service.
+    bool notify(const std::string& path, const std::string& number) {
+      auto reply = client_.Post(path, "out_trade_no=" + number + "&trade_status=TRADE_SUCCESS", "application/x-www-form-urlencoded");
+      return reply && reply->body == "success";
+    }
+
+   private:
+    static Json envelope(const httplib::Result& reply) {
+      return reply ? foundation::parseJson(reply->body).value_or(Json()) : Json();
+    }
+    httplib::Client client_;
+    httplib::Headers signature_;
+  };
+
   // The orders screen of a shop, as the store home opens it, with both lists loaded.
   RKShopOrderViewController& openOrders(const std::string& shopId = "201") {
     useRealMerchantScreens();
@@ -363,31 +392,21 @@ TEST_F(RKShopOrderViewControllerTest, GoodsListEndsAtAShortPage) {
 // A bill another user paid at the shop, as its merchant gets to it: the store home's consumption
 // button, then the orders page, whose newest row is that bill with the buyer's masked number.
 TEST_F(RKShopOrderViewControllerTest, ABillANewUserPaidAtTheShopIsItsNewestConsumption) {
-  httplib::Client client("127.0.0.1", service().port());
-  client.set_keep_alive(false);
   const std::string phone = "15012345678";
-  httplib::Headers signature;
-  auto send = [&](const std::string& path, const std::string& text, const char* type = "application/json") {
-    auto reply = client.Post(path, signature, text, type);
-    return reply ? foundation::parseJson(reply->body).value_or(Json()) : Json();
-  };
-  const Json made = send("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS",
-                         "application/x-www-form-urlencoded");
-  ASSERT_EQ(made["status"], 1) << made.dump();
-  signature = demotest::signedAs(phone, made["data"]["token"].get<std::string>());
-  const std::string id = send("/v2/api/usertrade/order", R"({"advertisingID":"101","shopID":"7","descp":"","title":""})")["data"]["id"];
-  auto split = client.Get("/v2/api/userpay/order/calculatePayment/" + id + "?amount=66.00&balance=0&ovbBalance=0&chosenPrivilegeIds=",
-                          signature);
-  ASSERT_TRUE(split);
-  const Json third = foundation::parseJson(split->body).value_or(Json())["data"]["thirdPaymentAmount"];
-  const Json paid = send("/v2/api/userpay/order/payment", Json{{"orderId", id}, {"ammout", "66.00"}, {"balance", "0"}, {"ovbBalance", "0"},
-                                                               {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", third}}
-                                                              .dump());
+  NewUser buyer(service().port());
+  ASSERT_TRUE(buyer.registers(phone));
+  const std::string id =
+      buyer.post("/v2/api/usertrade/order", R"({"advertisingID":"101","shopID":"7","descp":"","title":""})")["data"]["id"];
+  const std::string split =
+      "/v2/api/userpay/order/calculatePayment/" + id + "?amount=66.00&balance=0&ovbBalance=0&chosenPrivilegeIds=";
+  const Json third = buyer.get(split)["data"]["thirdPaymentAmount"];
+  const Json paid = buyer.post("/v2/api/userpay/order/payment",
+                               Json{{"orderId", id}, {"ammout", "66.00"}, {"balance", "0"}, {"ovbBalance", "0"},
+                                    {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", third}}
+                                   .dump());
   ASSERT_EQ(paid["status"], 1) << paid.dump();
   const std::string orderNo = paid["data"]["orderNo"];
-  auto notified = client.Post("/v2/api/userpay/order/notify", "out_trade_no=" + orderNo + "&trade_status=TRADE_SUCCESS",
-                              "application/x-www-form-urlencoded");
-  ASSERT_TRUE(notified && notified->body == "success");
+  ASSERT_TRUE(buyer.notify("/v2/api/userpay/order/notify", orderNo));
 
   useRealMerchantScreens();
   auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}});
@@ -420,30 +439,18 @@ TEST_F(RKShopOrderViewControllerTest, ABillANewUserPaidAtTheShopIsItsNewestConsu
 // A new user's purchase of the shop's goods, as its merchant delivers it from the goods page: the
 // row is the buyer's, and the buyer's own order then shows the delivery.
 TEST_F(RKShopOrderViewControllerTest, ANewUsersPurchaseDeliveredFromTheGoodsPageShowsDeliveredToItsBuyer) {
-  httplib::Client client("127.0.0.1", service().port());
-  client.set_keep_alive(false);
   const std::string phone = "15012345678";
-  httplib::Headers signature;
-  auto send = [&](const std::string& path, const std::string& text, const char* type = "application/json") {
-    auto reply = client.Post(path, signature, text, type);
-    return reply ? foundation::parseJson(reply->body).value_or(Json()) : Json();
-  };
-  const Json made = send("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS",
-                         "application/x-www-form-urlencoded");
-  ASSERT_EQ(made["status"], 1) << made.dump();
-  signature = demotest::signedAs(phone, made["data"]["token"].get<std::string>());
-  const Json address = send("/v2/api/usertrade/order/district",
-                            Json{{"receiverName", "李四"}, {"mobileNo", phone}, {"district", "上海市 上海市 静安区"},
-                                 {"detailAddress", "愚园路1号"}, {"postcode", "200040"}}
-                                .dump())["data"];
-  const Json bought = send("/v2/api/userProductPay/product/order/payment",
-                           Json{{"adId", "314"}, {"userDistrictId", address.value("id", "")}, {"balance", "0"}}.dump());
+  NewUser buyer(service().port());
+  ASSERT_TRUE(buyer.registers(phone));
+  const Json address = buyer.post("/v2/api/usertrade/order/district",
+                                  Json{{"receiverName", "李四"}, {"mobileNo", phone}, {"district", "上海市 上海市 静安区"},
+                                       {"detailAddress", "愚园路1号"}, {"postcode", "200040"}}
+                                      .dump())["data"];
+  const Json bought = buyer.post("/v2/api/userProductPay/product/order/payment",
+                                 Json{{"adId", "314"}, {"userDistrictId", address.value("id", "")}, {"balance", "0"}}.dump());
   ASSERT_EQ(bought["status"], 1) << bought.dump();
   const std::string id = bought["data"]["orderId"];
-  auto notified = client.Post("/v2/api/userProductPay/notify",
-                              "out_trade_no=" + bought["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
-                              "application/x-www-form-urlencoded");
-  ASSERT_TRUE(notified && notified->body == "success");
+  ASSERT_TRUE(buyer.notify("/v2/api/userProductPay/notify", bought["data"]["orderNo"]));
 
   auto& orders = openOrders("202");
   ASSERT_TRUE(waitFor([&] { return orders.goodsPage()->pager()->hasLoaded(); }));
@@ -472,9 +479,7 @@ TEST_F(RKShopOrderViewControllerTest, ANewUsersPurchaseDeliveredFromTheGoodsPage
   driver->settle();
   EXPECT_EQ(list.dataArr()[0]->status.value_or(""), "7");
 
-  auto detail = client.Get("/v2/api/userProductPay/order/detail/" + id, signature);
-  ASSERT_TRUE(detail);
-  const Json shown = foundation::parseJson(detail->body).value_or(Json())["data"]["orderPaymentResult"];
+  const Json shown = buyer.get("/v2/api/userProductPay/order/detail/" + id)["data"]["orderPaymentResult"];
   EXPECT_EQ(shown["orderStatus"], "7");
   EXPECT_EQ(shown["expressCompany"], "ZTO");
   EXPECT_EQ(shown["expressNo"], "ZT2026");
