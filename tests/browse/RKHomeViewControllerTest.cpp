@@ -76,8 +76,11 @@ TEST_F(RKHomeViewControllerTest, StartUpSwitchesToTheCitysAddressesAndAsksForBan
 
   sdks.geoCode->script(sdk::ScriptedGeoCodeSearch::place("浙江省", "杭州市", "西湖区", "北山街", "40号"));
   sdks.location->moveTo({30.25, 120.14});
-  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 1 && defaults().hasKey("USERDEFAULTS_OPENPAGE"); }))
-      << driver->describe();
+  // (The banners' request may reach the service after the feed has been shown, on a busy machine.)
+  ASSERT_TRUE(waitFor([&] {
+    return home()->adsArr().size() == 1 && defaults().hasKey("USERDEFAULTS_OPENPAGE") &&
+           !service().requests("GET", "/hz/v2/api/banner/items/mobile").empty();
+  })) << driver->describe();
   driver->settle();
 
   EXPECT_TRUE(driver->hasText("北山街40号")) << driver->describe();
