@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // ---- helpers of this screen ----
@@ -90,6 +91,18 @@ std::string argumentText(const Json& arguments, const char* key) {
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
   if (value.is_number()) return foundation::toJsonText(value);
   return {};
+}
+
+// A count the service sent as text, one more or one less; a text that is no plain count (a
+// "1.2万", a number past what a count holds) stays as it came, and a count never goes below 0.
+std::string shiftedCount(const std::string& count, int by) {
+  unsigned long long value = 0;
+  const char* end = count.data() + count.size();
+  const auto [ptr, error] = std::from_chars(count.data(), end, value);
+  if (count.empty() || error != std::errc() || ptr != end) return count;
+  if (by < 0) return std::to_string(value == 0 ? 0 : value - 1);
+  if (value == std::numeric_limits<unsigned long long>::max()) return count;
+  return std::to_string(value + 1);
 }
 
 // The hint written in a guide picture's bubble (its upper part).
@@ -814,6 +827,17 @@ void GEBAdDetailsViewController::setLikeLook(bool liked) {
   }
 }
 
+void GEBAdDetailsViewController::recordLike(bool liked) {
+  if (!adDetail_) return;
+  // Only a change counts: a second like sent before the first one's reply counts the person once,
+  // as the service does.
+  if (adDetail_->favoritedFlag() != liked && adDetail_->favoritedNum) {
+    adDetail_->favoritedNum = gebad::shiftedCount(*adDetail_->favoritedNum, liked ? 1 : -1);
+    if (!adDetail_->isLargePicture()) detailsTableView_->reloadRows({{0, 4}});
+  }
+  adDetail_->favorited = liked ? "1" : "0";
+}
+
 void GEBAdDetailsViewController::clickFavor(ui::Button* sender) {
   if (!adDetail_) return;
   gebad::event("addetail_favorite");
@@ -844,7 +868,7 @@ void GEBAdDetailsViewController::like() {
                          {"latitude", shop ? shop->latitude.value_or("") : ""},
                          {"longitude", shop ? shop->longitude.value_or("") : ""},
                          {"shopId", shop ? shop->id.value_or("") : ""}};
-        if (self->adDetail_) self->adDetail_->favorited = "1";
+        self->recordLike(true);
         self->setLikeLook(true);
         gebad::defaults().setObject(UJLoginStore::kLikedAdKey, liked);
         gebad::defaults().synchronize();
@@ -857,7 +881,7 @@ void GEBAdDetailsViewController::unlike() {
   RKDataHelper::shareInstance().deleteAdFavoriteWithAdvertisingId(
       {adId_},
       [self](const Json&) {
-        if (self->adDetail_) self->adDetail_->favorited = "0";
+        self->recordLike(false);
         self->setLikeLook(false);
       },
       [self](const std::optional<std::string>& message) { self->showAlertMessage(message); });
@@ -907,6 +931,12 @@ std::shared_ptr<RKAdDetailStoreInfoCell> GEBAdDetailsViewController::storeCell()
   return std::dynamic_pointer_cast<RKAdDetailStoreInfoCell>(detailsTableView_->cellForRow({1, 0}));
 }
 
+void GEBAdDetailsViewController::recordFollow(bool followed) {
+  // The page is drawn again from the record (after an answer, for one): the record keeps what the
+  // person chose until the next fetch brings the service's word.
+  if (adDetail_) adDetail_->favoritedShop = followed ? "1" : "0";
+}
+
 void GEBAdDetailsViewController::clickFollowStore() {
   auto cell = storeCell();
   if (!cell) return;
@@ -921,13 +951,20 @@ void GEBAdDetailsViewController::clickFollowStore() {
     RKDataHelper::shareInstance().putStoreFavoriteWithID(
         shopId,
         [weak, cell](const Json&) {
-          if (auto self = weak.lock()) self->showAlertMessage(std::string(kFollowedToast));
+          if (auto self = weak.lock()) {
+            self->showAlertMessage(std::string(kFollowedToast));
+            self->recordFollow(true);
+          }
           cell->followStoreLab()->setText(RKAdDetailStoreInfoCell::kFollowed);
         },
         failure);
   } else if (state == RKAdDetailStoreInfoCell::kFollowed) {
     RKDataHelper::shareInstance().deleteStoreFavoriteWithID(
-        shopId, [cell](const Json&) { cell->followStoreLab()->setText(RKAdDetailStoreInfoCell::kNotFollowed); },
+        shopId,
+        [weak, cell](const Json&) {
+          if (auto self = weak.lock()) self->recordFollow(false);
+          cell->followStoreLab()->setText(RKAdDetailStoreInfoCell::kNotFollowed);
+        },
         failure);
   }
 }

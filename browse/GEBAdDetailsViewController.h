@@ -241,6 +241,10 @@ class GEBAdDetailsViewController : public RKBaseController,
   void fadeOut(const std::shared_ptr<ui::View>& tip);
   void like();
   void unlike();
+  // A like or its taking back, on the record: its mark and, when the mark changes, its like count
+  // (and the row that shows it).
+  void recordLike(bool liked);
+  void recordFollow(bool followed);
   void pushScreen(const std::string& storyboard, const std::string& identifier, const Json& arguments);
   void openPayTheBill();
   std::shared_ptr<RKAdDetailStoreInfoCell> storeCell();

@@ -1,6 +1,8 @@
 // Liking an ad and its stored record, following, calling and visiting the shop, sharing, and the
 // go-to-shop order with the pay screen.
+#include "api/RKHTTPClient.h"
 #include "browse/RKAdDetailStoreInfoCell.h"
+#include "shell/GEBAdDetailsInfoCell.h"
 #include "platform/ui/AlertView.h"
 #include "tests/browse/AdDetailScreenTest.h"
 
@@ -17,6 +19,14 @@ class GEBAdDetailsActionsTest : public AdDetailScreenTest {
     return std::dynamic_pointer_cast<RKAdDetailStoreInfoCell>(screen.detailsTableView()->cellForRow({1, 0}));
   }
   Json liked() { return defaults().objectForKey(UJLoginStore::kLikedAdKey); }
+  // The like count the page shows beside the description.
+  std::shared_ptr<GEBAdDetailsInfoCell> infoCell(GEBAdDetailsViewController& screen) {
+    return std::dynamic_pointer_cast<GEBAdDetailsInfoCell>(screen.detailsTableView()->cellForRow({0, 4}));
+  }
+  std::string likeCount(GEBAdDetailsViewController& screen) {
+    auto cell = infoCell(screen);
+    return cell ? cell->collectCountLab()->text() : "(no row)";
+  }
 };
 
 TEST_F(GEBAdDetailsActionsTest, LikeStoresTheRecordAndUnlikeKeepsIt) {
@@ -56,6 +66,75 @@ TEST_F(GEBAdDetailsActionsTest, LikeStoresTheRecordAndUnlikeKeepsIt) {
   auto again = open("101");
   ASSERT_TRUE(again);
   EXPECT_EQ(again->iLikeLab()->text(), "已喜欢");
+}
+
+// The like count on the page follows the person's like and its taking back at once, and the
+// service counts the same when the page is opened again.
+TEST_F(GEBAdDetailsActionsTest, TheLikeCountFollowsTheLikeAtOnce) {
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(infoCell(*screen));
+  EXPECT_TRUE(infoCell(*screen)->collectCountLab()->isVisibleOnScreen()) << driver->describe();
+  EXPECT_EQ(likeCount(*screen), "56");
+  const std::size_t fetches = service().requestCount("GET", "/v2/api/advertising/101");
+
+  ASSERT_TRUE(driver->tap(screen->likeBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "已喜欢"; }));
+  EXPECT_EQ(likeCount(*screen), "57");
+  ASSERT_TRUE(driver->tap(screen->specialLikeBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "我喜欢"; }));
+  EXPECT_EQ(likeCount(*screen), "56");
+  ASSERT_TRUE(driver->tap(screen->specialLikeBtn()));
+  ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "已喜欢"; }));
+  EXPECT_EQ(likeCount(*screen), "57");
+  EXPECT_EQ(service().requestCount("GET", "/v2/api/advertising/101"), fetches);
+
+  stack()->popViewController(false);
+  driver->settle();
+  auto again = open("101");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(likeCount(*again), "57");
+}
+
+TEST_F(GEBAdDetailsActionsTest, LikeCountByTheCountTheAdCameWith) {
+  struct Case {
+    const char* favorited;
+    const char* count;
+    const char* shown;  // after one press
+  };
+  const Case cases[] = {{"0", "10", "11"},       {"0", "0", "1"},       {"1", "10", "9"},
+                        {"1", "0", "0"},         {"0", "1.2万", "1.2万"}, {"0", " 7", " 7"},
+                        {"0", "99999999999999999999", "99999999999999999999"}};
+  service().route("POST", "/v2/api/advertising/favorited", devservice::Reply::envelope(nullptr));
+  service().route("DELETE", "/v2/api/advertising/favorited", devservice::Reply::envelope(nullptr));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.favorited) + " " + c.count);
+    scriptAd(scriptedAd({{"favorited", c.favorited}, {"favoritedNum", c.count}}));
+    auto screen = open("900");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(likeCount(*screen), c.count);
+    const std::string after = std::string(c.favorited) == "1" ? "我喜欢" : "已喜欢";
+    ASSERT_TRUE(driver->tap(screen->likeBtn()));
+    ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == after; }));
+    EXPECT_EQ(likeCount(*screen), c.shown);
+    stack()->popViewController(false);
+    driver->settle();
+  }
+}
+
+// Two quick presses send two likes; the service counts the person once, and so does the page.
+TEST_F(GEBAdDetailsActionsTest, TwoQuickLikesCountOnce) {
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  service().route("POST", "/v2/api/advertising/favorited", devservice::Reply::envelope(nullptr).held());
+  ASSERT_TRUE(driver->tap(screen->likeBtn()));
+  ASSERT_TRUE(driver->tap(screen->likeBtn()));
+  ASSERT_TRUE(waitForHeld(2, "/v2/api/advertising/favorited"));
+  service().release("/v2/api/advertising/favorited");
+  ASSERT_TRUE(waitFor([&] { return RKHTTPClient::shareInstance().pendingRequestCount() == 0; }));
+  EXPECT_EQ(screen->iLikeLab()->text(), "已喜欢");
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/advertising/favorited"), 2u);
+  EXPECT_EQ(likeCount(*screen), "57");
 }
 
 TEST_F(GEBAdDetailsActionsTest, TwoAdsOfOneShopGiveTwoEntries) {
@@ -108,17 +187,72 @@ TEST_F(GEBAdDetailsActionsTest, FollowAndUnfollowTheShop) {
   ASSERT_TRUE(waitFor([&] { return cell->followStoreLab()->text() == "已关注"; }));
   EXPECT_EQ(service().lastRequest("/v2/api/shops/favorited/77")->method, "PUT");
   EXPECT_EQ(driver->toast(), "关注商家成功");
-  EXPECT_EQ(screen->adDetail()->favoritedShop, "0");
+  EXPECT_EQ(screen->adDetail()->favoritedShop, "1");
 
   ASSERT_TRUE(driver->tap(cell->button(3)));
   ASSERT_TRUE(waitFor([&] { return cell->followStoreLab()->text() == "关注商家"; }));
   EXPECT_EQ(service().lastRequest("/v2/api/shops/favorited/77")->method, "DELETE");
+  EXPECT_EQ(screen->adDetail()->favoritedShop, "0");
   EXPECT_EQ(eventCount("addetail_favorite"), 2);
 
   service().route("PUT", "/v2/api/shops/favorited/*", devservice::Reply::envelope(nullptr, 0, "关注失败"));
   ASSERT_TRUE(driver->tap(cell->button(3)));
   ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("关注失败"); }));
   EXPECT_EQ(cell->followStoreLab()->text(), "关注商家");
+  EXPECT_EQ(screen->adDetail()->favoritedShop, "0");
+}
+
+// An answer redraws the page from the ad's record; the follow the person gave (or took back) on
+// this page stays on the button, and the next press goes the other way.
+TEST_F(GEBAdDetailsActionsTest, TheFollowButtonKeepsItsStateAfterAnAnswer) {
+  struct Case {
+    const char* ad;
+    const char* before;  // what the button reads when the page opens
+    const char* after;   // and after the first press
+    const char* method;  // the first press's request
+    bool saysFollowed;   // whether the second press, which goes back, says "关注商家成功"
+  };
+  const Case cases[] = {{"1103", "关注商家", "已关注", "PUT", false}, {"101", "已关注", "关注商家", "DELETE", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ad);
+    auto screen = open(c.ad);
+    ASSERT_TRUE(screen);
+    driver->scrollToBottom(*screen->detailsTableView());
+    ASSERT_TRUE(storeCell(*screen));
+    EXPECT_EQ(storeCell(*screen)->followStoreLab()->text(), c.before);
+    const std::size_t follows = service().requestCount("PUT", "/v2/api/shops/favorited/*");
+    const std::size_t unfollows = service().requestCount("DELETE", "/v2/api/shops/favorited/*");
+    ASSERT_TRUE(driver->tap(storeCell(*screen)->button(3)));
+    ASSERT_TRUE(waitFor([&] { return storeCell(*screen)->followStoreLab()->text() == c.after; }));
+    EXPECT_EQ(service().lastRequest("/v2/api/shops/favorited/*")->method, c.method);
+    clock().advance(RKBaseController::kToastSeconds + 0.5);  // the press's toast goes
+
+    // The right answer, as the person picks it from the ad.
+    tapEarn(*screen);
+    const long right = static_cast<long>(screen->adDetail()->questionAnswer.value_or(0));
+    ASSERT_TRUE(driver->tap(screen->answer(static_cast<int>(right))));
+    ASSERT_TRUE(waitFor([&] { return !screen->earnMoney()->text().empty(); }));
+    clock().advance(1.0);
+    driver->settle();
+    ASSERT_EQ(screen->earnLab()->text(), "已赚佣金");
+    ASSERT_TRUE(driver->tap(screen->seeAgainBtn()));
+    clock().advance(0.3);
+    driver->scrollToBottom(*screen->detailsTableView());
+    EXPECT_EQ(storeCell(*screen)->followStoreLab()->text(), c.after) << driver->describe();
+
+    // The next press takes the state back: the first press's request is not sent again.
+    ASSERT_TRUE(driver->tap(storeCell(*screen)->button(3)));
+    ASSERT_TRUE(waitFor([&] {
+      return service().requestCount("*", "/v2/api/shops/favorited/*") == follows + unfollows + 2 &&
+             RKHTTPClient::shareInstance().pendingRequestCount() == 0;
+    }));
+    EXPECT_EQ(storeCell(*screen)->followStoreLab()->text(), c.before);
+    EXPECT_EQ(service().requestCount("PUT", "/v2/api/shops/favorited/*"), follows + 1);
+    EXPECT_EQ(service().requestCount("DELETE", "/v2/api/shops/favorited/*"), unfollows + 1);
+    EXPECT_EQ(driver->toast() == std::optional<std::string>("关注商家成功"), c.saysFollowed);
+    stack()->popViewController(false);
+    driver->settle();
+  }
 }
 
 TEST_F(GEBAdDetailsActionsTest, StoreRowTagsReportOnlyZeroToThree) {
