@@ -7,6 +7,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/InstanceChannel.h"
+#include "platform/net/ServiceProcess.h"
 #include "platform/sdk/DesktopRouteSearch.h"
 #include "platform/sdk/LaunchOptions.h"
 #include "platform/ui/Snapshot.h"
@@ -17,13 +18,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QProcess>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -259,28 +261,21 @@ int main(int argc, char** argv) {
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
 
   // The demo's local service runs beside the app, as the real service would, and ends with it:
-  // it reads until its input closes.
-  QProcess demo;  // outlives the event loop
+  // it reads until its input closes. A demo on much data takes a while to start.
+  net::ServiceProcess demo;  // outlives the event loop
   if (options.demo) {
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("orvalo_service");
-    demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList serviceArguments;
-    if (!options.dataDir.empty()) serviceArguments << "--data-dir" << QString::fromStdString(options.dataDir);
-    demo.start(program, serviceArguments);
-    QByteArray address;
-    if (demo.waitForStarted(5000)) {
-      while (!demo.canReadLine() && demo.state() == QProcess::Running && demo.waitForReadyRead(5000)) {
-      }
-      address = demo.readLine().trimmed();
-    }
-    if (!address.startsWith("http://")) {
-      std::cerr << "orvalo: the local service did not start (" << program.toStdString() << ")\n";
-      demo.kill();
-      demo.waitForFinished(1000);
+    const std::string program = QDir(QCoreApplication::applicationDirPath()).filePath("orvalo_service").toStdString();
+    std::vector<std::string> serviceArguments;
+    if (!options.dataDir.empty()) serviceArguments = {"--data-dir", options.dataDir};
+    net::ServiceProcess::Waiting waiting;
+    waiting.onSlow = [] { std::cerr << "orvalo: the local service is still starting (a large demo takes a while)\n"; };
+    if (demo.start(program, serviceArguments, waiting) != net::ServiceProcess::Outcome::Ready) {
+      std::cerr << "orvalo: the local service did not start (" << program << "): " << demo.failure() << "\n";
       return 2;
     }
-    std::cerr << "orvalo: local service with demo data at " << address.toStdString() << "\n";
-    configuration.pointServiceAt(address.toStdString());
+    const std::string address = demo.address();
+    std::cerr << "orvalo: local service with demo data at " << address << "\n";
+    configuration.pointServiceAt(address);
     // No map service answers a demo run: its routes are planned on a street grid, unless the
     // configuration scripts them.
     if (configuration.value("route.script").is_null()) {
@@ -328,9 +323,6 @@ int main(int argc, char** argv) {
   // What is still pending is written now.
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false);
   RKAppDelegate::setSharedDelegate(nullptr);
-  if (demo.state() != QProcess::NotRunning) {
-    demo.closeWriteChannel();
-    if (!demo.waitForFinished(2000)) demo.kill();
-  }
+  demo.stop();
   return rc;
 }

@@ -1,5 +1,7 @@
 // The demo's local service as the process `orvalo --demo` starts: it names its address, answers
-// from the demo data, and ends when its input closes, as it does when the app goes away.
+// from the demo data, and ends when its input closes, as it does when the app goes away. And the
+// app's wait for it: scripted children on a clock the test moves, so that no start takes long.
+#include "platform/net/ServiceProcess.h"
 #include "tests/support/AppTest.h"
 
 #include <QByteArray>
@@ -9,8 +11,25 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
+
+namespace net {
+
+// Outcomes by name in failure messages.
+void PrintTo(ServiceProcess::Outcome outcome, std::ostream* out) {
+  static const char* const kNames[] = {"Ready", "NotRun", "Ended", "OutOfTime", "NoAddress"};
+  *out << kNames[static_cast<int>(outcome)];
+}
+
+}  // namespace net
 
 namespace serviceprocesstest {
 
@@ -95,6 +114,152 @@ TEST_F(ServiceProcessTest, RefusesToStartWithoutItsLock) {
   EXPECT_EQ(start(again, onData).rfind("http://127.0.0.1:", 0), 0u);
   again.closeWriteChannel();
   EXPECT_TRUE(again.waitForFinished(5000));
+}
+
+// ---- waiting for a service to name its address ----
+
+using Outcome = net::ServiceProcess::Outcome;
+
+// A clock that moves one second each time it is read, and runs `at` once when it reaches
+// `atSecond`; from then on it stands still, so that whatever `at` set going is waited for.
+struct SteppingClock {
+  double seconds = 0;
+  double atSecond = -1;
+  std::function<void()> at;
+  bool stopped = false;
+  double operator()() {
+    if (stopped) return seconds;
+    seconds += 1;
+    if (at && seconds >= atSecond) {
+      stopped = true;
+      at();
+    }
+    return seconds;
+  }
+};
+
+// A scripted service: a shell script run as the child.
+std::vector<std::string> script(const std::string& text, const std::vector<std::string>& more = {}) {
+  std::vector<std::string> arguments{"-c", text};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+class ServiceWaitTest : public testsupport::AppTest {
+ protected:
+  net::ServiceProcess::Waiting waitingOn(SteppingClock& clock, int sliceMilliseconds) {
+    net::ServiceProcess::Waiting waiting;
+    waiting.now = std::ref(clock);
+    waiting.sliceMilliseconds = sliceMilliseconds;
+    waiting.onSlow = [this] { ++slowNotices; };
+    return waiting;
+  }
+  int slowNotices = 0;
+};
+
+// A service that ends, or cannot be run, is reported at once with what happened; the wait does
+// not run on to a bound. Each look may block for long: an ending child cuts it short.
+TEST_F(ServiceWaitTest, AServiceThatEndsBeforeItIsReadyIsReportedAtOnce) {
+  struct Case {
+    const char* why;
+    std::string program;
+    std::vector<std::string> arguments;
+    Outcome outcome;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"it refuses", "/bin/sh", script("echo 'orvalo_service: cannot read its data' >&2; exit 3"), Outcome::Ended,
+       "it ended with exit code 3 before naming its address"},
+      {"it crashes", "/bin/sh", script("kill -9 $$"), Outcome::Ended, "it ended abnormally before naming its address"},
+      {"it ends quietly", "/bin/sh", script("exit 0"), Outcome::Ended,
+       "it ended with exit code 0 before naming its address"},
+      {"it is missing", (dataDir() / "no-such-service").string(), {}, Outcome::NotRun, "it cannot be run ("},
+      {"it talks of something else", "/bin/sh", script("echo 'starting up'; exec cat >/dev/null"), Outcome::NoAddress,
+       "its first line, \"starting up\", is no address"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SteppingClock clock;
+    net::ServiceProcess service;
+    EXPECT_EQ(service.start(c.program, c.arguments, waitingOn(clock, 60000)), c.outcome);
+    EXPECT_EQ(service.failure().rfind(c.failure, 0), 0u) << service.failure();
+    EXPECT_EQ(service.address(), "");
+    EXPECT_FALSE(service.isRunning());
+    // Told within the first looks, long before the old five seconds.
+    EXPECT_LT(clock.seconds, 5);
+  }
+  EXPECT_EQ(slowNotices, 0);
+}
+
+// A service that takes longer than five seconds but lives is waited for, and the caller hears
+// once that it is slow; its address is taken as it names it.
+TEST_F(ServiceWaitTest, AServiceThatIsSlowButAliveIsWaitedFor) {
+  const auto pipe = dataDir() / "address.pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Open both ways, so that neither end waits for the other; the child names what comes through.
+  const int feed = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(feed, 0);
+  SteppingClock clock;
+  clock.atSecond = 8;  // past five seconds: a demo of 1,500 users takes 7.5
+  clock.at = [feed] {
+    const char line[] = "http://127.0.0.1:4321\n";
+    ASSERT_EQ(::write(feed, line, sizeof line - 1), static_cast<ssize_t>(sizeof line - 1));
+  };
+  {
+    net::ServiceProcess service;
+    ASSERT_EQ(service.start("/bin/sh", script("exec cat \"$0\"", {pipe.string()}), waitingOn(clock, 1)),
+              Outcome::Ready)
+        << service.failure();
+    EXPECT_EQ(service.address(), "http://127.0.0.1:4321");
+    EXPECT_TRUE(service.isRunning());
+    EXPECT_GE(clock.seconds, 8);
+    EXPECT_EQ(slowNotices, 1);
+    ::close(feed);  // the child's input ends: it ends as the service does when stopped
+    service.stop();
+    EXPECT_FALSE(service.isRunning());
+  }
+  // A quick one is not called slow.
+  SteppingClock quick;
+  net::ServiceProcess fast;
+  ASSERT_EQ(fast.start("/bin/sh", script("echo http://127.0.0.1:4322; exec cat >/dev/null"), waitingOn(quick, 60000)),
+            Outcome::Ready);
+  EXPECT_EQ(fast.address(), "http://127.0.0.1:4322");
+  EXPECT_EQ(slowNotices, 1);
+  fast.stop();
+  EXPECT_FALSE(fast.isRunning());
+}
+
+// One that lives but never names an address is given up at the bound and ended.
+TEST_F(ServiceWaitTest, AServiceThatNeverGetsReadyHitsTheBound) {
+  SteppingClock clock;
+  auto waiting = waitingOn(clock, 1);
+  waiting.boundSeconds = 30;
+  net::ServiceProcess service;
+  EXPECT_EQ(service.start("/bin/sh", script("exec cat >/dev/null"), waiting), Outcome::OutOfTime);
+  EXPECT_EQ(service.failure(), "it named no address within 30 s");
+  EXPECT_GE(clock.seconds, 30);
+  EXPECT_LT(clock.seconds, 32);
+  EXPECT_FALSE(service.isRunning());
+  EXPECT_EQ(slowNotices, 1);
+}
+
+// The demo service itself through the same wait: it names its address and answers; a second one
+// on the same data refuses and is reported as ended.
+TEST_F(ServiceWaitTest, TheDemoServiceIsReadyAndASecondOneOnItsDataIsReportedAsEnded) {
+  const std::vector<std::string> onData{"--data-dir", dataDir().string()};
+  net::ServiceProcess first;
+  ASSERT_EQ(first.start(ORVALO_SERVICE_EXECUTABLE, onData), Outcome::Ready) << first.failure();
+  EXPECT_EQ(first.address().rfind("http://127.0.0.1:", 0), 0u) << first.address();
+  httplib::Client client(first.address());
+  auto reply = client.Get("/v2/api/resources/resources_version");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+
+  net::ServiceProcess second;
+  EXPECT_EQ(second.start(ORVALO_SERVICE_EXECUTABLE, onData), Outcome::Ended);
+  EXPECT_EQ(second.failure(), "it ended with exit code 3 before naming its address");
+  first.stop();
+  EXPECT_FALSE(first.isRunning());
 }
 
 }  // namespace serviceprocesstest
