@@ -78,6 +78,48 @@ TEST_F(RKLoginViewControllerTest, TheLoginReachesTheDiskAtOnceWhileOtherWritesWa
   EXPECT_EQ(onDisk().value("USERDEFAULTS_STORE_IS_FASTSEND", Json()), Json("1"));
 }
 
+// Return in the password, the form's last field, presses 登录 as in a desktop form: the number
+// and password typed on the keys reach the service and the tab bar follows. Return in the phone
+// field only ends its editing, and with the password still empty Return presses nothing.
+TEST_F(RKLoginViewControllerTest, ReturnInThePasswordFieldLogsIn) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& login = showLogin();
+  driver->activate();
+  ASSERT_TRUE(driver->clickAndRetype(login.phoneNum(), "13800138000"));
+  driver->pressKey(Key::Return);
+  EXPECT_FALSE(login.phoneNum()->isEditing());
+  ASSERT_TRUE(driver->click(login.password()));
+  ASSERT_TRUE(login.password()->isEditing());
+  driver->pressKey(Key::Return);  // nothing typed yet: 登录 is off
+  EXPECT_FALSE(login.password()->isEditing());
+  EXPECT_FALSE(driver->isProgressShowing());
+  EXPECT_TRUE(service().requests("POST", "/api/user/authentication").empty());
+
+  ASSERT_TRUE(driver->clickAndRetype(login.password(), "demo1234"));
+  driver->pressKey(Key::Return);
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+  auto requests = service().requests("POST", "/api/user/authentication");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(param(requests[0], "phoneNo"), "13800138000");
+  EXPECT_EQ(param(requests[0], "password"), "demo1234");
+  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), "demo-token-13800138000");
+  EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("login"));
+}
+
+// Return checks the number as the button does: a wrong one gives the toast and no request.
+TEST_F(RKLoginViewControllerTest, ReturnWithAWrongNumberGivesTheToast) {
+  auto& login = showLogin();
+  driver->activate();
+  ASSERT_TRUE(driver->clickAndRetype(login.phoneNum(), "12800138000"));
+  ASSERT_TRUE(driver->clickAndRetype(login.password(), "demo1234"));
+  driver->pressKey(testsupport::ScreenDriver::Key::Return);
+  EXPECT_EQ(driver->toast(), RKLoginViewController::kPhoneRuleMessage);
+  EXPECT_FALSE(login.password()->isEditing());
+  EXPECT_TRUE(service().requests("POST", "/api/user/authentication").empty());
+  EXPECT_EQ(driver->topScreen(), &login);
+}
+
 TEST_F(RKLoginViewControllerTest, PhoneRuleFailsWithAToastAndNoRequest) {
   for (const char* phone : {"12800138000", "13800138", "23800138000", "1380013800a", "1380013 800", "16800138000",
                             "19800138000", ""}) {

@@ -300,6 +300,35 @@ TEST_F(RKRegisterViewControllerTest, TabGoesOnFromTheFieldTypedInLastAndSkipsThe
   EXPECT_EQ(r.formValue("password"), "abc123");
 }
 
+// Return in the referrer, the form's last field, presses 注册: what was typed on the keys is sent
+// and the new user reaches the tab bar. Return in the other fields only ends their editing.
+TEST_F(RKRegisterViewControllerTest, ReturnInTheLastFieldRegisters) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& screen = showRegister();
+  driver->activate();
+  ASSERT_TRUE(driver->clickAndRetype(screen.phoneNum(), "13900139002"));
+  driver->pressKey(Key::Return);
+  ASSERT_TRUE(driver->clickAndRetype(screen.authCode(), "1234"));
+  driver->pressKey(Key::Return);
+  ASSERT_TRUE(driver->clickAndRetype(screen.pwd(), "abc123"));
+  driver->pressKey(Key::Return);
+  EXPECT_FALSE(screen.pwd()->isEditing());
+  EXPECT_TRUE(service().requests("POST", kRegisterPath).empty());
+  EXPECT_THAT(sdks.analytics->events(), ::testing::Not(Contains("register_save")));
+
+  ASSERT_TRUE(driver->clickAndRetype(screen.tuiJianNum(), "13700137000"));
+  driver->pressKey(Key::Return);
+  EXPECT_THAT(sdks.analytics->events(), Contains("register_save"));
+  ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+  const auto requests = service().requests("POST", kRegisterPath);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].formValue("phoneNo"), "13900139002");
+  EXPECT_EQ(requests[0].formValue("validcode"), "1234");
+  EXPECT_EQ(requests[0].formValue("password"), "abc123");
+  EXPECT_EQ(requests[0].formValue("recommendPhoneNo"), "13700137000");
+  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), "13900139002");
+}
+
 TEST_F(RKRegisterViewControllerTest, ARefusedRegistrationShowsTheMessageAndStays) {
   service().route("POST", kRegisterPath, Reply::envelope(nullptr, 0, "验证码错误或已过期"));
   auto& screen = showRegister();
