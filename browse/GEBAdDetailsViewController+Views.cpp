@@ -34,6 +34,14 @@ std::shared_ptr<ui::View> makeTip(const ui::Rect& frame) {
   return tip;
 }
 
+// Escape presses a tip's button that does nothing but close the tip, as it presses an alert's
+// plain cancel; a tip's other buttons act, and Escape never presses them.
+void escapePresses(const std::shared_ptr<ui::Button>& closeButton) {
+  closeButton->setEscapeAction([weak = std::weak_ptr<ui::Button>(closeButton)] {
+    if (auto pressed = weak.lock()) pressed->tap();
+  });
+}
+
 std::shared_ptr<ui::View> makeCover(const ui::Rect& frame) {
   // Lies over an earn button and takes its taps while shown.
   auto cover = std::make_shared<ui::View>(frame);
@@ -285,6 +293,7 @@ void GEBAdDetailsViewController::buildTips() {
   seeAgainBtn_->setTag(kTipCloseTag);
   seeAgainBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickTipBtn(*seeAgainBtn_); });
   tipView_->addSubview(seeAgainBtn_);
+  gebadviews::escapePresses(seeAgainBtn_);
   iLikeBtn_ = gebadviews::makeButton(kLikeAdTitle, {150, 148, 110, 38}, "#e3383e");
   iLikeBtn_->setTag(kTipLikeTag);
   iLikeBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickTipBtn(*iLikeBtn_); });
@@ -314,6 +323,7 @@ void GEBAdDetailsViewController::buildTips() {
   firstTipCloseBtn_ = gebadviews::makeButton("×", {tw - 40, 4, 36, 36}, "#999999", 24);
   firstTipCloseBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickFirstTipClose(); });
   firstTipView_->addSubview(firstTipCloseBtn_);
+  gebadviews::escapePresses(firstTipCloseBtn_);
   view()->addSubview(firstTipView_);
 
   // Profile tip.
@@ -331,6 +341,7 @@ void GEBAdDetailsViewController::buildTips() {
   editUserInfoCloseBtn_ = gebadviews::makeButton("×", {tw - 40, 4, 36, 36}, "#999999", 24);
   editUserInfoCloseBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickEditTipCloseBtn(); });
   editUserInfoTipView_->addSubview(editUserInfoCloseBtn_);
+  gebadviews::escapePresses(editUserInfoCloseBtn_);
   view()->addSubview(editUserInfoTipView_);
 }
 
@@ -354,6 +365,7 @@ void GEBAdDetailsViewController::buildToStoreTip() {
   toStoreSeeAgainBtn_->setCornerRadius(4);
   toStoreSeeAgainBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickTostoreSeeAgainBtn(); });
   toStoreTipView_->addSubview(toStoreSeeAgainBtn_);
+  gebadviews::escapePresses(toStoreSeeAgainBtn_);
   toStorePayBtn_ = gebadviews::makeButton("去买单", {150, 178, 110, 38}, "#e3383e");
   toStorePayBtn_->setBorderWidth(1);
   toStorePayBtn_->setCornerRadius(4);

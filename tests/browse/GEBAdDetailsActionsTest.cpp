@@ -370,6 +370,44 @@ TEST_F(GEBAdDetailsActionsTest, GoToShopCreatesAnOrderThenReusesIt) {
   EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), 1u);
 }
 
+// Escape closes the go-to-shop tip as its 再看看 does, and never presses 去买单: no order, no pay
+// screen. The tip opens again and pays as before.
+TEST_F(GEBAdDetailsActionsTest, EscapeClosesTheGoToShopTipWithoutPaying) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  const size_t screens = stack()->viewControllers().size();
+  ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
+  clock().advance(0.25);
+  ASSERT_FALSE(screen->toStoreTipView()->isHidden());
+
+  driver->pressKey(Key::Escape);
+  clock().advance(0.3);
+  driver->settle();
+  EXPECT_TRUE(screen->toStoreTipView()->isHidden());
+  EXPECT_TRUE(screen->bgView()->isHidden());
+  EXPECT_EQ(eventCount("addetail_popup_cancel"), 1);
+  EXPECT_EQ(eventCount("addetail_popup_payment"), 0);
+  ASSERT_TRUE(waitFor([] { return RKHTTPClient::shareInstance().pendingRequestCount() == 0; }));
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), 0u);
+  EXPECT_EQ(driver->topScreen(), screen.get());
+  EXPECT_EQ(stack()->viewControllers().size(), screens);
+  EXPECT_EQ(screen->toStoreBtn()->currentTitle(), "我要到店");
+
+  driver->pressKey(Key::Escape);
+  clock().advance(0.3);
+  driver->settle();
+  EXPECT_EQ(eventCount("addetail_popup_cancel"), 1);
+  EXPECT_EQ(driver->topScreen(), screen.get());
+
+  ASSERT_TRUE(driver->tap(screen->toStoreBtn()));
+  clock().advance(0.25);
+  ASSERT_TRUE(driver->tap(screen->toStorePayBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->topScreen() != screen.get(); }));
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "RKPayTheBillViewController");
+}
+
 TEST_F(GEBAdDetailsActionsTest, QuickPayTapsMakeOneOrderAndOnePayScreen) {
   auto screen = open("101");
   ASSERT_TRUE(screen);

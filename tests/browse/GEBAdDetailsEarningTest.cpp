@@ -1,5 +1,6 @@
 // Answering an ad's question: the answer gate, a right answer and what it earns, the tips, a
 // wrong answer and its 60-second lock, and the guides of a new user.
+#include "api/RKHTTPClient.h"
 #include "shell/RKAppDelegate.h"
 #include "shell/RKGlobalData.h"
 #include "tests/browse/AdDetailScreenTest.h"
@@ -200,6 +201,67 @@ TEST_F(GEBAdDetailsEarningTest, UserWithIncomeGetsTheEarnedTipAndNoFirstEarnMark
   clock().advance(0.3);
   EXPECT_TRUE(screen->tipView()->isHidden());
   EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("addetail_popup_cancel"));
+}
+
+// Escape closes the earned tip as its 再看看 does, and never presses 点赞广告: no like goes out.
+// With the tip gone, Escape leaves the screen as it is (Alt+Left goes back).
+TEST_F(GEBAdDetailsEarningTest, EscapeClosesTheEarnedTipWithoutLikingTheAd) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  tapEarn(*screen);
+  answerRight(*screen, 2);
+  ASSERT_FALSE(screen->tipView()->isHidden());
+  ASSERT_TRUE(driver->hasText("恭喜您，答对了！"));
+  const std::string likeState = screen->iLikeLab()->text();
+
+  driver->pressKey(Key::Escape);
+  clock().advance(0.3);
+  EXPECT_TRUE(screen->tipView()->isHidden());
+  EXPECT_TRUE(screen->bgView()->isHidden());
+  EXPECT_EQ(eventCount("addetail_popup_cancel"), 1);
+  EXPECT_EQ(eventCount("addetail_favorite"), 0);
+  ASSERT_TRUE(waitFor([] { return RKHTTPClient::shareInstance().pendingRequestCount() == 0; }));
+  EXPECT_EQ(service().requestCount("*", "/v2/api/advertising/favorited"), 0u);
+  EXPECT_EQ(screen->iLikeLab()->text(), likeState);
+  EXPECT_EQ(driver->topScreen(), screen.get());
+
+  driver->pressKey(Key::Escape);
+  clock().advance(0.3);
+  driver->settle();
+  EXPECT_EQ(eventCount("addetail_popup_cancel"), 1);
+  EXPECT_EQ(driver->topScreen(), screen.get());
+}
+
+// The first-earn tip and the profile tip close on Escape as their × does: no share, no page on
+// earning more, no profile wizard.
+TEST_F(GEBAdDetailsEarningTest, EscapeClosesTheFirstEarnAndProfileTipsAsTheirCrossDoes) {
+  using Key = testsupport::ScreenDriver::Key;
+  setUser({{"interests", nullptr}});
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  tapEarn(*screen);
+  ASSERT_FALSE(screen->editUserInfoTipView()->isHidden());
+  driver->pressKey(Key::Escape);
+  clock().advance(0.3);
+  EXPECT_TRUE(screen->editUserInfoTipView()->isHidden());
+  EXPECT_TRUE(screen->bgView()->isHidden());
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), screen.get());
+
+  setUser({{"interests", "1"}});
+  defaults().removeObjectForKey(UJLoginStore::kIncomeKey);
+  tapEarn(*screen);
+  answerRight(*screen, 2);
+  ASSERT_FALSE(screen->firstTipView()->isHidden());
+  driver->pressKey(Key::Escape);
+  clock().advance(0.3);
+  driver->settle();
+  EXPECT_TRUE(screen->firstTipView()->isHidden());
+  EXPECT_TRUE(screen->bgView()->isHidden());
+  EXPECT_EQ(eventCount("addetail_share"), 0);
+  EXPECT_EQ(eventCount("addetail_moremoney"), 0);
+  EXPECT_EQ(driver->topScreen(), screen.get());
 }
 
 TEST_F(GEBAdDetailsEarningTest, EarnedSumByIncomeText) {
