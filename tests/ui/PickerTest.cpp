@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace {
 
 struct City {
@@ -210,6 +212,60 @@ TEST_F(PickerTest, TheYearPickerRestsWithTheChosenYearInTheCentre) {
   EXPECT_GT(facility::countColour(shot, QRect(150, 200, 75, 30), highlighted, 30), 40);
   EXPECT_EQ(facility::countColour(shot, QRect(0, 200, 60, 30), highlighted, 10), 0);
   EXPECT_GT(facility::countColour(shot, QRect(0, 400, 375, 216), QColor(0, 0, 0), 60), 100);  // wheel titles
+}
+
+// The wheel turns the row one item a notch wherever the pointer is on it: notch by notch, several
+// notches in one turn, a sideways tilt, and a touchpad's small steps that count once they add up
+// to a notch. At either end more notches keep the end item, and the first notch back leaves it.
+TEST_F(PickerTest, TheWheelTurnsTheHorizontalPickerOneItemANotch) {
+  auto years = std::make_shared<YearPicker>();
+  auto picker = std::make_shared<ui::HorizontalPicker>(ui::Rect(0, 200, ui::Window::width, 30));
+  panel->view()->addSubview(picker);
+  picker->setDataSource(years);
+  picker->setDelegate(years);
+  picker->selectItem(50, false);
+  years->chosen.clear();
+  const ui::Point centre = picker->bounds().center();
+  const ui::Point nearLeft{picker->bounds().width() / 8, centre.y};
+  const double half = ui::View::wheelNotch() / 2;
+  // What the delegate hears of a turn: nothing, the year the row rests on, or (pressed against an
+  // end) whatever the toolkit tells.
+  enum Heard { Nothing, TheYear, Unchecked };
+  struct Turn {
+    const char* what;
+    std::function<bool()> turn;
+    int year;  // where the row rests after it
+    Heard heard;
+  };
+  const Turn turns[] = {
+      {"a notch down", [&] { return driver->wheelNotches(picker, 1, centre); }, 1991, TheYear},
+      {"a notch with the pointer near the left end", [&] { return driver->wheelNotches(picker, 1, nearLeft); }, 1992,
+       TheYear},
+      {"three notches up in one turn", [&] { return driver->wheelNotches(picker, -3, centre); }, 1989, TheYear},
+      {"tilted right by two", [&] { return driver->wheelNotches(picker, 2, centre, true); }, 1991, TheYear},
+      {"half a notch on a touchpad", [&] { return driver->wheel(picker, {0, -half}); }, 1991, Nothing},
+      {"the other half", [&] { return driver->wheel(picker, {0, -half}); }, 1992, TheYear},
+      {"half a notch back", [&] { return driver->wheel(picker, {0, half}); }, 1992, Nothing},
+      {"and forward again", [&] { return driver->wheel(picker, {0, -half}); }, 1992, Nothing},
+      {"far past the end", [&] { return driver->wheelNotches(picker, 40, centre); }, 2015, TheYear},
+      {"on past the end", [&] { return driver->wheelNotches(picker, 3, centre); }, 2015, Unchecked},
+      {"a notch back from the end", [&] { return driver->wheelNotches(picker, -1, centre); }, 2014, TheYear},
+      {"far past the start", [&] { return driver->wheelNotches(picker, -100, nearLeft); }, 1940, TheYear},
+      {"a notch on from the start", [&] { return driver->wheelNotches(picker, 1, centre); }, 1941, TheYear},
+  };
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.what);
+    const std::vector<int> before = years->chosen;
+    ASSERT_TRUE(t.turn());
+    EXPECT_EQ(picker->titleForItem(picker->selectedItem()), std::to_string(t.year));
+    EXPECT_NEAR(picker->frameOfItem(picker->selectedItem()).midX(), ui::Window::width / 2, 1e-9);
+    if (t.heard == Nothing) {
+      EXPECT_EQ(years->chosen, before);
+    } else if (t.heard == TheYear) {
+      ASSERT_EQ(years->chosen.size(), before.size() + 1);
+      EXPECT_EQ(years->chosen.back(), t.year);
+    }
+  }
 }
 
 TEST_F(PickerTest, TheDriverPicksByWhatTheUserReads) {
