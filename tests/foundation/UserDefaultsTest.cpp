@@ -393,8 +393,12 @@ TEST_F(UserDefaultsTest, AStoreThatIsNoRegularFileIsSetAsideUnreadAndTheAppGoesO
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(std::filesystem::symlink_status(aside[0]).type(), c.aside);
     // What a link led to is left as it was.
-    if (name == "a link to a folder") EXPECT_TRUE(std::filesystem::is_directory(elsewhere / "inner"));
-    if (name == "a link to a named pipe") EXPECT_TRUE(std::filesystem::is_fifo(elsewhere));
+    if (name == "a link to a folder") {
+      EXPECT_TRUE(std::filesystem::is_directory(elsewhere / "inner"));
+    }
+    if (name == "a link to a named pipe") {
+      EXPECT_TRUE(std::filesystem::is_fifo(elsewhere));
+    }
 
     defaults().setObject("USERDEFAULTS_USER_TOKEN_KEY", "t0k");
     ASSERT_TRUE(defaults().synchronizeNow());
