@@ -1,10 +1,12 @@
 #include "devservice/DemoRoutes.h"
 
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 
 namespace devservice {
 
 void installDemoRoutes(LocalService& service) {
+  installDemoStore(service);
   installDemoHomeRoutes(service);
   installDemoMineRoutes(service);
   installDemoAdManager(service);

@@ -345,12 +345,14 @@ std::optional<LocalService::Route> LocalService::findRoute(const std::string& me
 
 void LocalService::handle(RecordedRequest recorded, Reply& out) {
   std::optional<Route> route;
+  Scope scope;
   std::string method = recorded.method == "HEAD" ? "GET" : recorded.method;
   std::string path = recorded.path;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     route = findRoute(method, path);
-    log_.push_back(recorded);
+    if (recording_) log_.push_back(recorded);
+    scope = scope_;
   }
   if (!route) {
     out = Reply::json(Json{{"status", 0},
@@ -362,7 +364,7 @@ void LocalService::handle(RecordedRequest recorded, Reply& out) {
   }
   if (route->handler) {
     demoTakeKeepFailure();
-    out = route->handler(recorded);
+    out = scope ? scope([&] { return route->handler(recorded); }) : route->handler(recorded);
     // What the route did was not kept: answering its success would be taken back by a restart.
     if (demoTakeKeepFailure()) out = demoKeepFailureReply();
   } else {
@@ -447,6 +449,16 @@ std::shared_ptr<void> LocalService::sharedState(const std::string& name,
   auto& slot = shared_[name];
   if (!slot) slot = make();
   return slot;
+}
+
+void LocalService::recordRequests() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  recording_ = true;
+}
+
+void LocalService::setScope(Scope scope) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  scope_ = std::move(scope);
 }
 
 void LocalService::clearLog() {

@@ -139,7 +139,15 @@ class LocalService {
   size_t release(const std::string& path);
   size_t releaseAll();
 
-  // The log, oldest first.
+  // Keeps a log of every request from now on, for tests that read it; a service keeps none
+  // otherwise (the demo's process answers requests for hours).
+  void recordRequests();
+  // Runs every handler of a route through `scope` (the demo's: one transaction of its database
+  // per request); `answer` computes the reply.
+  using Scope = std::function<Reply(const std::function<Reply()>& answer)>;
+  void setScope(Scope scope);
+
+  // The log, oldest first (empty unless recordRequests() was called).
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const;
   std::optional<RecordedRequest> lastRequest(const std::string& path = "") const;
@@ -172,7 +180,9 @@ class LocalService {
   mutable std::mutex mutex_;
   std::condition_variable releasedSignal_;
   std::map<std::pair<std::string, std::string>, Route> routes_;  // (method, path)
+  bool recording_ = false;
   std::vector<RecordedRequest> log_;
+  Scope scope_;
   std::vector<std::shared_ptr<Held>> held_;
   bool stopping_ = false;
   // Client ports of the connections that brought a request (each brings one): stopping lets

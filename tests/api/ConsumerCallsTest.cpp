@@ -475,6 +475,7 @@ TEST_F(ConsumerCallsTest, ServiceFailuresPassUnchangedAndAbsentBlocksAreSkipped)
 
 TEST_F(ConsumerCallsTest, TheDemoServiceAnswersTheseCallsWithReadableReplies) {
   devservice::LocalService demo;
+  demo.recordRequests();
   std::string error;
   ASSERT_TRUE(demo.startDemo(&error)) << error;
   // The user's own lists answer the seeded user's signed calls.

@@ -150,6 +150,7 @@ TEST_F(RKHTTPClientTest, ARequestThatGetsNoAnswerFailsWithTheOfflineText) {
 
   // Refused: nothing listens where the request goes.
   devservice::LocalService gone;
+  gone.recordRequests();
   ASSERT_TRUE(gone.start());
   const std::string nowhere = gone.baseURL() + "/v2/api/x";
   gone.stop();
@@ -170,6 +171,7 @@ TEST_F(RKHTTPClientTest, ARequestThatGetsNoAnswerFailsWithTheOfflineText) {
 TEST_F(RKHTTPClientTest, ARedirectIsAFailureAndTakesNothingElsewhere) {
   storeLogin();
   devservice::LocalService elsewhere;
+  elsewhere.recordRequests();
   ASSERT_TRUE(elsewhere.start());
   elsewhere.route("*", "/*", Reply::envelope(Json::object()));
   Reply moved = Reply::text("", "text/plain", 307);

@@ -749,6 +749,7 @@ TEST_F(TradeAndWalletCallsTest, TheTwoDeclaredShopCallsSendNothingAndCallNoBlock
 
 TEST_F(TradeAndWalletCallsTest, TheDemoRepliesAreReadableByTheseCalls) {
   devservice::LocalService demo;
+  demo.recordRequests();
   std::string error;
   ASSERT_TRUE(demo.loadDemoData(foundation::Bundle::resourceDirectory() / "demo" / "calls8.json", &error)) << error;
   ASSERT_TRUE(demo.start());

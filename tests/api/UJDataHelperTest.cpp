@@ -367,6 +367,7 @@ TEST_F(UJDataHelperTest, SendsEvenWhileThePhoneIsOffline) {
 TEST_F(UJDataHelperTest, ARequestThatGetsNoAnswerFailsWithTheOfflineText) {
   // Nothing listens at the first address; the service holds what goes to the second.
   devservice::LocalService gone;
+  gone.recordRequests();
   ASSERT_TRUE(gone.start());
   const std::string nowhere = gone.baseURL();
   gone.stop();
@@ -406,6 +407,7 @@ TEST_F(UJDataHelperTest, ARequestThatGetsNoAnswerFailsWithTheOfflineText) {
 
 TEST_F(UJDataHelperTest, ARedirectedLoginTakesNeitherPasswordNorPhoneElsewhere) {
   devservice::LocalService elsewhere;
+  elsewhere.recordRequests();
   ASSERT_TRUE(elsewhere.start());
   elsewhere.route("*", "/*", Reply::envelope({{"token", "stolen"}}));
   Reply moved = Reply::text("", "text/plain", 307);

@@ -52,6 +52,7 @@ TEST_F(DemoProfileTest, ASavedProfileOutlivesARestartOnTheSameData) {
   EXPECT_EQ(reply["salary"], "3");
 
   devservice::LocalService restarted;
+  restarted.recordRequests();
   std::string error;
   ASSERT_TRUE(restarted.installDemo(&error)) << error;
   ASSERT_TRUE(restarted.start());

@@ -63,6 +63,7 @@ class DemoServiceTest : public testsupport::ServiceTest {
   void restart() {
     if (restarted_) restarted_->stop();
     restarted_ = std::make_unique<devservice::LocalService>();
+    restarted_->recordRequests();
     std::string error;
     ASSERT_TRUE(restarted_->startDemo(&error)) << error;
     current_ = restarted_.get();

@@ -246,6 +246,7 @@ TEST_F(LocalServiceTest, RejectsMalformedDemoDataWithAMessage) {
 
 TEST_F(LocalServiceTest, TheDemoServiceAnswersTheVersionList) {
   devservice::LocalService demo;
+  demo.recordRequests();
   std::string error;
   ASSERT_TRUE(demo.startDemo(&error)) << error;
   httplib::Client c("127.0.0.1", demo.port());
@@ -269,6 +270,7 @@ TEST_F(LocalServiceTest, TheDemoServiceAnswersTheVersionList) {
 
 TEST_F(LocalServiceTest, TheDemoServiceServesTheStaticWebPages) {
   devservice::LocalService demo;
+  demo.recordRequests();
   std::string error;
   ASSERT_TRUE(demo.startDemo(&error)) << error;
   httplib::Client c("127.0.0.1", demo.port());
@@ -285,6 +287,8 @@ TEST_F(LocalServiceTest, TheDemoServiceServesTheStaticWebPages) {
 
 TEST(LocalServiceAlone, ServicesGetTheirOwnPorts) {
   devservice::LocalService a, b;
+  a.recordRequests();
+  b.recordRequests();
   ASSERT_TRUE(a.start());
   ASSERT_TRUE(b.start());
   EXPECT_NE(a.port(), b.port());

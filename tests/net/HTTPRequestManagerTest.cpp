@@ -319,6 +319,7 @@ TEST_F(HTTPRequestManagerTest, PerRequestTimeoutOverridesTheManagers) {
 
 TEST_F(HTTPRequestManagerTest, RefusedConnectionFails) {
   devservice::LocalService gone;
+  gone.recordRequests();
   ASSERT_TRUE(gone.start());
   std::string address = gone.baseURL() + "/v2/api/x";
   gone.stop();
@@ -468,6 +469,7 @@ TEST_F(HTTPRequestManagerTest, MultipartUploadArrivesAsParts) {
 TEST_F(HTTPRequestManagerTest, RedirectsAreNeverFollowed) {
   // Where a hostile or misconfigured service points: it must see neither the signature nor the body.
   devservice::LocalService elsewhere;
+  elsewhere.recordRequests();
   ASSERT_TRUE(elsewhere.start());
   elsewhere.route("*", "/*", Reply::envelope(Json{{"token", "t"}}));
   for (int status : {301, 302, 303, 307, 308}) {

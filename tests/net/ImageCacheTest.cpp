@@ -202,6 +202,7 @@ TEST_F(ImageCacheTest, AnAddressSentElsewhereGivesThePictureFromThere) {
     return reply;
   };
   devservice::LocalService elsewhere;
+  elsewhere.recordRequests();
   ASSERT_TRUE(elsewhere.start());
   elsewhere.route("GET", "/blue.png", Reply::text(png(ui::Color::blueColor(), {4, 4}), "image/png"));
   service().route("GET", "/img/relative", moved("/img/red.png", 301));

@@ -7,6 +7,7 @@ namespace testsupport {
 void ServiceTest::SetUp() {
   AppTest::SetUp();
   service_ = std::make_unique<devservice::LocalService>();
+  service_->recordRequests();
   ASSERT_TRUE(service_->start()) << "the local service could not bind a port";
   foundation::Configuration::shared().pointServiceAt(baseURL());
 }

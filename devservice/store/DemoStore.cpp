@@ -1,0 +1,348 @@
+#include "devservice/store/DemoStore.h"
+
+#include "devservice/DemoSupport.h"
+#include "devservice/LocalService.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+#include <utility>
+
+namespace devservice {
+
+DemoStatement::DemoStatement(DemoStore* store, sqlite3_stmt* statement, bool cached)
+    : store_(store), statement_(statement), cached_(cached) {}
+
+DemoStatement::DemoStatement(DemoStatement&& other) noexcept
+    : store_(other.store_), statement_(std::exchange(other.statement_, nullptr)), cached_(other.cached_) {}
+
+DemoStatement::~DemoStatement() {
+  if (!statement_) return;
+  if (cached_) {
+    store_->giveBack(statement_);
+  } else {
+    sqlite3_finalize(statement_);
+  }
+}
+
+void DemoStatement::check(int code) const {
+  if (code != SQLITE_OK) store_->fail(std::string("bind: ") + sqlite3_errstr(code));
+}
+
+int DemoStatement::index(const char* name) const {
+  const int at = sqlite3_bind_parameter_index(statement_, name);
+  if (at == 0) store_->fail(std::string("no parameter ") + name + " in " + sqlite3_sql(statement_));
+  return at;
+}
+
+DemoStatement& DemoStatement::bind(const char* name, long long value) {
+  check(sqlite3_bind_int64(statement_, index(name), value));
+  return *this;
+}
+
+DemoStatement& DemoStatement::bind(const char* name, double value) {
+  check(sqlite3_bind_double(statement_, index(name), value));
+  return *this;
+}
+
+DemoStatement& DemoStatement::bind(const char* name, const std::string& value) {
+  check(sqlite3_bind_text(statement_, index(name), value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+  return *this;
+}
+
+DemoStatement& DemoStatement::bind(const char* name, std::nullptr_t) {
+  check(sqlite3_bind_null(statement_, index(name)));
+  return *this;
+}
+
+DemoStatement& DemoStatement::bind(const char* name, const std::optional<std::string>& value) {
+  return value ? bind(name, *value) : bind(name, nullptr);
+}
+
+DemoStatement& DemoStatement::bind(const char* name, const std::optional<long long>& value) {
+  return value ? bind(name, *value) : bind(name, nullptr);
+}
+
+DemoStatement& DemoStatement::bindJson(const char* name, const Json& value) {
+  if (value.is_null()) return bind(name, nullptr);
+  return bind(name, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+bool DemoStatement::step() {
+  const int code = sqlite3_step(statement_);
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) return false;
+  store_->fail(std::string(sqlite3_errmsg(store_->db_)) + " in " + sqlite3_sql(statement_));
+}
+
+void DemoStatement::run() {
+  while (step()) {
+  }
+}
+
+bool DemoStatement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+long long DemoStatement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+double DemoStatement::real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string DemoStatement::text(int column) const {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+}
+
+Json DemoStatement::json(int column) const {
+  if (isNull(column)) return nullptr;
+  auto parsed = foundation::parseJson(text(column));
+  return parsed ? *parsed : Json();
+}
+
+namespace {
+
+// The first name beside `file` that nothing has: "<file>.damaged-<n>".
+std::filesystem::path demoStoreAsideName(const std::filesystem::path& file) {
+  std::error_code error;
+  for (int n = 1;; ++n) {
+    std::filesystem::path aside = file.string() + ".damaged-" + std::to_string(n);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) return aside;
+  }
+}
+
+// Moves what is at `file` (and the journal files that belong to it) aside, untouched.
+bool demoStoreSetAside(const std::filesystem::path& file) {
+  const auto aside = demoStoreAsideName(file);
+  std::error_code error;
+  std::filesystem::rename(file, aside, error);
+  if (error) {
+    std::fprintf(stderr, "demo service: cannot set %s aside: %s\n", file.c_str(), error.message().c_str());
+    return false;
+  }
+  std::fprintf(stderr, "demo service: %s was no usable database; set aside as %s\n", file.c_str(), aside.c_str());
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::filesystem::path part = file.string() + suffix;
+    if (std::filesystem::exists(std::filesystem::symlink_status(part, error))) {
+      std::filesystem::rename(part, aside.string() + suffix, error);
+      if (error) std::filesystem::remove(part, error);
+    }
+  }
+  return true;
+}
+
+// Opens and tries a database file: null when it is none (or cannot be read).
+sqlite3* demoStoreTry(const std::filesystem::path& file, std::string* why) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(file, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    *why = "not a regular file";
+    return nullptr;
+  }
+  if (!std::filesystem::exists(status)) {
+    // Made here, so that it is the owner's alone from its first byte; the journal files SQLite
+    // makes beside it take its permissions.
+    const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (made >= 0) ::close(made);
+  }
+  ::chmod(file.c_str(), 0600);
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+  int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    // Reading the schema is what tells a database from any other file.
+    code = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  return db;
+}
+
+void demoStoreConfigure(sqlite3* db) {
+  sqlite3_exec(db,
+               "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY;"
+               "CREATE TABLE IF NOT EXISTS seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;",
+               nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+DemoStore::DemoStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {
+  demoStoreConfigure(db_);
+}
+
+DemoStore::~DemoStore() {
+  for (auto& [sql, statement] : cache_) sqlite3_finalize(statement);
+  sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& file, std::string* error) {
+  std::string why;
+  sqlite3* db = demoStoreTry(file, &why);
+  if (!db) {
+    if (!demoStoreSetAside(file)) {
+      if (error) *error = "the demo's database " + file.string() + " cannot be used: " + why;
+      return nullptr;
+    }
+    db = demoStoreTry(file, &why);
+    if (!db) {
+      if (error) *error = "the demo's database " + file.string() + " cannot be made: " + why;
+      return nullptr;
+    }
+  }
+  return std::unique_ptr<DemoStore>(new DemoStore(db, file));
+}
+
+std::unique_ptr<DemoStore> DemoStore::openInMemory() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close_v2(db);
+    throw DemoStoreError("no memory for the demo's database");
+  }
+  return std::unique_ptr<DemoStore>(new DemoStore(db, {}));
+}
+
+void DemoStore::fail(const std::string& what) const { throw DemoStoreError("demo database: " + what); }
+
+DemoStatement DemoStore::prepare(const std::string& sql) {
+  auto found = cache_.find(sql);
+  if (found != cache_.end() && !inUse_[found->second]) {
+    inUse_[found->second] = true;
+    return DemoStatement(this, found->second, true);
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    fail(std::string(sqlite3_errmsg(db_)) + " in " + sql);
+  }
+  // The same text asked for again while its first is still read (a list walked while each row asks
+  // the same) gets a statement of its own.
+  if (found != cache_.end()) return DemoStatement(this, statement, false);
+  cache_[sql] = statement;
+  inUse_[statement] = true;
+  return DemoStatement(this, statement, true);
+}
+
+void DemoStore::giveBack(sqlite3_stmt* statement) {
+  const int scans = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+  const int sorts = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_SORT, 1);
+  // A scan of a handful of rows (a table of the seed's few shops) costs nothing worth a warning.
+  if (scans > 64 || sorts > 0) {
+    static std::set<std::string> told;
+    ++unindexed_;
+#ifndef NDEBUG
+    if (told.insert(sqlite3_sql(statement)).second) {
+      std::fprintf(stderr, "demo database: %s without an index: %s\n", sorts > 0 ? "sorts" : "scans",
+                   sqlite3_sql(statement));
+    }
+#endif
+  }
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  inUse_[statement] = false;
+}
+
+void DemoStore::exec(const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string what = message ? message : "error";
+    sqlite3_free(message);
+    fail(what + " in " + sql.substr(0, 200));
+  }
+}
+
+long long DemoStore::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+long long DemoStore::changes() const { return sqlite3_changes64(db_); }
+
+void DemoStore::begin() {
+  if (depth_ == 0) {
+    exec("BEGIN IMMEDIATE");
+    failed_ = false;
+  }
+  ++depth_;
+}
+
+void DemoStore::commit() {
+  if (depth_ == 0) fail("commit outside a transaction");
+  if (--depth_ > 0) return;
+  if (failed_) {
+    exec("ROLLBACK");
+    fail("an inner part of the transaction failed");
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string what = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    fail("commit: " + what);
+  }
+}
+
+void DemoStore::rollback() {
+  if (depth_ == 0) return;
+  if (--depth_ > 0) {
+    failed_ = true;
+    return;
+  }
+  failed_ = false;
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool DemoStore::seeded(const std::string& name) {
+  auto query = prepare("SELECT 1 FROM seeded WHERE area = :area");
+  return query.bind(":area", name).first();
+}
+
+void DemoStore::markSeeded(const std::string& name) {
+  prepare("INSERT OR IGNORE INTO seeded(area) VALUES (:area)").bind(":area", name).run();
+}
+
+DemoStore& demoStore(LocalService& service) {
+  auto shared = std::static_pointer_cast<DemoStore>(service.sharedState("store", [] {
+    const auto directory = foundation::UserDefaults::dataDirectory();
+    if (directory.empty()) return std::static_pointer_cast<void>(std::shared_ptr<DemoStore>(DemoStore::openInMemory()));
+    const auto folder = directory / "demo-service";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ignored);
+    std::string error;
+    std::shared_ptr<DemoStore> store = DemoStore::open(folder / "demo.sqlite3", &error);
+    if (!store) throw DemoStoreError(error);
+    return std::static_pointer_cast<void>(store);
+  }));
+  // The service keeps it for its whole life.
+  return *shared;
+}
+
+std::filesystem::path demoKeptBefore(const std::string& name) {
+  const auto directory = foundation::UserDefaults::dataDirectory();
+  if (directory.empty()) return {};
+  return directory / "demo-service" / (name + ".json");
+}
+
+void installDemoStore(LocalService& service) {
+  service.setScope([&service](const std::function<Reply()>& answer) -> Reply {
+    try {
+      DemoStore& store = demoStore(service);
+      std::lock_guard<std::recursive_mutex> lock(store.mutex());
+      DemoTransaction transaction(store);
+      Reply reply = answer();
+      // A file of an area that still keeps one could not be written: nothing of the request stays.
+      if (demoTakeKeepFailure()) return demoKeepFailureReply();
+      transaction.commit();
+      return reply;
+    } catch (const DemoStoreError& error) {
+      std::fprintf(stderr, "demo service: %s\n", error.what());
+      return demoKeepFailureReply();
+    }
+  });
+}
+
+}  // namespace devservice
