@@ -130,6 +130,19 @@ TEST_F(LocalServiceTest, LogsEveryPartOfARequest) {
   EXPECT_EQ(service().requestCount(), 0u);
 }
 
+// The demo's process answers requests for hours: without a test asking for the log, none is
+// kept (it grew by every request before).
+TEST_F(LocalServiceTest, KeepsNoLogUnlessAsked) {
+  devservice::LocalService quiet;
+  quiet.route("GET", "/ping", Reply::json(Json{{"ok", true}}));
+  ASSERT_TRUE(quiet.start());
+  httplib::Client client("127.0.0.1", quiet.port());
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(client.Get("/ping"));
+  EXPECT_EQ(quiet.requestCount(), 0u);
+  EXPECT_FALSE(quiet.lastRequest().has_value());
+  quiet.stop();
+}
+
 TEST_F(LocalServiceTest, LogsMultipartParts) {
   service().route("POST", "/upload", Reply::json(Json{{"key", "k1"}}));
   httplib::MultipartFormDataItems items = {
