@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -99,18 +100,29 @@ bool skipStoredValue(std::string_view text, std::size_t& at) {
   return at > start;
 }
 
+// Why a stored entry is dropped on its own, the rest of the store kept.
+enum class StoredFault {
+  none,
+  tooDeep,     // nests deeper than values from outside may
+  unreadable,  // its value is no JSON the store can hold: a number out of range, a text that is
+               // no UTF-8, a word misspelt
+  unreadableKey,  // the same of its key, which then names no key of the store
+};
+
 struct StoredEntry {
-  std::string key;
+  std::string key;       // as read; for an unreadable key, its text between the quotes
   std::string_view text;
-  bool tooDeep = false;  // nests deeper than values from outside may: dropped
+  StoredFault fault = StoredFault::none;
 };
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The entries of the stored object in the order of the text, each as its text, a key given twice
-// as often as it is given; absent when the text is no JSON object. Every value is checked, none is
-// built: a long list costs a read of its bytes until it is asked for. A leading byte-order mark is
-// skipped, and a NUL after the object ends the text, as for a parse of the whole.
+// as often as it is given; absent when the text is no JSON object: when its brackets, quotes,
+// colons and commas do not hold together. Inside that frame each key and value is checked on its
+// own, and one that cannot be read marks its entry alone. None is built: a long list costs a read
+// of its bytes until it is asked for. A leading byte-order mark is skipped, and a NUL after the
+// object ends the text, as for a parse of the whole.
 std::optional<std::vector<StoredEntry>> splitStoredObject(std::string_view text) {
   std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   auto skipSpace = [&] {
@@ -131,14 +143,22 @@ std::optional<std::vector<StoredEntry>> splitStoredObject(std::string_view text)
     for (;;) {
       const std::size_t keyStart = at;
       if (at >= text.size() || text[at] != '"' || !skipStoredString(text, at)) return std::nullopt;
-      Json key = Json::parse(text.substr(keyStart, at - keyStart), nullptr, false);
-      if (!key.is_string() || !next(':')) return std::nullopt;
+      const std::string_view keyText = text.substr(keyStart, at - keyStart);
+      Json key = Json::parse(keyText, nullptr, false);
+      if (!next(':')) return std::nullopt;
       const std::size_t valueStart = at;
       if (!skipStoredValue(text, at)) return std::nullopt;
       const std::string_view value = text.substr(valueStart, at - valueStart);
       StoredValueChecker checker;
-      if (!Json::sax_parse(value.begin(), value.end(), &checker)) return std::nullopt;
-      entries.push_back({key.get<std::string>(), value, checker.tooDeep});
+      const bool readable = Json::sax_parse(value.begin(), value.end(), &checker);
+      if (!key.is_string()) {
+        entries.push_back({std::string(keyText.substr(1, keyText.size() - 2)), value, StoredFault::unreadableKey});
+      } else {
+        const StoredFault fault = !readable        ? StoredFault::unreadable
+                                  : checker.tooDeep ? StoredFault::tooDeep
+                                                    : StoredFault::none;
+        entries.push_back({key.get<std::string>(), value, fault});
+      }
       skipSpace();
       if (at < text.size() && text[at] == ',') {
         ++at;
@@ -158,27 +178,33 @@ std::optional<std::vector<StoredEntry>> splitStoredObject(std::string_view text)
 }
 
 // What is found where the store's file should be.
-enum class StoreFile { absent, regular, other };
+enum class StoreFile { absent, regular, tooLarge, other };
+
+bool isOverStoreLimit(off_t size) { return static_cast<std::uint64_t>(size) > UserDefaults::kMaxStoreBytes; }
 
 // Only a regular file (or a link to one) is a store: a folder, a pipe (whose open waits for a
-// writer), a socket or a device in its place is never opened for reading.
+// writer), a socket or a device in its place is never opened for reading, nor is a file longer
+// than any store the app writes.
 StoreFile storeFileKind(const fs::path& file) {
   struct stat st {};
   // A link that leads nowhere is no store yet: the next write puts one in its place.
   if (::stat(file.c_str(), &st) != 0) return StoreFile::absent;
-  return S_ISREG(st.st_mode) ? StoreFile::regular : StoreFile::other;
+  if (!S_ISREG(st.st_mode)) return StoreFile::other;
+  return isOverStoreLimit(st.st_size) ? StoreFile::tooLarge : StoreFile::regular;
 }
 
 // The file's bytes in one string, read straight into it: a long store is read once, not copied.
 // A file that cannot be read, or is found to be no regular file once open (it was replaced since
-// it was looked at), gives no text, and is then taken for damaged.
-std::string wholeStoreText(const fs::path& file) {
+// it was looked at), gives no text, and is then taken for damaged. One found longer than the limit
+// (replaced or grown since) gives no text either, and `tooLarge`.
+std::string wholeStoreText(const fs::path& file, bool& tooLarge) {
   std::string text;
   // Without waiting, should a pipe have taken the file's place since it was looked at.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return text;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || isOverStoreLimit(st.st_size)) {
+    tooLarge = S_ISREG(st.st_mode) && isOverStoreLimit(st.st_size);
     ::close(fd);
     return text;
   }
@@ -186,7 +212,14 @@ std::string wholeStoreText(const fs::path& file) {
   text.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t length = 0;
   for (;;) {
-    if (length == text.size()) text.resize(text.size() * 2);
+    if (length == text.size()) {
+      if (length > UserDefaults::kMaxStoreBytes) {
+        tooLarge = true;
+        length = 0;
+        break;
+      }
+      text.resize(std::min<std::size_t>(text.size() * 2, UserDefaults::kMaxStoreBytes + 1));
+    }
     const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -198,8 +231,12 @@ std::string wholeStoreText(const fs::path& file) {
   }
   ::close(fd);
   text.resize(length);
+  if (tooLarge) text.shrink_to_fit();
   return text;
 }
+
+// A key as a log line shows it: quoted, cut when long, any byte that is no UTF-8 replaced.
+QString storedKeyForLog(const std::string& key) { return QString::fromStdString(toJsonExcerpt(Json(key), 80)); }
 
 bool initialised = false;
 
@@ -255,29 +292,46 @@ void UserDefaults::load() {
   std::error_code ec;
   const StoreFile kind = storeFileKind(file);
   if (kind == StoreFile::absent) return;
-  const std::string text = kind == StoreFile::regular ? wholeStoreText(file) : std::string();
-  std::vector<std::string> dropped;
-  std::optional<std::vector<StoredEntry>> entries = splitStoredObject(text);
+  bool tooLarge = kind == StoreFile::tooLarge;
+  const std::string text = kind == StoreFile::regular ? wholeStoreText(file, tooLarge) : std::string();
+  struct Dropped {
+    std::string key;
+    StoredFault fault;
+  };
+  std::vector<Dropped> dropped;
+  std::optional<std::vector<StoredEntry>> entries;
+  if (!tooLarge) entries = splitStoredObject(text);
   if (entries) {
     // A key given twice keeps its last value, as a parse of the whole would.
     for (StoredEntry& entry : *entries) {
-      if (entry.tooDeep) {
-        unread_.erase(entry.key);
-        dropped.push_back(std::move(entry.key));
-      } else {
+      if (entry.fault == StoredFault::none) {
         unread_.insert_or_assign(std::move(entry.key), std::make_shared<const std::string>(entry.text));
+      } else {
+        if (entry.fault != StoredFault::unreadableKey) unread_.erase(entry.key);
+        dropped.push_back({std::move(entry.key), entry.fault});
       }
     }
   }
   if (entries && dropped.empty()) return;
   fs::path aside = asideName(directory_);
   if (entries) {
-    // One damaged value costs only itself: the login and everything else stay. The file as it
-    // was is kept aside, and the store without the value replaces it.
-    QStringList keys;
-    for (const std::string& key : dropped) keys << QString::fromStdString(key);
-    qWarning().noquote() << "user defaults: the values of" << keys.join(", ") << "in"
-                         << QString::fromStdString(file.string()) << "nest too deeply and were dropped";
+    // One value that cannot be read costs only itself: the login and everything else stay. The
+    // file as it was is kept aside, and the store without the value replaces it.
+    QStringList deep, unreadable;
+    for (const Dropped& entry : dropped) {
+      // Given again later, readable there.
+      if (entry.fault != StoredFault::unreadableKey && unread_.contains(entry.key)) continue;
+      (entry.fault == StoredFault::tooDeep ? deep : unreadable) << storedKeyForLog(entry.key);
+    }
+    const QString where = QString::fromStdString(file.string());
+    if (!deep.isEmpty()) {
+      qWarning().noquote() << "user defaults: the values of" << deep.join(", ") << "in" << where
+                           << "nest too deeply and were dropped";
+    }
+    if (!unreadable.isEmpty()) {
+      qWarning().noquote() << "user defaults: the entries" << unreadable.join(", ") << "in" << where
+                           << "cannot be read and were dropped";
+    }
     if (!fs::copy_file(file, aside, ec)) {
       // Without its copy the file stays as it is until the store is next written.
       qWarning().noquote() << "user defaults: cannot keep a copy as" << QString::fromStdString(aside.string());
@@ -291,6 +345,12 @@ void UserDefaults::load() {
     return;
   }
   fs::rename(file, aside, ec);
+  if (tooLarge) {
+    qWarning().noquote() << "user defaults:" << QString::fromStdString(file.string()) << "is longer than"
+                         << kMaxStoreBytes << "bytes, more than any store the app writes; moved aside unread to"
+                         << QString::fromStdString(aside.string()) << "; starting with empty defaults";
+    return;
+  }
   qWarning().noquote() << "user defaults: damaged" << QString::fromStdString(file.string())
                        << "moved aside to" << QString::fromStdString(aside.string())
                        << "; starting with empty defaults";

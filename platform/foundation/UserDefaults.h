@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,14 +15,22 @@ namespace foundation {
 // Values keep their type (the text "15" is not the number 15); an absent key reads as null.
 class UserDefaults {
  public:
+  // The longest store that is read. The app's stores hold a few kilobytes; its longest values are
+  // lists the service sends, each reply at most 16 MiB, and a store of 300,000 industry records
+  // (far past any real list) is 25 MB. A store four times the largest reply still fits, and the
+  // app starts on one this long in under two seconds more than on a small one: a longer file is
+  // no store of the app's, and reading it would hold the start for minutes or exhaust memory.
+  static constexpr std::uint64_t kMaxStoreBytes = 64ull * 1024 * 1024;
+
   static UserDefaults& standardUserDefaults();
 
   // Where the app keeps its data. "defaults.json" there is loaded when a value is first read or
-  // written (a damaged file, or anything but a regular file in its place, which is never opened
-  // for reading, is moved aside under a name of its own and the store starts empty;
-  // from a file whose values nest too deeply only those values are dropped, after a copy of it
-  // was kept aside the same way), so that a process that only asks for the directory never reads
-  // a long store. Until called, defaultDataDirectory() is used.
+  // written (a damaged file, a file longer than kMaxStoreBytes, or anything but a regular file in
+  // its place, the last two never opened for reading, is moved aside under a name of its own and
+  // the store starts empty; from a file whose keys or values cannot be read, or nest too deeply,
+  // only those entries are dropped, after a copy of it was kept aside the same way), so that a
+  // process that only asks for the directory never reads a long store. Until called,
+  // defaultDataDirectory() is used.
   static void setDataDirectory(const std::filesystem::path& directory);
   static std::filesystem::path dataDirectory();
   // The folder `name` in the XDG data directory.

@@ -231,11 +231,9 @@ TEST_F(UserDefaultsTest, DamagedFilesAreMovedAsideEachUnderItsOwnNameAndTheStore
       {"a deep value cut short", "{\"k\":" + std::string(100000, '[')},
       {"a comma too many", "{\"a\":1,}"},
       {"no comma", "{\"a\":1 \"b\":2}"},
-      {"a value misspelt", "{\"a\":tru}"},
       {"brackets crossed", "{\"a\":[1}]}"},
       {"more after the object", "{\"a\":1}}"},
       {"a NUL inside the object", std::string("{\"a\":1\0}", 8)},
-      {"a NUL inside a list", std::string("{\"a\":[1,\0 2]}", 13)},
       {"a NUL before the object", std::string("\0{}", 3)},
       {"a byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF{}"},
       {"half a byte-order mark", "\xEF\xBB{}"},
@@ -268,7 +266,11 @@ TEST_F(UserDefaultsTest, DamagedFilesAreMovedAsideEachUnderItsOwnNameAndTheStore
   EXPECT_TRUE(defaults().hasKey("k"));
 }
 
-TEST_F(UserDefaultsTest, AValueNestingTooDeeplyIsDroppedAloneAndTheFileAsItWasIsKeptAside) {
+// A key or value that cannot be read costs only its own entry, inside a file that otherwise
+// holds together: the login and everything else stay, the file as it was is kept aside, and the
+// store without the entry replaces it.
+TEST_F(UserDefaultsTest, AnEntryThatCannotBeReadIsDroppedAloneAndTheFileAsItWasIsKeptAside) {
+  using namespace std::string_literals;
   const int bound = foundation::kMaxJsonDepth;
   const Json login = {{"USERDEFAULTS_USER_TOKEN_KEY", "t0k"},
                       {"USERDEFAULTS_USERINFO", {{"user", {{"id", "7"}, {"nick", "小明"}}}}},
@@ -277,38 +279,103 @@ TEST_F(UserDefaultsTest, AValueNestingTooDeeplyIsDroppedAloneAndTheFileAsItWasIs
   auto nested = [](int depth, char open, char close) { return std::string(depth, open) + std::string(depth, close); };
   struct Case {
     const char* name;
-    std::string deep;  // an entry's value; the object around it is one more level
+    std::string key;    // the entry's key after its first letter, as the file spells it
+    std::string value;  // its value; the object around it is one more level
   } cases[] = {
+      {"a number out of range", "Big", "1e400"},
+      {"a number out of range inside a list", "Big", "[1,-1e400,2]"},
+      {"a text that is no UTF-8", "Text", "\"\xFF\xFE\""},
+      {"a text cut inside a character", "Text", "{\"nick\":\"\xE5\xB0\"}"},
+      {"a key that is no UTF-8", "Key\xC3(", "\"v\""},
+      {"an escape that is none", "Text", R"("\q")"},
+      {"a key with an escape that is none", R"(Key\q)", "1"},
+      {"a value misspelt", "Word", "tru"},
+      {"a NUL inside a list", "List", "[1,\0 2]"s},
       // Would crash every launch when written back or copied, were it loaded.
-      {"arrays 100,000 deep", nested(100000, '[', ']')},
-      {"one level too deep", nested(bound, '[', ']')},
-      {"objects too deep inside a record",
+      {"arrays 100,000 deep", "Deep", nested(100000, '[', ']')},
+      {"one level too deep", "Deep", nested(bound, '[', ']')},
+      {"objects too deep inside a record", "Deep",
        "{\"user\":{\"a\":" + [&] {
          std::string text;
          for (int i = 0; i < bound; ++i) text += "{\"x\":";
          return text + "1" + std::string(bound, '}');
        }() + "}}"},
-      {"deep beside a value that is not", "[1,{\"k\":\"v\"}," + nested(bound + 5, '[', ']') + "]"},
+      {"deep beside a value that is not", "Deep", "[1,{\"k\":\"v\"}," + nested(bound + 5, '[', ']') + "]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (auto& entry : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove_all(entry.path());
-    // The deep entry sits among the others, before and after.
+    // The entry sits among the others, before and after.
     std::string text = login.dump();
-    text.insert(1, "\"aDeep\":" + c.deep + ",");
-    text.insert(text.size() - 1, ",\"zDeep\":" + c.deep);
+    text.insert(1, "\"a" + c.key + "\":" + c.value + ",");
+    text.insert(text.size() - 1, ",\"z" + c.key + "\":" + c.value);
     {
-      std::ofstream out(dataDir() / "defaults.json");
+      std::ofstream out(dataDir() / "defaults.json", std::ios::binary);
       out << text;
     }
     restartDefaults();
     EXPECT_EQ(defaults().dictionaryRepresentation(), login);
+    EXPECT_EQ(defaults().objectForKey("USERDEFAULTS_USER_TOKEN_KEY"), Json("t0k"));
     EXPECT_EQ(movedAside(dataDir()), std::multiset<std::string>{text});
     // The file no longer holds them: the next start finds nothing to drop.
     EXPECT_EQ(stored(), login);
     restartDefaults();
     EXPECT_EQ(defaults().dictionaryRepresentation(), login);
     EXPECT_EQ(movedAside(dataDir()).size(), 1u);
+  }
+}
+
+// A store longer than any the app writes is set aside unread, as an odd file is: reading it would
+// hold the start for minutes or exhaust memory. The files are sparse, so the test costs nothing;
+// their bytes after the object are NULs, which end a store's text, so each would read fine.
+TEST_F(UserDefaultsTest, AStoreLongerThanTheLimitIsSetAsideUnreadAndTheStoreStartsEmpty) {
+  const auto store = dataDir() / "defaults.json";
+  const std::string login = R"({"USERDEFAULTS_USER_TOKEN_KEY":"t0k"})";
+  const std::uintmax_t limit = UserDefaults::kMaxStoreBytes;
+  struct Case {
+    const char* name;
+    std::uintmax_t size;
+    bool read;
+  } cases[] = {
+      {"at the limit", limit, true},
+      {"a byte past the limit", limit + 1, false},
+      {"4 GiB", std::uintmax_t{4} << 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& entry : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove_all(entry.path());
+    {
+      std::ofstream out(store, std::ios::binary);
+      out << login;
+    }
+    std::filesystem::resize_file(store, c.size);
+    struct stat before {};
+    ASSERT_EQ(::stat(store.c_str(), &before), 0);
+    restartDefaults();
+    if (c.read) {
+      EXPECT_EQ(defaults().objectForKey("USERDEFAULTS_USER_TOKEN_KEY"), Json("t0k"));
+      EXPECT_TRUE(movedAside(dataDir()).empty());
+      continue;
+    }
+    // Stops at the first failure: were the file read, the next would be read whole.
+    ASSERT_TRUE(defaults().dictionaryRepresentation().empty());
+    EXPECT_FALSE(std::filesystem::exists(store));
+    // The file itself is set aside, as it was.
+    std::vector<std::filesystem::path> aside;
+    for (auto& entry : std::filesystem::directory_iterator(dataDir())) {
+      if (entry.path().filename().string().starts_with("defaults.damaged.")) aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    struct stat after {};
+    ASSERT_EQ(::stat(aside[0].c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(static_cast<std::uintmax_t>(after.st_size), c.size);
+
+    // The app goes on with the empty store, and the next start reads what it writes.
+    defaults().setObject("USERDEFAULTS_USER_TOKEN_KEY", "n3w");
+    ASSERT_TRUE(defaults().synchronizeNow());
+    restartDefaults();
+    EXPECT_EQ(defaults().dictionaryRepresentation(), (Json{{"USERDEFAULTS_USER_TOKEN_KEY", "n3w"}}));
   }
 }
 
