@@ -32,9 +32,12 @@ constexpr qint64 kPictureReadBufferBytes = 256 * 1024;
 // Redirects a picture's address may go through.
 constexpr int kMostPictureRedirects = 10;
 
+// Pictures come over the web only. An address from a reply naming a local file (or a pipe, whose
+// opening waits for a writer, or a device that never ends) is never opened; the app's own pictures
+// and those picked from disk do not come through here.
 bool isImageAddress(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
-  return url.isValid() && (((scheme == "http" || scheme == "https") && !url.host().isEmpty()) || scheme == "file");
+  return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
 }
 
 std::uint64_t costOf(const ui::Image& image) {
@@ -262,11 +265,10 @@ class ImageCache::Impl {
     Download download = std::move(found->second);
     replies_.erase(found);
     stopClock(download);
-    bool isFile = reply->url().isLocalFile();
     ui::Image image;
     std::string bytes;
-    if (!download.tooLarge && !download.timedOut && reply->error() == QNetworkReply::NoError &&
-        (isFile || (status >= 200 && status < 300))) {
+    if (!download.tooLarge && !download.timedOut && reply->error() == QNetworkReply::NoError && status >= 200 &&
+        status < 300) {
       bytes = std::move(download.bytes);
       image = ui::Image::withData(bytes);
     }

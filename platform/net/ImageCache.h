@@ -33,7 +33,7 @@ class ImageCache {
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
 
-  // An http, https or file address; anything else fails at once.
+  // An http or https address; anything else (a file's among them) fails at once, unopened.
   void loadImage(const std::string& url, Completion completion);
 
   // Shows `placeholder` in the view at once (a null placeholder clears it), then the picture of

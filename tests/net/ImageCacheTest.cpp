@@ -16,17 +16,25 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QUrl>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -135,6 +143,75 @@ TEST_F(ImageCacheTest, FailuresKeepThePlaceholderAndStoreNothing) {
   }
   EXPECT_EQ(cache.diskSize(), 0u);
   EXPECT_TRUE(cache.cachedImage(url("/img/text")).isNull());
+}
+
+// Whether anything opened the pipe `fifo` for reading while `work` ran: a writer is let in only
+// while a reader is there (and its leaving gives the reader its end, so that nothing waits).
+template <typename Work>
+bool pictureFifoOpenedDuring(const std::filesystem::path& fifo, Work work) {
+  std::atomic<bool> done{false}, opened{false};
+  std::thread writer([&] {
+    while (!done) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        opened = true;
+        ::close(fd);
+      }
+      std::this_thread::yield();
+    }
+  });
+  work();
+  done = true;
+  writer.join();
+  return opened;
+}
+
+// A picture's address comes from a reply: one naming a file of the phone's own (a named pipe,
+// whose opening waits for a writer, among them) fails at once as a bad address does, unopened,
+// whether given or sent to by a redirect.
+TEST_F(ImageCacheTest, AFileAddressFailsAtOnceAndIsNeverOpened) {
+  const auto picture = dataDir() / "picture.png";
+  {
+    std::ofstream out(picture, std::ios::binary);
+    out << red;
+  }
+  const auto pipe = dataDir() / "pipe.png";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto fileUrl = [](const std::filesystem::path& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string())).toString().toStdString();
+  };
+  Reply toPipe = Reply::text("", "text/html", 302);
+  toPipe.headers["Location"] = fileUrl(pipe);
+  service().route("GET", "/img/to-pipe", toPipe);
+  struct Case {
+    const char* name;
+    std::string address;
+    bool atOnce;  // fails inside the call; a redirect fails once its reply is in
+  } cases[] = {
+      {"a picture on disk", fileUrl(picture), true},
+      {"a picture on disk, the scheme in capitals", "FILE://" + picture.string(), true},
+      {"a picture on disk, named by host", "file://localhost" + picture.string(), true},
+      {"a named pipe", fileUrl(pipe), true},
+      {"a redirect to a named pipe", url("/img/to-pipe"), false},
+  };
+  net::ImageCache cache;
+  auto view = std::make_shared<ui::ImageView>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result result;
+    const bool opened = pictureFifoOpenedDuring(pipe, [&] {
+      cache.setImage(view, c.address, placeholder, result.completion());
+      if (c.atOnce) EXPECT_EQ(result.calls, 1);
+      // Until the load has ended, so that nothing is left waiting whatever happened.
+      EXPECT_TRUE(testsupport::waitUntil([&] { return result.calls == 1; }));
+    });
+    EXPECT_FALSE(opened) << "the pipe was opened for reading";
+    EXPECT_TRUE(result.image.isNull());
+    EXPECT_FALSE(result.fromNetwork);
+    EXPECT_EQ(view->image(), placeholder);
+  }
+  EXPECT_EQ(cache.diskCount(), 0);
+  EXPECT_TRUE(cache.cachedImage(fileUrl(picture)).isNull());
 }
 
 // A picture that never ends is read no further than Qt's bound ahead of the app, even when the app
