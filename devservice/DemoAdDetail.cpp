@@ -820,14 +820,10 @@ void installDemoAdDetail(LocalService& service) {
     // The answer and what it earned count only once both are kept.
     user.answered.insert(id);
     const long long income = ad->second.value("_answerIncome", 0LL);
-    auto purse = demoPurse(service, *phone);
-    std::lock_guard<std::mutex> purseLock(purse->mutex);
-    const DemoPurse::Mark purseBefore = purse->mark();
     bool kept = demoAdSave(user);
+    // (Rolled back with the request when the answer could not be kept.)
     if (kept && income > 0) {
-      purse->balanceFen += income;
-      purse->incomeFen += income;
-      kept = purse->record("1", "答题奖励", "+" + demoYuan(income));
+      demoPurseMove(service, *phone, DemoPurseChange{income, 0, income}, {DemoMovement{"1", "答题奖励", "+" + demoYuan(income)}});
     }
     // A paid answer uses one of the merchant's ad's answers: the user is among its interested.
     const std::string managedAd = demoAdMerchantId(ad->second);
@@ -839,7 +835,6 @@ void installDemoAdDetail(LocalService& service) {
     }
     if (!kept) {
       user.answered.erase(id);
-      purse->rollBack(purseBefore);
       demoAdSave(user);
       return demoKeepFailureReply();
     }

@@ -129,8 +129,8 @@ class DemoBills {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
     const auto phone = demoRequestPhone(service_, request);
     if (!phone) return demoNoUserReply();
-    auto purse = demoPurse(service_, *phone);
-    std::scoped_lock lock(mutex_, purse->mutex);
+    const DemoPurse purse = demoPurse(service_, *phone);
+    std::lock_guard lock(mutex_);
     auto found = orders_.find(id);
     if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     const DemoBillOrder& order = found->second;
@@ -143,8 +143,8 @@ class DemoBills {
     }
     return Reply::envelope(Json{{"advertisingId", order.adId},
                                 {"advertisingImage", imageOf(order, request)},
-                                {"balance", demoYuan(purse->balanceFen)},
-                                {"ovbBalance", std::to_string(purse->coins)},
+                                {"balance", demoYuan(purse.balanceFen)},
+                                {"ovbBalance", std::to_string(purse.coins)},
                                 {"createTime", order.createTime},
                                 {"orderId", order.orderId},
                                 {"orderNo", order.orderNo},
@@ -161,12 +161,12 @@ class DemoBills {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
     const auto phone = demoRequestPhone(service_, request);
     if (!phone) return demoNoUserReply();
-    auto purse = demoPurse(service_, *phone);
-    std::scoped_lock lock(mutex_, purse->mutex);
+    const DemoPurse purse = demoPurse(service_, *phone);
+    std::lock_guard lock(mutex_);
     auto found = orders_.find(id);
     if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoBillSplit split;
-    if (auto problem = splitOf(found->second, *purse, request.queryValue("amount").value_or(""),
+    if (auto problem = splitOf(found->second, purse, request.queryValue("amount").value_or(""),
                                request.queryValue("chosenPrivilegeIds").value_or(""),
                                request.queryValue("balance").value_or("0"),
                                request.queryValue("ovbBalance").value_or("0"), split)) {
@@ -184,14 +184,14 @@ class DemoBills {
     auto text = [&](const char* key) { return body->contains(key) && (*body)[key].is_string() ? (*body)[key].get<std::string>() : std::string(); };
     const auto phone = demoRequestPhone(service_, request);
     if (!phone) return demoNoUserReply();
-    auto purse = demoPurse(service_, *phone);
-    std::scoped_lock lock(mutex_, purse->mutex);
+    const DemoPurse purse = demoPurse(service_, *phone);
+    std::lock_guard lock(mutex_);
     auto found = orders_.find(text("orderId"));
     if (found == orders_.end() || found->second.payer != *phone) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoBillOrder& order = found->second;
     if (order.status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
     DemoBillSplit split;
-    if (auto problem = splitOf(order, *purse, text("ammout"), text("chosenPrivilegeIds"), text("balance"), text("ovbBalance"), split)) {
+    if (auto problem = splitOf(order, purse, text("ammout"), text("chosenPrivilegeIds"), text("balance"), text("ovbBalance"), split)) {
       return Reply::envelope(nullptr, 0, *problem);
     }
     // The client pays what it was shown: a split that no longer holds is refused.
@@ -201,7 +201,6 @@ class DemoBills {
     const Json shop = shopOf(order);
     const long long rebateFen = split.amountFen * wallet_.value("rebatePercent", 0LL) / 100;
     const DemoBillOrder before = order;
-    const DemoPurse::Mark purseBefore = purse->mark();
     Json privilegeInfos = Json::array();
     if (split.privilegeApplied) {
       privilegeInfos.push_back(Json{{"privilegeContent", privilegeOf(order).value("privilegeContent", "")},
@@ -232,9 +231,9 @@ class DemoBills {
                         {"privilegeInfos", privilegeInfos}};
     order.status = "1";
     // Paid, or waiting for the payment app, only once kept.
-    if (!((split.thirdFen > 0 || paid(order, *purse)) && save(order.payer))) {
+    // (What the purse gave is rolled back with the request when the bill could not be kept.)
+    if (!((split.thirdFen > 0 || paid(order)) && save(order.payer))) {
       order = before;
-      purse->rollBack(purseBefore);
       save(order.payer);
       return demoKeepFailureReply();
     }
@@ -248,13 +247,9 @@ class DemoBills {
     std::lock_guard lock(mutex_);
     for (auto& [id, order] : orders_) {
       if (order.orderNo != orderNo || order.status != "1" || !success) continue;
-      auto purse = demoPurse(service_, order.payer);
-      std::lock_guard purseLock(purse->mutex);
       const DemoBillOrder before = order;
-      const DemoPurse::Mark purseBefore = purse->mark();
-      if (!(paid(order, *purse) && save(order.payer))) {
+      if (!(paid(order) && save(order.payer))) {
         order = before;
-        purse->rollBack(purseBefore);
         save(order.payer);
         return demoKeepFailureReply();
       }
@@ -364,28 +359,30 @@ class DemoBills {
   }
 
   // The bill is paid: the payer's purse gives what the bill takes from it and gets the rebate
-  // (called with the purse's mutex held); false when the purse could not be kept.
-  bool paid(DemoBillOrder& order, DemoPurse& purse) {
+  // in the request's transaction.
+  bool paid(DemoBillOrder& order) {
     const long long now = demoNowMillis();
     order.status = "2";
     order.result["orderStatus"] = "2";
     order.result["finishTime"] = std::to_string(now);
-    purse.balanceFen = std::max(0LL, purse.balanceFen - order.balanceFen);
-    purse.coins = std::max(0LL, purse.coins - order.coins);
+    const DemoPurse purse = demoPurse(service_, order.payer);
+    DemoPurseChange change{-std::min(purse.balanceFen, order.balanceFen), -std::min(purse.coins, order.coins), 0};
+    std::vector<DemoMovement> movements;
     const std::string shopName = shopOf(order).value("name", "");
     // The records name the shop as its record stands when they are shown.
-    if (order.balanceFen > 0) purse.movements.push_back({"1", "买单-" + shopName, "-" + demoYuan(order.balanceFen), now, order.shopId});
-    if (order.coins > 0) purse.movements.push_back({"2", "买单-" + shopName, "-" + std::to_string(order.coins), now, order.shopId});
+    if (order.balanceFen > 0) movements.push_back({"1", "买单-" + shopName, "-" + demoYuan(order.balanceFen), now, order.shopId});
+    if (order.coins > 0) movements.push_back({"2", "买单-" + shopName, "-" + std::to_string(order.coins), now, order.shopId});
     // The rebate the result announces goes into the user's earnings, which the wallet shows and
     // pays out.
     const long long rebateFen =
         order.result.is_object() ? demoBillFen(demoBillResultText(order.result, "totalRebates")).value_or(0) : 0;
     if (rebateFen > 0) {
-      purse.balanceFen += rebateFen;
-      purse.incomeFen += rebateFen;
-      purse.movements.push_back({"1", "返利-" + shopName, "+" + demoYuan(rebateFen), now, order.shopId});
+      change.balanceFen += rebateFen;
+      change.incomeFen += rebateFen;
+      movements.push_back({"1", "返利-" + shopName, "+" + demoYuan(rebateFen), now, order.shopId});
     }
-    return purse.save();
+    demoPurseMove(service_, order.payer, change, movements);
+    return true;
   }
 
   // The file of a user's bills; the seeded user keeps the file of the demo's one-user days.

@@ -579,22 +579,19 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "0" && order->status != "1") return Reply::envelope(nullptr, 0, "该订单不能取消");
     // Cancelling gives the buyer's purse back the cash and coins the order held.
-    auto purse = demoPurse(service, order->payer);
-    std::lock_guard<std::mutex> purseLock(purse->mutex);
     const DemoGoodsOrder before = *order;
-    const DemoPurse::Mark purseBefore = purse->mark();
     const long long usedFen = std::llround(order->balanceUsed * 100);
-    purse->balanceFen += usedFen;
-    purse->coins += order->coin;
     const long long now = demoNowMillis();
-    if (usedFen > 0) purse->movements.push_back({"1", "退款-" + order->title, "+" + demoYuan(usedFen), now});
-    if (order->coin > 0) purse->movements.push_back({"2", "退款-" + order->title, "+" + std::to_string(order->coin), now});
+    std::vector<DemoMovement> movements;
+    if (usedFen > 0) movements.push_back({"1", "退款-" + order->title, "+" + demoYuan(usedFen), now});
+    if (order->coin > 0) movements.push_back({"2", "退款-" + order->title, "+" + std::to_string(order->coin), now});
+    // (Rolled back with the request when the order could not be kept.)
+    demoPurseMove(service, order->payer, DemoPurseChange{usedFen, order->coin, 0}, movements);
     order->balanceUsed = 0;
     order->coin = 0;
     order->status = "4";
-    if (!(demoGoodsOrdersSave(*state, *phone) && purse->save())) {
+    if (!demoGoodsOrdersSave(*state, *phone)) {
       *order = before;
-      purse->rollBack(purseBefore);
       demoGoodsOrdersSave(*state, *phone);
       return demoKeepFailureReply();
     }
@@ -647,8 +644,8 @@ void installDemoGoodsOrders(LocalService& service) {
                 [&service, state](const RecordedRequest& request) {
                   const auto phone = demoRequestPhone(service, request);
                   if (!phone) return demoNoUserReply();
-                  auto purse = demoPurse(service, *phone);
-                  std::scoped_lock lock(state->mutex, purse->mutex);
+                  const DemoPurse purse = demoPurse(service, *phone);
+                  std::lock_guard<std::mutex> lock(state->mutex);
                   const std::string id =
                       demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/");
                   const Json goods = demoGoodsOrdersGoods(*state, id);
@@ -657,12 +654,12 @@ void installDemoGoodsOrders(LocalService& service) {
                   Json detail{{"advertisingId", id},
                               {"advertisingImage", demoGoodsOrdersPicture(request, goods.value("image", std::string()))},
                               {"advertisingTitle", goods.value("title", std::string())},
-                              {"balance", demoYuan(purse->balanceFen)},
+                              {"balance", demoYuan(purse.balanceFen)},
                               {"commodityExpressPrice", goods.value("expressPrice", std::string("0"))},
                               {"commodityMarketPrice", goods.value("marketPrice", std::string())},
                               {"commodityPrice", goods.value("price", std::string("0"))},
                               {"ovbAmount", goods.value("ovbAmount", std::string())},
-                              {"ovbBalance", std::to_string(purse->coins)},
+                              {"ovbBalance", std::to_string(purse.coins)},
                               {"quantity", "1"},
                               {"shopId", shop.value("id", std::string())},
                               {"shopName", shop.value("name", std::string())},
@@ -678,7 +675,7 @@ void installDemoGoodsOrders(LocalService& service) {
   service.route("GET", "/v2/api/userProductPay/product/order/calculatePayment/*", [&service](const RecordedRequest& request) {
     const auto phone = demoRequestPhone(service, request);
     if (!phone) return demoNoUserReply();
-    auto purse = demoPurse(service, *phone);
+    const DemoPurse purse = demoPurse(service, *phone);
     const double price = demoGoodsOrdersNumber(Json(request.queryValue("commodityPrice").value_or("0")));
     const double fee = demoGoodsOrdersNumber(Json(request.queryValue("commodityExpressFee").value_or("0")));
     const double balance = demoGoodsOrdersNumber(Json(request.queryValue("balance").value_or("0")));
@@ -687,8 +684,7 @@ void installDemoGoodsOrders(LocalService& service) {
     if (coins > demoGoodsOrdersNumber(Json(request.queryValue("ovbBalance").value_or("0")))) {
       return Reply::envelope(nullptr, 0, "O币余额不足");
     }
-    std::lock_guard<std::mutex> lock(purse->mutex);
-    const double used = std::max(0.0, std::min({balance, purse->balanceFen / 100.0, price + fee}));
+    const double used = std::max(0.0, std::min({balance, purse.balanceFen / 100.0, price + fee}));
     return Reply::envelope(Json{{"thirdPaymentAmount", demoGoodsOrdersMoney(price + fee - used)},
                                 {"ovbDeduction", request.queryValue("ovbAmount").value_or("")},
                                 {"userAccountDeduction", demoGoodsOrdersMoney(used)}});
@@ -699,8 +695,8 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
     const auto phone = demoRequestPhone(service, request);
     if (!phone) return demoNoUserReply();
-    auto purse = demoPurse(service, *phone);
-    std::scoped_lock lock(state->mutex, purse->mutex);
+    const DemoPurse purse = demoPurse(service, *phone);
+    std::lock_guard<std::mutex> lock(state->mutex);
     const Json goods = demoGoodsOrdersGoods(*state, demoGoodsOrdersText(*body, "adId"));
     if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
     const Json address = demoGoodsOrdersAddress(*state, *phone);
@@ -725,21 +721,21 @@ void installDemoGoodsOrders(LocalService& service) {
     order.address = address;
     order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods.value("ovbAmount", std::string("0")))));
     // The coin part is always paid, from coins the buyer holds.
-    if (order.coin > purse->coins) return Reply::envelope(nullptr, 0, "O币余额不足");
+    if (order.coin > purse.coins) return Reply::envelope(nullptr, 0, "O币余额不足");
     // The wallet cash offered, no more than the purse holds: what an order takes is spent (held
     // until the order is paid or cancelled), so the next purchase is offered only what is left.
     const long long offeredFen = std::llround(std::max(0.0, demoGoodsOrdersNumber((*body)["balance"])) * 100);
-    const long long usedFen = std::max(0LL, std::min({offeredFen, purse->balanceFen,
+    const long long usedFen = std::max(0LL, std::min({offeredFen, purse.balanceFen,
                                                       std::llround(demoGoodsOrdersTotal(order) * 100)}));
     order.balanceUsed = usedFen / 100.0;
     order.createdAt = demoNowMillis();
     // Nothing left for the payment app: paid at once; otherwise under way until the notice.
     order.status = demoGoodsOrdersTotal(order) - order.balanceUsed > 0.001 ? "1" : "6";
-    const DemoPurse::Mark purseBefore = purse->mark();
-    purse->balanceFen -= usedFen;
-    purse->coins -= order.coin;
-    if (usedFen > 0) purse->movements.push_back({"1", "购买-" + order.title, "-" + demoYuan(usedFen), order.createdAt});
-    if (order.coin > 0) purse->movements.push_back({"2", "购买-" + order.title, "-" + std::to_string(order.coin), order.createdAt});
+    std::vector<DemoMovement> movements;
+    if (usedFen > 0) movements.push_back({"1", "购买-" + order.title, "-" + demoYuan(usedFen), order.createdAt});
+    if (order.coin > 0) movements.push_back({"2", "购买-" + order.title, "-" + std::to_string(order.coin), order.createdAt});
+    // (Rolled back with the request when the purchase could not be kept.)
+    demoPurseMove(service, *phone, DemoPurseChange{-usedFen, -order.coin, 0}, movements);
     state->orders.insert(state->orders.begin(), order);
     const std::string seller = state->storeOf(goods.value("shop", Json::object()).value("id", std::string()));
     const auto sellerBefore = state->stockShop.find(order.goodsId) == state->stockShop.end()
@@ -751,7 +747,7 @@ void installDemoGoodsOrders(LocalService& service) {
       ++state->stock->taken[order.goodsId];
     }
     ++state->next;
-    if (!(demoGoodsOrdersSave(*state, *phone, &seller) && purse->save())) {
+    if (!demoGoodsOrdersSave(*state, *phone, &seller)) {
       // A purchase that could not be kept did not happen: the stock, the purse and the trading
       // records are as before.
       state->orders.erase(state->orders.begin());
@@ -765,7 +761,6 @@ void installDemoGoodsOrders(LocalService& service) {
       } else {
         state->stockShop.erase(order.goodsId);
       }
-      purse->rollBack(purseBefore);
       demoGoodsOrdersSave(*state, *phone, &seller);
       return demoKeepFailureReply();
     }

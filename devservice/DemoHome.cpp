@@ -1,5 +1,6 @@
 // The home screen's banners and launch page of the demo, and the pictures of the ads, banners and
 // launch page, which the demo service serves itself. (The ad detail's routes answer the feed.)
+#include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -37,19 +38,19 @@ void installDemoHomeRoutes(LocalService& service) {
 
   // The launch page, its picture on this service.
   Json openPage = document.value("_openPage", Json::object());
-  service.route("GET", "/v2/api/openpage/*", [openPage](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "GET", "/v2/api/openpage/*", [openPage](const RecordedRequest& request) {
     Json page = openPage;
     if (page.is_object() && page.contains("img") && page["img"].is_string()) {
       page["img"] = demoHomePictureURL(request, page["img"].get<std::string>());
     }
     return Reply::envelope(page);
   });
-  service.route("GET", "/v2/api/banner/items/mobile", [banners](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "GET", "/v2/api/banner/items/mobile", [banners](const RecordedRequest& request) {
     // A banner's page on this service is linked by the address the client reached it by.
     return Reply::envelope(
         {{"bannerItems", demoHomeWithPictures(request, demoHomeWithPictures(request, banners, "picUri"), "url")}});
   });
-  service.route("GET", "/demo/images/*", [](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "GET", "/demo/images/*", [](const RecordedRequest& request) {
     std::string name = request.path.substr(std::string("/demo/images/").size());
     // Only a plain file name of the folder: the bundle refuses anything that leaves it.
     auto data = name.find('/') == std::string::npos ? foundation::Bundle::dataForResource("demo/images/" + name)

@@ -1,13 +1,18 @@
 // The love-card page of the demo: the page and its sub-page served from the bundle, its orders
 // (one yuan each), the payment stand-in's notice that marks one paid, and each user's paid orders,
-// kept in the data directory.
+// rows of the demo's database.
+#include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Bundle.h"
 
 #include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,55 +27,105 @@ namespace {
 constexpr const char* kDemoLoveCardPages = "/app/lovecard/";
 constexpr const char* kDemoLoveCardNotify = "/app/lovecard/notify";
 
-struct DemoLoveCardOrder {
-  std::string userId;
-  std::string totalFee;
-  bool paid = false;
-};
+// The id of an order number ("LC000012"); absent for a text that names none.
+std::optional<long long> demoLoveCardId(const std::string& number) {
+  const std::string digits = number.size() > 2 && number.compare(0, 2, "LC") == 0 ? number.substr(2) : std::string();
+  if (digits.empty() || digits.size() > 12 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoll(digits);
+}
 
-struct DemoLoveCardState {
-  std::mutex mutex;
-  std::map<std::string, DemoLoveCardOrder> orders;
-  std::vector<std::string> paidOrder;  // order numbers, oldest first
-  long count = 0;
-  DemoKept kept{"love-card"};
+std::string demoLoveCardNumber(long long id) {
+  char number[32];
+  std::snprintf(number, sizeof number, "LC%06lld", id);
+  return number;
+}
 
-  // False when the orders could not be kept.
-  bool save() const {
-    Json list = Json::object();
-    for (const auto& [id, order] : orders) {
-      list[id] = Json{{"userId", order.userId}, {"totalFee", order.totalFee}, {"paid", order.paid}};
+// What an earlier version kept in "love-card.json": the orders, the paid ones in the order they
+// were paid, and how many numbers were given. Left out when it cannot be used.
+void demoLoveCardImport(DemoStore& store) {
+  const auto file = demoKeptBefore("love-card");
+  std::error_code error;
+  if (file.empty() || !std::filesystem::is_regular_file(file, error)) return;
+  bool readable = false;
+  const std::string bytes = demoReadFile(file, &readable);
+  const auto kept = readable ? foundation::parseJson(bytes) : std::nullopt;
+  if (!kept || !kept->is_object()) return;
+  struct Order {
+    long long id;
+    std::string userId, totalFee;
+    std::optional<long long> paidSeq;
+  };
+  std::map<std::string, Order> orders;
+  long long count = 0;
+  try {
+    for (const auto& [number, order] : kept->at("orders").items()) {
+      const auto id = demoLoveCardId(number);
+      if (!id) throw std::invalid_argument("order number");
+      orders[number] = Order{*id, demoKeptText(order.at("userId")), demoKeptText(order.at("totalFee")), std::nullopt};
+      if (!order.at("paid").is_boolean()) throw std::invalid_argument("paid");
     }
-    return kept.save(Json{{"orders", list}, {"paidOrder", paidOrder}, {"count", count}});
+    long long seq = 0;
+    for (const auto& number : kept->at("paidOrder")) {
+      auto found = orders.find(demoKeptText(number));
+      if (found == orders.end()) throw std::invalid_argument("paid order");
+      found->second.paidSeq = ++seq;
+    }
+    count = demoKeptInteger(kept->at("count"), 0, 1'000'000'000);
+  } catch (const std::exception&) {
+    return;
   }
+  for (const auto& [number, order] : orders) {
+    store.prepare("INSERT INTO love_card_orders(id, user_id, total_fee, paid_seq) VALUES (:id, :user, :fee, :paid)")
+        .bind(":id", order.id)
+        .bind(":user", order.userId)
+        .bind(":fee", order.totalFee)
+        .bind(":paid", order.paidSeq)
+        .run();
+  }
+  // Numbers go on where they stopped.
+  store.prepare("UPDATE sqlite_sequence SET seq = :count WHERE name = 'love_card_orders' AND seq < :count")
+      .bind(":count", count)
+      .run();
+  store.prepare(
+           "INSERT INTO sqlite_sequence(name, seq) SELECT 'love_card_orders', :count"
+           " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'love_card_orders')")
+      .bind(":count", count)
+      .run();
+}
 
-  void restore() {
-    kept.restore([this](const Json& kept) {
-      std::map<std::string, DemoLoveCardOrder> restored;
-      for (const auto& [id, order] : kept.at("orders").items()) {
-        restored[id] = {demoKeptText(order.at("userId")), demoKeptText(order.at("totalFee")),
-                        order.at("paid").get<bool>()};
-      }
-      std::vector<std::string> paid;
-      for (const auto& id : kept.at("paidOrder")) {
-        if (!restored.count(demoKeptText(id))) throw std::invalid_argument("paid order");
-        paid.push_back(demoKeptText(id));
-      }
-      const long restoredCount = static_cast<long>(demoKeptInteger(kept.at("count"), 0, 1'000'000'000));
-      orders = std::move(restored);
-      paidOrder = std::move(paid);
-      count = restoredCount;
-    });
-  }
-};
+void demoLoveCardPrepare(DemoStore& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS love_card_orders("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " user_id TEXT NOT NULL,"
+      " total_fee TEXT NOT NULL,"
+      " paid_seq INTEGER);"  // the order in which the orders were paid; NULL while unpaid
+      "CREATE INDEX IF NOT EXISTS love_card_orders_paid ON love_card_orders(user_id, paid_seq);"
+      "CREATE INDEX IF NOT EXISTS love_card_orders_paid_seq ON love_card_orders(paid_seq);");
+  if (store.seeded("love-card")) return;
+  demoLoveCardImport(store);
+  store.markSeeded("love-card");
+}
+
+DemoStore& demoLoveCardStore(LocalService& service) { return demoPreparedStore(service, "love-card", demoLoveCardPrepare); }
 
 }  // namespace
 
-void installDemoLoveCard(LocalService& service) {
-  auto state = std::make_shared<DemoLoveCardState>();
-  state->restore();
+std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& number) {
+  const auto id = demoLoveCardId(number);
+  if (!id) return std::nullopt;
+  DemoStore& store = demoLoveCardStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  auto query = store.prepare("SELECT paid_seq IS NOT NULL FROM love_card_orders WHERE id = :id");
+  if (!query.bind(":id", *id).first()) return std::nullopt;
+  return query.integer(0) != 0;
+}
 
-  service.route("GET", std::string(kDemoLoveCardPages) + "*", [](const RecordedRequest& request) {
+void installDemoLoveCard(LocalService& service) {
+  installDemoStore(service);
+  demoLoveCardStore(service);
+
+  demoRouteForAnyone(service, "GET", std::string(kDemoLoveCardPages) + "*", [](const RecordedRequest& request) {
     std::string name = request.path.substr(std::string(kDemoLoveCardPages).size());
     // Only a plain file name of the folder: the bundle refuses anything that leaves it.
     auto data = !name.empty() && name.find('/') == std::string::npos && name.size() > 5 &&
@@ -82,20 +137,14 @@ void installDemoLoveCard(LocalService& service) {
   });
 
   // A signed order for the signed-in user: the page sends the headers the app gave it.
-  service.route("POST", "/app/lovecard/order", [state](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "POST", "/app/lovecard/order", [&service](const RecordedRequest& request) {
     if (!request.header("signature") || !request.header("ak")) return Reply::envelope(nullptr, 0, "请先登录");
     auto body = request.jsonBody();
     std::string userId = body && body->is_object() ? body->value("userid", "") : "";
     if (userId.empty()) return Reply::envelope(nullptr, 0, "请先登录");
-    std::lock_guard lock(state->mutex);
-    char number[32];
-    std::snprintf(number, sizeof number, "LC%06ld", ++state->count);
-    state->orders[number] = {userId, "1.00", false};
-    if (!state->save()) {
-      state->orders.erase(number);
-      --state->count;
-      return demoKeepFailureReply();
-    }
+    DemoStore& store = demoLoveCardStore(service);
+    store.prepare("INSERT INTO love_card_orders(user_id, total_fee) VALUES (:user, '1.00')").bind(":user", userId).run();
+    const std::string number = demoLoveCardNumber(store.lastInsertId());
     const std::string host = request.header("Host").value_or("127.0.0.1");
     return Reply::envelope(Json{{"orderNo", number},
                                 {"productName", "爱心卡捐赠"},
@@ -104,40 +153,33 @@ void installDemoLoveCard(LocalService& service) {
                                 {"totalFee", "1.00"}});
   });
 
-  service.route("POST", kDemoLoveCardNotify, [state](const RecordedRequest& request) {
-    const std::string id = request.formValue("out_trade_no").value_or("");
+  demoRouteForAnyone(service, "POST", kDemoLoveCardNotify, [&service](const RecordedRequest& request) {
+    const auto id = demoLoveCardId(request.formValue("out_trade_no").value_or(""));
     const bool paid = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
-    std::lock_guard lock(state->mutex);
-    auto found = state->orders.find(id);
-    if (found == state->orders.end() || !paid) return Reply::text("fail", "text/plain");
-    const bool wasPaid = found->second.paid;
-    if (!wasPaid) state->paidOrder.push_back(id);
-    found->second.paid = true;
-    if (!state->save()) {
-      if (!wasPaid) state->paidOrder.pop_back();
-      found->second.paid = wasPaid;
-      return Reply::text("fail", "text/plain");
+    if (!id || !paid) return Reply::text("fail", "text/plain");
+    DemoStore& store = demoLoveCardStore(service);
+    auto found = store.prepare("SELECT paid_seq IS NOT NULL FROM love_card_orders WHERE id = :id");
+    if (!found.bind(":id", *id).first()) return Reply::text("fail", "text/plain");
+    const bool wasPaid = found.integer(0) != 0;
+    if (!wasPaid) {
+      store.prepare(
+               "UPDATE love_card_orders SET paid_seq = (SELECT COALESCE(MAX(paid_seq), 0) + 1 FROM love_card_orders)"
+               " WHERE id = :id")
+          .bind(":id", *id)
+          .run();
     }
     return Reply::text("success", "text/plain");
   });
 
-  // The store home asks the trade order's state of whatever was paid last, a love card too.
-  demoAnswerTradeStatus(service, [state](const std::string& number) -> std::optional<bool> {
-    std::lock_guard lock(state->mutex);
-    auto found = state->orders.find(number);
-    if (found == state->orders.end()) return std::nullopt;
-    return found->second.paid;
-  });
-
-  service.route("GET", "/app/lovecard/summary", [state](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "GET", "/app/lovecard/summary", [&service](const RecordedRequest& request) {
     const std::string userId = request.queryValue("userid").value_or("");
-    std::lock_guard lock(state->mutex);
+    auto query = demoLoveCardStore(service).prepare(
+        "SELECT id, total_fee FROM love_card_orders WHERE user_id = :user AND paid_seq IS NOT NULL ORDER BY paid_seq");
+    query.bind(":user", userId);
     Json records = Json::array();
     long fen = 0;
-    for (const auto& id : state->paidOrder) {
-      const auto& order = state->orders[id];
-      if (order.userId != userId) continue;
-      records.push_back(Json{{"orderNo", id}, {"totalFee", order.totalFee}});
+    while (query.step()) {
+      records.push_back(Json{{"orderNo", demoLoveCardNumber(query.integer(0))}, {"totalFee", query.text(1)}});
       fen += 100;
     }
     char total[32];

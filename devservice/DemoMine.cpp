@@ -1,6 +1,7 @@
 // The "mine" tab's referred users: two pages of the seeded user's friends, then empty pages (a
 // new user has referred no one). Their last logins lie around the real time of the request, so
 // that the list shows today's, yesterday's, this year's and older logins.
+#include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -28,10 +29,8 @@ Json demoMineFriend(int n, long long nowMillis) {
 }  // namespace
 
 void installDemoMineRoutes(LocalService& service) {
-  service.route("GET", "/api/user/belowUsers1", [&service](const RecordedRequest& request) {
-    const auto phone = demoRequestPhone(service, request);
-    if (!phone) return demoNoUserReply();
-    if (*phone != kDemoSeededPhone) return Reply::envelope(Json{{"users", Json::array()}});
+  demoRouteForUser(service, "GET", "/api/user/belowUsers1", [](const RecordedRequest& request, const std::string& phone) {
+    if (phone != kDemoSeededPhone) return Reply::envelope(Json{{"users", Json::array()}});
     int page = 1;
     try {
       page = std::stoi(request.queryValue("p").value_or("1"));

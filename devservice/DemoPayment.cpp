@@ -265,7 +265,16 @@ void installDemoPayment(LocalService& service) {
       demoCounters(service));
   service.route("POST", "/v2/api/trade/order", [deposits](const RecordedRequest& r) { return deposits->create(r); });
   service.route("POST", DemoDeposits::kNotifyPath, [deposits](const RecordedRequest& r) { return deposits->notify(r); });
-  service.route("GET", "/v2/api/trade/order/status", [deposits](const RecordedRequest& r) { return deposits->status(r); });
+  service.route("GET", "/v2/api/trade/order/status", [&service, deposits](const RecordedRequest& r) {
+    Reply reply = deposits->status(r);
+    if (demoReplyData(reply)) return reply;
+    // A love card's number: its area says whether it is paid.
+    const std::string number = r.queryValue("tradeOrderNo").value_or("");
+    if (const auto paid = demoLoveCardPaid(service, number)) {
+      return Reply::envelope(Json{{"tradeOrderNo", number}, {"status", *paid ? 1 : 0}});
+    }
+    return reply;
+  });
   service.route("GET", "/v2/api/payment/business/deposit/history",
                 [deposits](const RecordedRequest& r) { return deposits->history(r); });
   service.route("GET", "/v2/api/payment/business/deposit",

@@ -1,31 +1,31 @@
 // The demo's users as the stand-in service keeps them: the seeded user (13800138000, whose
 // password is at first "demo1234") and every number registered since, each with its own
-// password, token, profile and real-name mark. A new number is a new user: it gets a code and
-// registers, logs in with its own password, and starts with an empty profile. What a profile save
-// sent is what the next log-in and save return; an uploaded picture is kept and served, so an
-// edited avatar shows; a passed real-name check marks the record and names the checked name. The
-// age is always the birthday's. A request is the user's whose number its "ak" header names and
-// whose token signed it; a request without one is no user's. A changed or reset password ends the
-// user's token. With a data directory the state lives in its "demo-service"
-// folder and outlasts a restart; a change that could not be kept there is answered as failed and
-// is not in effect.
+// password, token, profile and real-name mark, one row of the demo's database each. A new number
+// is a new user: it gets a code and registers, logs in with its own password, and starts with an
+// empty profile. What a profile save sent is what the next log-in and save return; an uploaded
+// picture is kept and served, so an edited avatar shows; a passed real-name check marks the
+// record and names the checked name. The age is always the birthday's. A request is the user's
+// whose number its "ak" header names and whose token signed it; a request without one is no
+// user's. A changed or reset password ends the user's token.
+#include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <optional>
 #include <regex>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -41,36 +41,69 @@ constexpr const char* kDemoProfileFirstPassword = "demo1234";
 constexpr const char* kDemoProfileUnknownNumber = "该手机号未注册，请先注册";
 constexpr const char* kDemoProfileBadNumber = "手机号错误";
 constexpr const char* kDemoProfileBadCode = "验证码错误";
+// New users' ids start here, above the seeded one's.
+constexpr long long kDemoProfileFirstNewId = 20001;
 
-// One registered user.
+// One registered user as its row holds it.
 struct DemoProfileAccount {
+  long long id = 0;
   std::string passwordDigest;  // MD5 of the password that logs in now
   std::string token;           // the log-in's token
-  // The user record as kept; keys starting with "_" are the service's own and never sent
-  // ("_idNumber": the checked identity number, masked).
+  // The user record; keys starting with "_" are the service's own and never sent ("_idNumber":
+  // the checked identity number, masked).
   Json user = Json::object();
 };
 
-struct DemoProfileState {
-  std::mutex mutex;
-  std::filesystem::path directory;  // empty: kept in memory only
-  std::map<std::string, DemoProfileAccount> accounts;  // by number
-  long long nextId = 20001;         // the next new user's id
-  Json works = Json::array();
-  std::map<std::string, std::string> uploads;  // key -> bytes, when there is no directory
-  // The seeded user's record lives in "profile.json" and its password in "account.json", as in
-  // the demo's one-user days; every other user in "account-<number>.json" of its own, and the next
-  // id in "user-ids.json". "users.json", where earlier versions kept every other user, is read for
-  // a user without a file of its own and no longer written.
-  DemoKept account{"account"};
-  DemoKept ids{"user-ids"};
-  DemoKept users{"users"};
-};
+std::string demoProfileDigest(const std::string& password) { return foundation::Crypto::md5Hex("orvalo-demo:" + password); }
 
-DemoKept demoProfileAccountFile(const std::string& phone) { return DemoKept("account-" + phone); }
+std::string demoProfileText(const Json& record, const char* key) {
+  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : "";
+}
 
-// A kept account; throws on a value of the wrong kind.
-DemoProfileAccount demoProfileKeptAccount(const Json& entry) {
+void demoProfileTables(DemoStore& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS users("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " phone TEXT NOT NULL UNIQUE,"
+      " password_digest TEXT NOT NULL,"
+      " token TEXT NOT NULL,"
+      " record TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS uploads(key TEXT PRIMARY KEY, bytes BLOB NOT NULL) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS first_start(id INTEGER PRIMARY KEY CHECK (id = 1), at INTEGER NOT NULL);");
+}
+
+void demoProfileInsert(DemoStore& store, const std::string& phone, const DemoProfileAccount& account) {
+  auto insert = store.prepare(
+      "INSERT INTO users(id, phone, password_digest, token, record) VALUES (:id, :phone, :digest, :token, :record)");
+  if (account.id > 0) {
+    insert.bind(":id", account.id);
+  } else {
+    insert.bind(":id", nullptr);
+  }
+  insert.bind(":phone", phone).bind(":digest", account.passwordDigest).bind(":token", account.token);
+  insert.bindJson(":record", account.user).run();
+}
+
+// New ids start past `next` - 1 (a counter never goes back).
+void demoProfileIdsFrom(DemoStore& store, long long next) {
+  store.prepare("UPDATE sqlite_sequence SET seq = :seq WHERE name = 'users' AND seq < :seq").bind(":seq", next - 1).run();
+}
+
+// The old data directory's JSON object `name`; absent when missing or no object (never changed).
+std::optional<Json> demoProfileBefore(const std::string& name) {
+  const auto file = demoKeptBefore(name);
+  if (file.empty()) return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  bool readable = false;
+  const std::string bytes = demoReadFile(file, &readable);
+  auto document = readable ? foundation::parseJson(bytes) : std::nullopt;
+  if (!document || !document->is_object()) return std::nullopt;
+  return document;
+}
+
+// A kept account of before; throws on a value of the wrong kind.
+DemoProfileAccount demoProfileAccountBefore(const Json& entry) {
   DemoProfileAccount account;
   account.passwordDigest = demoKeptText(entry.at("passwordDigest"));
   account.token = demoKeptText(entry.at("token"));
@@ -79,10 +112,138 @@ DemoProfileAccount demoProfileKeptAccount(const Json& entry) {
   return account;
 }
 
-std::string demoProfileDigest(const std::string& password) { return foundation::Crypto::md5Hex("orvalo-demo:" + password); }
+// What an earlier version kept in files: the seeded user's record ("profile.json") and password
+// ("account.json"), every other user ("users.json", then each one's own "account-<number>.json",
+// which wins), the next id ("user-ids.json"), the clock and the uploaded pictures. A file that
+// cannot be used is left out (and left as it is).
+void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
+  if (auto profile = demoProfileBefore("profile")) seeded.user = *profile;
+  if (auto account = demoProfileBefore("account")) {
+    if (account->contains("passwordDigest") && (*account)["passwordDigest"].is_string()) {
+      seeded.passwordDigest = (*account)["passwordDigest"].get<std::string>();
+      if (account->contains("token") && (*account)["token"].is_string() && !(*account)["token"].get<std::string>().empty()) {
+        seeded.token = (*account)["token"].get<std::string>();
+      }
+    }
+  }
+  demoProfileInsert(store, kDemoSeededPhone, seeded);
+  std::map<std::string, DemoProfileAccount> others;
+  long long next = kDemoProfileFirstNewId;
+  if (auto users = demoProfileBefore("users")) {
+    try {
+      std::map<std::string, DemoProfileAccount> read;
+      for (const auto& [phone, entry] : users->at("users").items()) {
+        if (!demoIsPhone(phone) || phone == kDemoSeededPhone) throw std::invalid_argument("kept number");
+        read[phone] = demoProfileAccountBefore(entry);
+      }
+      next = std::max(next, demoKeptInteger(users->at("nextId"), 0, 1'000'000'000));
+      others = std::move(read);
+    } catch (const std::exception&) {
+    }
+  }
+  const auto folder = demoKeptBefore("users").parent_path();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !folder.empty() && !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    constexpr std::string_view prefix = "account-", suffix = ".json";
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      continue;
+    }
+    const std::string phone = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (!demoIsPhone(phone) || phone == kDemoSeededPhone) continue;
+    if (auto kept = demoProfileBefore(name.substr(0, name.size() - suffix.size()))) {
+      try {
+        others[phone] = demoProfileAccountBefore(*kept);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  if (auto ids = demoProfileBefore("user-ids")) {
+    try {
+      next = std::max(next, demoKeptInteger(ids->at("nextId"), 0, 1'000'000'000));
+    } catch (const std::exception&) {
+    }
+  }
+  // Each keeps its id where no other has it; past every id given, whatever a file left out said.
+  std::set<long long> taken{seeded.id};
+  for (auto& [phone, account] : others) {
+    const std::string id = demoProfileText(account.user, "id");
+    const long long number = !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos
+                                 ? std::stoll(id)
+                                 : 0;
+    account.id = number > 0 && taken.insert(number).second ? number : 0;
+    next = std::max(next, number + 1);
+  }
+  for (const auto& [phone, account] : others) {
+    if (account.id > 0) demoProfileInsert(store, phone, account);
+  }
+  demoProfileIdsFrom(store, next);
+  for (const auto& [phone, account] : others) {
+    if (account.id == 0) demoProfileInsert(store, phone, account);
+  }
 
-std::string demoProfileText(const Json& record, const char* key) {
-  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : "";
+  if (auto clock = demoProfileBefore("clock")) {
+    const Json at = clock->value("firstStart", Json());
+    // A time outside 2000..2200 is no start of this demo.
+    if (at.is_number_integer() && at.get<long long>() >= 946684800 && at.get<long long>() <= 7258118400) {
+      store.prepare("INSERT OR REPLACE INTO first_start(id, at) VALUES (1, :at)").bind(":at", at.get<long long>()).run();
+    }
+  }
+  const auto uploads = folder / "uploads";
+  for (std::filesystem::directory_iterator entry(uploads, error), end; !folder.empty() && !error && entry != end;
+       entry.increment(error)) {
+    const std::string key = entry->path().filename().string();
+    bool readable = false;
+    const std::string bytes = demoIsUploadKey(key) ? demoReadFile(entry->path(), &readable) : std::string();
+    if (!readable || bytes.empty()) continue;
+    store.prepare("INSERT OR IGNORE INTO uploads(key, bytes) VALUES (:key, :bytes)").bind(":key", key).bind(":bytes", bytes).run();
+  }
+}
+
+// The users' tables, made and seeded (with what an earlier version kept) once.
+void demoProfilePrepare(DemoStore& store) {
+  demoProfileTables(store);
+  if (store.seeded("users")) return;
+  DemoProfileAccount seeded;
+  Json login = demoBundledBody("POST", "/api/user/authentication");
+  if (login.is_object() && login["data"].is_object()) {
+    seeded.token = demoProfileText(login["data"], "token");
+    seeded.user = login["data"].value("user", Json::object());
+    if (!seeded.user.is_object()) seeded.user = Json::object();
+    // The income is the purse's, the age the birthday's.
+    seeded.user.erase("income");
+    seeded.user.erase("age");
+  }
+  seeded.id = std::atoll(demoProfileText(seeded.user, "id").c_str());
+  if (seeded.id <= 0) seeded.id = 10001;
+  seeded.passwordDigest = demoProfileDigest(kDemoProfileFirstPassword);
+  demoProfileImport(store, seeded);
+  store.markSeeded("users");
+}
+
+}  // namespace
+
+DemoStore& demoUsersStore(LocalService& service) { return demoPreparedStore(service, "users", demoProfilePrepare); }
+
+namespace {
+
+// The row of the user of `phone`; absent for a number that is not registered.
+std::optional<DemoProfileAccount> demoProfileAccount(DemoStore& store, const std::string& phone) {
+  auto query = store.prepare("SELECT id, password_digest, token, record FROM users WHERE phone = :phone");
+  if (!query.bind(":phone", phone).first()) return std::nullopt;
+  DemoProfileAccount account;
+  account.id = query.integer(0);
+  account.passwordDigest = query.text(1);
+  account.token = query.text(2);
+  account.user = query.json(3);
+  if (!account.user.is_object()) account.user = Json::object();
+  return account;
+}
+
+void demoProfileSaveRecord(DemoStore& store, const std::string& phone, const Json& user) {
+  store.prepare("UPDATE users SET record = :record WHERE phone = :phone").bindJson(":record", user).bind(":phone", phone).run();
 }
 
 Json demoProfileFindWork(const Json& nodes, const std::string& id) {
@@ -115,12 +276,14 @@ std::string demoProfileHead(const std::string& sent) {
   return sent;
 }
 
-// The user record as sent: the number, the age the birthday gives, without the service's own keys.
+// The user record as sent: its id, the number, the age the birthday gives, without the service's
+// own keys.
 Json demoProfileUserOf(const DemoProfileAccount& account, const std::string& phone) {
   Json user = account.user.is_object() ? account.user : Json::object();
   for (auto it = user.begin(); it != user.end();) {
     it = it.key().rfind('_', 0) == 0 ? user.erase(it) : std::next(it);
   }
+  user["id"] = std::to_string(account.id);
   user["mobileNo"] = phone;
   user["age"] = demoProfileAge(demoProfileText(user, "birthday"));
   return user;
@@ -144,115 +307,58 @@ Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& accou
   {
     auto world = demoWorld(service);
     std::lock_guard<std::mutex> lock(world->mutex);
-    for (const auto& [id, owner] : world->owners) {
-      if (owner == phone) nature = "1";
-    }
+    if (!world->shopsOf(phone).empty()) nature = "1";
   }
-  {
-    auto purse = demoPurse(service, phone);
-    std::lock_guard<std::mutex> lock(purse->mutex);
-    user["income"] = demoAccumulatedIncomeFen(*purse);
-  }
+  user["income"] = demoAccumulatedIncomeFen(demoPurse(service, phone));
   return Json{{"token", account.token}, {"userNature", nature}, {"user", user}};
 }
 
-// Keeps a user other than the seeded one, in its own file.
-bool demoProfileKeepUser(const DemoProfileState& state, const std::string& phone) {
-  const DemoProfileAccount& account = state.accounts.at(phone);
-  return demoProfileAccountFile(phone).save(
-      Json{{"passwordDigest", account.passwordDigest}, {"token", account.token}, {"user", account.user}});
-}
-
-// Keeps the record (or, with `password`, the password and token) of the user of `phone`; false when it
-// could not.
-bool demoProfileKeep(const DemoProfileState& state, const std::string& phone, bool password) {
-  if (phone != kDemoSeededPhone) return demoProfileKeepUser(state, phone);
-  const DemoProfileAccount& account = state.accounts.at(phone);
-  if (password) return state.account.save(Json{{"passwordDigest", account.passwordDigest}, {"token", account.token}});
-  if (state.directory.empty()) return true;
-  return demoWriteFile(state.directory / "profile.json", foundation::toJsonText(account.user));
-}
-
-// Changes the account of `phone` (registered) by `change` and keeps it; when it could not be
-// kept, the account is put back as it was and the change is not in effect.
-template <typename Change>
-bool demoProfileChange(DemoProfileState& state, const std::string& phone, bool password, Change&& change) {
-  DemoProfileAccount& account = state.accounts.at(phone);
-  const DemoProfileAccount before = account;
-  change(account);
-  if (demoProfileKeep(state, phone, password)) return true;
-  account = before;
-  return false;
-}
-
-// The registered user a request names, or the reply to give it instead.
-std::optional<std::string> demoProfileRequester(LocalService& service, const RecordedRequest& request, Reply& refusal) {
-  auto phone = demoRequestPhone(service, request);
-  if (!phone) refusal = demoNoUserReply();
-  return phone;
-}
-
-Reply demoProfilePerson(LocalService& service, DemoProfileState& state, const RecordedRequest& request) {
-  Reply refusal;
-  const auto phone = demoProfileRequester(service, request, refusal);
-  if (!phone) return refusal;
-  std::lock_guard<std::mutex> lock(state.mutex);
+Reply demoProfilePerson(LocalService& service, const Json& works, const RecordedRequest& request, const std::string& phone) {
+  DemoStore& store = demoUsersStore(service);
   // A job the works tree does not hold refuses the whole save.
   Json work;
   if (auto id = request.formValue("work")) {
-    work = demoProfileFindWork(state.works, *id);
+    work = demoProfileFindWork(works, *id);
     if (work.is_null()) return Reply::envelope(nullptr, 0, "职业不存在");
   }
-  const bool kept = demoProfileChange(state, *phone, false, [&](DemoProfileAccount& account) {
-    Json& user = account.user;
-    if (!user.is_object()) user = Json::object();
-    for (const char* key : {"name", "sex", "birthday", "constellation", "salary", "interests"}) {
-      if (auto value = request.formValue(key)) user[key] = *value;
-    }
-    if (auto head = request.formValue("head")) user["head"] = demoProfileHead(*head);
-    if (!work.is_null()) {
-      user["workId"] = work["id"];
-      user["work"] = work;
-    }
-  });
-  if (!kept) return demoKeepFailureReply();
-  return Reply::envelope(demoProfileLoginData(service, state.accounts.at(*phone), *phone, request), 1, "保存成功");
+  auto account = demoProfileAccount(store, phone);
+  if (!account) return demoNoUserReply();
+  Json& user = account->user;
+  for (const char* key : {"name", "sex", "birthday", "constellation", "salary", "interests"}) {
+    if (auto value = request.formValue(key)) user[key] = *value;
+  }
+  if (auto head = request.formValue("head")) user["head"] = demoProfileHead(*head);
+  if (!work.is_null()) {
+    user["workId"] = work["id"];
+    user["work"] = work;
+  }
+  demoProfileSaveRecord(store, phone, user);
+  return Reply::envelope(demoProfileLoginData(service, *account, phone, request), 1, "保存成功");
 }
 
-Reply demoProfileUpload(DemoProfileState& state, const RecordedRequest& request) {
+Reply demoProfileUpload(LocalService& service, const RecordedRequest& request) {
   const RecordedPart* token = request.part("token");
   const RecordedPart* file = request.part("file");
   if (!token || token->content.empty()) return Reply::json({{"error", "bad token"}}, 401);
   if (!file || file->content.empty()) return Reply::json({{"error", "no file"}}, 400);
   const std::string key = "upload-" + foundation::Crypto::md5Hex(file->content);
-  std::lock_guard<std::mutex> lock(state.mutex);
-  if (state.directory.empty()) {
-    state.uploads[key] = file->content;
-  } else {
-    demoWriteFile(state.directory / "uploads" / key, file->content);
-  }
+  // The key is the bytes' digest: the same picture again is the same upload.
+  demoUsersStore(service)
+      .prepare("INSERT OR IGNORE INTO uploads(key, bytes) VALUES (:key, :bytes)")
+      .bind(":key", key)
+      .bind(":bytes", file->content)
+      .run();
   return Reply::json({{"key", key}, {"hash", key}});
 }
 
-Reply demoProfileServe(DemoProfileState& state, const RecordedRequest& request) {
+Reply demoProfileServe(LocalService& service, const RecordedRequest& request) {
   const std::string key = request.path.substr(std::string(kDemoProfileUploadsPath).size());
   if (!demoIsUploadKey(key)) return Reply::text("not found", "text/plain", 404);
-  std::lock_guard<std::mutex> lock(state.mutex);
-  std::string bytes;
-  if (state.directory.empty()) {
-    auto it = state.uploads.find(key);
-    if (it != state.uploads.end()) bytes = it->second;
-  } else {
-    bytes = demoReadFile(state.directory / "uploads" / key);
-  }
-  if (bytes.empty()) return Reply::text("not found", "text/plain", 404);
+  auto query = demoUsersStore(service).prepare("SELECT bytes FROM uploads WHERE key = :key");
+  if (!query.bind(":key", key).first()) return Reply::text("not found", "text/plain", 404);
+  const std::string bytes = query.text(0);
   const bool png = bytes.rfind("\x89PNG", 0) == 0;
   return Reply::text(bytes, png ? "image/png" : "image/jpeg");
-}
-
-std::shared_ptr<DemoProfileState> demoProfileState(LocalService& service) {
-  return std::static_pointer_cast<DemoProfileState>(
-      service.sharedState("profile", [] { return std::static_pointer_cast<void>(std::make_shared<DemoProfileState>()); }));
 }
 
 // A user's token: made at the registration and again at each change of the password.
@@ -264,9 +370,12 @@ std::string demoProfileNewToken(const std::string& phone) {
 
 // A changed or reset password ends the token every signed-in device holds: their next call is an
 // expired login, and the next log-in gives the new token.
-void demoProfileNewPassword(DemoProfileAccount& account, const std::string& phone, const std::string& password) {
-  account.passwordDigest = demoProfileDigest(password);
-  account.token = demoProfileNewToken(phone);
+void demoProfileNewPassword(DemoStore& store, const std::string& phone, const std::string& password) {
+  store.prepare("UPDATE users SET password_digest = :digest, token = :token WHERE phone = :phone")
+      .bind(":digest", demoProfileDigest(password))
+      .bind(":token", demoProfileNewToken(phone))
+      .bind(":phone", phone)
+      .run();
 }
 
 // An identity number as the service reports it back: its first six and last four characters.
@@ -286,20 +395,25 @@ bool demoProfileCodePath(const std::string& rest, bool withType, std::string& ph
   return demoIsPhone(phone);
 }
 
+// The reply a bundled demo file gives, as it gives it.
+Reply demoProfileBundled(const std::string& method, const std::string& path) {
+  const Json body = demoBundledBody(method, path);
+  return body.is_null() ? Reply::envelope(nullptr) : Reply::json(body);
+}
+
 // Log-in, registration, the codes and the two password routes.
-void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoProfileState>& state) {
-  service.route("POST", "/api/user/authentication", [&service, state](const RecordedRequest& request) {
+void demoProfileAccountRoutes(LocalService& service) {
+  demoRouteForAnyone(service, "POST", "/api/user/authentication", [&service](const RecordedRequest& request) {
     const std::string phone = request.formValue("phoneNo").value_or("");
-    std::lock_guard<std::mutex> lock(state->mutex);
-    auto account = state->accounts.find(phone);
-    if (account == state->accounts.end()) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
-    if (demoProfileDigest(request.formValue("password").value_or("")) != account->second.passwordDigest) {
+    const auto account = demoProfileAccount(demoUsersStore(service), phone);
+    if (!account) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
+    if (demoProfileDigest(request.formValue("password").value_or("")) != account->passwordDigest) {
       return Reply::envelope(nullptr, 0, "密码错误");
     }
-    return Reply::envelope(demoProfileLoginData(service, account->second, phone, request));
+    return Reply::envelope(demoProfileLoginData(service, *account, phone, request));
   });
 
-  service.route("POST", "/api/user/registration", [&service, state](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "POST", "/api/user/registration", [&service](const RecordedRequest& request) {
     const std::string phone = request.formValue("phoneNo").value_or("");
     const std::string password = request.formValue("password").value_or("");
     if (!demoIsPhone(phone)) return Reply::envelope(nullptr, 0, kDemoProfileBadNumber);
@@ -307,68 +421,54 @@ void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoP
     // The screens' password rule, the comma in its brackets included.
     static const std::regex passwordRule("^[a-z,A-Z,0-9]{6,16}$");
     if (!std::regex_match(password, passwordRule)) return Reply::envelope(nullptr, 0, "密码由数字和字母组成，6-16位");
-    std::lock_guard<std::mutex> lock(state->mutex);
-    if (state->accounts.count(phone)) return Reply::envelope(nullptr, 0, "该手机号已注册，请直接登录");
+    DemoStore& store = demoUsersStore(service);
+    if (demoProfileAccount(store, phone)) return Reply::envelope(nullptr, 0, "该手机号已注册，请直接登录");
     DemoProfileAccount account;
     account.passwordDigest = demoProfileDigest(password);
     account.token = demoProfileNewToken(phone);
     // A new user: an empty profile (no sex, birthday, interests or salary), no real-name mark.
-    account.user = Json{{"id", std::to_string(state->nextId)}, {"username", phone}, {"name", ""},
-                        {"registerTime", std::to_string(demoNowMillis())}, {"sex", ""}, {"birthday", ""},
-                        {"constellation", ""}, {"salary", ""}, {"interests", ""}, {"head", ""}, {"level", "1"},
-                        {"score", "0"}, {"belowAmount1", "0"}, {"userNature", "0"}};
-    // The id is kept given before the account is kept, so that no id is given twice.
-    if (!state->ids.save(Json{{"nextId", state->nextId + 1}})) return demoKeepFailureReply();
-    ++state->nextId;
-    state->accounts[phone] = account;
-    if (!demoProfileKeepUser(*state, phone)) {
-      state->accounts.erase(phone);
-      return demoKeepFailureReply();
-    }
+    account.user = Json{{"username", phone}, {"name", ""}, {"registerTime", std::to_string(demoNowMillis())},
+                        {"sex", ""}, {"birthday", ""}, {"constellation", ""}, {"salary", ""}, {"interests", ""},
+                        {"head", ""}, {"level", "1"}, {"score", "0"}, {"belowAmount1", "0"}, {"userNature", "0"}};
+    demoProfileInsert(store, phone, account);
+    account.id = store.lastInsertId();
     return Reply::envelope(demoProfileLoginData(service, account, phone, request), 1, "注册成功");
   });
 
-  service.route("PUT", "/api/user/password", [&service, state](const RecordedRequest& request) {
-    Reply refusal;
-    const auto phone = demoProfileRequester(service, request, refusal);
-    if (!phone) return refusal;
+  demoRouteForUser(service, "PUT", "/api/user/password", [&service](const RecordedRequest& request, const std::string& phone) {
     const std::string password = request.formValue("password").value_or("");
-    std::lock_guard<std::mutex> lock(state->mutex);
-    if (demoProfileDigest(request.formValue("oldPassword").value_or("")) != state->accounts.at(*phone).passwordDigest) {
+    DemoStore& store = demoUsersStore(service);
+    const auto account = demoProfileAccount(store, phone);
+    if (!account || demoProfileDigest(request.formValue("oldPassword").value_or("")) != account->passwordDigest) {
       return Reply::envelope(nullptr, 0, "原密码错误");
     }
     if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
-    if (!demoProfileChange(*state, *phone, true, [&](DemoProfileAccount& a) { demoProfileNewPassword(a, *phone, password); })) {
-      return demoKeepFailureReply();
-    }
+    demoProfileNewPassword(store, phone, password);
     return Reply::envelope(nullptr, 1, "密码修改成功，请重新登录");
   });
 
-  service.route("PUT", "/api/user/forgetpw", [state](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "PUT", "/api/user/forgetpw", [&service](const RecordedRequest& request) {
     const std::string phone = request.formValue("phoneNo").value_or("");
     const std::string password = request.formValue("password").value_or("");
-    std::lock_guard<std::mutex> lock(state->mutex);
-    if (!state->accounts.count(phone)) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
+    DemoStore& store = demoUsersStore(service);
+    if (!demoProfileAccount(store, phone)) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
     if (!demoIsCode(request.formValue("validcode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
     if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
-    if (!demoProfileChange(*state, phone, true, [&](DemoProfileAccount& a) { demoProfileNewPassword(a, phone, password); })) {
-      return demoKeepFailureReply();
-    }
+    demoProfileNewPassword(store, phone, password);
     return Reply::envelope(nullptr, 1, "密码已重置，请登录");
   });
 
   // The older recovery check: the number's code passes it and its reply carries that user's token.
-  service.route("POST", "/api/user/forgetpw", [state](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "POST", "/api/user/forgetpw", [&service](const RecordedRequest& request) {
     const std::string phone = request.formValue("phoneNo").value_or("");
-    std::lock_guard<std::mutex> lock(state->mutex);
-    auto account = state->accounts.find(phone);
-    if (account == state->accounts.end()) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
+    const auto account = demoProfileAccount(demoUsersStore(service), phone);
+    if (!account) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
     if (!demoIsCode(request.formValue("validatCode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
-    return Reply::json(Json{{"status", 1}, {"token", account->second.token}, {"message", ""}});
+    return Reply::json(Json{{"status", 1}, {"token", account->token}, {"message", ""}});
   });
 
   // The codes: a registration code for any number the screens accept, a recovery code and its
-  // check for a registered one; the route's own reply follows.
+  // check for a registered one; the bundled reply follows.
   struct CodeRoute {
     const char* method;
     const char* prefix;
@@ -378,156 +478,76 @@ void demoProfileAccountRoutes(LocalService& service, const std::shared_ptr<DemoP
   for (const CodeRoute& code : {CodeRoute{"GET", "/v2/api/validcode/registuser/", true, false},
                                 CodeRoute{"GET", "/v2/api/validcode/forgetpw/", true, true},
                                 CodeRoute{"POST", "/v2/api/validcode/forgetpw/", false, true}}) {
-    auto inner = service.handlerFor(code.method, std::string(code.prefix) + "*");
-    service.route(code.method, std::string(code.prefix) + "*", [state, inner, code](const RecordedRequest& request) {
+    const Reply sent = demoProfileBundled(code.method, std::string(code.prefix) + "*");
+    demoRouteForAnyone(service, code.method, std::string(code.prefix) + "*", [&service, sent, code](const RecordedRequest& request) {
       std::string phone;
       if (!demoProfileCodePath(request.path.substr(std::string(code.prefix).size()), code.withType, phone)) {
         return Reply::envelope(nullptr, 0, kDemoProfileBadNumber);
       }
-      if (code.registered) {
-        std::lock_guard<std::mutex> lock(state->mutex);
-        if (!state->accounts.count(phone)) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
+      if (code.registered && !demoProfileAccount(demoUsersStore(service), phone)) {
+        return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
       }
       if (std::string(code.method) == "POST" && !demoIsCode(request.formValue("validcode").value_or(""))) {
         return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
       }
-      return inner ? inner(request) : Reply::envelope(nullptr);
+      return sent;
     });
   }
 }
 
 // The mine tab's figures, all the user's: the real-name mark, and the followed shops, go-to-shop
-// orders and liked ads, each as many as its list holds. A call of no user is an expired login.
-Reply demoProfileMine(LocalService& service, DemoProfileState& state, const RecordedRequest& request) {
-  Reply refusal;
-  const auto phone = demoProfileRequester(service, request, refusal);
-  if (!phone) return refusal;
-  bool verified = false;
-  {
-    std::lock_guard<std::mutex> lock(state.mutex);
-    auto account = state.accounts.find(*phone);
-    verified = account != state.accounts.end() && demoProfileVerified(account->second);
-  }
-  // Counted without the lock: the lists answer from their own state.
-  const DemoUserMarks marks = demoUserMarks(service, *phone);
+// orders and liked ads, each as many as its list holds.
+Reply demoProfileMine(LocalService& service, const std::string& phone) {
+  const auto account = demoProfileAccount(demoUsersStore(service), phone);
+  const bool verified = account && demoProfileVerified(*account);
+  const DemoUserMarks marks = demoUserMarks(service, phone);
   return Reply::envelope(Json{{"focusShopNum", std::to_string(marks.followedShops)},
-                              {"consumeToShopNum", std::to_string(demoGoToShopOrderCount(service, *phone))},
+                              {"consumeToShopNum", std::to_string(demoGoToShopOrderCount(service, phone))},
                               {"interestAdNum", std::to_string(marks.likedAds)},
                               {"authentication", verified}});
 }
 
 // The real-name check marks the user's record with the checked name; the check's answer and the
 // mine tab's mark are the user's.
-void demoProfileRealNameRoutes(LocalService& service, const std::shared_ptr<DemoProfileState>& state) {
-  service.route("POST", "/v2/api/user/myself",
-                [&service, state](const RecordedRequest& request) { return demoProfileMine(service, *state, request); });
+void demoProfileRealNameRoutes(LocalService& service) {
+  demoRouteForUser(service, "POST", "/v2/api/user/myself",
+                   [&service](const RecordedRequest&, const std::string& phone) { return demoProfileMine(service, phone); });
 
-  auto check = service.handlerFor("POST", "/v2/api/user/realAuthentication");
-  service.route("POST", "/v2/api/user/realAuthentication", [&service, state, check](const RecordedRequest& request) {
-    Reply refusal;
-    const auto phone = demoProfileRequester(service, request, refusal);
-    if (!phone) return refusal;
-    // The client sends a JSON body; a form says the same.
-    const auto body = request.jsonBody();
-    auto sent = [&](const char* key) {
-      return body ? demoProfileText(*body, key) : request.formValue(key).value_or("");
-    };
-    const std::string name = sent("realName");
-    const std::string number = sent("idNumber");
-    if (name.empty() || number.empty()) return Reply::envelope(nullptr, 0, "请填写真实姓名和身份证号");
-    Reply reply = check ? check(request) : Reply::envelope(nullptr);
-    if (!demoReplyData(reply)) return reply;
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const bool kept = demoProfileChange(*state, *phone, false, [&](DemoProfileAccount& account) {
-      if (!account.user.is_object()) account.user = Json::object();
-      account.user["realAuthenticationId"] = 1;
-      account.user["realName"] = name;
-      account.user["_idNumber"] = demoProfileMaskedId(number);
-    });
-    return kept ? reply : demoKeepFailureReply();
-  });
+  const Reply passed = demoProfileBundled("POST", "/v2/api/user/realAuthentication");
+  demoRouteForUser(service, "POST", "/v2/api/user/realAuthentication",
+                   [&service, passed](const RecordedRequest& request, const std::string& phone) {
+                     // The client sends a JSON body; a form says the same.
+                     const auto body = request.jsonBody();
+                     auto sent = [&](const char* key) {
+                       return body ? demoProfileText(*body, key) : request.formValue(key).value_or("");
+                     };
+                     const std::string name = sent("realName");
+                     const std::string number = sent("idNumber");
+                     if (name.empty() || number.empty()) return Reply::envelope(nullptr, 0, "请填写真实姓名和身份证号");
+                     if (!demoReplyData(passed)) return passed;
+                     DemoStore& store = demoUsersStore(service);
+                     auto account = demoProfileAccount(store, phone);
+                     if (!account) return demoNoUserReply();
+                     account->user["realAuthenticationId"] = 1;
+                     account->user["realName"] = name;
+                     account->user["_idNumber"] = demoProfileMaskedId(number);
+                     demoProfileSaveRecord(store, phone, account->user);
+                     return passed;
+                   });
 
   // What the check holds: the user's checked name and masked number. The seeded user's is the
   // demo data's until it checks; a new user who has not checked has none.
-  auto held = service.handlerFor("GET", "/v2/api/user/getRealAuthentication");
-  service.route("GET", "/v2/api/user/getRealAuthentication", [&service, state, held](const RecordedRequest& request) {
-    Reply refusal;
-    const auto phone = demoProfileRequester(service, request, refusal);
-    if (!phone) return refusal;
-    {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      const DemoProfileAccount& account = state->accounts.at(*phone);
-      if (!demoProfileText(account.user, "realName").empty()) {
-        return Reply::envelope(Json{{"realName", demoProfileText(account.user, "realName")},
-                                    {"idNumber", demoProfileText(account.user, "_idNumber")}});
-      }
-    }
-    if (*phone == kDemoSeededPhone && held) return held(request);
-    return Reply::envelope(nullptr, 0, "尚未实名认证");
-  });
-}
-
-// The seeded user from the demo data and what was kept of it; the users registered since.
-void demoProfileLoad(DemoProfileState& state) {
-  DemoProfileAccount seeded;
-  Json login = demoBundledBody("POST", "/api/user/authentication");
-  if (login.is_object() && login["data"].is_object()) {
-    seeded.token = demoProfileText(login["data"], "token");
-    seeded.user = login["data"].value("user", Json::object());
-    if (!seeded.user.is_object()) seeded.user = Json::object();
-    // The income is the purse's, the age the birthday's.
-    seeded.user.erase("income");
-    seeded.user.erase("age");
-  }
-  if (!state.directory.empty()) {
-    if (auto saved = foundation::parseJson(demoReadFile(state.directory / "profile.json")); saved && saved->is_object()) {
-      seeded.user = *saved;
-    }
-  }
-  seeded.passwordDigest = demoProfileDigest(kDemoProfileFirstPassword);
-  if (const Json kept = state.account.load(); kept.contains("passwordDigest") && kept["passwordDigest"].is_string()) {
-    seeded.passwordDigest = kept["passwordDigest"].get<std::string>();
-    if (kept.contains("token") && kept["token"].is_string() && !kept["token"].get<std::string>().empty()) {
-      seeded.token = kept["token"].get<std::string>();
-    }
-  }
-  state.accounts[kDemoSeededPhone] = seeded;
-
-  state.users.restore([&state](const Json& kept) {
-    std::map<std::string, DemoProfileAccount> users;
-    for (const auto& [phone, entry] : kept.at("users").items()) {
-      if (!demoIsPhone(phone) || phone == kDemoSeededPhone) throw std::invalid_argument("kept number");
-      users[phone] = demoProfileKeptAccount(entry);
-    }
-    const long long next = demoKeptInteger(kept.at("nextId"), 0, 1'000'000'000);
-    for (auto& [phone, account] : users) state.accounts[phone] = std::move(account);
-    state.nextId = next;
-  });
-  // Each user's own file, which holds the user as it stands now.
-  if (!state.directory.empty()) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(state.directory, error), end; !error && entry != end;
-         entry.increment(error)) {
-      const std::string name = entry->path().filename().string();
-      constexpr std::string_view prefix = "account-", suffix = ".json";
-      if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
-          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-        continue;
-      }
-      const std::string phone = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-      if (!demoIsPhone(phone) || phone == kDemoSeededPhone) continue;
-      demoProfileAccountFile(phone).restore(
-          [&](const Json& kept) { state.accounts[phone] = demoProfileKeptAccount(kept); });
-    }
-  }
-  state.ids.restore([&state](const Json& kept) {
-    state.nextId = std::max(state.nextId, demoKeptInteger(kept.at("nextId"), 0, 1'000'000'000));
-  });
-  // Past every id given, whatever a file set aside said.
-  for (const auto& [phone, account] : state.accounts) {
-    const long long id = std::atoll(demoProfileText(account.user, "id").c_str());
-    if (id >= state.nextId && id < 1'000'000'000) state.nextId = id + 1;
-  }
+  const Reply held = demoProfileBundled("GET", "/v2/api/user/getRealAuthentication");
+  demoRouteForUser(service, "GET", "/v2/api/user/getRealAuthentication",
+                   [&service, held](const RecordedRequest&, const std::string& phone) {
+                     const auto account = demoProfileAccount(demoUsersStore(service), phone);
+                     if (account && !demoProfileText(account->user, "realName").empty()) {
+                       return Reply::envelope(Json{{"realName", demoProfileText(account->user, "realName")},
+                                                   {"idNumber", demoProfileText(account->user, "_idNumber")}});
+                     }
+                     if (phone == kDemoSeededPhone) return held;
+                     return Reply::envelope(nullptr, 0, "尚未实名认证");
+                   });
 }
 
 }  // namespace
@@ -544,46 +564,63 @@ std::optional<std::string> demoRequestPhone(LocalService& service, const Recorde
   const std::string phone = decoded->substr(0, first);
   const std::string timestamp = decoded->substr(first + 1, second - first - 1);
   const std::string sourceDigest = decoded->substr(second + 1);
-  auto state = demoProfileState(service);
-  std::lock_guard<std::mutex> lock(state->mutex);
-  auto account = state->accounts.find(phone);
-  if (account == state->accounts.end()) return std::nullopt;
+  DemoStore& store = demoUsersStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  auto query = store.prepare("SELECT token FROM users WHERE phone = :phone");
+  if (!query.bind(":phone", phone).first()) return std::nullopt;
   const std::string expected = foundation::Crypto::sha1Hex(
-      account->second.token + timestamp + foundation::Crypto::md5HexUpToFirstZero(timestamp + sourceDigest));
+      query.text(0) + timestamp + foundation::Crypto::md5HexUpToFirstZero(timestamp + sourceDigest));
   if (request.header("signature").value_or("") != expected) return std::nullopt;
   return phone;
 }
 
 std::vector<std::string> demoUserPhones(LocalService& service) {
-  auto state = demoProfileState(service);
-  std::lock_guard<std::mutex> lock(state->mutex);
+  DemoStore& store = demoUsersStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
   std::vector<std::string> phones;
-  for (const auto& [phone, account] : state->accounts) phones.push_back(phone);
+  auto query = store.prepare("SELECT phone FROM users ORDER BY phone");
+  while (query.step()) phones.push_back(query.text(0));
   return phones;
 }
 
 Json demoUserRecord(LocalService& service, const std::string& phone) {
-  auto state = demoProfileState(service);
-  std::lock_guard<std::mutex> lock(state->mutex);
-  auto account = state->accounts.find(phone);
-  return account == state->accounts.end() ? Json::object() : demoProfileUserOf(account->second, phone);
+  DemoStore& store = demoUsersStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  const auto account = demoProfileAccount(store, phone);
+  return account ? demoProfileUserOf(*account, phone) : Json::object();
+}
+
+long long demoFirstStart(LocalService& service) {
+  DemoStore& store = demoUsersStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  DemoTransaction transaction(store);
+  auto query = store.prepare("SELECT at FROM first_start WHERE id = 1");
+  long long at = 0;
+  if (query.first()) {
+    at = query.integer(0);
+  } else {
+    at = demoNowMillis() / 1000;
+    store.prepare("INSERT INTO first_start(id, at) VALUES (1, :at)").bind(":at", at).run();
+  }
+  transaction.commit();
+  return at;
 }
 
 void installDemoProfile(LocalService& service) {
-  auto state = demoProfileState(service);
-  const auto dataDirectory = foundation::UserDefaults::dataDirectory();
-  if (!dataDirectory.empty()) state->directory = dataDirectory / "demo-service";
+  installDemoStore(service);
+  demoUsersStore(service);
   Json works = demoBundledBody("GET", "/v2/api/resources/works");
-  if (works.is_object() && works["data"].is_object()) state->works = works["data"].value("works", Json::array());
-  demoProfileLoad(*state);
+  works = works.is_object() && works["data"].is_object() ? works["data"].value("works", Json::array()) : Json::array();
 
-  demoProfileAccountRoutes(service, state);
-  demoProfileRealNameRoutes(service, state);
-  service.route("PUT", "/api/user/person",
-                [&service, state](const RecordedRequest& request) { return demoProfilePerson(service, *state, request); });
-  service.route("POST", "/", [state](const RecordedRequest& request) { return demoProfileUpload(*state, request); });
-  service.route("GET", std::string(kDemoProfileUploadsPath) + "*",
-                [state](const RecordedRequest& request) { return demoProfileServe(*state, request); });
+  demoProfileAccountRoutes(service);
+  demoProfileRealNameRoutes(service);
+  demoRouteForUser(service, "PUT", "/api/user/person", [&service, works](const RecordedRequest& request, const std::string& phone) {
+    return demoProfilePerson(service, works, request, phone);
+  });
+  demoRouteForAnyone(service, "POST", "/",
+                     [&service](const RecordedRequest& request) { return demoProfileUpload(service, request); });
+  demoRouteForAnyone(service, "GET", std::string(kDemoProfileUploadsPath) + "*",
+                     [&service](const RecordedRequest& request) { return demoProfileServe(service, request); });
 }
 
 }  // namespace devservice

@@ -2,6 +2,7 @@
 
 #include "devservice/DemoData.h"
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormat.h"
@@ -243,86 +244,6 @@ std::shared_ptr<DemoCounters> demoCounters(LocalService& service) {
     });
     return std::static_pointer_cast<void>(counters);
   }));
-}
-
-bool DemoPurse::record(const std::string& type, const std::string& title, const std::string& fund) {
-  movements.push_back(DemoMovement{type, title, fund, demoNowMillis()});
-  return save();
-}
-
-bool DemoPurse::save() const {
-  Json list = Json::array();
-  for (const auto& m : movements) {
-    Json kept{{"type", m.type}, {"title", m.title}, {"fund", m.fund}, {"at", m.atMs}};
-    if (!m.shopId.empty()) kept["shop"] = m.shopId;
-    list.push_back(kept);
-  }
-  return kept.save(
-      Json{{"balanceFen", balanceFen}, {"coins", coins}, {"incomeFen", incomeFen}, {"movements", list}});
-}
-
-void DemoPurse::rollBack(const Mark& mark) {
-  balanceFen = mark.balanceFen;
-  coins = mark.coins;
-  incomeFen = mark.incomeFen;
-  if (movements.size() > mark.movements) movements.resize(mark.movements);
-  // The file may hold a part of the change already (a change of several files whose later one
-  // failed): it is made to agree again, as far as the disk lets it.
-  save();
-}
-
-namespace {
-
-// The seeded user's cash (18800.00 yuan) and earnings before the demo began.
-constexpr long long kDemoSeededBalanceFen = 1880000;
-constexpr long long kDemoSeededEarnedBeforeFen = 1234000;
-
-struct DemoPurses {
-  std::mutex mutex;
-  std::map<std::string, std::shared_ptr<DemoPurse>> byPhone;
-};
-
-std::shared_ptr<DemoPurse> demoMakePurse(const std::string& phone) {
-  const bool seeded = phone == kDemoSeededPhone;
-  // The seeded user keeps the file of the demo's one-user days.
-  auto purse = std::make_shared<DemoPurse>(seeded ? "purse" : "purse-" + phone);
-  DemoPurse& p = *purse;
-  p.seeded = seeded;
-  if (seeded) {
-    p.balanceFen = kDemoSeededBalanceFen;
-    p.coins = demoDocument("bill.json").value("_wallet", Json::object()).value("coins", 0LL);
-  }
-  p.kept.restore([&p](const Json& kept) {
-    DemoPurse restored("");
-    restored.balanceFen = demoKeptInteger(kept.at("balanceFen"), 0);
-    restored.coins = kept.contains("coins") ? demoKeptInteger(kept["coins"], 0) : p.coins;
-    restored.incomeFen = kept.contains("incomeFen") ? demoKeptInteger(kept["incomeFen"]) : 0;
-    for (const auto& m : kept.value("movements", Json::array())) {
-      restored.movements.push_back(DemoMovement{demoKeptText(m.at("type")), demoKeptText(m.at("title")),
-                                                demoKeptText(m.at("fund")), demoKeptInteger(m.at("at")),
-                                                m.contains("shop") ? demoKeptText(m.at("shop")) : std::string()});
-    }
-    p.balanceFen = restored.balanceFen;
-    p.coins = restored.coins;
-    p.incomeFen = restored.incomeFen;
-    p.movements = std::move(restored.movements);
-  });
-  return purse;
-}
-
-}  // namespace
-
-std::shared_ptr<DemoPurse> demoPurse(LocalService& service, const std::string& phone) {
-  auto purses = std::static_pointer_cast<DemoPurses>(
-      service.sharedState("purses", [] { return std::static_pointer_cast<void>(std::make_shared<DemoPurses>()); }));
-  std::lock_guard<std::mutex> lock(purses->mutex);
-  auto& slot = purses->byPhone[phone];
-  if (!slot) slot = demoMakePurse(phone);
-  return slot;
-}
-
-long long demoAccumulatedIncomeFen(const DemoPurse& purse) {
-  return (purse.seeded ? kDemoSeededEarnedBeforeFen : 0) + purse.incomeFen;
 }
 
 bool demoIsPhone(const std::string& text) {
@@ -739,24 +660,6 @@ std::shared_ptr<DemoAdInterest> demoAdInterest(LocalService& service) {
   }));
 }
 
-long long demoFirstStart(LocalService& service) {
-  auto start = std::static_pointer_cast<long long>(service.sharedState("first-start", [] {
-    const DemoKept kept("clock");
-    const Json saved = kept.load();
-    long long at = 0;
-    if (auto found = saved.find("firstStart"); found != saved.end() && found->is_number_integer()) {
-      at = found->get<long long>();
-    }
-    // A time outside 2000..2200 is no start of this demo.
-    if (at < 946684800 || at > 7258118400) {
-      at = demoNowMillis() / 1000;
-      kept.save(Json{{"firstStart", at}});
-    }
-    return std::static_pointer_cast<void>(std::make_shared<long long>(at));
-  }));
-  return *start;
-}
-
 std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond) {
   if (!foundation::DateFormat::parse(day, "yyyy-MM-dd")) return std::nullopt;
   // Read as a time of day, so that a day of a summer-time change still ends on that day.
@@ -783,6 +686,21 @@ std::string demoYuan(long long fen) {
   const long long whole = (fen < 0 ? -fen : fen);
   std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", fen < 0 ? "-" : "", whole / 100, whole % 100);
   return buffer;
+}
+
+DemoStore& demoPreparedStore(LocalService& service, const std::string& area, const std::function<void(DemoStore&)>& prepare) {
+  DemoStore& store = demoStore(service);
+  auto ready = std::static_pointer_cast<bool>(
+      service.sharedState("prepared-" + area, [] { return std::static_pointer_cast<void>(std::make_shared<bool>(false)); }));
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  if (*ready) return store;
+  // Inside a request the tables are sure only once that request commits: asked again until then.
+  const bool alone = !store.inTransaction();
+  DemoTransaction transaction(store);
+  prepare(store);
+  transaction.commit();
+  if (alone) *ready = true;
+  return store;
 }
 
 }  // namespace devservice

@@ -17,6 +17,8 @@
 // accept, and the files they keep their state in.
 namespace devservice {
 
+class DemoStore;
+
 // The reply body a bundled demo file gives "METHOD path" (the last one when several do); null
 // when none does.
 Json demoBundledBody(const std::string& method, const std::string& path);
@@ -125,52 +127,53 @@ struct DemoMovement {
   std::string type;   // "1" cash, "2" coins, "3" score
   std::string title;
   std::string fund;   // "+0.50", "-100.00", "-300"
-  long long atMs = 0;
+  long long atMs = 0;  // 0: now, for a movement being added
   // The shop a bill's record names ("买单-<name>"), whose name is read as the records are shown;
   // empty for a record of no shop.
   std::string shopId = {};
 };
 
-// One user's purse, for every route of a service: the cash balance (fen) that the wallet shows
-// and pays out, and that a bill and a goods purchase spend; the coins a bill or a purchase may
-// spend; what the user earned since joining the demo; and the money movements of the trading
-// records. The seeded user's starts with the seeded sums, a new user's at zero.
+// One user's purse as it stands in the demo's database: the cash balance (fen) that the wallet
+// shows and pays out, and that a bill and a goods purchase spend; the coins a bill or a purchase
+// may spend; what the user earned since joining the demo. The seeded user's starts with the
+// seeded sums (and its earnings before the demo began, friends and records), a new user's at zero.
 struct DemoPurse {
-  explicit DemoPurse(const std::string& keptName) : kept(keptName) {}
-
-  std::mutex mutex;
-  bool seeded = false;      // the seeded user's: earnings before the demo began, friends, records
+  bool seeded = false;
   long long balanceFen = 0;
   long long coins = 0;
   long long incomeFen = 0;  // earned (answers, rebates) since the start
-  std::vector<DemoMovement> movements;  // oldest first
-
-  // Adds a movement and keeps the purse (called with the mutex held); false when the purse could
-  // not be kept.
-  bool record(const std::string& type, const std::string& title, const std::string& fund);
-  bool save() const;
-
-  // The purse as it is, to put back when a change of it could not be kept (called with the
-  // mutex held).
-  struct Mark {
-    long long balanceFen = 0, coins = 0, incomeFen = 0;
-    std::size_t movements = 0;
-  };
-  Mark mark() const { return Mark{balanceFen, coins, incomeFen, movements.size()}; }
-  // Puts the purse back as it was at `mark` and keeps it so (called with the mutex held).
-  void rollBack(const Mark& mark);
-
-  DemoKept kept;
 };
+// The purse of the user of `phone` (a registered number's: the routes ask only for those).
+DemoPurse demoPurse(LocalService& service, const std::string& phone);
+// What a change adds to a purse (negative: takes).
+struct DemoPurseChange {
+  long long balanceFen = 0;
+  long long coins = 0;
+  long long incomeFen = 0;
+};
+// Changes the purse of `phone` by `change` and adds `movements` to its trading records, in the
+// transaction of the request being answered: it all stays or, when the request fails, none of it.
+void demoPurseMove(LocalService& service, const std::string& phone, const DemoPurseChange& change,
+                   const std::vector<DemoMovement>& movements = {});
+// The trading records of `phone`, newest first (those of one instant in the order they were
+// made); of one fund type only when `type` is not empty.
+std::vector<DemoMovement> demoPurseMovements(LocalService& service, const std::string& phone, const std::string& type);
 
-// The purse of the user of `phone`, made on its first use (a registered number's: the routes ask
-// only for those).
-std::shared_ptr<DemoPurse> demoPurse(LocalService& service, const std::string& phone);
+// Whether the love-card order numbered `number` is paid; absent for a number it never gave
+// (DemoLoveCard.cpp).
+std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& number);
 
 // A user's earnings since joining (fen), as the wallet summary, the log-in record and the ranking
 // show them: the seeded user's earnings before the demo began and what answers and rebates added
 // since.
 long long demoAccumulatedIncomeFen(const DemoPurse& purse);
+
+// The demo's database with the tables of an area made (and seeded, and what an earlier version
+// kept imported) by `prepare`, once for each service: areas whose functions other areas call
+// before or without their installer ask for it so. Takes the database's lock.
+DemoStore& demoPreparedStore(LocalService& service, const std::string& area, const std::function<void(DemoStore&)>& prepare);
+// With the users' tables (DemoProfile.cpp).
+DemoStore& demoUsersStore(LocalService& service);
 
 struct DemoWorld;
 

@@ -1,6 +1,7 @@
 // The demo's local service as the process `orvalo --demo` starts: it names its address, answers
 // from the demo data, and ends when its input closes, as it does when the app goes away. And the
 // app's wait for it: scripted children on a clock the test moves, so that no start takes long.
+#include "platform/foundation/Json.h"
 #include "platform/net/ServiceProcess.h"
 #include "tests/support/AppTest.h"
 
@@ -63,20 +64,36 @@ TEST_F(ServiceProcessTest, NamesItsAddressAnswersAndEndsWithItsInput) {
 }
 
 TEST_F(ServiceProcessTest, KeepsWhatTheDemoUserSavedInTheAppsDataDirectory) {
-  QProcess service;
-  std::string address = start(service, {"--data-dir", QString::fromStdString(dataDir().string())});
+  const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
+  std::string key;
+  {
+    QProcess service;
+    std::string address = start(service, onData);
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+    httplib::Client client(address);
+    httplib::MultipartFormDataItems items = {{"token", "demo-upload-token", "", ""},
+                                             {"file", "picture bytes", "a.jpg", "image/jpeg"}};
+    auto reply = client.Post("/", items);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    const auto sent = foundation::parseJson(reply->body);
+    key = sent && sent->is_object() ? sent->value("key", "") : "";
+    ASSERT_FALSE(key.empty());
+    service.closeWriteChannel();
+    ASSERT_TRUE(service.waitForFinished(5000));
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(dataDir() / "demo-service" / "demo.sqlite3"));
+  // The next service on the same data serves the picture.
+  QProcess again;
+  std::string address = start(again, onData);
   ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
   httplib::Client client(address);
-  httplib::MultipartFormDataItems items = {{"token", "demo-upload-token", "", ""},
-                                           {"file", "picture bytes", "a.jpg", "image/jpeg"}};
-  auto reply = client.Post("/", items);
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 200);
-  service.closeWriteChannel();
-  ASSERT_TRUE(service.waitForFinished(5000));
-  const auto uploads = dataDir() / "demo-service" / "uploads";
-  ASSERT_TRUE(std::filesystem::is_directory(uploads));
-  EXPECT_FALSE(std::filesystem::is_empty(uploads));
+  auto served = client.Get("/demo/uploads/" + key);
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
+  EXPECT_EQ(served->body, "picture bytes");
+  again.closeWriteChannel();
+  EXPECT_TRUE(again.waitForFinished(5000));
 }
 
 // A second service on the data of a running one, or a service whose lock cannot be taken, does

@@ -142,12 +142,6 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
   const std::string deposit = R"({"id":"1","ownerId":"203","record":{"title":"t","descp":"","target":"","totalFee":"1",)"
                               R"("createTime":"1","notifyUrl":"",)";
   const Case cases[] = {
-      {"purse", "unreadable", ""},
-      {"purse", "damaged", R"({"balanceFen": 1880)"},
-      {"purse", "out of range", R"({"balanceFen": 1e300, "incomeFen": 0, "movements": []})"},
-      {"purse", "wrong type", R"({"balanceFen": 100, "movements": [{"type": "1", "title": "t", "fund": "+1", "at": "x"}]})"},
-      {"wallet", "unreadable", ""},
-      {"wallet", "wrong type", R"({"made": [{"id": 1, "realName": "x", "totalFee": "1", "auditStatus": "0", "createTime": "1"}]})"},
       {"ad-detail", "unreadable", ""},
       {"ad-orders", "out of range", R"({"nextOrder": 1e300})"},
       {"ad-detail", "wrong type", R"({"answered": [], "liked": [], "followedShops": [], "orders": {"101": 5}, "nextOrder": 1})"},
@@ -161,9 +155,6 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
       {"goods-orders", "unreadable", ""},
       {"goods-orders", "out of range", R"({"orders": [], "address": null, "next": 1e300, "balance": 5})"},
       {"goods-orders", "wrong type", R"({"orders": [], "address": )" + address + R"("id": 5001}, "next": 9201, "balance": 5})"},
-      {"love-card", "unreadable", ""},
-      {"love-card", "out of range", R"({"orders": {}, "paidOrder": [], "count": -9.3e18})"},
-      {"love-card", "wrong type", R"({"orders": {"L1": {"userId": 1, "totalFee": "1", "paid": true}}, "paidOrder": [], "count": 0})"},
       {"deposits", "unreadable", ""},
       {"deposits", "out of range", R"({"made": [)" + deposit + R"("status": 1e300}}], "count": 1})"},
       {"deposits", "wrong type", R"({"made": [], "count": "1"})"},
@@ -230,12 +221,8 @@ TEST_F(DemoKeptTest, AFullDiskKeepsTheOldFilesAndTheRequestsSayTheyFailed) {
   restart();
   ASSERT_EQ(putForm("/api/user/withdrawal", "amount=10000&name=x&account=y")["status"], 1);
   const long long before = balance();
-  auto read = [](const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
-  const std::string purse = read(kept("purse")), wallet = read(kept("wallet"));
-  ASSERT_FALSE(purse.empty());
+  const Json withdrawals = data("/v2/api/payment/user/withdrawal/history?pageNumber=1");
+  ASSERT_EQ(withdrawals["content"].size(), 10u);
 
   disk.fill();
   const Json refused = putForm("/api/user/withdrawal", "amount=10000&name=x&account=y");
@@ -254,8 +241,7 @@ TEST_F(DemoKeptTest, AFullDiskKeepsTheOldFilesAndTheRequestsSayTheyFailed) {
   EXPECT_EQ(data(order)["orderPaymentResult"]["orderStatus"], "6");
   disk.empty();
 
-  EXPECT_EQ(read(kept("purse")), purse);
-  EXPECT_EQ(read(kept("wallet")), wallet);
+  EXPECT_EQ(data("/v2/api/payment/user/withdrawal/history?pageNumber=1"), withdrawals);
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }

@@ -66,33 +66,31 @@ TEST_F(DemoOwnerOnlyTest, EveryKeptFileIsTheOwnersAlone) {
   ASSERT_TRUE(uploaded && uploaded->status == 200);
 
   const auto found = modes();
-  for (const char* kept : {"account-13900139000.json", "user-ids.json", "purse.json", "wallet.json", "uploads"}) {
-    EXPECT_TRUE(found.count(kept)) << kept << " was not kept";
-  }
-  EXPECT_GE(found.size(), 6u);
+  // Users, tokens, purses, withdrawals and pictures are in the database.
+  EXPECT_TRUE(found.count("demo.sqlite3")) << "the database was not kept";
+  EXPECT_GE(found.size(), 3u);
   expectOwnerOnly(found);
 }
 
 TEST_F(DemoOwnerOnlyTest, FilesAndFoldersLeftWiderBecomeTheOwnersAloneWhenWrittenAgain) {
   ASSERT_NO_FATAL_FAILURE(withdraw());
   // As an earlier version of the demo left them.
-  fs::permissions(folder() / "purse.json", fs::perms(0644));
-  fs::permissions(folder() / "wallet.json", fs::perms(0666));
+  fs::permissions(folder() / "demo.sqlite3", fs::perms(0644));
   fs::permissions(folder(), fs::perms(0755));
-  ASSERT_EQ(mode(folder() / "purse.json"), "644");
+  ASSERT_EQ(mode(folder() / "demo.sqlite3"), "644");
 
+  restart();
   ASSERT_NO_FATAL_FAILURE(withdraw());
   EXPECT_EQ(mode(folder()), "700");
-  EXPECT_EQ(mode(folder() / "purse.json"), "600");
-  EXPECT_EQ(mode(folder() / "wallet.json"), "600");
+  EXPECT_EQ(mode(folder() / "demo.sqlite3"), "600");
 
   // A damaged file set aside at the next start is the owner's alone as well.
   {
-    std::ofstream(folder() / "wallet.json", std::ios::trunc) << "not json";
+    std::ofstream(folder() / "ad-detail.json", std::ios::trunc) << "not json";
   }
-  fs::permissions(folder() / "wallet.json", fs::perms(0644));
+  fs::permissions(folder() / "ad-detail.json", fs::perms(0644));
   restart();
-  EXPECT_EQ(mode(folder() / "wallet.json.damaged"), "600");
+  EXPECT_EQ(mode(folder() / "ad-detail.json.damaged"), "600");
   expectOwnerOnly(modes());
 }
 

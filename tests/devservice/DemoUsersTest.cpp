@@ -167,14 +167,15 @@ TEST_F(DemoUsersTest, ANewNumberRegistersLogsInAndStartsAsANewUserAlsoAfterARest
   expectANewUserBeside(kNew, token);
 }
 
-TEST_F(DemoUsersTest, EachUserIsKeptInAFileOfItsOwnAndUsersKeptTogetherBeforeStillLogIn) {
+TEST_F(DemoUsersTest, UsersKeptTogetherBeforeStillLogInAndEachChangesAloneAfterwards) {
   constexpr const char* kEarlier = "13700137000";
   constexpr const char* kLater = "13600136000";
   auto read = [](const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  // Every other user in one file, as earlier versions of the demo kept them.
+  // Every other user in one file, as earlier versions of the demo kept them, on a data directory
+  // with no database yet.
   const std::string together =
       Json{{"users",
             {{kEarlier,
@@ -183,6 +184,8 @@ TEST_F(DemoUsersTest, EachUserIsKeptInAFileOfItsOwnAndUsersKeptTogetherBeforeSti
                {"user", {{"id", "20001"}, {"username", kEarlier}, {"name", "老用户"}}}}}}},
            {"nextId", 20002}}
           .dump();
+  const auto folder = kept("users").parent_path();
+  for (const char* part : {"demo.sqlite3", "demo.sqlite3-wal", "demo.sqlite3-shm"}) std::filesystem::remove(folder / part);
   { std::ofstream(kept("users"), std::ios::binary) << together; }
   restart();
   const Json earlier = login(kEarlier, "old123");
@@ -192,26 +195,15 @@ TEST_F(DemoUsersTest, EachUserIsKeptInAFileOfItsOwnAndUsersKeptTogetherBeforeSti
   const Json made = registration(kNew);
   ASSERT_EQ(made["status"], 1) << made.dump();
   EXPECT_EQ(made["data"]["user"]["id"], "20002");
-  // The new user's file is its own: no other user's token is in it.
-  const std::string own = read(kept(std::string("account-") + kNew));
-  EXPECT_NE(own.find(made["data"]["token"].get<std::string>()), std::string::npos);
-  EXPECT_EQ(own.find(earlier["data"]["token"].get<std::string>()), std::string::npos);
-  EXPECT_EQ(own.find("demo-token-13800138000"), std::string::npos);
-  // The earlier user's change is kept in its own file, which wins over the file of before.
+  // The earlier user's change is its own, and the file of before is left as it was.
   EXPECT_EQ(putFormAs(kEarlier, "/api/user/password", "password=new789&oldPassword=old123")["status"], 1);
-  EXPECT_TRUE(std::filesystem::exists(kept(std::string("account-") + kEarlier)));
   EXPECT_EQ(read(kept("users")), together);
   restart();
   EXPECT_EQ(login(kEarlier, "new789")["status"], 1);
   EXPECT_EQ(login(kEarlier, "old123")["status"], 0);
   EXPECT_EQ(login(kNew, "abc123")["status"], 1);
-
-  // A damaged file costs its user alone, and its user's id is not given again.
-  { std::ofstream(kept(std::string("account-") + kNew), std::ios::binary | std::ios::trunc) << "{\"token\": 7"; }
-  restart();
-  EXPECT_EQ(login(kNew, "abc123")["status"], 0);
-  EXPECT_EQ(login(kEarlier, "new789")["status"], 1);
   EXPECT_EQ(login(kSeeded, "demo1234")["status"], 1);
+  // No id is given twice.
   const Json later = registration(kLater);
   ASSERT_EQ(later["status"], 1) << later.dump();
   EXPECT_EQ(later["data"]["user"]["id"], "20003");

@@ -1,0 +1,193 @@
+// Each user's purse and its money movements, one row each in the demo's database: answers and
+// rebates fill it, bills, goods and withdrawals spend it, and the wallet shows it. The seeded
+// user's starts with the seeded sums and movements of fixed dates before the demo began.
+#include "devservice/DemoSupport.h"
+#include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
+
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devservice {
+
+namespace {
+
+// The seeded user's cash (18800.00 yuan) and earnings before the demo began.
+constexpr long long kDemoPurseSeededBalanceFen = 1880000;
+constexpr long long kDemoPurseSeededEarnedBeforeFen = 1234000;
+
+void demoPurseAddMovement(DemoStore& store, const std::string& phone, const DemoMovement& m) {
+  store.prepare(
+           "INSERT INTO movements(phone, type, title, fund, at_ms, shop_id)"
+           " VALUES (:phone, :type, :title, :fund, :at, :shop)")
+      .bind(":phone", phone)
+      .bind(":type", m.type)
+      .bind(":title", m.title)
+      .bind(":fund", m.fund)
+      .bind(":at", m.atMs != 0 ? m.atMs : demoNowMillis())
+      .bind(":shop", m.shopId)
+      .run();
+}
+
+// A purse an earlier version kept in "<name>.json"; absent when it is missing or cannot be used
+// (the purse then starts from its seed).
+struct DemoPurseBefore {
+  long long balanceFen = 0, coins = 0, incomeFen = 0;
+  std::vector<DemoMovement> movements;
+};
+std::optional<DemoPurseBefore> demoPurseBefore(const std::string& name, long long coins) {
+  const auto file = demoKeptBefore(name);
+  std::error_code error;
+  if (file.empty() || !std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  bool readable = false;
+  const std::string bytes = demoReadFile(file, &readable);
+  const auto kept = readable ? foundation::parseJson(bytes) : std::nullopt;
+  if (!kept || !kept->is_object()) return std::nullopt;
+  try {
+    DemoPurseBefore purse;
+    purse.balanceFen = demoKeptInteger(kept->at("balanceFen"), 0);
+    purse.coins = kept->contains("coins") ? demoKeptInteger((*kept)["coins"], 0) : coins;
+    purse.incomeFen = kept->contains("incomeFen") ? demoKeptInteger((*kept)["incomeFen"]) : 0;
+    for (const auto& m : kept->value("movements", Json::array())) {
+      purse.movements.push_back(DemoMovement{demoKeptText(m.at("type")), demoKeptText(m.at("title")),
+                                             demoKeptText(m.at("fund")), demoKeptInteger(m.at("at")),
+                                             m.contains("shop") ? demoKeptText(m.at("shop")) : std::string()});
+    }
+    return purse;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void demoPursePut(DemoStore& store, const std::string& phone, bool seeded, const DemoPurseBefore& purse) {
+  store.prepare(
+           "INSERT OR REPLACE INTO purses(phone, seeded, balance_fen, coins, income_fen)"
+           " VALUES (:phone, :seeded, :balance, :coins, :income)")
+      .bind(":phone", phone)
+      .bind(":seeded", seeded ? 1 : 0)
+      .bind(":balance", purse.balanceFen)
+      .bind(":coins", purse.coins)
+      .bind(":income", purse.incomeFen)
+      .run();
+  for (const auto& m : purse.movements) demoPurseAddMovement(store, phone, m);
+}
+
+void demoPursePrepare(DemoStore& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS purses("
+      " phone TEXT PRIMARY KEY,"
+      " seeded INTEGER NOT NULL DEFAULT 0,"
+      " balance_fen INTEGER NOT NULL DEFAULT 0,"
+      " coins INTEGER NOT NULL DEFAULT 0,"
+      " income_fen INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS movements("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " phone TEXT NOT NULL,"
+      " type TEXT NOT NULL,"
+      " title TEXT NOT NULL,"
+      " fund TEXT NOT NULL,"
+      " at_ms INTEGER NOT NULL,"
+      " shop_id TEXT NOT NULL DEFAULT '');"
+      "CREATE INDEX IF NOT EXISTS movements_by_user ON movements(phone, at_ms DESC, id);"
+      "CREATE INDEX IF NOT EXISTS movements_by_user_type ON movements(phone, type, at_ms DESC, id);");
+  if (store.seeded("purses")) return;
+  // The seeded user's sums, then its movements before the demo began.
+  DemoPurseBefore seeded;
+  seeded.balanceFen = kDemoPurseSeededBalanceFen;
+  seeded.coins = demoDocument("bill.json").value("_wallet", Json::object()).value("coins", 0LL);
+  struct Movement {
+    const char* type;
+    const char* title;
+    const char* fund;
+    int daysAgo;
+  };
+  static const Movement kMovements[] = {
+      {"1", "答题奖励", "+0.50", 0},  {"2", "看广告得金币", "+20", 1}, {"1", "好友收益", "+1.20", 3},
+      {"3", "签到积分", "+5", 6},     {"1", "提现", "-100.00", 12},   {"2", "金币抵扣", "-50", 25},
+      {"1", "答题奖励", "+0.30", 33}, {"3", "分享积分", "+10", 40},   {"1", "好友收益", "+2.40", 45},
+  };
+  for (const auto& m : kMovements) {
+    seeded.movements.push_back(DemoMovement{m.type, m.title, m.fund, kDemoSeedEndMs - m.daysAgo * 86400LL * 1000});
+  }
+  // What an earlier version kept: the seeded user's purse in "purse.json" (its movements since),
+  // every other user's in "purse-<number>.json".
+  if (auto kept = demoPurseBefore("purse", seeded.coins)) {
+    kept->movements.insert(kept->movements.begin(), seeded.movements.begin(), seeded.movements.end());
+    seeded = std::move(*kept);
+  }
+  demoPursePut(store, kDemoSeededPhone, true, seeded);
+  std::vector<std::string> phones;
+  auto users = store.prepare("SELECT phone FROM users WHERE phone <> :seeded");
+  users.bind(":seeded", kDemoSeededPhone);
+  while (users.step()) phones.push_back(users.text(0));
+  for (const auto& phone : phones) {
+    if (auto kept = demoPurseBefore("purse-" + phone, 0)) demoPursePut(store, phone, false, *kept);
+  }
+  store.markSeeded("purses");
+}
+
+DemoStore& demoPurseStore(LocalService& service) {
+  // The users come first: an earlier version's purses are theirs.
+  demoUsersStore(service);
+  return demoPreparedStore(service, "purses", demoPursePrepare);
+}
+
+}  // namespace
+
+DemoPurse demoPurse(LocalService& service, const std::string& phone) {
+  DemoStore& store = demoPurseStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  auto query = store.prepare("SELECT seeded, balance_fen, coins, income_fen FROM purses WHERE phone = :phone");
+  DemoPurse purse;
+  if (query.bind(":phone", phone).first()) {
+    purse.seeded = query.integer(0) != 0;
+    purse.balanceFen = query.integer(1);
+    purse.coins = query.integer(2);
+    purse.incomeFen = query.integer(3);
+  }
+  return purse;
+}
+
+void demoPurseMove(LocalService& service, const std::string& phone, const DemoPurseChange& change,
+                   const std::vector<DemoMovement>& movements) {
+  DemoStore& store = demoPurseStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  DemoTransaction transaction(store);
+  store.prepare("INSERT OR IGNORE INTO purses(phone) VALUES (:phone)").bind(":phone", phone).run();
+  store.prepare(
+           "UPDATE purses SET balance_fen = balance_fen + :balance, coins = coins + :coins,"
+           " income_fen = income_fen + :income WHERE phone = :phone")
+      .bind(":balance", change.balanceFen)
+      .bind(":coins", change.coins)
+      .bind(":income", change.incomeFen)
+      .bind(":phone", phone)
+      .run();
+  for (const auto& m : movements) demoPurseAddMovement(store, phone, m);
+  transaction.commit();
+}
+
+std::vector<DemoMovement> demoPurseMovements(LocalService& service, const std::string& phone, const std::string& type) {
+  DemoStore& store = demoPurseStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  auto query = store.prepare(type.empty() ? "SELECT type, title, fund, at_ms, shop_id FROM movements"
+                                            " WHERE phone = :phone ORDER BY at_ms DESC, id"
+                                          : "SELECT type, title, fund, at_ms, shop_id FROM movements"
+                                            " WHERE phone = :phone AND type = :type ORDER BY at_ms DESC, id");
+  query.bind(":phone", phone);
+  if (!type.empty()) query.bind(":type", type);
+  std::vector<DemoMovement> movements;
+  while (query.step()) {
+    movements.push_back(DemoMovement{query.text(0), query.text(1), query.text(2), query.integer(3), query.text(4)});
+  }
+  return movements;
+}
+
+long long demoAccumulatedIncomeFen(const DemoPurse& purse) {
+  return (purse.seeded ? kDemoPurseSeededEarnedBeforeFen : 0) + purse.incomeFen;
+}
+
+}  // namespace devservice
