@@ -77,8 +77,16 @@ TEST_F(DemoStoreTest, WhatIsNoDatabaseIsSetAsideAndAFreshOneMade) {
        [](const auto& at) { return std::filesystem::is_fifo(std::filesystem::symlink_status(at)); }},
       {"a link to /dev/zero", [](const auto& at) { std::filesystem::create_symlink("/dev/zero", at); },
        [](const auto& at) { return std::filesystem::read_symlink(at) == "/dev/zero"; }},
-      {"text", [](const auto& at) { std::ofstream(at) << "{\"users\": []}"; },
-       [](const auto& at) { return readAll(at) == "{\"users\": []}"; }},
+      {"text left readable by all",
+       [](const auto& at) {
+         std::ofstream(at) << "{\"users\": []}";
+         ::chmod(at.c_str(), 0644);
+       },
+       [](const auto& at) {
+         const auto mode = std::filesystem::status(at).permissions() & std::filesystem::perms::all;
+         return readAll(at) == "{\"users\": []}" &&
+                mode == (std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+       }},
       {"a database's header with garbage after it",
        [](const auto& at) { std::ofstream(at, std::ios::binary) << "SQLite format 3" << std::string(1, '\0') << std::string(5000, 'x'); },
        [](const auto& at) { return readAll(at).size() == 5016; }},
