@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -835,21 +836,27 @@ Point localPoint(const QPointF& p) { return {p.x(), p.y()}; }
 // A press that no view took reaches the first controller's root view on its way up: that is
 // where the responder chain's touch start begins.
 const QEvent* lastTouchStart = nullptr;
+// The widget whose view follows the press in progress: the one that took it, or the ancestor a
+// drag went on to. Qt sends the rest of a press to the widget under the pointer at the press, to
+// rise from there through its parents; that widget may leave them meanwhile (the row a drag began
+// on scrolls out of its list and waits in the pool), so what reaches it is passed on from here.
+QPointer<ViewWidget> pressHolder;
 }  // namespace
 
 void ViewWidget::mousePressEvent(QMouseEvent* event) {
   tracking_ = tapping_ = pressMoved_ = false;
-  handedTo_.reset();
   if (!owner_ || event->button() != Qt::LeftButton) {
     event->ignore();
     return;
   }
+  pressHolder = nullptr;
   auto keep = owner_->weak_from_this().lock();
   pressAt_ = event->position();
   Point p = localPoint(event->position());
   p = p + owner_->boundsOrigin_;
   if ((owner_->hasTapGestures() || !owner_->longPresses_.empty()) && owner_->isUserInteractionEnabled()) {
     tapping_ = true;
+    pressHolder = this;
     auto presses = owner_->longPresses_;
     for (auto& r : presses) r->pressDown();
     event->accept();
@@ -857,6 +864,7 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
   }
   if (owner_->mousePressed(p)) {
     tracking_ = true;
+    pressHolder = this;
     event->accept();
     return;
   }
@@ -867,26 +875,46 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
   event->ignore();
 }
 
-View* ViewWidget::handOver(QPointF position) {
+View* ViewWidget::handOver(QPointF position, bool followsOn) {
   Point from = localPoint(position) + owner_->boundsOrigin_;
   for (View* a = owner_->superview(); a; a = a->superview()) {
     if (!a->isUserInteractionEnabled()) return nullptr;
     if (a->mousePressed(owner_->convertPoint(from, a))) {
-      handedTo_ = a->weak_from_this();
+      if (followsOn && a->widget_ && a->widget_->isAncestorOf(this)) {
+        a->widget_->takeOverPress(mapTo(a->widget_, position));
+      }
       return a;
     }
   }
   return nullptr;
 }
 
+void ViewWidget::takeOverPress(QPointF at) {
+  tracking_ = true;
+  tapping_ = pressMoved_ = false;
+  pressAt_ = at;
+  pressHolder = this;
+}
+
+bool ViewWidget::passOnToHolder(QMouseEvent* event) {
+  ViewWidget* holder = pressHolder.data();
+  if (!holder || holder == this) return false;
+  QMouseEvent passed(event->type(), holder->mapFromGlobal(event->globalPosition()), event->scenePosition(),
+                     event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+  if (event->type() == QEvent::MouseButtonRelease) {
+    holder->mouseReleaseEvent(&passed);
+  } else {
+    holder->mouseMoveEvent(&passed);
+  }
+  event->accept();
+  return true;
+}
+
 void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (passOnToHolder(event)) return;
   if (!owner_) return;
   auto keep = owner_->weak_from_this().lock();
   Point p = localPoint(event->position()) + owner_->boundsOrigin_;
-  if (auto to = handedTo_.lock()) {
-    to->mouseMoved(owner_->convertPoint(p, to.get()));
-    return;
-  }
   if (tapping_) {
     QPointF d = event->position() - pressAt_;
     double distance = std::hypot(d.x(), d.y());
@@ -898,7 +926,7 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
     }
     if (held || distance < 6) return;
     pressMoved_ = true;
-    if (View* to = handOver(pressAt_)) {
+    if (View* to = handOver(pressAt_, true)) {
       tapping_ = false;
       to->mouseMoved(owner_->convertPoint(p, to));
     }
@@ -907,7 +935,7 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
   if (tracking_) {
     QPointF d = event->position() - pressAt_;
     if (owner_->passesDragsOn() && std::hypot(d.x(), d.y()) >= 6) {
-      if (View* to = handOver(pressAt_)) {
+      if (View* to = handOver(pressAt_, true)) {
         tracking_ = false;
         owner_->mouseReleased(p, false);  // the control lets go without acting
         to->mouseMoved(owner_->convertPoint(p, to));
@@ -922,15 +950,12 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (passOnToHolder(event)) return;
+  if (pressHolder == this) pressHolder = nullptr;
   if (!owner_) return;
   auto keep = owner_->weak_from_this().lock();
   bool inside = rect().contains(event->position().toPoint());
   Point p = localPoint(event->position()) + owner_->boundsOrigin_;
-  if (auto to = handedTo_.lock()) {
-    handedTo_.reset();
-    to->mouseReleased(owner_->convertPoint(p, to.get()), inside);
-    return;
-  }
   if (tapping_) {
     tapping_ = false;
     bool pressed = false;
@@ -946,9 +971,8 @@ void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
     } else if (owner_->mousePressed(localPoint(pressAt_) + owner_->boundsOrigin_)) {
       // A control that also knows a long press: the short press is its own tap.
       owner_->mouseReleased(p, inside);
-    } else if (View* to = handOver(pressAt_)) {
+    } else if (View* to = handOver(pressAt_, false)) {
       // Only long presses here: a short press is a tap of whatever lies beneath.
-      handedTo_.reset();
       to->mouseReleased(owner_->convertPoint(p, to), inside);
     }
     return;

@@ -5,8 +5,6 @@
 #include <QPointF>
 #include <QWidget>
 
-#include <memory>
-
 namespace ui {
 
 class View;
@@ -32,9 +30,13 @@ class ViewWidget : public QWidget {
   QPointF pressAt_;
   bool pressMoved_ = false;  // too far for a tap
   // A press the gestures let go of (it moved, or no tap takes it) goes on to the nearest
-  // ancestor that takes it, as a finger's pan goes to the scroll view under a tappable view.
-  std::weak_ptr<View> handedTo_;
-  View* handOver(QPointF position);
+  // ancestor that takes it, as a finger's pan goes to the scroll view under a tappable view;
+  // when `followsOn`, the ancestor's widget gets the rest of the press.
+  View* handOver(QPointF position, bool followsOn);
+  void takeOverPress(QPointF at);
+  // A move or release of a press another widget follows goes to that one; false when this
+  // widget follows it (or none does).
+  bool passOnToHolder(QMouseEvent* event);
 };
 
 }  // namespace ui

@@ -379,6 +379,29 @@ bool ScreenDriver::mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point of
   return true;
 }
 
+bool ScreenDriver::pressPointer(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at) {
+  auto point = pointerTarget(view, at);
+  if (!point) return false;
+  pressedPointer_ = *point;
+  sendMouseToWindow(window_, QEvent::MouseButtonPress, *point, Qt::LeftButton, Qt::LeftButton);
+  return true;
+}
+
+bool ScreenDriver::movePointerBy(ui::Point offset) {
+  if (!pressedPointer_) return false;
+  *pressedPointer_ = *pressedPointer_ + offset;
+  sendMouseToWindow(window_, QEvent::MouseMove, *pressedPointer_, Qt::NoButton, Qt::LeftButton);
+  return true;
+}
+
+bool ScreenDriver::releasePointer() {
+  if (!pressedPointer_) return false;
+  const ui::Point at = *pressedPointer_;
+  pressedPointer_.reset();
+  sendMouseToWindow(window_, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  return true;
+}
+
 bool ScreenDriver::sendWheel(ui::Point inWindowPoint, ui::Point pixels, ui::Point angle) {
   // The widget under the pointer first, then its parents while they ignore it, as Qt passes on
   // the desktop's own wheel events (an event sent by a program would stop at the first widget).

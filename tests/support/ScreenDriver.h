@@ -104,6 +104,12 @@ class ScreenDriver {
   // A press, a move by `offset` in ten steps, and a release where the pointer ends; the press at
   // `at` in the view's coordinates (its centre when not given).
   bool mouseDrag(const std::shared_ptr<ui::View>& view, ui::Point offset, std::optional<ui::Point> at = std::nullopt);
+  // The same drag a step at a time, as the pointer moves between frames: the press (at the view's
+  // centre, or `at` in its coordinates), each move taking the pointer `offset` further, and the
+  // release where the pointer is. Moves and the release without a press do nothing.
+  bool pressPointer(const std::shared_ptr<ui::View>& view, std::optional<ui::Point> at = std::nullopt);
+  bool movePointerBy(ui::Point offset);
+  bool releasePointer();
   // The wheel turned over the view by `delta` points (negative y: the wheel turned down,
   // towards the user, which shows what is below), as a touchpad reports it.
   bool wheel(const std::shared_ptr<ui::View>& view, ui::Point delta);
@@ -201,6 +207,8 @@ class ScreenDriver {
                                         std::optional<ui::Point> at = std::nullopt);
   bool sendWheel(ui::Point inWindow, ui::Point pixels, ui::Point angle);
   ui::Window& window_;
+  // Where a pressed pointer is, in window coordinates.
+  std::optional<ui::Point> pressedPointer_;
 };
 
 }  // namespace testsupport

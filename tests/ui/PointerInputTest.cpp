@@ -261,6 +261,48 @@ TEST_F(PointerInputTest, TheMouseWorksATableAsAFingerWould) {
   EXPECT_THAT(rows->selected, ElementsAre(13));
 }
 
+// The list keeps following the pointer once the row the press began on has scrolled out of it
+// and its cell has gone back to the list's reuse pool.
+TEST_F(PointerInputTest, AMouseDragFollowsThePointerAfterTheRowItBeganOnHasScrolledAway) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<ui::View>(testsupport::ScreenDriver&)> pressed;
+  };
+  const std::vector<Case> cases = {
+      {"the row's text", [](testsupport::ScreenDriver& d) { return d.findByText("row 2"); }},
+      {"the row's button", [](testsupport::ScreenDriver& d) { return d.button("buy 2"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto rows = std::make_shared<ButtonRows>();
+    // Not a whole number of rows high: a row leaves at the top while none comes in at the
+    // bottom, so that the row's cell waits in the pool, out of the list.
+    auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 420), ui::TableViewStyle::Plain);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    window->addSubview(table);
+    table->reloadData();
+    window->layoutIfNeeded();
+
+    // Twenty steps of 20 points up: row 2 (88 to 132) leaves the list after the seventh.
+    ASSERT_TRUE(driver->pressPointer(c.pressed(*driver)));
+    for (int step = 1; step <= 20; ++step) {
+      driver->movePointerBy({0, -20});
+      EXPECT_DOUBLE_EQ(table->contentOffset().y, 20.0 * step) << "step " << step;
+    }
+    driver->releasePointer();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 400);
+    EXPECT_TRUE(driver->hasText("row 18"));
+    EXPECT_THAT(rows->bought, IsEmpty());
+    EXPECT_THAT(rows->selected, IsEmpty());
+
+    // The next press and drag move the list as the first did.
+    ASSERT_TRUE(driver->mouseDrag(driver->findByText("row 14"), {0, 100}));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 300);
+    table->removeFromSuperview();
+  }
+}
+
 // A loading veil fading out is already gone for the pointer: a click during its fade reaches what
 // lies beneath; a veil that stays takes the click.
 TEST_F(PointerInputTest, AViewFadingOutLetsClicksThroughToWhatLiesBeneath) {
