@@ -71,9 +71,10 @@ class FeedSource : public ui::TableViewDataSource, public ui::TableViewDelegate 
   }
   std::optional<double> heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override {
     auto ad = ads[static_cast<std::size_t>(indexPath.row)];
-    return table.heightForCell(RKHomeTableCell::kReuseIdentifier, indexPath, [ad](ui::TableViewCell& cell) {
-             static_cast<RKHomeTableCell&>(cell).setCellWithAd(*ad, RKHomeTableCell::kHomeCellType);
-           }) +
+    return table.heightForCellByKey(RKHomeTableCell::kReuseIdentifier, RKHomeTableCell::heightKey(*ad),
+                                    [ad](ui::TableViewCell& cell) {
+                                      static_cast<RKHomeTableCell&>(cell).setCellWithAd(*ad, RKHomeTableCell::kHomeCellType);
+                                    }) +
            5;
   }
 };

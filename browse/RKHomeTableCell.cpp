@@ -223,6 +223,8 @@ double RKHomeTableCell::fittingHeight(double width) {
   return contentBottom_;
 }
 
+std::string RKHomeTableCell::heightKey(const RKAdListModel& ad) { return ad.title.value_or(""); }
+
 void RKHomeTableCell::fitTitle(double width, double room) {
   auto heightOf = [this, width](const std::string& text) {
     adTitleLab_->setAttributedText(Utils::formatString(text, kHomeCellLineSpacing));

@@ -57,6 +57,9 @@ class RKHomeTableCell : public ui::TableViewCell {
 
   void layoutSubviews() override;
   double fittingHeight(double width) override;
+  // All that the fitted height of a row showing `ad` depends on, besides the width: its title
+  // (the picture and the lines below the title have heights of their own).
+  static std::string heightKey(const RKAdListModel& ad);
 
  private:
   std::shared_ptr<ui::ImageView> bgImage_;

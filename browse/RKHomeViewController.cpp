@@ -621,9 +621,14 @@ std::optional<double> RKHomeViewController::heightForRow(ui::TableView& table, c
   auto row = static_cast<std::size_t>(indexPath.row);
   if (row >= adsArr_.size()) return kHomeNone;
   auto ad = adsArr_[row];
-  return table.heightForCell(RKHomeTableCell::kReuseIdentifier, indexPath, [ad](ui::TableViewCell& cell) {
-    if (auto* adCell = dynamic_cast<RKHomeTableCell*>(&cell)) adCell->setCellWithAd(*ad, RKHomeTableCell::kHomeCellType);
-  }) + 5;
+  // Each page that arrives reloads the whole feed: rows measured before are not measured again.
+  return table.heightForCellByKey(RKHomeTableCell::kReuseIdentifier, RKHomeTableCell::heightKey(*ad),
+                                  [ad](ui::TableViewCell& cell) {
+                                    if (auto* adCell = dynamic_cast<RKHomeTableCell*>(&cell)) {
+                                      adCell->setCellWithAd(*ad, RKHomeTableCell::kHomeCellType);
+                                    }
+                                  }) +
+         5;
 }
 
 std::optional<double> RKHomeViewController::heightForHeader(ui::TableView&, int section) {

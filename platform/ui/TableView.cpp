@@ -102,6 +102,8 @@ std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFoote
   return it->second();
 }
 
+double TableView::sizingWidth() const { return bounds().width() > 0 ? bounds().width() : 375; }
+
 double TableView::heightForCell(const std::string& identifier, const std::function<void(TableViewCell&)>& configure) {
   auto& sizing = sizingCells_[identifier];
   if (!sizing) {
@@ -112,7 +114,17 @@ double TableView::heightForCell(const std::string& identifier, const std::functi
   }
   sizing->prepareForReuse();
   if (configure) configure(*sizing);
-  return sizing->fittingHeight(bounds().width() > 0 ? bounds().width() : 375);
+  return sizing->fittingHeight(sizingWidth());
+}
+
+double TableView::heightForCellByKey(const std::string& identifier, const std::string& key,
+                                     const std::function<void(TableViewCell&)>& configure) {
+  const double width = sizingWidth();
+  auto found = keptHeights_.find({identifier, key});
+  if (found != keptHeights_.end() && found->second.width == width) return found->second.height;
+  const double height = heightForCell(identifier, configure);
+  keptHeights_[{identifier, key}] = {width, height};
+  return height;
 }
 
 double TableView::heightForCell(const std::string& identifier, const IndexPath& indexPath,

@@ -76,6 +76,11 @@ class TableView : public ScrollView {
   double heightForCell(const std::string& identifier, const std::function<void(TableViewCell&)>& configure);
   double heightForCell(const std::string& identifier, const IndexPath& indexPath,
                        const std::function<void(TableViewCell&)>& configure);
+  // The same, kept under `key` (all that the row's fitted height depends on) for the table's life
+  // rather than until a reload, and measured again only at another width: a reload of a long list
+  // then measures only the rows it has not met before.
+  double heightForCellByKey(const std::string& identifier, const std::string& key,
+                            const std::function<void(TableViewCell&)>& configure);
 
   void reloadData();
   void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation = TableViewRowAnimation::None);
@@ -139,6 +144,8 @@ class TableView : public ScrollView {
   std::shared_ptr<View> makeSectionView(int section, bool header);
   double defaultSectionHeight(bool header, bool hasTitle) const;
   bool validIndexPath(const IndexPath& indexPath) const;
+  // The width rows are measured at.
+  double sizingWidth() const;
 
   TableViewStyle style_;
   std::weak_ptr<TableViewDataSource> dataSource_;
@@ -164,6 +171,11 @@ class TableView : public ScrollView {
   std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerPool_;
   std::map<std::string, std::shared_ptr<TableViewCell>> sizingCells_;
   std::map<std::pair<std::string, IndexPath>, double> heightCache_;
+  struct KeptHeight {
+    double width = 0;
+    double height = 0;
+  };
+  std::map<std::pair<std::string, std::string>, KeptHeight> keptHeights_;
   std::optional<IndexPath> selected_;
   int observer_ = 0;
 };

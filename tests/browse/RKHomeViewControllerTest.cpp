@@ -6,6 +6,7 @@
 #include "browse/RKHomeAddressView.h"
 #include "browse/RKHomeTableCell.h"
 #include "model/browse/RKAdListModel.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/net/ImageCache.h"
 #include "platform/sdk/LocationService.h"
 #include "platform/sdk/RecordingSystemActions.h"
@@ -16,6 +17,11 @@
 #include "tests/browse/HomeScreenTest.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace homefeedtest {
 
@@ -165,6 +171,85 @@ TEST_F(RKHomeViewControllerTest, ALoadMoreInFlightHoldsTheGuardWhileTheListIsDra
   ASSERT_TRUE(waitFor([&] { return !home()->pager()->isLoading(); }));
   EXPECT_TRUE(home()->isNoMoreData()) << "an empty page ends the list";
   EXPECT_EQ(home()->adsArr().size(), 10u);
+}
+
+// Every page that arrives reloads the whole feed, which asks each row's height again: the rows
+// measured before keep theirs, so that a page costs what it brings, however long the feed.
+TEST_F(RKHomeViewControllerTest, APageArrivingMeasuresOnlyTheRowsItBrings) {
+  // Filling a row, the sizing row included, shows its picture: a picture no longer cached is asked
+  // for again, which tells the rows filled.
+  const auto picture = foundation::Bundle::dataForResource("demo/images/ad01.png");
+  ASSERT_TRUE(picture);
+  service().route("GET", "/pictures/*", Reply::text(*picture, "image/png"));
+  const std::string base = baseURL();
+  auto address = [base](int n) { return base + "/pictures/ad-" + std::to_string(n) + ".png"; };
+  service().route("GET", kFeedPath, [address](const devservice::RecordedRequest& request) {
+    const int page = std::atoi(request.queryValue("pageNumber").value_or("1").c_str());
+    Json content = Json::array();
+    for (int i = 1; page <= 2 && i <= 10; ++i) {
+      const int n = (page - 1) * 10 + i;
+      content.push_back({{"id", std::to_string(n)},
+                         {"title", "第" + std::to_string(n) + "家店 新品上市 全场八折"},
+                         {"shopName", "店"},
+                         {"distanceText", "1km"},
+                         {"image", address(n)}});
+    }
+    Reply reply = Reply::envelope({{"content", content}});
+    return page == 2 ? reply.held() : reply;
+  });
+  auto asked = [&](int n) { return service().requestCount("GET", "/pictures/ad-" + std::to_string(n) + ".png"); };
+  auto cached = [&](int from, int to) {
+    for (int n = from; n <= to; ++n) {
+      if (net::ImageCache::shared().cachedImage(address(n)).isNull()) return false;
+    }
+    return true;
+  };
+  arriveInShanghai();
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10 && cached(1, 10); })) << driver->describe();
+  // At the end of the list the next page is on its way; the pictures so far are forgotten.
+  scrollToEnd();
+  ASSERT_TRUE(waitForHeld(1, kFeedPath));
+  std::vector<size_t> before;
+  for (int n = 1; n <= 10; ++n) before.push_back(asked(n));
+  const double firstRow = home()->tableView()->rectForRow(ui::IndexPath::forRow(0, 1)).height();
+  net::ImageCache::shared().clearMemory();
+  net::ImageCache::shared().clearDisk();
+
+  service().releaseAll();
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 20 && cached(11, 20); })) << driver->describe();
+  // The rows it brought were measured; the first five, well above what shows, were not filled
+  // again, and keep their heights.
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(asked(n), before[static_cast<size_t>(n - 1)]) << "ad " << n;
+  EXPECT_DOUBLE_EQ(home()->tableView()->rectForRow(ui::IndexPath::forRow(0, 1)).height(), firstRow);
+  EXPECT_DOUBLE_EQ(home()->tableView()->rectForRow(ui::IndexPath::forRow(15, 1)).height(), firstRow);
+}
+
+TEST_F(RKHomeViewControllerTest, ARowsHeightFollowsItsTitleWhenARefreshChangesIt) {
+  auto longTitles = std::make_shared<std::atomic<bool>>(false);
+  service().route("GET", kFeedPath, [longTitles](const devservice::RecordedRequest&) {
+    Json content = Json::array();
+    for (int i = 1; i <= 3; ++i) {
+      const std::string n = std::to_string(i);
+      const std::string title = *longTitles ? "第" + n + "家店 新品上市 全场八折 凭此广告到店消费再送一份招牌小菜 周末不休 欢迎光临"
+                                            : "第" + n + "家店";
+      content.push_back({{"id", n}, {"title", title}, {"shopName", "店" + n}, {"distanceText", "1km"}});
+    }
+    return Reply::envelope({{"content", content}});
+  });
+  arriveInShanghai();
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 3; })) << driver->describe();
+  auto& table = *home()->tableView();
+  const double shortRow = table.rectForRow(ui::IndexPath::forRow(0, 1)).height();
+
+  *longTitles = true;
+  driver->pullDown(table, 100);
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 3 && home()->adsArr()[0]->title->size() > 30; }));
+  driver->settle();
+  const double longRow = table.rectForRow(ui::IndexPath::forRow(0, 1)).height();
+  EXPECT_GT(longRow, shortRow + 20) << "the longer title takes more lines";
+  auto cell = std::dynamic_pointer_cast<RKHomeTableCell>(table.cellForRow(ui::IndexPath::forRow(0, 1)));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_LE(cell->adTitleLab()->frame().maxY(), longRow) << "the whole title shows in its row";
 }
 
 TEST_F(RKHomeViewControllerTest, AFailureOnAnEmptyListShowsTheMessageAndThePullHint) {

@@ -191,6 +191,20 @@ TEST_F(TableViewTest, FittedHeightsComeFromTheSizingCellAndAreCachedUntilReload)
   table->reloadData();
   table->heightForCell("tall", {0, 0}, configure("一行"));
   EXPECT_EQ(configured, 3);
+
+  // Heights kept by what the row shows outlive reloads; another width measures again.
+  configured = 0;
+  const std::string longText = std::string(300, 'x') + " 多行文字多行文字多行文字";
+  EXPECT_DOUBLE_EQ(table->heightForCellByKey("tall", "一行", configure("一行")), one);
+  EXPECT_DOUBLE_EQ(table->heightForCellByKey("tall", longText, configure(longText)), many);
+  table->reloadData();
+  EXPECT_DOUBLE_EQ(table->heightForCellByKey("tall", "一行", configure("一行")), one);
+  EXPECT_DOUBLE_EQ(table->heightForCellByKey("tall", longText, configure(longText)), many);
+  EXPECT_EQ(configured, 2);
+  const ui::Rect frame = table->frame();
+  table->setFrame({frame.x(), frame.y(), frame.width() / 2, frame.height()});
+  EXPECT_GT(table->heightForCellByKey("tall", longText, configure(longText)), many);
+  EXPECT_EQ(configured, 3);
 }
 
 }  // namespace
