@@ -57,7 +57,7 @@ struct DemoAdDetailState {
   // The shops the ads name as the seed describes them, until the world makes them records of its
   // own at the start (demoSeedShops); every route reads a shop from the world.
   std::map<std::string, Json> shops;
-  std::shared_ptr<DemoWorld> world;
+  LocalService* service = nullptr;  // whose shops every route reads
   // The seeded user's marks at first; the counts in the records are the counts with them.
   std::set<std::string> likedAtFirst, followedAtFirst;
   DemoAdUser seeded{""};  // the seeded user's doings at first
@@ -134,12 +134,8 @@ bool demoAdShopLists(const DemoAdDetailState& state, const Json& ad, Json* recor
 // followers and ads counted from the state, its logo on `host`; null for a shop they do not see.
 Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, const DemoAdUser& user,
                    const std::string& host) {
-  Json shop;
-  {
-    std::lock_guard<std::mutex> lock(state.world->mutex);
-    if (!demoShopListed(*state.world, shopId)) return Json();
-    shop = demoShopShown(*state.world, shopId, host);
-  }
+  if (!demoShopListed(*state.service, shopId)) return Json();
+  Json shop = demoShopShown(*state.service, shopId, host);
   const bool followed = user.followedShops.count(shopId) > 0;
   shop["favorited"] = followed ? "1" : "0";
   shop["favoritedNum"] =
@@ -189,7 +185,7 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
   }
   if (auto order = user.orders.find(id); order != user.orders.end()) ad["relatedOrderId"] = order->second;
   // The 专享 is the privilege the shop gives now, the one its bills apply.
-  if (const auto privilege = demoShopPrivilege(*state.world, shopId)) {
+  if (const auto privilege = demoShopPrivilege(*state.service, shopId)) {
     if (!privilege->is_object()) {
       ad.erase("privilege");
     } else {
@@ -208,7 +204,7 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
     }
   }
   // The O币 line is the coin privilege the shop gives now, the one its bills apply.
-  if (const auto coin = demoShopPrivilege(*state.world, shopId, true)) {
+  if (const auto coin = demoShopPrivilege(*state.service, shopId, true)) {
     if (!coin->is_object()) {
       ad.erase("ovbPrivilege");
     } else {
@@ -399,10 +395,7 @@ void demoAdJoin(DemoAdDetailState& state) {
   for (const auto& [other, id] : state.model->sameAd) state.ads.erase(other);
   // The shop consumers know a store by, and where a listed ad of it stands.
   std::map<std::string, std::string> shopOfStore;
-  {
-    std::lock_guard<std::mutex> lock(state.world->mutex);
-    for (const auto& [shopId, store] : state.world->sameShop) shopOfStore.emplace(store, shopId);
-  }
+  for (const auto& [shopId, store] : demoShopOtherIds(*state.service)) shopOfStore.emplace(store, shopId);
   for (auto& [id, ad] : state.ads) {
     if (!ad.contains("_merchant")) continue;
     const Json merchant = ad["_merchant"];
@@ -605,12 +598,8 @@ std::optional<std::string> demoStoreFollowers(LocalService& service, const std::
   // The ids the ads give the shop, read first: the world's lock is taken under the ad detail's,
   // never the other way round.
   std::vector<std::string> shown;
-  {
-    auto world = demoWorld(service);
-    std::lock_guard<std::mutex> lock(world->mutex);
-    for (const auto& [other, id] : world->sameShop) {
-      if (id == storeId) shown.push_back(other);
-    }
+  for (const auto& [other, id] : demoShopOtherIds(service)) {
+    if (id == storeId) shown.push_back(other);
   }
   std::lock_guard<std::mutex> lock(state->mutex);
   for (const auto& shopId : shown) {
@@ -622,7 +611,7 @@ std::optional<std::string> demoStoreFollowers(LocalService& service, const std::
 
 void installDemoAdDetail(LocalService& service) {
   auto state = std::make_shared<DemoAdDetailState>(demoAds(service));
-  state->world = demoWorld(service);
+  state->service = &service;
   state->pullOff = [&service](const std::string& managedAd) { return demoMerchantAdPullOff(service, managedAd); };
   demoAdLoad(*state);
   if (std::none_of(state->ads.begin(), state->ads.end(), [](const auto& ad) { return demoAdForConsumers(ad.second); })) return;
@@ -802,8 +791,7 @@ void installDemoAdDetail(LocalService& service) {
     return Reply::text(bytes.str(), "image/png");
   });
 
-  auto interested = demoAdInterest(service);
-  service.route("POST", "/v2/api/advertising/interested", [&service, state, interested](const RecordedRequest& request) {
+  service.route("POST", "/v2/api/advertising/interested", [&service, state](const RecordedRequest& request) {
     const auto phone = demoRequestPhone(service, request);
     if (!phone) return demoNoUserReply();
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -827,12 +815,7 @@ void installDemoAdDetail(LocalService& service) {
     }
     // A paid answer uses one of the merchant's ad's answers: the user is among its interested.
     const std::string managedAd = demoAdMerchantId(ad->second);
-    if (kept && income > 0 && !managedAd.empty()) {
-      std::lock_guard<std::mutex> interestLock(interested->mutex);
-      interested->byAd[managedAd].emplace_back(*phone, demoNowMillis());
-      kept = interested->save(managedAd);
-      if (!kept) interested->byAd[managedAd].pop_back();
-    }
+    if (kept && income > 0 && !managedAd.empty()) demoAdInterestAdd(service, managedAd, *phone, demoNowMillis());
     if (!kept) {
       user.answered.erase(id);
       demoAdSave(user);

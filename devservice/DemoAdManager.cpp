@@ -1,15 +1,18 @@
 // The demo merchant's ads as the ad manager and the ad analysis see them: one set of ads per shop,
 // each listed on line or off line by its state, six to a page: off line when the merchant took it
-// down (kept in a file of its shop, so it stays down after a restart), when its answers are used
-// up or when its last day of delivery has passed; on line otherwise. (The audit list, with the ads
+// down (a row of its own, so it stays down after a restart), when its answers are used up or when
+// its last day of delivery has passed; on line otherwise. (The audit list, with the ads
 // just published, answers from DemoAdRelease.cpp.)
 // The analysis lists the same ads page by page, each with the period, title, picture and cap the
 // manager lists, and as many interested consumers as its list of them holds. The data comes from
 // resources/demo/admanager.json and becomes the demo's ad records (DemoAds), the ones consumers see
 // too; the pictures from resources/demo/images.
+#include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 
@@ -28,14 +31,14 @@ namespace devservice {
 
 namespace {
 
+DemoStore& demoAdManagerStore(LocalService& service);
+
 struct DemoAdManagerState {
-  std::mutex mutex;
   // By shop: the ids of its ads in the seed's order; the ads themselves are the world's records.
   std::map<std::string, std::vector<std::string>> shops;
   std::shared_ptr<const DemoAds> ads;
   std::map<std::string, Json> analysis;  // ad id -> what the analysis adds (its privilege)
   Json favoritedUsers = Json::object();
-  std::vector<std::string> takenDown;  // ids, oldest first
 };
 
 // A "yyyy-MM-dd" day's first or last second as milliseconds text, in the zone the screens show
@@ -61,29 +64,11 @@ std::string demoAdManagerShopOf(const DemoAdManagerState& state, const std::stri
   return record && record->contains("_merchant") ? record->value("_shop", "") : "";
 }
 
-// Keeps the ads the merchant took down in the shop (called with the mutex held); false when they
-// could not be kept.
-bool demoAdManagerSave(const DemoAdManagerState& state, const std::string& shop) {
-  const auto kept = demoShopKept("ad-manager", shop);
-  if (!kept) return false;
-  Json ids = Json::array();
-  for (const auto& id : state.takenDown) {
-    if (demoAdManagerShopOf(state, id) == shop) ids.push_back(id);
-  }
-  return kept->save(Json{{"takenDown", ids}});
-}
-
-// Takes down the kept ids that the shop (`shop`; any, when empty) has, in their order; an id no
-// shop has any more is dropped.
-void demoAdManagerTakeKept(DemoAdManagerState& state, const Json& kept, const std::function<bool(const std::string&)>& ofShop) {
-  std::vector<std::string> ids;
-  for (const auto& id : kept.at("takenDown")) ids.push_back(demoKeptText(id));
-  for (const auto& id : ids) {
-    const Json ad = demoAdManagerAd(state, id);
-    const std::string own = ad.is_object() ? ad.value("id", "") : "";
-    if (own.empty() || !ofShop(demoAdManagerShopOf(state, own))) continue;
-    if (std::find(state.takenDown.begin(), state.takenDown.end(), own) == state.takenDown.end()) state.takenDown.push_back(own);
-  }
+// When the merchant took the ad down: the order of take-downs; absent while it was not.
+std::optional<long long> demoAdManagerTakenDown(DemoStore& store, const std::string& id) {
+  auto query = store.prepare("SELECT n FROM ad_takedowns WHERE ad = :ad");
+  if (!query.bind(":ad", id).first()) return std::nullopt;
+  return query.integer(0);
 }
 
 long long demoAdManagerCount(const Json& ad, const char* key) {
@@ -132,21 +117,14 @@ Json demoAdManagerPage(const Json& list, int page, int size, const std::string& 
 std::string demoAdManagerHost(const RecordedRequest& request) { return request.header("Host").value_or("127.0.0.1"); }
 
 // How many paid answers used the ad's answers since the start.
-long long demoAdManagerAnswered(DemoAdInterest& interest, const std::string& id) {
-  std::lock_guard<std::mutex> lock(interest.mutex);
-  auto found = interest.byAd.find(id);
-  return found == interest.byAd.end() ? 0 : static_cast<long long>(found->second.size());
-}
+long long demoAdManagerAnswered(LocalService& service, const std::string& id) { return demoAdInterestCount(service, id); }
 
 // Why an ad is off line ("0" taken down by the merchant, "1" its answers used up, "2" its
 // delivery ended); empty while it is on line.
-std::string demoAdManagerPullOff(const DemoAdManagerState& state, DemoAdInterest& interest, const Json& ad) {
+std::string demoAdManagerPullOff(LocalService& service, const Json& ad) {
   const std::string id = ad.value("id", "");
-  if (ad.value("pullOffType", Json("")) == "0" ||
-      std::find(state.takenDown.begin(), state.takenDown.end(), id) != state.takenDown.end()) {
-    return "0";
-  }
-  const long long used = demoAdManagerCount(ad, "interestedNum") + demoAdManagerAnswered(interest, id);
+  if (ad.value("pullOffType", Json("")) == "0" || demoAdManagerTakenDown(demoAdManagerStore(service), id)) return "0";
+  const long long used = demoAdManagerCount(ad, "interestedNum") + demoAdManagerAnswered(service, id);
   if (used >= demoAdManagerCount(ad, "maxInterestNum")) return "1";
   const auto end = ad.value("endDate", Json()).is_string() ? demoDayMillis(ad["endDate"].get<std::string>(), true)
                                                           : std::nullopt;
@@ -156,16 +134,16 @@ std::string demoAdManagerPullOff(const DemoAdManagerState& state, DemoAdInterest
 
 // The shop's ads on line or off line, as the lists show them: on line in the seed's order; off line
 // the ones the merchant took down since, newest first, then the others in the seed's order.
-std::vector<Json> demoAdManagerListed(const DemoAdManagerState& state, DemoAdInterest& interest,
-                                      const std::string& shop, bool online) {
+std::vector<Json> demoAdManagerListed(LocalService& service, const DemoAdManagerState& state, const std::string& shop,
+                                      bool online) {
   std::vector<Json> listed;
   auto found = state.shops.find(shop);
   if (found == state.shops.end()) return listed;
-  std::vector<Json> takenSince;
+  std::vector<std::pair<long long, Json>> takenSince;
   for (const auto& id : found->second) {
     Json ad = demoAdManagerAd(state, id);
     if (!ad.is_object()) continue;
-    const std::string pullOff = demoAdManagerPullOff(state, interest, ad);
+    const std::string pullOff = demoAdManagerPullOff(service, ad);
     if (pullOff.empty() != online) continue;
     ad["state"] = online ? "1" : "2";
     if (online) {
@@ -174,23 +152,20 @@ std::vector<Json> demoAdManagerListed(const DemoAdManagerState& state, DemoAdInt
       ad["pullOffType"] = pullOff;
     }
     // Each paid answer used one of the ad's answers.
-    if (const long long answered = demoAdManagerAnswered(interest, ad.value("id", "")); answered > 0) {
+    if (const long long answered = demoAdManagerAnswered(service, ad.value("id", "")); answered > 0) {
       ad["interestedNum"] = std::to_string(demoAdManagerCount(ad, "interestedNum") + answered);
     }
-    const auto since = std::find(state.takenDown.begin(), state.takenDown.end(), ad.value("id", ""));
-    if (!online && since != state.takenDown.end()) {
-      takenSince.push_back(ad);
+    const auto since = online ? std::nullopt : demoAdManagerTakenDown(demoAdManagerStore(service), ad.value("id", ""));
+    if (since) {
+      takenSince.emplace_back(*since, ad);
     } else {
       listed.push_back(ad);
     }
   }
-  std::sort(takenSince.begin(), takenSince.end(), [&state](const Json& a, const Json& b) {
-    const auto at = [&state](const Json& ad) {
-      return std::find(state.takenDown.begin(), state.takenDown.end(), ad.value("id", "")) - state.takenDown.begin();
-    };
-    return at(a) > at(b);
-  });
-  listed.insert(listed.begin(), takenSince.begin(), takenSince.end());
+  std::sort(takenSince.begin(), takenSince.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Json> newest;
+  for (auto& [at, ad] : takenSince) newest.push_back(std::move(ad));
+  listed.insert(listed.begin(), newest.begin(), newest.end());
   return listed;
 }
 
@@ -202,14 +177,9 @@ Json demoAdManagerArray(const std::vector<Json>& ads) {
 
 // The ad's interested users: those whose paid answers used its answers, newest first, then the
 // seeded ones.
-Json demoAdManagerInterested(LocalService& service, DemoAdInterest& interest, const DemoAdManagerState& state,
-                             const std::string& id) {
+Json demoAdManagerInterested(LocalService& service, const DemoAdManagerState& state, const std::string& id) {
   Json users = Json::array();
-  std::vector<std::pair<std::string, long long>> answered;
-  {
-    std::lock_guard<std::mutex> lock(interest.mutex);
-    if (auto found = interest.byAd.find(id); found != interest.byAd.end()) answered = found->second;
-  }
+  const std::vector<std::pair<std::string, long long>> answered = demoAdInterested(service, id);
   for (auto it = answered.rbegin(); it != answered.rend(); ++it) {
     const Json user = demoUserRecord(service, it->first);
     std::string name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
@@ -224,16 +194,127 @@ Json demoAdManagerInterested(LocalService& service, DemoAdInterest& interest, co
   return users;
 }
 
+// Takes down the ids an earlier version kept (`kept`, "takenDown") that the shop `ofShop` tells
+// has, in their order; false when the file does not fit.
+bool demoAdManagerImportTaken(DemoStore& store, const DemoAdManagerState& state, const Json& kept,
+                              const std::function<bool(const std::string&)>& ofShop) {
+  if (!kept.value("takenDown", Json()).is_array()) return false;
+  for (const auto& id : kept["takenDown"]) {
+    if (!id.is_string()) return false;
+  }
+  for (const auto& id : kept["takenDown"]) {
+    const Json ad = demoAdManagerAd(state, id);
+    const std::string own = ad.is_object() ? ad.value("id", "") : "";
+    if (own.empty() || !ofShop(demoAdManagerShopOf(state, own))) continue;
+    store.prepare("INSERT OR IGNORE INTO ad_takedowns(ad, shop) VALUES (:ad, :shop)")
+        .bind(":ad", own)
+        .bind(":shop", demoAdManagerShopOf(state, own))
+        .run();
+  }
+  return true;
+}
+
+// The users an earlier version kept by ad (`kept`, "byAd") of the ads the shop `ofShop` tells has;
+// false when the file does not fit.
+bool demoAdManagerImportInterest(DemoStore& store, const DemoAdManagerState& state, const Json& kept,
+                                 const std::function<bool(const std::string&)>& ofShop) {
+  if (!kept.value("byAd", Json()).is_object()) return false;
+  for (const auto& [ad, users] : kept["byAd"].items()) {
+    if (!users.is_array()) return false;
+    for (const auto& user : users) {
+      if (!user.is_object() || !user.value("phone", Json()).is_string() || !user.value("at", Json()).is_number_integer()) return false;
+    }
+  }
+  for (const auto& [ad, users] : kept["byAd"].items()) {
+    if (!ofShop(demoAdManagerShopOf(state, ad))) continue;
+    if (store.prepare("SELECT 1 FROM ad_interest WHERE ad = :ad").bind(":ad", ad).first()) continue;
+    for (const auto& user : users) {
+      store.prepare("INSERT INTO ad_interest(ad, phone, at_ms) VALUES (:ad, :phone, :at)")
+          .bind(":ad", ad)
+          .bind(":phone", user["phone"].get<std::string>())
+          .bind(":at", user["at"].get<long long>())
+          .run();
+    }
+  }
+  return true;
+}
+
+void demoAdManagerMake(LocalService& service, DemoStore& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS ad_takedowns("
+      "  n INTEGER PRIMARY KEY AUTOINCREMENT,"  // the order of take-downs
+      "  ad TEXT NOT NULL UNIQUE,"              // the ad's id in its merchant's lists
+      "  shop TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS ad_takedowns_shop ON ad_takedowns(shop, n);"
+      "CREATE TABLE IF NOT EXISTS ad_interest("
+      "  n INTEGER PRIMARY KEY AUTOINCREMENT,"
+      "  ad TEXT NOT NULL,"                     // the ad's id in its merchant's lists
+      "  phone TEXT NOT NULL,"
+      "  at_ms INTEGER NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS ad_interest_ad ON ad_interest(ad, n);");
+  auto state = std::static_pointer_cast<DemoAdManagerState>(service.sharedState("ad-manager", [] { return nullptr; }));
+  if (!state || store.seeded("ad-manager")) return;
+  // What an earlier version kept: each shop's files, then the files of before for the shops
+  // without one.
+  for (const char* area : {"ad-manager", "ad-interest"}) {
+    const bool taken = std::string(area) == "ad-manager";
+    std::set<std::string> own;
+    for (const auto& shop : demoKeptShopsBefore(area)) {
+      const Json kept = demoKeptJsonBefore(std::string(area) + "-shop-" + shop);
+      auto ofShop = [&shop](const std::string& of) { return of == shop; };
+      // A file holding another shop's ad is no file of this shop.
+      bool fits = true;
+      if (taken && kept.value("takenDown", Json()).is_array()) {
+        for (const auto& id : kept["takenDown"]) fits = fits && id.is_string() && demoAdManagerShopOf(*state, id) == shop;
+      }
+      if (!fits) continue;
+      if (taken ? demoAdManagerImportTaken(store, *state, kept, ofShop) : demoAdManagerImportInterest(store, *state, kept, ofShop)) {
+        own.insert(shop);
+      }
+    }
+    const Json before = demoKeptJsonBefore(area);
+    auto others = [&own](const std::string& of) { return !own.count(of); };
+    if (taken) {
+      demoAdManagerImportTaken(store, *state, before, others);
+    } else {
+      demoAdManagerImportInterest(store, *state, before, others);
+    }
+  }
+  store.markSeeded("ad-manager");
+}
+
+DemoStore& demoAdManagerStore(LocalService& service) { return demoReadyStore(service, "ad-manager", demoAdManagerMake); }
+
 }  // namespace
+
+void demoAdInterestAdd(LocalService& service, const std::string& merchantAdId, const std::string& phone, long long atMs) {
+  demoAdManagerStore(service)
+      .prepare("INSERT INTO ad_interest(ad, phone, at_ms) VALUES (:ad, :phone, :at)")
+      .bind(":ad", merchantAdId)
+      .bind(":phone", phone)
+      .bind(":at", atMs)
+      .run();
+}
+
+std::vector<std::pair<std::string, long long>> demoAdInterested(LocalService& service, const std::string& merchantAdId) {
+  std::vector<std::pair<std::string, long long>> users;
+  auto rows = demoAdManagerStore(service).prepare("SELECT phone, at_ms FROM ad_interest WHERE ad = :ad ORDER BY n");
+  rows.bind(":ad", merchantAdId);
+  while (rows.step()) users.emplace_back(rows.text(0), rows.integer(1));
+  return users;
+}
+
+long long demoAdInterestCount(LocalService& service, const std::string& merchantAdId) {
+  auto count = demoAdManagerStore(service).prepare("SELECT count(*) FROM ad_interest WHERE ad = :ad");
+  return count.bind(":ad", merchantAdId).first() ? count.integer(0) : 0;
+}
 
 std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const std::string& adId) {
   auto state = std::static_pointer_cast<DemoAdManagerState>(service.sharedState("ad-manager", [] { return nullptr; }));
   if (!state) return std::nullopt;
-  auto interest = demoAdInterest(service);
-  std::lock_guard<std::mutex> lock(state->mutex);
   const Json ad = demoAdManagerAd(*state, adId);
   if (!ad.is_object()) return std::nullopt;
-  return demoAdManagerPullOff(*state, *interest, ad);
+  return demoAdManagerPullOff(service, ad);
 }
 
 void installDemoAdManager(LocalService& service) {
@@ -266,61 +347,53 @@ void installDemoAdManager(LocalService& service) {
     }
   }
   if (document->contains("_favoritedUsers")) state->favoritedUsers = (*document)["_favoritedUsers"];
-  const std::set<std::string> own = demoRestoreShops("ad-manager", [&state](const std::string& shop, const Json& kept) {
-    // Another shop's ad is no part of this shop's file.
-    demoAdManagerTakeKept(*state, kept, [&shop](const std::string& of) { return of == shop; });
-  });
-  // The file of before held every shop's.
-  DemoKept("ad-manager").restore([&](const Json& kept) {
-    demoAdManagerTakeKept(*state, kept, [&own](const std::string& of) { return !own.count(of); });
-  });
+  service.sharedState("ad-manager", [state] { return std::static_pointer_cast<void>(state); });
+  demoShopStore(service);
+  demoAdManagerStore(service);
 
   const std::pair<const char*, const char*> lists[] = {
       {"/api/shop/advertisings/pull_on", "online"},
       {"/api/shop/advertisings/pull_off", "offline"},
   };
-  service.sharedState("ad-manager", [state] { return std::static_pointer_cast<void>(state); });
-  auto interest = demoAdInterest(service);
   for (const auto& [path, list] : lists) {
-    service.route("GET", path, [state, interest, list = std::string(list)](const RecordedRequest& request) {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      const int page = demoAdManagerNumber(request.queryValue("p"), 1);
-      const int size = demoAdManagerNumber(request.queryValue("ps"), 6);
-      const auto listed = demoAdManagerListed(*state, *interest, request.queryValue("shop").value_or(""), list == "online");
-      return Reply::envelope(Json{{"ads", demoAdManagerPage(demoAdManagerArray(listed), page, size, demoAdManagerHost(request))}});
-    });
+    demoRouteForOwner(service, "GET", path, {DemoShopNamed::query, "shop"},
+                      [&service, state, list = std::string(list)](const RecordedRequest& request, const std::string&,
+                                                                 const std::string& shopId) {
+                        const int page = demoAdManagerNumber(request.queryValue("p"), 1);
+                        const int size = demoAdManagerNumber(request.queryValue("ps"), 6);
+                        const auto listed = demoAdManagerListed(service, *state, shopId, list == "online");
+                        return Reply::envelope(
+                            Json{{"ads", demoAdManagerPage(demoAdManagerArray(listed), page, size, demoAdManagerHost(request))}});
+                      });
   }
 
   // Taking an ad down moves it to the top of its shop's offline list, taken down by the merchant.
   // Only the owner of the ad's shop takes it down.
-  service.route("DELETE", "/api/shop/advertising/*", [&service, state, interest](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "DELETE", "/api/shop/advertising/*", [&service, state](const RecordedRequest& request) {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
     Reply refusal;
-    std::unique_lock<std::mutex> shopLock(state->mutex);
     const std::string shopId = demoAdManagerShopOf(*state, id);
-    shopLock.unlock();
     if (!demoShopOwnerOf(service, request, shopId, refusal)) {
       return refusal.status == 401 ? refusal : Reply::envelope(nullptr, 0, "广告不存在或已下线");
     }
-    std::lock_guard<std::mutex> lock(state->mutex);
     const Json ad = demoAdManagerAd(*state, id);
-    if (!ad.is_object() || !demoAdManagerPullOff(*state, *interest, ad).empty()) {
+    if (!ad.is_object() || !demoAdManagerPullOff(service, ad).empty()) {
       return Reply::envelope(nullptr, 0, "广告不存在或已下线");
     }
-    state->takenDown.push_back(ad.value("id", id));
-    if (!demoAdManagerSave(*state, demoAdManagerShopOf(*state, ad.value("id", id)))) {
-      state->takenDown.pop_back();
-      return demoKeepFailureReply();
-    }
+    const std::string own = ad.value("id", id);
+    demoAdManagerStore(service)
+        .prepare("INSERT INTO ad_takedowns(ad, shop) VALUES (:ad, :shop)")
+        .bind(":ad", own)
+        .bind(":shop", demoAdManagerShopOf(*state, own))
+        .run();
     return Reply::envelope(nullptr);
   });
 
-  service.route("GET", "/v2/api/advertising/analysis", [state, interest](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const std::string shop = request.queryValue("shopId").value_or("");
+  demoRouteForOwner(service, "GET", "/v2/api/advertising/analysis", {DemoShopNamed::query, "shopId"},
+                    [&service, state](const RecordedRequest& request, const std::string&, const std::string& shop) {
     // The ads the manager lists on line, then those off line.
-    std::vector<Json> ads = demoAdManagerListed(*state, *interest, shop, true);
-    for (const auto& ad : demoAdManagerListed(*state, *interest, shop, false)) ads.push_back(ad);
+    std::vector<Json> ads = demoAdManagerListed(service, *state, shop, true);
+    for (const auto& ad : demoAdManagerListed(service, *state, shop, false)) ads.push_back(ad);
     Json list = Json::array();
     for (const auto& ad : ads) {
       const std::string id = ad.value("id", "");
@@ -331,7 +404,7 @@ void installDemoAdManager(LocalService& service) {
       record["startDate"] = demoAdManagerDayMillis(ad.value("startDate", Json()), false);
       record["endDate"] = demoAdManagerDayMillis(ad.value("endDate", Json()), true);
       const Json users = state->favoritedUsers.value(id, Json::array());
-      record["favoritedNum"] = std::to_string((users.is_array() ? users.size() : 0) + demoAdManagerAnswered(*interest, id));
+      record["favoritedNum"] = std::to_string((users.is_array() ? users.size() : 0) + demoAdManagerAnswered(service, id));
       list.push_back(record);
     }
     const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
@@ -345,22 +418,17 @@ void installDemoAdManager(LocalService& service) {
   for (const auto& [shop, listed] : state->shops) analysed.insert(listed.begin(), listed.end());
   analysed.erase("");
   for (const std::string& id : analysed) {
-    service.route("GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, state, interest, id](const RecordedRequest& request) {
-      std::unique_lock<std::mutex> shopLock(state->mutex);
-      const std::string shopId = demoAdManagerShopOf(*state, id);
-      shopLock.unlock();
+    demoRouteForAnyone(service, "GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, state, id](const RecordedRequest& request) {
       Reply refusal;
-      if (!demoShopOwnerOf(service, request, shopId, refusal)) return refusal;
-      std::lock_guard<std::mutex> lock(state->mutex);
+      if (!demoShopOwnerOf(service, request, demoAdManagerShopOf(*state, id), refusal)) return refusal;
       const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
       const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
       return Reply::envelope(
-          Json{{"content", demoAdManagerPage(demoAdManagerInterested(service, *interest, *state, id), page, size,
-                                             demoAdManagerHost(request))}});
+          Json{{"content", demoAdManagerPage(demoAdManagerInterested(service, *state, id), page, size, demoAdManagerHost(request))}});
     });
   }
 
-  service.route("GET", "/demo/admanager/*", [](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "GET", "/demo/admanager/*", [](const RecordedRequest& request) {
     const std::string name = request.path.substr(request.path.rfind('/') + 1);
     const bool plain = name.size() > 4 && name.substr(name.size() - 4) == ".png" &&
                        std::all_of(name.begin(), name.end() - 4, [](char c) {

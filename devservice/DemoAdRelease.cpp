@@ -1,20 +1,19 @@
-// Ads the demo merchant publishes: the release body is checked and kept, and the new ad waits
-// for audit in the ad manager's audit list of its shop, newest first, before the bundled ones.
-// Kept in the data directory, each shop's in a file of that shop.
+// Ads the demo merchant publishes: the release body is checked and kept, one row an ad, and the new
+// ad waits for audit in the ad manager's audit list of its shop, newest first, before the bundled
+// ones. What it may be answered is taken from its shop's answers.
+#include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,64 +24,93 @@ namespace {
 constexpr const char* kDemoAdReleaseAuditPath = "/api/shop/advertisings/audit_reject";
 constexpr const char* kDemoAdReleaseUploadsPath = "/demo/uploads/";
 
-struct DemoAdReleaseState {
-  std::mutex mutex;
-  std::vector<Json> released;  // newest last
-  long long nextId = 9001;
-  std::function<std::string(const std::string&)> storeOf;  // a shop's store record id, whose file keeps its ads
-  std::shared_ptr<DemoCounters> counters;
-
-  std::string shopOf(const Json& ad) const { return storeOf(ad["shop"].value("id", "")); }
-  // Keeps the ads waiting in the shop (called with the mutex held); false when it could not.
-  bool save(const std::string& shop) const {
-    const auto kept = demoShopKept("ad-release", shop);
-    if (!kept) return false;
-    Json ads = Json::array();
-    for (const auto& ad : released) {
-      if (shopOf(ad) == shop) ads.push_back(ad);
-    }
-    return kept->save(Json{{"released", ads}});
+// Released ads as kept by an earlier version: every text the lists read, and the shop each waits in.
+bool demoAdReleaseFits(const Json& ad) {
+  if (!ad.is_object()) return false;
+  for (const auto& [key, value] : ad.items()) {
+    if (key != "type" && key != "shop" && !value.is_string()) return false;
   }
-};
-
-// Released ads as kept: every text the lists read, and the shop each waits in.
-std::vector<Json> demoAdReleaseKeptAds(const Json& kept) {
-  std::vector<Json> released;
-  for (const auto& ad : kept.at("released")) {
-    for (const auto& [key, value] : ad.items()) {
-      if (key != "type" && key != "shop" && !value.is_string()) throw std::invalid_argument(key);
-    }
-    (void)demoKeptText(ad.at("shop").at("id"));
-    released.push_back(ad);
-  }
-  return released;
+  return ad.value("shop", Json()).is_object() && ad["shop"].value("id", Json()).is_string();
 }
 
 long long demoAdReleaseNumber(const std::string& id) {
   return !id.empty() && id.size() < 16 && id.find_first_not_of("0123456789") == std::string::npos ? std::stoll(id) : 0;
 }
 
-void demoAdReleaseRestore(DemoAdReleaseState& state) {
-  const std::set<std::string> own = demoRestoreShops("ad-release", [&state](const std::string& shop, const Json& kept) {
-    std::vector<Json> released = demoAdReleaseKeptAds(kept);
-    for (const auto& ad : released) {
-      if (state.shopOf(ad) != shop) throw std::invalid_argument("another shop's ad");
-    }
-    state.released.insert(state.released.end(), released.begin(), released.end());
-  });
-  // The file of before held every shop's ads and the next id.
-  long long next = state.nextId;
-  DemoKept("ad-release").restore([&](const Json& kept) {
-    std::vector<Json> released = demoAdReleaseKeptAds(kept);
-    next = std::max(next, demoKeptInteger(kept.at("nextId"), 0));
-    for (const auto& ad : released) {
-      if (!own.count(state.shopOf(ad))) state.released.push_back(ad);
-    }
-  });
-  // Ids stay unique across shops, whatever file was lost.
-  for (const auto& ad : state.released) next = std::max(next, demoAdReleaseNumber(ad.value("id", "")) + 1);
-  state.nextId = state.counters->from("ad-release", next);
+// Adds a released ad of the shop (a store record id) under its own id when it has one; returns
+// the id.
+long long demoAdReleaseAdd(DemoStore& store, long long shop, long long cap, bool counted, Json ad) {
+  const long long given = demoAdReleaseNumber(ad.value("id", ""));
+  ad.erase("id");
+  store.prepare("INSERT INTO released_ads(id, shop, cap, counted, record) VALUES (:id, :shop, :cap, :counted, :record)")
+      .bind(":id", given > 0 ? std::optional<long long>(given) : std::nullopt)
+      .bind(":shop", shop)
+      .bind(":cap", cap)
+      .bind(":counted", counted ? 1LL : 0LL)
+      .bindJson(":record", ad)
+      .run();
+  return store.lastInsertId();
 }
+
+// The ads an earlier version kept waiting: each shop's file, then the file of before for the shops
+// without one. What they took is in the shop's count already.
+void demoAdReleaseImport(LocalService& service, DemoStore& store) {
+  std::vector<std::pair<std::string, Json>> released;  // (store record id, ad)
+  std::set<std::string> own;
+  for (const auto& shop : demoKeptShopsBefore("ad-release")) {
+    const Json kept = demoKeptJsonBefore("ad-release-shop-" + shop);
+    if (!kept.value("released", Json()).is_array()) continue;
+    bool fits = true;
+    for (const auto& ad : kept["released"]) fits = fits && demoAdReleaseFits(ad) && demoShopId(service, ad["shop"]["id"]) == shop;
+    if (!fits) continue;
+    own.insert(shop);
+    for (const auto& ad : kept["released"]) released.emplace_back(shop, ad);
+  }
+  const Json before = demoKeptJsonBefore("ad-release");
+  long long next = 0;
+  if (before.value("released", Json()).is_array() && before.value("nextId", Json()).is_number_integer()) {
+    bool fits = true;
+    for (const auto& ad : before["released"]) fits = fits && demoAdReleaseFits(ad);
+    if (fits) {
+      next = before["nextId"].get<long long>();
+      for (const auto& ad : before["released"]) {
+        const std::string shop = demoShopId(service, ad["shop"]["id"]);
+        if (!own.count(shop)) released.emplace_back(shop, ad);
+      }
+    }
+  }
+  for (const auto& [shop, ad] : released) {
+    const long long id = demoAdReleaseNumber(ad.value("id", ""));
+    if (id <= 0 || !demoShopRecord(service, shop)) continue;
+    if (store.prepare("SELECT 1 FROM released_ads WHERE id = :id").bind(":id", id).first()) continue;
+    demoAdReleaseAdd(store, std::atoll(shop.c_str()), std::atoll(ad.value("maxInterestNum", "0").c_str()), true, ad);
+  }
+  // Ids go on past the ones given before.
+  const Json counters = demoKeptJsonBefore("counters");
+  if (counters.value("ad-release", Json()).is_number_integer()) next = std::max(next, counters["ad-release"].get<long long>());
+  store.prepare("UPDATE sqlite_sequence SET seq = max(seq, :last) WHERE name = 'released_ads'")
+      .bind(":last", std::clamp(next - 1, 0LL, 1'000'000'000'000LL))
+      .run();
+}
+
+void demoAdReleaseMake(LocalService& service, DemoStore& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS released_ads("
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      "  shop INTEGER NOT NULL,"       // the store record it waits in
+      "  cap INTEGER NOT NULL,"        // the answers it takes from its shop
+      "  counted INTEGER NOT NULL,"    // taken before this database began
+      "  record TEXT NOT NULL);"       // what the audit list shows of it
+      "CREATE INDEX IF NOT EXISTS released_ads_shop ON released_ads(shop, id);");
+  if (store.seeded("released-ads")) return;
+  demoShopStore(service);
+  // Released ads are numbered from 9001.
+  store.prepare("INSERT OR IGNORE INTO sqlite_sequence(name, seq) VALUES ('released_ads', 9000)").run();
+  demoAdReleaseImport(service, store);
+  store.markSeeded("released-ads");
+}
+
+DemoStore& demoAdReleaseStore(LocalService& service) { return demoReadyStore(service, "released-ads", demoAdReleaseMake); }
 
 std::string demoAdReleaseText(const Json& body, const char* key) {
   auto it = body.find(key);
@@ -110,14 +138,13 @@ std::string demoAdReleaseMillis(const std::string& day) {
   return std::to_string(static_cast<long long>(timegm(&tm)) * 1000);
 }
 
-Reply demoAdReleaseTake(DemoAdReleaseState& state, const RecordedRequest& request) {
+Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, const std::string& storeId) {
   auto body = request.jsonBody();
   if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式错误");
   const std::string shopId = demoAdReleaseText(*body, "shopId");
   const std::string title = demoAdReleaseText(*body, "title");
   const std::string image = demoAdReleaseText(*body, "image");
   const std::string cap = demoAdReleaseText(*body, "maxInterestNum");
-  if (!demoShopKept("ad-release", state.storeOf(shopId))) return Reply::envelope(nullptr, 0, "店铺不存在");
   if (title.empty()) return Reply::envelope(nullptr, 0, "广告标题不能为空");
   if (image.empty()) return Reply::envelope(nullptr, 0, "广告图片不能为空");
   if (!demoAdReleaseDigits(cap)) return Reply::envelope(nullptr, 0, "评价上限不正确");
@@ -136,10 +163,7 @@ Reply demoAdReleaseTake(DemoAdReleaseState& state, const RecordedRequest& reques
     if (id.is_string() && demoAdReleaseDigits(id.get<std::string>())) interestBits |= std::stoll(id.get<std::string>());
   }
 
-  std::lock_guard<std::mutex> lock(state.mutex);
-  const std::string id = std::to_string(state.nextId++);
-  Json ad{{"id", id},
-          {"title", title},
+  Json ad{          {"title", title},
           {"descp", demoAdReleaseText(*body, "descp")},
           {"image", picture},
           {"imageForList", picture},
@@ -163,17 +187,13 @@ Reply demoAdReleaseTake(DemoAdReleaseState& state, const RecordedRequest& reques
           {"type", body->value("type", Json(0)).is_number() ? body->value("type", Json(0)) : Json(0)},
           {"preId", demoAdReleaseText(*body, "preId")},
           {"shop", {{"id", shopId}}}};
-  state.released.push_back(ad);
-  if (!state.counters->keep("ad-release", state.nextId) || !state.save(state.shopOf(ad))) {
-    // Not released after all: the audit list and the next id are as before.
-    state.released.pop_back();
-    --state.nextId;
-    return demoKeepFailureReply();
-  }
+  const std::string id = std::to_string(
+      demoAdReleaseAdd(demoAdReleaseStore(service), std::atoll(storeId.c_str()), std::atoll(cap.c_str()), false, ad));
   return Reply::envelope(Json{{"id", id}});
 }
 
-Reply demoAdReleaseAuditList(DemoAdReleaseState& state, const Json& bundled, const RecordedRequest& request) {
+Reply demoAdReleaseAuditList(LocalService& service, const Json& bundled, const RecordedRequest& request,
+                             const std::string& storeId) {
   Json reply = bundled.is_object() ? bundled : Json{{"status", 1}, {"data", {{"ads", Json::array()}}}, {"message", ""}, {"code", ""}};
   Json& data = reply["data"];
   if (!data.is_object()) data = Json::object();
@@ -182,9 +202,14 @@ Reply demoAdReleaseAuditList(DemoAdReleaseState& state, const Json& bundled, con
   const std::string page = request.queryValue("p").value_or(request.formValue("p").value_or("1"));
   Json ads = Json::array();
   if (page == "1" || page.empty()) {
-    std::lock_guard<std::mutex> lock(state.mutex);
-    for (auto it = state.released.rbegin(); it != state.released.rend(); ++it) {
-      if ((*it)["shop"].value("id", "") == shop) ads.push_back(*it);
+    // Newest first.
+    auto rows = demoAdReleaseStore(service).prepare("SELECT id, record FROM released_ads WHERE shop = :shop ORDER BY id DESC");
+    rows.bind(":shop", std::atoll(storeId.c_str()));
+    while (rows.step()) {
+      Json ad = rows.json(1);
+      if (!ad.is_object()) continue;
+      ad["id"] = std::to_string(rows.integer(0));
+      ads.push_back(ad);
     }
   }
   // A seeded ad waits in the list of its own shop only, on its one page.
@@ -199,17 +224,23 @@ Reply demoAdReleaseAuditList(DemoAdReleaseState& state, const Json& bundled, con
 
 }  // namespace
 
+long long demoShopAnswersReleased(LocalService& service, const std::string& storeId) {
+  auto sum = demoAdReleaseStore(service).prepare(
+      "SELECT coalesce(sum(cap), 0) FROM released_ads WHERE shop = :shop AND counted = 0");
+  return sum.bind(":shop", std::atoll(storeId.c_str())).first() ? sum.integer(0) : 0;
+}
+
 void installDemoAdRelease(LocalService& service) {
-  auto state = std::make_shared<DemoAdReleaseState>();
-  state->storeOf = [&service](const std::string& shopId) { return demoShopId(service, shopId); };
-  state->counters = demoCounters(service);
-  demoAdReleaseRestore(*state);
+  demoAdReleaseStore(service);
   const Json bundled = demoBundledBody("GET", kDemoAdReleaseAuditPath);
-  service.route("POST", "/v2/api/advertising",
-                [state](const RecordedRequest& request) { return demoAdReleaseTake(*state, request); });
-  service.route("GET", kDemoAdReleaseAuditPath, [state, bundled](const RecordedRequest& request) {
-    return demoAdReleaseAuditList(*state, bundled, request);
-  });
+  demoRouteForOwner(service, "POST", "/v2/api/advertising", {DemoShopNamed::body, "shopId"},
+                    [&service](const RecordedRequest& request, const std::string&, const std::string& storeId) {
+                      return demoAdReleaseTake(service, request, storeId);
+                    });
+  demoRouteForOwner(service, "GET", kDemoAdReleaseAuditPath, {DemoShopNamed::query, "shop"},
+                    [&service, bundled](const RecordedRequest& request, const std::string&, const std::string& storeId) {
+                      return demoAdReleaseAuditList(service, bundled, request, storeId);
+                    });
 }
 
 }  // namespace devservice

@@ -5,7 +5,7 @@
 // notify address marks it paid, and the purse of the user who paid gives its part then. The
 // rebate comes from resources/demo/bill.json, ad pictures from resources/demo/addetail.json, the
 // in-shop offers' pictures from resources/demo/mall.json; a bill's shop, its name, phone, address
-// and privilege, is the world's one record of it as it stands (DemoWorld). Each order is the user's who made it; the
+// and privilege, is the demo's one record of it as it stands (DemoShops.cpp). Each order is the user's who made it; the
 // orders are kept in the data directory; what a paid
 // bill took shows in the payer's trading records. A payment that could not be kept is answered as
 // failed and takes nothing.
@@ -69,9 +69,7 @@ Json demoBillRead(const std::string& name) {
 
 class DemoBills {
  public:
-  DemoBills(LocalService& service, std::shared_ptr<DemoWorld> world,
-            long long firstStart)
-      : service_(service), world_(std::move(world)) {
+  DemoBills(LocalService& service, long long firstStart) : service_(service) {
     Json bill = demoBillRead("bill.json");
     wallet_ = bill.value("_wallet", Json::object());
     Json ads = demoBillRead("addetail.json").value("_ads", Json::object());
@@ -291,15 +289,14 @@ class DemoBills {
  private:
   // The privilege of the order's shop as it stands now; null when the shop gives none.
   Json privilegeOf(const DemoBillOrder& order) const {
-    const auto privilege = demoShopPrivilege(*world_, order.shopId);
+    const auto privilege = demoShopPrivilege(service_, order.shopId);
     return privilege && privilege->is_object() ? *privilege : Json();
   }
 
   // The order's shop as its record stands now: "name", "phoneNo" and "address" (empty for a shop
   // the world has no record of).
   Json shopOf(const DemoBillOrder& order) const {
-    std::lock_guard<std::mutex> lock(world_->mutex);
-    const Json shown = demoShopShown(*world_, order.shopId, "");
+    const Json shown = demoShopShown(service_, order.shopId, "");
     Json shop = Json::object();
     for (const char* key : {"name", "phoneNo", "address"}) shop[key] = shown.is_object() ? shown[key] : Json("");
     return shop;
@@ -339,7 +336,7 @@ class DemoBills {
       // What coins may pay: the shop's coin privilege (nothing below its minimum), else the
       // demo's cap per bill.
       long long cap = wallet_.value("coinYuanPerBill", 0LL) * 100;
-      if (const auto coin = demoShopPrivilege(*world_, order.shopId, true)) {
+      if (const auto coin = demoShopPrivilege(service_, order.shopId, true)) {
         cap = 0;
         if (coin->is_object() && split.amountFen >= std::llround(coin->value("minimumYuan", 0.0) * 100)) {
           cap = coin->contains("rate") ? split.amountFen - std::llround(static_cast<double>(split.amountFen) * coin->value("rate", 1.0))
@@ -458,7 +455,6 @@ class DemoBills {
 
   std::mutex mutex_;
   LocalService& service_;
-  std::shared_ptr<DemoWorld> world_;
   Json wallet_;
   std::map<std::string, std::string> adImages_;
   std::map<std::string, DemoBillOrder> orders_;
@@ -472,7 +468,7 @@ std::optional<Json> demoBillStatus(LocalService& service, const std::string& ord
 }
 
 void installDemoBill(LocalService& service) {
-  auto bills = std::make_shared<DemoBills>(service, demoWorld(service), demoFirstStart(service));
+  auto bills = std::make_shared<DemoBills>(service, demoFirstStart(service));
   service.sharedState("bills", [&bills] { return std::static_pointer_cast<void>(bills); });
   auto create = service.handlerFor("POST", "/v2/api/usertrade/order");
   service.route("POST", "/v2/api/usertrade/order", [bills, create](const RecordedRequest& r) {
@@ -488,7 +484,12 @@ void installDemoBill(LocalService& service) {
   service.route("POST", DemoBills::kNotifyPath, [bills](const RecordedRequest& r) { return bills->notify(r); });
   service.route("GET", "/v2/api/userpay/order/status", [bills](const RecordedRequest& r) { return bills->status(r); });
   // The store home asks the trade order's state of whatever was paid last, a bill too.
-  demoAnswerTradeStatus(service, [bills](const std::string& number) { return bills->paidByNumber(number); });
+  service.sharedState("bill-trades", [bills] { return std::static_pointer_cast<void>(bills); });
+}
+
+std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& number) {
+  auto bills = std::static_pointer_cast<DemoBills>(service.sharedState("bill-trades", [] { return nullptr; }));
+  return bills ? bills->paidByNumber(number) : std::nullopt;
 }
 
 }  // namespace devservice

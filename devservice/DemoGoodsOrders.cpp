@@ -780,14 +780,17 @@ void installDemoGoodsOrders(LocalService& service) {
     }
     return Reply::text("success", "text/plain");
   });
-  // The store home asks the trade order's state of whatever was paid last, goods too.
-  demoAnswerTradeStatus(service, [state](const std::string& number) -> std::optional<bool> {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    for (const auto& order : state->orders) {
-      if (order.orderNo == number) return order.status == "2" || order.status == "6" || order.status == "7";
-    }
-    return std::nullopt;
-  });
+  service.sharedState("goods-trades", [state] { return std::static_pointer_cast<void>(state); });
+}
+
+std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string& number) {
+  auto state = std::static_pointer_cast<DemoGoodsOrdersState>(service.sharedState("goods-trades", [] { return nullptr; }));
+  if (!state) return std::nullopt;
+  std::lock_guard<std::mutex> lock(state->mutex);
+  for (const auto& order : state->orders) {
+    if (order.orderNo == number) return order.status == "2" || order.status == "6" || order.status == "7";
+  }
+  return std::nullopt;
 }
 
 }  // namespace devservice

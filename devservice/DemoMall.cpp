@@ -2,7 +2,7 @@
 // demo service serves itself; goods and offers a merchant publishes join their lists, showing the
 // uploaded pictures and the shop as its store detail stands, and are kept in a file of their shop.
 // An offer with the shop's privilege shows the privilege its shop gives now, and every item its
-// shop as the world's one record of it stands (DemoWorld).
+// shop as the demo's one record of it stands (DemoShops.cpp).
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
@@ -25,7 +25,7 @@ namespace {
 
 struct DemoMallState {
   std::mutex mutex;
-  std::shared_ptr<DemoWorld> world;
+  LocalService* service = nullptr;  // whose shops the offers show
   std::shared_ptr<DemoGoodsStock> stock;
   Json goods = Json::array();
   Json offers = Json::array();
@@ -167,7 +167,7 @@ Json demoMallGoodsNow(DemoMallState& state, Json goods) {
 Json demoMallOffersNow(DemoMallState& state, Json offers) {
   for (auto& offer : offers) {
     if (!offer.is_object()) continue;
-    const auto privilege = demoShopPrivilege(*state.world, demoMallText(offer.value("shop", Json()), "id"));
+    const auto privilege = demoShopPrivilege(*state.service, demoMallText(offer.value("shop", Json()), "id"));
     if (privilege && privilege->is_object() && !offer.value("privilege", Json()).is_object()) offer["privilege"] = Json::object();
     if (!offer.contains("privilege") || !offer["privilege"].is_object()) continue;
     if (!privilege) continue;
@@ -276,7 +276,7 @@ long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) 
 void installDemoMall(LocalService& service) {
   auto state = std::make_shared<DemoMallState>();
   demoMallStateOf(service, state);
-  state->world = demoWorld(service);
+  state->service = &service;
   state->stock = demoGoodsStock(service);
   state->storeOf = [&service](const std::string& shopId) { return demoShopId(service, shopId); };
   state->counters = demoCounters(service);
@@ -364,7 +364,7 @@ void installDemoMall(LocalService& service) {
     offer["images"] = pictures;
     offer["shop"] = publisher ? *publisher : demoMallShopOf(state->offers, shopId);
     // With the shop's privilege the offer shows what the shop gives (demoMallOffersNow).
-    const auto privilege = demoShopPrivilege(*state->world, shopId);
+    const auto privilege = demoShopPrivilege(*state->service, shopId);
     if (body->value("isSelectedPrivilege", false) && privilege && privilege->is_object()) {
       offer["privilege"] = Json{{"id", privilege->value("privilegeId", "")},
                                 {"preferentialPolicy", privilege->value("privilegeContent", "")}};

@@ -304,11 +304,7 @@ Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& accou
   if (head.rfind(kDemoProfileUploadsPath, 0) == 0) user["head"] = "http://" + request.header("Host").value_or("127.0.0.1") + head;
   std::string nature = demoProfileText(user, "userNature").empty() ? "0" : demoProfileText(user, "userNature");
   // A user who owns a shop is a merchant, whose mine tab opens the store list.
-  {
-    auto world = demoWorld(service);
-    std::lock_guard<std::mutex> lock(world->mutex);
-    if (!world->shopsOf(phone).empty()) nature = "1";
-  }
+  if (!demoShopsOf(service, phone).empty()) nature = "1";
   user["income"] = demoAccumulatedIncomeFen(demoPurse(service, phone));
   return Json{{"token", account.token}, {"userNature", nature}, {"user", user}};
 }

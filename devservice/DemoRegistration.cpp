@@ -1,15 +1,14 @@
 // Shop registration: a registration with its pictures' keys, address and applicant becomes a new
-// shop of the user who signed it (DemoWorld), waiting for its audit, listed with that user's
+// shop of the user who signed it (DemoShops.cpp), waiting for its audit, listed with that user's
 // managed shops and answered by its detail.
+#include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace devservice {
 
@@ -21,9 +20,7 @@ bool demoRegistrationIsUploadKey(const std::string& key) {
   return key.rfind("upload-", 0) == 0 && demoIsUploadKey(key);
 }
 
-Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& request) {
-  const auto phone = demoRequestPhone(service, request);
-  if (!phone) return demoNoUserReply();
+Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   auto form = [&request](const char* key) { return request.formValue(key).value_or(""); };
   for (const char* key : {"name", "industry", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
@@ -31,13 +28,7 @@ Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& req
   for (const char* key : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "请上传商家资质图片");
   }
-  auto world = demoWorld(service);
-  std::unique_lock<std::mutex> lock(world->mutex);
   Json shop = Json::object();
-  // An id no shop has, one the ads name included.
-  while (world->shops.count(std::to_string(world->nextShopId))) ++world->nextShopId;
-  const std::string id = std::to_string(world->nextShopId);
-  shop["id"] = id;
   for (const char* key : {"name", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) shop[key] = form(key);
   shop["contacts"] = form("proposerName");
   shop["contactPhone"] = form("proposerPhone");
@@ -60,15 +51,7 @@ Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& req
     shop[count] = "0";
   }
   shop["preferentialPolicy"] = "";
-  world->shops[id] = shop;
-  world->owners[id] = *phone;
-  if (!world->keepShop(id)) {
-    world->shops.erase(id);
-    world->owners.erase(id);
-    return demoKeepFailureReply();
-  }
-  ++world->nextShopId;
-  lock.unlock();
+  shop["id"] = demoShopRegister(service, phone, shop);
   // Pictures the demo uploaded are addressed on the host the client reached.
   const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
   for (const char* field : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
@@ -81,8 +64,10 @@ Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& req
 }  // namespace
 
 void installDemoRegistration(LocalService& service) {
-  service.route("PUT", "/api/shop/registration",
-                [&service](const RecordedRequest& request) { return demoRegistrationRegister(service, request); });
+  demoShopStore(service);
+  demoRouteForUser(service, "PUT", "/api/shop/registration", [&service](const RecordedRequest& request, const std::string& phone) {
+    return demoRegistrationRegister(service, request, phone);
+  });
 }
 
 }  // namespace devservice

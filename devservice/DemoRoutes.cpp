@@ -14,7 +14,6 @@ void installDemoRoutes(LocalService& service) {
   installDemoAdDetail(service);
   installDemoAdRelease(service);
   installDemoPayment(service);
-  // After the release and the deposits: it wraps their routes to keep the shops' counts.
   installDemoStoreEdit(service);
   installDemoRegistration(service);
   installDemoMall(service);

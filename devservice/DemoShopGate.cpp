@@ -53,32 +53,14 @@ void demoGateWrap(LocalService& service, const DemoGateRoute& route, const std::
 }  // namespace
 
 void installDemoShopGate(LocalService& service) {
-  constexpr const char* kDetail = "/api/shop/detail/";
   constexpr const char* kGoodsOrders = "/v2/api/shopProductTradeOrder/";
   static const DemoGateRoute kRoutes[] = {
-      {"GET", "/api/shop/detail/*", DemoGateWhere::tail, kDetail},
-      {"PUT", "/api/shop/detail/*", DemoGateWhere::tail, kDetail},
-      {"POST", "/v2/api/privilege", DemoGateWhere::body, "shopId"},
-      {"GET", "/v2/api/shops/getShopAvailableDeduction", DemoGateWhere::query, "shopId"},
-      {"PUT", "/v2/api/shops/withdrawal", DemoGateWhere::body, "shopId"},
-      {"POST", "/v2/api/advertising", DemoGateWhere::body, "shopId"},
-      {"GET", "/api/shop/advertisings/pull_on", DemoGateWhere::query, "shop"},
-      {"GET", "/api/shop/advertisings/pull_off", DemoGateWhere::query, "shop"},
-      {"GET", "/api/shop/advertisings/audit_reject", DemoGateWhere::query, "shop"},
-      {"GET", "/v2/api/advertising/analysis", DemoGateWhere::query, "shopId"},
       {"POST", "/v2/api/commodity/online/launch", DemoGateWhere::body, "shopId"},
       {"POST", "/v2/api/commodity/o2o/launch", DemoGateWhere::body, "shopId"},
       {"GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails", DemoGateWhere::query, "id"},
-      {"POST", "/v2/api/trade/order", DemoGateWhere::body, "ownerId"},
-      {"GET", "/v2/api/payment/business/deposit/history", DemoGateWhere::query, "ownerId"},
       {"GET", "/v2/api/shopProductTradeOrder/*", DemoGateWhere::tail, kGoodsOrders},
   };
-  std::vector<std::string> shops;
-  {
-    auto world = demoWorld(service);
-    std::lock_guard<std::mutex> lock(world->mutex);
-    for (const auto& [id, owner] : world->owners) shops.push_back(id);
-  }
+  const std::vector<std::string> shops = demoOwnedShops(service);
   for (const auto& route : kRoutes) {
     const std::string path = route.path;
     demoGateWrap(service, route, path);

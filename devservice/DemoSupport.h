@@ -49,11 +49,11 @@ std::optional<Json> demoReplyData(const Reply& reply);
 std::optional<Json> demoAsk(const LocalService::Handler& handler, const std::string& path,
                             const RecordedRequest::Pairs& query, const RecordedRequest& like);
 
-// Makes the trade order's state (GET "/v2/api/trade/order/status", "tradeOrderNo") answer the
-// trade numbers of one more area, whatever the demo paid them for: `paid` tells whether a number
-// of the area is paid, absent for a number the area did not give. What the route answered before
-// stays; a number no area gave still fails.
-void demoAnswerTradeStatus(LocalService& service, std::function<std::optional<bool>(const std::string& number)> paid);
+// Whether a trade number an area gave is paid, for the one route that tells a trade order's state
+// (GET "/v2/api/trade/order/status", DemoPayment.cpp; a love card's: demoLoveCardPaid); absent for a
+// number the area did not give.
+std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& number);        // DemoBill.cpp
+std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string& number);       // DemoGoodsOrders.cpp
 
 // Readers of kept values for the restores: the value when it is of the kind and within the
 // range; otherwise they throw, so that the restore sets the file aside. The default range leaves
@@ -175,17 +175,14 @@ DemoStore& demoPreparedStore(LocalService& service, const std::string& area, con
 // With the users' tables (DemoProfile.cpp).
 DemoStore& demoUsersStore(LocalService& service);
 
-struct DemoWorld;
-
-// The name, address, phone and place of a shop as the world's record of it stands now, for the
-// routes that show a shop: read as they answer, so an edit of the record shows everywhere at once.
+// The name, address, phone and place of a shop as its row stands now, for the routes that show a
+// shop: read as they answer, so an edit of the record shows everywhere at once.
 struct DemoShopFacts {
-  std::shared_ptr<DemoWorld> world;
+  LocalService* service = nullptr;
 
   // Writes the shop's facts into `shown` under the keys given (none for a null key; the place only
-  // when `place`); nothing for a shop the world has no record of under `shopId` (or the id its
-  // record has, when the shop has two). With `logo`, the logo too where `shown` has one. Takes the
-  // world's mutex.
+  // when `place`); nothing for a shop the demo has no row of under `shopId` (or its other id).
+  // With `logo`, the logo too where `shown` has one.
   void applyTo(const std::string& shopId, Json& shown, const char* address = "address", const char* phone = "phoneNo",
                bool place = true, const char* name = "name", bool logo = false);
 };
@@ -201,32 +198,18 @@ struct DemoGoodsStock {
   // (DemoMall.cpp keeps them).
   std::vector<Json> published;
 };
-
-// The demo world's shops: one record per shop under its one id, which every route reads as it
-// answers (name, address, phone, place, logo, privilege and coin privilege), and the owner of
-// each shop a user manages. The seeded user's shops (201..) and the shops users register have a
-// store record, as the merchant's detail reply carries it, and an owner: the seeded shops are the
-// seeded user's, a registered one that user's. The shops of merchants outside the demo, which
-// only the ads and the mall name, have a record as their ads describe them and no owner: no
-// merchant route answers for them. Where the seeded ads name a shop by another id (老街面馆 is
-// shop 7 in the ads and 201 as a store record), that id leads to the same record. Each owned shop
-// is kept in a file of its own ("shop-<id>.json": its record and owner); the others are the seed's.
-struct DemoWorld {
-  std::mutex mutex;
-  std::map<std::string, Json> shops;            // shop id -> its record
-  std::map<std::string, std::string> owners;    // owned shop id -> the owner's number
-  std::map<std::string, std::string> sameShop;  // another id of a shop -> its store record id
-  long long nextShopId = 301;                   // the next registered shop's id
-  DemoGoodsStock goods;                         // its goods' stock and published goods; their own mutex guards them
-
-  // Keeps the shop's record and owner (called with the mutex held); false when it could not.
-  bool keepShop(const std::string& id) const;
-  // The shops the user of `phone` owns, in the order of their ids (called with the mutex held).
-  std::vector<std::string> shopsOf(const std::string& phone) const;
-};
-std::shared_ptr<DemoWorld> demoWorld(LocalService& service);
 // The world's goods, for every route of a service.
 std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
+
+// The demo world's shops, one row each in the demo's database (DemoShops.cpp), which every route
+// reads as it answers (name, address, phone, place, logo, privilege and coin privilege), with the
+// owner of each shop a user manages. The seeded user's shops (201..) and the shops users register
+// have a store record, as the merchant's detail reply carries it, and an owner: the seeded shops
+// are the seeded user's, a registered one that user's. The shops of merchants outside the demo,
+// which only the ads and the mall name, have a record as their ads describe them and no owner: no
+// merchant route answers for them. Where the seeded ads name a shop by another id (老街面馆 is shop
+// 7 in the ads and 201 as a store record), that id leads to the same row.
+
 // The store record id of a shop known by `shopId` (itself when it has no other).
 std::string demoShopId(LocalService& service, const std::string& shopId);
 // Whether the user of `phone` owns the shop known by `shopId`.
@@ -236,46 +219,44 @@ bool demoOwnsShop(LocalService& service, const std::string& phone, const std::st
 // user's shop (a merchant sees no shop of another).
 std::optional<std::string> demoShopOwnerOf(LocalService& service, const RecordedRequest& request,
                                            const std::string& shopId, Reply& refusal);
+// The shops the user of `phone` owns, in the order of their ids.
+std::vector<std::string> demoShopsOf(LocalService& service, const std::string& phone);
+// Every shop some user owns, in the order of their ids.
+std::vector<std::string> demoOwnedShops(LocalService& service);
+// The other ids the ads give store records: other id -> store record id.
+std::map<std::string, std::string> demoShopOtherIds(LocalService& service);
 // The shops the ads name, as the seed describes them (shop id -> record in the consumers' shape),
-// made records of the world once: a shop the world has a record of under the id or its other id
-// keeps that record, which only takes what it lacks and the followers the ads count; the
-// privileges of resources/demo/bill.json "_shops" then go into the records that give none yet.
+// made rows of the demo once: a shop that has a row under the id or its other id keeps it, which
+// only takes what it lacks and the followers the ads count; the privileges of
+// resources/demo/bill.json "_shops" then go to the shops that give none yet.
 void demoSeedShops(LocalService& service, const std::map<std::string, Json>& named);
 // The shop known by `shopId` as consumers see it: "id" (as asked), "name", "logo" (on `host`
 // when the demo serves it), "phoneNo", "address", "latitude", "longitude", "industryId",
-// "lastAuditAdTime" and "favoritedNum" (the followers its record counts), from its record as it
-// stands; null when the world has no record of it. Called with the world's mutex held.
-Json demoShopShown(const DemoWorld& world, const std::string& shopId, const std::string& host);
+// "lastAuditAdTime" and "favoritedNum" (the followers its record counts), from its row as it
+// stands; null when the demo has no row of it.
+Json demoShopShown(LocalService& service, const std::string& shopId, const std::string& host);
 // Whether consumers see the shop known by `shopId`: a shop of a merchant outside the demo, a shop
-// that passed its audit, or one the ads name by another id. Called with the world's mutex held.
-bool demoShopListed(const DemoWorld& world, const std::string& shopId);
-// The privilege the shop known by `shopId` gives the demo's users at its till, as its record
-// holds it now, so that the store detail, the mall's offers, the ad detail and the bills all show
-// and apply the same. A record: "privilegeId", "privilegeContent" (the text users read),
-// "privilegeScript", "privilegeType" "0" and its rule, "minimumYuan" with "rate" (the share paid,
-// a discount) or "minusYuan" (a sum off), and "privilegeEndTime". With `coin`, the coin privilege,
-// the same kind of record: what coins may pay of a bill ("privilegeType" "1"). Null when the shop
-// gives none; absent for a shop the world has no record of, or a shop outside the demo whose record
-// says nothing of it (its ads and offers then show their own, its bills apply none). Takes the
-// world's mutex.
-std::optional<Json> demoShopPrivilege(DemoWorld& world, const std::string& shopId, bool coin = false);
+// that passed its audit, or one the ads name by another id.
+bool demoShopListed(LocalService& service, const std::string& shopId);
+// The privilege the shop known by `shopId` gives the demo's users at its till, as it stands now,
+// so that the store detail, the mall's offers, the ad detail and the bills all show and apply the
+// same. A record: "privilegeId", "privilegeContent" (the text users read), "privilegeScript",
+// "privilegeType" "0" and its rule, "minimumYuan" with "rate" (the share paid, a discount) or
+// "minusYuan" (a sum off), and "privilegeEndTime". With `coin`, the coin privilege, the same kind
+// of record: what coins may pay of a bill ("privilegeType" "1"). Null when the shop gives none;
+// absent for a shop the demo has no row of, or a shop outside the demo whose record says nothing
+// of it (its ads and offers then show their own, its bills apply none).
+std::optional<Json> demoShopPrivilege(LocalService& service, const std::string& shopId, bool coin = false);
 
 struct DemoAds;
 
-// The users whose paid answers used an ad's answers since the start, for every route of a
-// service: a merchant ad's interested users beyond the seeded ones. The ad detail adds them when
-// it pays an answer (DemoAdDetail.cpp); the ad manager counts and lists them. Kept per shop, in a
-// file of the shop whose ads they answered.
-struct DemoAdInterest {
-  std::mutex mutex;
-  std::map<std::string, std::vector<std::pair<std::string, long long>>> byAd;  // merchant ad id -> (number, ms), oldest first
-  std::shared_ptr<const DemoAds> ads;  // whose records name each ad's shop
-  // Keeps the users of every ad of the shop that has `adId`; false when it could not be kept
-  // (called with the mutex held).
-  bool save(const std::string& adId) const;
-};
-// Restored on first use.
-std::shared_ptr<DemoAdInterest> demoAdInterest(LocalService& service);
+// The users whose paid answers used a merchant ad's answers since the start, for every route of a
+// service: its interested users beyond the seeded ones. The ad detail adds them when it pays an
+// answer (DemoAdDetail.cpp); the ad manager counts and lists them (DemoAdManager.cpp).
+void demoAdInterestAdd(LocalService& service, const std::string& merchantAdId, const std::string& phone, long long atMs);
+// The users of the ad, oldest first: (number, ms).
+std::vector<std::pair<std::string, long long>> demoAdInterested(LocalService& service, const std::string& merchantAdId);
+long long demoAdInterestCount(LocalService& service, const std::string& merchantAdId);
 
 // The demo's ads, one record per ad, for every route of a service: what consumers read of it (its
 // detail: title, pictures, question, distance, its shop) and, for an ad a shop manages, what the ad

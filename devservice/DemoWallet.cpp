@@ -211,11 +211,10 @@ void demoWalletRanking(LocalService& service) {
 }
 
 // A trading record's title as shown: a bill's names its shop as the shop's record stands now.
-std::string demoWalletTitle(DemoWorld& world, const DemoMovement& movement) {
+std::string demoWalletTitle(LocalService& service, const DemoMovement& movement) {
   const auto dash = movement.title.find('-');
   if (movement.shopId.empty() || dash == std::string::npos) return movement.title;
-  std::lock_guard<std::mutex> lock(world.mutex);
-  const Json shop = demoShopShown(world, movement.shopId, "");
+  const Json shop = demoShopShown(service, movement.shopId, "");
   return shop.is_object() ? movement.title.substr(0, dash + 1) + shop["name"].get<std::string>() : movement.title;
 }
 
@@ -310,7 +309,7 @@ void installDemoWallet(LocalService& service) {
   });
   // Money movements, newest first, filtered by fund type ("" all, "1" cash, "2" gold, "3" score).
   demoRouteForUser(service, "GET", "/v2/api/payment/user/funds",
-                   [&service, world = demoWorld(service)](const RecordedRequest& request, const std::string& phone) {
+                   [&service](const RecordedRequest& request, const std::string& phone) {
                      const std::string type = request.queryValue("fundType").value_or("");
                      Json funds = Json::array();
                      for (const auto& m : demoPurseMovements(service, phone, type)) {
@@ -323,7 +322,7 @@ void installDemoWallet(LocalService& service) {
                        std::strftime(date, sizeof date, "%m-%d %H:%M", &local);
                        // Pictures of the app's bundle, by fund type.
                        static const char* const kIcons[] = {"", "ic_money_cash", "ic_money_gold", "ic_money_score"};
-                       Json record{{"monthText", month}, {"dateText", date}, {"title", demoWalletTitle(*world, m)},
+                       Json record{{"monthText", month}, {"dateText", date}, {"title", demoWalletTitle(service, m)},
                                    {"icon", kIcons[m.type[0] - '0']}, {"fund", m.fund}};
                        if (funds.empty() || funds.back()["monthText"] != month) {
                          funds.push_back(Json{{"monthText", month}, {"fundsDatas", Json::array()}});

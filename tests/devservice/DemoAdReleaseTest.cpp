@@ -1,7 +1,8 @@
-// The demo takes an ad release that names its shop, title, picture and a numeric cap, and lists
-// the new ad first among that shop's ads waiting for audit.
+// The demo takes an ad release of the shop's owner that names its shop, title, picture and a
+// numeric cap, and lists the new ad first among that shop's ads waiting for audit.
 #include "devservice/DemoRoutes.h"
 #include "devservice/LocalService.h"
+#include "tests/support/DemoSigning.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
@@ -14,12 +15,15 @@ class DemoAdReleaseTest : public testsupport::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
+    // The users, who sign the releases of their shops.
+    devservice::installDemoProfile(service());
     devservice::installDemoAdRelease(service());
   }
   Json send(const std::string& method, const std::string& path, const Json& body = Json()) {
     httplib::Client client("127.0.0.1", service().port());
     client.set_keep_alive(false);
-    auto result = method == "POST" ? client.Post(path, body.dump(), "application/json") : client.Get(path);
+    const httplib::Headers owner = demotest::signedAsSeeded();
+    auto result = method == "POST" ? client.Post(path, owner, body.dump(), "application/json") : client.Get(path, owner);
     EXPECT_TRUE(result);
     return result ? Json::parse(result->body) : Json();
   }

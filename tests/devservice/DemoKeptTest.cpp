@@ -139,15 +139,10 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
   const std::string seededOrder = R"({"orderNo":"n","adId":"101","shopId":"7","createTime":"1","status":"1",)"
                                   R"("thirdPayment":"0","ovPayment":"0","notifyUrl":"","balanceFen":0,"coins":0,)";
   const std::string address = R"({"receiverName":"a","mobileNo":"1","district":"d","detailAddress":"x","postcode":"1",)";
-  const std::string deposit = R"({"id":"1","ownerId":"203","record":{"title":"t","descp":"","target":"","totalFee":"1",)"
-                              R"("createTime":"1","notifyUrl":"",)";
   const Case cases[] = {
       {"ad-detail", "unreadable", ""},
       {"ad-orders", "out of range", R"({"nextOrder": 1e300})"},
       {"ad-detail", "wrong type", R"({"answered": [], "liked": [], "followedShops": [], "orders": {"101": 5}, "nextOrder": 1})"},
-      {"ad-release", "unreadable", ""},
-      {"ad-release", "out of range", R"({"released": [], "nextId": -9.3e18})"},
-      {"ad-release", "wrong type", R"({"released": [{"title": "x", "shop": {"id": 7}}], "nextId": 9001})"},
       {"bills", "unreadable", ""},
       {"bills", "out of range", R"({"orders": {"9002": )" + seededOrder.substr(0, seededOrder.find("\"balanceFen\"")) +
                                     R"("balanceFen":1e300,"coins":0,"result":null}}})"},
@@ -155,30 +150,13 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
       {"goods-orders", "unreadable", ""},
       {"goods-orders", "out of range", R"({"orders": [], "address": null, "next": 1e300, "balance": 5})"},
       {"goods-orders", "wrong type", R"({"orders": [], "address": )" + address + R"("id": 5001}, "next": 9201, "balance": 5})"},
-      {"deposits", "unreadable", ""},
-      {"deposits", "out of range", R"({"made": [)" + deposit + R"("status": 1e300}}], "count": 1})"},
-      {"deposits", "wrong type", R"({"made": [], "count": "1"})"},
       {"user-orders", "unreadable", ""},
       {"user-orders", "wrong type", R"({"made": [{"row": {"id": "1"}, "privileges": {}, "cancelled": false}], "cancelled": []})"},
-      {"shop-203", "unreadable", ""},
-      {"shop-203", "damaged", "[]"},
-      {"shop-203", "wrong type", R"({"owner": "13800138000", "record": {"id": "203", "name": 7}})"},
-      {"shop-301", "unreadable", ""},
-      {"shop-301", "damaged", R"({"owner": "13900139000", "record": {"id": "301", "name": "x")"},
-      {"shop-301", "wrong type", R"({"owner": "13900139000", "record": {"id": 301}})"},
-      {"shop-302", "wrong type", R"({"owner": "../x", "record": {"id": "302", "name": "x"}})"},
       {"mall", "unreadable", ""},
       {"mall", "wrong type", R"({"goods": [{"id": 900, "shop": {"id": "201"}}], "offers": []})"},
-      {"ad-manager", "unreadable", ""},
-      {"ad-manager", "wrong type", R"({"takenDown": [301]})"},
       // Each shop's own files, and the ids every shop shares.
-      {"ad-release-shop-201", "unreadable", ""},
-      {"ad-release-shop-201", "wrong type", R"({"released": [{"id": "9001", "title": "x", "shop": {"id": "202"}}]})"},
       {"mall-shop-201", "damaged", R"({"goods": [)"},
       {"mall-shop-201", "wrong type", R"({"goods": [{"id": "915", "shop": {"id": "202"}}], "offers": []})"},
-      {"deposits-shop-201", "wrong type", R"({"made": [)" + deposit + R"("status": 1}}]})"},
-      {"ad-manager-shop-201", "wrong type", R"({"takenDown": [302]})"},
-      {"ad-interest-shop-201", "wrong type", R"({"byAd": {"301": [{"phone": 1, "at": 1}]}})"},
       {"goods-stock-shop-201", "out of range", R"({"taken": {"301": 1e300}})"},
       {"goods-stock-shop-201", "wrong type", R"({"taken": {"313": 1}})"},
       {"counters", "wrong type", R"({"mall-goods": "915"})"},

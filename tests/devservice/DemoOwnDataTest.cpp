@@ -302,13 +302,12 @@ TEST_F(DemoOwnDataTest, ADamagedFileOfOneUserCostsOnlyThatUsersPart) {
   }
   EXPECT_GE(files.size(), 2u);
   for (const auto& name : files) std::ofstream(folder / name, std::ios::trunc) << "{\"orders\": 7";
-  std::ofstream(folder / "shop-301.json", std::ios::trunc) << "[]";
   const size_t seededLikes = dataAs(kSeededPhone, "/v2/api/advertising/favorited?pageNumber=1")["content"].size();
   restart();
   EXPECT_TRUE(dataAs(kNew, "/v2/api/advertising/favorited?pageNumber=1")["content"].empty());
   EXPECT_TRUE(dataAs(kNew, "/v2/api/usertrade/order?pageNumber=1&pageSize=10")["content"].empty());
-  EXPECT_TRUE(managedNames(kNew).empty());
-  EXPECT_TRUE(std::filesystem::exists(folder / "shop-301.json.damaged"));
+  // Its shop is a row of the demo's database, which no damaged file touches.
+  EXPECT_EQ(managedNames(kNew), std::vector<std::string>{"NewShop"});
   EXPECT_EQ(dataAs(kSeededPhone, "/v2/api/advertising/favorited?pageNumber=1")["content"].size(), seededLikes);
   EXPECT_EQ(dataAs(kSeededPhone, "/v2/api/usertrade/order?pageNumber=1&pageSize=10")["content"].size(), 6u);
   EXPECT_EQ(managedNames(kSeededPhone).size(), 3u);

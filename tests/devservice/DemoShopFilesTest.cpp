@@ -1,7 +1,8 @@
-// What merchants do to their shops is kept per shop: each shop's released ads, taken-down ads,
-// published goods and offers, deposits, answered ads and goods stock lie in files of that shop, so
-// a damaged file costs that shop's part only; the shared files of before still count for the shops
-// without a file of their own; and the ids every shop shares never repeat, across restarts too.
+// What merchants do to their shops is kept per shop: published goods and offers and goods stock lie
+// in files of that shop, so a damaged file costs that shop's part only; released ads, taken-down
+// ads, deposits and answered ads are rows of the demo's database. The files of before are read once
+// into it (the shared ones for the shops without a file of their own); and the ids every shop
+// shares never repeat, across restarts too.
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/devservice/DemoServiceTest.h"
@@ -100,6 +101,12 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
     return parsed ? *parsed : Json();
   }
   static void write(const std::string& name, const Json& content) { std::ofstream(file(name), std::ios::trunc) << content.dump(); }
+  // The next start finds no database: it reads the files of before into a new one.
+  static void forgetDatabase() {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      std::filesystem::remove(foundation::UserDefaults::dataDirectory() / "demo-service" / (std::string("demo.sqlite3") + suffix));
+    }
+  }
 
   // What the shop shows of what was done to it: its audit list, its goods and offers in the mall,
   // its deposits, the stock left of the goods.
@@ -130,8 +137,8 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
 };
 
 // After the merchants acted on shop 201 and on a shop a new user registered, each shop's files
-// hold that shop's part alone, no file holds every shop's, and both shops show it all after a
-// restart, the mall's lists newest first across the shops.
+// hold that shop's part alone, no file holds every shop's, what the database keeps is in no file,
+// and both shops show it all after a restart, the mall's lists newest first across the shops.
 TEST_F(DemoShopFilesTest, EachShopsFilesHoldOnlyThatShopsPart) {
   const Merchant seeded = seededMerchant();
   const Merchant fresh = newMerchant();
@@ -146,18 +153,18 @@ TEST_F(DemoShopFilesTest, EachShopsFilesHoldOnlyThatShopsPart) {
 
   for (const auto& [m, done] : {std::pair{seeded, atSeeded}, std::pair{fresh, atFresh}}) {
     SCOPED_TRACE("shop " + m.shop);
-    EXPECT_EQ(ids(kept("ad-release-shop-" + m.shop)["released"]), std::vector<std::string>{done.ad});
     EXPECT_EQ(ids(kept("mall-shop-" + m.shop)["goods"]), std::vector<std::string>{done.goods});
     EXPECT_EQ(ids(kept("mall-shop-" + m.shop)["offers"]), std::vector<std::string>{done.offer});
-    EXPECT_EQ(ids(kept("deposits-shop-" + m.shop)["made"]), std::vector<std::string>{done.deposit});
     const Json stock = kept("goods-stock-shop-" + m.shop)["taken"];
     EXPECT_EQ(stock, (Json{{done.goods, 1}}));
     EXPECT_EQ(std::filesystem::status(file("mall-shop-" + m.shop)).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   }
-  EXPECT_EQ(kept("ad-manager-shop-201")["takenDown"], Json::array({"302"}));
-  EXPECT_TRUE(kept("ad-interest-shop-201")["byAd"].contains("301"));
-  for (const char* area : {"ad-manager", "ad-interest"}) EXPECT_FALSE(std::filesystem::exists(file(std::string(area) + "-shop-" + fresh.shop))) << area;
+  for (const auto& shop : {seeded.shop, fresh.shop}) {
+    for (const char* area : {"ad-release", "ad-manager", "ad-interest", "deposits"}) {
+      EXPECT_FALSE(std::filesystem::exists(file(std::string(area) + "-shop-" + shop))) << area << " " << shop;
+    }
+  }
   for (const char* shared : {"ad-release", "ad-manager", "mall", "deposits", "ad-interest", "goods-stock"}) {
     EXPECT_FALSE(std::filesystem::exists(file(shared))) << shared;
   }
@@ -179,7 +186,7 @@ TEST_F(DemoShopFilesTest, EachShopsFilesHoldOnlyThatShopsPart) {
 }
 
 // A damaged file of one shop is set aside and costs that shop's part of the area only; the other
-// shop keeps its part, and no id the lost part held is given again.
+// shop keeps its part, what the database keeps stays, and no id the lost part held is given again.
 TEST_F(DemoShopFilesTest, ADamagedFileOfOneShopLeavesTheOtherShopsPart) {
   const Merchant seeded = seededMerchant();
   const Merchant fresh = newMerchant();
@@ -187,23 +194,20 @@ TEST_F(DemoShopFilesTest, ADamagedFileOfOneShopLeavesTheOtherShopsPart) {
   const Done atFresh = act(fresh, fresh.shop);
   buy(atFresh.goods);
   ASSERT_EQ(body(client().Delete("/api/shop/advertising/302"))["status"], 1);
-  for (const char* area : {"ad-release", "mall", "deposits", "goods-stock"}) {
+  for (const char* area : {"mall", "goods-stock"}) {
     std::ofstream(file(std::string(area) + "-shop-" + fresh.shop), std::ios::trunc) << "{\"damaged";
   }
-  write("ad-manager-shop-201", Json{{"takenDown", {302}}});
 
   restart();
 
   const Shown atSeededShown = shown(seeded, atSeeded);
   EXPECT_TRUE(atSeededShown.all()) << atSeededShown.what();
   const Shown atFreshShown = shown(fresh, atFresh);
-  EXPECT_TRUE(atFreshShown.none()) << atFreshShown.what();
-  for (const char* area : {"ad-release", "mall", "deposits", "goods-stock"}) {
+  EXPECT_TRUE(atFreshShown.ad && !atFreshShown.goods && !atFreshShown.offer && atFreshShown.deposit) << atFreshShown.what();
+  for (const char* area : {"mall", "goods-stock"}) {
     EXPECT_TRUE(std::filesystem::exists(file(std::string(area) + "-shop-" + fresh.shop).string() + ".damaged")) << area;
   }
-  // The take-down's file was 201's: only it is lost.
-  EXPECT_TRUE(std::filesystem::exists(file("ad-manager-shop-201").string() + ".damaged"));
-  EXPECT_EQ(ids(data("/api/shop/advertisings/pull_on?shop=201&p=1&ps=6")["ads"]).at(1), "302");
+  EXPECT_EQ(ids(data("/api/shop/advertisings/pull_off?shop=201&p=1&ps=6")["ads"]).at(0), "302");
 
   // What the shop does next is kept again, under new ids.
   const Done again = act(fresh, fresh.shop);
@@ -219,8 +223,8 @@ TEST_F(DemoShopFilesTest, ADamagedFileOfOneShopLeavesTheOtherShopsPart) {
 }
 
 // A data directory from before, whose area files hold every shop's part, is read: its shops keep
-// their state; a shop that writes a file of its own then reads that one, and the old file stays
-// as it was. New ids go on past the old ones.
+// their state; a shop that writes a file of its own then reads that one, and the old files stay
+// as they were. New ids go on past the old ones.
 TEST_F(DemoShopFilesTest, TheSharedFilesOfBeforeAreReadForTheShopsWithoutAFileOfTheirOwn) {
   auto released = [](const std::string& id, const std::string& shop) {
     return Json{{"id", id}, {"title", "旧广告" + id}, {"descp", ""}, {"image", "http://x/demo/uploads/u"}, {"imageForList", "http://x/demo/uploads/u"},
@@ -253,6 +257,7 @@ TEST_F(DemoShopFilesTest, TheSharedFilesOfBeforeAreReadForTheShopsWithoutAFileOf
   for (const auto& name : shared) before.push_back(bytes(name));
   // Shop 202 kept its mall part in a file of its own since: that one wins.
   write("mall-shop-202", {{"goods", Json::array()}, {"offers", {offer("904", "202")}}});
+  forgetDatabase();
 
   restart();
 
@@ -285,7 +290,6 @@ TEST_F(DemoShopFilesTest, TheSharedFilesOfBeforeAreReadForTheShopsWithoutAFileOf
     buy("301");
     const Json order = items("/v2/api/userProductTradeOrder?pageNumber=1", "content")[0];
     EXPECT_EQ(order["id"], "9205");
-    EXPECT_EQ(ids(kept("ad-release-shop-201")["released"]), (std::vector<std::string>{"9001", "9003"}));
     EXPECT_EQ(kept("goods-stock-shop-201")["taken"], (Json{{"301", 3}}));
     restart();
   }

@@ -18,8 +18,9 @@ constexpr const char* kFullDiskFiller = ".filler";
 FullDisk::FullDisk(const std::filesystem::path& folder) : folder_(folder) {
   std::error_code ignored;
   std::filesystem::create_directories(folder_, ignored);
-  // 256 KiB: room for the files a test writes before it fills the rest.
-  mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") == 0;
+  // 2 MiB: room for the demo's database (a page for each table and index of every area, and its
+  // log) and the files a test writes before it fills the rest.
+  mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=2m,mode=0700") == 0;
 }
 
 FullDisk::~FullDisk() {

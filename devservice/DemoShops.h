@@ -1,0 +1,50 @@
+#pragma once
+
+#include "devservice/LocalService.h"
+#include "platform/foundation/Json.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The shops' table as the merchant's own routes change it (store edit, registration, deposits, ad
+// releases); every other area reads shops through DemoSupport.h.
+namespace devservice {
+
+class DemoStore;
+
+// The service's database with the tables `area` makes (made by `make` once, in a transaction of
+// its own; made again, harmlessly, while the first making sits inside a request's transaction
+// that may yet roll back).
+DemoStore& demoReadyStore(LocalService& service, const std::string& area, void (*make)(LocalService&, DemoStore&));
+// The database with the shops' tables made and seeded.
+DemoStore& demoShopStore(LocalService& service);
+
+// The store record of the owned shop `storeId` as the merchant's detail carries it: the record,
+// its audit state, its privileges, its balance and the answers it may still spend; absent for no
+// such record.
+std::optional<Json> demoShopRecord(LocalService& service, const std::string& storeId);
+// Replaces the record's own fields (name, address, pictures, ...); counts, balance and privileges
+// are changed by the calls below.
+void demoShopSaveRecord(LocalService& service, const std::string& storeId, const Json& record);
+// Replaces the shop's privilege (`coin`: its coin privilege) by `fields`, named as the plain
+// privilege's ("preferentialPolicy", "privilegeEndTime", ...).
+void demoShopSavePrivilege(LocalService& service, const std::string& storeId, bool coin, const Json& fields);
+// Takes `fen` off the shop's balance.
+void demoShopTakeBalance(LocalService& service, const std::string& storeId, long long fen);
+// A new shop of the user of `phone` with `record` (its counts and privilege as a new shop's);
+// returns its id, one no shop had or the ads name.
+std::string demoShopRegister(LocalService& service, const std::string& phone, const Json& record);
+
+// The answers the shop's released ads took since this database began (DemoAdRelease.cpp).
+long long demoShopAnswersReleased(LocalService& service, const std::string& storeId);
+// The answers the shop's paid deposits bought since this database began (DemoPayment.cpp).
+long long demoShopAnswersBought(LocalService& service, const std::string& storeId);
+
+// The file names of an earlier version's per-shop files of `area` ("<area>-shop-<id>.json") in
+// the data directory, by shop id; empty without one.
+std::vector<std::string> demoKeptShopsBefore(const std::string& area);
+// A kept file of an earlier version; an empty object when it is missing or no JSON object.
+Json demoKeptJsonBefore(const std::string& name);
+
+}  // namespace devservice
