@@ -1,27 +1,30 @@
 // The demo's ads as the ad detail screen sees them, with what each of the demo's users did since:
 // answered questions (a right answer earns the ad's sum once per user, into that user's purse),
-// liked ads, followed shops, go-to-shop orders and the ads opened (the viewing history), kept in a
-// file of that user in the data directory. The seeded user starts with the seeded marks, a new
-// user with none; the like and follower counts are everybody's. The ads are the demo's ad records
+// liked ads, followed shops and the ads opened (the viewing history), each mark one row of the
+// database; the go-to-shop order an ad offers to pay is the user's open order from it. The seeded
+// user starts with the seeded marks, a new user with none; the like and follower counts are
+// everybody's. The ads are the demo's ad records
 // (DemoAds), one per ad, which the ad manager lists too: those of resources/demo/addetail.json; every
 // other ad a demo list shows (the home feed, a shop's ads, the viewing history) and every ad a shop
 // of the world manages get a detail made from a list record, with a question about its offer.
 // The home feed, the lists, the liked ads, the shops and the followed shops answer from the same
 // state, so a list and a detail agree; the pictures are served here too.
+#include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -37,20 +40,19 @@ namespace {
 constexpr double kDemoAdPhoneLatitude = 31.2324;
 constexpr double kDemoAdPhoneLongitude = 121.4747;
 
-// What one user did with the ads, kept in a file of that user.
-struct DemoAdUser {
-  explicit DemoAdUser(const std::string& keptName) : kept(keptName) {}
-  std::set<std::string> answered;
-  std::vector<std::string> liked;   // newest first
-  std::vector<std::string> viewed;  // the viewing history: ads opened, newest first
-  std::set<std::string> followedShops;
-  std::map<std::string, std::string> orders;  // ad id -> the go-to-shop order made from it
-  DemoKept kept;
+// The seeded user's marks at first, as the seed documents give them (newest first).
+struct DemoAdSeededMarks {
+  std::set<std::string> answered, followedShops;
+  std::vector<std::string> liked, viewed;
 };
+
+// The user a request is from, or nobody (a call that was not signed sees the ads as nobody did
+// anything).
+using DemoAdAsker = std::optional<std::string>;
 
 struct DemoAdDetailState {
   explicit DemoAdDetailState(std::shared_ptr<DemoAds> world) : model(std::move(world)), ads(model->records) {}
-  std::mutex mutex;
+  DemoStore* store = nullptr;               // the service's database, which keeps every user's marks
   std::shared_ptr<DemoAds> model;           // the demo's ads, one record each
   std::map<std::string, Json>& ads;         // id -> the record (the model's)
   std::map<std::string, Json> listRecords;  // id -> the record a list shows
@@ -60,19 +62,68 @@ struct DemoAdDetailState {
   LocalService* service = nullptr;  // whose shops every route reads
   // The seeded user's marks at first; the counts in the records are the counts with them.
   std::set<std::string> likedAtFirst, followedAtFirst;
-  DemoAdUser seeded{""};  // the seeded user's doings at first
-  std::map<std::string, std::unique_ptr<DemoAdUser>> users;  // by number, read on first use
-  long long nextOrder = 9101;  // the next go-to-shop order's id, for every user
-  DemoKept orderCount{"ad-orders"};
+  DemoAdSeededMarks seeded;
   // Why an ad its merchant manages is off line (demoMerchantAdPullOff); empty while it is on line.
   std::function<std::optional<std::string>(const std::string& managedAd)> pullOff;
   std::vector<std::string> feed;  // the ads the home feed may show while they are on line, in the seed's order
 };
 
-// No user: a call that was not signed sees the ads as nobody did anything.
-const DemoAdUser& demoAdNobody() {
-  static const DemoAdUser nobody{""};
-  return nobody;
+void demoAdMarksTables(DemoStore& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS ad_likes(id INTEGER PRIMARY KEY AUTOINCREMENT, phone TEXT NOT NULL, ad_id TEXT NOT NULL,"
+      " UNIQUE(phone, ad_id));"
+      "CREATE INDEX IF NOT EXISTS ad_likes_phone ON ad_likes(phone, id);"
+      "CREATE INDEX IF NOT EXISTS ad_likes_ad ON ad_likes(ad_id);"
+      "CREATE TABLE IF NOT EXISTS ad_views(id INTEGER PRIMARY KEY AUTOINCREMENT, phone TEXT NOT NULL, ad_id TEXT NOT NULL,"
+      " UNIQUE(phone, ad_id));"
+      "CREATE INDEX IF NOT EXISTS ad_views_phone ON ad_views(phone, id);"
+      "CREATE TABLE IF NOT EXISTS ad_answers(phone TEXT NOT NULL, ad_id TEXT NOT NULL, PRIMARY KEY(phone, ad_id)) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS shop_follows(phone TEXT NOT NULL, shop_id TEXT NOT NULL, PRIMARY KEY(phone, shop_id))"
+      " WITHOUT ROWID;"
+      "CREATE INDEX IF NOT EXISTS shop_follows_shop ON shop_follows(shop_id);");
+}
+
+// Whether the user's mark of `table` ("ad_likes", "ad_answers": by ad; "shop_follows": by shop) is there.
+bool demoAdMarked(const DemoAdDetailState& state, const char* table, const DemoAdAsker& phone, const std::string& id) {
+  if (!phone) return false;
+  const std::string column = std::string(table) == "shop_follows" ? "shop_id" : "ad_id";
+  auto query = state.store->prepare(std::string("SELECT 1 FROM ") + table + " WHERE phone = :phone AND " + column + " = :id");
+  return query.bind(":phone", *phone).bind(":id", id).first();
+}
+
+// The ids of the user's marks of `table`, newest first (followed shops by id).
+std::vector<std::string> demoAdMarks(const DemoAdDetailState& state, const char* table, const std::string& phone) {
+  const std::string sql = std::string(table) == "shop_follows"
+                              ? "SELECT shop_id FROM shop_follows WHERE phone = :phone ORDER BY shop_id"
+                              : std::string("SELECT ad_id FROM ") + table + " WHERE phone = :phone ORDER BY id DESC";
+  auto query = state.store->prepare(sql);
+  query.bind(":phone", phone);
+  std::vector<std::string> ids;
+  while (query.step()) ids.push_back(query.text(0));
+  return ids;
+}
+
+// Adds the user's mark; with `newest`, one there already becomes the newest.
+void demoAdMark(DemoStore& store, const char* table, const std::string& phone, const std::string& id, bool newest = false) {
+  const std::string column = std::string(table) == "shop_follows" ? "shop_id" : "ad_id";
+  if (newest) {
+    store.prepare(std::string("DELETE FROM ") + table + " WHERE phone = :phone AND " + column + " = :id")
+        .bind(":phone", phone)
+        .bind(":id", id)
+        .run();
+  }
+  store.prepare(std::string("INSERT OR IGNORE INTO ") + table + "(phone, " + column + ") VALUES (:phone, :id)")
+      .bind(":phone", phone)
+      .bind(":id", id)
+      .run();
+}
+
+void demoAdUnmark(DemoStore& store, const char* table, const std::string& phone, const std::string& id) {
+  const std::string column = std::string(table) == "shop_follows" ? "shop_id" : "ad_id";
+  store.prepare(std::string("DELETE FROM ") + table + " WHERE phone = :phone AND " + column + " = :id")
+      .bind(":phone", phone)
+      .bind(":id", id)
+      .run();
 }
 
 bool demoAdFlag(const Json& ad, const char* key) {
@@ -92,8 +143,8 @@ std::string demoAdMerchantId(const Json& ad) { return ad.contains("_merchant") ?
 // Whether consumers see the ad: one with a question (an ad only a merchant lists has none).
 bool demoAdForConsumers(const Json& ad) { return ad.contains("questionTitle"); }
 
-bool demoAdIsLiked(const DemoAdUser& user, const std::string& id) {
-  return std::find(user.liked.begin(), user.liked.end(), id) != user.liked.end();
+bool demoAdIsLiked(const DemoAdDetailState& state, const DemoAdAsker& phone, const std::string& id) {
+  return demoAdMarked(state, "ad_likes", phone, id);
 }
 
 // A count text made with the seeded user's first choice (`atFirst`), counting instead how many
@@ -105,14 +156,12 @@ std::string demoAdCount(const std::string& count, bool atFirst, long long now) {
 
 // How many users like the ad, and follow the shop, now.
 long long demoAdLikes(const DemoAdDetailState& state, const std::string& id) {
-  long long count = 0;
-  for (const auto& [phone, user] : state.users) count += demoAdIsLiked(*user, id) ? 1 : 0;
-  return count;
+  auto query = state.store->prepare("SELECT count(*) FROM ad_likes WHERE ad_id = :id");
+  return query.bind(":id", id).first() ? query.integer(0) : 0;
 }
 long long demoAdFollowers(const DemoAdDetailState& state, const std::string& shopId) {
-  long long count = 0;
-  for (const auto& [phone, user] : state.users) count += user->followedShops.count(shopId);
-  return count;
+  auto query = state.store->prepare("SELECT count(*) FROM shop_follows WHERE shop_id = :id");
+  return query.bind(":id", shopId).first() ? query.integer(0) : 0;
 }
 
 std::string demoAdHostURL(const std::string& host, const std::string& path) {
@@ -132,11 +181,11 @@ bool demoAdShopLists(const DemoAdDetailState& state, const Json& ad, Json* recor
 
 // The shop as consumers see it now, its record's as it stands: followed by `user` or not, its
 // followers and ads counted from the state, its logo on `host`; null for a shop they do not see.
-Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, const DemoAdUser& user,
+Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, const DemoAdAsker& user,
                    const std::string& host) {
   if (!demoShopListed(*state.service, shopId)) return Json();
   Json shop = demoShopShown(*state.service, shopId, host);
-  const bool followed = user.followedShops.count(shopId) > 0;
+  const bool followed = demoAdMarked(state, "shop_follows", user, shopId);
   shop["favorited"] = followed ? "1" : "0";
   shop["favoritedNum"] =
       demoAdCount(demoAdText(shop, "favoritedNum", "0"), state.followedAtFirst.count(shopId) > 0, demoAdFollowers(state, shopId));
@@ -147,13 +196,13 @@ Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, co
 }
 
 // What a list record of the ad shows of the doings of `user`: answered, liked and the like count.
-void demoAdOverlay(const DemoAdDetailState& state, Json& record, const DemoAdUser& user) {
+void demoAdOverlay(const DemoAdDetailState& state, Json& record, const DemoAdAsker& user) {
   const std::string id = demoAdText(record, "id");
   auto ad = state.ads.find(id);
   if (ad == state.ads.end()) return;
-  const bool liked = demoAdIsLiked(user, id);
+  const bool liked = demoAdIsLiked(state, user, id);
   record["favoritedNum"] = demoAdCount(demoAdText(ad->second, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, demoAdLikes(state, id));
-  record["interested"] = user.answered.count(id) ? "1" : "0";
+  record["interested"] = demoAdMarked(state, "ad_answers", user, id) ? "1" : "0";
   record["favorited"] = liked ? "1" : "0";
   for (const char* key : {"distance", "distanceText", "visitedNum", "title", "shopName"}) {
     if (ad->second.contains(key)) record[key] = ad->second[key];
@@ -161,7 +210,7 @@ void demoAdOverlay(const DemoAdDetailState& state, Json& record, const DemoAdUse
 }
 
 // The ad as the service reports it now; picture paths become addresses on this service.
-Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host, const DemoAdUser& user) {
+Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::string& host, const DemoAdAsker& user) {
   // (Found, never added: the records are every route's and read without this state's lock.)
   Json ad = state.ads.at(id);
   // An ad the merchant lists ends on its last day of delivery, read in the zone the screens show.
@@ -172,18 +221,21 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
   for (const char* key : {"image", "thumbnail"}) {
     if (ad.contains(key) && ad[key].is_string()) ad[key] = demoAdHostURL(host, ad[key].get<std::string>());
   }
-  const bool liked = demoAdIsLiked(user, id);
+  const bool liked = demoAdIsLiked(state, user, id);
   ad["favorited"] = liked ? "1" : "0";
   ad["favoritedNum"] = demoAdCount(demoAdText(ad, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, demoAdLikes(state, id));
-  ad["interested"] = user.answered.count(id) ? "1" : "0";
+  ad["interested"] = demoAdMarked(state, "ad_answers", user, id) ? "1" : "0";
   const std::string shopId = demoAdShopId(ad);
-  ad["favoritedShop"] = user.followedShops.count(shopId) ? "1" : "0";
+  ad["favoritedShop"] = demoAdMarked(state, "shop_follows", user, shopId) ? "1" : "0";
   // The shop as its one record stands.
   if (Json shop = demoAdShopNow(state, shopId, user, host); shop.is_object()) {
     shop.erase("favorited");
     ad["shop"] = shop;
   }
-  if (auto order = user.orders.find(id); order != user.orders.end()) ad["relatedOrderId"] = order->second;
+  // The order the ad offers to pay: the user's from it while it still waits for its bill or payment.
+  if (user) {
+    if (const auto order = demoOpenOrderFromAd(*state.service, *user, id)) ad["relatedOrderId"] = *order;
+  }
   // The 专享 is the privilege the shop gives now, the one its bills apply.
   if (const auto privilege = demoShopPrivilege(*state.service, shopId)) {
     if (!privilege->is_object()) {
@@ -218,20 +270,6 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
     }
   }
   return ad;
-}
-
-// Whether the go-to-shop order still waits for its bill or its payment, as the order routes tell
-// it. A paid, cancelled or closed order, or one they do not know, is no longer the ad's to pay:
-// the ad then offers a new one.
-bool demoAdOrderOpen(LocalService& service, const std::string& orderId, const RecordedRequest& like) {
-  const std::string path = "/v2/api/userpay/order/status";
-  auto status = service.handlerFor("GET", path);
-  if (!status) return true;
-  const auto data = demoAsk(status, path, {{"orderId", orderId}}, like);
-  if (!data || !data->is_object()) return false;
-  const Json result = data->value("orderPaymentResult", Json());
-  const std::string state = demoAdText(result, "orderStatus");
-  return state == "0" || state == "1";
 }
 
 bool isDemoPictureName(const std::string& name) {
@@ -300,83 +338,6 @@ Json demoAdMadeDetail(const std::string& id, const Json& record, const Json& sho
   ad["privilege"] = Json{{"id", "7" + id}, {"privilegeName", "专享"}, {"preferentialPolicy", offer},
                          {"expirationDescp", "2027-12-31前有效"}};
   return ad;
-}
-
-bool demoAdSave(const DemoAdUser& user) {
-  Json orders = Json::object();
-  for (const auto& [ad, order] : user.orders) orders[ad] = order;
-  return user.kept.save(Json{{"answered", user.answered}, {"liked", user.liked}, {"followedShops", user.followedShops},
-                             {"orders", orders}, {"viewed", user.viewed}});
-}
-
-// What a user did, as kept: a change that could not be kept is put back to it.
-struct DemoAdDoings {
-  std::set<std::string> answered, followedShops;
-  std::vector<std::string> liked, viewed;
-  std::map<std::string, std::string> orders;
-};
-
-DemoAdDoings demoAdDoings(const DemoAdUser& user) {
-  return DemoAdDoings{user.answered, user.followedShops, user.liked, user.viewed, user.orders};
-}
-
-// Keeps the user's doings after a change; false, with them as they were `before`, when it could not.
-bool demoAdKeep(DemoAdUser& user, DemoAdDoings before) {
-  if (demoAdSave(user)) return true;
-  user.answered = std::move(before.answered);
-  user.followedShops = std::move(before.followedShops);
-  user.liked = std::move(before.liked);
-  user.viewed = std::move(before.viewed);
-  user.orders = std::move(before.orders);
-  return false;
-}
-
-void demoAdRestore(DemoAdUser& user) {
-  user.kept.restore([&user](const Json& kept) {
-    auto ids = [](const Json& list) {
-      std::vector<std::string> out;
-      for (const auto& id : list) out.push_back(demoKeptText(id));
-      return out;
-    };
-    const auto answered = ids(kept.at("answered"));
-    const auto liked = ids(kept.at("liked"));
-    const auto followed = ids(kept.at("followedShops"));
-    std::map<std::string, std::string> orders;
-    for (const auto& [ad, order] : kept.at("orders").items()) orders[ad] = demoKeptText(order);
-    // Kept since the history follows what was opened; an older file keeps the history it starts with.
-    const auto viewed = kept.contains("viewed") ? ids(kept.at("viewed")) : user.viewed;
-    user.answered = {answered.begin(), answered.end()};
-    user.liked = liked;
-    user.followedShops = {followed.begin(), followed.end()};
-    user.orders = std::move(orders);
-    user.viewed = viewed;
-  });
-}
-
-// The doings of the user of `phone`, read on first use (called with the mutex held): the seeded
-// user starts with the seeded marks and keeps the file of the demo's one-user days; a new user
-// starts with none.
-DemoAdUser& demoAdUserOf(DemoAdDetailState& state, const std::string& phone) {
-  auto& slot = state.users[phone];
-  if (slot) return *slot;
-  const bool seeded = phone == kDemoSeededPhone;
-  slot = std::make_unique<DemoAdUser>(seeded ? "ad-detail" : "ad-detail-" + phone);
-  if (seeded) {
-    slot->answered = state.seeded.answered;
-    slot->liked = state.seeded.liked;
-    slot->viewed = state.seeded.viewed;
-    slot->followedShops = state.seeded.followedShops;
-  }
-  demoAdRestore(*slot);
-  return *slot;
-}
-
-// The next go-to-shop order's id, kept so that no id is given twice; 0 when it could not be kept.
-long long demoAdNextOrder(DemoAdDetailState& state) {
-  const long long id = state.nextOrder;
-  if (!state.orderCount.save(Json{{"nextOrder", id + 1}})) return 0;
-  ++state.nextOrder;
-  return id;
 }
 
 // The ads the merchants list, joined to the ads consumers see: an ad the seed names by a
@@ -501,7 +462,8 @@ void demoAdLoad(DemoAdDetailState& state) {
     if (state.ads.count(id) && managed.is_string()) state.ads[id]["_managedAd"] = managed;
   }
   demoAdJoin(state);
-  DemoAdUser& seeded = state.seeded;
+  DemoAdSeededMarks& seeded = state.seeded;
+  auto isLiked = [&seeded](const std::string& id) { return std::find(seeded.liked.begin(), seeded.liked.end(), id) != seeded.liked.end(); };
   for (const auto& [id, ad] : state.ads) {
     if (demoAdFlag(ad, "interested")) seeded.answered.insert(id);
     if (demoAdFlag(ad, "favoritedShop")) state.followedAtFirst.insert(demoAdShopId(ad));
@@ -509,25 +471,77 @@ void demoAdLoad(DemoAdDetailState& state) {
   // The liked list at first: the history's liked ads and the ads marked liked.
   for (const auto& record : collect.value("_favorited", Json::array())) {
     const std::string id = demoAdText(record, "id");
-    if (state.ads.count(id) && !demoAdIsLiked(seeded, id)) seeded.liked.push_back(id);
+    if (state.ads.count(id) && !isLiked(id)) seeded.liked.push_back(id);
   }
   for (const auto& [id, ad] : state.ads) {
-    if (demoAdFlag(ad, "favorited") && !demoAdIsLiked(seeded, id)) seeded.liked.push_back(id);
+    if (demoAdFlag(ad, "favorited") && !isLiked(id)) seeded.liked.push_back(id);
   }
   // Counts in the records are the counts with the seeded user's first choices.
   state.likedAtFirst = {seeded.liked.begin(), seeded.liked.end()};
   seeded.followedShops = state.followedAtFirst;
   seeded.followedShops.erase("");
-  // The order ids go on from the last one given (kept with the seeded user's doings before the
-  // demo had users).
-  long long next = state.nextOrder;
-  if (const Json before = DemoKept("ad-detail").load(); before.contains("nextOrder") && before["nextOrder"].is_number_integer()) {
-    next = std::max(next, std::clamp(before["nextOrder"].get<long long>(), 0LL, 1'000'000'000LL));
+}
+
+// The seeded user's marks, once, and the marks an earlier version kept in a file of each user
+// ("ad-detail" the seeded user's, whose file replaces its seeded marks), imported once: a file
+// that is no JSON object or holds a value of the wrong kind is left out whole.
+void demoAdImportMarks(DemoAdDetailState& state, const std::string& phone, const Json& kept) {
+  auto ids = [](const Json& list) {
+    std::vector<std::string> out;
+    for (const auto& id : list) out.push_back(demoKeptText(id));
+    return out;
+  };
+  const auto answered = ids(kept.at("answered"));
+  const auto liked = ids(kept.at("liked"));
+  const auto followed = ids(kept.at("followedShops"));
+  for (const auto& [ad, order] : kept.at("orders").items()) demoKeptText(order);
+  // Kept since the history follows what was opened; an older file keeps the history it starts with.
+  const std::optional<std::vector<std::string>> viewed =
+      kept.contains("viewed") ? std::optional<std::vector<std::string>>(ids(kept.at("viewed"))) : std::nullopt;
+  DemoStore& store = *state.store;
+  for (const char* table : {"ad_answers", "ad_likes", "shop_follows"}) {
+    store.prepare(std::string("DELETE FROM ") + table + " WHERE phone = :phone").bind(":phone", phone).run();
   }
-  state.orderCount.restore([&next](const Json& kept) {
-    next = std::max(next, demoKeptInteger(kept.at("nextOrder"), 0, 1'000'000'000));
-  });
-  state.nextOrder = next;
+  if (viewed) store.prepare("DELETE FROM ad_views WHERE phone = :phone").bind(":phone", phone).run();
+  for (const auto& id : answered) demoAdMark(store, "ad_answers", phone, id);
+  for (auto it = liked.rbegin(); it != liked.rend(); ++it) demoAdMark(store, "ad_likes", phone, *it, true);
+  for (const auto& id : followed) demoAdMark(store, "shop_follows", phone, id);
+  if (viewed) {
+    for (auto it = viewed->rbegin(); it != viewed->rend(); ++it) demoAdMark(store, "ad_views", phone, *it, true);
+  }
+}
+
+void demoAdSeedMarks(DemoAdDetailState& state) {
+  DemoStore& store = *state.store;
+  const DemoAdSeededMarks& seeded = state.seeded;
+  for (const auto& id : seeded.answered) demoAdMark(store, "ad_answers", kDemoSeededPhone, id);
+  for (auto it = seeded.liked.rbegin(); it != seeded.liked.rend(); ++it) demoAdMark(store, "ad_likes", kDemoSeededPhone, *it, true);
+  for (auto it = seeded.viewed.rbegin(); it != seeded.viewed.rend(); ++it) demoAdMark(store, "ad_views", kDemoSeededPhone, *it, true);
+  for (const auto& id : seeded.followedShops) demoAdMark(store, "shop_follows", kDemoSeededPhone, id);
+  std::vector<std::pair<std::string, std::string>> files{{kDemoSeededPhone, "ad-detail"}};
+  const auto folder = demoKeptBefore("ad-detail").parent_path();
+  std::error_code error;
+  if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
+    const std::string prefix = "ad-detail-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() <= prefix.size() + 5 || name.rfind(prefix, 0) != 0 || name.substr(name.size() - 5) != ".json") continue;
+      const std::string phone = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+      if (demoIsPhone(phone) && phone != kDemoSeededPhone) files.emplace_back(phone, name.substr(0, name.size() - 5));
+    }
+  }
+  for (const auto& [phone, name] : files) {
+    bool readable = false;
+    const std::string text = demoReadFile(demoKeptBefore(name), &readable);
+    const auto kept = readable ? foundation::parseJson(text) : std::nullopt;
+    if (!kept || !kept->is_object()) continue;
+    try {
+      // Checked whole before anything of it is written.
+      demoAdImportMarks(state, phone, *kept);
+    } catch (const std::exception&) {
+      continue;
+    }
+  }
 }
 
 // Page `pageNumber` (ten a page) of records, pictures addressed on the asked host.
@@ -546,30 +560,13 @@ Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records
   return content;
 }
 
-// The user a request is from: the number and that user's doings (read on first use); absent for
-// a request of no user (called without the mutex held: the users answer from their own state).
-std::optional<std::string> demoAdAsker(LocalService& service, const RecordedRequest& request) {
-  return demoRequestPhone(service, request);
-}
-
-// The doings a request sees (called with the mutex held): its user's, or nobody's.
-const DemoAdUser& demoAdSeen(DemoAdDetailState& state, const std::optional<std::string>& phone) {
-  return phone ? demoAdUserOf(state, *phone) : demoAdNobody();
-}
-
-// A change of the asking user's doings, kept: `change` returns the reply, or absent to keep the
-// change and answer `done`. A request of no user is an expired login.
+// A change of the asking user's marks: `change` returns the reply, or absent to answer `done`.
 template <typename Change>
-Reply demoAdChange(LocalService& service, DemoAdDetailState& state, const RecordedRequest& request, Change&& change,
-                   const Json& done = nullptr) {
-  const auto phone = demoAdAsker(service, request);
-  if (!phone) return demoNoUserReply();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  DemoAdUser& user = demoAdUserOf(state, *phone);
-  const DemoAdDoings before = demoAdDoings(user);
-  if (std::optional<Reply> refused = change(user)) return *refused;
-  if (!demoAdKeep(user, before)) return demoKeepFailureReply();
-  return Reply::envelope(done);
+void demoAdChangeRoute(LocalService& service, const char* method, const std::string& path, Change change, const Json& done = nullptr) {
+  demoRouteForUser(service, method, path, [change, done](const RecordedRequest& request, const std::string& phone) {
+    if (std::optional<Reply> refused = change(request, phone)) return *refused;
+    return Reply::envelope(done);
+  });
 }
 
 // The ad detail's state of a service, once installed (given `installed` the first time); null before.
@@ -583,42 +580,48 @@ std::shared_ptr<DemoAdDetailState> demoAdStateOf(LocalService& service, std::sha
 DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone) {
   auto state = demoAdStateOf(service);
   if (!state) return {};
-  std::lock_guard<std::mutex> lock(state->mutex);
-  const DemoAdUser& user = demoAdUserOf(*state, phone);
   DemoUserMarks marks;
   // The followed shops' list shows only the shops the demo has a record of.
-  for (const auto& id : user.followedShops) marks.followedShops += demoAdShopNow(*state, id, user, "").is_object() ? 1 : 0;
-  marks.likedAds = static_cast<long long>(user.liked.size());
+  for (const auto& id : demoAdMarks(*state, "shop_follows", phone)) {
+    marks.followedShops += demoAdShopNow(*state, id, phone, "").is_object() ? 1 : 0;
+  }
+  auto liked = state->store->prepare("SELECT count(*) FROM ad_likes WHERE phone = :phone");
+  marks.likedAds = liked.bind(":phone", phone).first() ? liked.integer(0) : 0;
   return marks;
 }
 
 std::optional<std::string> demoStoreFollowers(LocalService& service, const std::string& storeId) {
   auto state = demoAdStateOf(service);
   if (!state) return std::nullopt;
-  // The ids the ads give the shop, read first: the world's lock is taken under the ad detail's,
-  // never the other way round.
   std::vector<std::string> shown;
   for (const auto& [other, id] : demoShopOtherIds(service)) {
     if (id == storeId) shown.push_back(other);
   }
-  std::lock_guard<std::mutex> lock(state->mutex);
   for (const auto& shopId : shown) {
-    const Json shop = demoAdShopNow(*state, shopId, demoAdNobody(), "");
+    const Json shop = demoAdShopNow(*state, shopId, std::nullopt, "");
     if (shop.is_object() && shop["favoritedNum"].is_string()) return shop["favoritedNum"].get<std::string>();
   }
   return std::nullopt;
 }
 
 void installDemoAdDetail(LocalService& service) {
+  installDemoStore(service);
   auto state = std::make_shared<DemoAdDetailState>(demoAds(service));
   state->service = &service;
+  state->store = &demoStore(service);
   state->pullOff = [&service](const std::string& managedAd) { return demoMerchantAdPullOff(service, managedAd); };
   demoAdLoad(*state);
   if (std::none_of(state->ads.begin(), state->ads.end(), [](const auto& ad) { return demoAdForConsumers(ad.second); })) return;
   {
-    // Every registered user's doings at the start, so that the counts are everybody's.
-    std::lock_guard<std::mutex> lock(state->mutex);
-    for (const auto& phone : demoUserPhones(service)) demoAdUserOf(*state, phone);
+    DemoStore& store = *state->store;
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    DemoTransaction transaction(store);
+    demoAdMarksTables(store);
+    if (!store.seeded("ad-marks")) {
+      demoAdSeedMarks(*state);
+      store.markSeeded("ad-marks");
+    }
+    transaction.commit();
   }
   // The shops the ads name become the world's records; from now on only the world has them.
   demoSeedShops(service, state->shops);
@@ -635,60 +638,34 @@ void installDemoAdDetail(LocalService& service) {
     if (detailPaths.count(id)) detailPaths[other] = id;
   }
   for (const auto& [path, id] : detailPaths) {
-    service.route("GET", "/v2/api/advertising/" + path, [state, id = id, &service](const RecordedRequest& request) {
-      const auto phone = demoAdAsker(service, request);
+    demoRouteForAnyone(service, "GET", "/v2/api/advertising/" + path, [state, id = id, &service](const RecordedRequest& request) {
+      const DemoAdAsker phone = demoRequestPhone(service, request);
       const std::string host = request.header("Host").value_or("127.0.0.1");
-      // Anyone may read an ad; only a user's opening of it is kept in that user's history.
-      if (!phone) {
-        std::lock_guard<std::mutex> lock(state->mutex);
-        return Reply::envelope(demoAdNow(*state, id, host, demoAdNobody()));
+      // Anyone may read an ad; only a user's opening of it is kept in that user's history, which
+      // it heads.
+      if (phone) {
+        const auto viewed = demoAdMarks(*state, "ad_views", *phone);
+        if (viewed.empty() || viewed.front() != id) demoAdMark(*state->store, "ad_views", *phone, id, true);
       }
-      std::string orderId;
-      {
-        std::lock_guard<std::mutex> lock(state->mutex);
-        const DemoAdUser& user = demoAdUserOf(*state, *phone);
-        if (auto order = user.orders.find(id); order != user.orders.end()) orderId = order->second;
-      }
-      // Asked without the lock: the order routes answer from their own state.
-      const bool open = orderId.empty() || demoAdOrderOpen(service, orderId, request);
-      std::lock_guard<std::mutex> lock(state->mutex);
-      DemoAdUser& user = demoAdUserOf(*state, *phone);
-      const DemoAdDoings before = demoAdDoings(user);
-      bool changed = false;
-      // An opened ad heads the viewing history.
-      if (user.viewed.empty() || user.viewed.front() != id) {
-        user.viewed.erase(std::remove(user.viewed.begin(), user.viewed.end(), id), user.viewed.end());
-        user.viewed.insert(user.viewed.begin(), id);
-        changed = true;
-      }
-      if (auto order = user.orders.find(id); !open && order != user.orders.end() && order->second == orderId) {
-        user.orders.erase(order);
-        changed = true;
-      }
-      if (changed && !demoAdKeep(user, before)) return demoKeepFailureReply();
-      return Reply::envelope(demoAdNow(*state, id, host, user));
+      return Reply::envelope(demoAdNow(*state, id, host, phone));
     });
   }
   // The store detail of any shop consumers see (the shops the ads name have routes of their own,
   // over the bundled replies).
   auto storeDetail = [&service, state](const RecordedRequest& request) {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
-    const auto phone = demoAdAsker(service, request);
-    std::lock_guard<std::mutex> lock(state->mutex);
-    Json shop = demoAdShopNow(*state, id, demoAdSeen(*state, phone), request.header("Host").value_or("127.0.0.1"));
+    Json shop = demoAdShopNow(*state, id, demoRequestPhone(service, request), request.header("Host").value_or("127.0.0.1"));
     if (!shop.is_object()) return demoFailure("店铺不存在");
     return Reply::envelope(shop);
   };
-  for (const auto& id : namedShops) service.route("GET", "/v2/api/shops/" + id, storeDetail);
-  service.route("GET", "/v2/api/shops/*", storeDetail);
+  for (const auto& id : namedShops) demoRouteForAnyone(service, "GET", "/v2/api/shops/" + id, storeDetail);
+  demoRouteForAnyone(service, "GET", "/v2/api/shops/*", storeDetail);
 
   // The home feed: the ads it shows while they are on line, nearest first (of one industry, its
   // own or its parent's, when one is asked), ten a page, each as the asking user sees it.
-  service.route("GET", "/v2/api/advertising/", [&service, state](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "GET", "/v2/api/advertising/", [&service, state](const RecordedRequest& request) {
     const std::string industry = request.queryValue("industry").value_or("");
-    const auto phone = demoAdAsker(service, request);
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const DemoAdUser& user = demoAdSeen(*state, phone);
+    const DemoAdAsker phone = demoRequestPhone(service, request);
     std::vector<std::pair<double, Json>> shown;
     for (const auto& id : state->feed) {
       auto ad = state->ads.find(id);
@@ -702,7 +679,7 @@ void installDemoAdDetail(LocalService& service) {
           record.value("parentIndustryId", Json()) != Json(industry)) {
         continue;
       }
-      demoAdOverlay(*state, record, user);
+      demoAdOverlay(*state, record, phone);
       shown.emplace_back(std::atof(demoAdText(record, "distance", "0").c_str()), std::move(record));
     }
     // Ads as near keep the seed's order.
@@ -712,68 +689,45 @@ void installDemoAdDetail(LocalService& service) {
     return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
   });
 
-  // The viewing history: the ads opened, newest first; a clear empties it.
-  service.route("GET", "/v2/api/advertising/viewed", [&service, state](const RecordedRequest& request) {
-    const auto phone = demoAdAsker(service, request);
-    if (!phone) return demoNoUserReply();
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const DemoAdUser& user = demoAdUserOf(*state, *phone);
-    std::vector<Json> records;
-    for (const auto& id : user.viewed) {
-      if (!state->ads.count(id)) continue;
-      auto found = state->listRecords.find(id);
-      Json record = found != state->listRecords.end() ? found->second : state->ads.at(id);
-      demoAdOverlay(*state, record, user);
-      records.push_back(record);
-    }
-    return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
-  });
-  service.route("DELETE", "/v2/api/advertising/viewed", [&service, state](const RecordedRequest& request) {
-    return demoAdChange(service, *state, request, [](DemoAdUser& user) -> std::optional<Reply> {
-      user.viewed.clear();
-      return std::nullopt;
+  // The viewing history (the ads opened, newest first) and the liked ads.
+  for (const auto& [path, table] : {std::pair<const char*, const char*>{"/v2/api/advertising/viewed", "ad_views"},
+                                    std::pair<const char*, const char*>{"/v2/api/advertising/favorited", "ad_likes"}}) {
+    demoRouteForUser(service, "GET", path, [state, table = table](const RecordedRequest& request, const std::string& phone) {
+      std::vector<Json> records;
+      for (const auto& id : demoAdMarks(*state, table, phone)) {
+        if (!state->ads.count(id)) continue;
+        auto found = state->listRecords.find(id);
+        Json record = found != state->listRecords.end() ? found->second : state->ads.at(id);
+        demoAdOverlay(*state, record, phone);
+        records.push_back(record);
+      }
+      return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
     });
+  }
+  // A clear empties the history.
+  demoAdChangeRoute(service, "DELETE", "/v2/api/advertising/viewed", [state](const RecordedRequest&, const std::string& phone) -> std::optional<Reply> {
+    state->store->prepare("DELETE FROM ad_views WHERE phone = :phone").bind(":phone", phone).run();
+    return std::nullopt;
   });
 
-  service.route("GET", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
-    const auto phone = demoAdAsker(service, request);
-    if (!phone) return demoNoUserReply();
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const DemoAdUser& user = demoAdUserOf(*state, *phone);
-    std::vector<Json> records;
-    for (const auto& id : user.liked) {
-      if (!state->ads.count(id)) continue;
-      auto found = state->listRecords.find(id);
-      Json record = found != state->listRecords.end() ? found->second : state->ads.at(id);
-      demoAdOverlay(*state, record, user);
-      records.push_back(record);
-    }
-    return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
-  });
-  service.route("GET", "/v2/api/advertising/selected_shop", [&service, state](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "GET", "/v2/api/advertising/selected_shop", [&service, state](const RecordedRequest& request) {
     const std::string shopId = request.queryValue("shopId").value_or("");
-    const auto phone = demoAdAsker(service, request);
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const DemoAdUser& user = demoAdSeen(*state, phone);
+    const DemoAdAsker phone = demoRequestPhone(service, request);
     std::vector<Json> records;
     for (const auto& [id, ad] : state->ads) {
       if (shopId.empty() || demoAdShopId(ad) != shopId) continue;
       auto found = state->listRecords.find(id);
       Json record = found != state->listRecords.end() ? found->second : ad;
       if (!demoAdShopLists(*state, ad, &record)) continue;
-      demoAdOverlay(*state, record, user);
+      demoAdOverlay(*state, record, phone);
       records.push_back(record);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
   });
-  service.route("GET", "/v2/api/shops/favorited", [&service, state](const RecordedRequest& request) {
-    const auto phone = demoAdAsker(service, request);
-    if (!phone) return demoNoUserReply();
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const DemoAdUser& user = demoAdUserOf(*state, *phone);
+  demoRouteForUser(service, "GET", "/v2/api/shops/favorited", [state](const RecordedRequest& request, const std::string& phone) {
     std::vector<Json> records;
-    for (const auto& id : user.followedShops) {
-      if (Json shop = demoAdShopNow(*state, id, user, ""); shop.is_object()) records.push_back(shop);
+    for (const auto& id : demoAdMarks(*state, "shop_follows", phone)) {
+      if (Json shop = demoAdShopNow(*state, id, phone, ""); shop.is_object()) records.push_back(shop);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}});
   });
@@ -781,7 +735,7 @@ void installDemoAdDetail(LocalService& service) {
   // The mine tab and the store home count the lists above (demoUserMarks, demoStoreFollowers).
   demoAdStateOf(service, state);
 
-  service.route("GET", "/demo/addetail/*", [](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "GET", "/demo/addetail/*", [](const RecordedRequest& request) {
     const std::string name = request.path.substr(request.path.rfind('/') + 1);
     if (!isDemoPictureName(name)) return Reply::text("not found", "text/plain", 404);
     std::ifstream picture(foundation::Bundle::resourceDirectory() / "demo" / "images" / name, std::ios::binary);
@@ -791,90 +745,59 @@ void installDemoAdDetail(LocalService& service) {
     return Reply::text(bytes.str(), "image/png");
   });
 
-  service.route("POST", "/v2/api/advertising/interested", [&service, state](const RecordedRequest& request) {
-    const auto phone = demoRequestPhone(service, request);
-    if (!phone) return demoNoUserReply();
-    std::lock_guard<std::mutex> lock(state->mutex);
+  demoRouteForUser(service, "POST", "/v2/api/advertising/interested",
+                   [&service, state](const RecordedRequest& request, const std::string& phone) {
     const std::string id = state->model->idOf(request.queryValue("advertisingId").value_or(""));
     auto ad = state->ads.find(id);
     if (ad == state->ads.end()) return demoFailure("广告不存在");
     if (ad->second.value("questionTitle", "") == "此广告为公益广告") return demoFailure("公益广告不能作答");
-    DemoAdUser& user = demoAdUserOf(*state, *phone);
-    if (user.answered.count(id)) return demoFailure("您已经回答过这个问题了");
+    if (demoAdMarked(*state, "ad_answers", phone, id)) return demoFailure("您已经回答过这个问题了");
     const std::string interest = request.queryValue("interest").value_or("");
     if (!ad->second.contains("questionAnswer") || interest != ad->second["questionAnswer"].dump()) {
       return demoFailure("答案错误");
     }
-    // The answer and what it earned count only once both are kept.
-    user.answered.insert(id);
+    // The answer and what it earned count only together (the request's transaction).
+    demoAdMark(*state->store, "ad_answers", phone, id);
     const long long income = ad->second.value("_answerIncome", 0LL);
-    bool kept = demoAdSave(user);
     // (Rolled back with the request when the answer could not be kept.)
-    if (kept && income > 0) {
-      demoPurseMove(service, *phone, DemoPurseChange{income, 0, income}, {DemoMovement{"1", "答题奖励", "+" + demoYuan(income)}});
+    if (income > 0) {
+      demoPurseMove(service, phone, DemoPurseChange{income, 0, income}, {DemoMovement{"1", "答题奖励", "+" + demoYuan(income)}});
     }
     // A paid answer uses one of the merchant's ad's answers: the user is among its interested.
     const std::string managedAd = demoAdMerchantId(ad->second);
-    if (kept && income > 0 && !managedAd.empty()) demoAdInterestAdd(service, managedAd, *phone, demoNowMillis());
-    if (!kept) {
-      user.answered.erase(id);
-      demoAdSave(user);
-      return demoKeepFailureReply();
-    }
+    if (income > 0 && !managedAd.empty()) demoAdInterestAdd(service, managedAd, phone, demoNowMillis());
     return Reply::envelope(Json{{"income", income}});
   });
 
-  service.route("POST", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
+  demoAdChangeRoute(service, "POST", "/v2/api/advertising/favorited",
+                    [state](const RecordedRequest& request, const std::string& phone) -> std::optional<Reply> {
     const std::string id = state->model->idOf(request.queryValue("advertisingId").value_or(""));
-    return demoAdChange(service, *state, request, [&](DemoAdUser& user) -> std::optional<Reply> {
-      if (!state->ads.count(id) || !demoAdForConsumers(state->ads.at(id))) return demoFailure("广告不存在");
-      if (!demoAdIsLiked(user, id)) user.liked.insert(user.liked.begin(), id);
-      return std::nullopt;
-    });
+    if (!state->ads.count(id) || !demoAdForConsumers(state->ads.at(id))) return demoFailure("广告不存在");
+    demoAdMark(*state->store, "ad_likes", phone, id);
+    return std::nullopt;
   });
 
-  service.route("DELETE", "/v2/api/advertising/favorited", [&service, state](const RecordedRequest& request) {
-    return demoAdChange(service, *state, request, [&](DemoAdUser& user) -> std::optional<Reply> {
-      std::stringstream ids(request.queryValue("advertisingId").value_or(""));
-      for (std::string given; std::getline(ids, given, ',');) {
-        const std::string id = state->model->idOf(given);
-        user.liked.erase(std::remove(user.liked.begin(), user.liked.end(), id), user.liked.end());
-      }
-      return std::nullopt;
-    });
+  demoAdChangeRoute(service, "DELETE", "/v2/api/advertising/favorited",
+                    [state](const RecordedRequest& request, const std::string& phone) -> std::optional<Reply> {
+    std::stringstream ids(request.queryValue("advertisingId").value_or(""));
+    for (std::string given; std::getline(ids, given, ',');) demoAdUnmark(*state->store, "ad_likes", phone, state->model->idOf(given));
+    return std::nullopt;
   });
 
   for (const char* method : {"PUT", "DELETE"}) {
     const bool follow = std::string(method) == "PUT";
-    service.route(method, "/v2/api/shops/favorited/*", [&service, state, follow](const RecordedRequest& request) {
+    demoAdChangeRoute(service, method, "/v2/api/shops/favorited/*",
+                      [state, follow](const RecordedRequest& request, const std::string& phone) -> std::optional<Reply> {
       const std::string shopId = request.path.substr(request.path.rfind('/') + 1);
-      return demoAdChange(service, *state, request, [&](DemoAdUser& user) -> std::optional<Reply> {
-        if (shopId.empty()) return demoFailure("商家不存在");
-        if (follow) {
-          user.followedShops.insert(shopId);
-        } else {
-          user.followedShops.erase(shopId);
-        }
-        return std::nullopt;
-      });
+      if (shopId.empty()) return demoFailure("商家不存在");
+      if (follow) {
+        demoAdMark(*state->store, "shop_follows", phone, shopId);
+      } else {
+        demoAdUnmark(*state->store, "shop_follows", phone, shopId);
+      }
+      return std::nullopt;
     });
   }
-
-  service.route("POST", "/v2/api/usertrade/order", [&service, state](const RecordedRequest& request) {
-    const auto body = request.jsonBody();
-    const std::string adId = state->model->idOf(body ? demoAdText(*body, "advertisingID") : std::string());
-    const auto phone = demoAdAsker(service, request);
-    if (!phone) return demoNoUserReply();
-    std::lock_guard<std::mutex> lock(state->mutex);
-    DemoAdUser& user = demoAdUserOf(*state, *phone);
-    const DemoAdDoings before = demoAdDoings(user);
-    const long long id = demoAdNextOrder(*state);
-    if (id == 0) return demoKeepFailureReply();
-    const std::string orderId = std::to_string(id);
-    if (state->ads.count(adId)) user.orders[adId] = orderId;
-    if (!demoAdKeep(user, before)) return demoKeepFailureReply();
-    return Reply::envelope(Json{{"id", orderId}});
-  });
 }
 
 }  // namespace devservice

@@ -21,10 +21,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoGoodsOrders(service);
   installDemoLoveCard(service);
   installDemoWallet(service);
-  // It wraps the order route the ad detail installs.
-  installDemoBill(service);
-  // After the bill: it wraps the bill's order, status and cancel routes.
-  installDemoUserOrders(service);
+  installDemoVisitOrders(service);
   // After every merchant route: it lets only a shop's owner reach them.
   installDemoShopGate(service);
 }

@@ -34,21 +34,17 @@ void installDemoPayment(LocalService& service);
 // The love-card page and sub-page, its one-yuan orders, their payment notice and each user's
 // paid orders (DemoLoveCard.cpp).
 void installDemoLoveCard(LocalService& service);
-// Bills of go-to-shop orders: the ad detail's orders ready to pay, the split of a bill, its
-// payment, the payment notice that completes it and the order's state (DemoBill.cpp). Installed
-// after the ad detail's routes, whose order route it wraps.
-void installDemoBill(LocalService& service);
+// Go-to-shop orders, one record each that its buyer and its shop read: made from ads and offers,
+// listed, cancelled, their bills read ready to pay, split, paid and completed by the payment
+// notice, their state, and the shop's consumed and want-to-go lists (DemoVisitOrders.cpp).
+void installDemoVisitOrders(LocalService& service);
 
 // Ad publishing: the release is taken and the new ad waits in its shop's audit list.
 void installDemoAdRelease(LocalService& service);
 // The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
 void installDemoMall(LocalService& service);
-// The merchant's order lists: consumed, want-to-go and goods orders, deliveries kept
-// (DemoShopOrders.cpp).
+// The merchant's goods orders, deliveries kept (DemoShopOrders.cpp).
 void installDemoShopOrders(LocalService& service);
-// The demo user's go-to-shop orders in every state, their cancels, and the orders made from ads
-// (DemoUserOrders.cpp). Installed after the routes of bills, which it wraps.
-void installDemoUserOrders(LocalService& service);
 // The demo user's goods orders, delivery address and goods purchases (DemoGoodsOrders.cpp).
 void installDemoGoodsOrders(LocalService& service);
 

@@ -57,7 +57,6 @@ void installDemoShopGate(LocalService& service) {
   static const DemoGateRoute kRoutes[] = {
       {"POST", "/v2/api/commodity/online/launch", DemoGateWhere::body, "shopId"},
       {"POST", "/v2/api/commodity/o2o/launch", DemoGateWhere::body, "shopId"},
-      {"GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails", DemoGateWhere::query, "id"},
       {"GET", "/v2/api/shopProductTradeOrder/*", DemoGateWhere::tail, kGoodsOrders},
   };
   const std::vector<std::string> shops = demoOwnedShops(service);

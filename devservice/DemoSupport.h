@@ -52,7 +52,7 @@ std::optional<Json> demoAsk(const LocalService::Handler& handler, const std::str
 // Whether a trade number an area gave is paid, for the one route that tells a trade order's state
 // (GET "/v2/api/trade/order/status", DemoPayment.cpp; a love card's: demoLoveCardPaid); absent for a
 // number the area did not give.
-std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& number);        // DemoBill.cpp
+std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& number);        // DemoVisitOrders.cpp
 std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string& number);       // DemoGoodsOrders.cpp
 
 // Readers of kept values for the restores: the value when it is of the kind and within the
@@ -338,35 +338,22 @@ DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone);
 // The followers consumers see on the shop whose store record is `storeId`, as its store detail
 // shows them; absent when the ads know the shop by no id (DemoAdDetail.cpp).
 std::optional<std::string> demoStoreFollowers(LocalService& service, const std::string& storeId);
-// The go-to-shop orders of the user of `phone` as its order list shows them, newest first, with
-// pictures addressed on the host `like` was sent to; and how many there are (DemoUserOrders.cpp).
-std::vector<Json> demoGoToShopOrders(LocalService& service, const std::string& phone, const RecordedRequest& like);
+// How many go-to-shop orders the user of `phone` made, as its order list shows them
+// (DemoVisitOrders.cpp).
 long long demoGoToShopOrderCount(LocalService& service, const std::string& phone);
+// The go-to-shop order the user of `phone` made last from the ad `adId` while it still waits for
+// its bill or its payment; absent when there is none (DemoVisitOrders.cpp).
+std::optional<std::string> demoOpenOrderFromAd(LocalService& service, const std::string& phone, const std::string& adId);
 // How many of the shop's goods are on sale: its goods list's length (DemoMall.cpp).
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId);
 // How many orders the shop's consumption list (`consumed`) and its want-to-go list (`all`) hold
-// as the merchant who sent `like` reads them (DemoShopOrders.cpp).
+// as the merchant who sent `like` reads them (DemoVisitOrders.cpp).
 struct DemoShopOrderCounts {
   long long consumed = 0;
   long long all = 0;
 };
 DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string& shopId, const RecordedRequest& like);
 
-// The payment state of the go-to-shop order `orderId` as its bill stands, whoever made it: the
-// "data" its status route answers that user; absent before a bill was sent (DemoBill.cpp). Takes
-// the bills' lock, and the world's under it.
-std::optional<Json> demoBillStatus(LocalService& service, const std::string& orderId);
-// A go-to-shop order as the list of the user who made it shows it (`row`), with that user's
-// number and, once paid, the payment's state (`payment`, an "orderPaymentResult"; null before).
-struct DemoVisitOrder {
-  std::string phone;
-  Json row;
-  Json payment;
-};
-// Every user's go-to-shop orders at the shop whose store record is `storeId` (made under either of
-// its ids), newest first, with pictures addressed on the host `like` was sent to
-// (DemoUserOrders.cpp).
-std::vector<DemoVisitOrder> demoGoToShopOrdersAt(LocalService& service, const std::string& storeId, const RecordedRequest& like);
 // Every user's purchases of the goods of the shop whose store record is `storeId`, newest first,
 // as the shop's goods order list shows them: "createTime" in milliseconds, the buyer's delivery
 // address (DemoGoodsOrders.cpp).

@@ -104,25 +104,22 @@ TEST_F(DemoKeptTest, ADamagedStateFileCostsOnlyItsOwnState) {
   EXPECT_EQ(postForm("/v2/api/advertising/favorited?advertisingId=1104", "")["status"], 1);
   const long long after = balance();
   // Not JSON; JSON of the wrong kinds; a value of the wrong kind deep inside.
-  std::ofstream(kept("ad-detail"), std::ios::trunc) << "{\"answered\": [1, 2], \"liked\": 7}";
   std::ofstream(kept("wallet"), std::ios::trunc) << "\x01\x02 not json";
   std::ofstream(kept("goods-orders"), std::ios::trunc) << "[]";
-  std::ofstream(kept("bills"), std::ios::trunc) << R"({"orders": {"9002": {"status": 5}}})";
   std::ofstream(kept("shop-203"), std::ios::trunc) << R"({"owner": "13800138000", "record": {"id": "203", "pullOnAdvertisingNum": 9}})";
-  std::ofstream(kept("user-orders"), std::ios::trunc)
-      << R"({"made": [{"row": {"id": "1", "createTime": 5}, "privileges": [], "cancelled": false}], "cancelled": []})";
 
   restart();
 
   // The purse was not damaged: the withdrawal's money stays spent.
   EXPECT_EQ(balance(), after);
-  EXPECT_EQ(data("/v2/api/advertising/1104")["favorited"], "0");
+  // The marks and the orders are the database's, which no file touches.
+  EXPECT_EQ(data("/v2/api/advertising/1104")["favorited"], "1");
   EXPECT_EQ(data("/v2/api/userProductTradeOrder?pageNumber=1")["content"].size(), 8u);
   EXPECT_EQ(data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["status"], "0");
   EXPECT_EQ(shop("203")["pullOnAdvertisingNum"], "150");
   EXPECT_EQ(items("/v2/api/usertrade/order?pageNumber=1", "content").size(), 6u);
-  EXPECT_TRUE(std::filesystem::exists(kept("ad-detail").string() + ".damaged"));
   // The areas work on and keep again.
+  EXPECT_EQ(body(client().Delete("/v2/api/advertising/favorited?advertisingId=1104"))["status"], 1);
   EXPECT_EQ(postForm("/v2/api/advertising/favorited?advertisingId=1104", "")["status"], 1);
   restart();
   EXPECT_EQ(data("/v2/api/advertising/1104")["favorited"], "1");
@@ -136,22 +133,11 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
     const char* kind;
     std::string text;  // empty: a folder in the file's place
   };
-  const std::string seededOrder = R"({"orderNo":"n","adId":"101","shopId":"7","createTime":"1","status":"1",)"
-                                  R"("thirdPayment":"0","ovPayment":"0","notifyUrl":"","balanceFen":0,"coins":0,)";
   const std::string address = R"({"receiverName":"a","mobileNo":"1","district":"d","detailAddress":"x","postcode":"1",)";
   const Case cases[] = {
-      {"ad-detail", "unreadable", ""},
-      {"ad-orders", "out of range", R"({"nextOrder": 1e300})"},
-      {"ad-detail", "wrong type", R"({"answered": [], "liked": [], "followedShops": [], "orders": {"101": 5}, "nextOrder": 1})"},
-      {"bills", "unreadable", ""},
-      {"bills", "out of range", R"({"orders": {"9002": )" + seededOrder.substr(0, seededOrder.find("\"balanceFen\"")) +
-                                    R"("balanceFen":1e300,"coins":0,"result":null}}})"},
-      {"bills", "wrong type", R"({"orders": {"9002": )" + seededOrder + R"("result": [1]}}})"},
       {"goods-orders", "unreadable", ""},
       {"goods-orders", "out of range", R"({"orders": [], "address": null, "next": 1e300, "balance": 5})"},
       {"goods-orders", "wrong type", R"({"orders": [], "address": )" + address + R"("id": 5001}, "next": 9201, "balance": 5})"},
-      {"user-orders", "unreadable", ""},
-      {"user-orders", "wrong type", R"({"made": [{"row": {"id": "1"}, "privileges": {}, "cancelled": false}], "cancelled": []})"},
       {"mall", "unreadable", ""},
       {"mall", "wrong type", R"({"goods": [{"id": 900, "shop": {"id": "201"}}], "offers": []})"},
       // Each shop's own files, and the ids every shop shares.

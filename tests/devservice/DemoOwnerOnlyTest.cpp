@@ -86,11 +86,11 @@ TEST_F(DemoOwnerOnlyTest, FilesAndFoldersLeftWiderBecomeTheOwnersAloneWhenWritte
 
   // A damaged file set aside at the next start is the owner's alone as well.
   {
-    std::ofstream(folder() / "ad-detail.json", std::ios::trunc) << "not json";
+    std::ofstream(folder() / "goods-orders.json", std::ios::trunc) << "not json";
   }
-  fs::permissions(folder() / "ad-detail.json", fs::perms(0644));
+  fs::permissions(folder() / "goods-orders.json", fs::perms(0644));
   restart();
-  EXPECT_EQ(mode(folder() / "ad-detail.json.damaged"), "600");
+  EXPECT_EQ(mode(folder() / "goods-orders.json.damaged"), "600");
   expectOwnerOnly(modes());
 }
 

@@ -82,6 +82,8 @@ class DemoServiceTest : public testsupport::ServiceTest {
     c.set_keep_alive(false);
     return c;
   }
+  // The port of the service answering now.
+  int port() const { return current_->port(); }
   // The seeded user's token after a change of the password ended the first one.
   void useSeededToken(const std::string& token) { seededToken_ = token; }
   static Json body(const httplib::Result& result) {

@@ -1,0 +1,959 @@
+// The demo's go-to-shop orders, each one row of the database that its buyer and its shop both
+// read: the seeded user's seeded orders in every state (resources/demo/userorders.json), the
+// seeded consumptions of shops 201 and 202, and the orders every user makes from an ad or an
+// offer. An order made from an ad waits for its bill: read ready to pay, split by the shop's
+// privilege, the payer's coins and cash balance (the user's purse), and paid; what is left for the
+// payment app stays pending until the payment stand-in's notice marks it paid, and the purse gives
+// its part then. A cancel, or the order's day running out, ends it. The rebate comes from
+// resources/demo/bill.json; a bill's shop is the demo's one record of it as it stands.
+// Pictures and the notify address are kept as paths: the host a request reached is put in front
+// as it is answered.
+#include "devservice/DemoRoute.h"
+#include "devservice/DemoRoutes.h"
+#include "devservice/DemoSupport.h"
+#include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devservice {
+
+namespace {
+
+constexpr const char* kVisitNotifyPath = "/v2/api/userpay/order/notify";
+constexpr long long kVisitDayMs = 24LL * 3600 * 1000;
+// Orders made since the start get ids above the seeded ones, as they always did.
+constexpr long long kVisitFirstMadeId = 9101;
+
+// The columns every read of an order takes, in this order (see DemoVisitOrder).
+constexpr const char* kVisitColumns =
+    "id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges, payment, "
+    "third_payment, ov_payment, balance_fen, coins, shown";
+
+// One row of the orders table.
+struct DemoVisitOrder {
+  long long id = 0;
+  std::string orderNo, buyer, adId, shopId, adImage;
+  // "0" waiting for its bill, "1" waiting for the payment app, "2" paid, "3" timed out, "4"
+  // cancelled, "5" gone wrong; an order waiting past its expiry reads as "3" (shown()).
+  std::string status = "0";
+  long long createdMs = 0, expiresMs = 0;  // no expiry: 0
+  bool billable = false;  // its bill can be read, split and paid here
+  Json privileges = Json::array();
+  Json payment;  // the payment's state once a bill was sent (or a seeded order's); null before
+  std::string thirdPayment, ovPayment;
+  long long balanceFen = 0, coins = 0;  // what a pending bill takes from the purse once paid
+  Json shown = Json::object();  // what the seed says of it beyond the columns (shop, buyer names)
+
+  std::string id_text() const { return std::to_string(id); }
+  // The state as the user's list shows it now.
+  std::string shownStatus() const {
+    if ((status == "0" || status == "1") && expiresMs > 0 && expiresMs <= demoNowMillis()) return "3";
+    return status;
+  }
+};
+
+DemoVisitOrder demoVisitRead(const DemoStatement& row) {
+  DemoVisitOrder order;
+  order.id = row.integer(0);
+  order.orderNo = row.text(1);
+  order.buyer = row.text(2);
+  order.adId = row.text(3);
+  order.shopId = row.text(4);
+  order.adImage = row.text(5);
+  order.status = row.text(6);
+  order.createdMs = row.integer(7);
+  order.expiresMs = row.integer(8);
+  order.billable = row.integer(9) != 0;
+  order.privileges = row.json(10);
+  if (!order.privileges.is_array()) order.privileges = Json::array();
+  order.payment = row.json(11);
+  if (!order.payment.is_object()) order.payment = nullptr;
+  order.thirdPayment = row.text(12);
+  order.ovPayment = row.text(13);
+  order.balanceFen = row.integer(14);
+  order.coins = row.integer(15);
+  order.shown = row.json(16);
+  if (!order.shown.is_object()) order.shown = Json::object();
+  return order;
+}
+
+void demoVisitTables(DemoStore& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS visit_orders("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " order_no TEXT NOT NULL,"
+      " buyer TEXT NOT NULL,"       // the buyer's number; empty for a seeded consumption of a shop
+      " ad_id TEXT NOT NULL,"
+      " shop_id TEXT NOT NULL,"     // as the order names it
+      " store_id TEXT NOT NULL,"    // the shop's store record, whose lists show it
+      " ad_image TEXT NOT NULL DEFAULT '',"
+      " status TEXT NOT NULL,"
+      " created_ms INTEGER NOT NULL,"
+      " expires_ms INTEGER NOT NULL,"
+      " billable INTEGER NOT NULL DEFAULT 0,"
+      " privileges TEXT,"
+      " payment TEXT,"
+      " third_payment TEXT NOT NULL DEFAULT '',"
+      " ov_payment TEXT NOT NULL DEFAULT '',"
+      " balance_fen INTEGER NOT NULL DEFAULT 0,"
+      " coins INTEGER NOT NULL DEFAULT 0,"
+      " shown TEXT);"
+      "CREATE INDEX IF NOT EXISTS visit_orders_buyer ON visit_orders(buyer, created_ms);"
+      "CREATE INDEX IF NOT EXISTS visit_orders_store ON visit_orders(store_id, created_ms);"
+      "CREATE INDEX IF NOT EXISTS visit_orders_number ON visit_orders(order_no);"
+      "CREATE INDEX IF NOT EXISTS visit_orders_ad ON visit_orders(buyer, ad_id);");
+}
+
+// The database with the orders table, made once per service.
+DemoStore& demoVisitStore(LocalService& service) {
+  DemoStore& store = demoStore(service);
+  service.sharedState("visit-orders-table", [&store] {
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    demoVisitTables(store);
+    return std::make_shared<int>(0);
+  });
+  return store;
+}
+
+std::optional<DemoVisitOrder> demoVisitFind(DemoStore& store, long long id) {
+  auto query = store.prepare(std::string("SELECT ") + kVisitColumns + " FROM visit_orders WHERE id = :id");
+  if (!query.bind(":id", id).first()) return std::nullopt;
+  return demoVisitRead(query);
+}
+
+// The order `text` names when it is the user's of `phone`.
+std::optional<DemoVisitOrder> demoVisitOwn(DemoStore& store, const std::string& text, const std::string& phone) {
+  if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  auto order = demoVisitFind(store, std::atoll(text.c_str()));
+  if (!order || order->buyer.empty() || order->buyer != phone) return std::nullopt;
+  return order;
+}
+
+void demoVisitInsert(DemoStore& store, const DemoVisitOrder& order, const std::string& storeId) {
+  auto insert = store.prepare(
+      "INSERT INTO visit_orders(id, order_no, buyer, ad_id, shop_id, store_id, ad_image, status, created_ms, expires_ms,"
+      " billable, privileges, payment, third_payment, ov_payment, balance_fen, coins, shown)"
+      " VALUES (:id, :no, :buyer, :ad, :shop, :store, :image, :status, :created, :expires, :billable, :privileges,"
+      " :payment, :third, :ov, :balance, :coins, :shown)");
+  if (order.id > 0) {
+    insert.bind(":id", order.id);
+  } else {
+    insert.bind(":id", nullptr);
+  }
+  insert.bind(":no", order.orderNo)
+      .bind(":buyer", order.buyer)
+      .bind(":ad", order.adId)
+      .bind(":shop", order.shopId)
+      .bind(":store", storeId)
+      .bind(":image", order.adImage)
+      .bind(":status", order.status)
+      .bind(":created", order.createdMs)
+      .bind(":expires", order.expiresMs)
+      .bind(":billable", order.billable ? 1LL : 0LL)
+      .bindJson(":privileges", order.privileges)
+      .bindJson(":payment", order.payment)
+      .bind(":third", order.thirdPayment)
+      .bind(":ov", order.ovPayment)
+      .bind(":balance", order.balanceFen)
+      .bind(":coins", order.coins)
+      .bindJson(":shown", order.shown)
+      .run();
+}
+
+// Keeps what a bill changed of the order.
+void demoVisitUpdate(DemoStore& store, const DemoVisitOrder& order) {
+  store.prepare(
+           "UPDATE visit_orders SET order_no = :no, status = :status, payment = :payment, third_payment = :third,"
+           " ov_payment = :ov, balance_fen = :balance, coins = :coins WHERE id = :id")
+      .bind(":no", order.orderNo)
+      .bind(":status", order.status)
+      .bindJson(":payment", order.payment)
+      .bind(":third", order.thirdPayment)
+      .bind(":ov", order.ovPayment)
+      .bind(":balance", order.balanceFen)
+      .bind(":coins", order.coins)
+      .bind(":id", order.id)
+      .run();
+}
+
+// Ids made from now on lie above `least`.
+void demoVisitIdsAbove(DemoStore& store, long long least) {
+  auto current = store.prepare("SELECT seq FROM sqlite_sequence WHERE name = 'visit_orders'");
+  if (current.first()) {
+    const long long seq = current.integer(0);
+    if (seq < least) store.prepare("UPDATE sqlite_sequence SET seq = :seq WHERE name = 'visit_orders'").bind(":seq", least).run();
+  } else {
+    store.prepare("INSERT INTO sqlite_sequence(name, seq) VALUES ('visit_orders', :seq)").bind(":seq", least).run();
+  }
+}
+
+std::string demoVisitText(const Json& object, const char* key) {
+  if (!object.is_object() || !object.contains(key)) return "";
+  const Json& value = object[key];
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return value.dump();
+  return "";
+}
+
+// A yuan text in fen; absent when it is no plain amount.
+std::optional<long long> demoVisitFen(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(value) || value < 0 || value > 1e9) return std::nullopt;
+  return static_cast<long long>(std::llround(value * 100));
+}
+
+std::string demoVisitHost(const RecordedRequest& request) { return "http://" + request.header("Host").value_or("127.0.0.1"); }
+
+// A path of this service as an address on the host the request reached; anything else as it is.
+std::string demoVisitOnHost(const std::string& path, const RecordedRequest& request) {
+  return path.rfind('/', 0) == 0 ? demoVisitHost(request) + path : path;
+}
+
+// The path of an address of this service, whatever host and port it named (what was kept with a
+// host before); anything else as it is.
+std::string demoVisitPathOf(const std::string& address) {
+  for (const char* scheme : {"http://", "https://"}) {
+    if (address.rfind(scheme, 0) != 0) continue;
+    const auto slash = address.find('/', std::string(scheme).size());
+    return slash == std::string::npos ? std::string() : address.substr(slash);
+  }
+  return address;
+}
+
+// What the seed documents say that the orders read: the rebate and coin cap, and the pictures of
+// the ads and offers an order may come from.
+struct DemoVisitSeed {
+  Json wallet = Json::object();
+  std::map<std::string, std::string> adImages;
+};
+
+std::shared_ptr<const DemoVisitSeed> demoVisitSeed(LocalService& service) {
+  return std::static_pointer_cast<const DemoVisitSeed>(service.sharedState("visit-orders-seed", [] {
+    auto seed = std::make_shared<DemoVisitSeed>();
+    const Json bill = demoDocument("bill.json");
+    seed->wallet = bill.value("_wallet", Json::object());
+    const Json ads = demoDocument("addetail.json").value("_ads", Json::object());
+    for (auto it = ads.begin(); it != ads.end(); ++it) {
+      if (it.value().is_object()) seed->adImages[it.key()] = it.value().value("image", "");
+    }
+    // The mall's in-shop offers open bills too: their first pictures.
+    for (const Json& offer : demoDocument("mall.json").value("_offers", Json::array())) {
+      if (!offer.is_object()) continue;
+      const Json images = offer.value("images", Json::array());
+      if (!images.empty() && images[0].is_string()) seed->adImages.emplace(demoVisitText(offer, "id"), images[0].get<std::string>());
+    }
+    return std::static_pointer_cast<void>(seed);
+  }));
+}
+
+// The picture of the ad or offer an order was made from, as a path of this service.
+std::string demoVisitImagePath(LocalService& service, const std::string& adId) {
+  const auto seed = demoVisitSeed(service);
+  std::string image;
+  if (auto found = seed->adImages.find(adId); found != seed->adImages.end()) image = found->second;
+  if (image.empty()) {
+    if (const Json* ad = demoAds(service)->find(adId)) image = ad->value("image", "");
+  }
+  return image;
+}
+
+std::string demoVisitImage(LocalService& service, const DemoVisitOrder& order, const RecordedRequest& request) {
+  return demoVisitOnHost(order.adImage.empty() ? demoVisitImagePath(service, order.adId) : order.adImage, request);
+}
+
+// The order's shop as its record stands now: "name", "phoneNo" and "address" (empty for a shop
+// the demo has no record of).
+Json demoVisitShop(LocalService& service, const std::string& shopId) {
+  const Json shown = demoShopShown(service, shopId, "");
+  Json shop = Json::object();
+  for (const char* key : {"name", "phoneNo", "address"}) shop[key] = shown.is_object() && shown[key].is_string() ? shown[key] : Json("");
+  return shop;
+}
+
+// The privilege of the order's shop as it stands now; null when the shop gives none.
+Json demoVisitPrivilege(LocalService& service, const std::string& shopId, bool coin = false) {
+  const auto privilege = demoShopPrivilege(service, shopId, coin);
+  return privilege && privilege->is_object() ? *privilege : Json();
+}
+
+// The order as the user's list shows it: the shop as its record stands, the picture on the host
+// the request reached, and once a bill was sent what it took.
+Json demoVisitRow(LocalService& service, const DemoVisitOrder& order, const RecordedRequest& request) {
+  Json row{{"id", order.id_text()},
+           {"orderNo", order.orderNo},
+           {"adId", order.adId},
+           {"shopId", order.shopId},
+           {"shopName", demoVisitText(order.shown, "shopName")},
+           {"shopPhoneNo", demoVisitText(order.shown, "shopPhoneNo")},
+           {"shopAddress", demoVisitText(order.shown, "shopAddress")},
+           {"status", order.shownStatus()},
+           {"createTime", std::to_string(order.createdMs)},
+           {"expireTime", std::to_string(order.expiresMs)},
+           {"userId", "1"},
+           {"adImage", demoVisitImage(service, order, request)}};
+  demoShopFacts(service)->applyTo(order.shopId, row, "shopAddress", "shopPhoneNo", false, "shopName");
+  // A cancelled bill took nothing.
+  if (order.payment.is_object() && !(order.billable && order.status == "4")) {
+    row["ovPayment"] = order.ovPayment;
+    row["thirdPayment"] = order.thirdPayment;
+  }
+  return row;
+}
+
+// The payment's state of an order whose bill was sent, as its status route answers it: the shop
+// as its record stands, the pictures and the notify address on the host the request reached.
+Json demoVisitBillState(LocalService& service, const DemoVisitOrder& order, const RecordedRequest& request) {
+  Json result = order.payment.is_object() ? order.payment : Json::object();
+  const Json shop = demoVisitShop(service, order.shopId);
+  result["shopName"] = shop["name"];
+  result["shopAddress"] = shop["address"];
+  result["shopPhoneNo"] = shop["phoneNo"];
+  result["advertisingImage"] = demoVisitImage(service, order, request);
+  result["shopLogo"] = result["advertisingImage"];
+  return Json{{"orderNo", order.orderNo},
+              {"paymentNotifyUrl", demoVisitHost(request) + kVisitNotifyPath},
+              {"paymentPlatform", "0"},
+              {"thirdPaymentAmount", order.thirdPayment},
+              {"ovPaymentAmount", order.ovPayment},
+              {"orderPaymentResult", result}};
+}
+
+// The order's state as its status route answers its buyer.
+Json demoVisitState(LocalService& service, const DemoVisitOrder& order, const RecordedRequest& request) {
+  const std::string shown = order.shownStatus();
+  if (order.billable && order.payment.is_object() && (shown == "1" || shown == "2")) return demoVisitBillState(service, order, request);
+  const Json row = demoVisitRow(service, order, request);
+  Json result = order.payment.is_object() && !(order.billable && order.status == "4") ? order.payment : Json::object();
+  for (const auto& [key, from] : std::vector<std::pair<const char*, const char*>>{
+           {"advertisingId", "adId"}, {"createTime", "createTime"}, {"orderNumber", "orderNo"},
+           {"orderStatus", "status"}, {"shopAddress", "shopAddress"}, {"shopId", "shopId"},
+           {"shopName", "shopName"}, {"shopPhoneNo", "shopPhoneNo"}}) {
+    result[key] = row.value(from, "");
+  }
+  result["advertisingImage"] = row.value("adImage", "");
+  result["shopLogo"] = row.value("adImage", "");
+  result["privilegeInfos"] = order.privileges;
+  return Json{{"orderNo", order.orderNo},
+              {"thirdPaymentAmount", demoVisitText(result, "thirdPaymentAmount")},
+              {"ovPaymentAmount", demoVisitText(result, "userAccountDeduction")},
+              {"orderPaymentResult", result}};
+}
+
+// Why the user's order takes no bill now; absent when it does.
+std::optional<Reply> demoVisitNoBill(const std::optional<DemoVisitOrder>& order) {
+  if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
+  if (order->status == "4") return Reply::envelope(nullptr, 0, "订单已取消");
+  if (order->shownStatus() == "3") return Reply::envelope(nullptr, 0, "订单已超时取消");
+  if (!order->billable) return Reply::envelope(nullptr, 0, "订单不存在");
+  if (order->status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
+  return std::nullopt;
+}
+
+struct DemoVisitSplit {
+  long long amountFen = 0, privilegeFen = 0, coins = 0, balanceFen = 0, thirdFen = 0;
+  bool privilegeApplied = false;
+};
+
+// The service's split of a bill; a problem text when it cannot be made.
+std::optional<std::string> demoVisitSplitOf(LocalService& service, const DemoVisitOrder& order, const DemoPurse& purse,
+                                            const std::string& amount, const std::string& ids, const std::string& balance,
+                                            const std::string& ovbBalance, DemoVisitSplit& split) {
+  auto amountFen = demoVisitFen(amount);
+  if (!amountFen || *amountFen <= 0) return std::string("请输入正确的消费金额");
+  split.amountFen = *amountFen;
+  if (const Json rule = demoVisitPrivilege(service, order.shopId); rule.is_object()) {
+    const std::string privilegeId = rule.value("privilegeId", "");
+    const long long minimumFen = std::llround(rule.value("minimumYuan", 0.0) * 100);
+    if (!privilegeId.empty() && ids == privilegeId && split.amountFen >= minimumFen) {
+      if (rule.contains("rate")) {
+        split.privilegeFen = split.amountFen - std::llround(static_cast<double>(split.amountFen) * rule.value("rate", 1.0));
+      } else {
+        split.privilegeFen = std::llround(rule.value("minusYuan", 0.0) * 100);
+      }
+      split.privilegeFen = std::clamp(split.privilegeFen, 0LL, split.amountFen);
+      split.privilegeApplied = true;
+    }
+  }
+  long long rest = split.amountFen - split.privilegeFen;
+  const long long offeredCoins = std::atoll(ovbBalance.c_str());
+  if (offeredCoins > 0) {
+    // What coins may pay: the shop's coin privilege (nothing below its minimum), else the demo's
+    // cap per bill.
+    long long cap = demoVisitSeed(service)->wallet.value("coinYuanPerBill", 0LL) * 100;
+    if (const auto coin = demoShopPrivilege(service, order.shopId, true)) {
+      cap = 0;
+      if (coin->is_object() && split.amountFen >= std::llround(coin->value("minimumYuan", 0.0) * 100)) {
+        cap = coin->contains("rate") ? split.amountFen - std::llround(static_cast<double>(split.amountFen) * coin->value("rate", 1.0))
+                                     : std::llround(coin->value("minusYuan", 0.0) * 100);
+      }
+    }
+    split.coins = std::max(0LL, std::min({offeredCoins, purse.coins, cap, rest}));
+    rest -= split.coins;
+  }
+  const auto offeredFen = demoVisitFen(balance);
+  if (offeredFen && *offeredFen > 0) {
+    split.balanceFen = std::max(0LL, std::min({*offeredFen, purse.balanceFen, rest}));
+    rest -= split.balanceFen;
+  }
+  split.thirdFen = rest;
+  return std::nullopt;
+}
+
+// The bill is paid, at the demo's clock: the payer's purse gives what the bill takes from it and
+// gets the rebate, in the request's transaction.
+void demoVisitPaid(LocalService& service, DemoVisitOrder& order) {
+  const long long now = demoNowMillis();
+  order.status = "2";
+  order.payment["orderStatus"] = "2";
+  order.payment["finishTime"] = std::to_string(now);
+  const DemoPurse purse = demoPurse(service, order.buyer);
+  DemoPurseChange change{-std::min(purse.balanceFen, order.balanceFen), -std::min(purse.coins, order.coins), 0};
+  std::vector<DemoMovement> movements;
+  const std::string shopName = demoVisitShop(service, order.shopId).value("name", "");
+  // The records name the shop as its record stands when they are shown.
+  if (order.balanceFen > 0) movements.push_back({"1", "买单-" + shopName, "-" + demoYuan(order.balanceFen), now, order.shopId});
+  if (order.coins > 0) movements.push_back({"2", "买单-" + shopName, "-" + std::to_string(order.coins), now, order.shopId});
+  // The rebate the result announces goes into the user's earnings, which the wallet shows and
+  // pays out.
+  const long long rebateFen = demoVisitFen(demoVisitText(order.payment, "totalRebates")).value_or(0);
+  if (rebateFen > 0) {
+    change.balanceFen += rebateFen;
+    change.incomeFen += rebateFen;
+    movements.push_back({"1", "返利-" + shopName, "+" + demoYuan(rebateFen), now, order.shopId});
+  }
+  demoPurseMove(service, order.buyer, change, movements);
+}
+
+Reply demoVisitCreate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
+  DemoStore& store = demoVisitStore(service);
+  const Json body = request.jsonBody().value_or(Json::object());
+  DemoVisitOrder order;
+  order.buyer = phone;
+  order.adId = demoAds(service)->idOf(demoVisitText(body, "advertisingID"));
+  order.shopId = demoVisitText(body, "shopID");
+  // Dated by the demo's clock, which its expiry is read against.
+  const long long now = demoNowMillis() / 1000;
+  order.createdMs = now * 1000;
+  order.expiresMs = order.createdMs + kVisitDayMs;
+  order.billable = true;
+  order.adImage = demoVisitImagePath(service, order.adId);
+  if (const Json privilege = demoVisitPrivilege(service, order.shopId); privilege.is_object()) {
+    order.privileges.push_back(Json{{"privilegeContent", privilege.value("privilegeContent", "")}});
+  }
+  const Json shop = demoVisitShop(service, order.shopId);
+  order.shown = Json{{"shopName", shop["name"]}, {"shopPhoneNo", shop["phoneNo"]}, {"shopAddress", shop["address"]}};
+  demoVisitInsert(store, order, demoShopId(service, order.shopId));
+  order.id = store.lastInsertId();
+  order.orderNo = "T" + std::to_string(now) + order.id_text();
+  store.prepare("UPDATE visit_orders SET order_no = :no WHERE id = :id").bind(":no", order.orderNo).bind(":id", order.id).run();
+  return Reply::envelope(Json{{"id", order.id_text()}});
+}
+
+Reply demoVisitList(LocalService& service, const RecordedRequest& request, const std::string& phone) {
+  const int page = std::max(1, std::atoi(request.queryValue("pageNumber").value_or("1").c_str()));
+  const int size = std::clamp(std::atoi(request.queryValue("pageSize").value_or("10").c_str()), 1, 50);
+  auto query = demoVisitStore(service).prepare(std::string("SELECT ") + kVisitColumns +
+                                               " FROM visit_orders WHERE buyer = :buyer"
+                                               " ORDER BY created_ms DESC, id DESC LIMIT :size OFFSET :skip");
+  query.bind(":buyer", phone).bind(":size", static_cast<long long>(size)).bind(":skip", static_cast<long long>(page - 1) * size);
+  Json content = Json::array();
+  while (query.step()) content.push_back(demoVisitRow(service, demoVisitRead(query), request));
+  return Reply::envelope(Json{{"content", content}});
+}
+
+Reply demoVisitCancel(LocalService& service, const RecordedRequest& request, const std::string& phone) {
+  DemoStore& store = demoVisitStore(service);
+  auto order = demoVisitOwn(store, request.path.substr(request.path.rfind('/') + 1), phone);
+  // Another user's order is none of this user's.
+  if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
+  const std::string status = order->shownStatus();
+  if (status != "0" && status != "1") return Reply::envelope(nullptr, 0, "订单当前状态不能取消");
+  store.prepare("UPDATE visit_orders SET status = '4' WHERE id = :id").bind(":id", order->id).run();
+  return Reply::envelope(nullptr, 1, "订单已取消");
+}
+
+Reply demoVisitStatus(LocalService& service, const RecordedRequest& request, const std::string& phone) {
+  auto order = demoVisitOwn(demoVisitStore(service), request.queryValue("orderId").value_or(""), phone);
+  if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
+  return Reply::envelope(demoVisitState(service, *order, request));
+}
+
+Reply demoVisitReadyToPay(LocalService& service, const RecordedRequest& request, const std::string& phone) {
+  const auto order = demoVisitOwn(demoVisitStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
+  if (auto refused = demoVisitNoBill(order)) return *refused;
+  const DemoPurse purse = demoPurse(service, phone);
+  const Json shop = demoVisitShop(service, order->shopId);
+  Json privileges = Json::array();
+  if (Json privilege = demoVisitPrivilege(service, order->shopId); privilege.is_object()) {
+    for (const char* rule : {"minimumYuan", "rate", "minusYuan", "privilegeEndTime"}) privilege.erase(rule);
+    privileges.push_back(privilege);
+  }
+  return Reply::envelope(Json{{"advertisingId", order->adId},
+                              {"advertisingImage", demoVisitImage(service, *order, request)},
+                              {"balance", demoYuan(purse.balanceFen)},
+                              {"ovbBalance", std::to_string(purse.coins)},
+                              {"createTime", std::to_string(order->createdMs)},
+                              {"orderId", order->id_text()},
+                              {"orderNo", order->orderNo},
+                              {"shopAddress", shop.value("address", "")},
+                              {"shopId", order->shopId},
+                              {"shopName", shop.value("name", "")},
+                              {"shopPhoneNo", shop.value("phoneNo", "")},
+                              {"status", order->status},
+                              {"userId", "1"},
+                              {"privileges", privileges}});
+}
+
+Reply demoVisitCalculate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
+  const auto order = demoVisitOwn(demoVisitStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
+  if (auto refused = demoVisitNoBill(order)) return *refused;
+  const DemoPurse purse = demoPurse(service, phone);
+  DemoVisitSplit split;
+  if (auto problem = demoVisitSplitOf(service, *order, purse, request.queryValue("amount").value_or(""),
+                                      request.queryValue("chosenPrivilegeIds").value_or(""),
+                                      request.queryValue("balance").value_or("0"),
+                                      request.queryValue("ovbBalance").value_or("0"), split)) {
+    return Reply::envelope(nullptr, 0, *problem);
+  }
+  return Reply::envelope(Json{{"thirdPaymentAmount", demoYuan(split.thirdFen)},
+                              {"ovbDeduction", std::to_string(split.coins)},
+                              {"userAccountDeduction", demoYuan(split.balanceFen)},
+                              {"ovbDiscountRmb", demoYuan(split.coins)}});
+}
+
+Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const std::string& phone) {
+  const auto body = request.jsonBody();
+  if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+  auto text = [&](const char* key) { return body->contains(key) && (*body)[key].is_string() ? (*body)[key].get<std::string>() : std::string(); };
+  DemoStore& store = demoVisitStore(service);
+  auto order = demoVisitOwn(store, text("orderId"), phone);
+  if (auto refused = demoVisitNoBill(order)) return *refused;
+  const DemoPurse purse = demoPurse(service, phone);
+  DemoVisitSplit split;
+  if (auto problem = demoVisitSplitOf(service, *order, purse, text("ammout"), text("chosenPrivilegeIds"), text("balance"),
+                                      text("ovbBalance"), split)) {
+    return Reply::envelope(nullptr, 0, *problem);
+  }
+  // The client pays what it was shown: a split that no longer holds is refused.
+  if (text("thirdPaymentAmount") != demoYuan(split.thirdFen)) return Reply::envelope(nullptr, 0, "优惠金额已变化，请重新确认");
+  const long long rebateFen = split.amountFen * demoVisitSeed(service)->wallet.value("rebatePercent", 0LL) / 100;
+  Json privilegeInfos = Json::array();
+  if (split.privilegeApplied) {
+    privilegeInfos.push_back(Json{{"privilegeContent", demoVisitPrivilege(service, order->shopId).value("privilegeContent", "")},
+                                  {"privilegeDiscount", demoYuan(split.privilegeFen)}});
+  }
+  order->thirdPayment = demoYuan(split.thirdFen);
+  order->ovPayment = demoYuan(split.balanceFen);
+  order->balanceFen = split.balanceFen;
+  order->coins = split.coins;
+  // The shop's name and the pictures are read as the state is answered.
+  order->payment = Json{{"advertisingId", order->adId},
+                        {"createTime", std::to_string(order->createdMs)},
+                        {"finishTime", ""},
+                        {"orderAmount", demoYuan(split.amountFen)},
+                        {"orderNumber", order->orderNo},
+                        {"orderStatus", "1"},
+                        {"shopId", order->shopId},
+                        {"thirdPaymentAmount", order->thirdPayment},
+                        {"totalRebates", demoYuan(rebateFen)},
+                        {"userAccountDeduction", order->ovPayment},
+                        {"ovbDeduction", std::to_string(split.coins)},
+                        {"privilegeInfos", privilegeInfos}};
+  order->status = "1";
+  // Nothing left for the payment app: paid at once.
+  if (split.thirdFen == 0) demoVisitPaid(service, *order);
+  demoVisitUpdate(store, *order);
+  return Reply::envelope(demoVisitBillState(service, *order, request));
+}
+
+// The payment service's notice: the rest of a bill was paid.
+Reply demoVisitNotify(LocalService& service, const RecordedRequest& request) {
+  if (request.formValue("trade_status").value_or("") != "TRADE_SUCCESS") return Reply::text("fail", "text/plain");
+  DemoStore& store = demoVisitStore(service);
+  auto query = store.prepare(std::string("SELECT ") + kVisitColumns +
+                             " FROM visit_orders WHERE order_no = :no AND status = '1' AND billable = 1 AND buyer <> ''");
+  if (!query.bind(":no", request.formValue("out_trade_no").value_or("")).first()) return Reply::text("fail", "text/plain");
+  DemoVisitOrder order = demoVisitRead(query);
+  demoVisitPaid(service, order);
+  demoVisitUpdate(store, order);
+  return Reply::text("success", "text/plain");
+}
+
+// ---- the shop's lists ----
+
+// The state of an order in the words of its shop's lists, which know four: want-to-go (waiting
+// for its bill or its payment), consumed, timed out, cancelled. An order gone wrong keeps the
+// user's words and lists under every state only.
+std::pair<std::string, std::string> demoVisitShopState(const std::string& userStatus) {
+  if (userStatus == "0" || userStatus == "1") return {"0", "点击想去"};
+  if (userStatus == "2") return {"1", "已消费"};
+  if (userStatus == "3") return {"2", "超时取消"};
+  if (userStatus == "4") return {"3", "用户取消"};
+  return {userStatus, "交易异常"};
+}
+
+// The shop list's state of a row, in SQL (":now" the demo's clock), as demoVisitShopState.
+constexpr const char* kVisitShopStateSql =
+    "(CASE WHEN status IN ('0', '1') AND expires_ms > 0 AND expires_ms <= :now THEN '2'"
+    " WHEN status IN ('0', '1') THEN '0' WHEN status = '2' THEN '1' WHEN status = '3' THEN '2'"
+    " WHEN status = '4' THEN '3' ELSE status END)";
+
+// An order as its shop's lists show it: the buyer's masked number, name and picture, and for a
+// consumed one what the buyer paid, the bill less what the shop's privileges took off it.
+Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const RecordedRequest& request) {
+  const auto [status, statusText] = demoVisitShopState(order.shownStatus());
+  std::string amount = "0";
+  if (status == "1") {
+    double paidYuan = std::atof(demoVisitText(order.payment, "orderAmount").c_str());
+    const Json privileges = order.payment.is_object() && order.payment.contains("privilegeInfos") && order.payment["privilegeInfos"].is_array()
+                                ? order.payment["privilegeInfos"]
+                                : order.privileges;
+    for (const auto& privilege : privileges) paidYuan -= std::atof(demoVisitText(privilege, "privilegeDiscount").c_str());
+    amount = demoYuan(std::max(0LL, std::llround(paidYuan * 100)));
+  }
+  Json row{{"orderNum", order.orderNo},
+           {"actualAmount", amount},
+           {"advertisingId", order.adId},
+           {"createTime", std::to_string(order.createdMs)},
+           {"status", status},
+           {"statusStr", statusText}};
+  if (order.buyer.empty()) {
+    // A seeded consumption names its buyer itself.
+    for (const char* key : {"advertisingTitle", "userMobile", "userName"}) row[key] = demoVisitText(order.shown, key);
+    row["advertisingThumbnail"] = "";
+    row["userThumbnail"] = "";
+    return row;
+  }
+  const Json buyer = demoUserRecord(service, order.buyer);
+  const Json* ad = demoAds(service)->find(order.adId);
+  const std::string& mobile = order.buyer;
+  row["advertisingThumbnail"] = demoVisitImage(service, order, request);
+  row["advertisingTitle"] = ad ? ad->value("title", "") : "";
+  row["userMobile"] = mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : mobile;
+  row["userName"] = demoVisitText(buyer, "name");
+  // The buyer's picture, one of this service's addressed on the host the merchant reached.
+  row["userThumbnail"] = demoVisitOnHost(demoVisitText(buyer, "head"), request);
+  return row;
+}
+
+Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, const std::string& storeId) {
+  int page = 1;
+  try {
+    page = std::max(1, std::stoi(request.queryValue("pageNumber").value_or("1")));
+  } catch (...) {
+  }
+  auto query = demoVisitStore(service).prepare(std::string("SELECT ") + kVisitColumns +
+                                               " FROM visit_orders WHERE store_id = :store AND (:status = '' OR " +
+                                               kVisitShopStateSql +
+                                               " = :status) ORDER BY created_ms DESC, id DESC LIMIT 10 OFFSET :skip");
+  query.bind(":store", storeId)
+      .bind(":status", request.queryValue("status").value_or(""))
+      .bind(":now", demoNowMillis())
+      .bind(":skip", static_cast<long long>(page - 1) * 10);
+  Json content = Json::array();
+  while (query.step()) content.push_back(demoVisitShopRow(service, demoVisitRead(query), request));
+  return Reply::envelope(Json{{"content", content}});
+}
+
+// ---- the seed and the files of before ----
+
+// The seeded user's orders of resources/demo/userorders.json (a settled one has its own dates,
+// one still open is dated from the demo's first start), and the seeded consumptions of shops 201
+// and 202 with their fixed dates.
+void demoVisitSeedRows(LocalService& service, DemoStore& store) {
+  const long long firstStart = demoFirstStart(service);
+  const Json billed = demoDocument("bill.json").value("_orders", Json::object());
+  for (const Json& seed : demoDocument("userorders.json").value("_orders", Json::array())) {
+    if (!seed.is_object()) continue;
+    DemoVisitOrder order;
+    order.id = std::atoll(demoVisitText(seed, "id").c_str());
+    if (order.id <= 0) continue;
+    order.orderNo = demoVisitText(seed, "orderNo");
+    order.buyer = kDemoSeededPhone;
+    order.adId = demoVisitText(seed, "adId");
+    order.shopId = demoVisitText(seed, "shopId");
+    order.status = demoVisitText(seed, "status");
+    order.createdMs = seed.contains("createTime") ? std::atoll(demoVisitText(seed, "createTime").c_str()) / 1000 * 1000
+                                                  : (firstStart - seed.value("ageMinutes", 0LL) * 60) * 1000;
+    order.expiresMs = seed.contains("expireTime")
+                          ? std::atoll(demoVisitText(seed, "expireTime").c_str()) / 1000 * 1000
+                          : (firstStart + static_cast<long long>(seed.value("expireMinutes", 0.0) * 60)) * 1000;
+    order.privileges = seed.value("privileges", Json::array());
+    // A waiting order the bill seed names is paid through its bill.
+    order.billable = order.status == "0" && billed.contains(order.id_text());
+    if (order.status == "1" || order.status == "2") {
+      order.ovPayment = demoVisitText(seed, "userAccountDeduction");
+      order.thirdPayment = demoVisitText(seed, "thirdPaymentAmount");
+      order.payment = Json::object();
+      for (const char* key : {"orderAmount", "ovbDeduction", "userAccountDeduction", "thirdPaymentAmount", "totalRebates"}) {
+        order.payment[key] = demoVisitText(seed, key);
+      }
+    }
+    for (const char* key : {"shopName", "shopPhoneNo", "shopAddress"}) order.shown[key] = demoVisitText(seed, key);
+    demoVisitInsert(store, order, demoShopId(service, order.shopId));
+  }
+
+  constexpr long long now = kDemoSeedEndMs;
+  constexpr long long hour = 3600LL * 1000;
+  const char* const users[][3] = {{"李雷", "139****5678", "2"}, {"韩梅梅", "136****4321", "0"},
+                                  {"王芳", "137****1024", "2"}, {"张伟", "135****8866", "3"},
+                                  {"刘洋", "138****3355", "2"}, {"陈静", "133****9090", "4"}};
+  const char* const ads[][2] = {{"301", "午市套餐八折 招牌牛肉面加小菜"}, {"302", "新品尝鲜 酸汤肥牛面第二碗半价"}};
+  // Shop 201: 26 over the last weeks and last year; shop 202: three. They never run out.
+  for (int i = 0; i < 29; ++i) {
+    const auto& user = users[i % 6];
+    const auto& ad = ads[i % 2];
+    const long long age = i == 0 ? hour : i < 20 ? i * 2 * kVisitDayMs : 400 * kVisitDayMs + i * kVisitDayMs;
+    DemoVisitOrder order;
+    order.id = 7001 + i;
+    order.orderNo = "T2026" + std::to_string(100000 + 37 * i);
+    order.adId = ad[0];
+    order.shopId = i >= 26 ? "202" : "201";
+    order.status = user[2];
+    order.createdMs = now - age;
+    if (order.status == "2") order.payment = Json{{"orderAmount", std::to_string(20 + (i * 7) % 60) + ".00"}};
+    order.shown = Json{{"userName", user[0]}, {"userMobile", user[1]}, {"advertisingTitle", ad[1]}};
+    demoVisitInsert(store, order, order.shopId);
+  }
+}
+
+// A file of an earlier version, read without changing it; null when it is missing or no JSON
+// object (its part is then not imported).
+Json demoVisitBefore(const std::string& name) {
+  const auto file = demoKeptBefore(name);
+  if (file.empty()) return nullptr;
+  bool readable = false;
+  const std::string text = demoReadFile(file, &readable);
+  if (!readable) return nullptr;
+  auto parsed = foundation::parseJson(text);
+  return parsed && parsed->is_object() ? *parsed : Json();
+}
+
+// The numbers whose own files an earlier version kept under "<prefix><number>.json".
+std::vector<std::string> demoVisitBeforeUsers(const std::string& prefix) {
+  std::vector<std::string> phones;
+  const auto folder = demoKeptBefore(prefix).parent_path();
+  std::error_code error;
+  if (folder.empty() || !std::filesystem::is_directory(folder, error)) return phones;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() + 5 || name.rfind(prefix, 0) != 0 || name.substr(name.size() - 5) != ".json") continue;
+    const std::string phone = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+    if (demoIsPhone(phone) && phone != kDemoSeededPhone) phones.push_back(phone);
+  }
+  std::sort(phones.begin(), phones.end());
+  return phones;
+}
+
+// One user's orders as an earlier version kept them: the orders made ("user-orders") with the
+// bills they took ("bills"), and the seeded orders cancelled. Each file is read whole before
+// anything of it is written, so a damaged one costs its own part only.
+void demoVisitImportUser(LocalService& service, DemoStore& store, const std::string& phone) {
+  const bool seeded = phone == kDemoSeededPhone;
+  std::vector<DemoVisitOrder> made;
+  std::vector<long long> cancelledSeeds;
+  try {
+    const Json kept = demoVisitBefore(seeded ? "user-orders" : "user-orders-" + phone);
+    if (kept.is_object()) {
+      for (const auto& id : kept.at("cancelled")) cancelledSeeds.push_back(std::atoll(demoKeptText(id).c_str()));
+      for (const auto& entry : kept.at("made")) {
+        const Json& row = entry.at("row");
+        for (const auto& [key, value] : row.items()) {
+          if (!value.is_string()) throw std::invalid_argument(key);
+        }
+        DemoVisitOrder order;
+        order.id = std::atoll(demoKeptText(row.at("id")).c_str());
+        if (order.id <= 0) throw std::invalid_argument("id");
+        order.buyer = phone;
+        order.orderNo = demoVisitText(row, "orderNo");
+        order.adId = demoVisitText(row, "adId");
+        order.shopId = demoVisitText(row, "shopId");
+        // Kept with the host of the run that made it: only the path is the picture's.
+        order.adImage = demoVisitPathOf(demoVisitText(row, "adImage"));
+        order.createdMs = std::atoll(demoVisitText(row, "createTime").c_str());
+        order.expiresMs = std::atoll(demoVisitText(row, "expireTime").c_str());
+        order.billable = true;
+        order.privileges = entry.at("privileges");
+        if (!order.privileges.is_array()) throw std::invalid_argument("privileges");
+        order.status = entry.at("cancelled").get<bool>() ? "4" : "0";
+        for (const char* key : {"shopName", "shopPhoneNo", "shopAddress"}) order.shown[key] = demoVisitText(row, key);
+        made.push_back(order);
+      }
+    }
+  } catch (const std::exception&) {
+    made.clear();
+    cancelledSeeds.clear();
+  }
+  struct Bill {
+    long long id;
+    std::string orderNo, adId, shopId, status, third, ov;
+    long long createdMs, balanceFen, coins;
+    Json result;
+  };
+  std::vector<Bill> bills;
+  try {
+    const Json kept = demoVisitBefore(seeded ? "bills" : "bills-" + phone);
+    if (kept.is_object()) {
+      for (const auto& [id, o] : kept.at("orders").items()) {
+        Bill bill{std::atoll(id.c_str()), demoKeptText(o.at("orderNo")), demoKeptText(o.at("adId")), demoKeptText(o.at("shopId")),
+                  demoKeptText(o.at("status")), demoKeptText(o.at("thirdPayment")), demoKeptText(o.at("ovPayment")),
+                  std::atoll(demoKeptText(o.at("createTime")).c_str()), demoKeptInteger(o.at("balanceFen"), 0),
+                  demoKeptInteger(o.at("coins"), 0), o.at("result")};
+        if (!bill.result.is_null() && !bill.result.is_object()) throw std::invalid_argument("result");
+        // Before the demo had users every bill was the seeded user's; a file of the seeded user
+        // held everybody's, of which only its own are its.
+        if (o.contains("payer") && demoKeptText(o.at("payer")) != phone) continue;
+        if (bill.id > 0) bills.push_back(std::move(bill));
+      }
+    }
+  } catch (const std::exception&) {
+    bills.clear();
+  }
+
+  for (const long long id : cancelledSeeds) {
+    store.prepare("UPDATE visit_orders SET status = '4' WHERE id = :id AND buyer = :buyer").bind(":id", id).bind(":buyer", phone).run();
+  }
+  for (const auto& order : made) {
+    if (demoVisitFind(store, order.id)) continue;
+    demoVisitInsert(store, order, demoShopId(service, order.shopId));
+  }
+  for (const auto& bill : bills) {
+    auto order = demoVisitFind(store, bill.id);
+    if (order && order->buyer != phone) continue;
+    if (!order) {
+      // A bill whose order was not kept with it: the bill says what it was.
+      DemoVisitOrder made;
+      made.id = bill.id;
+      made.buyer = phone;
+      made.orderNo = bill.orderNo;
+      made.adId = bill.adId;
+      made.shopId = bill.shopId;
+      made.createdMs = bill.createdMs;
+      made.expiresMs = bill.createdMs + kVisitDayMs;
+      made.billable = true;
+      demoVisitInsert(store, made, demoShopId(service, made.shopId));
+      order = demoVisitFind(store, bill.id);
+    }
+    if (!order->billable) continue;
+    order->orderNo = bill.orderNo.empty() ? order->orderNo : bill.orderNo;
+    if (order->status != "4" && (bill.status == "0" || bill.status == "1" || bill.status == "2")) order->status = bill.status;
+    Json result = bill.result;
+    if (result.is_object()) {
+      // The shop and the pictures are read as they are answered now.
+      for (const char* key : {"advertisingImage", "shopLogo", "shopName", "shopAddress", "shopPhoneNo"}) result.erase(key);
+      result["createTime"] = std::to_string(order->createdMs);
+    }
+    order->payment = result;
+    order->thirdPayment = bill.third;
+    order->ovPayment = bill.ov;
+    order->balanceFen = bill.balanceFen;
+    order->coins = bill.coins;
+    demoVisitUpdate(store, *order);
+  }
+}
+
+// The orders an earlier version kept, imported once: every user's, and the next id it would have
+// given ("ad-orders").
+void demoVisitImport(LocalService& service, DemoStore& store) {
+  demoVisitImportUser(service, store, kDemoSeededPhone);
+  std::vector<std::string> phones = demoVisitBeforeUsers("user-orders-");
+  for (const auto& phone : demoVisitBeforeUsers("bills-")) phones.push_back(phone);
+  std::sort(phones.begin(), phones.end());
+  phones.erase(std::unique(phones.begin(), phones.end()), phones.end());
+  for (const auto& phone : phones) demoVisitImportUser(service, store, phone);
+  long long next = 0;
+  for (const char* name : {"ad-orders", "ad-detail"}) {
+    try {
+      const Json kept = demoVisitBefore(name);
+      if (kept.is_object() && kept.contains("nextOrder")) next = std::max(next, demoKeptInteger(kept.at("nextOrder"), 0, 1'000'000'000));
+    } catch (const std::exception&) {
+    }
+  }
+  if (next > 0) demoVisitIdsAbove(store, next - 1);
+}
+
+}  // namespace
+
+std::optional<std::string> demoOpenOrderFromAd(LocalService& service, const std::string& phone, const std::string& adId) {
+  // (Made since the start: a seeded order is none the ad offers.)
+  auto query = demoVisitStore(service).prepare(std::string("SELECT ") + kVisitColumns +
+                                               " FROM visit_orders WHERE buyer = :buyer AND ad_id = :ad AND id >= :made"
+                                               " ORDER BY id DESC LIMIT 1");
+  if (!query.bind(":buyer", phone).bind(":ad", adId).bind(":made", kVisitFirstMadeId).first()) return std::nullopt;
+  const DemoVisitOrder order = demoVisitRead(query);
+  const std::string status = order.shownStatus();
+  if (status != "0" && status != "1") return std::nullopt;
+  return order.id_text();
+}
+
+long long demoGoToShopOrderCount(LocalService& service, const std::string& phone) {
+  auto query = demoVisitStore(service).prepare("SELECT count(*) FROM visit_orders WHERE buyer = :buyer");
+  return query.bind(":buyer", phone).first() ? query.integer(0) : 0;
+}
+
+DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string& shopId, const RecordedRequest&) {
+  auto query = demoVisitStore(service).prepare(
+      "SELECT count(*), coalesce(sum(status = '2'), 0) FROM visit_orders WHERE store_id = :store");
+  if (!query.bind(":store", demoShopId(service, shopId)).first()) return {};
+  return DemoShopOrderCounts{query.integer(1), query.integer(0)};
+}
+
+std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& number) {
+  auto query = demoVisitStore(service).prepare(
+      "SELECT status FROM visit_orders WHERE order_no = :no AND billable = 1 AND buyer <> '' LIMIT 1");
+  if (!query.bind(":no", number).first()) return std::nullopt;
+  return query.text(0) == "2";
+}
+
+void installDemoVisitOrders(LocalService& service) {
+  installDemoStore(service);
+  DemoStore& store = demoVisitStore(service);
+  {
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    DemoTransaction transaction(store);
+    if (!store.seeded("visit-orders")) {
+      demoVisitSeedRows(service, store);
+      demoVisitIdsAbove(store, kVisitFirstMadeId - 1);
+      demoVisitImport(service, store);
+      store.markSeeded("visit-orders");
+    }
+    transaction.commit();
+  }
+  demoRouteForUser(service, "POST", "/v2/api/usertrade/order", [&service](const RecordedRequest& r, const std::string& phone) {
+    return demoVisitCreate(service, r, phone);
+  });
+  demoRouteForUser(service, "GET", "/v2/api/usertrade/order", [&service](const RecordedRequest& r, const std::string& phone) {
+    return demoVisitList(service, r, phone);
+  });
+  demoRouteForUser(service, "POST", "/v2/api/usertrade/order/cancel/*",
+                   [&service](const RecordedRequest& r, const std::string& phone) { return demoVisitCancel(service, r, phone); });
+  demoRouteForUser(service, "GET", "/v2/api/userpay/order/status",
+                   [&service](const RecordedRequest& r, const std::string& phone) { return demoVisitStatus(service, r, phone); });
+  demoRouteForUser(service, "GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*",
+                   [&service](const RecordedRequest& r, const std::string& phone) { return demoVisitReadyToPay(service, r, phone); });
+  demoRouteForUser(service, "GET", "/v2/api/userpay/order/calculatePayment/*",
+                   [&service](const RecordedRequest& r, const std::string& phone) { return demoVisitCalculate(service, r, phone); });
+  demoRouteForUser(service, "POST", "/v2/api/userpay/order/payment",
+                   [&service](const RecordedRequest& r, const std::string& phone) { return demoVisitPay(service, r, phone); });
+  // The payment service's notice comes from no user.
+  demoRouteForAnyone(service, "POST", kVisitNotifyPath, [&service](const RecordedRequest& r) { return demoVisitNotify(service, r); });
+  demoRouteForOwner(service, "GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails", DemoShopNamed{DemoShopNamed::query, "id"},
+                    [&service](const RecordedRequest& r, const std::string&, const std::string& storeId) {
+                      return demoVisitShopList(service, r, storeId);
+                    });
+}
+
+}  // namespace devservice
