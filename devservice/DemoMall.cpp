@@ -1,132 +1,218 @@
 // The shop mall of the demo: goods and in-shop offers page by page and by id, with pictures the
 // demo service serves itself; goods and offers a merchant publishes join their lists, showing the
-// uploaded pictures and the shop as its store detail stands, and are kept in a file of their shop.
-// An offer with the shop's privilege shows the privilege its shop gives now, and every item its
-// shop as the demo's one record of it stands (DemoShops.cpp).
+// uploaded pictures and the shop as its record stands. An offer with the shop's privilege shows the
+// privilege its shop gives now, and every item its shop as the demo's one record of it stands
+// (DemoShops.cpp). Goods and offers are rows of the demo's database, each with the shop that sells it
+// and what purchases took of its stock.
+#include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace devservice {
 
 namespace {
 
-struct DemoMallState {
-  std::mutex mutex;
-  LocalService* service = nullptr;  // whose shops the offers show
-  std::shared_ptr<DemoGoodsStock> stock;
-  Json goods = Json::array();
-  Json offers = Json::array();
-  // What the merchant published, newest first: the head of each list.
-  Json releasedGoods = Json::array();
-  Json releasedOffers = Json::array();
-  long long nextGoods = 0, nextOffer = 0;  // the ids the next published goods and offer take
-  std::function<std::string(const std::string&)> storeOf;  // a shop's store record id, whose file keeps its items
-  std::shared_ptr<DemoCounters> counters;
+// Published goods and offers take ids above the seeded ones, as the mall's lists numbered them.
+constexpr long long kDemoMallFirstPublished = 900;
 
-  std::string shopOf(const Json& item) const { return storeOf(item["shop"].value("id", "")); }
-  // Keeps what the shop published (called with the mutex held); false when it could not.
-  bool save(const std::string& shop) const {
-    const auto kept = demoShopKept("mall", shop);
-    if (!kept) return false;
-    auto mine = [&](const Json& items) {
-      Json list = Json::array();
-      for (const auto& item : items) {
-        if (shopOf(item) == shop) list.push_back(item);
-      }
-      return list;
-    };
-    return kept->save(Json{{"goods", mine(releasedGoods)}, {"offers", mine(releasedOffers)}});
-  }
-};
-
-// A kept goods or offer: an object whose id and shop's id are texts, as the lists read them.
-Json demoMallKeptItems(const Json& items) {
-  if (!items.is_array()) throw std::invalid_argument("items");
-  for (const auto& item : items) {
-    (void)demoKeptText(item.at("id"));
-    (void)demoKeptText(item.at("shop").at("id"));
-    if (item.contains("privilege") && !item["privilege"].is_object()) throw std::invalid_argument("privilege");
-  }
-  return items;
+std::string demoMallText(const Json& record, const char* key) {
+  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>()
+                                                                               : std::string();
 }
 
-long long demoMallNumber(const Json& item) {
-  const std::string id = item.value("id", "");
-  return !id.empty() && id.size() < 16 && id.find_first_not_of("0123456789") == std::string::npos ? std::stoll(id) : 0;
+// The number an id of the mall's text names; absent for any other text (no leading zeros, no sign).
+std::optional<long long> demoMallIdNumber(const std::string& id) {
+  if (id.empty() || id.size() > 15 || id.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  if (id.size() > 1 && id[0] == '0') return std::nullopt;
+  return std::stoll(id);
 }
 
-void demoMallRestore(DemoMallState& state) {
-  const std::set<std::string> own = demoRestoreShops("mall", [&state](const std::string& shop, const Json& kept) {
-    const Json goods = demoMallKeptItems(kept.at("goods"));
-    const Json offers = demoMallKeptItems(kept.at("offers"));
-    for (const Json* items : {&goods, &offers}) {
-      for (const auto& item : *items) {
-        if (state.shopOf(item) != shop) throw std::invalid_argument("another shop's item");
-      }
+// "goods" and "offers" are the two tables; `listed` orders a list, largest first: a published item
+// lists under its id (newest first), the seeded ones after them in the seed's order.
+void demoMallCreate(DemoStore& store) {
+  for (const char* table : {"goods", "offers"}) {
+    const std::string name = table;
+    store.exec("CREATE TABLE IF NOT EXISTS " + name +
+               "(id INTEGER PRIMARY KEY AUTOINCREMENT, shop_id TEXT NOT NULL, listed INTEGER NOT NULL," +
+               (name == "goods" ? " taken INTEGER NOT NULL DEFAULT 0," : "") + " record TEXT NOT NULL);" +
+               "CREATE INDEX IF NOT EXISTS " + name + "_listed ON " + name + "(listed);" +
+               "CREATE INDEX IF NOT EXISTS " + name + "_shop ON " + name + "(shop_id, listed);");
+  }
+}
+
+void demoMallInsert(DemoStore& store, const char* table, long long id, const std::string& shopId, long long listed,
+                    const Json& record) {
+  store.prepare(std::string("INSERT OR IGNORE INTO ") + table +
+                "(id, shop_id, listed, record) VALUES (:id, :shop, :listed, :record)")
+      .bind(":id", id)
+      .bind(":shop", shopId)
+      .bind(":listed", listed)
+      .bindJson(":record", record)
+      .run();
+}
+
+// The next id of the table is past `next - 1` (never going back).
+void demoMallSequenceFrom(DemoStore& store, const char* table, long long next) {
+  // A table's row in sqlite_sequence is made with its first insert: the seed made one.
+  store.prepare("UPDATE sqlite_sequence SET seq = max(seq, :last) WHERE name = :table")
+      .bind(":last", next - 1)
+      .bind(":table", table)
+      .run();
+}
+
+// A goods item or offer a version kept in a file: an object whose id and shop's id are texts.
+bool demoMallImportable(const Json& item) {
+  return item.is_object() && item.contains("id") && item["id"].is_string() && demoMallIdNumber(item["id"]) &&
+         item.contains("shop") && item["shop"].is_object() && item["shop"].contains("id") && item["shop"]["id"].is_string() &&
+         (!item.contains("privilege") || item["privilege"].is_object());
+}
+
+Json demoMallReadBefore(const std::filesystem::path& file) {
+  if (file.empty()) return Json();
+  auto parsed = foundation::parseJson(demoReadFile(file));
+  return parsed && parsed->is_object() ? *parsed : Json();
+}
+
+// The "<area>-shop-<id>.json" files of before beside the area's shared one, by shop id.
+std::map<std::string, std::filesystem::path> demoMallShopFilesBefore(const std::string& area) {
+  std::map<std::string, std::filesystem::path> files;
+  const auto shared = demoKeptBefore(area);
+  if (shared.empty()) return files;
+  const std::string prefix = area + "-shop-";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(shared.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.substr(name.size() - 5) != ".json") {
+      continue;
     }
-    state.releasedGoods.insert(state.releasedGoods.end(), goods.begin(), goods.end());
-    state.releasedOffers.insert(state.releasedOffers.end(), offers.begin(), offers.end());
-  });
-  // Ids follow the lists' lengths, as they did, and never repeat one given, whatever file was lost.
-  auto next = [](const Json& list, long long least) {
-    least = std::max(least, 900 + static_cast<long long>(list.size()));
-    for (const auto& item : list) least = std::max(least, demoMallNumber(item) + 1);
-    return least;
+    const std::string shop = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+    if (demoMallIdNumber(shop)) files[shop] = entry.path();
+  }
+  return files;
+}
+
+// What merchants published in the version that kept the mall in files: each shop's file, and the
+// shared file of before for the shops without one; what purchases took of the goods' stock, kept
+// the same way; the next ids of the counters' file.
+void demoMallImport(LocalService& service, DemoStore& store) {
+  const auto shopFiles = demoMallShopFilesBefore("mall");
+  // Every id a file names was given, whether its item is imported or not.
+  std::map<std::string, long long> next;
+  auto importList = [&](const Json& items, const char* table, const std::string* onlyShop) {
+    if (!items.is_array()) return;
+    for (const auto& item : items) {
+      if (!demoMallImportable(item)) continue;
+      const long long id = *demoMallIdNumber(item["id"]);
+      next[table] = std::max(next[table], id + 1);
+      const std::string shop = demoShopId(service, item["shop"]["id"].get<std::string>());
+      if (onlyShop ? shop != *onlyShop : shopFiles.count(shop) > 0) continue;
+      demoMallInsert(store, table, id, shop, id, item);
+    }
   };
-  long long nextGoods = 0, nextOffer = 0;
-  // The file of before held every shop's, each list with the seeded items under its ids.
-  DemoKept("mall").restore([&](const Json& kept) {
-    Json goods = demoMallKeptItems(kept.at("goods"));
-    Json offers = demoMallKeptItems(kept.at("offers"));
-    for (const auto& [items, released] : {std::pair{&goods, &state.releasedGoods}, std::pair{&offers, &state.releasedOffers}}) {
-      for (const auto& item : *items) {
-        if (!own.count(state.shopOf(item))) released->push_back(item);
+  for (const auto& [shop, file] : shopFiles) {
+    const Json kept = demoMallReadBefore(file);
+    if (!kept.is_object()) continue;
+    importList(kept.value("goods", Json()), "goods", &shop);
+    importList(kept.value("offers", Json()), "offers", &shop);
+  }
+  const Json shared = demoMallReadBefore(demoKeptBefore("mall"));
+  if (shared.is_object()) {
+    importList(shared.value("goods", Json()), "goods", nullptr);
+    importList(shared.value("offers", Json()), "offers", nullptr);
+  }
+  for (const auto& [table, id] : next) demoMallSequenceFrom(store, table.c_str(), id);
+
+  // What was taken of each goods item: a shop's own file, else the shared one (or, earlier still,
+  // the demo user's goods orders file).
+  std::map<std::string, long long> taken;
+  auto takenOf = [](const Json& kept, std::map<std::string, long long>& into) {
+    if (!kept.is_object() || !kept.contains("taken") || !kept["taken"].is_object()) return;
+    for (const auto& [id, count] : kept["taken"].items()) {
+      if (count.is_number_integer() && count.get<long long>() >= 0 && count.get<long long>() <= 1'000'000'000) {
+        into[id] = count.get<long long>();
       }
     }
-    goods.insert(goods.end(), state.goods.begin(), state.goods.end());
-    offers.insert(offers.end(), state.offers.begin(), state.offers.end());
-    nextGoods = next(goods, 0);
-    nextOffer = next(offers, 0);
-  });
-  // Newest first across the shops: ids are given in turn.
-  for (Json* released : {&state.releasedGoods, &state.releasedOffers}) {
-    std::stable_sort(released->begin(), released->end(),
-                     [](const Json& a, const Json& b) { return demoMallNumber(a) > demoMallNumber(b); });
+  };
+  std::map<std::string, long long> sharedTaken;
+  takenOf(demoMallReadBefore(demoKeptBefore("goods-orders")), sharedTaken);
+  takenOf(demoMallReadBefore(demoKeptBefore("goods-stock")), sharedTaken);
+  const auto stockFiles = demoMallShopFilesBefore("goods-stock");
+  for (const auto& [shop, file] : stockFiles) {
+    std::map<std::string, long long> mine;
+    takenOf(demoMallReadBefore(file), mine);
+    for (const auto& [id, count] : mine) taken[id] = count;
   }
-  {
-    std::lock_guard<std::mutex> lock(state.stock->mutex);
-    state.stock->published.assign(state.releasedGoods.begin(), state.releasedGoods.end());
+  for (const auto& [id, count] : sharedTaken) {
+    const auto number = demoMallIdNumber(id);
+    if (!number) continue;
+    auto shop = store.prepare("SELECT shop_id FROM goods WHERE id = :id");
+    if (shop.bind(":id", *number).first() && stockFiles.count(shop.text(0))) continue;
+    taken.emplace(id, count);
   }
-  state.goods.insert(state.goods.begin(), state.releasedGoods.begin(), state.releasedGoods.end());
-  state.offers.insert(state.offers.begin(), state.releasedOffers.begin(), state.releasedOffers.end());
-  state.nextGoods = state.counters->from("mall-goods", next(state.goods, nextGoods));
-  state.nextOffer = state.counters->from("mall-offers", next(state.offers, nextOffer));
+  for (const auto& [id, count] : taken) {
+    const auto number = demoMallIdNumber(id);
+    if (!number) continue;
+    store.prepare("UPDATE goods SET taken = :taken WHERE id = :id").bind(":taken", count).bind(":id", *number).run();
+  }
+
+  const Json counters = demoMallReadBefore(demoKeptBefore("counters"));
+  for (const auto& [name, table] : {std::pair{"mall-goods", "goods"}, std::pair{"mall-offers", "offers"}}) {
+    const Json next = counters.is_object() ? counters.value(name, Json()) : Json();
+    if (next.is_number_integer() && next.get<long long>() > 0 && next.get<long long>() < 1'000'000'000'000) {
+      demoMallSequenceFrom(store, table, next.get<long long>());
+    }
+  }
 }
 
-// Puts a published item at the head of its list and keeps it, with the next id of its kind
-// (`counter`) past it; false (nothing changed) when it could not be kept.
-bool demoMallPublish(DemoMallState& state, Json& list, Json& released, const Json& item, const char* counter, long long& next) {
-  released.insert(released.begin(), item);
-  if (!state.counters->keep(counter, next + 1) || !state.save(state.shopOf(item))) {
-    released.erase(released.begin());
-    return false;
+// The mall's seeded goods and offers (resources/demo/mall.json), under their ids; published ones
+// then take ids from 900 and the lists' length on.
+void demoMallSeed(DemoStore& store) {
+  const Json document = demoDocument("mall.json");
+  for (const auto& [key, table] : {std::pair{"_goods", "goods"}, std::pair{"_offers", "offers"}}) {
+    const Json items = document.value(key, Json::array());
+    long long listed = 0, count = 0;
+    if (items.is_array()) {
+      for (const auto& item : items) {
+        if (!demoMallImportable(item)) continue;
+        demoMallInsert(store, table, *demoMallIdNumber(item["id"]), item["shop"]["id"], listed--, item);
+        ++count;
+      }
+    }
+    // A table with no seeded row has no sequence row yet: make it.
+    store.prepare("INSERT INTO sqlite_sequence(name, seq) SELECT :table, 0 WHERE NOT EXISTS "
+                  "(SELECT 1 FROM sqlite_sequence WHERE name = :table)")
+        .bind(":table", table)
+        .run();
+    demoMallSequenceFrom(store, table, kDemoMallFirstPublished + count);
   }
-  ++next;
-  list.insert(list.begin(), item);
-  return true;
+}
+
+// A row of goods or offers read by `SELECT id, record[, taken]`: the record under its id, the
+// goods' stock less what purchases took.
+Json demoMallItem(DemoStatement& row, bool goods) {
+  Json item = row.json(1);
+  if (!item.is_object()) item = Json::object();
+  item["id"] = std::to_string(row.integer(0));
+  if (goods && row.integer(2) > 0) {
+    const long long left = std::atoll(demoMallText(item, "stock").c_str()) - row.integer(2);
+    item["stock"] = std::to_string(std::max(0LL, left));
+  }
+  return item;
 }
 
 // Picture paths of the demo data ("/demo/images/...") as addresses of the service that was asked.
@@ -143,147 +229,105 @@ Json demoMallWithPictures(const RecordedRequest& request, Json value) {
   return value;
 }
 
-std::string demoMallText(const Json& record, const char* key) {
-  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>()
-                                                                               : std::string();
-}
-
-// The goods as replied: each with its stock less what purchases took.
-Json demoMallGoodsNow(DemoMallState& state, Json goods) {
-  std::lock_guard<std::mutex> lock(state.stock->mutex);
-  for (auto& item : goods) {
-    if (!item.is_object()) continue;
-    auto taken = state.stock->taken.find(demoMallText(item, "id"));
-    if (taken == state.stock->taken.end()) continue;
-    const long long left = std::atoll(demoMallText(item, "stock").c_str()) - taken->second;
-    item["stock"] = std::to_string(std::max(0LL, left));
-  }
-  return goods;
-}
-
-// The offers as replied: an offer carries the privilege its shop gives now, the one the offer's
-// bill applies, or none when the shop gives none; a shop the demo keeps no privilege of leaves the
+// An offer as replied: it carries the privilege its shop gives now, the one the offer's bill
+// applies, or none when the shop gives none; a shop the demo keeps no privilege of leaves the
 // offer's own.
-Json demoMallOffersNow(DemoMallState& state, Json offers) {
-  for (auto& offer : offers) {
-    if (!offer.is_object()) continue;
-    const auto privilege = demoShopPrivilege(*state.service, demoMallText(offer.value("shop", Json()), "id"));
-    if (privilege && privilege->is_object() && !offer.value("privilege", Json()).is_object()) offer["privilege"] = Json::object();
-    if (!offer.contains("privilege") || !offer["privilege"].is_object()) continue;
-    if (!privilege) continue;
-    if (!privilege->is_object()) {
-      offer.erase("privilege");
-      continue;
-    }
-    offer["privilege"]["id"] = privilege->value("privilegeId", "");
-    offer["privilege"]["preferentialPolicy"] = privilege->value("privilegeContent", "");
+Json demoMallOfferNow(LocalService& service, Json offer) {
+  if (!offer.is_object()) return offer;
+  const auto privilege = demoShopPrivilege(service, demoMallText(offer.value("shop", Json()), "id"));
+  if (privilege && privilege->is_object() && !offer.value("privilege", Json()).is_object()) offer["privilege"] = Json::object();
+  if (!offer.contains("privilege") || !offer["privilege"].is_object() || !privilege) return offer;
+  if (!privilege->is_object()) {
+    offer.erase("privilege");
+    return offer;
   }
-  return offers;
+  offer["privilege"]["id"] = privilege->value("privilegeId", "");
+  offer["privilege"]["preferentialPolicy"] = privilege->value("privilegeContent", "");
+  return offer;
 }
 
-Json demoMallPage(const Json& items, const RecordedRequest& request) {
+// An item as shown: its shop with the name, address, phone, place and logo its record has now.
+Json demoMallShown(DemoShopFacts& facts, Json item) {
+  if (item.is_object() && item.contains("shop") && item["shop"].is_object()) {
+    facts.applyTo(item["shop"].value("id", std::string()), item["shop"], "address", "phoneNo", true, "name", true);
+  }
+  return item;
+}
+
+// A page of a list: `pageNumber` from 1, `pageSize` items (10 by default).
+std::pair<long long, long long> demoMallPage(const RecordedRequest& request) {
   long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
   long long size = foundation::integerValue(Json(request.queryValue("pageSize").value_or("10")));
   if (size <= 0) size = 10;
-  Json content = Json::array();
-  for (long long i = (page - 1) * size; page >= 1 && i < page * size && i < static_cast<long long>(items.size()); ++i) {
-    content.push_back(items[static_cast<std::size_t>(i)]);
-  }
-  return content;
+  size = std::min(size, 1000LL);
+  if (page < 1 || page > 1'000'000) return {0, 0};
+  return {size, (page - 1) * size};
 }
 
-// Items as shown: each shop with the name, address, phone, place and logo its record has now.
-Json demoMallShown(DemoShopFacts& facts, Json items) {
-  for (auto& item : items) {
-    if (item.is_object() && item.contains("shop") && item["shop"].is_object()) {
-      facts.applyTo(item["shop"].value("id", std::string()), item["shop"], "address", "phoneNo", true, "name", true);
-    }
-  }
-  return items;
-}
-
-Reply demoMallById(DemoShopFacts& facts, const Json& items, const std::string& id, const RecordedRequest& request) {
-  for (const auto& item : items) {
-    if (item.is_object() && item.value("id", std::string()) == id) {
-      return Reply::envelope(demoMallWithPictures(request, demoMallShown(facts, Json::array({item}))[0]));
-    }
-  }
-  return Reply::envelope(nullptr, 0, "商品不存在");
-}
-
-// The shop record an existing item of the same shop carries, so new items show their shop.
-Json demoMallShopOf(const Json& items, const std::string& shopId) {
-  for (const auto& item : items) {
-    if (item.is_object() && item.contains("shop") && item["shop"].is_object() &&
-        item["shop"].value("id", std::string()) == shopId) {
-      return item["shop"];
-    }
-  }
-  return Json{{"id", shopId}};
-}
-
-// The publishing shop as its store detail stands now (the name, phone and address the merchant
-// keeps there), in the form an item carries its shop; absent when the service has no detail of it.
-// Asked without the mall's lock: the detail answers from the shops' own state.
-std::optional<Json> demoMallPublisher(LocalService& service, const std::string& shopId, const RecordedRequest& like) {
-  if (shopId.empty()) return std::nullopt;
-  const std::string prefix = "/api/shop/detail/";
-  auto detail = service.handlerFor("GET", prefix + shopId);
-  if (!detail) detail = service.handlerFor("GET", prefix + "*");  // shops registered since the start
-  if (!detail) return std::nullopt;
-  const auto data = demoAsk(detail, prefix + shopId, {}, like);
-  if (!data || !data->is_object()) return std::nullopt;
-  const Json store = data->value("shop", Json());
-  if (demoMallText(store, "id") != shopId) return std::nullopt;
+// The publishing shop as its record stands now, in the form an item carries its shop (the logo a
+// path, as the item's pictures).
+Json demoMallPublisher(LocalService& service, const std::string& shopId) {
+  const Json shown = demoShopShown(service, shopId, "");
+  if (!shown.is_object()) return Json{{"id", shopId}};
   Json shop{{"id", shopId}};
-  for (const char* key : {"name", "phoneNo", "address", "latitude", "longitude"}) shop[key] = demoMallText(store, key);
-  if (store.contains("industry")) shop["industryId"] = demoMallText(store["industry"], "id");
-  // The detail addresses the logo on the host that was asked; the item keeps the path, as its pictures.
-  std::string logo = demoMallText(store, "logo");
-  const std::string host = "http://" + like.header("Host").value_or("127.0.0.1");
-  if (logo.rfind(host + "/demo/", 0) == 0) logo = logo.substr(host.size());
-  shop["logo"] = logo;
+  for (const char* key : {"name", "phoneNo", "address", "latitude", "longitude", "industryId", "logo"}) {
+    shop[key] = demoMallText(shown, key);
+  }
   return shop;
 }
 
-// The goods of one shop, in the mall's order.
-Json demoMallGoodsOfShop(const Json& goods, const std::string& shopId) {
-  Json mine = Json::array();
-  for (const auto& item : goods) {
-    if (item.is_object() && item.contains("shop") && item["shop"].is_object() &&
-        item["shop"].value("id", std::string()) == shopId) {
-      mine.push_back(item);
-    }
-  }
-  return mine;
+Reply demoMallPublished(DemoStore& store, const char* table, const std::string& shopId, Json item) {
+  // The id is the row's: the record takes it once the row is there.
+  store.prepare(std::string("INSERT INTO ") + table + "(shop_id, listed, record) VALUES (:shop, 0, '{}')")
+      .bind(":shop", shopId)
+      .run();
+  const long long id = store.lastInsertId();
+  item["id"] = std::to_string(id);
+  store.prepare(std::string("UPDATE ") + table + " SET listed = :id, record = :record WHERE id = :id")
+      .bind(":id", id)
+      .bindJson(":record", item)
+      .run();
+  return Reply::envelope({{"id", item["id"]}});
 }
 
-// The mall of a service, once installed (given `installed` the first time); null before.
-std::shared_ptr<DemoMallState> demoMallStateOf(LocalService& service, std::shared_ptr<DemoMallState> installed = nullptr) {
-  return std::static_pointer_cast<DemoMallState>(
-      service.sharedState("mall", [&installed] { return std::static_pointer_cast<void>(installed); }));
+// The service's goods and offers tables, made and seeded (and a data directory of before imported)
+// once.
+DemoStore& demoMallTables(LocalService& service) {
+  return demoPreparedStore(service, "mall", [&service](DemoStore& store) {
+    demoMallCreate(store);
+    if (store.seeded("mall")) return;
+    demoMallSeed(store);
+    demoMallImport(service, store);
+    store.markSeeded("mall");
+  });
 }
 
 }  // namespace
 
+Json demoGoodsItem(LocalService& service, const std::string& id) {
+  demoMallTables(service);
+  const auto number = demoMallIdNumber(id);
+  if (!number) return Json();
+  auto row = demoStore(service).prepare("SELECT id, record, taken FROM goods WHERE id = :id");
+  return row.bind(":id", *number).first() ? demoMallItem(row, true) : Json();
+}
+
+void demoGoodsTakeOne(LocalService& service, const std::string& id) {
+  demoMallTables(service);
+  const auto number = demoMallIdNumber(id);
+  if (!number) return;
+  demoStore(service).prepare("UPDATE goods SET taken = taken + 1 WHERE id = :id").bind(":id", *number).run();
+}
+
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) {
-  auto state = demoMallStateOf(service);
-  if (!state) return 0;
-  std::lock_guard<std::mutex> lock(state->mutex);
-  return static_cast<long long>(demoMallGoodsOfShop(state->goods, shopId).size());
+  demoMallTables(service);
+  auto count = demoStore(service).prepare("SELECT count(*) FROM goods WHERE shop_id = :shop");
+  return count.bind(":shop", demoShopId(service, shopId)).first() ? count.integer(0) : 0;
 }
 
 void installDemoMall(LocalService& service) {
-  auto state = std::make_shared<DemoMallState>();
-  demoMallStateOf(service, state);
-  state->service = &service;
-  state->stock = demoGoodsStock(service);
-  state->storeOf = [&service](const std::string& shopId) { return demoShopId(service, shopId); };
-  state->counters = demoCounters(service);
-  Json document = demoDocument("mall.json");
-  if (document.contains("_goods") && document["_goods"].is_array()) state->goods = document["_goods"];
-  if (document.contains("_offers") && document["_offers"].is_array()) state->offers = document["_offers"];
-  demoMallRestore(*state);
+  installDemoStore(service);
+  demoMallTables(service);
 
   // The fixed replies of single goods and offers in the call files would win over these routes.
   for (const char* path : {"/v2/api/commodity/online/301", "/v2/api/commodity/online/302", "/v2/api/commodity/o2o/201",
@@ -291,19 +335,26 @@ void installDemoMall(LocalService& service) {
     service.removeRoute("GET", path);
   }
   const auto facts = demoShopFacts(service);
-  service.route("GET", "/v2/api/commodity/online", [state, facts](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  demoRouteForAnyone(service, "GET", "/v2/api/commodity/online", [&service, facts](const RecordedRequest& request) {
+    const auto [size, offset] = demoMallPage(request);
     // A shop's own goods list narrows the mall's by "shopId".
     const auto shopId = request.queryValue("shopId");
-    const Json goods = shopId ? demoMallGoodsOfShop(state->goods, *shopId) : state->goods;
-    return Reply::envelope({{"content", demoMallWithPictures(request, demoMallShown(*facts, demoMallGoodsNow(*state, demoMallPage(goods, request))))}});
+    auto rows = demoStore(service).prepare(
+        shopId ? "SELECT id, record, taken FROM goods WHERE shop_id = :shop ORDER BY listed DESC LIMIT :size OFFSET :offset"
+               : "SELECT id, record, taken FROM goods ORDER BY listed DESC LIMIT :size OFFSET :offset");
+    if (shopId) rows.bind(":shop", demoShopId(service, *shopId));
+    rows.bind(":size", size).bind(":offset", offset);
+    Json content = Json::array();
+    while (rows.step()) content.push_back(demoMallWithPictures(request, demoMallShown(*facts, demoMallItem(rows, true))));
+    return Reply::envelope({{"content", content}});
   });
-  service.route("GET", "/v2/api/commodity/online/*", [state, facts](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    return demoMallById(*facts, demoMallGoodsNow(*state, state->goods),
-                        request.path.substr(std::string("/v2/api/commodity/online/").size()), request);
+  demoRouteForAnyone(service, "GET", "/v2/api/commodity/online/*", [&service, facts](const RecordedRequest& request) {
+    const Json goods = demoGoodsItem(service, request.path.substr(std::string("/v2/api/commodity/online/").size()));
+    if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品不存在");
+    return Reply::envelope(demoMallWithPictures(request, demoMallShown(*facts, goods)));
   });
-  service.route("POST", "/v2/api/commodity/online/launch", [state, &service](const RecordedRequest& request) {
+  demoRouteForOwner(service, "POST", "/v2/api/commodity/online/launch", {DemoShopNamed::body, "shopId"},
+                    [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
     auto body = request.jsonBody();
     if (!body || !body->is_object() || !body->contains("images") || !(*body)["images"].is_array() ||
         (*body)["images"].empty()) {
@@ -315,28 +366,17 @@ void installDemoMall(LocalService& service) {
       if (!key.is_string() || !demoIsUploadKey(key.get<std::string>())) return Reply::envelope(nullptr, 0, "宝贝图片有误");
       pictures.push_back("/demo/uploads/" + key.get<std::string>());
     }
-    const std::string shopId = demoMallText(*body, "shopId");
-    if (!demoShopKept("mall", state->storeOf(shopId))) return Reply::envelope(nullptr, 0, "店铺不存在");
-    const auto publisher = demoMallPublisher(service, shopId, request);
-    std::lock_guard<std::mutex> lock(state->mutex);
     Json goods = *body;
-    goods["id"] = std::to_string(state->nextGoods);
     goods["price"] = body->value("advicePrice", Json("0"));
     goods["ovbAmount"] = "0";
     goods["images"] = pictures;
     goods["image"] = pictures[0];
     goods["marketPrice"] = body->value("marketPrice", Json("0"));
-    goods["shop"] = publisher ? *publisher : demoMallShopOf(state->goods, shopId);
-    if (!demoMallPublish(*state, state->goods, state->releasedGoods, goods, "mall-goods", state->nextGoods)) {
-      return demoKeepFailureReply();
-    }
-    {
-      std::lock_guard<std::mutex> stockLock(state->stock->mutex);
-      state->stock->published.push_back(goods);
-    }
-    return Reply::envelope({{"id", goods["id"]}});
+    goods["shop"] = demoMallPublisher(service, shopId);
+    return demoMallPublished(demoStore(service), "goods", shopId, goods);
   });
-  service.route("POST", "/v2/api/commodity/o2o/launch", [state, &service](const RecordedRequest& request) {
+  demoRouteForOwner(service, "POST", "/v2/api/commodity/o2o/launch", {DemoShopNamed::body, "shopId"},
+                    [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
     auto body = request.jsonBody();
     if (!body || !body->is_object() || !body->contains("images") || !(*body)["images"].is_array() ||
         (*body)["images"].empty()) {
@@ -345,12 +385,7 @@ void installDemoMall(LocalService& service) {
     const long long start = demoDayMillis(body->value("startDate", std::string())).value_or(0);
     const long long end = demoDayMillis(body->value("endDate", std::string()), true).value_or(0);
     if (start == 0 || end == 0 || start > end) return Reply::envelope(nullptr, 0, "活动日期有误");
-    const std::string shopId = demoMallText(*body, "shopId");
-    if (!demoShopKept("mall", state->storeOf(shopId))) return Reply::envelope(nullptr, 0, "店铺不存在");
-    const auto publisher = demoMallPublisher(service, shopId, request);
-    std::lock_guard<std::mutex> lock(state->mutex);
     Json offer = Json::object();
-    offer["id"] = std::to_string(state->nextOffer);
     offer["title"] = body->value("title", Json(""));
     offer["descp"] = body->value("descp", Json(""));
     offer["stock"] = body->value("stock", Json("0"));
@@ -362,27 +397,30 @@ void installDemoMall(LocalService& service) {
       if (key.is_string()) pictures.push_back("/demo/uploads/" + key.get<std::string>());
     }
     offer["images"] = pictures;
-    offer["shop"] = publisher ? *publisher : demoMallShopOf(state->offers, shopId);
-    // With the shop's privilege the offer shows what the shop gives (demoMallOffersNow).
-    const auto privilege = demoShopPrivilege(*state->service, shopId);
+    offer["shop"] = demoMallPublisher(service, shopId);
+    // With the shop's privilege the offer shows what the shop gives (demoMallOfferNow).
+    const auto privilege = demoShopPrivilege(service, shopId);
     if (body->value("isSelectedPrivilege", false) && privilege && privilege->is_object()) {
       offer["privilege"] = Json{{"id", privilege->value("privilegeId", "")},
                                 {"preferentialPolicy", privilege->value("privilegeContent", "")}};
     }
-    if (!demoMallPublish(*state, state->offers, state->releasedOffers, offer, "mall-offers", state->nextOffer)) {
-      return demoKeepFailureReply();
+    return demoMallPublished(demoStore(service), "offers", shopId, offer);
+  });
+  demoRouteForAnyone(service, "GET", "/v2/api/commodity/o2o", [&service, facts](const RecordedRequest& request) {
+    const auto [size, offset] = demoMallPage(request);
+    auto rows = demoStore(service).prepare("SELECT id, record FROM offers ORDER BY listed DESC LIMIT :size OFFSET :offset");
+    rows.bind(":size", size).bind(":offset", offset);
+    Json content = Json::array();
+    while (rows.step()) {
+      content.push_back(demoMallWithPictures(request, demoMallShown(*facts, demoMallOfferNow(service, demoMallItem(rows, false)))));
     }
-    return Reply::envelope({{"id", offer["id"]}});
+    return Reply::envelope({{"content", content}});
   });
-  service.route("GET", "/v2/api/commodity/o2o", [state, facts](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    return Reply::envelope(
-        {{"content", demoMallWithPictures(request, demoMallShown(*facts, demoMallOffersNow(*state, demoMallPage(state->offers, request))))}});
-  });
-  service.route("GET", "/v2/api/commodity/o2o/*", [state, facts](const RecordedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    return demoMallById(*facts, demoMallOffersNow(*state, state->offers),
-                        request.path.substr(std::string("/v2/api/commodity/o2o/").size()), request);
+  demoRouteForAnyone(service, "GET", "/v2/api/commodity/o2o/*", [&service, facts](const RecordedRequest& request) {
+    const auto number = demoMallIdNumber(request.path.substr(std::string("/v2/api/commodity/o2o/").size()));
+    auto row = demoStore(service).prepare("SELECT id, record FROM offers WHERE id = :id");
+    if (!number || !row.bind(":id", *number).first()) return Reply::envelope(nullptr, 0, "商品不存在");
+    return Reply::envelope(demoMallWithPictures(request, demoMallShown(*facts, demoMallOfferNow(service, demoMallItem(row, false)))));
   });
 }
 

@@ -17,13 +17,10 @@ void installDemoRoutes(LocalService& service) {
   installDemoStoreEdit(service);
   installDemoRegistration(service);
   installDemoMall(service);
-  installDemoShopOrders(service);
   installDemoGoodsOrders(service);
   installDemoLoveCard(service);
   installDemoWallet(service);
   installDemoVisitOrders(service);
-  // After every merchant route: it lets only a shop's owner reach them.
-  installDemoShopGate(service);
 }
 
 }  // namespace devservice

@@ -43,15 +43,11 @@ void installDemoVisitOrders(LocalService& service);
 void installDemoAdRelease(LocalService& service);
 // The shop mall's goods and in-shop offers, and goods a merchant publishes (DemoMall.cpp).
 void installDemoMall(LocalService& service);
-// The merchant's goods orders, deliveries kept (DemoShopOrders.cpp).
-void installDemoShopOrders(LocalService& service);
-// The demo user's goods orders, delivery address and goods purchases (DemoGoodsOrders.cpp).
+// Goods orders, read by their buyers and their shops, deliveries, delivery addresses and goods
+// purchases (DemoGoodsOrders.cpp).
 void installDemoGoodsOrders(LocalService& service);
 
 // The wallet: account summary, withdrawal history and detail, withdrawals kept (DemoWallet.cpp).
 void installDemoWallet(LocalService& service);
-
-// The merchant's routes answer only the owner of the shop they name (DemoShopGate.cpp).
-void installDemoShopGate(LocalService& service);
 
 }  // namespace devservice

@@ -170,69 +170,6 @@ void DemoKept::setAside() const {
                                            std::filesystem::perm_options::replace, error);
 }
 
-namespace {
-
-// A shop id that may be part of a file name: digits, as every shop's is.
-bool demoShopKeptId(const std::string& id) {
-  return !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos;
-}
-
-}  // namespace
-
-std::optional<DemoKept> demoShopKept(const std::string& area, const std::string& shopId) {
-  if (!demoShopKeptId(shopId)) return std::nullopt;
-  return DemoKept(area + "-shop-" + shopId);
-}
-
-std::set<std::string> demoRestoreShops(const std::string& area,
-                                       const std::function<void(const std::string& shopId, const Json& kept)>& restore) {
-  std::set<std::string> read;
-  const auto directory = foundation::UserDefaults::dataDirectory();
-  if (directory.empty()) return read;
-  const std::string prefix = area + "-shop-";
-  std::vector<std::string> shops;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(directory / "demo-service", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() + 5 || name.rfind(prefix, 0) != 0 || name.substr(name.size() - 5) != ".json") continue;
-    const std::string id = name.substr(prefix.size(), name.size() - prefix.size() - 5);
-    if (demoShopKeptId(id)) shops.push_back(id);
-  }
-  for (const auto& id : shops) {
-    if (demoShopKept(area, id)->restore([&](const Json& kept) { restore(id, kept); })) read.insert(id);
-  }
-  return read;
-}
-
-long long DemoCounters::from(const std::string& name, long long least) {
-  std::lock_guard<std::mutex> lock(mutex);
-  auto found = next.find(name);
-  return found == next.end() ? least : std::max(found->second, least);
-}
-
-bool DemoCounters::keep(const std::string& name, long long value) {
-  std::lock_guard<std::mutex> lock(mutex);
-  auto found = next.find(name);
-  if (found != next.end() && found->second >= value) return true;
-  const auto before = next;
-  next[name] = value;
-  if (kept.save(Json(next))) return true;
-  next = before;
-  return false;
-}
-
-std::shared_ptr<DemoCounters> demoCounters(LocalService& service) {
-  return std::static_pointer_cast<DemoCounters>(service.sharedState("counters", [] {
-    auto counters = std::make_shared<DemoCounters>();
-    counters->kept.restore([&counters](const Json& kept) {
-      std::map<std::string, long long> next;
-      for (const auto& [name, value] : kept.items()) next[name] = demoKeptInteger(value, 0);
-      counters->next = std::move(next);
-    });
-    return std::static_pointer_cast<void>(counters);
-  }));
-}
-
 bool demoIsPhone(const std::string& text) {
   // The screens' pattern, the comma in its brackets included.
   static const std::regex rule("^1[0,3-5,7,8][0-9]{9}$");
@@ -263,11 +200,6 @@ const Json* DemoAds::find(const std::string& id) const {
 std::shared_ptr<DemoAds> demoAds(LocalService& service) {
   return std::static_pointer_cast<DemoAds>(
       service.sharedState("ads", [] { return std::static_pointer_cast<void>(std::make_shared<DemoAds>()); }));
-}
-
-std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service) {
-  return std::static_pointer_cast<DemoGoodsStock>(
-      service.sharedState("goods-stock", [] { return std::static_pointer_cast<void>(std::make_shared<DemoGoodsStock>()); }));
 }
 
 std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond) {

@@ -346,6 +346,11 @@ long long demoGoToShopOrderCount(LocalService& service, const std::string& phone
 std::optional<std::string> demoOpenOrderFromAd(LocalService& service, const std::string& phone, const std::string& adId);
 // How many of the shop's goods are on sale: its goods list's length (DemoMall.cpp).
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId);
+// The goods `id` as the mall shows it, its stock less what purchases took; null when no goods have
+// that id (DemoMall.cpp).
+Json demoGoodsItem(LocalService& service, const std::string& id);
+// Takes one of the goods `id` from its stock, in the request's transaction (DemoMall.cpp).
+void demoGoodsTakeOne(LocalService& service, const std::string& id);
 // How many orders the shop's consumption list (`consumed`) and its want-to-go list (`all`) hold
 // as the merchant who sent `like` reads them (DemoVisitOrders.cpp).
 struct DemoShopOrderCounts {
@@ -354,9 +359,5 @@ struct DemoShopOrderCounts {
 };
 DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string& shopId, const RecordedRequest& like);
 
-// Every user's purchases of the goods of the shop whose store record is `storeId`, newest first,
-// as the shop's goods order list shows them: "createTime" in milliseconds, the buyer's delivery
-// address (DemoGoodsOrders.cpp).
-std::vector<Json> demoShopGoodsPurchases(LocalService& service, const std::string& storeId, const RecordedRequest& like);
 
 }  // namespace devservice

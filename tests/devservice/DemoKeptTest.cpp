@@ -125,9 +125,10 @@ TEST_F(DemoKeptTest, ADamagedStateFileCostsOnlyItsOwnState) {
   EXPECT_EQ(data("/v2/api/advertising/1104")["favorited"], "1");
 }
 
-// A kept file that cannot be read, is no JSON, or holds a value of the wrong kind or beyond any
-// sum the demo makes is set aside; its area starts afresh and the service starts.
-TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
+// A file of before that cannot be read, is no JSON, or holds a value of the wrong kind or beyond
+// any sum the demo makes costs only what it held when the data directory is read into a new
+// database: the service starts from the seed, and the file stays as it was.
+TEST_F(DemoKeptTest, EveryAreaStartsOverAFileOfBeforeItCannotUse) {
   struct Case {
     const char* area;
     const char* kind;
@@ -140,20 +141,19 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
       {"goods-orders", "wrong type", R"({"orders": [], "address": )" + address + R"("id": 5001}, "next": 9201, "balance": 5})"},
       {"mall", "unreadable", ""},
       {"mall", "wrong type", R"({"goods": [{"id": 900, "shop": {"id": "201"}}], "offers": []})"},
-      // Each shop's own files, and the ids every shop shares.
       {"mall-shop-201", "damaged", R"({"goods": [)"},
       {"mall-shop-201", "wrong type", R"({"goods": [{"id": "915", "shop": {"id": "202"}}], "offers": []})"},
       {"goods-stock-shop-201", "out of range", R"({"taken": {"301": 1e300}})"},
-      {"goods-stock-shop-201", "wrong type", R"({"taken": {"313": 1}})"},
+      {"goods-stock-shop-201", "wrong type", R"({"taken": {"313": "1"}})"},
       {"counters", "wrong type", R"({"mall-goods": "915"})"},
   };
   const long long seeded = balance();
   // One start for each kind of fault, over every area at once.
   for (const char* kind : {"unreadable", "damaged", "out of range", "wrong type"}) {
+    SCOPED_TRACE(kind);
     for (const auto& c : cases) {
       if (std::string(c.kind) != kind) continue;
       const auto file = kept(c.area);
-      std::filesystem::remove_all(file.string() + ".damaged");
       std::filesystem::remove_all(file);
       if (c.text.empty()) {
         std::filesystem::create_directories(file / "inside");
@@ -161,16 +161,17 @@ TEST_F(DemoKeptTest, EveryAreaSetsAsideAFileItCannotUseAndTheServiceStarts) {
         std::ofstream(file, std::ios::trunc) << c.text;
       }
     }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(kept("demo").replace_extension(std::string(".sqlite3") + suffix));
     restart();
-    EXPECT_EQ(balance(), seeded) << kind;
+    EXPECT_EQ(balance(), seeded);
+    EXPECT_EQ(data("/v2/api/userProductTradeOrder?pageNumber=1")["content"].size(), 8u);
+    EXPECT_EQ(data("/v2/api/commodity/online/301")["stock"], "20");
+    EXPECT_EQ(items("/v2/api/commodity/online?pageNumber=1", "content")[0]["id"], "301");
     for (const auto& c : cases) {
-      if (std::string(c.kind) != kind) continue;
-      EXPECT_TRUE(std::filesystem::exists(kept(c.area).string() + ".damaged")) << c.area << ", " << c.kind;
-      EXPECT_FALSE(std::filesystem::exists(kept(c.area))) << c.area << ", " << c.kind;
+      if (std::string(c.kind) == kind) EXPECT_TRUE(std::filesystem::exists(kept(c.area))) << c.area;
     }
   }
-  // A goods purchase to the fresh address goes through (a kept address of the wrong kind made
-  // every purchase fail).
+  // A goods purchase to the seeded address goes through.
   const Json bought = postJson("/v2/api/userProductPay/product/order/payment",
                                {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}});
   EXPECT_EQ(bought["status"], 1) << bought.dump();
@@ -198,7 +199,7 @@ TEST_F(DemoKeptTest, AFullDiskKeepsTheOldFilesAndTheRequestsSayTheyFailed) {
   EXPECT_NE(items("/v2/api/commodity/online?pageNumber=1", "content")[0]["title"], "满盘");
   EXPECT_EQ(body(client().Delete("/api/shop/advertising/301"))["status"], 0);
   EXPECT_EQ(data("/api/shop/advertisings/pull_on?shop=201&p=1&ps=6")["ads"][0]["id"], "301");
-  // A delivery of the shop's goods order that its buyer's file could not keep did not happen.
+  // A delivery of the shop's goods order that could not be kept did not happen.
   const std::string order = "/v2/api/userProductPay/order/detail/9102";
   ASSERT_EQ(data(order)["orderPaymentResult"]["orderStatus"], "6");
   EXPECT_EQ(postJson("/v2/api/userProductPay/product/order/delivery/9102", {{"companyName", "顺丰速运"}, {"expressNo", "SF9"}})["status"], 0);

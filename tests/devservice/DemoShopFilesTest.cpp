@@ -1,8 +1,7 @@
-// What merchants do to their shops is kept per shop: published goods and offers and goods stock lie
-// in files of that shop, so a damaged file costs that shop's part only; released ads, taken-down
-// ads, deposits and answered ads are rows of the demo's database. The files of before are read once
-// into it (the shared ones for the shops without a file of their own); and the ids every shop
-// shares never repeat, across restarts too.
+// What merchants do to their shops (released and taken-down ads, published goods and offers,
+// goods stock, deposits, answered ads) is rows of the demo's database, each of its shop. The files
+// of before are read once into it (a shop's own, else the shared ones), a damaged one costs only
+// what it held; and the ids every shop shares never repeat, across restarts too.
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/devservice/DemoServiceTest.h"
@@ -153,15 +152,9 @@ TEST_F(DemoShopFilesTest, EachShopsFilesHoldOnlyThatShopsPart) {
 
   for (const auto& [m, done] : {std::pair{seeded, atSeeded}, std::pair{fresh, atFresh}}) {
     SCOPED_TRACE("shop " + m.shop);
-    EXPECT_EQ(ids(kept("mall-shop-" + m.shop)["goods"]), std::vector<std::string>{done.goods});
-    EXPECT_EQ(ids(kept("mall-shop-" + m.shop)["offers"]), std::vector<std::string>{done.offer});
-    const Json stock = kept("goods-stock-shop-" + m.shop)["taken"];
-    EXPECT_EQ(stock, (Json{{done.goods, 1}}));
-    EXPECT_EQ(std::filesystem::status(file("mall-shop-" + m.shop)).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   }
   for (const auto& shop : {seeded.shop, fresh.shop}) {
-    for (const char* area : {"ad-release", "ad-manager", "ad-interest", "deposits"}) {
+    for (const char* area : {"ad-release", "ad-manager", "ad-interest", "deposits", "mall", "goods-stock"}) {
       EXPECT_FALSE(std::filesystem::exists(file(std::string(area) + "-shop-" + shop))) << area << " " << shop;
     }
   }
@@ -185,8 +178,8 @@ TEST_F(DemoShopFilesTest, EachShopsFilesHoldOnlyThatShopsPart) {
   }
 }
 
-// A damaged file of one shop is set aside and costs that shop's part of the area only; the other
-// shop keeps its part, what the database keeps stays, and no id the lost part held is given again.
+// A damaged file in the place of one of before is not read once the database holds the shops:
+// both shops keep what they did, and no id is given again.
 TEST_F(DemoShopFilesTest, ADamagedFileOfOneShopLeavesTheOtherShopsPart) {
   const Merchant seeded = seededMerchant();
   const Merchant fresh = newMerchant();
@@ -203,9 +196,10 @@ TEST_F(DemoShopFilesTest, ADamagedFileOfOneShopLeavesTheOtherShopsPart) {
   const Shown atSeededShown = shown(seeded, atSeeded);
   EXPECT_TRUE(atSeededShown.all()) << atSeededShown.what();
   const Shown atFreshShown = shown(fresh, atFresh);
-  EXPECT_TRUE(atFreshShown.ad && !atFreshShown.goods && !atFreshShown.offer && atFreshShown.deposit) << atFreshShown.what();
+  EXPECT_TRUE(atFreshShown.all()) << atFreshShown.what();
+  EXPECT_EQ(atFreshShown.stock, "9");
   for (const char* area : {"mall", "goods-stock"}) {
-    EXPECT_TRUE(std::filesystem::exists(file(std::string(area) + "-shop-" + fresh.shop).string() + ".damaged")) << area;
+    EXPECT_FALSE(std::filesystem::exists(file(std::string(area) + "-shop-" + fresh.shop).string() + ".damaged")) << area;
   }
   EXPECT_EQ(ids(data("/api/shop/advertisings/pull_off?shop=201&p=1&ps=6")["ads"]).at(0), "302");
 
@@ -290,7 +284,6 @@ TEST_F(DemoShopFilesTest, TheSharedFilesOfBeforeAreReadForTheShopsWithoutAFileOf
     buy("301");
     const Json order = items("/v2/api/userProductTradeOrder?pageNumber=1", "content")[0];
     EXPECT_EQ(order["id"], "9205");
-    EXPECT_EQ(kept("goods-stock-shop-201")["taken"], (Json{{"301", 3}}));
     restart();
   }
   for (std::size_t i = 0; i < shared.size(); ++i) EXPECT_EQ(bytes(shared[i]), before[i]) << shared[i];
