@@ -320,6 +320,11 @@ void demoGoodsOrdersImportUser(LocalService& service, DemoStore& store, const st
       order.buyer = phone;
       orders.push_back(order);
     }
+    // The seeded user's file once held the next number and the stock every shop shared too.
+    if (kept.contains("next")) (void)demoKeptInteger(kept.at("next"), 0, 1'000'000'000);
+    if (kept.contains("taken")) {
+      for (const auto& [goodsId, count] : kept.at("taken").items()) (void)demoKeptInteger(count, 0, 1'000'000'000);
+    }
     // Before every user had a file, the seeded user's held every address.
     address = kept.contains("addresses") ? kept.at("addresses").value(phone, Json()) : kept.at("address");
     if (!address.is_null() && !demoGoodsOrdersAddressFits(address, true)) throw std::invalid_argument("address");

@@ -84,13 +84,14 @@ TEST_F(DemoOwnerOnlyTest, FilesAndFoldersLeftWiderBecomeTheOwnersAloneWhenWritte
   EXPECT_EQ(mode(folder()), "700");
   EXPECT_EQ(mode(folder() / "demo.sqlite3"), "600");
 
-  // A damaged file set aside at the next start is the owner's alone as well.
+  // A damaged database set aside at the next start is the owner's alone as well.
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("demo.sqlite3") + suffix));
   {
-    std::ofstream(folder() / "goods-orders.json", std::ios::trunc) << "not json";
+    std::ofstream(folder() / "demo.sqlite3", std::ios::trunc) << "not a database";
   }
-  fs::permissions(folder() / "goods-orders.json", fs::perms(0644));
+  fs::permissions(folder() / "demo.sqlite3", fs::perms(0644));
   restart();
-  EXPECT_EQ(mode(folder() / "goods-orders.json.damaged"), "600");
+  EXPECT_EQ(mode(folder() / "demo.sqlite3.damaged-1"), "600");
   expectOwnerOnly(modes());
 }
 
