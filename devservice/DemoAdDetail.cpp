@@ -83,20 +83,49 @@ void demoAdMarksTables(DemoStore& store) {
       "CREATE INDEX IF NOT EXISTS shop_follows_shop ON shop_follows(shop_id);");
 }
 
-// Whether the user's mark of `table` ("ad_likes", "ad_answers": by ad; "shop_follows": by shop) is there.
-bool demoAdMarked(const DemoAdDetailState& state, const char* table, const DemoAdAsker& phone, const std::string& id) {
+// The statements of one kind of a user's marks, each a fixed text: by ad (likes, views, answers)
+// or by shop (follows). Likes and views are listed newest first, followed shops by id.
+struct DemoMarkTable {
+  const char* has;
+  const char* list;
+  const char* add;
+  const char* remove;
+  const char* clear;
+};
+constexpr DemoMarkTable kDemoAdLikes{
+    "SELECT 1 FROM ad_likes WHERE phone = :phone AND ad_id = :id",
+    "SELECT ad_id FROM ad_likes WHERE phone = :phone ORDER BY id DESC",
+    "INSERT OR IGNORE INTO ad_likes(phone, ad_id) VALUES (:phone, :id)",
+    "DELETE FROM ad_likes WHERE phone = :phone AND ad_id = :id",
+    "DELETE FROM ad_likes WHERE phone = :phone"};
+constexpr DemoMarkTable kDemoAdViews{
+    "SELECT 1 FROM ad_views WHERE phone = :phone AND ad_id = :id",
+    "SELECT ad_id FROM ad_views WHERE phone = :phone ORDER BY id DESC",
+    "INSERT OR IGNORE INTO ad_views(phone, ad_id) VALUES (:phone, :id)",
+    "DELETE FROM ad_views WHERE phone = :phone AND ad_id = :id",
+    "DELETE FROM ad_views WHERE phone = :phone"};
+constexpr DemoMarkTable kDemoAdAnswers{
+    "SELECT 1 FROM ad_answers WHERE phone = :phone AND ad_id = :id",
+    "SELECT ad_id FROM ad_answers WHERE phone = :phone ORDER BY ad_id",
+    "INSERT OR IGNORE INTO ad_answers(phone, ad_id) VALUES (:phone, :id)",
+    "DELETE FROM ad_answers WHERE phone = :phone AND ad_id = :id",
+    "DELETE FROM ad_answers WHERE phone = :phone"};
+constexpr DemoMarkTable kDemoShopFollows{
+    "SELECT 1 FROM shop_follows WHERE phone = :phone AND shop_id = :id",
+    "SELECT shop_id FROM shop_follows WHERE phone = :phone ORDER BY shop_id",
+    "INSERT OR IGNORE INTO shop_follows(phone, shop_id) VALUES (:phone, :id)",
+    "DELETE FROM shop_follows WHERE phone = :phone AND shop_id = :id",
+    "DELETE FROM shop_follows WHERE phone = :phone"};
+
+// Whether the user has the mark.
+bool demoAdMarked(const DemoAdDetailState& state, const DemoMarkTable& table, const DemoAdAsker& phone, const std::string& id) {
   if (!phone) return false;
-  const std::string column = std::string(table) == "shop_follows" ? "shop_id" : "ad_id";
-  auto query = state.store->prepare(std::string("SELECT 1 FROM ") + table + " WHERE phone = :phone AND " + column + " = :id");
-  return query.bind(":phone", *phone).bind(":id", id).first();
+  return state.store->prepare(table.has).bind(":phone", *phone).bind(":id", id).first();
 }
 
-// The ids of the user's marks of `table`, newest first (followed shops by id).
-std::vector<std::string> demoAdMarks(const DemoAdDetailState& state, const char* table, const std::string& phone) {
-  const std::string sql = std::string(table) == "shop_follows"
-                              ? "SELECT shop_id FROM shop_follows WHERE phone = :phone ORDER BY shop_id"
-                              : std::string("SELECT ad_id FROM ") + table + " WHERE phone = :phone ORDER BY id DESC";
-  auto query = state.store->prepare(sql);
+// The ids of the user's marks.
+std::vector<std::string> demoAdMarks(const DemoAdDetailState& state, const DemoMarkTable& table, const std::string& phone) {
+  auto query = state.store->prepare(table.list);
   query.bind(":phone", phone);
   std::vector<std::string> ids;
   while (query.step()) ids.push_back(query.text(0));
@@ -104,26 +133,13 @@ std::vector<std::string> demoAdMarks(const DemoAdDetailState& state, const char*
 }
 
 // Adds the user's mark; with `newest`, one there already becomes the newest.
-void demoAdMark(DemoStore& store, const char* table, const std::string& phone, const std::string& id, bool newest = false) {
-  const std::string column = std::string(table) == "shop_follows" ? "shop_id" : "ad_id";
-  if (newest) {
-    store.prepare(std::string("DELETE FROM ") + table + " WHERE phone = :phone AND " + column + " = :id")
-        .bind(":phone", phone)
-        .bind(":id", id)
-        .run();
-  }
-  store.prepare(std::string("INSERT OR IGNORE INTO ") + table + "(phone, " + column + ") VALUES (:phone, :id)")
-      .bind(":phone", phone)
-      .bind(":id", id)
-      .run();
+void demoAdMark(DemoStore& store, const DemoMarkTable& table, const std::string& phone, const std::string& id, bool newest = false) {
+  if (newest) store.prepare(table.remove).bind(":phone", phone).bind(":id", id).run();
+  store.prepare(table.add).bind(":phone", phone).bind(":id", id).run();
 }
 
-void demoAdUnmark(DemoStore& store, const char* table, const std::string& phone, const std::string& id) {
-  const std::string column = std::string(table) == "shop_follows" ? "shop_id" : "ad_id";
-  store.prepare(std::string("DELETE FROM ") + table + " WHERE phone = :phone AND " + column + " = :id")
-      .bind(":phone", phone)
-      .bind(":id", id)
-      .run();
+void demoAdUnmark(DemoStore& store, const DemoMarkTable& table, const std::string& phone, const std::string& id) {
+  store.prepare(table.remove).bind(":phone", phone).bind(":id", id).run();
 }
 
 bool demoAdFlag(const Json& ad, const char* key) {
@@ -144,7 +160,7 @@ std::string demoAdMerchantId(const Json& ad) { return ad.contains("_merchant") ?
 bool demoAdForConsumers(const Json& ad) { return ad.contains("questionTitle"); }
 
 bool demoAdIsLiked(const DemoAdDetailState& state, const DemoAdAsker& phone, const std::string& id) {
-  return demoAdMarked(state, "ad_likes", phone, id);
+  return demoAdMarked(state, kDemoAdLikes, phone, id);
 }
 
 // A count text made with the seeded user's first choice (`atFirst`), counting instead how many
@@ -185,7 +201,7 @@ Json demoAdShopNow(const DemoAdDetailState& state, const std::string& shopId, co
                    const std::string& host) {
   if (!demoShopListed(*state.service, shopId)) return Json();
   Json shop = demoShopShown(*state.service, shopId, host);
-  const bool followed = demoAdMarked(state, "shop_follows", user, shopId);
+  const bool followed = demoAdMarked(state, kDemoShopFollows, user, shopId);
   shop["favorited"] = followed ? "1" : "0";
   shop["favoritedNum"] =
       demoAdCount(demoAdText(shop, "favoritedNum", "0"), state.followedAtFirst.count(shopId) > 0, demoAdFollowers(state, shopId));
@@ -202,7 +218,7 @@ void demoAdOverlay(const DemoAdDetailState& state, Json& record, const DemoAdAsk
   if (ad == state.ads.end()) return;
   const bool liked = demoAdIsLiked(state, user, id);
   record["favoritedNum"] = demoAdCount(demoAdText(ad->second, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, demoAdLikes(state, id));
-  record["interested"] = demoAdMarked(state, "ad_answers", user, id) ? "1" : "0";
+  record["interested"] = demoAdMarked(state, kDemoAdAnswers, user, id) ? "1" : "0";
   record["favorited"] = liked ? "1" : "0";
   for (const char* key : {"distance", "distanceText", "visitedNum", "title", "shopName"}) {
     if (ad->second.contains(key)) record[key] = ad->second[key];
@@ -224,9 +240,9 @@ Json demoAdNow(DemoAdDetailState& state, const std::string& id, const std::strin
   const bool liked = demoAdIsLiked(state, user, id);
   ad["favorited"] = liked ? "1" : "0";
   ad["favoritedNum"] = demoAdCount(demoAdText(ad, "favoritedNum", "0"), state.likedAtFirst.count(id) > 0, demoAdLikes(state, id));
-  ad["interested"] = demoAdMarked(state, "ad_answers", user, id) ? "1" : "0";
+  ad["interested"] = demoAdMarked(state, kDemoAdAnswers, user, id) ? "1" : "0";
   const std::string shopId = demoAdShopId(ad);
-  ad["favoritedShop"] = demoAdMarked(state, "shop_follows", user, shopId) ? "1" : "0";
+  ad["favoritedShop"] = demoAdMarked(state, kDemoShopFollows, user, shopId) ? "1" : "0";
   // The shop as its one record stands.
   if (Json shop = demoAdShopNow(state, shopId, user, host); shop.is_object()) {
     shop.erase("favorited");
@@ -499,25 +515,25 @@ void demoAdImportMarks(DemoAdDetailState& state, const std::string& phone, const
   const std::optional<std::vector<std::string>> viewed =
       kept.contains("viewed") ? std::optional<std::vector<std::string>>(ids(kept.at("viewed"))) : std::nullopt;
   DemoStore& store = *state.store;
-  for (const char* table : {"ad_answers", "ad_likes", "shop_follows"}) {
-    store.prepare(std::string("DELETE FROM ") + table + " WHERE phone = :phone").bind(":phone", phone).run();
+  for (const DemoMarkTable* table : {&kDemoAdAnswers, &kDemoAdLikes, &kDemoShopFollows}) {
+    store.prepare(table->clear).bind(":phone", phone).run();
   }
-  if (viewed) store.prepare("DELETE FROM ad_views WHERE phone = :phone").bind(":phone", phone).run();
-  for (const auto& id : answered) demoAdMark(store, "ad_answers", phone, id);
-  for (auto it = liked.rbegin(); it != liked.rend(); ++it) demoAdMark(store, "ad_likes", phone, *it, true);
-  for (const auto& id : followed) demoAdMark(store, "shop_follows", phone, id);
+  if (viewed) store.prepare(kDemoAdViews.clear).bind(":phone", phone).run();
+  for (const auto& id : answered) demoAdMark(store, kDemoAdAnswers, phone, id);
+  for (auto it = liked.rbegin(); it != liked.rend(); ++it) demoAdMark(store, kDemoAdLikes, phone, *it, true);
+  for (const auto& id : followed) demoAdMark(store, kDemoShopFollows, phone, id);
   if (viewed) {
-    for (auto it = viewed->rbegin(); it != viewed->rend(); ++it) demoAdMark(store, "ad_views", phone, *it, true);
+    for (auto it = viewed->rbegin(); it != viewed->rend(); ++it) demoAdMark(store, kDemoAdViews, phone, *it, true);
   }
 }
 
 void demoAdSeedMarks(DemoAdDetailState& state) {
   DemoStore& store = *state.store;
   const DemoAdSeededMarks& seeded = state.seeded;
-  for (const auto& id : seeded.answered) demoAdMark(store, "ad_answers", kDemoSeededPhone, id);
-  for (auto it = seeded.liked.rbegin(); it != seeded.liked.rend(); ++it) demoAdMark(store, "ad_likes", kDemoSeededPhone, *it, true);
-  for (auto it = seeded.viewed.rbegin(); it != seeded.viewed.rend(); ++it) demoAdMark(store, "ad_views", kDemoSeededPhone, *it, true);
-  for (const auto& id : seeded.followedShops) demoAdMark(store, "shop_follows", kDemoSeededPhone, id);
+  for (const auto& id : seeded.answered) demoAdMark(store, kDemoAdAnswers, kDemoSeededPhone, id);
+  for (auto it = seeded.liked.rbegin(); it != seeded.liked.rend(); ++it) demoAdMark(store, kDemoAdLikes, kDemoSeededPhone, *it, true);
+  for (auto it = seeded.viewed.rbegin(); it != seeded.viewed.rend(); ++it) demoAdMark(store, kDemoAdViews, kDemoSeededPhone, *it, true);
+  for (const auto& id : seeded.followedShops) demoAdMark(store, kDemoShopFollows, kDemoSeededPhone, id);
   std::vector<std::pair<std::string, std::string>> files{{kDemoSeededPhone, "ad-detail"}};
   const auto folder = demoKeptBefore("ad-detail").parent_path();
   std::error_code error;
@@ -582,7 +598,7 @@ DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone) {
   if (!state) return {};
   DemoUserMarks marks;
   // The followed shops' list shows only the shops the demo has a record of.
-  for (const auto& id : demoAdMarks(*state, "shop_follows", phone)) {
+  for (const auto& id : demoAdMarks(*state, kDemoShopFollows, phone)) {
     marks.followedShops += demoAdShopNow(*state, id, phone, "").is_object() ? 1 : 0;
   }
   auto liked = state->store->prepare("SELECT count(*) FROM ad_likes WHERE phone = :phone");
@@ -644,8 +660,8 @@ void installDemoAdDetail(LocalService& service) {
       // Anyone may read an ad; only a user's opening of it is kept in that user's history, which
       // it heads.
       if (phone) {
-        const auto viewed = demoAdMarks(*state, "ad_views", *phone);
-        if (viewed.empty() || viewed.front() != id) demoAdMark(*state->store, "ad_views", *phone, id, true);
+        const auto viewed = demoAdMarks(*state, kDemoAdViews, *phone);
+        if (viewed.empty() || viewed.front() != id) demoAdMark(*state->store, kDemoAdViews, *phone, id, true);
       }
       return Reply::envelope(demoAdNow(*state, id, host, phone));
     });
@@ -690,11 +706,11 @@ void installDemoAdDetail(LocalService& service) {
   });
 
   // The viewing history (the ads opened, newest first) and the liked ads.
-  for (const auto& [path, table] : {std::pair<const char*, const char*>{"/v2/api/advertising/viewed", "ad_views"},
-                                    std::pair<const char*, const char*>{"/v2/api/advertising/favorited", "ad_likes"}}) {
+  for (const auto& [path, table] : {std::pair<const char*, const DemoMarkTable*>{"/v2/api/advertising/viewed", &kDemoAdViews},
+                                    std::pair<const char*, const DemoMarkTable*>{"/v2/api/advertising/favorited", &kDemoAdLikes}}) {
     demoRouteForUser(service, "GET", path, [state, table = table](const RecordedRequest& request, const std::string& phone) {
       std::vector<Json> records;
-      for (const auto& id : demoAdMarks(*state, table, phone)) {
+      for (const auto& id : demoAdMarks(*state, *table, phone)) {
         if (!state->ads.count(id)) continue;
         auto found = state->listRecords.find(id);
         Json record = found != state->listRecords.end() ? found->second : state->ads.at(id);
@@ -726,7 +742,7 @@ void installDemoAdDetail(LocalService& service) {
   });
   demoRouteForUser(service, "GET", "/v2/api/shops/favorited", [state](const RecordedRequest& request, const std::string& phone) {
     std::vector<Json> records;
-    for (const auto& id : demoAdMarks(*state, "shop_follows", phone)) {
+    for (const auto& id : demoAdMarks(*state, kDemoShopFollows, phone)) {
       if (Json shop = demoAdShopNow(*state, id, phone, ""); shop.is_object()) records.push_back(shop);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}});
@@ -751,13 +767,13 @@ void installDemoAdDetail(LocalService& service) {
     auto ad = state->ads.find(id);
     if (ad == state->ads.end()) return demoFailure("广告不存在");
     if (ad->second.value("questionTitle", "") == "此广告为公益广告") return demoFailure("公益广告不能作答");
-    if (demoAdMarked(*state, "ad_answers", phone, id)) return demoFailure("您已经回答过这个问题了");
+    if (demoAdMarked(*state, kDemoAdAnswers, phone, id)) return demoFailure("您已经回答过这个问题了");
     const std::string interest = request.queryValue("interest").value_or("");
     if (!ad->second.contains("questionAnswer") || interest != ad->second["questionAnswer"].dump()) {
       return demoFailure("答案错误");
     }
     // The answer and what it earned count only together (the request's transaction).
-    demoAdMark(*state->store, "ad_answers", phone, id);
+    demoAdMark(*state->store, kDemoAdAnswers, phone, id);
     const long long income = ad->second.value("_answerIncome", 0LL);
     // (Rolled back with the request when the answer could not be kept.)
     if (income > 0) {
@@ -773,14 +789,14 @@ void installDemoAdDetail(LocalService& service) {
                     [state](const RecordedRequest& request, const std::string& phone) -> std::optional<Reply> {
     const std::string id = state->model->idOf(request.queryValue("advertisingId").value_or(""));
     if (!state->ads.count(id) || !demoAdForConsumers(state->ads.at(id))) return demoFailure("广告不存在");
-    demoAdMark(*state->store, "ad_likes", phone, id);
+    demoAdMark(*state->store, kDemoAdLikes, phone, id);
     return std::nullopt;
   });
 
   demoAdChangeRoute(service, "DELETE", "/v2/api/advertising/favorited",
                     [state](const RecordedRequest& request, const std::string& phone) -> std::optional<Reply> {
     std::stringstream ids(request.queryValue("advertisingId").value_or(""));
-    for (std::string given; std::getline(ids, given, ',');) demoAdUnmark(*state->store, "ad_likes", phone, state->model->idOf(given));
+    for (std::string given; std::getline(ids, given, ',');) demoAdUnmark(*state->store, kDemoAdLikes, phone, state->model->idOf(given));
     return std::nullopt;
   });
 
@@ -791,9 +807,9 @@ void installDemoAdDetail(LocalService& service) {
       const std::string shopId = request.path.substr(request.path.rfind('/') + 1);
       if (shopId.empty()) return demoFailure("商家不存在");
       if (follow) {
-        demoAdMark(*state->store, "shop_follows", phone, shopId);
+        demoAdMark(*state->store, kDemoShopFollows, phone, shopId);
       } else {
-        demoAdUnmark(*state->store, "shop_follows", phone, shopId);
+        demoAdUnmark(*state->store, kDemoShopFollows, phone, shopId);
       }
       return std::nullopt;
     });

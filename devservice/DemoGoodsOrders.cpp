@@ -51,9 +51,7 @@ struct DemoGoodsOrder {
   Json address;
 };
 
-constexpr const char* kDemoGoodsOrdersColumns =
-    "id, order_no, buyer, shop_id, goods_id, status, created_at, title, image, shop_name, shop_phone, price, fee, "
-    "market_price, message, coin, balance_fen, company, number, delivered_at, address";
+// The statements that read whole orders name the columns in the order demoGoodsOrdersRead takes them.
 
 DemoGoodsOrder demoGoodsOrdersRead(const DemoStatement& row) {
   DemoGoodsOrder order;
@@ -528,9 +526,13 @@ std::string demoGoodsOrdersTail(const RecordedRequest& request, const std::strin
 std::optional<DemoGoodsOrder> demoGoodsOrdersFind(DemoStore& store, const std::string& idOrNumber,
                                                   const std::string* buyer = nullptr) {
   const auto id = demoGoodsOrdersIdNumber(idOrNumber);
-  auto row = store.prepare(std::string("SELECT ") + kDemoGoodsOrdersColumns +
-                           " FROM goods_orders WHERE id = :id UNION ALL SELECT " + kDemoGoodsOrdersColumns +
-                           " FROM goods_orders WHERE order_no = :no LIMIT 1");
+  auto row = store.prepare(
+      "SELECT id, order_no, buyer, shop_id, goods_id, status, created_at, title, image, shop_name, shop_phone, price, fee,"
+      " market_price, message, coin, balance_fen, company, number, delivered_at, address FROM goods_orders WHERE id = :id"
+      " UNION ALL"
+      " SELECT id, order_no, buyer, shop_id, goods_id, status, created_at, title, image, shop_name, shop_phone, price, fee,"
+      " market_price, message, coin, balance_fen, company, number, delivered_at, address FROM goods_orders"
+      " WHERE order_no = :no LIMIT 1");
   row.bind(":id", id.value_or(-1)).bind(":no", idOrNumber);
   if (!row.first()) return std::nullopt;
   DemoGoodsOrder order = demoGoodsOrdersRead(row);
@@ -575,9 +577,10 @@ void installDemoGoodsOrders(LocalService& service) {
     size = std::min(size, 1000LL);
     Json content = Json::array();
     if (page < 1 || page > 1'000'000) return Reply::envelope(Json{{"content", content}});
-    auto rows = demoStore(service).prepare(std::string("SELECT ") + kDemoGoodsOrdersColumns +
-                                           " FROM goods_orders WHERE buyer = :phone ORDER BY created_at DESC, id DESC "
-                                           "LIMIT :size OFFSET :offset");
+    auto rows = demoStore(service).prepare(
+        "SELECT id, order_no, buyer, shop_id, goods_id, status, created_at, title, image, shop_name, shop_phone, price,"
+        " fee, market_price, message, coin, balance_fen, company, number, delivered_at, address FROM goods_orders"
+        " WHERE buyer = :phone ORDER BY created_at DESC, id DESC LIMIT :size OFFSET :offset");
     rows.bind(":phone", phone).bind(":size", size).bind(":offset", (page - 1) * size);
     while (rows.step()) content.push_back(demoGoodsOrdersRow(demoGoodsOrdersRead(rows), request));
     return Reply::envelope(Json{{"content", content}});
@@ -596,8 +599,10 @@ void installDemoGoodsOrders(LocalService& service) {
     DemoStore& store = demoStore(service);
     std::vector<DemoGoodsOrder> orders;
     {
-      auto rows = store.prepare(std::string("SELECT ") + kDemoGoodsOrdersColumns +
-                                " FROM goods_orders WHERE shop_id = :shop ORDER BY created_at DESC, id DESC LIMIT 10 OFFSET :offset");
+      auto rows = store.prepare(
+          "SELECT id, order_no, buyer, shop_id, goods_id, status, created_at, title, image, shop_name, shop_phone, price,"
+          " fee, market_price, message, coin, balance_fen, company, number, delivered_at, address FROM goods_orders"
+          " WHERE shop_id = :shop ORDER BY created_at DESC, id DESC LIMIT 10 OFFSET :offset");
       rows.bind(":shop", shopId).bind(":offset", (page - 1) * 10);
       while (rows.step()) orders.push_back(demoGoodsOrdersRead(rows));
     }

@@ -41,23 +41,42 @@ std::optional<long long> demoMallIdNumber(const std::string& id) {
   return std::stoll(id);
 }
 
-// "goods" and "offers" are the two tables; `listed` orders a list, largest first: a published item
-// lists under its id (newest first), the seeded ones after them in the seed's order.
+// "goods" and "offers" are the two tables, each with its statements as fixed texts; `listed`
+// orders a list, largest first: a published item lists under its id (newest first), the seeded
+// ones after them in the seed's order.
+struct DemoMallTable {
+  const char* name;
+  const char* create;
+  const char* insert;  // an item under its id
+  const char* add;     // a published item, whose id the row gives
+  const char* fill;
+};
+constexpr DemoMallTable kDemoMallGoods{
+    "goods",
+    "CREATE TABLE IF NOT EXISTS goods(id INTEGER PRIMARY KEY AUTOINCREMENT, shop_id TEXT NOT NULL,"
+    " listed INTEGER NOT NULL, taken INTEGER NOT NULL DEFAULT 0, record TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS goods_listed ON goods(listed);"
+    "CREATE INDEX IF NOT EXISTS goods_shop ON goods(shop_id, listed);",
+    "INSERT OR IGNORE INTO goods(id, shop_id, listed, record) VALUES (:id, :shop, :listed, :record)",
+    "INSERT INTO goods(shop_id, listed, record) VALUES (:shop, 0, '{}')",
+    "UPDATE goods SET listed = :id, record = :record WHERE id = :id"};
+constexpr DemoMallTable kDemoMallOffers{
+    "offers",
+    "CREATE TABLE IF NOT EXISTS offers(id INTEGER PRIMARY KEY AUTOINCREMENT, shop_id TEXT NOT NULL,"
+    " listed INTEGER NOT NULL, record TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS offers_listed ON offers(listed);"
+    "CREATE INDEX IF NOT EXISTS offers_shop ON offers(shop_id, listed);",
+    "INSERT OR IGNORE INTO offers(id, shop_id, listed, record) VALUES (:id, :shop, :listed, :record)",
+    "INSERT INTO offers(shop_id, listed, record) VALUES (:shop, 0, '{}')",
+    "UPDATE offers SET listed = :id, record = :record WHERE id = :id"};
+
 void demoMallCreate(DemoStore& store) {
-  for (const char* table : {"goods", "offers"}) {
-    const std::string name = table;
-    store.exec("CREATE TABLE IF NOT EXISTS " + name +
-               "(id INTEGER PRIMARY KEY AUTOINCREMENT, shop_id TEXT NOT NULL, listed INTEGER NOT NULL," +
-               (name == "goods" ? " taken INTEGER NOT NULL DEFAULT 0," : "") + " record TEXT NOT NULL);" +
-               "CREATE INDEX IF NOT EXISTS " + name + "_listed ON " + name + "(listed);" +
-               "CREATE INDEX IF NOT EXISTS " + name + "_shop ON " + name + "(shop_id, listed);");
-  }
+  for (const DemoMallTable* table : {&kDemoMallGoods, &kDemoMallOffers}) store.exec(table->create);
 }
 
-void demoMallInsert(DemoStore& store, const char* table, long long id, const std::string& shopId, long long listed,
+void demoMallInsert(DemoStore& store, const DemoMallTable& table, long long id, const std::string& shopId, long long listed,
                     const Json& record) {
-  store.prepare(std::string("INSERT OR IGNORE INTO ") + table +
-                "(id, shop_id, listed, record) VALUES (:id, :shop, :listed, :record)")
+  store.prepare(table.insert)
       .bind(":id", id)
       .bind(":shop", shopId)
       .bind(":listed", listed)
@@ -66,11 +85,11 @@ void demoMallInsert(DemoStore& store, const char* table, long long id, const std
 }
 
 // The next id of the table is past `next - 1` (never going back).
-void demoMallSequenceFrom(DemoStore& store, const char* table, long long next) {
+void demoMallSequenceFrom(DemoStore& store, const DemoMallTable& table, long long next) {
   // A table's row in sqlite_sequence is made with its first insert: the seed made one.
   store.prepare("UPDATE sqlite_sequence SET seq = max(seq, :last) WHERE name = :table")
       .bind(":last", next - 1)
-      .bind(":table", table)
+      .bind(":table", table.name)
       .run();
 }
 
@@ -112,13 +131,13 @@ std::map<std::string, std::filesystem::path> demoMallShopFilesBefore(const std::
 void demoMallImport(LocalService& service, DemoStore& store) {
   const auto shopFiles = demoMallShopFilesBefore("mall");
   // Every id a file names was given, whether its item is imported or not.
-  std::map<std::string, long long> next;
-  auto importList = [&](const Json& items, const char* table, const std::string* onlyShop) {
+  std::map<const DemoMallTable*, long long> next;
+  auto importList = [&](const Json& items, const DemoMallTable& table, const std::string* onlyShop) {
     if (!items.is_array()) return;
     for (const auto& item : items) {
       if (!demoMallImportable(item)) continue;
       const long long id = *demoMallIdNumber(item["id"]);
-      next[table] = std::max(next[table], id + 1);
+      next[&table] = std::max(next[&table], id + 1);
       const std::string shop = demoShopId(service, item["shop"]["id"].get<std::string>());
       if (onlyShop ? shop != *onlyShop : shopFiles.count(shop) > 0) continue;
       demoMallInsert(store, table, id, shop, id, item);
@@ -127,15 +146,15 @@ void demoMallImport(LocalService& service, DemoStore& store) {
   for (const auto& [shop, file] : shopFiles) {
     const Json kept = demoMallReadBefore(file);
     if (!kept.is_object()) continue;
-    importList(kept.value("goods", Json()), "goods", &shop);
-    importList(kept.value("offers", Json()), "offers", &shop);
+    importList(kept.value("goods", Json()), kDemoMallGoods, &shop);
+    importList(kept.value("offers", Json()), kDemoMallOffers, &shop);
   }
   const Json shared = demoMallReadBefore(demoKeptBefore("mall"));
   if (shared.is_object()) {
-    importList(shared.value("goods", Json()), "goods", nullptr);
-    importList(shared.value("offers", Json()), "offers", nullptr);
+    importList(shared.value("goods", Json()), kDemoMallGoods, nullptr);
+    importList(shared.value("offers", Json()), kDemoMallOffers, nullptr);
   }
-  for (const auto& [table, id] : next) demoMallSequenceFrom(store, table.c_str(), id);
+  for (const auto& [table, id] : next) demoMallSequenceFrom(store, *table, id);
 
   // What was taken of each goods item: a shop's own file, else the shared one (or, earlier still,
   // the demo user's goods orders file).
@@ -171,10 +190,10 @@ void demoMallImport(LocalService& service, DemoStore& store) {
   }
 
   const Json counters = demoMallReadBefore(demoKeptBefore("counters"));
-  for (const auto& [name, table] : {std::pair{"mall-goods", "goods"}, std::pair{"mall-offers", "offers"}}) {
+  for (const auto& [name, table] : {std::pair{"mall-goods", &kDemoMallGoods}, std::pair{"mall-offers", &kDemoMallOffers}}) {
     const Json next = counters.is_object() ? counters.value(name, Json()) : Json();
     if (next.is_number_integer() && next.get<long long>() > 0 && next.get<long long>() < 1'000'000'000'000) {
-      demoMallSequenceFrom(store, table, next.get<long long>());
+      demoMallSequenceFrom(store, *table, next.get<long long>());
     }
   }
 }
@@ -183,22 +202,22 @@ void demoMallImport(LocalService& service, DemoStore& store) {
 // then take ids from 900 and the lists' length on.
 void demoMallSeed(DemoStore& store) {
   const Json document = demoDocument("mall.json");
-  for (const auto& [key, table] : {std::pair{"_goods", "goods"}, std::pair{"_offers", "offers"}}) {
+  for (const auto& [key, table] : {std::pair{"_goods", &kDemoMallGoods}, std::pair{"_offers", &kDemoMallOffers}}) {
     const Json items = document.value(key, Json::array());
     long long listed = 0, count = 0;
     if (items.is_array()) {
       for (const auto& item : items) {
         if (!demoMallImportable(item)) continue;
-        demoMallInsert(store, table, *demoMallIdNumber(item["id"]), item["shop"]["id"], listed--, item);
+        demoMallInsert(store, *table, *demoMallIdNumber(item["id"]), item["shop"]["id"], listed--, item);
         ++count;
       }
     }
     // A table with no seeded row has no sequence row yet: make it.
     store.prepare("INSERT INTO sqlite_sequence(name, seq) SELECT :table, 0 WHERE NOT EXISTS "
                   "(SELECT 1 FROM sqlite_sequence WHERE name = :table)")
-        .bind(":table", table)
+        .bind(":table", table->name)
         .run();
-    demoMallSequenceFrom(store, table, kDemoMallFirstPublished + count);
+    demoMallSequenceFrom(store, *table, kDemoMallFirstPublished + count);
   }
 }
 
@@ -276,17 +295,12 @@ Json demoMallPublisher(LocalService& service, const std::string& shopId) {
   return shop;
 }
 
-Reply demoMallPublished(DemoStore& store, const char* table, const std::string& shopId, Json item) {
+Reply demoMallPublished(DemoStore& store, const DemoMallTable& table, const std::string& shopId, Json item) {
   // The id is the row's: the record takes it once the row is there.
-  store.prepare(std::string("INSERT INTO ") + table + "(shop_id, listed, record) VALUES (:shop, 0, '{}')")
-      .bind(":shop", shopId)
-      .run();
+  store.prepare(table.add).bind(":shop", shopId).run();
   const long long id = store.lastInsertId();
   item["id"] = std::to_string(id);
-  store.prepare(std::string("UPDATE ") + table + " SET listed = :id, record = :record WHERE id = :id")
-      .bind(":id", id)
-      .bindJson(":record", item)
-      .run();
+  store.prepare(table.fill).bind(":id", id).bindJson(":record", item).run();
   return Reply::envelope({{"id", item["id"]}});
 }
 
@@ -373,7 +387,7 @@ void installDemoMall(LocalService& service) {
     goods["image"] = pictures[0];
     goods["marketPrice"] = body->value("marketPrice", Json("0"));
     goods["shop"] = demoMallPublisher(service, shopId);
-    return demoMallPublished(demoStore(service), "goods", shopId, goods);
+    return demoMallPublished(demoStore(service), kDemoMallGoods, shopId, goods);
   });
   demoRouteForOwner(service, "POST", "/v2/api/commodity/o2o/launch", {DemoShopNamed::body, "shopId"},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
@@ -404,7 +418,7 @@ void installDemoMall(LocalService& service) {
       offer["privilege"] = Json{{"id", privilege->value("privilegeId", "")},
                                 {"preferentialPolicy", privilege->value("privilegeContent", "")}};
     }
-    return demoMallPublished(demoStore(service), "offers", shopId, offer);
+    return demoMallPublished(demoStore(service), kDemoMallOffers, shopId, offer);
   });
   demoRouteForAnyone(service, "GET", "/v2/api/commodity/o2o", [&service, facts](const RecordedRequest& request) {
     const auto [size, offset] = demoMallPage(request);

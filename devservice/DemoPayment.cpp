@@ -175,9 +175,8 @@ void demoDepositsMake(LocalService& service, DemoStore& store) {
 DemoStore& demoDepositStore(LocalService& service) { return demoReadyStore(service, "deposits", demoDepositsMake); }
 
 // A deposit's row as answered: naming its shop as the shop's record stands; one of the history is
-// paid at this service's notify address too.
-const char* const kDemoDepositColumns = "number, owner_id, status, created_ms, record, shop";
-
+// paid at this service's notify address too. `row` holds number, owner_id, status, created_ms,
+// record and shop, in that order.
 Json demoDepositShown(LocalService& service, const DemoStatement& row, const RecordedRequest& request) {
   Json record = row.json(4);
   if (!record.is_object()) record = Json::object();
@@ -241,8 +240,9 @@ Reply demoDepositHistory(LocalService& service, const RecordedRequest& request, 
   const long long shop = std::atoll(shopId.c_str());
   Json content = Json::array();
   // Newest first.
-  auto rows = store.prepare(std::string("SELECT ") + kDemoDepositColumns +
-                            " FROM deposits WHERE shop = :shop ORDER BY n DESC LIMIT :size OFFSET :from");
+  auto rows = store.prepare(
+      "SELECT number, owner_id, status, created_ms, record, shop FROM deposits WHERE shop = :shop ORDER BY n DESC"
+      " LIMIT :size OFFSET :from");
   rows.bind(":shop", shop).bind(":size", size).bind(":from", (page - 1) * size);
   while (rows.step()) content.push_back(demoDepositShown(service, rows, request));
   auto count = store.prepare("SELECT count(*) FROM deposits WHERE shop = :shop");
@@ -273,7 +273,7 @@ void installDemoPayment(LocalService& service) {
                     });
   demoRouteForAnyone(service, "GET", "/v2/api/payment/business/deposit", [&service](const RecordedRequest& request) {
     DemoStore& store = demoDepositStore(service);
-    auto row = store.prepare(std::string("SELECT ") + kDemoDepositColumns + " FROM deposits WHERE number = :number");
+    auto row = store.prepare("SELECT number, owner_id, status, created_ms, record, shop FROM deposits WHERE number = :number");
     if (!row.bind(":number", request.queryValue("tradeOrderNo").value_or("")).first()) {
       return Reply::envelope(nullptr, 0, "订单不存在");
     }

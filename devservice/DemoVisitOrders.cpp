@@ -34,9 +34,7 @@ constexpr long long kVisitDayMs = 24LL * 3600 * 1000;
 constexpr long long kVisitFirstMadeId = 9101;
 
 // The columns every read of an order takes, in this order (see DemoVisitOrder).
-constexpr const char* kVisitColumns =
-    "id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges, payment, "
-    "third_payment, ov_payment, balance_fen, coins, shown";
+// The statements that read whole orders name the columns in the order demoVisitRead takes them.
 
 // One row of the orders table.
 struct DemoVisitOrder {
@@ -125,7 +123,9 @@ DemoStore& demoVisitStore(LocalService& service) {
 }
 
 std::optional<DemoVisitOrder> demoVisitFind(DemoStore& store, long long id) {
-  auto query = store.prepare(std::string("SELECT ") + kVisitColumns + " FROM visit_orders WHERE id = :id");
+  auto query = store.prepare(
+      "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
+      " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders WHERE id = :id");
   if (!query.bind(":id", id).first()) return std::nullopt;
   return demoVisitRead(query);
 }
@@ -465,9 +465,10 @@ Reply demoVisitCreate(LocalService& service, const RecordedRequest& request, con
 Reply demoVisitList(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   const int page = std::max(1, std::atoi(request.queryValue("pageNumber").value_or("1").c_str()));
   const int size = std::clamp(std::atoi(request.queryValue("pageSize").value_or("10").c_str()), 1, 50);
-  auto query = demoVisitStore(service).prepare(std::string("SELECT ") + kVisitColumns +
-                                               " FROM visit_orders WHERE buyer = :buyer"
-                                               " ORDER BY created_ms DESC, id DESC LIMIT :size OFFSET :skip");
+  auto query = demoVisitStore(service).prepare(
+      "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
+      " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
+      " WHERE buyer = :buyer ORDER BY created_ms DESC, id DESC LIMIT :size OFFSET :skip");
   query.bind(":buyer", phone).bind(":size", static_cast<long long>(size)).bind(":skip", static_cast<long long>(page - 1) * size);
   Json content = Json::array();
   while (query.step()) content.push_back(demoVisitRow(service, demoVisitRead(query), request));
@@ -583,8 +584,10 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
 Reply demoVisitNotify(LocalService& service, const RecordedRequest& request) {
   if (request.formValue("trade_status").value_or("") != "TRADE_SUCCESS") return Reply::text("fail", "text/plain");
   DemoStore& store = demoVisitStore(service);
-  auto query = store.prepare(std::string("SELECT ") + kVisitColumns +
-                             " FROM visit_orders WHERE order_no = :no AND status = '1' AND billable = 1 AND buyer <> ''");
+  auto query = store.prepare(
+      "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
+      " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
+      " WHERE order_no = :no AND status = '1' AND billable = 1 AND buyer <> ''");
   if (!query.bind(":no", request.formValue("out_trade_no").value_or("")).first()) return Reply::text("fail", "text/plain");
   DemoVisitOrder order = demoVisitRead(query);
   demoVisitPaid(service, order);
@@ -605,11 +608,6 @@ std::pair<std::string, std::string> demoVisitShopState(const std::string& userSt
   return {userStatus, "交易异常"};
 }
 
-// The shop list's state of a row, in SQL (":now" the demo's clock), as demoVisitShopState.
-constexpr const char* kVisitShopStateSql =
-    "(CASE WHEN status IN ('0', '1') AND expires_ms > 0 AND expires_ms <= :now THEN '2'"
-    " WHEN status IN ('0', '1') THEN '0' WHEN status = '2' THEN '1' WHEN status = '3' THEN '2'"
-    " WHEN status = '4' THEN '3' ELSE status END)";
 
 // An order as its shop's lists show it: the buyer's masked number, name and picture, and for a
 // consumed one what the buyer paid, the bill less what the shop's privileges took off it.
@@ -655,10 +653,15 @@ Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, c
     page = std::max(1, std::stoi(request.queryValue("pageNumber").value_or("1")));
   } catch (...) {
   }
-  auto query = demoVisitStore(service).prepare(std::string("SELECT ") + kVisitColumns +
-                                               " FROM visit_orders WHERE store_id = :store AND (:status = '' OR " +
-                                               kVisitShopStateSql +
-                                               " = :status) ORDER BY created_ms DESC, id DESC LIMIT 10 OFFSET :skip");
+  // The CASE is the shop list's state of a row (":now" the demo's clock), as demoVisitShopState.
+  auto query = demoVisitStore(service).prepare(
+      "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
+      " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
+      " WHERE store_id = :store AND (:status = '' OR"
+      " (CASE WHEN status IN ('0', '1') AND expires_ms > 0 AND expires_ms <= :now THEN '2'"
+      " WHEN status IN ('0', '1') THEN '0' WHEN status = '2' THEN '1' WHEN status = '3' THEN '2'"
+      " WHEN status = '4' THEN '3' ELSE status END) = :status)"
+      " ORDER BY created_ms DESC, id DESC LIMIT 10 OFFSET :skip");
   query.bind(":store", storeId)
       .bind(":status", request.queryValue("status").value_or(""))
       .bind(":now", demoNowMillis())
@@ -889,9 +892,10 @@ void demoVisitImport(LocalService& service, DemoStore& store) {
 
 std::optional<std::string> demoOpenOrderFromAd(LocalService& service, const std::string& phone, const std::string& adId) {
   // (Made since the start: a seeded order is none the ad offers.)
-  auto query = demoVisitStore(service).prepare(std::string("SELECT ") + kVisitColumns +
-                                               " FROM visit_orders WHERE buyer = :buyer AND ad_id = :ad AND id >= :made"
-                                               " ORDER BY id DESC LIMIT 1");
+  auto query = demoVisitStore(service).prepare(
+      "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
+      " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
+      " WHERE buyer = :buyer AND ad_id = :ad AND id >= :made ORDER BY id DESC LIMIT 1");
   if (!query.bind(":buyer", phone).bind(":ad", adId).bind(":made", kVisitFirstMadeId).first()) return std::nullopt;
   const DemoVisitOrder order = demoVisitRead(query);
   const std::string status = order.shownStatus();
