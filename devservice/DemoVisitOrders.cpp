@@ -108,7 +108,33 @@ void demoVisitTables(DemoStore& store) {
       "CREATE INDEX IF NOT EXISTS visit_orders_buyer ON visit_orders(buyer, created_ms);"
       "CREATE INDEX IF NOT EXISTS visit_orders_store ON visit_orders(store_id, created_ms);"
       "CREATE INDEX IF NOT EXISTS visit_orders_number ON visit_orders(order_no);"
-      "CREATE INDEX IF NOT EXISTS visit_orders_ad ON visit_orders(buyer, ad_id);");
+      "CREATE INDEX IF NOT EXISTS visit_orders_ad ON visit_orders(buyer, ad_id);"
+      // Each shop's counts of its orders and of the paid ones, kept by the rows' own changes: the
+      // store record reads them at once, however many orders the shop has.
+      "CREATE TABLE IF NOT EXISTS visit_order_counts("
+      " store_id TEXT PRIMARY KEY,"
+      " orders INTEGER NOT NULL,"
+      " paid INTEGER NOT NULL) WITHOUT ROWID;"
+      "CREATE TRIGGER IF NOT EXISTS visit_orders_counted AFTER INSERT ON visit_orders BEGIN"
+      " INSERT INTO visit_order_counts(store_id, orders, paid) VALUES (NEW.store_id, 1, NEW.status = '2')"
+      " ON CONFLICT(store_id) DO UPDATE SET orders = orders + 1, paid = paid + excluded.paid;"
+      " END;"
+      "CREATE TRIGGER IF NOT EXISTS visit_orders_recounted AFTER UPDATE OF store_id, status ON visit_orders BEGIN"
+      " UPDATE visit_order_counts SET orders = orders - 1, paid = paid - (OLD.status = '2') WHERE store_id = OLD.store_id;"
+      " INSERT INTO visit_order_counts(store_id, orders, paid) VALUES (NEW.store_id, 1, NEW.status = '2')"
+      " ON CONFLICT(store_id) DO UPDATE SET orders = orders + 1, paid = paid + excluded.paid;"
+      " END;"
+      "CREATE TRIGGER IF NOT EXISTS visit_orders_uncounted AFTER DELETE ON visit_orders BEGIN"
+      " UPDATE visit_order_counts SET orders = orders - 1, paid = paid - (OLD.status = '2') WHERE store_id = OLD.store_id;"
+      " END;");
+  // A database kept before the counts were has its orders counted once.
+  if (!store.seeded("visit-order-counts")) {
+    store.exec(
+        "DELETE FROM visit_order_counts;"
+        "INSERT INTO visit_order_counts(store_id, orders, paid)"
+        " SELECT store_id, count(*), coalesce(sum(status = '2'), 0) FROM visit_orders GROUP BY store_id;");
+    store.markSeeded("visit-order-counts");
+  }
 }
 
 // The database with the orders table, made once per service.
@@ -116,7 +142,9 @@ DemoStore& demoVisitStore(LocalService& service) {
   DemoStore& store = demoStore(service);
   service.sharedState("visit-orders-table", [&store] {
     std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    DemoTransaction transaction(store);
     demoVisitTables(store);
+    transaction.commit();
     return std::make_shared<int>(0);
   });
   return store;
@@ -909,8 +937,7 @@ long long demoGoToShopOrderCount(LocalService& service, const std::string& phone
 }
 
 DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string& shopId, const RecordedRequest&) {
-  auto query = demoVisitStore(service).prepare(
-      "SELECT count(*), coalesce(sum(status = '2'), 0) FROM visit_orders WHERE store_id = :store");
+  auto query = demoVisitStore(service).prepare("SELECT orders, paid FROM visit_order_counts WHERE store_id = :store");
   if (!query.bind(":store", demoShopId(service, shopId)).first()) return {};
   return DemoShopOrderCounts{query.integer(1), query.integer(0)};
 }

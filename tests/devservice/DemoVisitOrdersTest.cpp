@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,58 @@ TEST_F(DemoVisitOrdersTest, TheListsAndCountsReadByIndexes) {
   EXPECT_EQ(data("/v2/api/userpay/order/status?orderId=" + id)["orderPaymentResult"]["orderStatus"], "1");
   EXPECT_EQ(postForm("/v2/api/user/myself")["status"], 1);
   EXPECT_EQ(devservice::demoStore(service()).unindexedStatements(), before);
+}
+
+// The store record's counts of a shop's orders and of its consumptions are the lengths of the lists
+// they open, in a database kept before the counts were (counted once at the next start) and after
+// each change from then on.
+TEST_F(DemoVisitOrdersTest, AShopsOrderCountsAreItsListsLengthsInADatabaseKeptBefore) {
+  auto length = [this](const std::string& status) {
+    std::size_t rows = 0;
+    for (int page = 1; page < 100; ++page) {
+      const Json content = items("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=" + status +
+                                     "&pageNumber=" + std::to_string(page),
+                                 "content");
+      rows += content.size();
+      if (content.size() < 10) break;
+    }
+    return std::to_string(rows);
+  };
+  auto expectCounts = [&](const char* when) {
+    const Json shop = data("/api/shop/detail/201")["shop"];
+    EXPECT_EQ(shop.value("orderCount", "?"), length("1")) << when;
+    EXPECT_EQ(shop.value("likeToShopNum", "?"), length("")) << when;
+  };
+  const std::string paid = orderFromAd();
+  ASSERT_EQ(pay(paid, "20.00", "20.00")["status"], 1);
+  orderFromAd();
+  expectCounts("as made");
+  const std::string counted = data("/api/shop/detail/201")["shop"].value("orderCount", "");
+
+  // What the version before kept: the orders without their counts.
+  {
+    auto kept = devservice::DemoStore::open(dataDir() / "demo-service" / "demo.sqlite3");
+    ASSERT_TRUE(kept);
+    std::lock_guard<std::recursive_mutex> lock(kept->mutex());
+    kept->exec(
+        "DROP TRIGGER visit_orders_counted; DROP TRIGGER visit_orders_recounted; DROP TRIGGER visit_orders_uncounted;"
+        "DROP TABLE visit_order_counts; DELETE FROM seeded WHERE area = 'visit-order-counts';");
+  }
+  restart();
+  expectCounts("after the restart");
+  EXPECT_EQ(data("/api/shop/detail/201")["shop"].value("orderCount", ""), counted);
+
+  const std::string later = orderFromAd();
+  const Json pending = pay(later, "30.00", "0");
+  ASSERT_EQ(pending["status"], 1) << pending.dump();
+  expectCounts("waiting for the payment app");
+  ASSERT_EQ(postForm("/v2/api/usertrade/order/cancel/" + orderFromAd())["status"], 1);
+  auto notified = unsignedClient().Post("/v2/api/userpay/order/notify",
+                                        "out_trade_no=" + pending["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
+                                        "application/x-www-form-urlencoded");
+  ASSERT_TRUE(notified);
+  expectCounts("paid and cancelled");
+  EXPECT_EQ(data("/api/shop/detail/201")["shop"].value("orderCount", ""), std::to_string(std::stoll(counted) + 1));
 }
 
 // ---- the files of an earlier version ----
