@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <arpa/inet.h>
@@ -234,11 +235,20 @@ bool LocalService::start() {
     server_->Patch(pattern, handler);
     server_->Options(pattern, handler);
   }
+  // The listening socket as it is made: the server queues only five connections not yet accepted,
+  // and every client here makes a connection a request, so that a few at once had theirs dropped
+  // and tried again a second later.
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  server_->set_socket_options([listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    *listening = sock;
+  });
   int port = server_->bind_to_any_port("127.0.0.1");
   if (port <= 0) {
     server_.reset();
     return false;
   }
+  if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
   port_ = port;
   thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
   // stop() only takes effect once the server loop runs; wait for it (a matter of microseconds).
