@@ -4,9 +4,9 @@
 // its last day of delivery has passed; on line otherwise. (The audit list, with the ads
 // just published, answers from DemoAdRelease.cpp.)
 // The analysis lists the same ads page by page, each with the period, title, picture and cap the
-// manager lists, and as many interested consumers as its list of them holds. The data comes from
-// resources/demo/admanager.json and becomes the demo's ad records (DemoAds), the ones consumers see
-// too; the pictures from resources/demo/images.
+// manager lists, and as many interested consumers as its list of them holds. The ads are the demo's
+// ad rows (DemoAds.cpp), the ones consumers see too; the pictures come from resources/demo/images.
+#include "devservice/DemoAds.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoShops.h"
@@ -19,9 +19,6 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,14 +30,6 @@ namespace {
 
 DemoStore& demoAdManagerStore(LocalService& service);
 
-struct DemoAdManagerState {
-  // By shop: the ids of its ads in the seed's order; the ads themselves are the world's records.
-  std::map<std::string, std::vector<std::string>> shops;
-  std::shared_ptr<const DemoAds> ads;
-  std::map<std::string, Json> analysis;  // ad id -> what the analysis adds (its privilege)
-  Json favoritedUsers = Json::object();
-};
-
 // A "yyyy-MM-dd" day's first or last second as milliseconds text, in the zone the screens show
 // it in; empty when the text is no such day.
 std::string demoAdManagerDayMillis(const Json& day, bool end) {
@@ -48,20 +37,26 @@ std::string demoAdManagerDayMillis(const Json& day, bool end) {
   return millis ? std::to_string(*millis) : "";
 }
 
-// The ad known by this id as the manager lists it (under its own id there, with the ad's one
-// title); null when no shop has it.
-Json demoAdManagerAd(const DemoAdManagerState& state, const std::string& id) {
-  const Json* record = state.ads ? state.ads->find(id) : nullptr;
-  if (!record || !record->contains("_merchant")) return Json();
-  Json ad = (*record)["_merchant"];
-  ad["title"] = record->value("title", Json(""));
+// The ad as the manager lists it (under its own id there, with the ad's one title); null when no
+// shop has it.
+Json demoAdManagerAd(const DemoAdRow& row) {
+  if (row.merchantId.empty() || !row.merchant.is_object()) return Json();
+  Json ad = row.merchant;
+  ad["title"] = row.record.value("title", Json(""));
   return ad;
 }
 
+// The ad known by this id (either of an ad known by two) as the manager lists it; null when no
+// shop has it.
+Json demoAdManagerAd(LocalService& service, const std::string& id) {
+  const auto row = demoAdRow(service, id);
+  return row ? demoAdManagerAd(*row) : Json();
+}
+
 // The shop that has the ad; empty when none does.
-std::string demoAdManagerShopOf(const DemoAdManagerState& state, const std::string& id) {
-  const Json* record = state.ads ? state.ads->find(id) : nullptr;
-  return record && record->contains("_merchant") ? record->value("_shop", "") : "";
+std::string demoAdManagerShopOf(LocalService& service, const std::string& id) {
+  const auto row = demoAdRow(service, id);
+  return row && !row->merchantId.empty() ? row->merchantShop : "";
 }
 
 // When the merchant took the ad down: the order of take-downs; absent while it was not.
@@ -134,14 +129,11 @@ std::string demoAdManagerPullOff(LocalService& service, const Json& ad) {
 
 // The shop's ads on line or off line, as the lists show them: on line in the seed's order; off line
 // the ones the merchant took down since, newest first, then the others in the seed's order.
-std::vector<Json> demoAdManagerListed(LocalService& service, const DemoAdManagerState& state, const std::string& shop,
-                                      bool online) {
+std::vector<Json> demoAdManagerListed(LocalService& service, const std::string& shop, bool online) {
   std::vector<Json> listed;
-  auto found = state.shops.find(shop);
-  if (found == state.shops.end()) return listed;
   std::vector<std::pair<long long, Json>> takenSince;
-  for (const auto& id : found->second) {
-    Json ad = demoAdManagerAd(state, id);
+  for (const DemoAdRow& row : demoAdsManagedBy(service, shop)) {
+    Json ad = demoAdManagerAd(row);
     if (!ad.is_object()) continue;
     const std::string pullOff = demoAdManagerPullOff(service, ad);
     if (pullOff.empty() != online) continue;
@@ -177,7 +169,8 @@ Json demoAdManagerArray(const std::vector<Json>& ads) {
 
 // The ad's interested users: those whose paid answers used its answers, newest first, then the
 // seeded ones.
-Json demoAdManagerInterested(LocalService& service, const DemoAdManagerState& state, const std::string& id) {
+Json demoAdManagerInterested(LocalService& service, const DemoAdRow& row) {
+  const std::string& id = row.merchantId;
   Json users = Json::array();
   const std::vector<std::pair<std::string, long long>> answered = demoAdInterested(service, id);
   for (auto it = answered.rbegin(); it != answered.rend(); ++it) {
@@ -190,25 +183,25 @@ Json demoAdManagerInterested(LocalService& service, const DemoAdManagerState& st
                          {"mobileNo", it->first},
                          {"favoriteTime", std::to_string(it->second)}});
   }
-  for (const auto& seeded : state.favoritedUsers.value(id, Json::array())) users.push_back(seeded);
+  for (const auto& seeded : row.interested) users.push_back(seeded);
   return users;
 }
 
 // Takes down the ids an earlier version kept (`kept`, "takenDown") that the shop `ofShop` tells
 // has, in their order; false when the file does not fit.
-bool demoAdManagerImportTaken(DemoStore& store, const DemoAdManagerState& state, const Json& kept,
+bool demoAdManagerImportTaken(LocalService& service, DemoStore& store, const Json& kept,
                               const std::function<bool(const std::string&)>& ofShop) {
   if (!kept.value("takenDown", Json()).is_array()) return false;
   for (const auto& id : kept["takenDown"]) {
     if (!id.is_string()) return false;
   }
   for (const auto& id : kept["takenDown"]) {
-    const Json ad = demoAdManagerAd(state, id);
+    const Json ad = demoAdManagerAd(service, id);
     const std::string own = ad.is_object() ? ad.value("id", "") : "";
-    if (own.empty() || !ofShop(demoAdManagerShopOf(state, own))) continue;
+    if (own.empty() || !ofShop(demoAdManagerShopOf(service, own))) continue;
     store.prepare("INSERT OR IGNORE INTO ad_takedowns(ad, shop) VALUES (:ad, :shop)")
         .bind(":ad", own)
-        .bind(":shop", demoAdManagerShopOf(state, own))
+        .bind(":shop", demoAdManagerShopOf(service, own))
         .run();
   }
   return true;
@@ -216,7 +209,7 @@ bool demoAdManagerImportTaken(DemoStore& store, const DemoAdManagerState& state,
 
 // The users an earlier version kept by ad (`kept`, "byAd") of the ads the shop `ofShop` tells has;
 // false when the file does not fit.
-bool demoAdManagerImportInterest(DemoStore& store, const DemoAdManagerState& state, const Json& kept,
+bool demoAdManagerImportInterest(LocalService& service, DemoStore& store, const Json& kept,
                                  const std::function<bool(const std::string&)>& ofShop) {
   if (!kept.value("byAd", Json()).is_object()) return false;
   for (const auto& [ad, users] : kept["byAd"].items()) {
@@ -226,7 +219,7 @@ bool demoAdManagerImportInterest(DemoStore& store, const DemoAdManagerState& sta
     }
   }
   for (const auto& [ad, users] : kept["byAd"].items()) {
-    if (!ofShop(demoAdManagerShopOf(state, ad))) continue;
+    if (!ofShop(demoAdManagerShopOf(service, ad))) continue;
     if (store.prepare("SELECT 1 FROM ad_interest WHERE ad = :ad").bind(":ad", ad).first()) continue;
     for (const auto& user : users) {
       store.prepare("INSERT INTO ad_interest(ad, phone, at_ms) VALUES (:ad, :phone, :at)")
@@ -252,8 +245,9 @@ void demoAdManagerMake(LocalService& service, DemoStore& store) {
       "  phone TEXT NOT NULL,"
       "  at_ms INTEGER NOT NULL);"
       "CREATE INDEX IF NOT EXISTS ad_interest_ad ON ad_interest(ad, n);");
-  auto state = std::static_pointer_cast<DemoAdManagerState>(service.sharedState("ad-manager", [] { return nullptr; }));
-  if (!state || store.seeded("ad-manager")) return;
+  if (store.seeded("ad-manager")) return;
+  // The files name the ads by the ids the ads' rows know.
+  demoAdStore(service);
   // What an earlier version kept: each shop's files, then the files of before for the shops
   // without one.
   for (const char* area : {"ad-manager", "ad-interest"}) {
@@ -265,19 +259,19 @@ void demoAdManagerMake(LocalService& service, DemoStore& store) {
       // A file holding another shop's ad is no file of this shop.
       bool fits = true;
       if (taken && kept.value("takenDown", Json()).is_array()) {
-        for (const auto& id : kept["takenDown"]) fits = fits && id.is_string() && demoAdManagerShopOf(*state, id) == shop;
+        for (const auto& id : kept["takenDown"]) fits = fits && id.is_string() && demoAdManagerShopOf(service, id) == shop;
       }
       if (!fits) continue;
-      if (taken ? demoAdManagerImportTaken(store, *state, kept, ofShop) : demoAdManagerImportInterest(store, *state, kept, ofShop)) {
+      if (taken ? demoAdManagerImportTaken(service, store, kept, ofShop) : demoAdManagerImportInterest(service, store, kept, ofShop)) {
         own.insert(shop);
       }
     }
     const Json before = demoKeptJsonBefore(area);
     auto others = [&own](const std::string& of) { return !own.count(of); };
     if (taken) {
-      demoAdManagerImportTaken(store, *state, before, others);
+      demoAdManagerImportTaken(service, store, before, others);
     } else {
-      demoAdManagerImportInterest(store, *state, before, others);
+      demoAdManagerImportInterest(service, store, before, others);
     }
   }
   store.markSeeded("ad-manager");
@@ -310,45 +304,14 @@ long long demoAdInterestCount(LocalService& service, const std::string& merchant
 }
 
 std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const std::string& adId) {
-  auto state = std::static_pointer_cast<DemoAdManagerState>(service.sharedState("ad-manager", [] { return nullptr; }));
-  if (!state) return std::nullopt;
-  const Json ad = demoAdManagerAd(*state, adId);
+  const Json ad = demoAdManagerAd(service, adId);
   if (!ad.is_object()) return std::nullopt;
   return demoAdManagerPullOff(service, ad);
 }
 
 void installDemoAdManager(LocalService& service) {
-  auto state = std::make_shared<DemoAdManagerState>();
-  auto ads = demoAds(service);
-  state->ads = ads;
-  std::ifstream in(foundation::Bundle::resourceDirectory() / "demo" / "admanager.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto document = foundation::parseJson(text.str());
-  if (!document || !document->is_object()) return;
-  const Json seededShops = document->value("_shops", Json::object());
-  for (auto it = seededShops.begin(); it != seededShops.end(); ++it) {
-    std::vector<std::string>& listed = state->shops[it.key()];
-    for (const char* group : {"online", "offline"}) {
-      for (const auto& ad : it.value().is_object() ? it.value().value(group, Json::array()) : Json::array()) {
-        if (!ad.is_object() || !ad.value("id", Json("")).is_string() || ad.value("id", "").empty()) continue;
-        const std::string id = ad.value("id", "");
-        Json merchant = ad;
-        merchant.erase("title");
-        ads->records[id] = Json{{"id", id}, {"title", ad.value("title", Json(""))}, {"_merchant", merchant}, {"_shop", it.key()}};
-        listed.push_back(id);
-      }
-    }
-  }
-  const Json seededAnalysis = document->value("_analysis", Json::object());
-  for (const auto& [shop, list] : seededAnalysis.items()) {
-    for (const auto& record : list.is_array() ? list : Json::array()) {
-      if (record.is_object()) state->analysis[record.value("id", "")] = record;
-    }
-  }
-  if (document->contains("_favoritedUsers")) state->favoritedUsers = (*document)["_favoritedUsers"];
-  service.sharedState("ad-manager", [state] { return std::static_pointer_cast<void>(state); });
   demoShopStore(service);
+  demoAdStore(service);
   demoAdManagerStore(service);
 
   const std::pair<const char*, const char*> lists[] = {
@@ -357,11 +320,11 @@ void installDemoAdManager(LocalService& service) {
   };
   for (const auto& [path, list] : lists) {
     demoRouteForOwner(service, "GET", path, {DemoShopNamed::query, "shop"},
-                      [&service, state, list = std::string(list)](const RecordedRequest& request, const std::string&,
+                      [&service, list = std::string(list)](const RecordedRequest& request, const std::string&,
                                                                  const std::string& shopId) {
                         const int page = demoAdManagerNumber(request.queryValue("p"), 1);
                         const int size = demoAdManagerNumber(request.queryValue("ps"), 6);
-                        const auto listed = demoAdManagerListed(service, *state, shopId, list == "online");
+                        const auto listed = demoAdManagerListed(service, shopId, list == "online");
                         return Reply::envelope(
                             Json{{"ads", demoAdManagerPage(demoAdManagerArray(listed), page, size, demoAdManagerHost(request))}});
                       });
@@ -369,14 +332,14 @@ void installDemoAdManager(LocalService& service) {
 
   // Taking an ad down moves it to the top of its shop's offline list, taken down by the merchant.
   // Only the owner of the ad's shop takes it down.
-  demoRouteForAnyone(service, "DELETE", "/api/shop/advertising/*", [&service, state](const RecordedRequest& request) {
+  demoRouteForAnyone(service, "DELETE", "/api/shop/advertising/*", [&service](const RecordedRequest& request) {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
     Reply refusal;
-    const std::string shopId = demoAdManagerShopOf(*state, id);
+    const std::string shopId = demoAdManagerShopOf(service, id);
     if (!demoShopOwnerOf(service, request, shopId, refusal)) {
       return refusal.status == 401 ? refusal : Reply::envelope(nullptr, 0, "广告不存在或已下线");
     }
-    const Json ad = demoAdManagerAd(*state, id);
+    const Json ad = demoAdManagerAd(service, id);
     if (!ad.is_object() || !demoAdManagerPullOff(service, ad).empty()) {
       return Reply::envelope(nullptr, 0, "广告不存在或已下线");
     }
@@ -384,27 +347,27 @@ void installDemoAdManager(LocalService& service) {
     demoAdManagerStore(service)
         .prepare("INSERT INTO ad_takedowns(ad, shop) VALUES (:ad, :shop)")
         .bind(":ad", own)
-        .bind(":shop", demoAdManagerShopOf(*state, own))
+        .bind(":shop", shopId)
         .run();
     return Reply::envelope(nullptr);
   });
 
   demoRouteForOwner(service, "GET", "/v2/api/advertising/analysis", {DemoShopNamed::query, "shopId"},
-                    [&service, state](const RecordedRequest& request, const std::string&, const std::string& shop) {
+                    [&service](const RecordedRequest& request, const std::string&, const std::string& shop) {
     // The ads the manager lists on line, then those off line.
-    std::vector<Json> ads = demoAdManagerListed(service, *state, shop, true);
-    for (const auto& ad : demoAdManagerListed(service, *state, shop, false)) ads.push_back(ad);
+    std::vector<Json> ads = demoAdManagerListed(service, shop, true);
+    for (const auto& ad : demoAdManagerListed(service, shop, false)) ads.push_back(ad);
     Json list = Json::array();
     for (const auto& ad : ads) {
       const std::string id = ad.value("id", "");
-      auto extra = state->analysis.find(id);
-      Json record = extra != state->analysis.end() ? extra->second : Json{{"id", id}};
+      const auto row = demoAdRow(service, id);
+      Json record = row && row->analysis.is_object() ? row->analysis : Json{{"id", id}};
       record["type"] = ad.value("type", Json(0)).is_number() ? std::to_string(ad["type"].get<long long>()) : "0";
       for (const char* key : {"title", "image", "maxInterestNum"}) record[key] = ad.value(key, Json(""));
       record["startDate"] = demoAdManagerDayMillis(ad.value("startDate", Json()), false);
       record["endDate"] = demoAdManagerDayMillis(ad.value("endDate", Json()), true);
-      const Json users = state->favoritedUsers.value(id, Json::array());
-      record["favoritedNum"] = std::to_string((users.is_array() ? users.size() : 0) + demoAdManagerAnswered(service, id));
+      const std::size_t seeded = row ? row->interested.size() : 0;
+      record["favoritedNum"] = std::to_string(seeded + demoAdManagerAnswered(service, id));
       list.push_back(record);
     }
     const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
@@ -413,18 +376,15 @@ void installDemoAdManager(LocalService& service) {
   });
 
   // Every analysed ad answers its interested consumers, an empty list when it has none.
-  std::set<std::string> analysed;
-  for (auto it = state->favoritedUsers.begin(); it != state->favoritedUsers.end(); ++it) analysed.insert(it.key());
-  for (const auto& [shop, listed] : state->shops) analysed.insert(listed.begin(), listed.end());
-  analysed.erase("");
-  for (const std::string& id : analysed) {
-    demoRouteForAnyone(service, "GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, state, id](const RecordedRequest& request) {
+  for (const std::string& id : demoAdManagedIds(service)) {
+    demoRouteForAnyone(service, "GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, id](const RecordedRequest& request) {
       Reply refusal;
-      if (!demoShopOwnerOf(service, request, demoAdManagerShopOf(*state, id), refusal)) return refusal;
+      const auto row = demoAdRow(service, id);
+      if (!demoShopOwnerOf(service, request, row ? row->merchantShop : "", refusal)) return refusal;
       const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
       const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
       return Reply::envelope(
-          Json{{"content", demoAdManagerPage(demoAdManagerInterested(service, *state, id), page, size, demoAdManagerHost(request))}});
+          Json{{"content", demoAdManagerPage(demoAdManagerInterested(service, *row), page, size, demoAdManagerHost(request))}});
     });
   }
 

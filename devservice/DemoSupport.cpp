@@ -187,21 +187,6 @@ Reply demoNoUserReply() {
   return reply;
 }
 
-std::string DemoAds::idOf(const std::string& id) const {
-  auto same = sameAd.find(id);
-  return same == sameAd.end() ? id : same->second;
-}
-
-const Json* DemoAds::find(const std::string& id) const {
-  auto found = records.find(idOf(id));
-  return found == records.end() ? nullptr : &found->second;
-}
-
-std::shared_ptr<DemoAds> demoAds(LocalService& service) {
-  return std::static_pointer_cast<DemoAds>(
-      service.sharedState("ads", [] { return std::static_pointer_cast<void>(std::make_shared<DemoAds>()); }));
-}
-
 std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond) {
   if (!foundation::DateFormat::parse(day, "yyyy-MM-dd")) return std::nullopt;
   // Read as a time of day, so that a day of a summer-time change still ends on that day.

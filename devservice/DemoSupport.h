@@ -248,8 +248,6 @@ bool demoShopListed(LocalService& service, const std::string& shopId);
 // of it (its ads and offers then show their own, its bills apply none).
 std::optional<Json> demoShopPrivilege(LocalService& service, const std::string& shopId, bool coin = false);
 
-struct DemoAds;
-
 // The users whose paid answers used a merchant ad's answers since the start, for every route of a
 // service: its interested users beyond the seeded ones. The ad detail adds them when it pays an
 // answer (DemoAdDetail.cpp); the ad manager counts and lists them (DemoAdManager.cpp).
@@ -258,22 +256,14 @@ void demoAdInterestAdd(LocalService& service, const std::string& merchantAdId, c
 std::vector<std::pair<std::string, long long>> demoAdInterested(LocalService& service, const std::string& merchantAdId);
 long long demoAdInterestCount(LocalService& service, const std::string& merchantAdId);
 
-// The demo's ads, one record per ad, for every route of a service: what consumers read of it (its
-// detail: title, pictures, question, distance, its shop) and, for an ad a shop manages, what the ad
-// manager lists of it under "_merchant" (its id there, period, cap of answers, matching). The title
-// is the one its merchant gave. Where the seed names one ad by two ids (the consumers' 101, the ad
-// manager's 301), the other id leads to the same record. Made when the routes are installed (the
-// ad manager's, then the ad detail's); read-only afterwards.
-struct DemoAds {
-  std::map<std::string, Json> records;        // ad id -> the record
-  std::map<std::string, std::string> sameAd;  // another id of an ad -> its record's id
-
-  // The record's id of the ad known by `id` (`id` itself when it has no other).
-  std::string idOf(const std::string& id) const;
-  // The ad known by `id`; null when there is none.
-  const Json* find(const std::string& id) const;
-};
-std::shared_ptr<DemoAds> demoAds(LocalService& service);
+// The demo's ads, one row each (DemoAds.cpp): what consumers read of an ad (its detail: title,
+// pictures as paths, question, distance, its shop) and, for an ad a shop manages, what the ad
+// manager lists of it. Where the seed names one ad by two ids (the consumers' 101, the ad manager's
+// 301), the other id leads to the same row.
+// The row's id of the ad known by `id` (`id` itself when it has no other).
+std::string demoAdIdOf(LocalService& service, const std::string& id);
+// The record of the ad known by `id` as consumers read it, pictures as paths; null when there is none.
+Json demoAdRecord(LocalService& service, const std::string& id);
 
 // Why the merchant ad `adId` is off line: "0" its merchant took it down, "1" its answers are used
 // up, "2" its delivery ended; empty while it is on line. Absent for an ad no shop lists. Either id

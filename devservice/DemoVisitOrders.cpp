@@ -293,7 +293,7 @@ std::string demoVisitImagePath(LocalService& service, const std::string& adId) {
   std::string image;
   if (auto found = seed->adImages.find(adId); found != seed->adImages.end()) image = found->second;
   if (image.empty()) {
-    if (const Json* ad = demoAds(service)->find(adId)) image = ad->value("image", "");
+    if (const Json ad = demoAdRecord(service, adId); ad.is_object()) image = demoVisitText(ad, "image");
   }
   return image;
 }
@@ -470,7 +470,7 @@ Reply demoVisitCreate(LocalService& service, const RecordedRequest& request, con
   const Json body = request.jsonBody().value_or(Json::object());
   DemoVisitOrder order;
   order.buyer = phone;
-  order.adId = demoAds(service)->idOf(demoVisitText(body, "advertisingID"));
+  order.adId = demoAdIdOf(service, demoVisitText(body, "advertisingID"));
   order.shopId = demoVisitText(body, "shopID");
   // Dated by the demo's clock, which its expiry is read against.
   const long long now = demoNowMillis() / 1000;
@@ -664,10 +664,10 @@ Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const 
     return row;
   }
   const Json buyer = demoUserRecord(service, order.buyer);
-  const Json* ad = demoAds(service)->find(order.adId);
+  const Json ad = demoAdRecord(service, order.adId);
   const std::string& mobile = order.buyer;
   row["advertisingThumbnail"] = demoVisitImage(service, order, request);
-  row["advertisingTitle"] = ad ? ad->value("title", "") : "";
+  row["advertisingTitle"] = ad.is_object() ? ad.value("title", "") : "";
   row["userMobile"] = mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : mobile;
   row["userName"] = demoVisitText(buyer, "name");
   // The buyer's picture, one of this service's addressed on the host the merchant reached.

@@ -1,0 +1,486 @@
+// The demo's ads, one row each, made once from the seed documents of the ad manager
+// (resources/demo/admanager.json: each shop's ads as its merchant lists them) and of the ad detail
+// (addetail.json, and the ads the home feed and the lists show in home.json and collect.json): an
+// ad the seed names by a consumers' id and a merchant's (101 and 301) is one row under the
+// consumers' id, with its merchant's title, and the other id leads to it. A merchant's ad that
+// consumers know by no id gets what consumers read of it, at its shop's place. Nothing of an ad
+// changes after the seed: what merchants and users do to one is kept in rows of its own.
+#include "devservice/DemoAds.h"
+
+#include "devservice/DemoShops.h"
+#include "devservice/DemoSupport.h"
+#include "devservice/store/DemoStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace devservice {
+
+namespace {
+
+// Where the demo phone stands (resources/config.demo.json): shops made for list ads lie their
+// list distance away from it.
+constexpr double kDemoAdsPhoneLatitude = 31.2324;
+constexpr double kDemoAdsPhoneLongitude = 121.4747;
+
+// What the seed documents make of the ads before they become rows.
+struct DemoAdsSeed {
+  std::map<std::string, Json> ads;          // id -> the record; "_merchant" and "_shop" for an ad a shop manages
+  std::map<std::string, long long> places;  // merchant id -> its place in its shop's lists
+  std::map<std::string, Json> listRecords;  // id -> the record a list shows
+  // The shops the ads name as the seed describes them, which become the world's rows.
+  std::map<std::string, Json> shops;
+  std::map<std::string, std::string> sameAd;  // another id of an ad -> its record's id
+  std::vector<std::string> feed;
+  std::map<std::string, Json> analysis;  // merchant id -> what the analysis adds
+  Json interested = Json::object();      // merchant id -> the seeded interested users
+  std::set<std::string> followedAtFirst, answered;
+  std::vector<std::string> liked, viewed;
+};
+
+std::string demoAdsText(const Json& record, const char* key, const std::string& fallback = "") {
+  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : fallback;
+}
+
+bool demoAdsFlag(const Json& ad, const char* key) {
+  return ad.contains(key) && ad[key].is_string() && !ad[key].get<std::string>().empty() && ad[key].get<std::string>() != "0";
+}
+
+std::string demoAdsShopOf(const Json& ad) { return ad.contains("shop") ? demoAdsText(ad["shop"], "id") : std::string(); }
+
+bool demoAdsForConsumers(const Json& ad) { return ad.contains("questionTitle"); }
+
+// Each shop's ads as its merchant lists them, on line then off line.
+void demoAdsSeedManaged(DemoAdsSeed& seed) {
+  const Json document = demoDocument("admanager.json");
+  const Json seededShops = document.value("_shops", Json::object());
+  for (auto it = seededShops.begin(); it != seededShops.end(); ++it) {
+    long long place = 0;
+    for (const char* group : {"online", "offline"}) {
+      for (const auto& ad : it.value().is_object() ? it.value().value(group, Json::array()) : Json::array()) {
+        if (!ad.is_object() || !ad.value("id", Json("")).is_string() || ad.value("id", "").empty()) continue;
+        const std::string id = ad.value("id", "");
+        Json merchant = ad;
+        merchant.erase("title");
+        seed.ads[id] = Json{{"id", id}, {"title", ad.value("title", Json(""))}, {"_merchant", merchant}, {"_shop", it.key()}};
+        seed.places[id] = place++;
+      }
+    }
+  }
+  const Json analysis = document.value("_analysis", Json::object());
+  for (const auto& [shop, list] : analysis.items()) {
+    for (const auto& record : list.is_array() ? list : Json::array()) {
+      if (record.is_object()) seed.analysis[demoAdsText(record, "id")] = record;
+    }
+  }
+  if (document.value("_favoritedUsers", Json()).is_object()) seed.interested = document["_favoritedUsers"];
+}
+
+// A shop for list ads whose shop the demo does not describe: named after the ad, its list
+// distance away from the phone.
+Json demoAdsMadeShop(const std::string& shopId, const Json& record) {
+  const long long n = std::atoll(shopId.c_str());
+  const double metres = std::max(50.0, std::atof(demoAdsText(record, "distance", "500").c_str()));
+  const double angle = static_cast<double>((n * 47) % 360) * M_PI / 180.0;
+  const double latitude = kDemoAdsPhoneLatitude + metres * std::cos(angle) / 111320.0;
+  const double longitude =
+      kDemoAdsPhoneLongitude + metres * std::sin(angle) / (111320.0 * std::cos(kDemoAdsPhoneLatitude * M_PI / 180.0));
+  static const char* const kStreets[] = {"南京东路", "九江路", "汉口路", "福州路", "广东路", "河南中路", "四川中路"};
+  char position[32];
+  Json shop{{"id", shopId},
+            {"name", demoAdsText(record, "shopName")},
+            {"logo", ""},
+            {"phoneNo", "021-6" + std::to_string(3200000 + n % 1000000)},
+            {"address", std::string("黄浦区") + kStreets[n % 7] + std::to_string(10 + n % 190) + "号"},
+            {"industryId", demoAdsText(record, "parentIndustryId")},
+            {"lastAuditAdTime", "1718000000000"},
+            {"favoritedNum", std::to_string(2 + n % 20)}};
+  std::snprintf(position, sizeof position, "%.4f", latitude);
+  shop["latitude"] = position;
+  std::snprintf(position, sizeof position, "%.4f", longitude);
+  shop["longitude"] = position;
+  return shop;
+}
+
+// The detail of a list ad: its record, a question about its offer (the title's words after the
+// shop's name) and the privilege that offer is.
+Json demoAdsMadeDetail(const std::string& id, const Json& record, const Json& shop) {
+  const std::string title = demoAdsText(record, "title");
+  const std::string shopName = demoAdsText(record, "shopName", demoAdsText(shop, "name"));
+  const auto space = title.find(' ');
+  const std::string offer = space == std::string::npos ? title : title.substr(space + 1);
+  std::vector<std::string> options = {"全场一折", "买一送三", "免费试吃一周"};
+  const long long answer = std::atoll(id.c_str()) % 4;
+  options.insert(options.begin() + answer, offer);
+  Json ad = record;
+  ad["type"] = demoAdsText(record, "type", "0");
+  ad["thumbnail"] = demoAdsText(record, "image");
+  ad["questionTitle"] = shopName + "这次的优惠是什么？";
+  for (int i = 0; i < 4; ++i) ad["questionOption" + std::to_string(i + 1)] = options[static_cast<std::size_t>(i)];
+  ad["questionAnswer"] = answer + 1;
+  ad["_answerIncome"] = 5 + std::atoll(id.c_str()) % 3 * 5;
+  ad["promotionStartDate"] = "1717171200000";
+  // The last second of the privilege's last day in China: the same day as "2027-12-31前有效" in
+  // China and west of it.
+  ad["promotionEndDate"] = demoAdsText(record, "expired") == "1" ? "1767196799000" : "1830268799000";
+  ad["favorited"] = "0";
+  ad["favoritedShop"] = "0";
+  ad["interested"] = "0";
+  ad["shareUrl"] = "http://www.orvalo.cn/share/ad/" + id;
+  ad["canPlaceOrder"] = "1";
+  ad["shop"] = shop;
+  ad["privilege"] = Json{{"id", "7" + id}, {"privilegeName", "专享"}, {"preferentialPolicy", offer},
+                         {"expirationDescp", "2027-12-31前有效"}};
+  return ad;
+}
+
+// The ads the merchants list, joined to the ads consumers see: an ad the seed names by a
+// consumer's id too becomes that one record, under the consumer's id, with its merchant's title;
+// the others are given what consumers read of them, at their shop's place. Each ends on the last
+// day of delivery its merchant set.
+void demoAdsJoin(LocalService& service, DemoAdsSeed& seed) {
+  for (auto& [id, ad] : seed.ads) {
+    const std::string managed = demoAdsText(ad, "_managedAd");
+    auto merchant = managed.empty() || managed == id ? seed.ads.end() : seed.ads.find(managed);
+    if (merchant == seed.ads.end() || !merchant->second.contains("_merchant")) continue;
+    for (const char* key : {"title", "_merchant", "_shop"}) ad[key] = merchant->second[key];
+    ad.erase("_managedAd");
+    seed.sameAd[managed] = id;
+  }
+  for (const auto& [other, id] : seed.sameAd) seed.ads.erase(other);
+  // The shop consumers know a store by, and where a listed ad of it stands.
+  std::map<std::string, std::string> shopOfStore;
+  for (const auto& [shopId, store] : demoShopOtherIds(service)) shopOfStore.emplace(store, shopId);
+  for (auto& [id, ad] : seed.ads) {
+    if (!ad.contains("_merchant")) continue;
+    const Json merchant = ad["_merchant"];
+    ad["_endDay"] = demoAdsText(merchant, "endDate");
+    if (demoAdsForConsumers(ad)) continue;
+    auto shopId = shopOfStore.find(demoAdsText(ad, "_shop"));
+    if (shopId == shopOfStore.end() || !seed.shops.count(shopId->second)) continue;
+    Json placed;
+    for (const auto& [listedId, record] : seed.listRecords) {
+      auto listedAd = seed.ads.find(listedId);
+      if (listedAd != seed.ads.end() && demoAdsShopOf(listedAd->second) == shopId->second) placed = record;
+    }
+    if (!placed.is_object()) continue;
+    const Json& shop = seed.shops[shopId->second];
+    const Json type = merchant.value("type", Json(0));
+    Json record{{"id", id},
+                {"title", demoAdsText(ad, "title")},
+                {"descp", demoAdsText(merchant, "descp")},
+                {"type", type.is_number_integer() ? std::to_string(type.get<long long>()) : demoAdsText(merchant, "type", "0")},
+                {"image", demoAdsText(merchant, "image")},
+                {"shopName", demoAdsText(placed, "shopName", demoAdsText(shop, "name"))},
+                {"visitedNum", demoAdsText(merchant, "interestedNum", "0")},
+                {"favoritedNum", "0"},
+                {"interested", "0"},
+                {"expired", "0"}};
+    for (const char* key : {"distance", "distanceText", "industryId", "parentIndustryId"}) record[key] = placed.value(key, Json(""));
+    Json made = demoAdsMadeDetail(id, record, shop);
+    record["questionTitle"] = made["questionTitle"];
+    seed.listRecords[id] = record;
+    for (const char* key : {"_merchant", "_shop", "_endDay"}) made[key] = ad[key];
+    ad = made;
+    seed.feed.push_back(id);
+  }
+}
+
+// The ads consumers see, their shops and what the demo user did at first.
+void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
+  const Json details = demoDocument("addetail.json").value("_ads", Json::object());
+  for (auto it = details.begin(); it != details.end(); ++it) {
+    if (it.value().is_object()) seed.ads[it.key()] = it.value();
+  }
+  // The shop records of the shop detail, where the demo has them, made to agree with the ads.
+  const Json calls = demoDocument("calls7.json");
+  for (const auto& [id, ad] : seed.ads) {
+    const Json shop = ad.value("shop", Json::object());
+    const std::string shopId = demoAdsText(shop, "id");
+    if (shopId.empty()) continue;
+    Json record = Json::object();
+    if (Json reply = calls.value("GET /v2/api/shops/" + shopId, Json::object()); reply.is_object()) {
+      const Json data = reply.value("body", Json::object()).value("data", Json::object());
+      if (data.is_object()) record = data;
+      if (demoAdsFlag(record, "favorited")) seed.followedAtFirst.insert(shopId);
+    }
+    // The shop detail keeps its own name (an ad may name a branch); the rest is the ad's.
+    for (const char* key : {"id", "logo", "phoneNo", "address", "latitude", "longitude", "industryId",
+                            "lastAuditAdTime", "favoritedNum"}) {
+      if (shop.contains(key)) record[key] = shop[key];
+    }
+    if (!record.contains("name")) record["name"] = shop.value("name", Json(""));
+    seed.shops[shopId] = record;
+  }
+  const Json followedList =
+      calls.value("GET /v2/api/shops/favorited", Json::object()).value("body", Json::object()).value("data", Json::object());
+  for (const auto& shop : followedList.value("content", Json::array())) seed.followedAtFirst.insert(demoAdsText(shop, "id"));
+
+  // Every ad a list shows: the liked ones, each shop's, the viewing history's and the feed's (a
+  // list record of the liked ads or a shop's ads is the one those lists show).
+  const Json home = demoDocument("home.json");
+  const Json collect = demoDocument("collect.json");
+  std::vector<std::pair<std::string, Json>> listed;  // (shop id when the list says it, record)
+  for (const auto& record : collect.value("_favorited", Json::array())) listed.emplace_back("", record);
+  const Json shopAds = collect.value("_shopAds", Json::object());
+  for (const auto& [shopId, records] : shopAds.items()) {
+    for (const auto& record : records) listed.emplace_back(shopId, record);
+  }
+  for (const auto& record : collect.value("_viewed", Json::array())) {
+    listed.emplace_back("", record);
+    seed.viewed.push_back(demoAdsText(record, "id"));
+  }
+  for (const auto& page : home.value("_feedPages", Json::array())) {
+    for (const auto& record : page) {
+      listed.emplace_back("", record);
+      seed.feed.push_back(demoAdsText(record, "id"));
+    }
+  }
+  for (const auto& [listShop, record] : listed) {
+    const std::string id = demoAdsText(record, "id");
+    if (id.empty() || !record.is_object()) continue;
+    seed.listRecords.emplace(id, record);
+    if (seed.ads.count(id)) continue;
+    std::string shopId = listShop;
+    const std::string shopName = demoAdsText(record, "shopName");
+    for (const auto& [known, shop] : seed.shops) {
+      if (shopId.empty() && !shopName.empty() && demoAdsText(shop, "name").rfind(shopName, 0) == 0) shopId = known;
+    }
+    if (shopId.empty()) shopId = "6" + id;
+    if (!seed.shops.count(shopId)) seed.shops[shopId] = demoAdsMadeShop(shopId, record);
+    seed.ads[id] = demoAdsMadeDetail(id, record, seed.shops[shopId]);
+  }
+  // The ads made from their list records that the merchant lists too.
+  const Json listedManaged = demoDocument("addetail.json").value("_listedManagedAds", Json::object());
+  for (const auto& [id, managed] : listedManaged.items()) {
+    if (seed.ads.count(id) && managed.is_string()) seed.ads[id]["_managedAd"] = managed;
+  }
+  demoAdsJoin(service, seed);
+  auto isLiked = [&seed](const std::string& id) { return std::find(seed.liked.begin(), seed.liked.end(), id) != seed.liked.end(); };
+  for (const auto& [id, ad] : seed.ads) {
+    if (demoAdsFlag(ad, "interested")) seed.answered.insert(id);
+    if (demoAdsFlag(ad, "favoritedShop")) seed.followedAtFirst.insert(demoAdsShopOf(ad));
+  }
+  // The liked list at first: the history's liked ads and the ads marked liked.
+  for (const auto& record : collect.value("_favorited", Json::array())) {
+    const std::string id = demoAdsText(record, "id");
+    if (seed.ads.count(id) && !isLiked(id)) seed.liked.push_back(id);
+  }
+  for (const auto& [id, ad] : seed.ads) {
+    if (demoAdsFlag(ad, "favorited") && !isLiked(id)) seed.liked.push_back(id);
+  }
+  seed.followedAtFirst.erase("");
+}
+
+void demoAdsFirstMark(DemoStore& store, const char* kind, long long place, const std::string& id) {
+  store.prepare("INSERT OR IGNORE INTO ad_first_marks(kind, place, id) VALUES (:kind, :place, :id)")
+      .bind(":kind", kind)
+      .bind(":place", place)
+      .bind(":id", id)
+      .run();
+}
+
+void demoAdsMake(LocalService& service, DemoStore& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS ads("
+      "  id TEXT PRIMARY KEY,"             // the id consumers know it by; its merchant's where they know none
+      "  record TEXT NOT NULL,"            // what consumers read of it (JSON), pictures as paths
+      "  consumers INTEGER NOT NULL,"      // 1: consumers see it (it has a question)
+      "  shop TEXT NOT NULL,"              // the shop consumers see it under; '' for none
+      "  list_record TEXT,"                // what a list shows of it (JSON); NULL: the record stands in
+      "  feed INTEGER,"                    // its place in the home feed; NULL: not in the feed
+      "  merchant_id TEXT UNIQUE,"         // its id in its merchant's lists; NULL: no shop of the demo manages it
+      "  merchant TEXT,"                   // what the ad manager lists of it (JSON), its title aside
+      "  merchant_shop TEXT,"              // the store record of the shop that manages it
+      "  merchant_place INTEGER,"          // its place in that shop's lists
+      "  analysis TEXT,"                   // what the ad analysis adds of it (JSON)
+      "  interested TEXT);"                // the interested users it was seeded with (JSON)
+      "CREATE INDEX IF NOT EXISTS ads_shop ON ads(shop, id);"
+      "CREATE INDEX IF NOT EXISTS ads_feed ON ads(feed);"
+      "CREATE INDEX IF NOT EXISTS ads_consumers ON ads(consumers, id);"
+      "CREATE INDEX IF NOT EXISTS ads_merchant_shop ON ads(merchant_shop, merchant_place);"
+      // Another id the seed gives an ad (the merchant's 301 of the consumers' 101).
+      "CREATE TABLE IF NOT EXISTS ad_ids(other TEXT PRIMARY KEY, ad TEXT NOT NULL) WITHOUT ROWID;"
+      "CREATE INDEX IF NOT EXISTS ad_ids_ad ON ad_ids(ad);"
+      // The seeded user's marks at first ('answered', 'liked', 'viewed' ads, 'followed' shops), in
+      // their order, which the seeded counts include.
+      "CREATE TABLE IF NOT EXISTS ad_first_marks(kind TEXT NOT NULL, place INTEGER NOT NULL, id TEXT NOT NULL,"
+      "  PRIMARY KEY(kind, place)) WITHOUT ROWID;"
+      "CREATE INDEX IF NOT EXISTS ad_first_marks_id ON ad_first_marks(kind, id);");
+  if (store.seeded("ads")) return;
+  demoShopStore(service);
+  DemoAdsSeed seed;
+  demoAdsSeedManaged(seed);
+  demoAdsSeedShown(service, seed);
+  std::map<std::string, long long> feedPlace;
+  for (std::size_t i = 0; i < seed.feed.size(); ++i) feedPlace.emplace(seed.feed[i], static_cast<long long>(i));
+  for (auto& [id, ad] : seed.ads) {
+    const Json merchant = ad.value("_merchant", Json());
+    const std::string merchantId = demoAdsText(merchant, "id");
+    const std::string merchantShop = demoAdsText(ad, "_shop");
+    Json record = ad;
+    record.erase("_merchant");
+    record.erase("_shop");
+    auto list = seed.listRecords.find(id);
+    auto feed = feedPlace.find(id);
+    auto place = seed.places.find(merchantId);
+    auto analysis = seed.analysis.find(merchantId);
+    const Json interested = merchantId.empty() ? Json() : seed.interested.value(merchantId, Json());
+    store
+        .prepare(
+            "INSERT INTO ads(id, record, consumers, shop, list_record, feed, merchant_id, merchant, merchant_shop,"
+            " merchant_place, analysis, interested) VALUES (:id, :record, :consumers, :shop, :list, :feed, :merchant_id,"
+            " :merchant, :merchant_shop, :place, :analysis, :interested)")
+        .bind(":id", id)
+        .bindJson(":record", record)
+        .bind(":consumers", demoAdsForConsumers(ad) ? 1 : 0)
+        .bind(":shop", demoAdsShopOf(ad))
+        .bindJson(":list", list != seed.listRecords.end() ? list->second : Json())
+        .bind(":feed", feed != feedPlace.end() ? std::optional<long long>(feed->second) : std::nullopt)
+        .bind(":merchant_id", merchantId.empty() ? std::nullopt : std::optional<std::string>(merchantId))
+        .bindJson(":merchant", merchantId.empty() ? Json() : merchant)
+        .bind(":merchant_shop", merchantId.empty() ? std::nullopt : std::optional<std::string>(merchantShop))
+        .bind(":place", place != seed.places.end() ? std::optional<long long>(place->second) : std::nullopt)
+        .bindJson(":analysis", analysis != seed.analysis.end() ? analysis->second : Json())
+        .bindJson(":interested", interested.is_array() ? interested : Json())
+        .run();
+  }
+  for (const auto& [other, id] : seed.sameAd) {
+    store.prepare("INSERT OR REPLACE INTO ad_ids(other, ad) VALUES (:other, :ad)").bind(":other", other).bind(":ad", id).run();
+  }
+  long long place = 0;
+  for (const auto& id : seed.answered) demoAdsFirstMark(store, "answered", place++, id);
+  for (const auto& id : seed.liked) demoAdsFirstMark(store, "liked", place++, id);
+  for (const auto& id : seed.viewed) demoAdsFirstMark(store, "viewed", place++, id);
+  for (const auto& id : seed.followedAtFirst) demoAdsFirstMark(store, "followed", place++, id);
+  // The shops the ads name become the world's rows.
+  demoSeedShops(service, seed.shops);
+  store.markSeeded("ads");
+}
+
+// A row read by one of the statements below, whose columns are these, in this order.
+DemoAdRow demoAdsRowOf(DemoStatement& row) {
+  DemoAdRow ad;
+  ad.id = row.text(0);
+  ad.record = row.json(1);
+  if (!ad.record.is_object()) ad.record = Json::object();
+  ad.forConsumers = row.integer(2) != 0;
+  ad.shopId = row.text(3);
+  ad.listRecord = row.json(4);
+  if (!row.isNull(5)) ad.merchantId = row.text(5);
+  ad.merchant = row.json(6);
+  if (!row.isNull(7)) ad.merchantShop = row.text(7);
+  ad.analysis = row.json(8);
+  ad.interested = row.json(9);
+  if (!ad.interested.is_array()) ad.interested = Json::array();
+  ad.likedAtFirst = row.integer(10) != 0;
+  return ad;
+}
+
+std::vector<DemoAdRow> demoAdsRowsOf(DemoStatement& rows) {
+  std::vector<DemoAdRow> ads;
+  while (rows.step()) ads.push_back(demoAdsRowOf(rows));
+  return ads;
+}
+
+}  // namespace
+
+DemoStore& demoAdStore(LocalService& service) { return demoReadyStore(service, "ads", demoAdsMake); }
+
+std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id) {
+  auto row = demoAdStore(service).prepare(
+      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis, interested,"
+      " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
+      " FROM ads WHERE id = coalesce((SELECT ad FROM ad_ids WHERE other = :id), :id)");
+  if (!row.bind(":id", id).first()) return std::nullopt;
+  return demoAdsRowOf(row);
+}
+
+std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& shopId) {
+  auto rows = demoAdStore(service).prepare(
+      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis, interested,"
+      " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
+      " FROM ads WHERE shop = :shop ORDER BY id");
+  rows.bind(":shop", shopId);
+  return demoAdsRowsOf(rows);
+}
+
+std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
+  auto rows = demoAdStore(service).prepare(
+      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis, interested,"
+      " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
+      " FROM ads WHERE feed IS NOT NULL ORDER BY feed");
+  return demoAdsRowsOf(rows);
+}
+
+std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string& storeId) {
+  auto rows = demoAdStore(service).prepare(
+      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis, interested,"
+      " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
+      " FROM ads WHERE merchant_shop = :shop ORDER BY merchant_place");
+  rows.bind(":shop", storeId);
+  return demoAdsRowsOf(rows);
+}
+
+std::vector<std::pair<std::string, std::string>> demoAdDetailIds(LocalService& service) {
+  DemoStore& store = demoAdStore(service);
+  std::vector<std::pair<std::string, std::string>> ids;
+  auto own = store.prepare("SELECT id FROM ads WHERE consumers = 1 ORDER BY id");
+  while (own.step()) ids.emplace_back(own.text(0), own.text(0));
+  auto other = store.prepare(
+      "SELECT ad_ids.other, ad_ids.ad FROM ads JOIN ad_ids ON ad_ids.ad = ads.id WHERE ads.consumers = 1 ORDER BY ads.id");
+  while (other.step()) ids.emplace_back(other.text(0), other.text(1));
+  return ids;
+}
+
+std::vector<std::string> demoAdManagedIds(LocalService& service) {
+  auto rows = demoAdStore(service).prepare("SELECT merchant_id FROM ads WHERE merchant_id > '' ORDER BY merchant_id");
+  std::vector<std::string> ids;
+  while (rows.step()) ids.push_back(rows.text(0));
+  return ids;
+}
+
+std::vector<std::string> demoAdShops(LocalService& service) {
+  auto rows = demoAdStore(service).prepare("SELECT DISTINCT shop FROM ads WHERE shop > '' ORDER BY shop");
+  std::vector<std::string> ids;
+  while (rows.step()) ids.push_back(rows.text(0));
+  return ids;
+}
+
+DemoAdFirstMarks demoAdFirstMarks(LocalService& service) {
+  DemoStore& store = demoAdStore(service);
+  DemoAdFirstMarks marks;
+  const std::pair<const char*, std::vector<std::string>*> kinds[] = {
+      {"answered", &marks.answered}, {"liked", &marks.liked}, {"viewed", &marks.viewed}, {"followed", &marks.followedShops}};
+  for (const auto& [kind, ids] : kinds) {
+    auto rows = store.prepare("SELECT id FROM ad_first_marks WHERE kind = :kind ORDER BY place");
+    rows.bind(":kind", kind);
+    while (rows.step()) ids->push_back(rows.text(0));
+  }
+  return marks;
+}
+
+bool demoAdShopFollowedAtFirst(LocalService& service, const std::string& shopId) {
+  return demoAdStore(service)
+      .prepare("SELECT 1 FROM ad_first_marks WHERE kind = 'followed' AND id = :id")
+      .bind(":id", shopId)
+      .first();
+}
+
+std::string demoAdIdOf(LocalService& service, const std::string& id) {
+  auto row = demoAdStore(service).prepare("SELECT ad FROM ad_ids WHERE other = :id");
+  return row.bind(":id", id).first() ? row.text(0) : id;
+}
+
+Json demoAdRecord(LocalService& service, const std::string& id) {
+  auto row = demoAdStore(service).prepare(
+      "SELECT record FROM ads WHERE id = coalesce((SELECT ad FROM ad_ids WHERE other = :id), :id)");
+  if (!row.bind(":id", id).first()) return Json();
+  return row.json(0);
+}
+
+}  // namespace devservice
