@@ -380,7 +380,8 @@ void installDemoAdManager(LocalService& service) {
     demoRouteForAnyone(service, "GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, id](const RecordedRequest& request) {
       Reply refusal;
       const auto row = demoAdRow(service, id);
-      if (!demoShopOwnerOf(service, request, row ? row->merchantShop : "", refusal)) return refusal;
+      // (No row names no shop: refused.)
+      if (!demoShopOwnerOf(service, request, row ? row->merchantShop : "", refusal) || !row) return refusal;
       const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
       const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
       return Reply::envelope(
