@@ -345,7 +345,9 @@ void demoAdMarksMake(LocalService& service, DemoStore& store) {
   store.markSeeded("ad-marks");
 }
 
-DemoStore& demoAdMarksStore(LocalService& service) { return demoReadyStore(service, "ad-marks", demoAdMarksMake); }
+DemoStore& demoAdMarksStore(LocalService& service) {
+  return demoReadyStore(service, "ad-marks", [&service](DemoStore& store) { demoAdMarksMake(service, store); });
+}
 
 // A list record of the ad (the record where it has none) as `user` sees it.
 Json demoAdListed(LocalService& service, const DemoAdRow& ad, const DemoAdAsker& user) {

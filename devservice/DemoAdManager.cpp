@@ -277,7 +277,9 @@ void demoAdManagerMake(LocalService& service, DemoStore& store) {
   store.markSeeded("ad-manager");
 }
 
-DemoStore& demoAdManagerStore(LocalService& service) { return demoReadyStore(service, "ad-manager", demoAdManagerMake); }
+DemoStore& demoAdManagerStore(LocalService& service) {
+  return demoReadyStore(service, "ad-manager", [&service](DemoStore& store) { demoAdManagerMake(service, store); });
+}
 
 }  // namespace
 

@@ -110,7 +110,9 @@ void demoAdReleaseMake(LocalService& service, DemoStore& store) {
   store.markSeeded("released-ads");
 }
 
-DemoStore& demoAdReleaseStore(LocalService& service) { return demoReadyStore(service, "released-ads", demoAdReleaseMake); }
+DemoStore& demoAdReleaseStore(LocalService& service) {
+  return demoReadyStore(service, "released-ads", [&service](DemoStore& store) { demoAdReleaseMake(service, store); });
+}
 
 std::string demoAdReleaseText(const Json& body, const char* key) {
   auto it = body.find(key);

@@ -389,7 +389,9 @@ std::vector<DemoAdRow> demoAdsRowsOf(DemoStatement& rows) {
 
 }  // namespace
 
-DemoStore& demoAdStore(LocalService& service) { return demoReadyStore(service, "ads", demoAdsMake); }
+DemoStore& demoAdStore(LocalService& service) {
+  return demoReadyStore(service, "ads", [&service](DemoStore& store) { demoAdsMake(service, store); });
+}
 
 std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id) {
   auto row = demoAdStore(service).prepare(

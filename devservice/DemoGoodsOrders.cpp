@@ -378,7 +378,7 @@ void demoGoodsOrdersImport(LocalService& service, DemoStore& store) {
 // The tables of goods orders and addresses, made and seeded (and a data directory of before
 // imported) once.
 DemoStore& demoGoodsOrdersTables(LocalService& service) {
-  return demoPreparedStore(service, "goods-orders", [&service](DemoStore& store) {
+  return demoReadyStore(service, "goods-orders", [&service](DemoStore& store) {
     store.exec(
         "CREATE TABLE IF NOT EXISTS goods_orders(id INTEGER PRIMARY KEY AUTOINCREMENT, order_no TEXT NOT NULL UNIQUE, "
         "buyer TEXT, shop_id TEXT NOT NULL, goods_id TEXT NOT NULL, status TEXT NOT NULL, created_at INTEGER NOT NULL, "

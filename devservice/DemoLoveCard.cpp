@@ -107,7 +107,7 @@ void demoLoveCardPrepare(DemoStore& store) {
   store.markSeeded("love-card");
 }
 
-DemoStore& demoLoveCardStore(LocalService& service) { return demoPreparedStore(service, "love-card", demoLoveCardPrepare); }
+DemoStore& demoLoveCardStore(LocalService& service) { return demoReadyStore(service, "love-card", demoLoveCardPrepare); }
 
 }  // namespace
 

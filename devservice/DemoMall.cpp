@@ -307,7 +307,7 @@ Reply demoMallPublished(DemoStore& store, const DemoMallTable& table, const std:
 // The service's goods and offers tables, made and seeded (and a data directory of before imported)
 // once.
 DemoStore& demoMallTables(LocalService& service) {
-  return demoPreparedStore(service, "mall", [&service](DemoStore& store) {
+  return demoReadyStore(service, "mall", [&service](DemoStore& store) {
     demoMallCreate(store);
     if (store.seeded("mall")) return;
     demoMallSeed(store);

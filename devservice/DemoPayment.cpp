@@ -172,7 +172,9 @@ void demoDepositsMake(LocalService& service, DemoStore& store) {
   store.markSeeded("deposits");
 }
 
-DemoStore& demoDepositStore(LocalService& service) { return demoReadyStore(service, "deposits", demoDepositsMake); }
+DemoStore& demoDepositStore(LocalService& service) {
+  return demoReadyStore(service, "deposits", [&service](DemoStore& store) { demoDepositsMake(service, store); });
+}
 
 // A deposit's row as answered: naming its shop as the shop's record stands; one of the history is
 // paid at this service's notify address too. `row` holds number, owner_id, status, created_ms,

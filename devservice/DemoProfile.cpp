@@ -225,7 +225,7 @@ void demoProfilePrepare(DemoStore& store) {
 
 }  // namespace
 
-DemoStore& demoUsersStore(LocalService& service) { return demoPreparedStore(service, "users", demoProfilePrepare); }
+DemoStore& demoUsersStore(LocalService& service) { return demoReadyStore(service, "users", demoProfilePrepare); }
 
 namespace {
 

@@ -133,7 +133,7 @@ void demoPursePrepare(DemoStore& store) {
 DemoStore& demoPurseStore(LocalService& service) {
   // The users come first: an earlier version's purses are theirs.
   demoUsersStore(service);
-  return demoPreparedStore(service, "purses", demoPursePrepare);
+  return demoReadyStore(service, "purses", demoPursePrepare);
 }
 
 }  // namespace

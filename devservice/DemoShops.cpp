@@ -22,11 +22,6 @@ namespace devservice {
 
 namespace {
 
-struct DemoReadyFlag {
-  bool done = false;
-  bool making = false;
-};
-
 // The ids new shops get start above this one.
 constexpr long long kDemoShopsSeededAbove = 300;
 // Shops outside the demo whose ids the seed gives above this one get a row id below it.
@@ -353,32 +348,9 @@ Json demoShopPrivilegeRule(const std::string& id, const Json& fields, bool coin)
 
 }  // namespace
 
-DemoStore& demoReadyStore(LocalService& service, const std::string& area, void (*make)(LocalService&, DemoStore&)) {
-  installDemoStore(service);
-  DemoStore& store = demoStore(service);
-  auto flag = std::static_pointer_cast<DemoReadyFlag>(service.sharedState(
-      "ready-" + area, [] { return std::static_pointer_cast<void>(std::make_shared<DemoReadyFlag>()); }));
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
-  if (flag->done || flag->making) return store;
-  const bool outside = !store.inTransaction();
-  flag->making = true;
-  try {
-    DemoTransaction transaction(store);
-    make(service, store);
-    transaction.commit();
-  } catch (...) {
-    flag->making = false;
-    throw;
-  }
-  flag->making = false;
-  flag->done = outside;
-  // What the making wrote goes into the database file at once, so that the log of a seed does not
-  // stay as large as the seed.
-  if (outside) store.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-  return store;
+DemoStore& demoShopStore(LocalService& service) {
+  return demoReadyStore(service, "shops", [&service](DemoStore& store) { demoShopsMake(service, store); });
 }
-
-DemoStore& demoShopStore(LocalService& service) { return demoReadyStore(service, "shops", demoShopsMake); }
 
 std::vector<std::string> demoKeptShopsBefore(const std::string& area) {
   std::vector<std::string> shops;

@@ -13,10 +13,6 @@ namespace devservice {
 
 class DemoStore;
 
-// The service's database with the tables `area` makes (made by `make` once, in a transaction of
-// its own; made again, harmlessly, while the first making sits inside a request's transaction
-// that may yet roll back).
-DemoStore& demoReadyStore(LocalService& service, const std::string& area, void (*make)(LocalService&, DemoStore&));
 // The database with the shops' tables made and seeded.
 DemoStore& demoShopStore(LocalService& service);
 

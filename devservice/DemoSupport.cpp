@@ -3,10 +3,8 @@
 #include "devservice/DemoData.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormat.h"
-#include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,64 +64,12 @@ std::string demoReadFile(const std::filesystem::path& file, bool* readable) {
   return bytes;
 }
 
-namespace {
-thread_local bool demoKeepFailed = false;
-
-// Makes the folders of the data directory's "demo-service" that lead to `file` (that one
-// included) the owner's alone; nothing for a file elsewhere.
-void demoKeepFolderPrivate(const std::filesystem::path& file) {
-  const auto directory = foundation::UserDefaults::dataDirectory();
-  if (directory.empty()) return;
-  const std::filesystem::path root = directory / "demo-service";
-  const std::filesystem::path inside = file.parent_path().lexically_relative(root);
-  if (inside.empty() || *inside.begin() == "..") return;
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  std::filesystem::path folder = root;
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                               ignored);
-  for (const auto& part : inside) {
-    if (part == ".") continue;
-    folder /= part;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ignored);
-  }
-}
-
-}  // namespace
-
-bool demoWriteFile(const std::filesystem::path& file, const std::string& bytes) {
-  // The files hold every user's token and purse: the owner's alone, as the app keeps its own
-  // defaults. A file kept wider before is narrowed by this write, since it is replaced whole.
-  demoKeepFolderPrivate(file);
-  std::string error;
-  if (foundation::writeFileAtomically(file, bytes, true, &error)) return true;
-  std::fprintf(stderr, "demo service: %s\n", error.c_str());
-  demoKeepFailed = true;
-  return false;
-}
-
-bool demoTakeKeepFailure() { return std::exchange(demoKeepFailed, false); }
-
 Reply demoKeepFailureReply() { return Reply::envelope(nullptr, 0, "保存失败，请稍后重试"); }
 
 std::optional<Json> demoReplyData(const Reply& reply) {
   auto body = foundation::parseJson(reply.body);
   if (!body || !body->is_object() || body->value("status", 0) != 1 || !body->contains("data")) return std::nullopt;
   return (*body)["data"];
-}
-
-std::optional<Json> demoAsk(const LocalService::Handler& handler, const std::string& path,
-                            const RecordedRequest::Pairs& query, const RecordedRequest& like) {
-  if (!handler) return std::nullopt;
-  RecordedRequest ask;
-  ask.method = "GET";
-  ask.path = path;
-  ask.query = query;
-  for (const auto& [key, value] : query) ask.rawQuery += (ask.rawQuery.empty() ? "" : "&") + key + "=" + value;
-  ask.target = ask.rawQuery.empty() ? path : path + "?" + ask.rawQuery;
-  ask.headers = like.headers;
-  return demoReplyData(handler(ask));
 }
 
 long long demoKeptInteger(const Json& value, long long least, long long most) {
@@ -140,34 +86,6 @@ long long demoKeptInteger(const Json& value, long long least, long long most) {
 const std::string& demoKeptText(const Json& value) {
   if (!value.is_string()) throw std::invalid_argument("kept value is no text");
   return value.get_ref<const std::string&>();
-}
-
-DemoKept::DemoKept(const std::string& name) {
-  const auto directory = foundation::UserDefaults::dataDirectory();
-  if (!directory.empty()) file_ = directory / "demo-service" / (name + ".json");
-}
-
-Json DemoKept::load() const {
-  if (file_.empty()) return Json::object();
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error) && !error) return Json::object();
-  bool readable = false;
-  const std::string bytes = demoReadFile(file_, &readable);
-  auto document = readable ? foundation::parseJson(bytes) : std::nullopt;
-  if (document && document->is_object()) return *document;
-  setAside();
-  return Json::object();
-}
-
-bool DemoKept::save(const Json& state) const { return file_.empty() || demoWriteFile(file_, state.dump(-1, ' ', false, Json::error_handler_t::replace)); }
-
-void DemoKept::setAside() const {
-  if (file_.empty()) return;
-  std::error_code error;
-  const std::string aside = file_.string() + ".damaged";
-  std::filesystem::rename(file_, aside, error);
-  if (!error) std::filesystem::permissions(aside, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                           std::filesystem::perm_options::replace, error);
 }
 
 bool demoIsPhone(const std::string& text) {
@@ -213,21 +131,6 @@ std::string demoYuan(long long fen) {
   const long long whole = (fen < 0 ? -fen : fen);
   std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", fen < 0 ? "-" : "", whole / 100, whole % 100);
   return buffer;
-}
-
-DemoStore& demoPreparedStore(LocalService& service, const std::string& area, const std::function<void(DemoStore&)>& prepare) {
-  DemoStore& store = demoStore(service);
-  auto ready = std::static_pointer_cast<bool>(
-      service.sharedState("prepared-" + area, [] { return std::static_pointer_cast<void>(std::make_shared<bool>(false)); }));
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
-  if (*ready) return store;
-  // Inside a request the tables are sure only once that request commits: asked again until then.
-  const bool alone = !store.inTransaction();
-  DemoTransaction transaction(store);
-  prepare(store);
-  transaction.commit();
-  if (alone) *ready = true;
-  return store;
 }
 
 }  // namespace devservice

@@ -4,12 +4,9 @@
 #include "platform/foundation/Json.h"
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,97 +27,22 @@ bool demoIsUploadKey(const std::string& key);
 // The file's bytes; empty when it cannot be read (missing, a folder, an error of the disk), and
 // then `readable`, when given, is false.
 std::string demoReadFile(const std::filesystem::path& file, bool* readable = nullptr);
-// Replaces the file whole (foundation::writeFileAtomically), readable by its owner alone; a
-// folder of the data directory's "demo-service" it lies in (that one included) is made the
-// owner's alone too (0700). False when it could not, the old file kept; the request being
-// answered then fails (demoTakeKeepFailure).
-bool demoWriteFile(const std::filesystem::path& file, const std::string& bytes);
-// Whether a write of the demo's files failed on this thread since the last call: the route that
-// asked for it answers with a failure, not with a success that a restart would take back.
-bool demoTakeKeepFailure();
-// The reply of a request whose keeping failed.
+// What a request is answered when the database could not keep what it changed.
 Reply demoKeepFailureReply();
-
 // The "data" of a successful envelope (status 1); absent otherwise.
 std::optional<Json> demoReplyData(const Reply& reply);
-// What another route answers a GET of `path` with `query`, asked in-process as the client would
-// ask it, with the headers of the request being answered (the host pictures are addressed on):
-// the "data" of its successful envelope; absent without a route or a success.
-std::optional<Json> demoAsk(const LocalService::Handler& handler, const std::string& path,
-                            const RecordedRequest::Pairs& query, const RecordedRequest& like);
-
 // Whether a trade number an area gave is paid, for the one route that tells a trade order's state
 // (GET "/v2/api/trade/order/status", DemoPayment.cpp; a love card's: demoLoveCardPaid); absent for a
 // number the area did not give.
 std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& number);        // DemoVisitOrders.cpp
 std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string& number);       // DemoGoodsOrders.cpp
 
-// Readers of kept values for the restores: the value when it is of the kind and within the
-// range; otherwise they throw, so that the restore sets the file aside. The default range leaves
-// room for the sums and counters the routes make of a kept number.
+// Readers of the values an earlier version kept in files, for their one import: the value when it
+// is of the kind and within the range; otherwise they throw, so that the import leaves out what
+// holds it. The default range leaves room for the sums and counters the routes make of a number.
 inline constexpr long long kDemoKeptLargest = 1'000'000'000'000'000;
 long long demoKeptInteger(const Json& value, long long least = -kDemoKeptLargest, long long most = kDemoKeptLargest);
 const std::string& demoKeptText(const Json& value);
-
-// What the demo user did in one area, kept as one JSON object in "<name>.json" of the data
-// directory's "demo-service" folder, so that it outlasts a restart. Without a data directory
-// nothing is kept.
-class DemoKept {
- public:
-  explicit DemoKept(const std::string& name);
-  // The kept object; an empty object when nothing was kept. A file that is no JSON object is
-  // moved aside ("<name>.json.damaged") and the area starts afresh.
-  // A file that cannot be read is moved aside the same way (when it can be).
-  Json load() const;
-  // False when the state could not be kept (see demoWriteFile).
-  bool save(const Json& state) const;
-
-  // Runs `restore` over the kept object; false when it found a value of the wrong kind (the
-  // caller then starts from its seed, and the damaged file is moved aside).
-  template <typename Restore>
-  bool restore(Restore&& restore) const {
-    const Json kept = load();
-    if (kept.empty()) return true;
-    try {
-      restore(kept);
-      return true;
-    } catch (const std::exception&) {
-      setAside();
-      return false;
-    }
-  }
-
- private:
-  void setAside() const;
-  std::filesystem::path file_;  // empty: kept in memory only
-};
-
-// What merchants did to the shops in one area is kept per shop, in "<area>-shop-<id>.json", so a
-// damaged file costs that shop's part only. The area's file of before ("<area>.json", every
-// shop's part at once) is only read: its entries are the starting point of the shops that have
-// no file of their own yet.
-// The file of the shop's part of the area; absent for an id that names no file (digits only).
-std::optional<DemoKept> demoShopKept(const std::string& area, const std::string& shopId);
-// Runs `restore` over each shop's file of the area (a file it throws on is set aside); returns
-// the shops whose file was read.
-std::set<std::string> demoRestoreShops(const std::string& area,
-                                       const std::function<void(const std::string& shopId, const Json& kept)>& restore);
-
-// The next ids that must never repeat across shops (released ads, published goods and offers,
-// deposits, goods orders), kept together in "counters.json". Each area keeps its own under its
-// own lock; this mutex is taken under it, never the other way.
-struct DemoCounters {
-  std::mutex mutex;
-  std::map<std::string, long long> next;
-  DemoKept kept{"counters"};
-
-  // The kept next id of `name`, or `least` when that is larger (or none was kept).
-  long long from(const std::string& name, long long least);
-  // Keeps `value` as the next id of `name` (a counter never goes back); false when it could not.
-  bool keep(const std::string& name, long long value);
-};
-// Restored on first use.
-std::shared_ptr<DemoCounters> demoCounters(LocalService& service);
 
 // One money movement of a user, as the trading records show it.
 struct DemoMovement {
@@ -168,10 +90,6 @@ std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& n
 // since.
 long long demoAccumulatedIncomeFen(const DemoPurse& purse);
 
-// The demo's database with the tables of an area made (and seeded, and what an earlier version
-// kept imported) by `prepare`, once for each service: areas whose functions other areas call
-// before or without their installer ask for it so. Takes the database's lock.
-DemoStore& demoPreparedStore(LocalService& service, const std::string& area, const std::function<void(DemoStore&)>& prepare);
 // With the users' tables (DemoProfile.cpp).
 DemoStore& demoUsersStore(LocalService& service);
 
@@ -187,19 +105,6 @@ struct DemoShopFacts {
                bool place = true, const char* name = "name", bool logo = false);
 };
 std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
-
-// The goods of the demo world beyond the mall's seeded list: what purchases took from the stock of
-// each, and the goods merchants published. The mall shows a goods item's stock less what was
-// taken; the purchases keep it (DemoGoodsOrders.cpp).
-struct DemoGoodsStock {
-  std::mutex mutex;
-  std::map<std::string, long long> taken;  // goods id -> items bought
-  // The goods merchants published since the start, which are bought like the seeded ones
-  // (DemoMall.cpp keeps them).
-  std::vector<Json> published;
-};
-// The world's goods, for every route of a service.
-std::shared_ptr<DemoGoodsStock> demoGoodsStock(LocalService& service);
 
 // The demo world's shops, one row each in the demo's database (DemoShops.cpp), which every route
 // reads as it answers (name, address, phone, place, logo, privilege and coin privilege), with the

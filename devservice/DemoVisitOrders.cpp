@@ -138,17 +138,7 @@ void demoVisitTables(DemoStore& store) {
 }
 
 // The database with the orders table, made once per service.
-DemoStore& demoVisitStore(LocalService& service) {
-  DemoStore& store = demoStore(service);
-  service.sharedState("visit-orders-table", [&store] {
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
-    DemoTransaction transaction(store);
-    demoVisitTables(store);
-    transaction.commit();
-    return std::make_shared<int>(0);
-  });
-  return store;
-}
+DemoStore& demoVisitStore(LocalService& service) { return demoReadyStore(service, "visit-orders", demoVisitTables); }
 
 std::optional<DemoVisitOrder> demoVisitFind(DemoStore& store, long long id) {
   auto query = store.prepare(

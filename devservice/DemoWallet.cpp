@@ -149,7 +149,7 @@ void demoWalletPrepare(DemoStore& store) {
 
 DemoStore& demoWalletStore(LocalService& service) {
   demoUsersStore(service);
-  return demoPreparedStore(service, "withdrawals", demoWalletPrepare);
+  return demoReadyStore(service, "withdrawals", demoWalletPrepare);
 }
 
 DemoWalletWithdrawal demoWalletRow(const DemoStatement& row) {

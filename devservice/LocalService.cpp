@@ -373,10 +373,7 @@ void LocalService::handle(RecordedRequest recorded, Reply& out) {
     return;
   }
   if (route->handler) {
-    demoTakeKeepFailure();
     out = scope ? scope([&] { return route->handler(recorded); }) : route->handler(recorded);
-    // What the route did was not kept: answering its success would be taken back by a restart.
-    if (demoTakeKeepFailure()) out = demoKeepFailureReply();
   } else {
     out = route->reply;
   }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace devservice {
 
@@ -321,10 +322,67 @@ DemoStore& demoStore(LocalService& service) {
   return *shared;
 }
 
+namespace {
+struct DemoReadyFlag {
+  bool done = false;
+  bool making = false;
+};
+}  // namespace
+
+DemoStore& demoReadyStore(LocalService& service, const std::string& area, const std::function<void(DemoStore&)>& make) {
+  DemoStore& store = demoStore(service);
+  auto flag = std::static_pointer_cast<DemoReadyFlag>(service.sharedState(
+      "ready-" + area, [] { return std::static_pointer_cast<void>(std::make_shared<DemoReadyFlag>()); }));
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  if (flag->done || flag->making) return store;
+  installDemoStore(service);
+  // Inside a request the tables are sure only once that request commits: made again until then.
+  const bool outside = !store.inTransaction();
+  flag->making = true;
+  try {
+    DemoTransaction transaction(store);
+    make(store);
+    transaction.commit();
+  } catch (...) {
+    flag->making = false;
+    throw;
+  }
+  flag->making = false;
+  flag->done = outside;
+  // What the making wrote goes into the database file at once, so that the log of a seed does not
+  // stay as large as the seed.
+  if (outside) store.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  return store;
+}
+
 std::filesystem::path demoKeptBefore(const std::string& name) {
   const auto directory = foundation::UserDefaults::dataDirectory();
   if (directory.empty()) return {};
   return directory / "demo-service" / (name + ".json");
+}
+
+void demoSetKeptFilesAside() {
+  const auto directory = foundation::UserDefaults::dataDirectory();
+  if (directory.empty()) return;
+  const auto folder = directory / "demo-service";
+  const auto aside = folder / "before-database";
+  std::error_code error;
+  std::vector<std::filesystem::path> kept;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    const bool json = name.size() > 5 && (name.compare(name.size() - 5, 5, ".json") == 0 || name.find(".json.") != std::string::npos);
+    if (json || name == "uploads") kept.push_back(entry->path());
+  }
+  if (kept.empty()) return;
+  std::filesystem::create_directories(aside, error);
+  std::filesystem::permissions(aside, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, error);
+  for (const auto& file : kept) {
+    // Renamed, never opened: a file of any kind (a pipe, a link) moves as it is.
+    const auto to = aside / file.filename();
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) continue;
+    std::filesystem::rename(file, to, error);
+    if (error) std::fprintf(stderr, "demo service: %s stays where it is: %s\n", file.c_str(), error.message().c_str());
+  }
 }
 
 void installDemoStore(LocalService& service) {
@@ -334,8 +392,6 @@ void installDemoStore(LocalService& service) {
       std::lock_guard<std::recursive_mutex> lock(store.mutex());
       DemoTransaction transaction(store);
       Reply reply = answer();
-      // A file of an area that still keeps one could not be written: nothing of the request stays.
-      if (demoTakeKeepFailure()) return demoKeepFailureReply();
       transaction.commit();
       return reply;
     } catch (const DemoStoreError& error) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -161,6 +162,18 @@ DemoStore& demoStore(LocalService& service);
 // directory's "demo-service"), for the one import of such a data directory into the database;
 // empty without a data directory. The file may be missing.
 std::filesystem::path demoKeptBefore(const std::string& name);
+
+// The service's database with the tables of `area` made (and seeded, and what an earlier version
+// kept imported) by `make`, once for each service, in a transaction of its own. Areas whose
+// functions other areas call before or without their installer ask for their tables so. Made
+// again, harmlessly, while the first making sits inside a request's transaction that may yet roll
+// back; a call from within the making itself returns at once. Takes the database's lock.
+DemoStore& demoReadyStore(LocalService& service, const std::string& area, const std::function<void(DemoStore&)>& make);
+
+// Moves what an earlier version kept in files under the data directory's "demo-service" (its
+// "<name>.json" files, those it set aside, its "uploads" folder) into "demo-service/before-database",
+// untouched, once every area has imported them. A name that folder has already stays where it is.
+void demoSetKeptFilesAside();
 
 // Answers each of the service's routed requests in one transaction of its database, under its
 // lock: what a request changes happens whole or not at all, and a failure of the database (a full

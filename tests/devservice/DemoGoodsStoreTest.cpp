@@ -86,7 +86,8 @@ TEST_F(DemoGoodsStoreTest, ListsAndLookupsUseIndexes) {
 // A data directory of the version that kept goods, offers, stock, goods orders and addresses in
 // files is imported into the new database once: every user's orders and address, the goods and
 // offers published (a shop's own file before the shared one), what purchases took of the stock,
-// and the next ids. A damaged file is left out; the old files stay as they were.
+// and the next ids. A damaged file is left out; the old files are moved out of the way
+// untouched.
 TEST_F(DemoGoodsStoreTest, TheFilesOfBeforeAreImportedOnce) {
   auto order = [](const std::string& id, const std::string& goods, const std::string& status, const std::string& payer) {
     return Json{{"id", id}, {"orderNo", "G2026" + id}, {"goodsId", goods}, {"title", "旧订单" + id}, {"image", "/demo/images/goods-1.png"},
@@ -164,7 +165,11 @@ TEST_F(DemoGoodsStoreTest, TheFilesOfBeforeAreImportedOnce) {
                                                      {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}})["data"]["id"], "905");
   const Json purchase = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5202"}, {"balance", "0"}});
   EXPECT_EQ(purchase["data"]["orderId"], "9210") << purchase.dump();
-  for (std::size_t i = 0; i < old.size(); ++i) EXPECT_EQ(bytes(old[i]), before[i]) << old[i];
+  // The files of before are out of the way, untouched.
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    EXPECT_EQ(fileBytes(keptBefore(old[i])), before[i]) << old[i];
+    EXPECT_FALSE(std::filesystem::exists(file(old[i]))) << old[i];
+  }
 }
 
 // Ids of goods, offers, goods orders and addresses come from the database: never one given before,

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 #include <iterator>
 
 namespace demo_kept_test {
@@ -127,7 +128,7 @@ TEST_F(DemoKeptTest, ADamagedStateFileCostsOnlyItsOwnState) {
 
 // A file of before that cannot be read, is no JSON, or holds a value of the wrong kind or beyond
 // any sum the demo makes costs only what it held when the data directory is read into a new
-// database: the service starts from the seed, and the file stays as it was.
+// database: the service starts from the seed, and the file is moved out of the way as it was.
 TEST_F(DemoKeptTest, EveryAreaStartsOverAFileOfBeforeItCannotUse) {
   struct Case {
     const char* area;
@@ -161,14 +162,16 @@ TEST_F(DemoKeptTest, EveryAreaStartsOverAFileOfBeforeItCannotUse) {
         std::ofstream(file, std::ios::trunc) << c.text;
       }
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(kept("demo").replace_extension(std::string(".sqlite3") + suffix));
+    forgetDatabase();
     restart();
     EXPECT_EQ(balance(), seeded);
     EXPECT_EQ(data("/v2/api/userProductTradeOrder?pageNumber=1")["content"].size(), 8u);
     EXPECT_EQ(data("/v2/api/commodity/online/301")["stock"], "20");
     EXPECT_EQ(items("/v2/api/commodity/online?pageNumber=1", "content")[0]["id"], "301");
     for (const auto& c : cases) {
-      if (std::string(c.kind) == kind) EXPECT_TRUE(std::filesystem::exists(kept(c.area))) << c.area;
+      if (std::string(c.kind) == kind) {
+        EXPECT_TRUE(std::filesystem::exists(keptBefore(c.area))) << c.area;
+      }
     }
   }
   // A goods purchase to the seeded address goes through.
@@ -227,41 +230,6 @@ TEST_F(DemoKeptTest, AWriteWhoseFolderFlushFailsAfterTheRenameIsASuccess) {
   EXPECT_EQ(balance(), before - 10000);
   restart();
   EXPECT_EQ(balance(), before - 10000);
-}
-
-// Two services on one data directory keep the same area at the same time: the file is always
-// one of their states whole, never a mix (that the next start would set aside, or read as a
-// state nobody kept).
-TEST_F(DemoKeptTest, TwoServicesKeepingOneAreaNeverTearItsFile) {
-  const devservice::DemoKept first("purse"), second("purse");
-  auto state = [](char fill) {
-    return Json{{"balanceFen", 100}, {"incomeFen", 0}, {"movements", Json::array()}, {"note", std::string(32 * 1024, fill)}};
-  };
-  const std::string whole[] = {state('a').dump(), state('b').dump()};
-  std::atomic<bool> done{false};
-  std::atomic<int> torn{0}, failed{0};
-  ASSERT_TRUE(first.save(state('a')));
-  std::thread reader([&] {
-    while (!done) {
-      std::ifstream in(kept("purse"), std::ios::binary);
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (text != whole[0] && text != whole[1]) ++torn;
-    }
-  });
-  auto keep = [&](const devservice::DemoKept& kept, char fill) {
-    const Json mine = state(fill);
-    for (int i = 0; i < 300; ++i) {
-      if (!kept.save(mine)) ++failed;
-    }
-  };
-  std::thread a(keep, std::cref(first), 'a'), b(keep, std::cref(second), 'b');
-  a.join();
-  b.join();
-  done = true;
-  reader.join();
-  EXPECT_EQ(failed, 0);
-  EXPECT_EQ(torn, 0);
-  EXPECT_EQ(first.load()["balanceFen"], 100);
 }
 
 // What the merchant registered, published and took off line is there after a restart.

@@ -3,6 +3,7 @@
 #include "devservice/LocalService.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/support/DemoSigning.h"
 #include "tests/support/ServiceTest.h"
 
@@ -12,6 +13,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +112,24 @@ class DemoServiceTest : public testsupport::ServiceTest {
     return body(client().Put(path, form, "application/x-www-form-urlencoded"));
   }
   long long balance() { return data("/v2/api/account/summary")["balance"].get<long long>(); }
+
+  // Where the file "<name>.json" an earlier version kept under "demo-service" lies once the
+  // service imported it.
+  static std::filesystem::path keptBefore(const std::string& name) {
+    return foundation::UserDefaults::dataDirectory() / "demo-service" / "before-database" / (name + ".json");
+  }
+  // The next start finds the data directory as the version before the database left it: no
+  // database, no files of before moved aside.
+  static void forgetDatabase() {
+    const auto folder = foundation::UserDefaults::dataDirectory() / "demo-service";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(folder / (std::string("demo.sqlite3") + suffix));
+    std::filesystem::remove_all(folder / "before-database");
+  }
+  // The bytes of a file; empty when it cannot be read.
+  static std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 
  private:
   devservice::LocalService* current_ = nullptr;

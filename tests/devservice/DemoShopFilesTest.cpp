@@ -100,12 +100,6 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
     return parsed ? *parsed : Json();
   }
   static void write(const std::string& name, const Json& content) { std::ofstream(file(name), std::ios::trunc) << content.dump(); }
-  // The next start finds no database: it reads the files of before into a new one.
-  static void forgetDatabase() {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-      std::filesystem::remove(foundation::UserDefaults::dataDirectory() / "demo-service" / (std::string("demo.sqlite3") + suffix));
-    }
-  }
 
   // What the shop shows of what was done to it: its audit list, its goods and offers in the mall,
   // its deposits, the stock left of the goods.
@@ -217,8 +211,8 @@ TEST_F(DemoShopFilesTest, ADamagedFileOfOneShopLeavesTheOtherShopsPart) {
 }
 
 // A data directory from before, whose area files hold every shop's part, is read: its shops keep
-// their state; a shop that writes a file of its own then reads that one, and the old files stay
-// as they were. New ids go on past the old ones.
+// their state; a shop that writes a file of its own then reads that one, and the old files are
+// moved out of the way untouched. New ids go on past the old ones.
 TEST_F(DemoShopFilesTest, TheSharedFilesOfBeforeAreReadForTheShopsWithoutAFileOfTheirOwn) {
   auto released = [](const std::string& id, const std::string& shop) {
     return Json{{"id", id}, {"title", "旧广告" + id}, {"descp", ""}, {"image", "http://x/demo/uploads/u"}, {"imageForList", "http://x/demo/uploads/u"},
@@ -286,7 +280,7 @@ TEST_F(DemoShopFilesTest, TheSharedFilesOfBeforeAreReadForTheShopsWithoutAFileOf
     EXPECT_EQ(order["id"], "9205");
     restart();
   }
-  for (std::size_t i = 0; i < shared.size(); ++i) EXPECT_EQ(bytes(shared[i]), before[i]) << shared[i];
+  for (std::size_t i = 0; i < shared.size(); ++i) EXPECT_EQ(fileBytes(keptBefore(shared[i])), before[i]) << shared[i];
 }
 
 // Ids given to one shop are never given to another, after a restart too, and when the counters'

@@ -1,7 +1,7 @@
 // A data directory an earlier version of the demo kept its shops, ads waiting for audit, take-downs,
 // answered ads, deposits and counters in (one file a kind, or a kind of one shop) is read once into
 // the demo's database: everything reads as before, the ids go on past the ones given, and the
-// files stay as they were.
+// files are moved out of the way untouched.
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/devservice/DemoServiceTest.h"
@@ -29,12 +29,6 @@ class DemoShopsBeforeTest : public demotest::DemoServiceTest {
   static std::string bytes(const std::string& name) {
     std::ifstream in(file(name), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  // The next start finds no database, as a data directory of the earlier version has none.
-  static void forgetDatabase() {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-      std::filesystem::remove(folder() / (std::string("demo.sqlite3") + suffix));
-    }
   }
   // Pictures as the earlier version kept them: paths on this service, whatever port it ran on.
   static Json hostless(const Json& value) {
@@ -140,12 +134,14 @@ TEST_F(DemoShopsBeforeTest, TheFilesOfAnEarlierVersionAreReadOnceAndLeftAsTheyWe
     EXPECT_EQ(registered["data"]["shop"]["id"], "302") << registered.dump();
     // Files written after the import are not read again.
     write("ad-release", {{"released", {released("9020", "201", "10")}}, {"nextId", 9021}});
-    before["ad-release"] = bytes("ad-release");
     restart();
   }
+  // The files of before are out of the way, untouched; the one written after the import stays
+  // where it was written, as its name is taken there.
   for (const auto& name : names) {
-    EXPECT_EQ(bytes(name), before[name]) << name;
-    EXPECT_FALSE(std::filesystem::exists(file(name).string() + ".damaged")) << name;
+    EXPECT_EQ(fileBytes(keptBefore(name)), before[name]) << name;
+    EXPECT_EQ(std::filesystem::exists(file(name)), name == "ad-release") << name;
+    EXPECT_FALSE(std::filesystem::exists(keptBefore(name).string() + ".damaged")) << name;
   }
 }
 

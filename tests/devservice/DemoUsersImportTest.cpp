@@ -1,7 +1,7 @@
 // A data directory an earlier version of the demo kept in files (users with their passwords and
 // tokens, purses with their movements, withdrawals, love-card orders, the first start, uploaded
-// pictures) is read into the demo's database once, reads as before, and its files stay as they
-// were; a file of it that cannot be used costs only what it held.
+// pictures) is read into the demo's database once, reads as before, and its files are moved out
+// of the way untouched; a file of it that cannot be used costs only what it held.
 #include "devservice/LocalService.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
@@ -98,7 +98,7 @@ class DemoUsersImportTest : public demotest::DemoServiceTest {
   // A service started on a data directory that holds the files of an earlier version and no
   // database yet.
   void startOn(const std::map<std::string, std::string>& files) {
-    for (const char* part : {"demo.sqlite3", "demo.sqlite3-wal", "demo.sqlite3-shm"}) std::filesystem::remove(folder() / part);
+    forgetDatabase();
     for (const auto& [name, text] : files) std::ofstream(kept(name), std::ios::binary | std::ios::trunc) << text;
     std::filesystem::create_directories(folder() / "uploads");
     std::ofstream(folder() / "uploads" / kUploadKey, std::ios::binary) << "\x89PNG old picture";
@@ -214,9 +214,12 @@ TEST_F(DemoUsersImportTest, AnEarlierVersionsFilesAreImportedOnceAndReadAsBefore
   EXPECT_EQ(records(kSeeded, "seeded-token-2").size(), 12u);
   EXPECT_EQ(login(kSeeded, "seeded9")["data"]["user"]["name"], "新名");
   EXPECT_EQ(login("13600136000", "abc123")["status"], 1);
-  // The files are as they were.
-  for (const auto& [name, text] : files) EXPECT_EQ(read(kept(name)), text) << name;
-  EXPECT_EQ(read(folder() / "uploads" / kUploadKey), "\x89PNG old picture");
+  // The files are moved out of the way untouched.
+  for (const auto& [name, text] : files) {
+    EXPECT_EQ(read(keptBefore(name)), text) << name;
+    EXPECT_FALSE(std::filesystem::exists(kept(name))) << name;
+  }
+  EXPECT_EQ(read(folder() / "before-database" / "uploads" / kUploadKey), "\x89PNG old picture");
 }
 
 // A file of before that cannot be used is left out and left as it is: its part starts from the
@@ -256,8 +259,8 @@ TEST_F(DemoUsersImportTest, AFileOfBeforeThatCannotBeUsedCostsOnlyWhatItHeld) {
     EXPECT_EQ(data("/app/lovecard/summary?userid=1")["count"], what == "love-card" ? 0 : 1);
     const Json open = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002");
     EXPECT_NE(open["createTime"] == std::to_string((1797299000LL - 1285 * 60) * 1000), what == "clock") << open.dump();
-    EXPECT_EQ(read(kept(c.file)), c.text);
-    EXPECT_FALSE(std::filesystem::exists(kept(c.file).string() + ".damaged"));
+    EXPECT_EQ(read(keptBefore(c.file)), c.text);
+    EXPECT_FALSE(std::filesystem::exists(keptBefore(c.file).string() + ".damaged"));
   }
 }
 

@@ -184,8 +184,7 @@ TEST_F(DemoUsersTest, UsersKeptTogetherBeforeStillLogInAndEachChangesAloneAfterw
                {"user", {{"id", "20001"}, {"username", kEarlier}, {"name", "老用户"}}}}}}},
            {"nextId", 20002}}
           .dump();
-  const auto folder = kept("users").parent_path();
-  for (const char* part : {"demo.sqlite3", "demo.sqlite3-wal", "demo.sqlite3-shm"}) std::filesystem::remove(folder / part);
+  forgetDatabase();
   { std::ofstream(kept("users"), std::ios::binary) << together; }
   restart();
   const Json earlier = login(kEarlier, "old123");
@@ -195,9 +194,9 @@ TEST_F(DemoUsersTest, UsersKeptTogetherBeforeStillLogInAndEachChangesAloneAfterw
   const Json made = registration(kNew);
   ASSERT_EQ(made["status"], 1) << made.dump();
   EXPECT_EQ(made["data"]["user"]["id"], "20002");
-  // The earlier user's change is its own, and the file of before is left as it was.
+  // The earlier user's change is its own, and the file of before is moved out of the way untouched.
   EXPECT_EQ(putFormAs(kEarlier, "/api/user/password", "password=new789&oldPassword=old123")["status"], 1);
-  EXPECT_EQ(read(kept("users")), together);
+  EXPECT_EQ(read(keptBefore("users")), together);
   restart();
   EXPECT_EQ(login(kEarlier, "new789")["status"], 1);
   EXPECT_EQ(login(kEarlier, "old123")["status"], 0);

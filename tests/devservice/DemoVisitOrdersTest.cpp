@@ -194,9 +194,11 @@ class DemoVisitImportTest : public testsupport::ServiceTest {
     std::filesystem::create_directories(folder());
     std::ofstream(folder() / (name + ".json"), std::ios::trunc | std::ios::binary) << text;
   }
-  std::map<std::string, std::string> files() const {
+  // The ".json" files of `where` by name (of the folder of the demo's data by default).
+  std::map<std::string, std::string> files(const std::filesystem::path& where = {}) const {
     std::map<std::string, std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(where.empty() ? folder() : where, missing)) {
       if (entry.path().extension() != ".json") continue;
       std::ifstream in(entry.path(), std::ios::binary);
       out[entry.path().filename().string()] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -319,8 +321,9 @@ TEST_F(DemoVisitImportTest, TheOrdersBillsAndMarksKeptBeforeAreImportedOnceAndRe
   expectImported();
   // Ids go on where the earlier version stopped.
   EXPECT_EQ(post("/v2/api/usertrade/order", {{"advertisingID", "103"}, {"shopID", "9"}, {"descp", ""}, {"title", ""}})["data"]["id"], "9107");
-  // The files are left as they were, the damaged one too.
-  const auto after = files();
+  // The files are moved out of the way untouched, the damaged one too.
+  EXPECT_TRUE(files().empty());
+  const auto after = files(folder() / "before-database");
   for (const auto& [name, text] : before) {
     ASSERT_EQ(after.count(name), 1u) << name;
     EXPECT_EQ(after.at(name), text) << name;
