@@ -6,7 +6,12 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormat.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -49,16 +54,23 @@ bool demoIsUploadKey(const std::string& key) {
 }
 
 std::string demoReadFile(const std::filesystem::path& file, bool* readable) {
-  // Plain reads: a stream would throw on a read error (a folder in the file's place, EIO).
+  // Plain reads: a stream would throw on a read error (a folder in the file's place, EIO). Only a
+  // plain file is opened, and without waiting: a pipe in the file's place would hold the start
+  // for ever, a link to a device be read without end.
   std::string bytes;
   bool ok = false;
-  if (std::FILE* in = std::fopen(file.c_str(), "rbe")) {
+  struct stat status {};
+  const bool plain = ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  const int in = plain ? ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) : -1;
+  if (in >= 0 && ::fstat(in, &status) == 0 && S_ISREG(status.st_mode)) {
     char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
-    ok = !std::ferror(in);
-    std::fclose(in);
+    ssize_t n = 0;
+    while ((n = ::read(in, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+      if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ok = n == 0;
   }
+  if (in >= 0) ::close(in);
   if (!ok) bytes.clear();
   if (readable) *readable = ok;
   return bytes;

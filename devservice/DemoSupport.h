@@ -24,8 +24,8 @@ Json demoBundledBody(const std::string& method, const std::string& path);
 Json demoDocument(const std::string& name);
 // A key of this service's upload host: letters, digits and "-" only, at most 80 characters.
 bool demoIsUploadKey(const std::string& key);
-// The file's bytes; empty when it cannot be read (missing, a folder, an error of the disk), and
-// then `readable`, when given, is false.
+// The file's bytes; empty when it cannot be read (missing, a folder, a pipe, a device, an error of
+// the disk), and then `readable`, when given, is false.
 std::string demoReadFile(const std::filesystem::path& file, bool* readable = nullptr);
 // What a request is answered when the database could not keep what it changed.
 Reply demoKeepFailureReply();

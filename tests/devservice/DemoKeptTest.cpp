@@ -11,6 +11,10 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -178,6 +182,66 @@ TEST_F(DemoKeptTest, EveryAreaStartsOverAFileOfBeforeItCannotUse) {
   const Json bought = postJson("/v2/api/userProductPay/product/order/payment",
                                {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}});
   EXPECT_EQ(bought["status"], 1) << bought.dump();
+}
+
+// A pipe or a link to a device in the place of a file of before is neither waited for nor read
+// without end: the service starts from the seed and moves it out of the way as it is, with the
+// plain files and their uploads beside it. A name the folder of before has already stays put.
+TEST_F(DemoKeptTest, AFileOfBeforeThatIsNoPlainFileNeitherHoldsTheStartNorIsRead) {
+  const auto folder = foundation::UserDefaults::dataDirectory() / "demo-service";
+  forgetDatabase();
+  const std::vector<std::string> pipes{"mall.json", "goods-orders.json", "bills.json", "user-orders.json", "ad-detail.json",
+                                       "users.json", "uploads/upload-pipe"};
+  std::filesystem::create_directories(folder / "uploads");
+  for (const auto& name : pipes) ASSERT_EQ(::mkfifo((folder / name).c_str(), 0600), 0) << name;
+  std::filesystem::create_symlink("/dev/zero", folder / "purse.json");
+  std::ofstream(folder / "uploads" / "upload-plain", std::ios::binary) << "picture";
+  std::ofstream(folder / "counters.json") << R"({"mall-goods": 950})";
+  std::filesystem::create_directories(folder / "before-database");
+  std::ofstream(folder / "before-database" / "counters.json") << "kept earlier";
+  // A writer of each pipe opens it whenever somebody reads it, until the test ends: a start that
+  // opened one is counted and let go (at every opening), never held.
+  std::atomic<bool> done{false};
+  std::atomic<int> opened{0};
+  std::vector<std::unique_ptr<std::atomic<bool>>> ended;
+  std::vector<std::thread> writers;
+  for (const auto& name : pipes) {
+    ended.push_back(std::make_unique<std::atomic<bool>>(false));
+    writers.emplace_back([&done, &opened, finished = ended.back().get(), file = folder / name] {
+      while (!done) {
+        const int out = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        if (out >= 0) ::close(out);
+        if (!done) ++opened;
+      }
+      *finished = true;
+    });
+  }
+  restart();
+  const int openedByTheStart = opened.load();
+  EXPECT_EQ(balance(), 1880000);
+  EXPECT_EQ(data("/v2/api/commodity/online/301")["stock"], "20");
+  // The writers end once this test opens the pipes, wherever they lie now.
+  done = true;
+  for (std::size_t i = 0; i < pipes.size(); ++i) {
+    while (!*ended[i]) {
+      for (const auto& where : {folder / "before-database" / pipes[i], folder / pipes[i]}) {
+        const int in = ::open(where.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (in >= 0) ::close(in);
+      }
+      std::this_thread::yield();
+    }
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(openedByTheStart, 0);
+  for (const auto& name : pipes) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / name))) << name;
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "before-database" / name)) << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "before-database" / "purse.json"));
+  EXPECT_EQ(fileBytes(folder / "before-database" / "uploads" / "upload-plain"), "picture");
+  EXPECT_EQ(fileBytes(folder / "before-database" / "counters.json"), "kept earlier");
+  EXPECT_EQ(fileBytes(folder / "counters.json"), R"({"mall-goods": 950})");
+  EXPECT_TRUE(std::filesystem::exists(folder / "demo.sqlite3"));
 }
 
 // A write the disk refuses keeps the file as it was, and the request that asked for it fails
