@@ -7,6 +7,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/PipeReaders.h"
 #include "tests/devservice/DemoServiceTest.h"
 
 #include <httplib.h>
@@ -199,39 +200,11 @@ TEST_F(DemoKeptTest, AFileOfBeforeThatIsNoPlainFileNeitherHoldsTheStartNorIsRead
   std::ofstream(folder / "counters.json") << R"({"mall-goods": 950})";
   std::filesystem::create_directories(folder / "before-database");
   std::ofstream(folder / "before-database" / "counters.json") << "kept earlier";
-  // A writer of each pipe opens it whenever somebody reads it, until the test ends: a start that
-  // opened one is counted and let go (at every opening), never held.
-  std::atomic<bool> done{false};
-  std::atomic<int> opened{0};
-  std::vector<std::unique_ptr<std::atomic<bool>>> ended;
-  std::vector<std::thread> writers;
-  for (const auto& name : pipes) {
-    ended.push_back(std::make_unique<std::atomic<bool>>(false));
-    writers.emplace_back([&done, &opened, finished = ended.back().get(), file = folder / name] {
-      while (!done) {
-        const int out = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-        if (out >= 0) ::close(out);
-        if (!done) ++opened;
-      }
-      *finished = true;
-    });
-  }
-  restart();
-  const int openedByTheStart = opened.load();
+  std::vector<std::filesystem::path> fifos;
+  for (const auto& name : pipes) fifos.push_back(folder / name);
+  const int openedByTheStart = testsupport::pipeReadersDuring(fifos, [&] { restart(); });
   EXPECT_EQ(balance(), 1880000);
   EXPECT_EQ(data("/v2/api/commodity/online/301")["stock"], "20");
-  // The writers end once this test opens the pipes, wherever they lie now.
-  done = true;
-  for (std::size_t i = 0; i < pipes.size(); ++i) {
-    while (!*ended[i]) {
-      for (const auto& where : {folder / "before-database" / pipes[i], folder / pipes[i]}) {
-        const int in = ::open(where.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (in >= 0) ::close(in);
-      }
-      std::this_thread::yield();
-    }
-  }
-  for (auto& writer : writers) writer.join();
   EXPECT_EQ(openedByTheStart, 0);
   for (const auto& name : pipes) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / name))) << name;

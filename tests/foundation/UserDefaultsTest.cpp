@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/PipeReaders.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -379,27 +380,6 @@ TEST_F(UserDefaultsTest, AStoreLongerThanTheLimitIsSetAsideUnreadAndTheStoreStar
   }
 }
 
-// Whether anything opened the pipe `fifo` for reading while `work` ran: a writer is let in only
-// while a reader is there (and its leaving gives the reader its end, so that nothing waits).
-template <typename Work>
-bool pipeOpenedForReadingDuring(const std::filesystem::path& fifo, Work work) {
-  std::atomic<bool> done{false}, opened{false};
-  std::thread writer([&] {
-    while (!done) {
-      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) {
-        opened = true;
-        ::close(fd);
-      }
-      std::this_thread::yield();
-    }
-  });
-  work();
-  done = true;
-  writer.join();
-  return opened;
-}
-
 // A folder, a pipe, a socket or a device where the store should be is never read (a pipe would
 // hold the start until some writer came; a folder has no size): it is set aside as a damaged file
 // is, the store starts empty, and the next write puts a file in its place.
@@ -448,7 +428,7 @@ TEST_F(UserDefaultsTest, AStoreThatIsNoRegularFileIsSetAsideUnreadAndTheAppGoesO
     if (c.pipe.empty()) {
       EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
     } else {
-      read = pipeOpenedForReadingDuring(c.pipe, [&] { EXPECT_TRUE(defaults().dictionaryRepresentation().empty()); });
+      read = 0 < testsupport::pipeReadersDuring({c.pipe}, [&] { EXPECT_TRUE(defaults().dictionaryRepresentation().empty()); });
     }
     EXPECT_FALSE(read) << "the pipe was opened for reading";
     if (socketFd >= 0) ::close(socketFd);

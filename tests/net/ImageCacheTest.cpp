@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 #include "tests/net/EndlessChunkServer.h"
 #include "tests/net/TrickleServer.h"
+#include "tests/support/PipeReaders.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/ServiceTest.h"
 
@@ -145,27 +146,6 @@ TEST_F(ImageCacheTest, FailuresKeepThePlaceholderAndStoreNothing) {
   EXPECT_TRUE(cache.cachedImage(url("/img/text")).isNull());
 }
 
-// Whether anything opened the pipe `fifo` for reading while `work` ran: a writer is let in only
-// while a reader is there (and its leaving gives the reader its end, so that nothing waits).
-template <typename Work>
-bool pictureFifoOpenedDuring(const std::filesystem::path& fifo, Work work) {
-  std::atomic<bool> done{false}, opened{false};
-  std::thread writer([&] {
-    while (!done) {
-      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) {
-        opened = true;
-        ::close(fd);
-      }
-      std::this_thread::yield();
-    }
-  });
-  work();
-  done = true;
-  writer.join();
-  return opened;
-}
-
 // A picture's address comes from a reply: one naming a file of the phone's own (a named pipe,
 // whose opening waits for a writer, among them) fails at once as a bad address does, unopened,
 // whether given or sent to by a redirect.
@@ -199,7 +179,7 @@ TEST_F(ImageCacheTest, AFileAddressFailsAtOnceAndIsNeverOpened) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Result result;
-    const bool opened = pictureFifoOpenedDuring(pipe, [&] {
+    const bool opened = 0 < testsupport::pipeReadersDuring({pipe}, [&] {
       cache.setImage(view, c.address, placeholder, result.completion());
       if (c.atOnce) EXPECT_EQ(result.calls, 1);
       // Until the load has ended, so that nothing is left waiting whatever happened.
