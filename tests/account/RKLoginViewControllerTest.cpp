@@ -36,6 +36,14 @@ class RKLoginViewControllerTest : public AccountScreenTest {
     driver->paste(*login.phoneNum(), phone);
     driver->paste(*login.password(), pwd);
   }
+  // The one log-in the service was asked for was the demo user's, and its token is kept.
+  void expectDemoUserLoggedIn() {
+    auto requests = service().requests("POST", "/api/user/authentication");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(param(requests[0], "phoneNo"), "13800138000");
+    EXPECT_EQ(param(requests[0], "password"), "demo1234");
+    EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), "demo-token-13800138000");
+  }
 };
 
 TEST_F(RKLoginViewControllerTest, DemoAccountLogsInStoresTheLoginAndReachesTheTabBar) {
@@ -46,11 +54,7 @@ TEST_F(RKLoginViewControllerTest, DemoAccountLogsInStoresTheLoginAndReachesTheTa
   EXPECT_TRUE(driver->isProgressShowing());
   ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
 
-  auto requests = service().requests("POST", "/api/user/authentication");
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(param(requests[0], "phoneNo"), "13800138000");
-  EXPECT_EQ(param(requests[0], "password"), "demo1234");
-  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), "demo-token-13800138000");
+  expectDemoUserLoggedIn();
   EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), "13800138000");
   EXPECT_EQ(defaults().objectForKey(UJLoginStore::kUserInfoKey)["user"]["id"], "10001");
   EXPECT_TRUE(defaults().hasKey(UJLoginStore::kIncomeKey));
@@ -99,11 +103,7 @@ TEST_F(RKLoginViewControllerTest, ReturnInThePasswordFieldLogsIn) {
   driver->pressKey(Key::Return);
   EXPECT_TRUE(driver->isProgressShowing());
   ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
-  auto requests = service().requests("POST", "/api/user/authentication");
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(param(requests[0], "phoneNo"), "13800138000");
-  EXPECT_EQ(param(requests[0], "password"), "demo1234");
-  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), "demo-token-13800138000");
+  expectDemoUserLoggedIn();
   EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("login"));
 }
 

@@ -95,14 +95,6 @@ TEST_F(DemoGoodsStoreTest, TheFilesOfBeforeAreImportedOnce) {
                 {"status", status}, {"message", ""}, {"coin", 0}, {"balanceUsed", 1.5}, {"createdAt", 1795900000000},
                 {"deliveredAt", 0}, {"company", ""}, {"number", ""}, {"payer", payer}};
   };
-  auto goods = [](const std::string& id, const std::string& shop) {
-    return Json{{"id", id}, {"title", "旧宝贝" + id}, {"price", "1.00"}, {"stock", "10"}, {"ovbAmount", "0"}, {"images", {"/demo/uploads/u"}},
-                {"image", "/demo/uploads/u"}, {"marketPrice", "2.00"}, {"shop", {{"id", shop}, {"name", "n"}}}};
-  };
-  auto offer = [](const std::string& id, const std::string& shop) {
-    return Json{{"id", id}, {"title", "旧活动" + id}, {"descp", ""}, {"stock", "5"}, {"price", "0.00"}, {"promotionStartDate", "1"},
-                {"promotionEndDate", "2"}, {"images", {"/demo/uploads/u"}}, {"shop", {{"id", shop}, {"name", "n"}}}};
-  };
   const Json address{{"id", "5202"}, {"receiverName", "旧收件人"}, {"mobileNo", "13800138000"}, {"district", "上海市 上海市 静安区"},
                      {"detailAddress", "愚园路1号"}, {"postcode", "200040"}};
   Json received = order("9101", "301", "2", "13800138000");
@@ -116,8 +108,8 @@ TEST_F(DemoGoodsStoreTest, TheFilesOfBeforeAreImportedOnce) {
   write("goods-orders", {{"orders", {received, bought}}, {"address", address}, {"next", 9204}});
   write("goods-orders-13900139000", {{"orders", {other}}, {"address", nullptr}});
   std::ofstream(file("goods-orders-13900139001"), std::ios::trunc) << "{\"orders\": [";
-  write("mall", {{"goods", {goods("916", "202"), goods("915", "201")}}, {"offers", {offer("903", "201")}}});
-  write("mall-shop-202", {{"goods", Json::array()}, {"offers", {offer("904", "202")}}});
+  write("mall", {{"goods", {keptGoods("916", "202"), keptGoods("915", "201")}}, {"offers", {keptOffer("903", "201")}}});
+  write("mall-shop-202", {{"goods", Json::array()}, {"offers", {keptOffer("904", "202")}}});
   write("goods-stock", {{"next", 9206}, {"taken", {{"301", 5}, {"313", 1}}}});
   write("goods-stock-shop-201", {{"taken", {{"301", 2}}}});
   write("counters", {{"mall-goods", 920}, {"mall-offers", 903}, {"goods-orders", 9210}});

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -124,6 +125,27 @@ class DemoServiceTest : public testsupport::ServiceTest {
     const auto folder = foundation::UserDefaults::dataDirectory() / "demo-service";
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(folder / (std::string("demo.sqlite3") + suffix));
     std::filesystem::remove_all(folder / "before-database");
+  }
+  // A reply with the service's address left out of its pictures: they are addressed on the port
+  // it runs on, which a restart changes, and an earlier version kept them as paths.
+  static Json hostless(const Json& value) {
+    std::string text = value.dump();
+    const std::string host = "http://127.0.0.1:";
+    for (auto at = text.find(host); at != std::string::npos; at = text.find(host, at)) {
+      auto end = at + host.size();
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+      text.erase(at, end - at);
+    }
+    return *foundation::parseJson(text);
+  }
+  // A goods item and an offer of `shop` as the version before the database kept them.
+  static Json keptGoods(const std::string& id, const std::string& shop) {
+    return Json{{"id", id}, {"title", "旧宝贝" + id}, {"price", "1.00"}, {"stock", "10"}, {"ovbAmount", "0"}, {"images", {"/demo/uploads/u"}},
+                {"image", "/demo/uploads/u"}, {"marketPrice", "2.00"}, {"shop", {{"id", shop}, {"name", "n"}}}};
+  }
+  static Json keptOffer(const std::string& id, const std::string& shop) {
+    return Json{{"id", id}, {"title", "旧活动" + id}, {"descp", ""}, {"stock", "5"}, {"price", "0.00"}, {"promotionStartDate", "1"},
+                {"promotionEndDate", "2"}, {"images", {"/demo/uploads/u"}}, {"shop", {{"id", shop}, {"name", "n"}}}};
   }
   // The bytes of a file; empty when it cannot be read.
   static std::string fileBytes(const std::filesystem::path& file) {

@@ -221,14 +221,6 @@ TEST_F(DemoShopFilesTest, TheSharedFilesOfBeforeAreReadForTheShopsWithoutAFileOf
                 {"interestedNum", "0"}, {"pullOffType", ""}, {"state", "2"}, {"auditStatus", "0"}, {"auditDescp", ""},
                 {"promotionStartDate", ""}, {"promotionEndDate", ""}, {"type", 0}, {"preId", ""}, {"shop", {{"id", shop}}}};
   };
-  auto goods = [](const std::string& id, const std::string& shop) {
-    return Json{{"id", id}, {"title", "旧宝贝" + id}, {"price", "1.00"}, {"stock", "10"}, {"ovbAmount", "0"}, {"images", {"/demo/uploads/u"}},
-                {"image", "/demo/uploads/u"}, {"marketPrice", "2.00"}, {"shop", {{"id", shop}, {"name", "n"}}}};
-  };
-  auto offer = [](const std::string& id, const std::string& shop) {
-    return Json{{"id", id}, {"title", "旧活动" + id}, {"descp", ""}, {"stock", "5"}, {"price", "0.00"}, {"promotionStartDate", "1"},
-                {"promotionEndDate", "2"}, {"images", {"/demo/uploads/u"}}, {"shop", {{"id", shop}, {"name", "n"}}}};
-  };
   auto deposit = [](const std::string& id, const std::string& shop) {
     return Json{{"id", id}, {"ownerId", shop},
                 {"record", {{"id", id}, {"title", "购买100次"}, {"descp", ""}, {"target", "t"}, {"ownerId", shop}, {"totalFee", "6.00"},
@@ -236,7 +228,7 @@ TEST_F(DemoShopFilesTest, TheSharedFilesOfBeforeAreReadForTheShopsWithoutAFileOf
   };
   write("ad-release", {{"released", {released("9001", "201"), released("9002", "202")}}, {"nextId", 9003}});
   write("ad-manager", {{"takenDown", {"302"}}});
-  write("mall", {{"goods", {goods("916", "202"), goods("915", "201")}}, {"offers", {offer("904", "202"), offer("903", "201")}}});
+  write("mall", {{"goods", {keptGoods("916", "202"), keptGoods("915", "201")}}, {"offers", {keptOffer("904", "202"), keptOffer("903", "201")}}});
   write("deposits", {{"made", {deposit("D1790000000001", "201"), deposit("D1790000000002", "202")}}, {"count", 2}});
   write("ad-interest", {{"byAd", {{"301", {{{"phone", "13800138000"}, {"at", 1790000000000}}}}}}});
   write("goods-stock", {{"next", 9205}, {"taken", {{"301", 2}, {"313", 1}}}});
@@ -244,7 +236,7 @@ TEST_F(DemoShopFilesTest, TheSharedFilesOfBeforeAreReadForTheShopsWithoutAFileOf
   std::vector<std::string> before;
   for (const auto& name : shared) before.push_back(bytes(name));
   // Shop 202 kept its mall part in a file of its own since: that one wins.
-  write("mall-shop-202", {{"goods", Json::array()}, {"offers", {offer("904", "202")}}});
+  write("mall-shop-202", {{"goods", Json::array()}, {"offers", {keptOffer("904", "202")}}});
   forgetDatabase();
 
   restart();

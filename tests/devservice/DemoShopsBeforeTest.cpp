@@ -30,17 +30,6 @@ class DemoShopsBeforeTest : public demotest::DemoServiceTest {
     std::ifstream in(file(name), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  // Pictures as the earlier version kept them: paths on this service, whatever port it ran on.
-  static Json hostless(const Json& value) {
-    std::string text = value.dump();
-    const std::string host = "http://127.0.0.1:";
-    for (auto at = text.find(host); at != std::string::npos; at = text.find(host, at)) {
-      auto end = at + host.size();
-      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-      text.erase(at, end - at);
-    }
-    return *foundation::parseJson(text);
-  }
   static Json released(const std::string& id, const std::string& shop, const std::string& cap) {
     return Json{{"id", id}, {"title", "旧广告" + id}, {"descp", ""}, {"image", "http://x/demo/uploads/u"}, {"imageForList", "http://x/demo/uploads/u"},
                 {"matchRange", ""}, {"matchSex", ""}, {"matchMinAge", ""}, {"matchMaxAge", ""}, {"matchSalary", ""},

@@ -45,18 +45,6 @@ class DemoShopsTest : public demotest::DemoServiceTest {
   }
   Json tradeStatus(const std::string& number) { return get("/v2/api/trade/order/status?tradeOrderNo=" + number); }
   std::filesystem::path keptFolder() const { return foundation::UserDefaults::dataDirectory() / "demo-service"; }
-  // A reply with the service's address left out: pictures are addressed on the port it runs on,
-  // which a restart changes.
-  static Json hostless(const Json& value) {
-    std::string text = value.dump();
-    const std::string host = "http://127.0.0.1:";
-    for (auto at = text.find(host); at != std::string::npos; at = text.find(host, at)) {
-      auto end = at + host.size();
-      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-      text.replace(at, end - at, "http://service");
-    }
-    return *foundation::parseJson(text);
-  }
 };
 
 // What the privilege editor saved for 甜品小站 is the privilege its store detail, its offers
