@@ -86,12 +86,8 @@ long long demoGoodsOrdersInsert(DemoStore& store, const DemoGoodsOrder& o) {
       "shop_phone, price, fee, market_price, message, coin, balance_fen, company, number, delivered_at, address) VALUES "
       "(:id, :no, :buyer, :shop, :goods, :status, :created, :title, :image, :shopName, :shopPhone, :price, :fee, "
       ":market, :message, :coin, :balance, :company, :number, :delivered, :address)");
-  if (o.id > 0) {
-    insert.bind(":id", o.id);
-  } else {
-    insert.bind(":id", nullptr);
-  }
-  insert.bind(":no", o.orderNo)
+  insert.bind(":id", o.id > 0 ? std::optional<long long>(o.id) : std::nullopt)
+      .bind(":no", o.orderNo)
       .bind(":buyer", o.buyer)
       .bind(":shop", o.shopId)
       .bind(":goods", o.goodsId)

@@ -117,24 +117,12 @@ void demoShopWrite(DemoStore& store, long long id, const std::optional<std::stri
     if (!text) return std::nullopt;
     return std::atoll(text->c_str());
   };
-  if (insert) {
-    store
-        .prepare("INSERT INTO shops(id, owner, audit_status, answers, balance_fen, record) "
-                 "VALUES (:id, :owner, :audit, :answers, :balance, :record)")
-        .bind(":id", id)
-        .bind(":owner", owner)
-        .bind(":audit", audit)
-        .bind(":answers", number(answers))
-        .bind(":balance", number(balance))
-        .bindJson(":record", record)
-        .run();
-    keepPrivileges();
-    return;
-  }
-  store
-      .prepare("UPDATE shops SET audit_status = :audit, answers = :answers, balance_fen = :balance, record = :record "
-               "WHERE id = :id")
-      .bind(":id", id)
+  auto write = store.prepare(insert ? "INSERT INTO shops(id, owner, audit_status, answers, balance_fen, record) "
+                                      "VALUES (:id, :owner, :audit, :answers, :balance, :record)"
+                                    : "UPDATE shops SET audit_status = :audit, answers = :answers, balance_fen = :balance, "
+                                      "record = :record WHERE id = :id");
+  if (insert) write.bind(":owner", owner);
+  write.bind(":id", id)
       .bind(":audit", audit)
       .bind(":answers", number(answers))
       .bind(":balance", number(balance))

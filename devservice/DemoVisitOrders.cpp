@@ -164,12 +164,8 @@ void demoVisitInsert(DemoStore& store, const DemoVisitOrder& order, const std::s
       " billable, privileges, payment, third_payment, ov_payment, balance_fen, coins, shown)"
       " VALUES (:id, :no, :buyer, :ad, :shop, :store, :image, :status, :created, :expires, :billable, :privileges,"
       " :payment, :third, :ov, :balance, :coins, :shown)");
-  if (order.id > 0) {
-    insert.bind(":id", order.id);
-  } else {
-    insert.bind(":id", nullptr);
-  }
-  insert.bind(":no", order.orderNo)
+  insert.bind(":id", order.id > 0 ? std::optional<long long>(order.id) : std::nullopt)
+      .bind(":no", order.orderNo)
       .bind(":buyer", order.buyer)
       .bind(":ad", order.adId)
       .bind(":shop", order.shopId)
