@@ -63,12 +63,11 @@ std::optional<DemoPurseBefore> demoPurseBefore(const std::string& name, long lon
   }
 }
 
-void demoPursePut(DemoStore& store, const std::string& phone, bool seeded, const DemoPurseBefore& purse) {
+void demoPursePut(DemoStore& store, const std::string& phone, const DemoPurseBefore& purse) {
   store.prepare(
-           "INSERT OR REPLACE INTO purses(phone, seeded, balance_fen, coins, income_fen)"
-           " VALUES (:phone, :seeded, :balance, :coins, :income)")
+           "INSERT OR REPLACE INTO purses(phone, balance_fen, coins, income_fen)"
+           " VALUES (:phone, :balance, :coins, :income)")
       .bind(":phone", phone)
-      .bind(":seeded", seeded ? 1 : 0)
       .bind(":balance", purse.balanceFen)
       .bind(":coins", purse.coins)
       .bind(":income", purse.incomeFen)
@@ -80,7 +79,6 @@ void demoPursePrepare(DemoStore& store) {
   store.exec(
       "CREATE TABLE IF NOT EXISTS purses("
       " phone TEXT PRIMARY KEY,"
-      " seeded INTEGER NOT NULL DEFAULT 0,"
       " balance_fen INTEGER NOT NULL DEFAULT 0,"
       " coins INTEGER NOT NULL DEFAULT 0,"
       " income_fen INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
@@ -119,13 +117,13 @@ void demoPursePrepare(DemoStore& store) {
     kept->movements.insert(kept->movements.begin(), seeded.movements.begin(), seeded.movements.end());
     seeded = std::move(*kept);
   }
-  demoPursePut(store, kDemoSeededPhone, true, seeded);
+  demoPursePut(store, kDemoSeededPhone, seeded);
   std::vector<std::string> phones;
   auto users = store.prepare("SELECT phone FROM users WHERE phone <> :seeded");
   users.bind(":seeded", kDemoSeededPhone);
   while (users.step()) phones.push_back(users.text(0));
   for (const auto& phone : phones) {
-    if (auto kept = demoPurseBefore("purse-" + phone, 0)) demoPursePut(store, phone, false, *kept);
+    if (auto kept = demoPurseBefore("purse-" + phone, 0)) demoPursePut(store, phone, *kept);
   }
   store.markSeeded("purses");
 }
@@ -141,13 +139,13 @@ DemoStore& demoPurseStore(LocalService& service) {
 DemoPurse demoPurse(LocalService& service, const std::string& phone) {
   DemoStore& store = demoPurseStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
-  auto query = store.prepare("SELECT seeded, balance_fen, coins, income_fen FROM purses WHERE phone = :phone");
+  auto query = store.prepare("SELECT balance_fen, coins, income_fen FROM purses WHERE phone = :phone");
   DemoPurse purse;
+  purse.seeded = phone == kDemoSeededPhone;
   if (query.bind(":phone", phone).first()) {
-    purse.seeded = query.integer(0) != 0;
-    purse.balanceFen = query.integer(1);
-    purse.coins = query.integer(2);
-    purse.incomeFen = query.integer(3);
+    purse.balanceFen = query.integer(0);
+    purse.coins = query.integer(1);
+    purse.incomeFen = query.integer(2);
   }
   return purse;
 }

@@ -220,8 +220,7 @@ std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond =
 std::string demoYuan(long long fen);
 
 // The counts shown beside lists, each the length of the list it opens, read from the area that
-// answers that list. None of them may be called with a lock of another area held: each takes its
-// own area's lock, and some take the world's under it.
+// answers that list, from the same rows.
 
 // How many shops the user of `phone` follows and ads it likes, as its two lists show them
 // (DemoAdDetail.cpp).
