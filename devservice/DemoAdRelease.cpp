@@ -88,9 +88,7 @@ void demoAdReleaseImport(LocalService& service, DemoStore& store) {
   // Ids go on past the ones given before.
   const Json counters = demoKeptJsonBefore("counters");
   if (counters.value("ad-release", Json()).is_number_integer()) next = std::max(next, counters["ad-release"].get<long long>());
-  store.prepare("UPDATE sqlite_sequence SET seq = max(seq, :last) WHERE name = 'released_ads'")
-      .bind(":last", std::clamp(next - 1, 0LL, 1'000'000'000'000LL))
-      .run();
+  store.idsAbove("released_ads", std::clamp(next - 1, 0LL, 1'000'000'000'000LL));
 }
 
 void demoAdReleaseMake(LocalService& service, DemoStore& store) {
@@ -105,7 +103,7 @@ void demoAdReleaseMake(LocalService& service, DemoStore& store) {
   if (store.seeded("released-ads")) return;
   demoShopStore(service);
   // Released ads are numbered from 9001.
-  store.prepare("INSERT OR IGNORE INTO sqlite_sequence(name, seq) VALUES ('released_ads', 9000)").run();
+  store.idsAbove("released_ads", 9000);
   demoAdReleaseImport(service, store);
   store.markSeeded("released-ads");
 }

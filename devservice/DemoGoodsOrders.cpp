@@ -219,7 +219,7 @@ void demoGoodsOrdersSeed(DemoStore& store) {
 
 // The next order's id is past `next - 1` (never going back).
 void demoGoodsOrdersSequenceFrom(DemoStore& store, long long next) {
-  store.prepare("UPDATE sqlite_sequence SET seq = max(seq, :last) WHERE name = 'goods_orders'").bind(":last", next - 1).run();
+  store.idsAbove("goods_orders", next - 1);
 }
 
 Json demoGoodsOrdersReadBefore(const std::filesystem::path& file) {

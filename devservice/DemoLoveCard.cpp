@@ -83,14 +83,7 @@ void demoLoveCardImport(DemoStore& store) {
         .run();
   }
   // Numbers go on where they stopped.
-  store.prepare("UPDATE sqlite_sequence SET seq = :count WHERE name = 'love_card_orders' AND seq < :count")
-      .bind(":count", count)
-      .run();
-  store.prepare(
-           "INSERT INTO sqlite_sequence(name, seq) SELECT 'love_card_orders', :count"
-           " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'love_card_orders')")
-      .bind(":count", count)
-      .run();
+  store.idsAbove("love_card_orders", count);
 }
 
 void demoLoveCardPrepare(DemoStore& store) {

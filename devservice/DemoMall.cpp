@@ -86,11 +86,7 @@ void demoMallInsert(DemoStore& store, const DemoMallTable& table, long long id, 
 
 // The next id of the table is past `next - 1` (never going back).
 void demoMallSequenceFrom(DemoStore& store, const DemoMallTable& table, long long next) {
-  // A table's row in sqlite_sequence is made with its first insert: the seed made one.
-  store.prepare("UPDATE sqlite_sequence SET seq = max(seq, :last) WHERE name = :table")
-      .bind(":last", next - 1)
-      .bind(":table", table.name)
-      .run();
+  store.idsAbove(table.name, next - 1);
 }
 
 // A goods item or offer a version kept in a file: an object whose id and shop's id are texts.
@@ -212,11 +208,6 @@ void demoMallSeed(DemoStore& store) {
         ++count;
       }
     }
-    // A table with no seeded row has no sequence row yet: make it.
-    store.prepare("INSERT INTO sqlite_sequence(name, seq) SELECT :table, 0 WHERE NOT EXISTS "
-                  "(SELECT 1 FROM sqlite_sequence WHERE name = :table)")
-        .bind(":table", table->name)
-        .run();
     demoMallSequenceFrom(store, *table, kDemoMallFirstPublished + count);
   }
 }

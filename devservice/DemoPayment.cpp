@@ -124,9 +124,7 @@ void demoDepositsImport(LocalService& service, DemoStore& store) {
   // Numbers go on past the ones given before.
   const Json counters = demoKeptJsonBefore("counters");
   if (counters.value("deposits", Json()).is_number_integer()) count = std::max(count, counters["deposits"].get<long long>());
-  store.prepare("UPDATE sqlite_sequence SET seq = max(seq, :count) WHERE name = 'deposits'")
-      .bind(":count", std::min(count, 1'000'000'000LL))
-      .run();
+  store.idsAbove("deposits", std::min(count, 1'000'000'000LL));
 }
 
 void demoDepositsMake(LocalService& service, DemoStore& store) {
@@ -143,7 +141,7 @@ void demoDepositsMake(LocalService& service, DemoStore& store) {
       "CREATE INDEX IF NOT EXISTS deposits_shop ON deposits(shop, n);");
   if (store.seeded("deposits")) return;
   demoShopStore(service);
-  store.prepare("INSERT OR IGNORE INTO sqlite_sequence(name, seq) VALUES ('deposits', 0)").run();
+  store.idsAbove("deposits", 0);
   // Oldest first; the two newest fall within minutes of the first start, so in its month.
   const double start = demoDepositClock(service)->startSeconds;
   struct Seed {

@@ -86,7 +86,7 @@ void demoProfileInsert(DemoStore& store, const std::string& phone, const DemoPro
 
 // New ids start past `next` - 1 (a counter never goes back).
 void demoProfileIdsFrom(DemoStore& store, long long next) {
-  store.prepare("UPDATE sqlite_sequence SET seq = :seq WHERE name = 'users' AND seq < :seq").bind(":seq", next - 1).run();
+  store.idsAbove("users", next - 1);
 }
 
 // The old data directory's JSON object `name`; absent when missing or no object (never changed).

@@ -243,10 +243,7 @@ void demoShopsMake(LocalService&, DemoStore& store) {
         .run();
   }
   // Registered shops start above the seeded ones.
-  store.prepare("INSERT OR IGNORE INTO sqlite_sequence(name, seq) VALUES ('shops', 0)").run();
-  store.prepare("UPDATE sqlite_sequence SET seq = max(seq, :least) WHERE name = 'shops'")
-      .bind(":least", kDemoShopsSeededAbove)
-      .run();
+  store.idsAbove("shops", kDemoShopsSeededAbove);
   demoShopsImport(store, seeded);
   store.markSeeded("shops");
 }

@@ -203,13 +203,7 @@ void demoVisitUpdate(DemoStore& store, const DemoVisitOrder& order) {
 
 // Ids made from now on lie above `least`.
 void demoVisitIdsAbove(DemoStore& store, long long least) {
-  auto current = store.prepare("SELECT seq FROM sqlite_sequence WHERE name = 'visit_orders'");
-  if (current.first()) {
-    const long long seq = current.integer(0);
-    if (seq < least) store.prepare("UPDATE sqlite_sequence SET seq = :seq WHERE name = 'visit_orders'").bind(":seq", least).run();
-  } else {
-    store.prepare("INSERT INTO sqlite_sequence(name, seq) VALUES ('visit_orders', :seq)").bind(":seq", least).run();
-  }
+  store.idsAbove("visit_orders", least);
 }
 
 std::string demoVisitText(const Json& object, const char* key) {

@@ -126,9 +126,7 @@ void demoWalletPrepare(DemoStore& store) {
     w.createdMs = kDemoSeedEndMs - (1 + i * 4LL) * 86400 * 1000;
     demoWalletInsert(store, kDemoSeededPhone, w);
   }
-  store.prepare("UPDATE sqlite_sequence SET seq = :seq WHERE name = 'withdrawals' AND seq < :seq")
-      .bind(":seq", kDemoWalletFirstId - 1)
-      .run();
+  store.idsAbove("withdrawals", kDemoWalletFirstId - 1);
   // What an earlier version kept: the seeded user's in "wallet.json", every other user's in
   // "wallet-<number>.json".
   std::vector<std::string> phones;

@@ -148,7 +148,13 @@ sqlite3* demoStoreTry(const std::filesystem::path& file, std::string* why) {
     const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (made >= 0) ::close(made);
   }
-  ::chmod(file.c_str(), 0600);
+  // Narrowed through the file itself: a link put in its place since the look above is not followed.
+  const int kept = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (kept >= 0) {
+    struct stat opened {};
+    if (::fstat(kept, &opened) == 0 && S_ISREG(opened.st_mode)) ::fchmod(kept, 0600);
+    ::close(kept);
+  }
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
   int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
@@ -298,6 +304,16 @@ void DemoStore::rollback() {
 bool DemoStore::seeded(const std::string& name) {
   auto query = prepare("SELECT 1 FROM seeded WHERE area = :area");
   return query.bind(":area", name).first();
+}
+
+void DemoStore::idsAbove(const char* table, long long least) {
+  // A table's row of sqlite_sequence is made by its first insert; one without rows yet has none.
+  prepare("INSERT INTO sqlite_sequence(name, seq) SELECT :table, :least"
+          " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = :table)")
+      .bind(":table", table)
+      .bind(":least", least)
+      .run();
+  prepare("UPDATE sqlite_sequence SET seq = max(seq, :least) WHERE name = :table").bind(":table", table).bind(":least", least).run();
 }
 
 void DemoStore::markSeeded(const std::string& name) {

@@ -102,10 +102,13 @@ class DemoStore {
   void rollback();
   bool inTransaction() const { return depth_ > 0; }
 
-  // Whether the area `name` was seeded into this database; marks it so (inside the caller's
-  // transaction) when `mark`.
+  // Whether the area `name` was seeded into this database; markSeeded marks it so, inside the
+  // caller's transaction.
   bool seeded(const std::string& name);
   void markSeeded(const std::string& name);
+  // The ids the table `table` (one with AUTOINCREMENT) gives from now on lie above `least`, and
+  // above every id it gave before: a counter never goes back.
+  void idsAbove(const char* table, long long least);
 
   std::recursive_mutex& mutex() { return mutex_; }
   const std::filesystem::path& file() const { return file_; }

@@ -122,6 +122,30 @@ TEST_F(DemoStoreTest, EachDamagedFileKeepsANameOfItsOwn) {
 
 // Only the outermost end commits; an inner part that rolled back takes the whole transaction
 // with it, and a value never becomes SQL.
+// A table's next id lies above what it was told and what it gave, whether it had rows yet or not,
+// and never goes back.
+TEST_F(DemoStoreTest, IdsGoOnAboveWhatATableWasToldAndNeverBack) {
+  auto& store = devservice::demoStore(service());
+  store.exec("CREATE TABLE things(id INTEGER PRIMARY KEY AUTOINCREMENT, note TEXT)");
+  auto add = [&] {
+    store.prepare("INSERT INTO things(note) VALUES ('x')").run();
+    return store.lastInsertId();
+  };
+  struct Step {
+    long long above;  // -1: no call
+    long long next;
+  };
+  const Step steps[] = {{900, 901}, {-1, 902}, {100, 903}, {903, 904}, {2000, 2001}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.above);
+    if (step.above >= 0) store.idsAbove("things", step.above);
+    EXPECT_EQ(add(), step.next);
+  }
+  auto rows = store.prepare("SELECT count(*) FROM sqlite_sequence WHERE name = 'things'");
+  ASSERT_TRUE(rows.first());
+  EXPECT_EQ(rows.integer(0), 1);
+}
+
 TEST_F(DemoStoreTest, NestedTransactionsCommitWholeOrNotAtAll) {
   std::filesystem::create_directories(folder());
   auto store = DemoStore::open(file());
