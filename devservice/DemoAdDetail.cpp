@@ -111,12 +111,6 @@ void demoAdUnmark(DemoStore& store, const DemoMarkTable& table, const std::strin
   store.prepare(table.remove).bind(":phone", phone).bind(":id", id).run();
 }
 
-std::string demoAdText(const Json& record, const char* key, const std::string& fallback = "") {
-  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : fallback;
-}
-
-std::string demoAdShopId(const Json& ad) { return ad.contains("shop") ? demoAdText(ad["shop"], "id") : std::string(); }
-
 // A count text made with the seeded user's first choice (`atFirst`), counting instead how many
 // users choose so now.
 std::string demoAdCount(const std::string& count, bool atFirst, long long now) {
@@ -288,22 +282,12 @@ void demoAdSeedMarks(LocalService& service, DemoStore& store) {
   for (auto it = seeded.viewed.rbegin(); it != seeded.viewed.rend(); ++it) demoAdMark(store, kDemoAdViews, kDemoSeededPhone, *it, true);
   for (const auto& id : seeded.followedShops) demoAdMark(store, kDemoShopFollows, kDemoSeededPhone, id);
   std::vector<std::pair<std::string, std::string>> files{{kDemoSeededPhone, "ad-detail"}};
-  const auto folder = demoKeptBefore("ad-detail").parent_path();
-  std::error_code error;
-  if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
-    const std::string prefix = "ad-detail-";
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-      const std::string name = entry.path().filename().string();
-      if (name.size() <= prefix.size() + 5 || name.rfind(prefix, 0) != 0 || name.substr(name.size() - 5) != ".json") continue;
-      const std::string phone = name.substr(prefix.size(), name.size() - prefix.size() - 5);
-      if (demoIsPhone(phone) && phone != kDemoSeededPhone) files.emplace_back(phone, name.substr(0, name.size() - 5));
-    }
+  for (const auto& phone : demoKeptNamesBefore("ad-detail-")) {
+    if (demoIsPhone(phone) && phone != kDemoSeededPhone) files.emplace_back(phone, "ad-detail-" + phone);
   }
   for (const auto& [phone, name] : files) {
-    bool readable = false;
-    const std::string text = demoReadFile(demoKeptBefore(name), &readable);
-    const auto kept = readable ? foundation::parseJson(text) : std::nullopt;
-    if (!kept || !kept->is_object()) continue;
+    const auto kept = demoKeptObjectBefore(name);
+    if (!kept) continue;
     try {
       // Checked whole before anything of it is written.
       demoAdImportMarks(store, phone, *kept);

@@ -20,6 +20,12 @@
 
 namespace devservice {
 
+std::string demoAdText(const Json& record, const char* key, const std::string& fallback) {
+  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : fallback;
+}
+
+std::string demoAdShopId(const Json& ad) { return ad.contains("shop") ? demoAdText(ad["shop"], "id") : std::string(); }
+
 namespace {
 
 // Where the demo phone stands (resources/config.demo.json): shops made for list ads lie their
@@ -42,15 +48,9 @@ struct DemoAdsSeed {
   std::vector<std::string> liked, viewed;
 };
 
-std::string demoAdsText(const Json& record, const char* key, const std::string& fallback = "") {
-  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : fallback;
-}
-
 bool demoAdsFlag(const Json& ad, const char* key) {
   return ad.contains(key) && ad[key].is_string() && !ad[key].get<std::string>().empty() && ad[key].get<std::string>() != "0";
 }
-
-std::string demoAdsShopOf(const Json& ad) { return ad.contains("shop") ? demoAdsText(ad["shop"], "id") : std::string(); }
 
 bool demoAdsForConsumers(const Json& ad) { return ad.contains("questionTitle"); }
 
@@ -74,7 +74,7 @@ void demoAdsSeedManaged(DemoAdsSeed& seed) {
   const Json analysis = document.value("_analysis", Json::object());
   for (const auto& [shop, list] : analysis.items()) {
     for (const auto& record : list.is_array() ? list : Json::array()) {
-      if (record.is_object()) seed.analysis[demoAdsText(record, "id")] = record;
+      if (record.is_object()) seed.analysis[demoAdText(record, "id")] = record;
     }
   }
   if (document.value("_favoritedUsers", Json()).is_object()) seed.interested = document["_favoritedUsers"];
@@ -84,7 +84,7 @@ void demoAdsSeedManaged(DemoAdsSeed& seed) {
 // distance away from the phone.
 Json demoAdsMadeShop(const std::string& shopId, const Json& record) {
   const long long n = std::atoll(shopId.c_str());
-  const double metres = std::max(50.0, std::atof(demoAdsText(record, "distance", "500").c_str()));
+  const double metres = std::max(50.0, std::atof(demoAdText(record, "distance", "500").c_str()));
   const double angle = static_cast<double>((n * 47) % 360) * M_PI / 180.0;
   const double latitude = kDemoAdsPhoneLatitude + metres * std::cos(angle) / 111320.0;
   const double longitude =
@@ -92,11 +92,11 @@ Json demoAdsMadeShop(const std::string& shopId, const Json& record) {
   static const char* const kStreets[] = {"南京东路", "九江路", "汉口路", "福州路", "广东路", "河南中路", "四川中路"};
   char position[32];
   Json shop{{"id", shopId},
-            {"name", demoAdsText(record, "shopName")},
+            {"name", demoAdText(record, "shopName")},
             {"logo", ""},
             {"phoneNo", "021-6" + std::to_string(3200000 + n % 1000000)},
             {"address", std::string("黄浦区") + kStreets[n % 7] + std::to_string(10 + n % 190) + "号"},
-            {"industryId", demoAdsText(record, "parentIndustryId")},
+            {"industryId", demoAdText(record, "parentIndustryId")},
             {"lastAuditAdTime", "1718000000000"},
             {"favoritedNum", std::to_string(2 + n % 20)}};
   std::snprintf(position, sizeof position, "%.4f", latitude);
@@ -109,16 +109,16 @@ Json demoAdsMadeShop(const std::string& shopId, const Json& record) {
 // The detail of a list ad: its record, a question about its offer (the title's words after the
 // shop's name) and the privilege that offer is.
 Json demoAdsMadeDetail(const std::string& id, const Json& record, const Json& shop) {
-  const std::string title = demoAdsText(record, "title");
-  const std::string shopName = demoAdsText(record, "shopName", demoAdsText(shop, "name"));
+  const std::string title = demoAdText(record, "title");
+  const std::string shopName = demoAdText(record, "shopName", demoAdText(shop, "name"));
   const auto space = title.find(' ');
   const std::string offer = space == std::string::npos ? title : title.substr(space + 1);
   std::vector<std::string> options = {"全场一折", "买一送三", "免费试吃一周"};
   const long long answer = std::atoll(id.c_str()) % 4;
   options.insert(options.begin() + answer, offer);
   Json ad = record;
-  ad["type"] = demoAdsText(record, "type", "0");
-  ad["thumbnail"] = demoAdsText(record, "image");
+  ad["type"] = demoAdText(record, "type", "0");
+  ad["thumbnail"] = demoAdText(record, "image");
   ad["questionTitle"] = shopName + "这次的优惠是什么？";
   for (int i = 0; i < 4; ++i) ad["questionOption" + std::to_string(i + 1)] = options[static_cast<std::size_t>(i)];
   ad["questionAnswer"] = answer + 1;
@@ -126,7 +126,7 @@ Json demoAdsMadeDetail(const std::string& id, const Json& record, const Json& sh
   ad["promotionStartDate"] = "1717171200000";
   // The last second of the privilege's last day in China: the same day as "2027-12-31前有效" in
   // China and west of it.
-  ad["promotionEndDate"] = demoAdsText(record, "expired") == "1" ? "1767196799000" : "1830268799000";
+  ad["promotionEndDate"] = demoAdText(record, "expired") == "1" ? "1767196799000" : "1830268799000";
   ad["favorited"] = "0";
   ad["favoritedShop"] = "0";
   ad["interested"] = "0";
@@ -144,7 +144,7 @@ Json demoAdsMadeDetail(const std::string& id, const Json& record, const Json& sh
 // day of delivery its merchant set.
 void demoAdsJoin(LocalService& service, DemoAdsSeed& seed) {
   for (auto& [id, ad] : seed.ads) {
-    const std::string managed = demoAdsText(ad, "_managedAd");
+    const std::string managed = demoAdText(ad, "_managedAd");
     auto merchant = managed.empty() || managed == id ? seed.ads.end() : seed.ads.find(managed);
     if (merchant == seed.ads.end() || !merchant->second.contains("_merchant")) continue;
     for (const char* key : {"title", "_merchant", "_shop"}) ad[key] = merchant->second[key];
@@ -158,25 +158,25 @@ void demoAdsJoin(LocalService& service, DemoAdsSeed& seed) {
   for (auto& [id, ad] : seed.ads) {
     if (!ad.contains("_merchant")) continue;
     const Json merchant = ad["_merchant"];
-    ad["_endDay"] = demoAdsText(merchant, "endDate");
+    ad["_endDay"] = demoAdText(merchant, "endDate");
     if (demoAdsForConsumers(ad)) continue;
-    auto shopId = shopOfStore.find(demoAdsText(ad, "_shop"));
+    auto shopId = shopOfStore.find(demoAdText(ad, "_shop"));
     if (shopId == shopOfStore.end() || !seed.shops.count(shopId->second)) continue;
     Json placed;
     for (const auto& [listedId, record] : seed.listRecords) {
       auto listedAd = seed.ads.find(listedId);
-      if (listedAd != seed.ads.end() && demoAdsShopOf(listedAd->second) == shopId->second) placed = record;
+      if (listedAd != seed.ads.end() && demoAdShopId(listedAd->second) == shopId->second) placed = record;
     }
     if (!placed.is_object()) continue;
     const Json& shop = seed.shops[shopId->second];
     const Json type = merchant.value("type", Json(0));
     Json record{{"id", id},
-                {"title", demoAdsText(ad, "title")},
-                {"descp", demoAdsText(merchant, "descp")},
-                {"type", type.is_number_integer() ? std::to_string(type.get<long long>()) : demoAdsText(merchant, "type", "0")},
-                {"image", demoAdsText(merchant, "image")},
-                {"shopName", demoAdsText(placed, "shopName", demoAdsText(shop, "name"))},
-                {"visitedNum", demoAdsText(merchant, "interestedNum", "0")},
+                {"title", demoAdText(ad, "title")},
+                {"descp", demoAdText(merchant, "descp")},
+                {"type", type.is_number_integer() ? std::to_string(type.get<long long>()) : demoAdText(merchant, "type", "0")},
+                {"image", demoAdText(merchant, "image")},
+                {"shopName", demoAdText(placed, "shopName", demoAdText(shop, "name"))},
+                {"visitedNum", demoAdText(merchant, "interestedNum", "0")},
                 {"favoritedNum", "0"},
                 {"interested", "0"},
                 {"expired", "0"}};
@@ -200,7 +200,7 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
   const Json calls = demoDocument("calls7.json");
   for (const auto& [id, ad] : seed.ads) {
     const Json shop = ad.value("shop", Json::object());
-    const std::string shopId = demoAdsText(shop, "id");
+    const std::string shopId = demoAdText(shop, "id");
     if (shopId.empty()) continue;
     Json record = Json::object();
     if (Json reply = calls.value("GET /v2/api/shops/" + shopId, Json::object()); reply.is_object()) {
@@ -218,7 +218,7 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
   }
   const Json followedList =
       calls.value("GET /v2/api/shops/favorited", Json::object()).value("body", Json::object()).value("data", Json::object());
-  for (const auto& shop : followedList.value("content", Json::array())) seed.followedAtFirst.insert(demoAdsText(shop, "id"));
+  for (const auto& shop : followedList.value("content", Json::array())) seed.followedAtFirst.insert(demoAdText(shop, "id"));
 
   // Every ad a list shows: the liked ones, each shop's, the viewing history's and the feed's (a
   // list record of the liked ads or a shop's ads is the one those lists show).
@@ -232,23 +232,23 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
   }
   for (const auto& record : collect.value("_viewed", Json::array())) {
     listed.emplace_back("", record);
-    seed.viewed.push_back(demoAdsText(record, "id"));
+    seed.viewed.push_back(demoAdText(record, "id"));
   }
   for (const auto& page : home.value("_feedPages", Json::array())) {
     for (const auto& record : page) {
       listed.emplace_back("", record);
-      seed.feed.push_back(demoAdsText(record, "id"));
+      seed.feed.push_back(demoAdText(record, "id"));
     }
   }
   for (const auto& [listShop, record] : listed) {
-    const std::string id = demoAdsText(record, "id");
+    const std::string id = demoAdText(record, "id");
     if (id.empty() || !record.is_object()) continue;
     seed.listRecords.emplace(id, record);
     if (seed.ads.count(id)) continue;
     std::string shopId = listShop;
-    const std::string shopName = demoAdsText(record, "shopName");
+    const std::string shopName = demoAdText(record, "shopName");
     for (const auto& [known, shop] : seed.shops) {
-      if (shopId.empty() && !shopName.empty() && demoAdsText(shop, "name").rfind(shopName, 0) == 0) shopId = known;
+      if (shopId.empty() && !shopName.empty() && demoAdText(shop, "name").rfind(shopName, 0) == 0) shopId = known;
     }
     if (shopId.empty()) shopId = "6" + id;
     if (!seed.shops.count(shopId)) seed.shops[shopId] = demoAdsMadeShop(shopId, record);
@@ -263,11 +263,11 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
   auto isLiked = [&seed](const std::string& id) { return std::find(seed.liked.begin(), seed.liked.end(), id) != seed.liked.end(); };
   for (const auto& [id, ad] : seed.ads) {
     if (demoAdsFlag(ad, "interested")) seed.answered.insert(id);
-    if (demoAdsFlag(ad, "favoritedShop")) seed.followedAtFirst.insert(demoAdsShopOf(ad));
+    if (demoAdsFlag(ad, "favoritedShop")) seed.followedAtFirst.insert(demoAdShopId(ad));
   }
   // The liked list at first: the history's liked ads and the ads marked liked.
   for (const auto& record : collect.value("_favorited", Json::array())) {
-    const std::string id = demoAdsText(record, "id");
+    const std::string id = demoAdText(record, "id");
     if (seed.ads.count(id) && !isLiked(id)) seed.liked.push_back(id);
   }
   for (const auto& [id, ad] : seed.ads) {
@@ -320,8 +320,8 @@ void demoAdsMake(LocalService& service, DemoStore& store) {
   for (std::size_t i = 0; i < seed.feed.size(); ++i) feedPlace.emplace(seed.feed[i], static_cast<long long>(i));
   for (auto& [id, ad] : seed.ads) {
     const Json merchant = ad.value("_merchant", Json());
-    const std::string merchantId = demoAdsText(merchant, "id");
-    const std::string merchantShop = demoAdsText(ad, "_shop");
+    const std::string merchantId = demoAdText(merchant, "id");
+    const std::string merchantShop = demoAdText(ad, "_shop");
     Json record = ad;
     record.erase("_merchant");
     record.erase("_shop");
@@ -338,7 +338,7 @@ void demoAdsMake(LocalService& service, DemoStore& store) {
         .bind(":id", id)
         .bindJson(":record", record)
         .bind(":consumers", demoAdsForConsumers(ad) ? 1 : 0)
-        .bind(":shop", demoAdsShopOf(ad))
+        .bind(":shop", demoAdShopId(ad))
         .bindJson(":list", list != seed.listRecords.end() ? list->second : Json())
         .bind(":feed", feed != feedPlace.end() ? std::optional<long long>(feed->second) : std::nullopt)
         .bind(":merchant_id", merchantId.empty() ? std::nullopt : std::optional<std::string>(merchantId))

@@ -222,12 +222,6 @@ void demoGoodsOrdersSequenceFrom(DemoStore& store, long long next) {
   store.idsAbove("goods_orders", next - 1);
 }
 
-Json demoGoodsOrdersReadBefore(const std::filesystem::path& file) {
-  if (file.empty()) return Json();
-  auto parsed = foundation::parseJson(demoReadFile(file));
-  return parsed && parsed->is_object() ? *parsed : Json();
-}
-
 // A kept address fits when it is an object whose lines are texts.
 bool demoGoodsOrdersAddressFits(const Json& address, bool saved) {
   if (!address.is_object()) return false;
@@ -346,25 +340,18 @@ void demoGoodsOrdersImport(LocalService& service, DemoStore& store) {
   const auto seededFile = demoKeptBefore("goods-orders");
   if (seededFile.empty()) return;
   long long next = 0;
-  const Json seeded = demoGoodsOrdersReadBefore(seededFile);
+  const Json seeded = demoKeptObjectAt(seededFile).value_or(Json());
   if (seeded.is_object()) {
     demoGoodsOrdersImportUser(service, store, kDemoSeededPhone, seeded);
     if (seeded.value("next", Json()).is_number_integer()) next = std::max(next, seeded["next"].get<long long>());
   }
-  const std::string prefix = "goods-orders-";
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(seededFile.parent_path(), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0 || name.substr(name.size() - 5) != ".json") {
-      continue;
-    }
-    const std::string phone = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+  for (const auto& phone : demoKeptNamesBefore("goods-orders-")) {
     if (!demoIsPhone(phone) || phone == kDemoSeededPhone) continue;
-    const Json kept = demoGoodsOrdersReadBefore(entry.path());
+    const Json kept = demoKeptObjectBefore("goods-orders-" + phone).value_or(Json());
     if (kept.is_object()) demoGoodsOrdersImportUser(service, store, phone, kept);
   }
   for (const char* name : {"goods-stock", "counters"}) {
-    const Json kept = demoGoodsOrdersReadBefore(demoKeptBefore(name));
+    const Json kept = demoKeptObjectBefore(name).value_or(Json());
     const Json value = kept.is_object() ? kept.value(std::string(name) == "counters" ? "goods-orders" : "next", Json()) : Json();
     if (value.is_number_integer()) next = std::max(next, value.get<long long>());
   }

@@ -43,13 +43,8 @@ std::string demoLoveCardNumber(long long id) {
 // What an earlier version kept in "love-card.json": the orders, the paid ones in the order they
 // were paid, and how many numbers were given. Left out when it cannot be used.
 void demoLoveCardImport(DemoStore& store) {
-  const auto file = demoKeptBefore("love-card");
-  std::error_code error;
-  if (file.empty() || !std::filesystem::is_regular_file(file, error)) return;
-  bool readable = false;
-  const std::string bytes = demoReadFile(file, &readable);
-  const auto kept = readable ? foundation::parseJson(bytes) : std::nullopt;
-  if (!kept || !kept->is_object()) return;
+  const auto kept = demoKeptObjectBefore("love-card");
+  if (!kept) return;
   struct Order {
     long long id;
     std::string userId, totalFee;

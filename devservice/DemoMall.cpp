@@ -96,27 +96,11 @@ bool demoMallImportable(const Json& item) {
          (!item.contains("privilege") || item["privilege"].is_object());
 }
 
-Json demoMallReadBefore(const std::filesystem::path& file) {
-  if (file.empty()) return Json();
-  auto parsed = foundation::parseJson(demoReadFile(file));
-  return parsed && parsed->is_object() ? *parsed : Json();
-}
-
 // The "<area>-shop-<id>.json" files of before beside the area's shared one, by shop id.
 std::map<std::string, std::filesystem::path> demoMallShopFilesBefore(const std::string& area) {
   std::map<std::string, std::filesystem::path> files;
-  const auto shared = demoKeptBefore(area);
-  if (shared.empty()) return files;
-  const std::string prefix = area + "-shop-";
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(shared.parent_path(), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.substr(name.size() - 5) != ".json") {
-      continue;
-    }
-    const std::string shop = name.substr(prefix.size(), name.size() - prefix.size() - 5);
-    if (demoMallIdNumber(shop)) files[shop] = entry.path();
+  for (const auto& shop : demoKeptNamesBefore(area + "-shop-")) {
+    if (demoMallIdNumber(shop)) files[shop] = demoKeptBefore(area + "-shop-" + shop);
   }
   return files;
 }
@@ -140,12 +124,12 @@ void demoMallImport(LocalService& service, DemoStore& store) {
     }
   };
   for (const auto& [shop, file] : shopFiles) {
-    const Json kept = demoMallReadBefore(file);
+    const Json kept = demoKeptObjectAt(file).value_or(Json());
     if (!kept.is_object()) continue;
     importList(kept.value("goods", Json()), kDemoMallGoods, &shop);
     importList(kept.value("offers", Json()), kDemoMallOffers, &shop);
   }
-  const Json shared = demoMallReadBefore(demoKeptBefore("mall"));
+  const Json shared = demoKeptObjectBefore("mall").value_or(Json());
   if (shared.is_object()) {
     importList(shared.value("goods", Json()), kDemoMallGoods, nullptr);
     importList(shared.value("offers", Json()), kDemoMallOffers, nullptr);
@@ -164,12 +148,12 @@ void demoMallImport(LocalService& service, DemoStore& store) {
     }
   };
   std::map<std::string, long long> sharedTaken;
-  takenOf(demoMallReadBefore(demoKeptBefore("goods-orders")), sharedTaken);
-  takenOf(demoMallReadBefore(demoKeptBefore("goods-stock")), sharedTaken);
+  takenOf(demoKeptObjectBefore("goods-orders").value_or(Json()), sharedTaken);
+  takenOf(demoKeptObjectBefore("goods-stock").value_or(Json()), sharedTaken);
   const auto stockFiles = demoMallShopFilesBefore("goods-stock");
   for (const auto& [shop, file] : stockFiles) {
     std::map<std::string, long long> mine;
-    takenOf(demoMallReadBefore(file), mine);
+    takenOf(demoKeptObjectAt(file).value_or(Json()), mine);
     for (const auto& [id, count] : mine) taken[id] = count;
   }
   for (const auto& [id, count] : sharedTaken) {
@@ -185,7 +169,7 @@ void demoMallImport(LocalService& service, DemoStore& store) {
     store.prepare("UPDATE goods SET taken = :taken WHERE id = :id").bind(":taken", count).bind(":id", *number).run();
   }
 
-  const Json counters = demoMallReadBefore(demoKeptBefore("counters"));
+  const Json counters = demoKeptObjectBefore("counters").value_or(Json());
   for (const auto& [name, table] : {std::pair{"mall-goods", &kDemoMallGoods}, std::pair{"mall-offers", &kDemoMallOffers}}) {
     const Json next = counters.is_object() ? counters.value(name, Json()) : Json();
     if (next.is_number_integer() && next.get<long long>() > 0 && next.get<long long>() < 1'000'000'000'000) {

@@ -89,19 +89,6 @@ void demoProfileIdsFrom(DemoStore& store, long long next) {
   store.idsAbove("users", next - 1);
 }
 
-// The old data directory's JSON object `name`; absent when missing or no object (never changed).
-std::optional<Json> demoProfileBefore(const std::string& name) {
-  const auto file = demoKeptBefore(name);
-  if (file.empty()) return std::nullopt;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  bool readable = false;
-  const std::string bytes = demoReadFile(file, &readable);
-  auto document = readable ? foundation::parseJson(bytes) : std::nullopt;
-  if (!document || !document->is_object()) return std::nullopt;
-  return document;
-}
-
 // A kept account of before; throws on a value of the wrong kind.
 DemoProfileAccount demoProfileAccountBefore(const Json& entry) {
   DemoProfileAccount account;
@@ -117,8 +104,8 @@ DemoProfileAccount demoProfileAccountBefore(const Json& entry) {
 // which wins), the next id ("user-ids.json"), the clock and the uploaded pictures. A file that
 // cannot be used is left out (and left as it is).
 void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
-  if (auto profile = demoProfileBefore("profile")) seeded.user = *profile;
-  if (auto account = demoProfileBefore("account")) {
+  if (auto profile = demoKeptObjectBefore("profile")) seeded.user = *profile;
+  if (auto account = demoKeptObjectBefore("account")) {
     if (account->contains("passwordDigest") && (*account)["passwordDigest"].is_string()) {
       seeded.passwordDigest = (*account)["passwordDigest"].get<std::string>();
       if (account->contains("token") && (*account)["token"].is_string() && !(*account)["token"].get<std::string>().empty()) {
@@ -129,7 +116,7 @@ void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
   demoProfileInsert(store, kDemoSeededPhone, seeded);
   std::map<std::string, DemoProfileAccount> others;
   long long next = kDemoProfileFirstNewId;
-  if (auto users = demoProfileBefore("users")) {
+  if (auto users = demoKeptObjectBefore("users")) {
     try {
       std::map<std::string, DemoProfileAccount> read;
       for (const auto& [phone, entry] : users->at("users").items()) {
@@ -141,26 +128,16 @@ void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
     } catch (const std::exception&) {
     }
   }
-  const auto folder = demoKeptBefore("users").parent_path();
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !folder.empty() && !error && entry != end;
-       entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    constexpr std::string_view prefix = "account-", suffix = ".json";
-    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-      continue;
-    }
-    const std::string phone = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  for (const auto& phone : demoKeptNamesBefore("account-")) {
     if (!demoIsPhone(phone) || phone == kDemoSeededPhone) continue;
-    if (auto kept = demoProfileBefore(name.substr(0, name.size() - suffix.size()))) {
+    if (auto kept = demoKeptObjectBefore("account-" + phone)) {
       try {
         others[phone] = demoProfileAccountBefore(*kept);
       } catch (const std::exception&) {
       }
     }
   }
-  if (auto ids = demoProfileBefore("user-ids")) {
+  if (auto ids = demoKeptObjectBefore("user-ids")) {
     try {
       next = std::max(next, demoKeptInteger(ids->at("nextId"), 0, 1'000'000'000));
     } catch (const std::exception&) {
@@ -184,14 +161,16 @@ void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
     if (account.id == 0) demoProfileInsert(store, phone, account);
   }
 
-  if (auto clock = demoProfileBefore("clock")) {
+  if (auto clock = demoKeptObjectBefore("clock")) {
     const Json at = clock->value("firstStart", Json());
     // A time outside 2000..2200 is no start of this demo.
     if (at.is_number_integer() && at.get<long long>() >= 946684800 && at.get<long long>() <= 7258118400) {
       store.prepare("INSERT OR REPLACE INTO first_start(id, at) VALUES (1, :at)").bind(":at", at.get<long long>()).run();
     }
   }
+  const auto folder = demoKeptBefore("users").parent_path();
   const auto uploads = folder / "uploads";
+  std::error_code error;
   for (std::filesystem::directory_iterator entry(uploads, error), end; !folder.empty() && !error && entry != end;
        entry.increment(error)) {
     const std::string key = entry->path().filename().string();

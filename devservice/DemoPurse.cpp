@@ -40,13 +40,8 @@ struct DemoPurseBefore {
   std::vector<DemoMovement> movements;
 };
 std::optional<DemoPurseBefore> demoPurseBefore(const std::string& name, long long coins) {
-  const auto file = demoKeptBefore(name);
-  std::error_code error;
-  if (file.empty() || !std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  bool readable = false;
-  const std::string bytes = demoReadFile(file, &readable);
-  const auto kept = readable ? foundation::parseJson(bytes) : std::nullopt;
-  if (!kept || !kept->is_object()) return std::nullopt;
+  const auto kept = demoKeptObjectBefore(name);
+  if (!kept) return std::nullopt;
   try {
     DemoPurseBefore purse;
     purse.balanceFen = demoKeptInteger(kept->at("balanceFen"), 0);

@@ -153,17 +153,8 @@ bool demoShopFits(const Json& kept, const Json& seeded) {
 
 // The shops a data directory of an earlier version kept, each in "shop-<id>.json" with its owner.
 void demoShopsImport(DemoStore& store, const std::map<std::string, Json>& seeded) {
-  const auto before = demoKeptBefore("shop-0");
-  if (before.empty()) return;
-  std::error_code error;
-  std::vector<std::string> ids;
-  for (const auto& entry : std::filesystem::directory_iterator(before.parent_path(), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("shop-", 0) != 0 || name.size() <= 10 || name.substr(name.size() - 5) != ".json") continue;
-    const std::string id = name.substr(5, name.size() - 10);
-    if (demoShopNumber(id) && id.size() <= 9) ids.push_back(id);
-  }
-  for (const auto& id : ids) {
+  for (const auto& id : demoKeptNamesBefore("shop-")) {
+    if (!demoShopNumber(id) || id.size() > 9) continue;
     const Json file = demoKeptJsonBefore("shop-" + id);
     if (!file.is_object() || !file.value("owner", Json()).is_string()) continue;
     const std::string owner = file["owner"];
@@ -339,27 +330,10 @@ DemoStore& demoShopStore(LocalService& service) {
 
 std::vector<std::string> demoKeptShopsBefore(const std::string& area) {
   std::vector<std::string> shops;
-  const auto before = demoKeptBefore(area);
-  if (before.empty()) return shops;
-  const std::string prefix = area + "-shop-";
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(before.parent_path(), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() + 5 || name.rfind(prefix, 0) != 0 || name.substr(name.size() - 5) != ".json") continue;
-    const std::string id = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+  for (const auto& id : demoKeptNamesBefore(area + "-shop-")) {
     if (demoShopNumber(id) && id.size() <= 9) shops.push_back(id);
   }
-  std::sort(shops.begin(), shops.end());
   return shops;
-}
-
-Json demoKeptJsonBefore(const std::string& name) {
-  const auto file = demoKeptBefore(name);
-  if (file.empty()) return Json::object();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return Json::object();
-  auto parsed = foundation::parseJson(demoReadFile(file));
-  return parsed && parsed->is_object() ? *parsed : Json::object();
 }
 
 std::optional<Json> demoShopRecord(LocalService& service, const std::string& storeId) {

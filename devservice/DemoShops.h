@@ -40,7 +40,5 @@ long long demoShopAnswersBought(LocalService& service, const std::string& storeI
 // The file names of an earlier version's per-shop files of `area` ("<area>-shop-<id>.json") in
 // the data directory, by shop id; empty without one.
 std::vector<std::string> demoKeptShopsBefore(const std::string& area);
-// A kept file of an earlier version; an empty object when it is missing or no JSON object.
-Json demoKeptJsonBefore(const std::string& name);
 
 }  // namespace devservice

@@ -743,29 +743,14 @@ void demoVisitSeedRows(LocalService& service, DemoStore& store) {
 
 // A file of an earlier version, read without changing it; null when it is missing or no JSON
 // object (its part is then not imported).
-Json demoVisitBefore(const std::string& name) {
-  const auto file = demoKeptBefore(name);
-  if (file.empty()) return nullptr;
-  bool readable = false;
-  const std::string text = demoReadFile(file, &readable);
-  if (!readable) return nullptr;
-  auto parsed = foundation::parseJson(text);
-  return parsed && parsed->is_object() ? *parsed : Json();
-}
+Json demoVisitBefore(const std::string& name) { return demoKeptObjectBefore(name).value_or(Json()); }
 
 // The numbers whose own files an earlier version kept under "<prefix><number>.json".
 std::vector<std::string> demoVisitBeforeUsers(const std::string& prefix) {
   std::vector<std::string> phones;
-  const auto folder = demoKeptBefore(prefix).parent_path();
-  std::error_code error;
-  if (folder.empty() || !std::filesystem::is_directory(folder, error)) return phones;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() + 5 || name.rfind(prefix, 0) != 0 || name.substr(name.size() - 5) != ".json") continue;
-    const std::string phone = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+  for (const auto& phone : demoKeptNamesBefore(prefix)) {
     if (demoIsPhone(phone) && phone != kDemoSeededPhone) phones.push_back(phone);
   }
-  std::sort(phones.begin(), phones.end());
   return phones;
 }
 

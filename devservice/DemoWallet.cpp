@@ -69,13 +69,8 @@ void demoWalletInsert(DemoStore& store, const std::string& phone, const DemoWall
 // The withdrawals an earlier version kept in "<name>.json", oldest first; none when the file is
 // missing or cannot be used.
 std::vector<DemoWalletWithdrawal> demoWalletBefore(const std::string& name) {
-  const auto file = demoKeptBefore(name);
-  std::error_code error;
-  if (file.empty() || !std::filesystem::is_regular_file(file, error)) return {};
-  bool readable = false;
-  const std::string bytes = demoReadFile(file, &readable);
-  const auto kept = readable ? foundation::parseJson(bytes) : std::nullopt;
-  if (!kept || !kept->is_object()) return {};
+  const auto kept = demoKeptObjectBefore(name);
+  if (!kept) return {};
   try {
     std::vector<DemoWalletWithdrawal> made;
     for (const auto& record : kept->at("made")) {

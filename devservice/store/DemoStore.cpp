@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -375,6 +376,37 @@ std::filesystem::path demoKeptBefore(const std::string& name) {
   const auto directory = foundation::UserDefaults::dataDirectory();
   if (directory.empty()) return {};
   return directory / "demo-service" / (name + ".json");
+}
+
+std::optional<Json> demoKeptObjectAt(const std::filesystem::path& file) {
+  if (file.empty()) return std::nullopt;
+  bool readable = false;
+  const std::string bytes = demoReadFile(file, &readable);
+  auto document = readable ? foundation::parseJson(bytes) : std::nullopt;
+  if (!document || !document->is_object()) return std::nullopt;
+  return document;
+}
+
+std::optional<Json> demoKeptObjectBefore(const std::string& name) { return demoKeptObjectAt(demoKeptBefore(name)); }
+
+Json demoKeptJsonBefore(const std::string& name) { return demoKeptObjectBefore(name).value_or(Json::object()); }
+
+std::vector<std::string> demoKeptNamesBefore(const std::string& prefix) {
+  std::vector<std::string> ids;
+  const auto folder = demoKeptBefore(prefix).parent_path();
+  if (folder.empty()) return ids;
+  const std::string suffix = ".json";
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      continue;
+    }
+    ids.push_back(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 void demoSetKeptFilesAside() {

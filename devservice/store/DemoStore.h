@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -165,6 +166,16 @@ DemoStore& demoStore(LocalService& service);
 // directory's "demo-service"), for the one import of such a data directory into the database;
 // empty without a data directory. The file may be missing.
 std::filesystem::path demoKeptBefore(const std::string& name);
+// The JSON object an earlier version kept in `file`; absent when the file is missing, no plain
+// file, unreadable or no JSON object. The file is never changed.
+std::optional<Json> demoKeptObjectAt(const std::filesystem::path& file);
+// The same of its "<name>.json" (demoKeptBefore).
+std::optional<Json> demoKeptObjectBefore(const std::string& name);
+// The same, an empty object where there is none.
+Json demoKeptJsonBefore(const std::string& name);
+// The <id>s of the files "<prefix><id>.json" an earlier version kept (a user's number, a shop's
+// id), in order; none without a data directory.
+std::vector<std::string> demoKeptNamesBefore(const std::string& prefix);
 
 // The service's database with the tables of `area` made (and seeded, and what an earlier version
 // kept imported) by `make`, once for each service, in a transaction of its own. Areas whose
