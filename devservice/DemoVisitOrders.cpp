@@ -636,18 +636,19 @@ Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const 
            {"createTime", std::to_string(order.createdMs)},
            {"status", status},
            {"statusStr", statusText}};
+  // The ad as its one record stands, whoever bought.
+  const Json ad = demoAdRecord(service, order.adId);
+  row["advertisingThumbnail"] = demoVisitImage(service, order, request);
+  row["advertisingTitle"] = ad.is_object() ? ad.value("title", "") : "";
   if (order.buyer.empty()) {
-    // A seeded consumption names its buyer itself.
-    for (const char* key : {"advertisingTitle", "userMobile", "userName"}) row[key] = demoVisitText(order.shown, key);
-    row["advertisingThumbnail"] = "";
+    // A seeded consumption names its buyer itself, who has no account and so no picture.
+    for (const char* key : {"userMobile", "userName"}) row[key] = demoVisitText(order.shown, key);
+    if (!ad.is_object()) row["advertisingTitle"] = demoVisitText(order.shown, "advertisingTitle");
     row["userThumbnail"] = "";
     return row;
   }
   const Json buyer = demoUserRecord(service, order.buyer);
-  const Json ad = demoAdRecord(service, order.adId);
   const std::string& mobile = order.buyer;
-  row["advertisingThumbnail"] = demoVisitImage(service, order, request);
-  row["advertisingTitle"] = ad.is_object() ? ad.value("title", "") : "";
   row["userMobile"] = mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : mobile;
   row["userName"] = demoVisitText(buyer, "name");
   // The buyer's picture, one of this service's addressed on the host the merchant reached.
@@ -722,11 +723,13 @@ void demoVisitSeedRows(LocalService& service, DemoStore& store) {
   const char* const users[][3] = {{"李雷", "139****5678", "2"}, {"韩梅梅", "136****4321", "0"},
                                   {"王芳", "137****1024", "2"}, {"张伟", "135****8866", "3"},
                                   {"刘洋", "138****3355", "2"}, {"陈静", "133****9090", "4"}};
-  const char* const ads[][2] = {{"301", "午市套餐八折 招牌牛肉面加小菜"}, {"302", "新品尝鲜 酸汤肥牛面第二碗半价"}};
+  // Each shop's consumptions are of its own ads: 201's two, 202's one (its consumers' 102).
+  const char* const ads[][2] = {{"301", "午市套餐八折"}, {"302", "新品尝鲜"}};
+  const char* const ads202[2] = {"102", "川味坊 新店开业 满100减20"};
   // Shop 201: 26 over the last weeks and last year; shop 202: three. They never run out.
   for (int i = 0; i < 29; ++i) {
     const auto& user = users[i % 6];
-    const auto& ad = ads[i % 2];
+    const auto& ad = i >= 26 ? ads202 : ads[i % 2];
     const long long age = i == 0 ? hour : i < 20 ? i * 2 * kVisitDayMs : 400 * kVisitDayMs + i * kVisitDayMs;
     DemoVisitOrder order;
     order.id = 7001 + i;

@@ -106,6 +106,37 @@ TEST_F(DemoVisitOrdersTest, AnOrdersPicturesAreOnTheHostItIsReadOnAfterARestart)
   EXPECT_EQ(served->get_header_value("Content-Type"), "image/png");
 }
 
+// Every row of a shop's order lists, the seeded consumptions of buyers without an account too,
+// shows the ad of that shop it came from as the ad's detail shows it: its title and a picture
+// that is served.
+TEST_F(DemoVisitOrdersTest, AShopsOrderRowsShowTheirOwnShopsAdWithItsTitleAndPicture) {
+  orderFromAd();
+  for (const char* shop : {"201", "202"}) {
+    SCOPED_TRACE(shop);
+    const std::string name = data(std::string("/api/shop/detail/") + shop)["shop"].value("name", "?");
+    std::size_t rows = 0;
+    for (int page = 1; page < 10; ++page) {
+      const Json content = items(std::string("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=") + shop +
+                                     "&status=&pageNumber=" + std::to_string(page),
+                                 "content");
+      for (const Json& row : content) {
+        SCOPED_TRACE(row.dump());
+        ++rows;
+        const Json ad = data("/v2/api/advertising/" + row.value("advertisingId", ""));
+        EXPECT_EQ(row["advertisingTitle"], ad.value("title", "?"));
+        EXPECT_EQ(ad["shop"].value("name", "?"), name) << "the ad is the shop's own";
+        const std::string picture = row.value("advertisingThumbnail", "");
+        ASSERT_EQ(picture.rfind(here(), 0), 0u);
+        auto served = unsignedClient().Get(picture.substr(here().size() - 1));
+        ASSERT_TRUE(served);
+        EXPECT_EQ(served->status, 200);
+      }
+      if (content.size() < 10) break;
+    }
+    EXPECT_GT(rows, 3u);
+  }
+}
+
 // Every list and count of the orders and the marks reads by an index: none scans its table or
 // sorts its rows.
 TEST_F(DemoVisitOrdersTest, TheListsAndCountsReadByIndexes) {
