@@ -120,14 +120,10 @@ double TableView::heightForCell(const std::string& identifier, const std::functi
 double TableView::heightForCellByKey(const std::string& identifier, const std::string& key,
                                      const std::function<void(TableViewCell&)>& configure) {
   const double width = sizingWidth();
-  if (width != keptWidth_) {
-    keptHeights_.clear();
-    keptWidth_ = width;
-  }
   auto found = keptHeights_.find({identifier, key});
-  if (found != keptHeights_.end()) return found->second;
+  if (found != keptHeights_.end() && found->second.width == width) return found->second.height;
   const double height = heightForCell(identifier, configure);
-  keptHeights_[{identifier, key}] = height;
+  keptHeights_[{identifier, key}] = {width, height};
   return height;
 }
 

@@ -77,8 +77,8 @@ class TableView : public ScrollView {
   double heightForCell(const std::string& identifier, const IndexPath& indexPath,
                        const std::function<void(TableViewCell&)>& configure);
   // The same, kept under `key` (all that the row's fitted height depends on) for the table's life
-  // rather than until a reload, and measured again only at another width (which forgets every
-  // kept height): a reload of a long list then measures only the rows it has not met before.
+  // rather than until a reload, and measured again only at another width: a reload of a long list
+  // then measures only the rows it has not met before.
   double heightForCellByKey(const std::string& identifier, const std::string& key,
                             const std::function<void(TableViewCell&)>& configure);
 
@@ -171,9 +171,11 @@ class TableView : public ScrollView {
   std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerPool_;
   std::map<std::string, std::shared_ptr<TableViewCell>> sizingCells_;
   std::map<std::pair<std::string, IndexPath>, double> heightCache_;
-  // Heights by key, all measured at keptWidth_: another width forgets them all.
-  std::map<std::pair<std::string, std::string>, double> keptHeights_;
-  double keptWidth_ = 0;
+  struct KeptHeight {
+    double width = 0;
+    double height = 0;
+  };
+  std::map<std::pair<std::string, std::string>, KeptHeight> keptHeights_;
   std::optional<IndexPath> selected_;
   int observer_ = 0;
 };
