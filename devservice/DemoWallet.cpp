@@ -4,8 +4,9 @@
 // and bills and goods spend; the trading records show what the user did (withdrawals, answers,
 // bills, goods), newest first. The seeded user also has seeded withdrawals, movements and
 // friends' figures with fixed dates before the demo began; a new user starts with none. The
-// earnings ranking places the user who signed the request by the earnings the summary shows.
-// Withdrawals are rows of the demo's database.
+// earnings ranking is one board of every user by the earnings the summary shows: everyone sees
+// its top rows, and each user its own place on it.
+// Withdrawals and the board are rows of the demo's database.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
@@ -167,37 +168,107 @@ Json demoWalletDetail(const DemoWalletWithdrawal& w) {
               {"createTime", w.createdMs}};
 }
 
-// The earnings ranking of the user who signed the request: the others of
-// resources/demo/pages.json and that user with the earnings the wallet shows, under the user
-// record's name (else the masked number, as the ranking's share text names the user), highest
-// first, and the user's place. The ranking page is anyone's; it asks this with the headers the
-// app signs for it, so a request no user signed has no ranking.
-void demoWalletRanking(LocalService& service) {
-  std::vector<std::pair<std::string, long long>> others;
-  const Json listed = demoDocument("pages.json").value("_ranking", Json::object()).value("others", Json::array());
-  for (const auto& entry : listed) {
+// The rows of the earnings ranking that everyone sees: the top of the board.
+constexpr long long kDemoWalletBoardRows = 20;
+
+// The earnings board: every user and the seeded others of resources/demo/pages.json (who have no
+// account), one row each, highest earnings first and, among equal earnings, in the order they came
+// on the board (the seeded others first, then users as they joined). A user's earnings are the
+// wallet's (demoAccumulatedIncomeFen); the database itself puts each new user on the board and
+// follows each change of a purse's earnings, whichever area makes it, so the ranking reads the
+// board's index and never the users one by one. A purse is made whole before the board (its seed
+// and import), so the board's own start counts what those hold once.
+void demoWalletBoardPrepare(DemoStore& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS earnings_board("
+      " entry INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " phone TEXT UNIQUE,"
+      " name TEXT NOT NULL DEFAULT '',"
+      " earned_fen INTEGER NOT NULL DEFAULT 0);"
+      "CREATE INDEX IF NOT EXISTS earnings_board_rank ON earnings_board(earned_fen DESC, entry);"
+      "CREATE TRIGGER IF NOT EXISTS earnings_board_joined AFTER INSERT ON users BEGIN"
+      " INSERT OR IGNORE INTO earnings_board(phone) VALUES (NEW.phone); END;"
+      "CREATE TRIGGER IF NOT EXISTS earnings_board_purse_made AFTER INSERT ON purses BEGIN"
+      " INSERT OR IGNORE INTO earnings_board(phone) VALUES (NEW.phone);"
+      " UPDATE earnings_board SET earned_fen = earned_fen + NEW.income_fen WHERE phone = NEW.phone; END;"
+      "CREATE TRIGGER IF NOT EXISTS earnings_board_earned AFTER UPDATE OF income_fen ON purses BEGIN"
+      " UPDATE earnings_board SET earned_fen = earned_fen + NEW.income_fen - OLD.income_fen"
+      " WHERE phone = NEW.phone; END;");
+  if (store.seeded("earnings-board")) return;
+  const Json others = demoDocument("pages.json").value("_ranking", Json::object()).value("others", Json::array());
+  for (const auto& entry : others) {
     if (entry.is_array() && entry.size() == 2 && entry[0].is_string() && entry[1].is_number_integer()) {
-      others.emplace_back(entry[0].get<std::string>(), entry[1].get<long long>());
+      store.prepare("INSERT INTO earnings_board(name, earned_fen) VALUES (:name, :earned)")
+          .bind(":name", entry[0].get<std::string>())
+          .bind(":earned", entry[1].get<long long>())
+          .run();
     }
   }
-  demoRouteForUser(service, "GET", "/app/ranking/ranklist", [&service, others](const RecordedRequest&, const std::string& phone) {
-    const Json user = demoUserRecord(service, phone);
-    std::string name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
-    if (name.empty()) {
-      name = phone.size() >= 11 ? phone.substr(0, 3) + "xxxx" + phone.substr(7, 4) : phone;
+  // Every user there is (all of a database kept before the board), in the order they joined.
+  DemoPurse seeded;
+  seeded.seeded = true;
+  store.prepare(
+           "INSERT OR IGNORE INTO earnings_board(phone, earned_fen)"
+           " SELECT u.phone, COALESCE(p.income_fen, 0) + CASE WHEN u.phone = :seeded THEN :before ELSE 0 END"
+           " FROM users u LEFT JOIN purses p ON p.phone = u.phone ORDER BY u.id")
+      .bind(":seeded", kDemoSeededPhone)
+      .bind(":before", demoAccumulatedIncomeFen(seeded))
+      .run();
+  store.markSeeded("earnings-board");
+}
+
+DemoStore& demoWalletBoardStore(LocalService& service) {
+  // The users' and the purses' tables first: the board follows them.
+  demoPurse(service, kDemoSeededPhone);
+  return demoReadyStore(service, "earnings-board", demoWalletBoardPrepare);
+}
+
+// The earnings ranking: the top rows of the one board, the same for everyone, a user under its
+// record's name (else the masked number, as the ranking's share text names the user), and the place
+// of the user who signed the request, which may lie beyond the rows. The ranking page is anyone's;
+// it asks this with the headers the app signs for it, so a request no user signed has no ranking.
+void demoWalletRanking(LocalService& service) {
+  demoRouteForUser(service, "GET", "/app/ranking/ranklist", [&service](const RecordedRequest&, const std::string& phone) {
+    DemoStore& store = demoWalletBoardStore(service);
+    auto own = store.prepare("SELECT entry, earned_fen FROM earnings_board WHERE phone = :phone");
+    long long entry = 0, earned = 0;
+    if (own.bind(":phone", phone).first()) {
+      entry = own.integer(0);
+      earned = own.integer(1);
     }
-    const long long earned = demoAccumulatedIncomeFen(demoPurse(service, phone));
-    auto rows = others;
-    // Ties go to the others: the user's place is the one after everyone earning as much or more.
-    auto mine = std::find_if(rows.begin(), rows.end(), [earned](const auto& row) { return row.second < earned; });
-    const long long place = (mine - rows.begin()) + 1;
-    rows.insert(mine, {name, earned});
+    // Those ahead: everyone earning more, and those earning as much who came on the board first.
+    auto more = store.prepare("SELECT count(*) FROM earnings_board WHERE earned_fen > :earned");
+    more.bind(":earned", earned).first();
+    auto earlier = store.prepare("SELECT count(*) FROM earnings_board WHERE earned_fen = :earned AND entry < :entry");
+    earlier.bind(":earned", earned).bind(":entry", entry).first();
+    const long long place = more.integer(0) + earlier.integer(0) + 1;
+
+    auto top = store.prepare("SELECT entry, phone, name, earned_fen FROM earnings_board"
+                             " ORDER BY earned_fen DESC, entry LIMIT :rows");
+    top.bind(":rows", kDemoWalletBoardRows);
+    struct Row {
+      long long entry;
+      bool isUser;
+      std::string phone, name;
+      long long earned;
+    };
+    std::vector<Row> rows;
+    while (top.step()) rows.push_back(Row{top.integer(0), !top.isNull(1), top.text(1), top.text(2), top.integer(3)});
     Json list = Json::array();
     for (std::size_t i = 0; i < rows.size(); ++i) {
+      std::string name = rows[i].name;
+      if (rows[i].isUser) {
+        const Json user = demoUserRecord(service, rows[i].phone);
+        name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
+        if (name.empty()) {
+          const std::string& number = rows[i].phone;
+          name = number.size() >= 11 ? number.substr(0, 3) + "xxxx" + number.substr(7, 4) : number;
+        }
+      }
       list.push_back(Json{{"rankingNum", i + 1},
-                          {"name", rows[i].first},
-                          {"income", demoYuan(rows[i].second)},
-                          {"mine", static_cast<long long>(i) + 1 == place}});
+                          {"name", name},
+                          {"income", demoYuan(rows[i].earned)},
+                          {"mine", rows[i].isUser && rows[i].entry == entry}});
     }
     return Reply::envelope(Json{{"rankingNum", place}, {"list", list}});
   });
@@ -217,6 +288,7 @@ void installDemoWallet(LocalService& service) {
   installDemoStore(service);
   demoWalletStore(service);
   demoPurse(service, kDemoSeededPhone);
+  demoWalletBoardStore(service);
   demoWalletRanking(service);
   // The user's withdrawals, newest first, ten a page.
   demoRouteForUser(service, "GET", "/v2/api/payment/user/withdrawal/history",

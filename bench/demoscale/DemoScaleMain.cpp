@@ -41,10 +41,12 @@ constexpr int kGoodsStock = 999999;
 // Rounds of the calls before those measured: the service's first answers fill its caches.
 constexpr int kWarmRounds = 3;
 
-// The six calls measured, each as its screen sends it, the merchant's log-in signing the rest.
+// The calls measured, each as its screen sends it, the merchant's log-in signing the rest but for
+// those asked as the last user the world made (whose place is the board's last).
 struct Call {
   const char* name;
   std::function<DemoScaleClient::Reply(DemoScaleClient&)> send;
+  bool asLastUser = false;
 };
 
 std::vector<Call> screenCalls() {
@@ -82,6 +84,11 @@ std::vector<Call> screenCalls() {
        }},
       // The mine tab's counts.
       {"mine tab", [](DemoScaleClient& c) { return c.rk("POST", "/v2/api/user/myself", nullptr, true); }},
+      // The ranking page's request, signed for its user: the merchant near the top of the board,
+      // and the last user, placed after every user who earned as much.
+      {"ranking", [](DemoScaleClient& c) { return c.rk("GET", "/app/ranking/ranklist", nullptr, true); }},
+      {"ranking, last user", [](DemoScaleClient& c) { return c.rk("GET", "/app/ranking/ranklist", nullptr, true); },
+       true},
   };
 }
 
@@ -207,9 +214,11 @@ bool measure(const Options& options, int users, const fs::path& folder, Figures*
   const std::vector<Call> calls = screenCalls();
   std::vector<std::vector<double>> times(calls.size());
   DemoScaleClient merchant(service.baseURL());
+  DemoScaleClient last(service.baseURL());
+  if (!DemoScaleWorld::logInAs(last, DemoScaleWorld::phoneOf(users - 1), DemoScaleWorld::kUserPassword, error)) return false;
   for (int round = 0; round < kWarmRounds + options.rounds; ++round) {
     for (size_t i = 0; i < calls.size(); ++i) {
-      const auto reply = calls[i].send(merchant);
+      const auto reply = calls[i].send(calls[i].asLastUser ? last : merchant);
       if (!reply.ok()) {
         *error = std::string(calls[i].name) + " failed: " + reply.describe();
         return false;

@@ -144,8 +144,9 @@ TEST_F(NewUserRoadTest, ANewUsersWalletShowsItsZeroState) {
   screenshot("new-user-wallet");
 }
 
-// The ranking page asks for the ranking with the headers the app signs for it: the new user's
-// own row and place (last, after one answer), which the share text then names.
+// The ranking page asks for the ranking with the headers the app signs for it: the board everyone
+// sees, with the new user's own row and place (after the seeded board, after one answer), which
+// the share text then names.
 TEST_F(NewUserRoadTest, ANewUsersRankingShowsItsOwnPlaceAndTheShareNamesIt) {
   ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
   // The wallet of a user without income is its zero state, without the bar: a first earn first.
@@ -179,10 +180,11 @@ TEST_F(NewUserRoadTest, ANewUsersRankingShowsItsOwnPlaceAndTheShareNamesIt) {
     shown = driver->pageText(*ranking->webView());
     return shown.find("你的排名：第") != std::string::npos && !ranking->rankingNum().empty();
   })) << shown;
-  EXPECT_NE(shown.find("你的排名：第10位"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("10\t139xxxx9000\t0.05元"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("王小明"), std::string::npos) << shown;
-  EXPECT_EQ(ranking->rankingNum(), "10");
+  // One board for everyone: the seeded user third, the new user after the ten of the seed.
+  EXPECT_NE(shown.find("你的排名：第11位"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("3\t王小明\t12340.00元"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("11\t139xxxx9000\t0.05元"), std::string::npos) << shown;
+  EXPECT_EQ(ranking->rankingNum(), "11");
   // The picture once the page has drawn its rows.
   driver->evaluate(*ranking->webView(), "window.drawn=false;requestAnimationFrame(function(){"
                                         "requestAnimationFrame(function(){window.drawn=true;});})");
@@ -193,7 +195,7 @@ TEST_F(NewUserRoadTest, ANewUsersRankingShowsItsOwnPlaceAndTheShareNamesIt) {
   ASSERT_TRUE(driver->click(ranking->rightBarButton()));
   driver->settle();
   ASSERT_FALSE(sdks.share->records().empty());
-  EXPECT_EQ(sdks.share->records().back().shareText.rfind("你的朋友139xxxx9000Ta在Orvalo友排行榜里位居第10位", 0), 0u)
+  EXPECT_EQ(sdks.share->records().back().shareText.rfind("你的朋友139xxxx9000Ta在Orvalo友排行榜里位居第11位", 0), 0u)
       << sdks.share->records().back().shareText;
 }
 

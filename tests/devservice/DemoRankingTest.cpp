@@ -1,6 +1,8 @@
-// The earnings ranking: the page is anyone's, and the ranking it asks for is that of the user who
-// signed the request, a new user's own row and place included; a request no user signed gets
-// the expired-login answer of a bad signature.
+// The earnings ranking: the page is anyone's, and the ranking it asks for is one board of every
+// user, of which everyone sees the same top rows and the user who signed the request its own place
+// (beyond those rows too); a request no user signed gets the expired-login answer of a bad
+// signature.
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
 #include "tests/devservice/DemoServiceTest.h"
 
@@ -8,24 +10,41 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace demo_ranking_test {
 
 constexpr const char* kSeeded = "13800138000";
 constexpr const char* kSeededToken = "demo-token-13800138000";
 constexpr const char* kNew = "13900139000";
+// The rows everyone sees.
+constexpr std::size_t kRowsShown = 20;
+// The seeded board, highest first: the seeded user among the others.
+const char* const kSeededBoard[][2] = {{"陈晨", "15288.50"}, {"刘洋", "13032.20"}, {"王小明", "12340.00"},
+                                       {"张敏", "11864.30"}, {"赵磊", "9790.00"},   {"孙悦", "8655.60"},
+                                       {"周杰", "7601.10"},  {"吴芳", "6588.80"},   {"郑凯", "5120.00"},
+                                       {"李娜", "4330.00"}};
 
 class DemoRankingTest : public demotest::DemoServiceTest {
  protected:
-  // Registers the new number; its token.
-  std::string registerNew() {
-    EXPECT_EQ(get(std::string("/v2/api/validcode/registuser/") + kNew + "/0")["status"], 1);
-    const Json made = postForm("/api/user/registration", std::string("phoneNo=") + kNew +
+  // Registers `phone`; its token.
+  std::string registerUser(const std::string& phone) {
+    EXPECT_EQ(get("/v2/api/validcode/registuser/" + phone + "/0")["status"], 1);
+    const Json made = postForm("/api/user/registration", "phoneNo=" + phone +
                                                              "&recommendPhoneNo=&validcode=1234&password=abc123"
                                                              "&appCode=Orvalo_iOS");
     EXPECT_EQ(made["status"], 1) << made.dump();
     return made["data"].value("token", "");
+  }
+  std::string registerNew() { return registerUser(kNew); }
+  // A right answer to ad 101 (0.05) or 102 (0.25), as `phone`.
+  void answer(const std::string& phone, const std::string& token, const char* ad) {
+    const Json answered = body(unsignedClient().Post(std::string("/v2/api/advertising/interested?advertisingId=") + ad +
+                                                         "&interest=2",
+                                                     demotest::signedAs(phone, token), "", "text/plain"));
+    ASSERT_EQ(answered["status"], 1) << answered.dump();
   }
   Json ranking(const httplib::Headers& headers) { return body(unsignedClient().Get("/app/ranking/ranklist", headers)); }
   // The rows the ranking marks as the asker's.
@@ -36,40 +55,134 @@ class DemoRankingTest : public demotest::DemoServiceTest {
     }
     return rows;
   }
+  // The rows as everyone sees them: without the asker's mark.
+  static Json unmarked(const Json& ranking) {
+    Json rows = ranking["data"]["list"];
+    for (auto& row : rows) row.erase("mine");
+    return rows;
+  }
+  static std::string masked(const std::string& phone) { return phone.substr(0, 3) + "xxxx" + phone.substr(7); }
 };
 
-TEST_F(DemoRankingTest, TheRankingIsTheSigningUsersOwnANewUsersToo) {
+TEST_F(DemoRankingTest, EveryoneSeesOneBoardAndTheirOwnPlaceOnIt) {
   const std::string token = registerNew();
   ASSERT_FALSE(token.empty());
+  ASSERT_NO_FATAL_FAILURE(answer(kNew, token, "101"));
 
+  // The seeded board with the new user after it: the same rows for both, each one's own marked.
+  Json board = Json::array();
+  for (const auto& [name, income] : kSeededBoard) {
+    board.push_back({{"rankingNum", board.size() + 1}, {"name", name}, {"income", income}});
+  }
+  board.push_back({{"rankingNum", 11}, {"name", masked(kNew)}, {"income", "0.05"}});
   const Json fresh = ranking(demotest::signedAs(kNew, token));
   ASSERT_EQ(fresh["status"], 1) << fresh.dump();
-  // Nothing earned: last, after the nine others, under the masked number; the seeded user is not
-  // among them.
-  EXPECT_EQ(fresh["data"]["rankingNum"], 10);
-  ASSERT_EQ(fresh["data"]["list"].size(), 10u);
-  EXPECT_EQ(mine(fresh), Json::array({{{"rankingNum", 10}, {"name", "139xxxx9000"}, {"income", "0.00"}, {"mine", true}}}));
-  EXPECT_EQ(fresh.dump().find("王小明"), std::string::npos);
+  EXPECT_EQ(unmarked(fresh), board);
+  EXPECT_EQ(fresh["data"]["rankingNum"], 11);
+  EXPECT_EQ(mine(fresh), Json::array({{{"rankingNum", 11}, {"name", masked(kNew)}, {"income", "0.05"}, {"mine", true}}}));
 
   const Json seeded = ranking(demotest::signedAs(kSeeded, kSeededToken));
   ASSERT_EQ(seeded["status"], 1) << seeded.dump();
+  EXPECT_EQ(unmarked(seeded), board);
   EXPECT_EQ(seeded["data"]["rankingNum"], 3);
-  EXPECT_EQ(mine(seeded),
-            Json::array({{{"rankingNum", 3}, {"name", "王小明"}, {"income", "12340.00"}, {"mine", true}}}));
-  EXPECT_EQ(seeded.dump().find("139xxxx9000"), std::string::npos);
+  EXPECT_EQ(mine(seeded), Json::array({{{"rankingNum", 3}, {"name", "王小明"}, {"income", "12340.00"}, {"mine", true}}}));
 
-  // A name the user gives is shown as typed, whatever it holds; the place stays the user's.
+  // A name the user gives is shown as typed, whatever it holds, on everyone's board.
   const std::string name = "<b>{{rank}}</b>&amp;";
   const Json saved = body(unsignedClient().Put("/api/user/person", demotest::signedAs(kNew, token),
                                        httplib::detail::params_to_query_str({{"name", name}}),
                                        "application/x-www-form-urlencoded"));
   ASSERT_EQ(saved["status"], 1) << saved.dump();
+  board[10]["name"] = name;
   const Json named = ranking(demotest::signedAs(kNew, token));
-  EXPECT_EQ(mine(named), Json::array({{{"rankingNum", 10}, {"name", name}, {"income", "0.00"}, {"mine", true}}}));
+  EXPECT_EQ(unmarked(named), board);
+  EXPECT_EQ(mine(named), Json::array({{{"rankingNum", 11}, {"name", name}, {"income", "0.05"}, {"mine", true}}}));
+  const Json seededNamed = ranking(demotest::signedAs(kSeeded, kSeededToken));
+  EXPECT_EQ(unmarked(seededNamed), board);
+  EXPECT_EQ(mine(seededNamed), mine(seeded));
 
   // The same after a restart.
   restart();
-  EXPECT_EQ(mine(ranking(demotest::signedAs(kNew, token))), mine(named));
+  EXPECT_EQ(ranking(demotest::signedAs(kNew, token)), named);
+  EXPECT_EQ(ranking(demotest::signedAs(kSeeded, kSeededToken)), seededNamed);
+}
+
+// Beyond the rows everyone sees, a user's place is still told; equal earnings keep the order in
+// which the users joined, and earning moves a user up past those it now out-earns.
+TEST_F(DemoRankingTest, APlaceBeyondTheRowsShownIsStillTheUsersOwn) {
+  std::vector<std::string> phones, tokens;
+  for (int i = 0; i < 12; ++i) {
+    phones.push_back("1390013" + std::to_string(9000 + i));
+    tokens.push_back(registerUser(phones.back()));
+    ASSERT_FALSE(tokens.back().empty());
+  }
+  // The ten of the seeded board, then the new users as they joined.
+  auto placeOf = [&](std::size_t i) { return ranking(demotest::signedAs(phones[i], tokens[i]))["data"]; };
+  const Json first = placeOf(0), last = placeOf(11);
+  EXPECT_EQ(first["rankingNum"], 11);
+  EXPECT_EQ(last["rankingNum"], 22);
+  ASSERT_EQ(last["list"].size(), kRowsShown);
+  EXPECT_EQ(last["list"], placeOf(10)["list"]) << "the rows of two users beyond them are the same";
+  EXPECT_EQ(mine(Json{{"data", last}}), Json::array());
+  EXPECT_EQ(mine(Json{{"data", placeOf(9)}}),
+            Json::array({{{"rankingNum", 20}, {"name", masked(phones[9])}, {"income", "0.00"}, {"mine", true}}}));
+  EXPECT_EQ(last["list"][kRowsShown - 1]["name"], masked(phones[9]));
+
+  // The last one earns: ahead of every user who earned nothing, and behind none it out-earns.
+  ASSERT_NO_FATAL_FAILURE(answer(phones[11], tokens[11], "102"));
+  // Another earns less, after it.
+  ASSERT_NO_FATAL_FAILURE(answer(phones[5], tokens[5], "101"));
+  const Json climbed = placeOf(11);
+  EXPECT_EQ(climbed["rankingNum"], 11);
+  EXPECT_EQ(mine(Json{{"data", climbed}}),
+            Json::array({{{"rankingNum", 11}, {"name", masked(phones[11])}, {"income", "0.25"}, {"mine", true}}}));
+  EXPECT_EQ(placeOf(5)["rankingNum"], 12);
+  EXPECT_EQ(placeOf(0)["rankingNum"], 13);
+  // The one pushed out of the rows is told its place beyond them.
+  const Json pushed = placeOf(9);
+  EXPECT_EQ(pushed["rankingNum"], 21);
+  EXPECT_EQ(mine(Json{{"data", pushed}}), Json::array());
+  EXPECT_EQ(unmarked(Json{{"data", pushed}}), unmarked(Json{{"data", climbed}}));
+  EXPECT_EQ(ranking(demotest::signedAs(kSeeded, kSeededToken))["data"]["list"][10]["name"], masked(phones[11]));
+
+  // The board reads by its indexes: no user is walked through to place one.
+  const std::size_t before = devservice::demoStore(service()).unindexedStatements();
+  for (std::size_t i : {0u, 5u, 11u}) EXPECT_EQ(placeOf(i)["list"].size(), kRowsShown);
+  EXPECT_EQ(devservice::demoStore(service()).unindexedStatements(), before);
+}
+
+// A database kept before the board puts every user on it once, in the order they joined, with what
+// each earned; from then on the board follows the users and their purses.
+TEST_F(DemoRankingTest, ADatabaseKeptBeforeTheBoardPutsEveryUserOnIt) {
+  const std::string token = registerNew();
+  ASSERT_NO_FATAL_FAILURE(answer(kNew, token, "102"));
+  const std::string other = "13900138001";
+  const std::string otherToken = registerUser(other);
+  const Json before = ranking(demotest::signedAs(other, otherToken));
+  ASSERT_EQ(before["data"]["rankingNum"], 12);
+  {
+    auto kept = devservice::DemoStore::open(dataDir() / "demo-service" / "demo.sqlite3");
+    ASSERT_TRUE(kept);
+    std::lock_guard<std::recursive_mutex> lock(kept->mutex());
+    kept->exec(
+        "DROP TRIGGER earnings_board_joined; DROP TRIGGER earnings_board_purse_made; DROP TRIGGER earnings_board_earned;"
+        "DROP TABLE earnings_board; DELETE FROM seeded WHERE area = 'earnings-board';");
+  }
+  restart();
+  EXPECT_EQ(ranking(demotest::signedAs(other, otherToken)), before);
+  EXPECT_EQ(ranking(demotest::signedAs(kNew, token))["data"]["rankingNum"], 11);
+  EXPECT_EQ(ranking(demotest::signedAs(kSeeded, kSeededToken))["data"]["rankingNum"], 3);
+
+  // Then a user joins, and one earns.
+  const std::string third = "13900138002";
+  const std::string thirdToken = registerUser(third);
+  EXPECT_EQ(ranking(demotest::signedAs(third, thirdToken))["data"]["rankingNum"], 13);
+  ASSERT_NO_FATAL_FAILURE(answer(other, otherToken, "101"));
+  ASSERT_NO_FATAL_FAILURE(answer(other, otherToken, "102"));
+  EXPECT_EQ(ranking(demotest::signedAs(other, otherToken))["data"]["rankingNum"], 11);
+  EXPECT_EQ(ranking(demotest::signedAs(kNew, token))["data"]["rankingNum"], 12);
+  restart();
+  EXPECT_EQ(ranking(demotest::signedAs(other, otherToken))["data"]["rankingNum"], 11);
 }
 
 TEST_F(DemoRankingTest, ARequestNoUserSignedHasNoRanking) {
