@@ -5,8 +5,9 @@
 // empty profile. What a profile save sent is what the next log-in and save return; an uploaded
 // picture is kept and served, so an edited avatar shows; a passed real-name check marks the
 // record and names the checked name. The age is always the birthday's. A request is the user's
-// whose number its "ak" header names and whose token signed it; a request without one is no
-// user's. A changed or reset password ends the user's token.
+// whose number its "ak" header names and whose token signed it, for that very request and within
+// ten minutes of the demo's clock; a request without one is no user's. Every token is random, the
+// seeded user's made at the first start on a data directory; a changed or reset password ends it.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
@@ -181,14 +182,32 @@ void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
   }
 }
 
-// The users' tables, made and seeded (with what an earlier version kept) once.
+std::string demoProfileNewToken(const std::string& phone);
+void demoProfileSeed(DemoStore& store);
+
+// The seeded user's token in the versions before, which stands in the repository.
+constexpr const char* kDemoProfilePublishedToken = "demo-token-13800138000";
+
+// The users' tables, made and seeded (with what an earlier version kept) once. A database that
+// still holds the published token (made by a version before, or imported from its files) gets a
+// token of its own for the seeded user.
 void demoProfilePrepare(DemoStore& store) {
   demoProfileTables(store);
-  if (store.seeded("users")) return;
+  if (!store.seeded("users")) demoProfileSeed(store);
+  store.prepare("UPDATE users SET token = :token WHERE phone = :phone AND token = :published")
+      .bind(":token", demoProfileNewToken(kDemoSeededPhone))
+      .bind(":phone", kDemoSeededPhone)
+      .bind(":published", kDemoProfilePublishedToken)
+      .run();
+}
+
+void demoProfileSeed(DemoStore& store) {
   DemoProfileAccount seeded;
+  // The seeded user's token is made at the first start on a data directory, as any other user's
+  // at its registration.
+  seeded.token = demoProfileNewToken(kDemoSeededPhone);
   Json login = demoBundledBody("POST", "/api/user/authentication");
   if (login.is_object() && login["data"].is_object()) {
-    seeded.token = demoProfileText(login["data"], "token");
     seeded.user = login["data"].value("user", Json::object());
     if (!seeded.user.is_object()) seeded.user = Json::object();
     // The income is the purse's, the age the birthday's.
@@ -527,7 +546,8 @@ void demoProfileRealNameRoutes(LocalService& service) {
 
 }  // namespace
 
-std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request) {
+std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request,
+                                            const std::optional<std::string>& pageSource) {
   const auto ak = request.header("ak");
   if (!ak || ak->empty()) return std::nullopt;
   const auto decoded = foundation::Crypto::base64Decode(*ak);
@@ -539,6 +559,11 @@ std::optional<std::string> demoRequestPhone(LocalService& service, const Recorde
   const std::string phone = decoded->substr(0, first);
   const std::string timestamp = decoded->substr(first + 1, second - first - 1);
   const std::string sourceDigest = decoded->substr(second + 1);
+  if (!demoSignedInTime(timestamp)) return std::nullopt;
+  if (pageSource ? foundation::Crypto::md5HexUpToFirstZero(*pageSource) != sourceDigest
+                 : !demoSignedFor(request, sourceDigest)) {
+    return std::nullopt;
+  }
   DemoStore& store = demoUsersStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   auto query = store.prepare("SELECT token FROM users WHERE phone = :phone");

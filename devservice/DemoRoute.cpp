@@ -39,6 +39,16 @@ void demoRouteForUser(LocalService& service, const std::string& method, const st
   });
 }
 
+void demoRouteForPageUser(LocalService& service, const std::string& method, const std::string& path,
+                          const std::string& pageSource,
+                          std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler) {
+  service.route(method, path, [&service, pageSource, handler = std::move(handler)](const RecordedRequest& request) {
+    const auto phone = demoRequestPhone(service, request, pageSource);
+    if (!phone) return demoNoUserReply();
+    return handler(request, *phone);
+  });
+}
+
 void demoRouteForOwner(
     LocalService& service, const std::string& method, const std::string& path, DemoShopNamed named,
     std::function<Reply(const RecordedRequest& request, const std::string& phone, const std::string& shopId)> handler) {

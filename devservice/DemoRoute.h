@@ -21,6 +21,11 @@ void demoRouteForAnyone(LocalService& service, const std::string& method, const 
 // A signed user alone, whose number the handler gets; anyone else gets an expired login.
 void demoRouteForUser(LocalService& service, const std::string& method, const std::string& path,
                       std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler);
+// A signed user of a web page whose calls the app signs over one fixed text, whatever the call
+// (`pageSource`: the love card's pages are signed over "webTest"); anyone else gets an expired login.
+void demoRouteForPageUser(LocalService& service, const std::string& method, const std::string& path,
+                          const std::string& pageSource,
+                          std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler);
 // The owner of the shop the request names alone (the handler gets the number and the shop's store
 // record id); no user gets an expired login, another user "店铺不存在".
 void demoRouteForOwner(

@@ -18,7 +18,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <stdexcept>
 #include <utility>
@@ -126,17 +128,45 @@ std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond) 
 }
 
 namespace {
-std::atomic<long long> demoClockShiftMs{0};
 
-long long demoWallMillis() {
+// What the demo's clock runs on (the system's clock, or a test's) and how far it is moved from it.
+struct DemoClock {
+  std::mutex mutex;
+  std::function<long long()> source;
+  long long shiftMs = 0;
+};
+
+DemoClock& demoClock() {
+  static DemoClock* clock = new DemoClock();
+  return *clock;
+}
+
+long long demoClockBaseMillis(const DemoClock& clock) {
+  if (clock.source) return clock.source();
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
+
 }  // namespace
 
-void setDemoClockForTests(long long msSince1970) { demoClockShiftMs = msSince1970 - demoWallMillis(); }
+void setDemoClockForTests(long long msSince1970) {
+  DemoClock& clock = demoClock();
+  std::lock_guard<std::mutex> lock(clock.mutex);
+  clock.shiftMs = msSince1970 - demoClockBaseMillis(clock);
+}
 
-long long demoNowMillis() { return demoWallMillis() + demoClockShiftMs.load(); }
+void setDemoClockSourceForTests(std::function<long long()> source) {
+  DemoClock& clock = demoClock();
+  std::lock_guard<std::mutex> lock(clock.mutex);
+  clock.source = std::move(source);
+  clock.shiftMs = 0;
+}
+
+long long demoNowMillis() {
+  DemoClock& clock = demoClock();
+  std::lock_guard<std::mutex> lock(clock.mutex);
+  return demoClockBaseMillis(clock) + clock.shiftMs;
+}
 
 std::string demoYuan(long long fen) {
   char buffer[40];

@@ -186,9 +186,23 @@ bool demoIsCode(const std::string& text);
 
 // The number of the user a request is from, as the client names it: the phone of the "ak" header
 // that every signed call sends (Base64 of "phone:timestamp:digest"). Absent when the header is
-// missing or empty, names no registered number, or its "signature" was not made with that user's
-// token: such a request is no user's.
-std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request);
+// missing or empty, names no registered number, was made for another request or at another time
+// (demoSignedFor, demoSignedInTime), or its "signature" was not made with that user's token: such
+// a request is no user's. A web page's calls are signed by the app over one text it names
+// (`pageSource`, the same for every call of the page): their signature proves the user and the
+// time alone.
+std::optional<std::string> demoRequestPhone(LocalService& service, const RecordedRequest& request,
+                                            const std::optional<std::string>& pageSource = std::nullopt);
+
+// How far a signature's time may lie from the demo's clock, before or after it.
+inline constexpr long long kDemoSignatureWindowMs = 10 * 60 * 1000;
+// Whether the time of a signature (milliseconds since 1970 as decimal text) lies within
+// kDemoSignatureWindowMs of the demo's clock (DemoSignature.cpp).
+bool demoSignedInTime(const std::string& timestamp);
+// Whether `digest`, the MD5 of the signing source that "ak" carries, is that of a source the app
+// builds for this very request: the address it was sent to (scheme, Host and path) with its sorted
+// query or form pairs, or with the bytes of its JSON body (DemoSignature.cpp).
+bool demoSignedFor(const RecordedRequest& request, const std::string& digest);
 // What a request of no registered user is answered: an expired login, which the client ends and
 // asks to log in again.
 Reply demoNoUserReply();
@@ -210,8 +224,6 @@ long long demoFirstStart(LocalService& service);
 // they lie before anything the demo user does and read the same on every start.
 inline constexpr long long kDemoSeedEndMs = 1795831200000;
 
-// Milliseconds since 1970 by the wall clock.
-long long demoNowMillis();
 // Milliseconds since 1970 of a "yyyy-MM-dd" day's midnight (or, with `lastSecond`, its last
 // second) in this computer's zone, the zone the app shows dates in, so a day sent is the day shown
 // back; absent for another text.

@@ -82,9 +82,15 @@ struct RecordedRequest {
   std::optional<Json> jsonBody() const;
 };
 
+// The demo's clock: milliseconds since 1970, by the system's clock unless a test moved it.
+long long demoNowMillis();
 // Moves the demo's clock so that it reads `msSince1970` now and runs on from there, for every
 // service of the process; the tests pin it, so the demo's dated seed reads the same on any day.
 void setDemoClockForTests(long long msSince1970);
+// The demo's clock reads `source` (milliseconds since 1970) from now on, as it reads it (what
+// setDemoClockForTests then moves it from); an empty source puts the system's clock back. A test
+// hands it the clock the app signs its calls with, so that both keep one time.
+void setDemoClockSourceForTests(std::function<long long()> source);
 
 // A local HTTP stand-in of the remote service on 127.0.0.1 and a free port, on its own threads.
 // Routes are scripted per method and path; every request is logged. Unscripted paths answer 404

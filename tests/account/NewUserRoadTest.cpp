@@ -237,10 +237,9 @@ TEST_F(NewUserRoadTest, ANewUsersListsStartEmptyAndItsStoreListHoldsOnlyItsOwnSh
 
   // A shop registered (as the registration screens send it, signed as the new user), and the
   // default the registration leaves: the store list holds that shop alone.
-  httplib::Client client("127.0.0.1", service().port());
-  client.set_keep_alive(false);
   const auto token = defaults().stringForKey(UJLoginStore::kTokenKey).value_or("");
-  auto registered = client.Put("/api/shop/registration", demotest::signedAs(kNewPhone, token),
+  auto registered = demotest::SignedClient(service().port(), kNewPhone, token)
+                        .Put("/api/shop/registration",
                                "name=%E5%B0%8F%E6%98%8E%E9%9D%A2%E9%A6%86&industry=13&phoneNo=02155550000&registNo=310000000000001"
                                "&address=x&proposerName=li&proposerPhone=13900139000&logo=upload-a&artificialPerson1=upload-b"
                                "&artificialPerson2=upload-c&businessLicense=upload-d",

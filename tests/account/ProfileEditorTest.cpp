@@ -103,7 +103,8 @@ TEST_F(ProfileEditorTest, ShowsTheStoredRecordAndLeavesWithoutAskingWhenNothingC
   EXPECT_EQ(row(0, 1), "13800138000");
   EXPECT_EQ(row(0, 2), "王小明");
   EXPECT_EQ(row(1, 0), "男");
-  EXPECT_EQ(row(1, 1), "26");
+  // The age the demo's log-in gave: the birthday's (1990-01-01) on the tests' day.
+  EXPECT_EQ(row(1, 1), "36");
   EXPECT_EQ(row(1, 2), "摩羯座");
   EXPECT_EQ(row(2, 0), "5000-8000");
   EXPECT_EQ(row(2, 1), "教师");
@@ -479,7 +480,7 @@ TEST_F(ProfileEditorTest, TheBirthdayEditorHandsBackWhatItWasGivenUntilThePicker
   EXPECT_LE(*age->datePicker()->maximumDate(), foundation::now());
   EXPECT_GT(*age->datePicker()->maximumDate(), foundation::now() - 5);
   ASSERT_TRUE(tapBack());
-  EXPECT_EQ(row(1, 1), "26");
+  EXPECT_EQ(row(1, 1), "36");
   EXPECT_EQ(row(1, 2), "摩羯座");
   EXPECT_FALSE(editor->userInfo()->birthday.has_value());
   ASSERT_TRUE(tapBack());

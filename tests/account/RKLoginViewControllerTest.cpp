@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/account/AccountScreenTest.h"
+#include "tests/support/DemoSigning.h"
 
 #include <gmock/gmock.h>
 
@@ -42,7 +43,7 @@ class RKLoginViewControllerTest : public AccountScreenTest {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(param(requests[0], "phoneNo"), "13800138000");
     EXPECT_EQ(param(requests[0], "password"), "demo1234");
-    EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), "demo-token-13800138000");
+    EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), demotest::seededToken(service().port()));
   }
 };
 
@@ -71,7 +72,7 @@ TEST_F(RKLoginViewControllerTest, TheLoginReachesTheDiskAtOnceWhileOtherWritesWa
   ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
   // A kill now keeps the person logged in.
   Json stored = onDisk();
-  EXPECT_EQ(stored.value(UJLoginStore::kTokenKey, Json()), Json("demo-token-13800138000"));
+  EXPECT_EQ(stored.value(UJLoginStore::kTokenKey, Json()), Json(demotest::seededToken(service().port())));
   EXPECT_EQ(stored.value(UJLoginStore::kPhoneKey, Json()), Json("13800138000"));
   EXPECT_EQ(stored.value(UJLoginStore::kUserInfoKey, Json())["user"]["id"], "10001");
 

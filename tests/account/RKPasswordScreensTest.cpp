@@ -34,7 +34,15 @@ ui::Color hex(const std::string& text) { return Utils::colorWithHexString(text);
 // The screens end in the app delegate's login check, which shows the entry in this window.
 class PasswordScreensTest : public AccountScreenTest {
  protected:
-  static constexpr const char* kDemoToken = "demo-token-13800138000";
+  void SetUp() override {
+    AccountScreenTest::SetUp();
+    demoToken_ = demotest::seededToken(service().port());
+    ASSERT_FALSE(demoToken_.empty());
+    // A test's requests are the ones its screens send.
+    service().clearLog();
+  }
+  // The demo user's token: the demo's own, made at its first start.
+  std::string demoToken_;
 
   RKLoginViewController* loginOnTop() { return dynamic_cast<RKLoginViewController*>(driver->topScreen()); }
 
@@ -68,7 +76,7 @@ class PasswordScreensTest : public AccountScreenTest {
   // demo user's: the service knows a user by the calls it signs with it.
   DLNEditPwdViewController& showChange() {
     UJLoginStore::storeLogin(std::string("13800138000"),
-                             Json{{"token", kDemoToken}, {"userNature", "0"}, {"user", {{"id", "10001"}, {"income", 0}}}});
+                             Json{{"token", demoToken_}, {"userNature", "0"}, {"user", {{"id", "10001"}, {"income", 0}}}});
     auto settings = std::make_shared<RKBaseController>();
     window->setRootViewController(std::make_shared<ui::NavigationController>(settings));
     driver->settle();
@@ -347,7 +355,7 @@ TEST_F(PasswordScreensTest, ChangeFailureToastsAndKeepsTheFields) {
   ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
   EXPECT_EQ(driver->toast(), "原密码错误");
   EXPECT_EQ(screen.oldPwdField()->text(), "old123");
-  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), kDemoToken);
+  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kTokenKey), demoToken_);
   clock().advance(5.0);
   EXPECT_EQ(driver->topScreen(), &screen);
 }
@@ -403,7 +411,7 @@ TEST_F(PasswordScreensTest, AClickOnTheButtonAgainWhileTheSuccessShowsSendsNothi
       {"change", true, "/api/user/password", DLNEditPwdViewController::kGotoLoginDelay},
       {"new password", false, "/api/user/forgetpw", RKSetNewPwdController::kGotoLoginDelay},
   };
-  std::string lastToken = kDemoToken;
+  std::string lastToken = demoToken_;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::shared_ptr<ui::Button> done;
@@ -432,10 +440,8 @@ TEST_F(PasswordScreensTest, AClickOnTheButtonAgainWhileTheSuccessShowsSendsNothi
     // The change ended the token the user had; the log-in stored a new one, which signs calls.
     const std::string token = defaults().stringForKey(UJLoginStore::kTokenKey).value_or("");
     EXPECT_NE(token, lastToken);
-    httplib::Client client("127.0.0.1", service().port());
-    client.set_keep_alive(false);
     for (const auto& [used, status] : {std::pair{lastToken, 401}, std::pair{token, 200}}) {
-      auto reply = client.Get("/v2/api/account/summary", demotest::signedAs("13800138000", used));
+      auto reply = demotest::SignedClient(service().port(), "13800138000", used).Get("/v2/api/account/summary");
       ASSERT_TRUE(reply);
       EXPECT_EQ(reply->status, status) << used;
     }

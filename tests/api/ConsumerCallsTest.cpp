@@ -480,7 +480,7 @@ TEST_F(ConsumerCallsTest, TheDemoServiceAnswersTheseCallsWithReadableReplies) {
   ASSERT_TRUE(demo.startDemo(&error)) << error;
   // The user's own lists answer the seeded user's signed calls.
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
-  defaults.setObject("USERDEFAULTS_USER_TOKEN_KEY", demotest::kSeededToken);
+  defaults.setObject("USERDEFAULTS_USER_TOKEN_KEY", demotest::seededToken(demo.port()));
   defaults.setObject("USERDEFAULTS_USER_PHONE_NUM_KEY", demotest::kSeededPhone);
   auto set = std::make_shared<RKUrlModel>();
   for (auto setter : {&RKUrlModel::setApi, &RKUrlModel::setAd, &RKUrlModel::setShop, &RKUrlModel::setUser}) {

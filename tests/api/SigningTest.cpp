@@ -187,7 +187,7 @@ TEST_F(SigningTest, SignatureHeadersCoverTheSigningSourceOfEachKindOfCall) {
       source += "?" + request->body;
       EXPECT_EQ(Json::parse(request->body), c.parameters);
     }
-    all.push_back(record(c.name, *request, source, c.token, c.phone, "1796000000000"));
+    all.push_back(record(c.name, *request, source, c.token, c.phone, "1797300000000"));
     expectNoToken(*request);
   }
   verify(all);
@@ -219,20 +219,20 @@ TEST_F(SigningTest, AListTravelsInItsOwnOrderWhileItsSignedSorted) {
   auto request = send("/p", {{"ids", {"b", "a"}}}, 0, false);
   ASSERT_TRUE(request);
   EXPECT_EQ(request->queryValues("ids[]"), (std::vector<std::string>{"b", "a"}));
-  verify({record("list", *request, url("/p") + "?ids=a&ids=b", true, true, "1796000000000")});
+  verify({record("list", *request, url("/p") + "?ids=a&ids=b", true, true, "1797300000000")});
 }
 
 TEST_F(SigningTest, TheTimestampIsRoundedToTheNearestMillisecond) {
-  // The clock starts at 1796000000 s; each step moves it on.
+  // The clock starts at 1797300000 s; each step moves it on.
   struct Step {
     double advance;
     const char* timestamp;
   } steps[] = {
-      {0.0, "1796000000000"},
-      {0.0004, "1796000000000"},
-      {0.0002, "1796000000001"},  // .6 of a millisecond rounds up
-      {0.0008, "1796000000001"},  // 1.4
-      {0.5, "1796000000501"},     // 501.4
+      {0.0, "1797300000000"},
+      {0.0004, "1797300000000"},
+      {0.0002, "1797300000001"},  // .6 of a millisecond rounds up
+      {0.0008, "1797300000001"},  // 1.4
+      {0.5, "1797300000501"},     // 501.4
   };
   for (const auto& step : steps) {
     clock().advance(step.advance);
@@ -246,7 +246,7 @@ TEST_F(SigningTest, BothSignatureHeadersOfARequestShareOneTimestamp) {
   Json headers = Utils::getAuthCommonParamsDicWith("https://h.cn/p");
   RecordedRequest asIfSent;
   asIfSent.headers = {{"ak", headers["ak"]}, {"signature", headers["signature"]}};
-  verify({record("direct", asIfSent, "https://h.cn/p", true, true, "1796000000250")});
+  verify({record("direct", asIfSent, "https://h.cn/p", true, true, "1797300000250")});
 }
 
 }  // namespace signing_test

@@ -20,10 +20,8 @@ class DemoAdReleaseTest : public testsupport::ServiceTest {
     devservice::installDemoAdRelease(service());
   }
   Json send(const std::string& method, const std::string& path, const Json& body = Json()) {
-    httplib::Client client("127.0.0.1", service().port());
-    client.set_keep_alive(false);
-    const httplib::Headers owner = demotest::signedAsSeeded();
-    auto result = method == "POST" ? client.Post(path, owner, body.dump(), "application/json") : client.Get(path, owner);
+    const demotest::SignedClient owner = demotest::signedAsSeeded(service().port());
+    auto result = method == "POST" ? owner.Post(path, body.dump(), "application/json") : owner.Get(path);
     EXPECT_TRUE(result);
     return result ? Json::parse(result->body) : Json();
   }

@@ -47,12 +47,10 @@ class DemoAdsOrderTest : public testsupport::ServiceTest, public ::testing::With
     return false;
   }
   Json send(const std::string& method, const std::string& path) {
-    httplib::Client client("127.0.0.1", service().port());
-    client.set_keep_alive(false);
-    const httplib::Headers seeded = demotest::signedAsSeeded();
-    auto result = method == "GET"      ? client.Get(path, seeded)
-                  : method == "DELETE" ? client.Delete(path, seeded)
-                                       : client.Post(path, seeded, "", "application/x-www-form-urlencoded");
+    const demotest::SignedClient seeded = demotest::signedAsSeeded(service().port());
+    auto result = method == "GET"      ? seeded.Get(path)
+                  : method == "DELETE" ? seeded.Delete(path)
+                                       : seeded.Post(path, "", "application/x-www-form-urlencoded");
     if (!result) return Json();
     auto parsed = foundation::parseJson(result->body);
     return parsed ? *parsed : Json("HTTP " + std::to_string(result->status));

@@ -14,19 +14,22 @@ namespace demo_ads_test {
 class DemoAdsTest : public demotest::DemoServiceTest {
  protected:
   // Every page of a list until an empty one, as the screens page through it.
-  Json all(const std::string& path, const httplib::Headers& headers = {}) {
+  Json all(const std::string& path) { return all(path, client()); }
+  // As `asker` calls it, with the headers given first.
+  Json all(const std::string& path, const demotest::SignedClient& asker, const httplib::Headers& headers = {}) {
     Json rows = Json::array();
     for (int page = 1; page <= 20; ++page) {
       const std::string sep = path.find('?') == std::string::npos ? "?" : "&";
-      const Json content = body(client().Get(path + sep + "pageNumber=" + std::to_string(page), headers))["data"]["content"];
+      const Json content = body(asker.Get(path + sep + "pageNumber=" + std::to_string(page), headers))["data"]["content"];
       if (!content.is_array() || content.empty()) break;
       for (const auto& row : content) rows.push_back(row);
     }
     return rows;
   }
-  std::map<std::string, Json> feed(const httplib::Headers& headers = {}) {
+  std::map<std::string, Json> feed() { return feed(client()); }
+  std::map<std::string, Json> feed(const demotest::SignedClient& asker, const httplib::Headers& headers = {}) {
     std::map<std::string, Json> byId;
-    for (const auto& row : all("/v2/api/advertising/", headers)) byId[row["id"].get<std::string>()] = row;
+    for (const auto& row : all("/v2/api/advertising/", asker, headers)) byId[row["id"].get<std::string>()] = row;
     return byId;
   }
   std::set<std::string> ids(const Json& rows) {
@@ -52,12 +55,12 @@ class DemoAdsTest : public demotest::DemoServiceTest {
                               headers, "", "application/x-www-form-urlencoded"));
   }
   // A number that registers now, signed with the token its registration gave.
-  httplib::Headers newUser(const std::string& phone) {
+  demotest::SignedClient newUser(const std::string& phone) {
     EXPECT_EQ(get("/v2/api/validcode/registuser/" + phone + "/0")["status"], 1);
     const Json made = postForm("/api/user/registration",
                                "phoneNo=" + phone + "&recommendPhoneNo=&validcode=1234&password=abc123&appCode=Orvalo_iOS");
     EXPECT_EQ(made["status"], 1) << made.dump();
-    return demotest::signedAs(phone, made["data"].value("token", ""));
+    return clientOf(phone, made["data"].value("token", ""));
   }
 };
 
@@ -178,8 +181,9 @@ TEST_F(DemoAdsTest, ANewUsersFeedShowsNobodysDoingsButEverybodysCounts) {
   EXPECT_EQ(seeded.at("1103")["favorited"], "1");  // liked in the seed
 
   const auto fresh = newUser("13900139000");
-  for (const auto& headers : {fresh, httplib::Headers{{"ak", ""}}}) {
-    const auto theirs = feed(headers);
+  // The new user's, and a call with no user's "ak".
+  for (const auto& headers : {httplib::Headers{}, httplib::Headers{{"ak", ""}}}) {
+    const auto theirs = feed(fresh, headers);
     ASSERT_EQ(theirs.size(), seeded.size());
     for (const auto& [id, row] : theirs) {
       SCOPED_TRACE(id);
@@ -188,7 +192,7 @@ TEST_F(DemoAdsTest, ANewUsersFeedShowsNobodysDoingsButEverybodysCounts) {
       EXPECT_EQ(row["favoritedNum"], seeded.at(id)["favoritedNum"]);
     }
   }
-  EXPECT_TRUE(body(client().Get("/v2/api/advertising/favorited?pageNumber=1", fresh))["data"]["content"].empty());
+  EXPECT_TRUE(body(fresh.Get("/v2/api/advertising/favorited?pageNumber=1"))["data"]["content"].empty());
 }
 
 }  // namespace demo_ads_test

@@ -158,8 +158,7 @@ TEST_F(DemoAgreeTest, AShopAndASumShowTheSameWhereverTheyAppear) {
   const Json user = login("13800138000", "demo1234")["data"]["user"];
   const long long earned = data("/v2/api/account/summary")["accumulateIncomeSum"];
   EXPECT_EQ(user["income"], earned);
-  const Json ranking =
-      body(client().Get("/app/ranking/ranklist", demotest::signedAs("13800138000", "demo-token-13800138000")))["data"];
+  const Json ranking = body(client().Get("/app/ranking/ranklist"))["data"];
   char yuan[32];
   std::snprintf(yuan, sizeof yuan, "%lld.%02lld", earned / 100, earned % 100);
   Json mine;

@@ -233,7 +233,8 @@ TEST_F(DemoAnswersTest, APaidBillCreditsTheRebateItAnnounces) {
   postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
   EXPECT_EQ(balance(), start + 150);
 
-  // 20 yuan from the wallet cash alone: paid at once, 0.20 back.
+  // A moment later, 20 yuan from the wallet cash alone: paid at once, 0.20 back.
+  clock().advance(1);
   const Json atOnce = pay(order(), "20.00", "20.00");
   EXPECT_EQ(atOnce["orderPaymentResult"]["totalRebates"], "0.20");
   // The two newest records, made in the same instant: what the bill took and its rebate.
@@ -392,13 +393,11 @@ TEST_F(DemoAnswersScreenTest, AfterPayingTheAdsOrderTheAdOffersANewOne) {
 // calls the shop.
 TEST_F(DemoAnswersScreenTest, ReleasedGoodsShowTheirShopAndCallIt) {
   // The release as the goods preview sends it once the pictures are uploaded.
-  httplib::Client client("127.0.0.1", service().port());
-  client.set_keep_alive(false);
+  const demotest::SignedClient client = demotest::signedAsSeeded(service().port());
   const Json release{{"shopId", "203"}, {"title", "抹茶蛋糕"}, {"industryId", "13"}, {"marketPrice", "38"},
                      {"advicePrice", "28"}, {"stock", "20"}, {"descp", "每日现做"},
                      {"images", Json::array({"upload-cake1"})}};
-  auto released = client.Post("/v2/api/commodity/online/launch", demotest::signedAs(demotest::kSeededPhone, demotest::kSeededToken),
-                              release.dump(), "application/json");
+  auto released = client.Post("/v2/api/commodity/online/launch", release.dump(), "application/json");
   ASSERT_TRUE(released && released->status == 200);
 
   ASSERT_TRUE(driver->tapTab("商城"));

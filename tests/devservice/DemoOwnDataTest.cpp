@@ -29,21 +29,21 @@ class DemoOwnDataTest : public demotest::DemoServiceTest {
  protected:
   void SetUp() override {
     DemoServiceTest::SetUp();
-    tokens_[kSeededPhone] = demotest::kSeededToken;
+    tokens_[kSeededPhone] = seededTokenNow();
   }
 
-  httplib::Headers as(const std::string& phone) const {
+  demotest::SignedClient as(const std::string& phone) const {
     auto token = tokens_.find(phone);
-    return demotest::signedAs(phone, token == tokens_.end() ? std::string() : token->second);
+    return clientOf(phone, token == tokens_.end() ? std::string() : token->second);
   }
-  Json getAs(const std::string& phone, const std::string& path) { return body(unsignedClient().Get(path, as(phone))); }
+  Json getAs(const std::string& phone, const std::string& path) { return body(as(phone).Get(path)); }
   Json dataAs(const std::string& phone, const std::string& path) { return getAs(phone, path)["data"]; }
   Json sendAs(const std::string& phone, const std::string& method, const std::string& path, const std::string& text,
               const char* type = "application/json") {
-    auto c = unsignedClient();
-    if (method == "POST") return body(c.Post(path, as(phone), text, type));
-    if (method == "PUT") return body(c.Put(path, as(phone), text, type));
-    return body(c.Delete(path, as(phone), text, type));
+    const demotest::SignedClient c = as(phone);
+    if (method == "POST") return body(c.Post(path, text, type));
+    if (method == "PUT") return body(c.Put(path, text, type));
+    return body(c.Delete(path, {}, text, type));
   }
   // Logs in and notes the token the log-in gives.
   Json login(const std::string& phone, const std::string& password) {

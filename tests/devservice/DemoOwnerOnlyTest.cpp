@@ -20,8 +20,6 @@ namespace demo_owner_only_test {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSeeded = "13800138000";
-constexpr const char* kSeededToken = "demo-token-13800138000";
 
 class DemoOwnerOnlyTest : public demotest::DemoServiceTest {
  protected:
@@ -48,8 +46,8 @@ class DemoOwnerOnlyTest : public demotest::DemoServiceTest {
   }
   // A state-changing request: the seeded user's withdrawal (its purse and wallet).
   void withdraw() {
-    const Json made = body(client().Put("/api/user/withdrawal", demotest::signedAs(kSeeded, kSeededToken),
-                                        "amount=10000&name=x&account=a%40b.c", "application/x-www-form-urlencoded"));
+    const Json made = body(client().Put("/api/user/withdrawal", "amount=10000&name=x&account=a%40b.c",
+                                        "application/x-www-form-urlencoded"));
     ASSERT_EQ(made["status"], 1) << made.dump();
   }
 };

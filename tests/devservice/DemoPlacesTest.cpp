@@ -29,9 +29,7 @@ class DemoPlacesTest : public testsupport::ServiceTest {
   }
 
   Json data(const std::string& path) {
-    httplib::Client client("127.0.0.1", service().port());
-    client.set_keep_alive(false);
-    auto reply = client.Get(path, demotest::signedAs(demotest::kSeededPhone, demotest::kSeededToken));
+    auto reply = demotest::signedAsSeeded(service().port()).Get(path);
     auto parsed = reply ? foundation::parseJson(reply->body) : std::nullopt;
     return parsed && parsed->is_object() ? parsed->value("data", Json()) : Json();
   }

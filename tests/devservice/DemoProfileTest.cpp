@@ -21,11 +21,8 @@ class DemoProfileTest : public testsupport::ServiceTest {
   }
 
   // Calls of the seeded user, signed.
-  static httplib::Client client(const devservice::LocalService& service) {
-    httplib::Client c("127.0.0.1", service.port());
-    c.set_keep_alive(false);
-    c.set_default_headers(demotest::signedAs(demotest::kSeededPhone, demotest::kSeededToken));
-    return c;
+  static demotest::SignedClient client(const devservice::LocalService& service) {
+    return demotest::signedAsSeeded(service.port());
   }
 
   static Json user(const httplib::Result& result) {

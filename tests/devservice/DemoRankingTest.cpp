@@ -17,7 +17,6 @@
 namespace demo_ranking_test {
 
 constexpr const char* kSeeded = "13800138000";
-constexpr const char* kSeededToken = "demo-token-13800138000";
 constexpr const char* kNew = "13900139000";
 // The rows everyone sees.
 constexpr std::size_t kRowsShown = 20;
@@ -41,12 +40,12 @@ class DemoRankingTest : public demotest::DemoServiceTest {
   std::string registerNew() { return registerUser(kNew); }
   // A right answer to ad 101 (0.05) or 102 (0.25), as `phone`.
   void answer(const std::string& phone, const std::string& token, const char* ad) {
-    const Json answered = body(unsignedClient().Post(std::string("/v2/api/advertising/interested?advertisingId=") + ad +
-                                                         "&interest=2",
-                                                     demotest::signedAs(phone, token), "", "text/plain"));
+    const Json answered =
+        body(clientOf(phone, token).Post(std::string("/v2/api/advertising/interested?advertisingId=") + ad + "&interest=2", "",
+                                         "text/plain"));
     ASSERT_EQ(answered["status"], 1) << answered.dump();
   }
-  Json ranking(const httplib::Headers& headers) { return body(unsignedClient().Get("/app/ranking/ranklist", headers)); }
+  Json ranking(const demotest::SignedClient& asker) { return body(asker.Get("/app/ranking/ranklist")); }
   // The rows the ranking marks as the asker's.
   static Json mine(const Json& ranking) {
     Json rows = Json::array();
@@ -75,13 +74,13 @@ TEST_F(DemoRankingTest, EveryoneSeesOneBoardAndTheirOwnPlaceOnIt) {
     board.push_back({{"rankingNum", board.size() + 1}, {"name", name}, {"income", income}});
   }
   board.push_back({{"rankingNum", 11}, {"name", masked(kNew)}, {"income", "0.05"}});
-  const Json fresh = ranking(demotest::signedAs(kNew, token));
+  const Json fresh = ranking(clientOf(kNew, token));
   ASSERT_EQ(fresh["status"], 1) << fresh.dump();
   EXPECT_EQ(unmarked(fresh), board);
   EXPECT_EQ(fresh["data"]["rankingNum"], 11);
   EXPECT_EQ(mine(fresh), Json::array({{{"rankingNum", 11}, {"name", masked(kNew)}, {"income", "0.05"}, {"mine", true}}}));
 
-  const Json seeded = ranking(demotest::signedAs(kSeeded, kSeededToken));
+  const Json seeded = ranking(clientOf(kSeeded, seededTokenNow()));
   ASSERT_EQ(seeded["status"], 1) << seeded.dump();
   EXPECT_EQ(unmarked(seeded), board);
   EXPECT_EQ(seeded["data"]["rankingNum"], 3);
@@ -89,22 +88,21 @@ TEST_F(DemoRankingTest, EveryoneSeesOneBoardAndTheirOwnPlaceOnIt) {
 
   // A name the user gives is shown as typed, whatever it holds, on everyone's board.
   const std::string name = "<b>{{rank}}</b>&amp;";
-  const Json saved = body(unsignedClient().Put("/api/user/person", demotest::signedAs(kNew, token),
-                                       httplib::detail::params_to_query_str({{"name", name}}),
-                                       "application/x-www-form-urlencoded"));
+  const Json saved = body(clientOf(kNew, token).Put("/api/user/person", httplib::detail::params_to_query_str({{"name", name}}),
+                                                    "application/x-www-form-urlencoded"));
   ASSERT_EQ(saved["status"], 1) << saved.dump();
   board[10]["name"] = name;
-  const Json named = ranking(demotest::signedAs(kNew, token));
+  const Json named = ranking(clientOf(kNew, token));
   EXPECT_EQ(unmarked(named), board);
   EXPECT_EQ(mine(named), Json::array({{{"rankingNum", 11}, {"name", name}, {"income", "0.05"}, {"mine", true}}}));
-  const Json seededNamed = ranking(demotest::signedAs(kSeeded, kSeededToken));
+  const Json seededNamed = ranking(clientOf(kSeeded, seededTokenNow()));
   EXPECT_EQ(unmarked(seededNamed), board);
   EXPECT_EQ(mine(seededNamed), mine(seeded));
 
   // The same after a restart.
   restart();
-  EXPECT_EQ(ranking(demotest::signedAs(kNew, token)), named);
-  EXPECT_EQ(ranking(demotest::signedAs(kSeeded, kSeededToken)), seededNamed);
+  EXPECT_EQ(ranking(clientOf(kNew, token)), named);
+  EXPECT_EQ(ranking(clientOf(kSeeded, seededTokenNow())), seededNamed);
 }
 
 // Beyond the rows everyone sees, a user's place is still told; equal earnings keep the order in
@@ -117,7 +115,7 @@ TEST_F(DemoRankingTest, APlaceBeyondTheRowsShownIsStillTheUsersOwn) {
     ASSERT_FALSE(tokens.back().empty());
   }
   // The ten of the seeded board, then the new users as they joined.
-  auto placeOf = [&](std::size_t i) { return ranking(demotest::signedAs(phones[i], tokens[i]))["data"]; };
+  auto placeOf = [&](std::size_t i) { return ranking(clientOf(phones[i], tokens[i]))["data"]; };
   const Json first = placeOf(0), last = placeOf(11);
   EXPECT_EQ(first["rankingNum"], 11);
   EXPECT_EQ(last["rankingNum"], 22);
@@ -143,7 +141,7 @@ TEST_F(DemoRankingTest, APlaceBeyondTheRowsShownIsStillTheUsersOwn) {
   EXPECT_EQ(pushed["rankingNum"], 21);
   EXPECT_EQ(mine(Json{{"data", pushed}}), Json::array());
   EXPECT_EQ(unmarked(Json{{"data", pushed}}), unmarked(Json{{"data", climbed}}));
-  EXPECT_EQ(ranking(demotest::signedAs(kSeeded, kSeededToken))["data"]["list"][10]["name"], masked(phones[11]));
+  EXPECT_EQ(ranking(clientOf(kSeeded, seededTokenNow()))["data"]["list"][10]["name"], masked(phones[11]));
 
   // The board reads by its indexes: no user is walked through to place one.
   const std::size_t before = devservice::demoStore(service()).unindexedStatements();
@@ -158,7 +156,7 @@ TEST_F(DemoRankingTest, ADatabaseKeptBeforeTheBoardPutsEveryUserOnIt) {
   ASSERT_NO_FATAL_FAILURE(answer(kNew, token, "102"));
   const std::string other = "13900138001";
   const std::string otherToken = registerUser(other);
-  const Json before = ranking(demotest::signedAs(other, otherToken));
+  const Json before = ranking(clientOf(other, otherToken));
   ASSERT_EQ(before["data"]["rankingNum"], 12);
   {
     auto kept = devservice::DemoStore::open(dataDir() / "demo-service" / "demo.sqlite3");
@@ -169,47 +167,48 @@ TEST_F(DemoRankingTest, ADatabaseKeptBeforeTheBoardPutsEveryUserOnIt) {
         "DROP TABLE earnings_board; DELETE FROM seeded WHERE area = 'earnings-board';");
   }
   restart();
-  EXPECT_EQ(ranking(demotest::signedAs(other, otherToken)), before);
-  EXPECT_EQ(ranking(demotest::signedAs(kNew, token))["data"]["rankingNum"], 11);
-  EXPECT_EQ(ranking(demotest::signedAs(kSeeded, kSeededToken))["data"]["rankingNum"], 3);
+  EXPECT_EQ(ranking(clientOf(other, otherToken)), before);
+  EXPECT_EQ(ranking(clientOf(kNew, token))["data"]["rankingNum"], 11);
+  EXPECT_EQ(ranking(clientOf(kSeeded, seededTokenNow()))["data"]["rankingNum"], 3);
 
   // Then a user joins, and one earns.
   const std::string third = "13900138002";
   const std::string thirdToken = registerUser(third);
-  EXPECT_EQ(ranking(demotest::signedAs(third, thirdToken))["data"]["rankingNum"], 13);
+  EXPECT_EQ(ranking(clientOf(third, thirdToken))["data"]["rankingNum"], 13);
   ASSERT_NO_FATAL_FAILURE(answer(other, otherToken, "101"));
   ASSERT_NO_FATAL_FAILURE(answer(other, otherToken, "102"));
-  EXPECT_EQ(ranking(demotest::signedAs(other, otherToken))["data"]["rankingNum"], 11);
-  EXPECT_EQ(ranking(demotest::signedAs(kNew, token))["data"]["rankingNum"], 12);
+  EXPECT_EQ(ranking(clientOf(other, otherToken))["data"]["rankingNum"], 11);
+  EXPECT_EQ(ranking(clientOf(kNew, token))["data"]["rankingNum"], 12);
   restart();
-  EXPECT_EQ(ranking(demotest::signedAs(other, otherToken))["data"]["rankingNum"], 11);
+  EXPECT_EQ(ranking(clientOf(other, otherToken))["data"]["rankingNum"], 11);
 }
 
 TEST_F(DemoRankingTest, ARequestNoUserSignedHasNoRanking) {
   const std::string token = registerNew();
   // What a call with a bad signature gets anywhere else.
-  auto refusedElsewhere = unsignedClient().Get("/v2/api/account/summary", demotest::signedAs(kNew, "not-the-token"));
+  auto refusedElsewhere = clientOf(kNew, "not-the-token").Get("/v2/api/account/summary");
   ASSERT_TRUE(refusedElsewhere);
   ASSERT_EQ(refusedElsewhere->status, 401);
 
-  const httplib::Headers withAnothersToken = demotest::signedAs(kNew, kSeededToken);
-  const httplib::Headers badSignature = {{"ak", demotest::signedAs(kNew, token).find("ak")->second},
-                                         {"signature", "0000"}};
+  const std::string path = "/app/ranking/ranklist";
+  const httplib::Headers good = clientOf(kNew, token).headersFor({}, path);
+  const httplib::Headers withAnothersToken = clientOf(kNew, seededTokenNow()).headersFor({}, path);
+  const httplib::Headers badSignature = {{"ak", good.find("ak")->second}, {"signature", "0000"}};
   const struct {
     const char* what;
     httplib::Headers headers;
   } cases[] = {
       {"no headers", {}},
-      {"an empty ak", {{"ak", ""}, {"signature", demotest::signedAs(kNew, token).find("signature")->second}}},
-      {"no signature", {{"ak", demotest::signedAs(kNew, token).find("ak")->second}}},
+      {"an empty ak", {{"ak", ""}, {"signature", good.find("signature")->second}}},
+      {"no signature", {{"ak", good.find("ak")->second}}},
       {"a wrong signature", badSignature},
       {"another user's token", withAnothersToken},
-      {"an unregistered number", demotest::signedAs("13700137000", token)},
+      {"an unregistered number", clientOf("13700137000", token).headersFor({}, path)},
       {"an ak that is no Base64 of a call", {{"ak", "%%%"}, {"signature", "x"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto reply = unsignedClient().Get("/app/ranking/ranklist", c.headers);
+    auto reply = unsignedClient().Get(path, c.headers);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, refusedElsewhere->status);
     EXPECT_EQ(body(reply), body(refusedElsewhere));
@@ -224,8 +223,8 @@ TEST_F(DemoRankingTest, ThePageIsTheSameForEveryone) {
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->status, 200);
   EXPECT_NE(plain->get_header_value("Content-Type").find("text/html"), std::string::npos);
-  auto asNew = unsignedClient().Get("/app/ranking/appranklist.html", demotest::signedAs(kNew, token));
-  auto asSeeded = unsignedClient().Get("/app/ranking/appranklist.html", demotest::signedAs(kSeeded, kSeededToken));
+  auto asNew = clientOf(kNew, token).Get("/app/ranking/appranklist.html");
+  auto asSeeded = client().Get("/app/ranking/appranklist.html");
   ASSERT_TRUE(asNew && asSeeded);
   EXPECT_EQ(asNew->body, plain->body);
   EXPECT_EQ(asSeeded->body, plain->body);

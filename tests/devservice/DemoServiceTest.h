@@ -58,6 +58,8 @@ class DemoServiceTest : public testsupport::ServiceTest {
     std::string error;
     ASSERT_TRUE(service().installDemo(&error)) << error;
     current_ = &service();
+    seededToken_ = seededToken(current_->port());
+    ASSERT_FALSE(seededToken_.empty()) << "the seeded user's log-in was refused";
   }
   void TearDown() override {
     if (restarted_) restarted_->stop();
@@ -72,14 +74,17 @@ class DemoServiceTest : public testsupport::ServiceTest {
     std::string error;
     ASSERT_TRUE(restarted_->startDemo(&error)) << error;
     current_ = restarted_.get();
+    // A database made anew (forgotten, or set aside as damaged) makes the seeded user a token of
+    // its own; the first password tells it while it still logs in.
+    if (const std::string token = seededToken(current_->port()); !token.empty()) seededToken_ = token;
   }
 
   // A client whose calls are the seeded user's, signed as the app signs them (headers given with
   // a call come first and win).
-  httplib::Client client() const {
-    httplib::Client c = unsignedClient();
-    c.set_default_headers(signedAs(kSeededPhone, seededToken_));
-    return c;
+  SignedClient client() const { return clientOf(kSeededPhone, seededToken_); }
+  // A client whose calls are signed as the app signs them for the user of `phone` holding `token`.
+  SignedClient clientOf(const std::string& phone, const std::string& token) const {
+    return SignedClient(current_->port(), phone, token);
   }
   // A client that signs nothing, as a tool asking by hand.
   httplib::Client unsignedClient() const {
@@ -91,6 +96,8 @@ class DemoServiceTest : public testsupport::ServiceTest {
   int port() const { return current_->port(); }
   // The seeded user's token after a change of the password ended the first one.
   void useSeededToken(const std::string& token) { seededToken_ = token; }
+  // The seeded user's token now: random, made at the first start on the data directory.
+  const std::string& seededTokenNow() const { return seededToken_; }
   static Json body(const httplib::Result& result) {
     if (!result) return Json();
     auto parsed = foundation::parseJson(result->body);
@@ -155,7 +162,7 @@ class DemoServiceTest : public testsupport::ServiceTest {
 
  private:
   devservice::LocalService* current_ = nullptr;
-  std::string seededToken_ = kSeededToken;
+  std::string seededToken_;
   std::unique_ptr<devservice::LocalService> restarted_;
 };
 

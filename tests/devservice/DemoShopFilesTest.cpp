@@ -25,30 +25,31 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
   // A merchant: the calls of the shop's owner, signed as that user.
   struct Merchant {
     std::string shop;
-    httplib::Headers headers;
+    std::string phone;
+    std::string token;
   };
 
-  static Merchant seededMerchant() { return Merchant{"201", demotest::signedAsSeeded()}; }
+  Merchant seededMerchant() const { return Merchant{"201", demotest::kSeededPhone, seededTokenNow()}; }
 
   // A new user who registers a shop of its own.
   Merchant newMerchant() {
     const std::string phone = "13900139055";
     const Json user = postForm("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS");
     EXPECT_EQ(user["status"], 1) << user.dump();
-    const httplib::Headers headers = demotest::signedAs(phone, user["data"]["token"]);
-    const Json registered = body(unsignedClient().Put(
-        "/api/shop/registration", headers,
+    const std::string token = user["data"]["token"];
+    const Json registered = body(clientOf(phone, token).Put(
+        "/api/shop/registration",
         "name=新店&industry=12&phoneNo=021-1&registNo=1&address=A&proposerName=P&proposerPhone=" + phone +
             "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d",
         "application/x-www-form-urlencoded"));
     EXPECT_EQ(registered["status"], 1) << registered.dump();
-    return Merchant{registered["data"]["shop"].value("id", ""), headers};
+    return Merchant{registered["data"]["shop"].value("id", ""), phone, token};
   }
 
   Json as(const Merchant& m, const std::string& path, const Json& sent) {
-    return body(unsignedClient().Post(path, m.headers, sent.dump(), "application/json"));
+    return body(clientOf(m.phone, m.token).Post(path, sent.dump(), "application/json"));
   }
-  Json readAs(const Merchant& m, const std::string& path) { return body(unsignedClient().Get(path, m.headers))["data"]; }
+  Json readAs(const Merchant& m, const std::string& path) { return body(clientOf(m.phone, m.token).Get(path))["data"]; }
 
   // What the merchant does to its shop, named by `tag`: an ad released, goods and an offer
   // published, a deposit paid. The ids given.

@@ -263,8 +263,8 @@ TEST_F(DemoShopsTest, AShopOutsideTheDemoAnswersNoMerchantRoute) {
   const std::string phone = "13900139077";
   const Json user = postForm("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS");
   ASSERT_EQ(user["status"], 1) << user.dump();
-  const httplib::Headers signedAsNew = demotest::signedAs(phone, user["data"]["token"]);
-  const Json registered = body(unsignedClient().Put("/api/shop/registration", signedAsNew,
+  const std::string token = user["data"]["token"];
+  const Json registered = body(clientOf(phone, token).Put("/api/shop/registration",
                                             "name=新店&industry=12&phoneNo=021-1&registNo=1&address=A&proposerName=P&proposerPhone=" + phone +
                                                 "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d",
                                             "application/x-www-form-urlencoded"));
@@ -272,7 +272,7 @@ TEST_F(DemoShopsTest, AShopOutsideTheDemoAnswersNoMerchantRoute) {
   const std::string id = registered["data"]["shop"]["id"];
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(get("/v2/api/shops/" + id)["status"], 0) << round;
-    EXPECT_EQ(body(unsignedClient().Get("/api/shop/detail/" + id, signedAsNew))["data"]["shop"]["name"], "新店") << round;
+    EXPECT_EQ(body(clientOf(phone, token).Get("/api/shop/detail/" + id))["data"]["shop"]["name"], "新店") << round;
     restart();
   }
   EXPECT_EQ(get("/v2/api/shops/9")["data"]["name"], "社区服务中心");

@@ -106,7 +106,7 @@ class DemoUsersImportTest : public demotest::DemoServiceTest {
   }
 
   Json asUser(const std::string& phone, const std::string& token, const std::string& path) {
-    return body(unsignedClient().Get(path, demotest::signedAs(phone, token)));
+    return body(clientOf(phone, token).Get(path));
   }
   Json login(const std::string& phone, const std::string& password) {
     return body(client().Post("/api/user/authentication", "phoneNo=" + phone + "&password=" + password,

@@ -33,14 +33,14 @@ constexpr const char* kNew = "13900139000";
 
 class DemoUsersTest : public demotest::DemoServiceTest {
  protected:
-  // The headers the client signs a call of the user of `phone` with: the token is the one its
-  // last log-in or registration gave (the source's digest is not checked).
-  httplib::Headers as(const std::string& phone, std::optional<std::string> token = std::nullopt) const {
+  // A client that signs the calls of the user of `phone` as the app does: with the token its last
+  // log-in or registration gave (the seeded user's first one until then).
+  demotest::SignedClient as(const std::string& phone, std::optional<std::string> token = std::nullopt) const {
     if (!token) {
       auto known = tokens_.find(phone);
-      token = known == tokens_.end() ? std::string() : known->second;
+      token = known != tokens_.end() ? known->second : phone == kSeeded ? seededTokenNow() : std::string();
     }
-    return demotest::signedAs(phone, *token);
+    return clientOf(phone, *token);
   }
   // Notes the token a log-in or registration reply gives its number.
   Json noteToken(const std::string& phone, Json reply) {
@@ -49,17 +49,17 @@ class DemoUsersTest : public demotest::DemoServiceTest {
     }
     return reply;
   }
-  std::map<std::string, std::string> tokens_{{"13800138000", "demo-token-13800138000"}};
-  Json getAs(const std::string& phone, const std::string& path) { return body(client().Get(path, as(phone))); }
+  std::map<std::string, std::string> tokens_;
+  Json getAs(const std::string& phone, const std::string& path) { return body(as(phone).Get(path)); }
   Json dataAs(const std::string& phone, const std::string& path) { return getAs(phone, path)["data"]; }
   Json postFormAs(const std::string& phone, const std::string& path, const std::string& form = "") {
-    return body(client().Post(path, as(phone), form, "application/x-www-form-urlencoded"));
+    return body(as(phone).Post(path, form, "application/x-www-form-urlencoded"));
   }
   Json putFormAs(const std::string& phone, const std::string& path, const std::string& form) {
-    return body(client().Put(path, as(phone), form, "application/x-www-form-urlencoded"));
+    return body(as(phone).Put(path, form, "application/x-www-form-urlencoded"));
   }
   Json postJsonAs(const std::string& phone, const std::string& path, const Json& sent) {
-    return body(client().Post(path, as(phone), sent.dump(), "application/json"));
+    return body(as(phone).Post(path, sent.dump(), "application/json"));
   }
 
   Json login(const std::string& phone, const std::string& password) {
@@ -131,7 +131,7 @@ class DemoUsersTest : public demotest::DemoServiceTest {
 
     const Json seeded = login(kSeeded, "demo1234");
     ASSERT_EQ(seeded["status"], 1);
-    EXPECT_EQ(seeded["data"]["token"], "demo-token-13800138000");
+    EXPECT_EQ(seeded["data"]["token"], seededTokenNow());
     EXPECT_EQ(seeded["data"]["user"]["name"], "王小明");
     EXPECT_EQ(seeded["data"]["user"]["salary"], "3");
     EXPECT_EQ(seeded["data"]["user"]["income"], 1234000);
@@ -260,24 +260,25 @@ TEST_F(DemoUsersTest, ACodeRouteReadsTheWholeNumberSegment) {
 }
 
 TEST_F(DemoUsersTest, ACallNamingNoRegisteredNumberOrSignedWithAnotherTokenIsAnExpiredLogin) {
+  const char* const kSummary = "/v2/api/account/summary";
   ASSERT_EQ(registration(kNew)["status"], 1);
   const struct {
     const char* what;
     httplib::Headers headers;
   } cases[] = {
-      {"an unregistered number", as("13700137000")},
-      {"the seeded number signed with another user's token", as(kSeeded, tokens_.at(kNew))},
-      {"the seeded number signed with no token", as(kSeeded, std::string())},
-      {"a new number without a signature", {{"ak", as(kNew).find("ak")->second}}},
+      {"an unregistered number", as("13700137000").headersFor({}, kSummary)},
+      {"the seeded number signed with another user's token", as(kSeeded, tokens_.at(kNew)).headersFor({}, kSummary)},
+      {"the seeded number signed with no token", as(kSeeded, std::string()).headersFor({}, kSummary)},
+      {"a new number without a signature", {{"ak", as(kNew).headersFor({}, kSummary).find("ak")->second}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto reply = client().Get("/v2/api/account/summary", c.headers);
+    auto reply = unsignedClient().Get(kSummary, c.headers);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 401);
     EXPECT_EQ(body(reply)["code"], "AU100006");
   }
-  auto own = client().Get("/v2/api/account/summary", as(kNew));
+  auto own = as(kNew).Get(kSummary);
   ASSERT_TRUE(own);
   EXPECT_EQ(own->status, 200);
 }
@@ -440,7 +441,7 @@ TEST_F(DemoUsersTest, TheAgeIsTheBirthdaysEverywhere) {
   const Json saved = putForm("/api/user/person", "name=x");
   EXPECT_EQ(saved["data"]["user"]["age"], seededAge());
   ASSERT_EQ(registration(kNew)["status"], 1);
-  const Json wizard = body(client().Put("/api/user/person", as(kNew), "sex=1&birthday=2000-1-1&interests=3&salary=2",
+  const Json wizard = body(as(kNew).Put("/api/user/person", "sex=1&birthday=2000-1-1&interests=3&salary=2",
                                         "application/x-www-form-urlencoded"));
   ASSERT_EQ(wizard["status"], 1);
   const std::string age = std::to_string(std::stoi(seededAge()) - 10);

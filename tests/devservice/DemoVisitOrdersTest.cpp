@@ -241,17 +241,13 @@ class DemoVisitImportTest : public testsupport::ServiceTest {
     ASSERT_TRUE(service().installDemo(&error)) << error;
   }
   Json get(const std::string& path) {
-    httplib::Client client("127.0.0.1", service().port());
-    client.set_keep_alive(false);
-    auto result = client.Get(path, demotest::signedAsSeeded());
+    auto result = demotest::signedAsSeeded(service().port()).Get(path);
     if (!result) return Json();
     auto parsed = foundation::parseJson(result->body);
     return parsed ? (*parsed)["data"] : Json();
   }
   Json post(const std::string& path, const Json& body) {
-    httplib::Client client("127.0.0.1", service().port());
-    client.set_keep_alive(false);
-    auto result = client.Post(path, demotest::signedAsSeeded(), body.dump(), "application/json");
+    auto result = demotest::signedAsSeeded(service().port()).Post(path, body.dump(), "application/json");
     if (!result) return Json();
     auto parsed = foundation::parseJson(result->body);
     return parsed ? *parsed : Json();
@@ -364,9 +360,7 @@ TEST_F(DemoVisitImportTest, TheOrdersBillsAndMarksKeptBeforeAreImportedOnceAndRe
   devservice::LocalService again;
   std::string error;
   ASSERT_TRUE(again.startDemo(&error)) << error;
-  httplib::Client client("127.0.0.1", again.port());
-  client.set_keep_alive(false);
-  auto listed = client.Get("/v2/api/usertrade/order?pageNumber=1&pageSize=50", demotest::signedAsSeeded());
+  auto listed = demotest::signedAsSeeded(again.port()).Get("/v2/api/usertrade/order?pageNumber=1&pageSize=50");
   ASSERT_TRUE(listed);
   EXPECT_EQ((*foundation::parseJson(listed->body))["data"]["content"].size(), 9u);
   again.stop();

@@ -50,7 +50,7 @@ TEST_F(VirtualClockTest, DelaysRunInTimeOrderTiesInSchedulingOrder) {
 }
 
 TEST_F(VirtualClockTest, NowMovesWithAdvanceAndStandsAtEachTimersDueTime) {
-  EXPECT_DOUBLE_EQ(foundation::now(), 1796000000.0);
+  EXPECT_DOUBLE_EQ(foundation::now(), testsupport::VirtualClock::kStart);
   clock().advance(2.5);
   EXPECT_DOUBLE_EQ(foundation::now() - start, 2.5);
   foundation::after(1.25, mark("t"));

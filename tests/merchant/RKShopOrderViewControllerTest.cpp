@@ -26,6 +26,7 @@
 #include <httplib.h>
 
 #include <set>
+#include <optional>
 #include <string>
 
 namespace shopordertest {
@@ -40,18 +41,18 @@ class RKShopOrderViewControllerTest : public MerchantScreenTest {
   // A user who registers on the demo and calls it as the app signs its calls.
   class NewUser {
    public:
-    explicit NewUser(int port) : client_("127.0.0.1", port) { client_.set_keep_alive(false); }
+    explicit NewUser(int port) : port_(port), client_("127.0.0.1", port) { client_.set_keep_alive(false); }
     bool registers(const std::string& phone) {
       const Json made = post("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS",
                              "application/x-www-form-urlencoded");
       if (made["status"] != 1) return false;
-      signature_ = demotest::signedAs(phone, made["data"]["token"].get<std::string>());
+      signed_.emplace(port_, phone, made["data"]["token"].get<std::string>());
       return true;
     }
     Json post(const std::string& path, const std::string& text, const char* type = "application/json") {
-      return envelope(client_.Post(path, signature_, text, type));
+      return envelope(signed_ ? signed_->Post(path, text, type) : client_.Post(path, text, type));
     }
-    Json get(const std::string& path) { return envelope(client_.Get(path, signature_)); }
+    Json get(const std::string& path) { return envelope(signed_ ? signed_->Get(path) : client_.Get(path)); }
     // The payment app's notice that the trade `number` was paid, as it reaches the service.
     bool notify(const std::string& path, const std::string& number) {
       auto reply = client_.Post(path, "out_trade_no=" + number + "&trade_status=TRADE_SUCCESS", "application/x-www-form-urlencoded");
@@ -62,8 +63,9 @@ class RKShopOrderViewControllerTest : public MerchantScreenTest {
     static Json envelope(const httplib::Result& reply) {
       return reply ? foundation::parseJson(reply->body).value_or(Json()) : Json();
     }
+    int port_;
     httplib::Client client_;
-    httplib::Headers signature_;
+    std::optional<demotest::SignedClient> signed_;
   };
 
   // The orders screen of a shop, as the store home opens it, with both lists loaded.

@@ -5,7 +5,6 @@
 #include "payment/RKPayTheBillViewController.h"
 #include "payment/RKPaymentStoryboard.h"
 #include "tests/payment/PaymentScreenTest.h"
-#include "tests/support/DemoClock.h"
 
 #include <memory>
 #include <optional>
@@ -27,13 +26,6 @@ inline Json orderInfo(Json privileges = Json::array({Json{{"privilegeContent", "
 // The bill screen pushed over a stand-in of the ad detail, as the ad detail pushes it.
 class BillScreenTest : public paymenttest::PaymentScreenTest {
  protected:
-  // The demo dates its open orders on its own clock; here it reads the screens' time, so that
-  // the dates the bill shows are the ones the service keeps.
-  void SetUp() override {
-    onScreensTime_.emplace(static_cast<long long>(testsupport::VirtualClock().now() * 1000));
-    PaymentScreenTest::SetUp();
-  }
-
   RKPayTheBillViewController& openBill(const Json& arguments = Json{{"orderId", "9002"}}) {
     auto adDetail = std::make_shared<RKBaseController>();
     adDetail->setTitle("广告详情");
@@ -85,9 +77,6 @@ class BillScreenTest : public paymenttest::PaymentScreenTest {
   }
 
   std::shared_ptr<ui::NavigationController> stack;
-
- private:
-  std::optional<demotest::DemoClockAt> onScreensTime_;
 };
 
 }  // namespace billtest

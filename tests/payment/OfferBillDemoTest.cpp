@@ -46,9 +46,7 @@ class OfferBillDemoTest : public billtest::BillScreenTest {
 TEST_F(OfferBillDemoTest, AnOfferBillAppliesTheSavedPrivilegeAndItsPaymentSettlesOnTheStoreHome) {
   sdk::Payment::install(std::make_shared<sdk::DesktopPayment>());
   // The merchant of 甜品小站 saved 全场8.5折 and released an offer with Orvalo专享.
-  httplib::Client merchant("127.0.0.1", service().port());
-  merchant.set_keep_alive(false);
-  merchant.set_default_headers(demotest::signedAsSeeded());
+  const demotest::SignedClient merchant = demotest::signedAsSeeded(service().port());
   const Json privilege{{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
                        {"preferentialContentType", "0"}, {"discount", "8.50"}};
   ASSERT_EQ(foundation::parseJson(merchant.Post("/v2/api/privilege", privilege.dump(), "application/json")->body)->value("status", 0), 1);

@@ -172,9 +172,7 @@ TEST_F(BillScreenTest, NothingAboveZeroIsNoAmount) {
 
 TEST_F(BillScreenTest, TheChoicesSendWhatTheOrderOffers) {
   // An order of 老街面馆, whose coin privilege lets coins pay up to 5.00 of a bill of 50.00 or more.
-  httplib::Client client("127.0.0.1", service().port());
-  client.set_keep_alive(false);
-  auto made = client.Post("/v2/api/usertrade/order", demotest::signedAsSeeded(),
+  auto made = demotest::signedAsSeeded(service().port()).Post("/v2/api/usertrade/order",
                           R"({"advertisingID":"101","shopID":"7","descp":"","title":""})", "application/json");
   ASSERT_TRUE(made);
   const Json order = foundation::parseJson(made->body).value_or(Json());

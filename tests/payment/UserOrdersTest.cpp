@@ -24,7 +24,6 @@
 #include "payment/RKPayTheBillCells.h"
 #include "payment/RKPayTheBillViewController.h"
 #include "tests/payment/PaymentScreenTest.h"
-#include "tests/support/DemoClock.h"
 
 #include <gmock/gmock.h>
 
@@ -107,13 +106,6 @@ TEST(GoShopOrderStatesTest, PaidAmountAddsBothPartsAndTimeLeftTruncates) {
 
 class UserOrdersTest : public PaymentScreenTest {
  protected:
-  // The demo dates its open orders and reads their expiry on its own clock; here it reads the
-  // screens' time, so that the time left the screens show is the one the service keeps.
-  void SetUp() override {
-    onScreensTime_.emplace(static_cast<long long>(testsupport::VirtualClock().now() * 1000));
-    PaymentScreenTest::SetUp();
-  }
-
   RKUserOrderViewController& openOrders() {
     auto screen = ui::ScreenFactory::instantiate("RKPayment", "RKUserOrderViewController");
     auto* orders = dynamic_cast<RKUserOrderViewController*>(screen.get());
@@ -154,9 +146,6 @@ class UserOrdersTest : public PaymentScreenTest {
     return texts;
   }
   std::shared_ptr<ui::NavigationController> stack;
-
- private:
-  std::optional<demotest::DemoClockAt> onScreensTime_;
 };
 
 TEST_F(UserOrdersTest, OpeningShowsTheGoShopOrdersInEveryStateAndLoadsTheGoodsPageToo) {

@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "shell/RKAppDelegate.h"
+#include "tests/support/DemoSigning.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/screen/ScreenTest.h"
 
@@ -19,7 +20,8 @@ TEST_F(LoggedInLaunchTest, TheDemoUserSeesTheFourTabsOverTheDownloadedBasicData)
   for (const char* title : {"首页", "商城", "钱包", "我的"}) EXPECT_TRUE(driver->hasText(title)) << title;
 
   auto& defaults = foundation::UserDefaults::standardUserDefaults();
-  EXPECT_EQ(defaults.stringForKey("USERDEFAULTS_USER_TOKEN_KEY"), "demo-token-13800138000");
+  // The demo's own token for its user, made at its first start.
+  EXPECT_EQ(defaults.stringForKey("USERDEFAULTS_USER_TOKEN_KEY"), demotest::seededToken(service().port()));
   EXPECT_EQ(defaults.objectForKey("USERDEFAULTS_USERINFO")["user"].value("name", ""), "王小明");
   std::string industries = defaults.objectForKey(RKAppDelegate::kIndustrysKey).dump();
   EXPECT_NE(industries.find("美食"), std::string::npos);

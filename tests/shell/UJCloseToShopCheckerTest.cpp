@@ -29,8 +29,8 @@ using devservice::Reply;
 constexpr const char* kToken = "tok-42";
 constexpr const char* kPhone = "13800138000";
 constexpr const char* kUploadPath = "/v2/api/user/record_close_to_shop";
-// The virtual clock's start, 1796000000, in the UTC+8 zone of the tests.
-constexpr const char* kNowText = "2026-11-30 08:53:20";
+// The virtual clock's start, the tests' day of the demo, in the UTC+8 zone of the tests.
+constexpr const char* kNowText = "2026-12-15 10:00:00";
 const sdk::Coordinate kHere{31.2304, 121.4737};
 
 std::string degreesText(double degrees) {
@@ -203,7 +203,7 @@ TEST_F(UJCloseToShopCheckerTest, ARecordNearAgainIsMarkedAgainAndTheMarksSurvive
   checker().checkWithPosition(northOfHere(200));
 
   restartDefaults();
-  EXPECT_EQ(liked("1")["closeToTime"], "2026-11-30 08:54:21");
+  EXPECT_EQ(liked("1")["closeToTime"], "2026-12-15 10:01:01");
   EXPECT_NEAR(liked("1")["distance"].get<double>(), 100, 1e-3);
   EXPECT_EQ(lastCheckTime(), clock().now());
 }
@@ -245,7 +245,7 @@ TEST_F(UJCloseToShopCheckerTest, UploadsEveryMarkedRecordAsASignedJsonArray) {
   auto request = service().lastRequest(kUploadPath);
   ASSERT_TRUE(request);
   const std::string body =
-      R"([{"advertisingId":"12","closeToTime":"2026-11-30 08:53:20","distance":0.0,"latitude":"31.2304",)"
+      R"([{"advertisingId":"12","closeToTime":"2026-12-15 10:00:00","distance":0.0,"latitude":"31.2304",)"
       R"("longitude":"121.4737","shopId":"s-3"},)"
       R"({"advertisingId":"7","closeToTime":"2026-11-29 10:00:00","distance":88.5,"latitude":"30.0",)"
       R"("longitude":"120.0","shopId":"s-1"}])";

@@ -1,5 +1,6 @@
 #include "tests/support/AppTest.h"
 
+#include "devservice/LocalService.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageCache.h"
@@ -12,6 +13,7 @@
 #include <QProcessEnvironment>
 
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -34,6 +36,9 @@ void AppTest::SetUp() {
   foundation::UserDefaults::setDataDirectory(dataDir_);
   clock_ = std::make_shared<VirtualClock>();
   foundation::Scheduler::install(clock_);
+  // One clock: the time the app signs its calls with is the demo's time.
+  devservice::setDemoClockSourceForTests(
+      [clock = clock_] { return static_cast<long long>(std::llround(clock->now() * 1000.0)); });
   // A test moves the virtual clock on while the screens' pictures come over loopback in real time
   // (each settle in a wait passes 0.35 s): on a busy machine the pictures' 30 s would run out within
   // a second. The tests of that bound make caches of their own.
@@ -45,6 +50,8 @@ void AppTest::SetUp() {
 void AppTest::TearDown() {
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false);
   foundation::Scheduler::install(nullptr);
+  devservice::setDemoClockSourceForTests({});
+  devservice::setDemoClockForTests(demotest::kDemoTestStartMs);
   ui::Window::setScreenSize({ui::Window::width, ui::Window::height});
   // Point the defaults away from the directory before it goes.
   foundation::UserDefaults::setDataDirectory(std::filesystem::temp_directory_path() / "orvalo-test-idle");

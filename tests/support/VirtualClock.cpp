@@ -4,7 +4,7 @@ namespace testsupport {
 
 foundation::TimerId VirtualClock::schedule(double seconds, double repeat, std::function<void()> fn) {
   foundation::TimerId id = ++last_;
-  timers_.emplace(std::make_pair(now_ + (seconds > 0 ? seconds : 0), id), Timer{repeat, std::move(fn)});
+  timers_.emplace(std::make_pair(now_.load() + (seconds > 0 ? seconds : 0), id), Timer{repeat, std::move(fn)});
   return id;
 }
 
@@ -18,18 +18,18 @@ void VirtualClock::cancel(foundation::TimerId id) {
 }
 
 void VirtualClock::advance(double seconds) {
-  const double end = now_ + (seconds > 0 ? seconds : 0);
+  const double end = now_.load() + (seconds > 0 ? seconds : 0);
   while (!timers_.empty() && timers_.begin()->first.first <= end) {
     auto node = timers_.extract(timers_.begin());
-    if (node.key().first > now_) now_ = node.key().first;
+    if (node.key().first > now_.load()) now_ = node.key().first;
     Timer timer = std::move(node.mapped());
     if (timer.repeat > 0) {
       // Keep the id so that the callback can cancel its own timer.
-      timers_.emplace(std::make_pair(now_ + timer.repeat, node.key().second), timer);
+      timers_.emplace(std::make_pair(now_.load() + timer.repeat, node.key().second), timer);
     }
     timer.fn();
   }
-  now_ = end > now_ ? end : now_;
+  if (end > now_.load()) now_ = end;
 }
 
 }  // namespace testsupport

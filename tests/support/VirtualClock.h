@@ -1,19 +1,23 @@
 #pragma once
 
 #include "platform/foundation/Scheduler.h"
+#include "tests/support/DemoDay.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <utility>
 
 namespace testsupport {
 
-// A scheduler whose time moves only when the test says so.
+// A scheduler whose time moves only when the test says so. It starts on the tests' day of the
+// demo; the demo's clock reads it while a test runs (AppTest), and it may be read from any thread.
 class VirtualClock : public foundation::Scheduler {
  public:
-  explicit VirtualClock(double start = 1796000000.0) : now_(start) {}
+  static constexpr double kStart = demotest::kDemoTestStartMs / 1000.0;
+  explicit VirtualClock(double start = kStart) : now_(start) {}
 
-  double now() const override { return now_; }
+  double now() const override { return now_.load(); }
   foundation::TimerId schedule(double seconds, double repeat, std::function<void()> fn) override;
   void cancel(foundation::TimerId id) override;
 
@@ -29,7 +33,7 @@ class VirtualClock : public foundation::Scheduler {
     double repeat;
     std::function<void()> fn;
   };
-  double now_;
+  std::atomic<double> now_;
   foundation::TimerId last_ = 0;
   // Ordered by due time, then by id: the scheduling order.
   std::map<std::pair<double, foundation::TimerId>, Timer> timers_;

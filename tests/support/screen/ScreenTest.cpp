@@ -22,6 +22,7 @@
 #include "tests/support/ScreenDriver.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -79,9 +80,15 @@ void ScreenTest::SetUp() {
   RKStoryboards::registerAll();
 
   if (startsLoggedIn()) {
-    Json login = demoReply("POST /api/user/authentication");
-    ASSERT_TRUE(login.contains("data")) << "the demo data has no login reply";
-    UJLoginStore::storeLogin(std::string(kDemoPhone), login["data"]);
+    // The demo user's log-in as the service answers it: its token is the demo's own.
+    httplib::Client client("127.0.0.1", service().port());
+    client.set_keep_alive(false);
+    auto reply = client.Post("/api/user/authentication",
+                             httplib::Params{{"phoneNo", kDemoPhone}, {"password", kDemoPassword}});
+    ASSERT_TRUE(reply) << "the demo did not answer the log-in";
+    auto login = foundation::parseJson(reply->body);
+    ASSERT_TRUE(login && login->is_object() && (*login)["data"].is_object()) << reply->body;
+    UJLoginStore::storeLogin(std::string(kDemoPhone), (*login)["data"]);
   }
 
   window = std::make_shared<ui::Window>();

@@ -58,6 +58,7 @@ class ScreenTest : public ServiceTest {
   // Where the demo data's shops are.
   static constexpr sdk::Coordinate kDemoPosition{31.2304, 121.4737};
   static constexpr const char* kDemoPhone = "13800138000";
+  static constexpr const char* kDemoPassword = "demo1234";
 
   sdk::Services::Scripted sdks;
   std::shared_ptr<ui::Window> window;
