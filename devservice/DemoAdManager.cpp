@@ -377,13 +377,13 @@ void installDemoAdManager(LocalService& service) {
     return Reply::envelope(Json{{"content", demoAdManagerPage(list, page, size, demoAdManagerHost(request))}});
   });
 
-  // Every analysed ad answers its interested consumers, an empty list when it has none.
+  // Every analysed ad answers its interested consumers to its shop's owner, an empty list when it
+  // has none; an id of no such ad has no route, as no ad of that id has a detail.
   for (const std::string& id : demoAdManagedIds(service)) {
-    demoRouteForAnyone(service, "GET", "/v2/api/advertising/" + id + "/favoritedUsers", [&service, id](const RecordedRequest& request) {
-      Reply refusal;
+    demoRouteForUser(service, "GET", "/v2/api/advertising/" + id + "/favoritedUsers",
+                     [&service, id](const RecordedRequest& request, const std::string& phone) {
       const auto row = demoAdRow(service, id);
-      // (No row names no shop: refused.)
-      if (!demoShopOwnerOf(service, request, row ? row->merchantShop : "", refusal) || !row) return refusal;
+      if (!row || !demoOwnsShop(service, phone, row->merchantShop)) return Reply::envelope(nullptr, 0, "店铺不存在");
       const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
       const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
       return Reply::envelope(

@@ -540,10 +540,10 @@ void demoGoodsOrdersMovePurse(LocalService& service, const std::string& phone, l
 
 }  // namespace
 
-std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string& number) {
+std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string& phone, const std::string& number) {
   demoGoodsOrdersTables(service);
-  auto row = demoStore(service).prepare("SELECT status FROM goods_orders WHERE order_no = :no");
-  if (!row.bind(":no", number).first()) return std::nullopt;
+  auto row = demoStore(service).prepare("SELECT status FROM goods_orders WHERE order_no = :no AND buyer = :buyer");
+  if (!row.bind(":no", number).bind(":buyer", phone).first()) return std::nullopt;
   const std::string status = row.text(0);
   return status == "2" || status == "6" || status == "7";
 }
@@ -643,6 +643,11 @@ void installDemoGoodsOrders(LocalService& service) {
     if (order->status != "7") return Reply::envelope(nullptr, 0, "该订单尚未发货");
     demoGoodsOrdersSetStatus(store, order->id, "2");
     return Reply::envelope(nullptr, 1, "已确认收货");
+  });
+
+  // The asking user's own address; none (null) until it saves one.
+  demoRouteForUser(service, "GET", "/v2/api/usertrade/order/district", [&service](const RecordedRequest&, const std::string& phone) {
+    return Reply::envelope(demoGoodsOrdersAddress(demoStore(service), phone));
   });
 
   demoRouteForUser(service, "POST", "/v2/api/usertrade/order/district", [&service](const RecordedRequest& request, const std::string& phone) {

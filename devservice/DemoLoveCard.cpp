@@ -26,6 +26,8 @@ namespace {
 
 constexpr const char* kDemoLoveCardPages = "/app/lovecard/";
 constexpr const char* kDemoLoveCardNotify = "/app/lovecard/notify";
+// What the app signs the pages' calls over.
+constexpr const char* kDemoLoveCardSigned = "webTest";
 
 // The id of an order number ("LC000012"); absent for a text that names none.
 std::optional<long long> demoLoveCardId(const std::string& number) {
@@ -97,15 +99,22 @@ void demoLoveCardPrepare(DemoStore& store) {
 
 DemoStore& demoLoveCardStore(LocalService& service) { return demoReadyStore(service, "love-card", demoLoveCardPrepare); }
 
+// The id an order names its user by: the user record's, as the page knows it; empty for no user.
+std::string demoLoveCardUser(LocalService& service, const std::string& phone) {
+  const Json user = demoUserRecord(service, phone);
+  return user.is_object() && user.contains("id") && user["id"].is_string() ? user["id"].get<std::string>() : "";
+}
+
 }  // namespace
 
-std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& number) {
+std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& phone, const std::string& number) {
   const auto id = demoLoveCardId(number);
   if (!id) return std::nullopt;
+  const std::string user = demoLoveCardUser(service, phone);
   DemoStore& store = demoLoveCardStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
-  auto query = store.prepare("SELECT paid_seq IS NOT NULL FROM love_card_orders WHERE id = :id");
-  if (!query.bind(":id", *id).first()) return std::nullopt;
+  auto query = store.prepare("SELECT paid_seq IS NOT NULL FROM love_card_orders WHERE id = :id AND user_id = :user");
+  if (user.empty() || !query.bind(":id", *id).bind(":user", user).first()) return std::nullopt;
   return query.integer(0) != 0;
 }
 
@@ -124,12 +133,12 @@ void installDemoLoveCard(LocalService& service) {
     return Reply::text(*data, "text/html; charset=utf-8");
   });
 
-  // A signed order for the signed-in user: the page sends the headers the app gave it.
-  demoRouteForAnyone(service, "POST", "/app/lovecard/order", [&service](const RecordedRequest& request) {
-    if (!request.header("signature") || !request.header("ak")) return Reply::envelope(nullptr, 0, "请先登录");
-    auto body = request.jsonBody();
-    std::string userId = body && body->is_object() ? body->value("userid", "") : "";
-    if (userId.empty()) return Reply::envelope(nullptr, 0, "请先登录");
+  // An order of the signed user, whose headers the page sends as the app gave them: whatever user
+  // its body names, the order is the signer's.
+  demoRouteForPageUser(service, "POST", "/app/lovecard/order", kDemoLoveCardSigned,
+                       [&service](const RecordedRequest& request, const std::string& phone) {
+    const std::string userId = demoLoveCardUser(service, phone);
+    if (userId.empty()) return demoNoUserReply();
     DemoStore& store = demoLoveCardStore(service);
     store.prepare("INSERT INTO love_card_orders(user_id, total_fee) VALUES (:user, '1.00')").bind(":user", userId).run();
     const std::string number = demoLoveCardNumber(store.lastInsertId());
@@ -159,8 +168,10 @@ void installDemoLoveCard(LocalService& service) {
     return Reply::text("success", "text/plain");
   });
 
-  demoRouteForAnyone(service, "GET", "/app/lovecard/summary", [&service](const RecordedRequest& request) {
-    const std::string userId = request.queryValue("userid").value_or("");
+  // The signed user's paid orders, whatever user the address names.
+  demoRouteForPageUser(service, "GET", "/app/lovecard/summary", kDemoLoveCardSigned,
+                       [&service](const RecordedRequest&, const std::string& phone) {
+    const std::string userId = demoLoveCardUser(service, phone);
     auto query = demoLoveCardStore(service).prepare(
         "SELECT id, total_fee FROM love_card_orders WHERE user_id = :user AND paid_seq IS NOT NULL ORDER BY paid_seq");
     query.bind(":user", userId);

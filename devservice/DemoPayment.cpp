@@ -271,26 +271,28 @@ void installDemoPayment(LocalService& service) {
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
                       return demoDepositHistory(service, request, shopId);
                     });
-  demoRouteForAnyone(service, "GET", "/v2/api/payment/business/deposit", [&service](const RecordedRequest& request) {
+  // A deposit is its shop owner's to read: to anyone else its number is no deposit.
+  demoRouteForUser(service, "GET", "/v2/api/payment/business/deposit", [&service](const RecordedRequest& request, const std::string& phone) {
     DemoStore& store = demoDepositStore(service);
     auto row = store.prepare("SELECT number, owner_id, status, created_ms, record, shop FROM deposits WHERE number = :number");
-    if (!row.bind(":number", request.queryValue("tradeOrderNo").value_or("")).first()) {
+    if (!row.bind(":number", request.queryValue("tradeOrderNo").value_or("")).first() ||
+        !demoOwnsShop(service, phone, std::to_string(row.integer(5)))) {
       return Reply::envelope(nullptr, 0, "订单不存在");
     }
     return Reply::envelope(demoDepositShown(service, row, request));
   });
-  // The store home asks the state of whatever the demo had paid last: a deposit, a bill, goods or
-  // a love card.
-  demoRouteForAnyone(service, "GET", "/v2/api/trade/order/status", [&service](const RecordedRequest& request) {
+  // The store home asks the state of whatever the user had paid last: a deposit of its shop, or a
+  // bill, goods or a love card of its own. Another's number is no order.
+  demoRouteForUser(service, "GET", "/v2/api/trade/order/status", [&service](const RecordedRequest& request, const std::string& phone) {
     const std::string number = request.queryValue("tradeOrderNo").value_or("");
     if (number.empty()) return Reply::envelope(nullptr, 0, "订单不存在");
     DemoStore& store = demoDepositStore(service);
-    auto deposit = store.prepare("SELECT status FROM deposits WHERE number = :number");
-    if (deposit.bind(":number", number).first()) {
+    auto deposit = store.prepare("SELECT status, shop FROM deposits WHERE number = :number");
+    if (deposit.bind(":number", number).first() && demoOwnsShop(service, phone, std::to_string(deposit.integer(1)))) {
       return Reply::envelope(Json{{"tradeOrderNo", number}, {"status", deposit.integer(0)}});
     }
     for (auto paid : {demoBillTradePaid, demoGoodsTradePaid, demoLoveCardPaid}) {
-      if (const auto state = paid(service, number)) {
+      if (const auto state = paid(service, phone, number)) {
         return Reply::envelope(Json{{"tradeOrderNo", number}, {"status", *state ? 1 : 0}});
       }
     }

@@ -330,10 +330,30 @@ Reply demoProfilePerson(LocalService& service, const Json& works, const Recorded
   return Reply::envelope(demoProfileLoginData(service, *account, phone, request), 1, "保存成功");
 }
 
+// The upload token of a user: its number and a digest of its token, so that it is that user's
+// alone and ends with the token (a password change or reset).
+std::string demoProfileUploadToken(const std::string& phone, const std::string& token) {
+  return "demo-upload-" + phone + "-" + foundation::Crypto::sha1Hex("upload:" + token);
+}
+
+// Whether `sent` is the upload token of a registered user as its token stands.
+bool demoProfileUploadTokenValid(DemoStore& store, const std::string& sent) {
+  constexpr std::string_view prefix = "demo-upload-";
+  if (sent.rfind(prefix, 0) != 0) return false;
+  const std::size_t dash = sent.find('-', prefix.size());
+  if (dash == std::string::npos) return false;
+  const std::string phone = sent.substr(prefix.size(), dash - prefix.size());
+  const auto account = demoProfileAccount(store, phone);
+  return account && sent == demoProfileUploadToken(phone, account->token);
+}
+
+// A picture of a signed user: its upload names the upload token the user was given.
 Reply demoProfileUpload(LocalService& service, const RecordedRequest& request) {
   const RecordedPart* token = request.part("token");
   const RecordedPart* file = request.part("file");
-  if (!token || token->content.empty()) return Reply::json({{"error", "bad token"}}, 401);
+  if (!token || !demoProfileUploadTokenValid(demoUsersStore(service), token->content)) {
+    return Reply::json({{"error", "bad token"}}, 401);
+  }
   if (!file || file->content.empty()) return Reply::json({{"error", "no file"}}, 400);
   const std::string key = "upload-" + foundation::Crypto::md5Hex(file->content);
   // The key is the bytes' digest: the same picture again is the same upload.
@@ -404,6 +424,7 @@ void demoProfileAccountRoutes(LocalService& service) {
     if (demoProfileDigest(request.formValue("password").value_or("")) != account->passwordDigest) {
       return Reply::envelope(nullptr, 0, "密码错误");
     }
+    demoDeviceUsed(service, phone, request);
     return Reply::envelope(demoProfileLoginData(service, *account, phone, request));
   });
 
@@ -426,6 +447,7 @@ void demoProfileAccountRoutes(LocalService& service) {
                         {"head", ""}, {"level", "1"}, {"score", "0"}, {"belowAmount1", "0"}, {"userNature", "0"}};
     demoProfileInsert(store, phone, account);
     account.id = store.lastInsertId();
+    demoDeviceUsed(service, phone, request);
     return Reply::envelope(demoProfileLoginData(service, account, phone, request), 1, "注册成功");
   });
 
@@ -616,6 +638,12 @@ void installDemoProfile(LocalService& service) {
   demoProfileRealNameRoutes(service);
   demoRouteForUser(service, "PUT", "/api/user/person", [&service, works](const RecordedRequest& request, const std::string& phone) {
     return demoProfilePerson(service, works, request, phone);
+  });
+  // The cloud store's upload token, the signed user's own.
+  demoRouteForUser(service, "GET", "/v2/api/configuration/qiniu_token", [&service](const RecordedRequest&, const std::string& phone) {
+    const auto account = demoProfileAccount(demoUsersStore(service), phone);
+    if (!account) return demoNoUserReply();
+    return Reply::envelope(Json{{"_default", demoProfileUploadToken(phone, account->token)}});
   });
   demoRouteForAnyone(service, "POST", "/",
                      [&service](const RecordedRequest& request) { return demoProfileUpload(service, request); });

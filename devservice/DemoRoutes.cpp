@@ -11,6 +11,7 @@ void installDemoRoutes(LocalService& service) {
   installDemoMineRoutes(service);
   installDemoAdManager(service);
   installDemoProfile(service);
+  installDemoDevices(service);
   installDemoAdDetail(service);
   installDemoAdRelease(service);
   installDemoPayment(service);

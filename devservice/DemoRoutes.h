@@ -47,6 +47,9 @@ void installDemoMall(LocalService& service);
 // purchases (DemoGoodsOrders.cpp).
 void installDemoGoodsOrders(LocalService& service);
 
+// Each user's common devices, those it registered or logged in from (DemoDevices.cpp).
+void installDemoDevices(LocalService& service);
+
 // The wallet: account summary, withdrawal history and detail, withdrawals kept (DemoWallet.cpp).
 void installDemoWallet(LocalService& service);
 

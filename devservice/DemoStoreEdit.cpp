@@ -184,6 +184,17 @@ void installDemoStoreEdit(LocalService& service) {
                     [&service](const RecordedRequest& request, const std::string&, const std::string& id) {
                       return demoStoreEditPrivilege(service, request, id);
                     });
+  // The shop's privileges as they stand: the one at its till and the coin privilege, those it gives.
+  demoRouteForOwner(service, "GET", "/v2/api/privilege", {DemoShopNamed::query, "shopId"},
+                    [&service](const RecordedRequest&, const std::string&, const std::string& id) {
+                      Json given = Json::array();
+                      for (bool coin : {false, true}) {
+                        if (const auto privilege = demoShopPrivilege(service, id, coin); privilege && privilege->is_object()) {
+                          given.push_back(*privilege);
+                        }
+                      }
+                      return Reply::envelope(given);
+                    });
   demoRouteForOwner(service, "GET", "/v2/api/shops/getShopAvailableDeduction", {DemoShopNamed::query, "shopId"},
                     [&service](const RecordedRequest&, const std::string&, const std::string& id) {
                       const auto shop = demoShopRecord(service, id);

@@ -31,11 +31,11 @@ std::string demoReadFile(const std::filesystem::path& file, bool* readable = nul
 Reply demoKeepFailureReply();
 // The "data" of a successful envelope (status 1); absent otherwise.
 std::optional<Json> demoReplyData(const Reply& reply);
-// Whether a trade number an area gave is paid, for the one route that tells a trade order's state
-// (GET "/v2/api/trade/order/status", DemoPayment.cpp; a love card's: demoLoveCardPaid); absent for a
-// number the area did not give.
-std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& number);        // DemoVisitOrders.cpp
-std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string& number);       // DemoGoodsOrders.cpp
+// Whether a trade number an area gave the user of `phone` is paid, for the one route that tells a
+// trade order's state (GET "/v2/api/trade/order/status", DemoPayment.cpp; a love card's:
+// demoLoveCardPaid); absent for a number the area did not give that user.
+std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& phone, const std::string& number);   // DemoVisitOrders.cpp
+std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string& phone, const std::string& number);  // DemoGoodsOrders.cpp
 
 // Readers of the values an earlier version kept in files, for their one import: the value when it
 // is of the kind and within the range; otherwise they throw, so that the import leaves out what
@@ -81,9 +81,9 @@ void demoPurseMove(LocalService& service, const std::string& phone, const DemoPu
 // made); of one fund type only when `type` is not empty.
 std::vector<DemoMovement> demoPurseMovements(LocalService& service, const std::string& phone, const std::string& type);
 
-// Whether the love-card order numbered `number` is paid; absent for a number it never gave
-// (DemoLoveCard.cpp).
-std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& number);
+// Whether the love-card order numbered `number` of the user of `phone` is paid; absent for a number
+// it never gave that user (DemoLoveCard.cpp).
+std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& phone, const std::string& number);
 
 // A user's earnings since joining (fen), as the wallet summary, the log-in record and the ranking
 // show them: the seeded user's earnings before the demo began and what answers and rebates added
@@ -211,6 +211,10 @@ Reply demoNoUserReply();
 // name, age from the birthday, ...); an empty object for a number that is not registered
 // (DemoProfile.cpp).
 Json demoUserRecord(LocalService& service, const std::string& phone);
+
+// Notes the device a log-in or a registration names ("phoneModel", "phoneOs" of its form) as one
+// of the common devices of the user of `phone`, used now (DemoDevices.cpp).
+void demoDeviceUsed(LocalService& service, const std::string& phone, const RecordedRequest& request);
 
 // The numbers of every registered user, the seeded one included (DemoProfile.cpp).
 std::vector<std::string> demoUserPhones(LocalService& service);

@@ -910,10 +910,10 @@ DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string
   return DemoShopOrderCounts{query.integer(1), query.integer(0)};
 }
 
-std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& number) {
+std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& phone, const std::string& number) {
   auto query = demoVisitStore(service).prepare(
-      "SELECT status FROM visit_orders WHERE order_no = :no AND billable = 1 AND buyer <> '' LIMIT 1");
-  if (!query.bind(":no", number).first()) return std::nullopt;
+      "SELECT status FROM visit_orders WHERE order_no = :no AND billable = 1 AND buyer = :buyer LIMIT 1");
+  if (phone.empty() || !query.bind(":no", number).bind(":buyer", phone).first()) return std::nullopt;
   return query.text(0) == "2";
 }
 

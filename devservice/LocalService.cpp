@@ -322,6 +322,13 @@ void LocalService::removeRoute(const std::string& method, const std::string& pat
   routes_.erase({method, path});
 }
 
+std::vector<std::pair<std::string, std::string>> LocalService::routes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::pair<std::string, std::string>> keys;
+  for (const auto& [key, route] : routes_) keys.push_back(key);
+  return keys;
+}
+
 void LocalService::clearRoutes() {
   std::lock_guard<std::mutex> lock(mutex_);
   routes_.clear();

@@ -130,6 +130,8 @@ class LocalService {
   // A route whose reply is computed from the request (on a server thread).
   void route(const std::string& method, const std::string& path, Handler handler);
   void removeRoute(const std::string& method, const std::string& path);
+  // Every scripted route as (method, path), in the order of their keys.
+  std::vector<std::pair<std::string, std::string>> routes() const;
   // What is scripted on exactly this route, as a handler (a fixed reply answers through one);
   // empty when nothing is. Lets a route be wrapped by one that adds to it.
   Handler handlerFor(const std::string& method, const std::string& path) const;

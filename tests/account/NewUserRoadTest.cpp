@@ -5,6 +5,9 @@
 // the store list holds only the user's own shop. Against the demo service's own routes, nothing scripted.
 #include "account/DLNMineAvataCell.h"
 #include "account/DLNMineViewController.h"
+#include "account/DLNProtectAccountViewController.h"
+#include "account/RKMineStoryboard.h"
+#include "api/UJDeviceInfo.h"
 #include "account/RKLoginViewController.h"
 #include "account/RKRegisterViewController.h"
 #include "browse/GEBAdDetailsViewController.h"
@@ -130,6 +133,26 @@ TEST_F(NewUserRoadTest, ANewUsersFirstEarnShowsTheTipAndTheAnswerGateThenOpensTh
   ASSERT_TRUE(driver->click(second->editUserInfoTipBtn()));
   driver->settle();
   EXPECT_EQ(driver->topScreen()->title(), "选择你的性别(1/4)");
+}
+
+// Account protection lists the device the new user registered from, and none of another user's.
+TEST_F(NewUserRoadTest, ANewUsersAccountProtectionListsOnlyTheDeviceItRegisteredFrom) {
+  ASSERT_NO_FATAL_FAILURE(registerThroughTheScreen());
+  // No row of the app leads there: the screen is built from the storyboard and pushed.
+  auto protect = ui::ScreenFactory::instantiate(RKMineStoryboard::kStoryboard, "DLNProtectAccountViewController");
+  ASSERT_NE(protect, nullptr);
+  homeStack()->pushViewController(protect, false);
+  driver->settle();
+  auto* screen = dynamic_cast<DLNProtectAccountViewController*>(driver->topScreen());
+  ASSERT_NE(screen, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitForRequests("GET", "/api/user/phone", 1));
+  ASSERT_TRUE(waitFor([&] { return !screen->phoneArr().empty(); })) << driver->describe();
+  driver->settle();
+  EXPECT_EQ(screen->phoneArr().size(), 1u);
+  EXPECT_TRUE(driver->hasText(UJDeviceInfo::phoneModel())) << driver->describe();
+  EXPECT_TRUE(driver->hasText(UJDeviceInfo::phoneOs()));
+  EXPECT_FALSE(driver->hasText("王小明的 iPhone"));
+  EXPECT_FALSE(driver->hasText("ios 9.3"));
 }
 
 TEST_F(NewUserRoadTest, ANewUsersWalletShowsItsZeroState) {

@@ -225,7 +225,8 @@ TEST_F(ProfileEditorTest, APickedPhotoIsUploadedAndItsKeyIsTheNewAvatar) {
   ASSERT_EQ(service().requestCount("POST", "/"), 1u);
   auto upload = *service().lastRequest("/");
   ASSERT_NE(upload.part("token"), nullptr);
-  EXPECT_EQ(upload.part("token")->content, "demo-upload-token");
+  // The upload token the service gave the signed user.
+  EXPECT_EQ(upload.part("token")->content.rfind("demo-upload-13800138000-", 0), 0u) << upload.part("token")->content;
   ASSERT_NE(upload.part("file"), nullptr);
   const std::string key = "upload-" + foundation::Crypto::md5Hex(upload.part("file")->content);
   auto person = *service().lastRequest(kPersonPath);

@@ -190,9 +190,10 @@ TEST_F(AdReleaseTest, AMissingTokenIsFetchedAgainBeforeTheUpload) {
   ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>(P::kUploadFailed); }));
   EXPECT_EQ(service().requestCount("POST", "/"), 0u);
   EXPECT_FALSE(driver->isProgressShowing());
-  // The service gives one now: the next tap fetches it and goes on.
+  // The service gives one now, which the upload host takes: the next tap fetches it and goes on.
   service().route("GET", "/v2/api/configuration/qiniu_token",
                   devservice::Reply::envelope(Json{{"_default", "token-2"}}));
+  service().route("POST", "/", devservice::Reply::json(Json{{"key", "upload-token-2"}, {"hash", "h"}}));
   tapDone(parameters);
   confirmRelease();
   EXPECT_EQ(service().requestCount("GET", "/v2/api/configuration/qiniu_token"), 3u);

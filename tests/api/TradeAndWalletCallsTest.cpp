@@ -774,9 +774,6 @@ TEST_F(TradeAndWalletCallsTest, TheDemoRepliesAreReadableByTheseCalls) {
       [](std::string& o) { helper().getPaymentRecordWithOwnerId("7", 1, pageInto<RKPaymentModel>(o), failureInto(o)); },
       [](std::string& o) { helper().getPaymentDetailWithTradeOrderNo("D20160501", depositInto(o), failureInto(o)); },
       [](std::string& o) {
-        helper().getADFavariteUserListByADID("31", 1, listInto<JMVADFavariteUserModel>(o), failureInto(o));
-      },
-      [](std::string& o) {
         helper().getADAnalyseListByShopID("7", 216, 216, 1, listInto<JMVADAnalyseModel>(o), failureInto(o));
       },
       [](std::string& o) {

@@ -4,6 +4,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/ServiceProcess.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/DemoSigning.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -71,7 +73,20 @@ TEST_F(ServiceProcessTest, KeepsWhatTheDemoUserSavedInTheAppsDataDirectory) {
     std::string address = start(service, onData);
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
     httplib::Client client(address);
-    httplib::MultipartFormDataItems items = {{"token", "demo-upload-token", "", ""},
+    // Only a signed user gets an upload token: the seeded user logs in and asks for its own, signed
+    // at the time of the service's own clock, the wall clock.
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    const std::string seeded = demotest::seededToken(port);
+    ASSERT_FALSE(seeded.empty());
+    const long long nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto given = client.Get("/v2/api/configuration/qiniu_token",
+                                  demotest::signedAs(demotest::kSeededPhone, seeded,
+                                                     demotest::signingSourceOf(port, "/v2/api/configuration/qiniu_token"), nowMs));
+    ASSERT_TRUE(given);
+    const auto token = foundation::parseJson(given->body);
+    ASSERT_TRUE(token && (*token)["data"].is_object()) << given->body;
+    httplib::MultipartFormDataItems items = {{"token", (*token)["data"].value("_default", ""), "", ""},
                                              {"file", "picture bytes", "a.jpg", "image/jpeg"}};
     auto reply = client.Post("/", items);
     ASSERT_TRUE(reply);

@@ -57,8 +57,7 @@ TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
   EXPECT_EQ(body(client().Delete("/v2/api/userProductTradeOrder/9103"))["status"], 1);
   EXPECT_EQ(postForm("/v2/api/userProductPay/product/order/receipt/9101", "")["status"], 1);
   // A love-card payment.
-  httplib::Headers signedIn = {{"signature", "s"}, {"ak", "a"}};
-  auto loveCard = body(client().Post("/app/lovecard/order", signedIn, R"({"userid":"1"})", "application/json"));
+  auto loveCard = pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})");
   const std::string card = loveCard["data"]["orderNo"];
   postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS");
   // Merchant: a privilege, a release from shop 203, a deposit.
@@ -94,7 +93,7 @@ TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
   EXPECT_TRUE(states.count("made"));
   EXPECT_EQ(data("/v2/api/userProductPay/order/detail/9103")["orderPaymentResult"]["orderStatus"], "4");
   EXPECT_EQ(data("/v2/api/userProductPay/order/detail/9101")["orderPaymentResult"]["orderStatus"], "2");
-  EXPECT_EQ(data("/app/lovecard/summary?userid=1")["count"], 1);
+  EXPECT_EQ(pageCall("GET", "/app/lovecard/summary?userid=1")["data"]["count"], 1);
   EXPECT_EQ(shop("203")["preferentialPolicy"], "满100.00元减15.00元");
   EXPECT_EQ(shop("203")["pullOnAdvertisingNum"], "230");  // 150 - 20 + 100
   EXPECT_EQ(data("/v2/api/payment/business/deposit?tradeOrderNo=" + deposit)["status"], 1);

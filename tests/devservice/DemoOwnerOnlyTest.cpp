@@ -58,7 +58,7 @@ TEST_F(DemoOwnerOnlyTest, EveryKeptFileIsTheOwnersAlone) {
   ASSERT_EQ(postForm("/api/user/registration",
                      "phoneNo=13900139000&recommendPhoneNo=&validcode=1234&password=abc123&appCode=Orvalo_iOS")["status"],
             1);
-  httplib::MultipartFormDataItems upload = {{"token", "demo-upload-token", "", ""},
+  httplib::MultipartFormDataItems upload = {{"token", uploadToken(), "", ""},
                                             {"file", "picture bytes", "a.jpg", "image/jpeg"}};
   auto uploaded = client().Post("/", upload);
   ASSERT_TRUE(uploaded && uploaded->status == 200);

@@ -71,7 +71,10 @@ TEST_F(DemoProfileTest, AnUnknownJobIsRefusedAndChangesNothing) {
 
 TEST_F(DemoProfileTest, AnUploadedPictureIsServedUnderItsKeyAndTheAvatarNamesIt) {
   const std::string bytes = "\xFF\xD8\xFF picture";
-  httplib::MultipartFormDataItems items = {{"token", "demo-upload-token", "", ""},
+  auto given = client(service()).Get("/v2/api/configuration/qiniu_token");
+  ASSERT_TRUE(given);
+  const std::string token = (*foundation::parseJson(given->body))["data"].value("_default", "");
+  httplib::MultipartFormDataItems items = {{"token", token, "", ""},
                                            {"file", bytes, "file", "application/octet-stream"}};
   auto uploaded = client(service()).Post("/", items);
   ASSERT_TRUE(uploaded);

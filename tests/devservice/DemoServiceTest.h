@@ -120,6 +120,15 @@ class DemoServiceTest : public testsupport::ServiceTest {
     return body(client().Put(path, form, "application/x-www-form-urlencoded"));
   }
   long long balance() { return data("/v2/api/account/summary")["balance"].get<long long>(); }
+  // The cloud store's upload token the seeded user is given.
+  std::string uploadToken() { return data("/v2/api/configuration/qiniu_token").value("_default", ""); }
+  // The love card's pages, whose calls the app signs over one text, as the user of `phone` holding
+  // `token` (by default the seeded user) sends them.
+  Json pageCall(const std::string& method, const std::string& path, const std::string& json = "",
+                const std::string& phone = kSeededPhone, const std::string& token = "") {
+    const httplib::Headers headers = signedAs(phone, token.empty() ? seededToken_ : token, "webTest");
+    return body(method == "GET" ? unsignedClient().Get(path, headers) : unsignedClient().Post(path, headers, json, "application/json"));
+  }
 
   // Where the file "<name>.json" an earlier version kept under "demo-service" lies once the
   // service imported it.

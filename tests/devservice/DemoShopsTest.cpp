@@ -295,9 +295,8 @@ TEST_F(DemoShopsTest, TheTradeStatusKnowsEveryNumberTheDemoPaid) {
   const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}})["data"]["orderNo"];
   postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
 
-  const httplib::Headers signedIn = {{"signature", "s"}, {"ak", "a"}};
   const std::string card =
-      body(client().Post("/app/lovecard/order", signedIn, R"({"userid":"1"})", "application/json"))["data"]["orderNo"];
+      pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})")["data"]["orderNo"];
   postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS");
 
   for (const std::string& number : {billNo, goodsNo, deposit, card}) {
@@ -347,9 +346,8 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
   const std::string goodsNo = postJson("/v2/api/userProductPay/product/order/payment",
                                        {{"adId", "302"}, {"userDistrictId", "5001"}, {"balance", "0"}})["data"]["orderNo"];
   const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}})["data"]["orderNo"];
-  const httplib::Headers signedIn = {{"signature", "s"}, {"ak", "a"}};
   const std::string card =
-      body(client().Post("/app/lovecard/order", signedIn, R"({"userid":"1"})", "application/json"))["data"]["orderNo"];
+      pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})")["data"]["orderNo"];
   const Json liked = items("/v2/api/advertising/favorited?pageNumber=1", "content");
   ASSERT_FALSE(liked.empty());
   const std::string likedId = liked[0]["id"];
@@ -429,7 +427,7 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
        [&] { return Json{data("/v2/api/payment/business/deposit?tradeOrderNo=" + deposit)["status"], shop("203")["pullOnAdvertisingNum"]}; }},
       {"the payment notice of a love card",
        [&] { return postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS"); },
-       [&] { return get("/app/lovecard/summary?userid=1"); }},
+       [&] { return pageCall("GET", "/app/lovecard/summary?userid=1"); }},
       {"make a deposit", [&] { return postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}}); },
        [&] { return data("/v2/api/payment/business/deposit/history?ownerId=203&pageNumber=1")["totalElements"]; }},
   };

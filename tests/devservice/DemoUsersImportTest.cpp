@@ -85,9 +85,9 @@ class DemoUsersImportTest : public demotest::DemoServiceTest {
                  {"auditStatus", "0"}, {"createTime", "1797210000000"}}}}}
              .dump()},
         {"love-card", Json{{"orders",
-                            {{"LC000001", {{"userId", "1"}, {"totalFee", "1.00"}, {"paid", true}}},
-                             {"LC000002", {{"userId", "1"}, {"totalFee", "1.00"}, {"paid", false}}},
-                             {"LC000003", {{"userId", "2"}, {"totalFee", "1.00"}, {"paid", true}}}}},
+                            {{"LC000001", {{"userId", "10001"}, {"totalFee", "1.00"}, {"paid", true}}},
+                             {"LC000002", {{"userId", "10001"}, {"totalFee", "1.00"}, {"paid", false}}},
+                             {"LC000003", {{"userId", "20002"}, {"totalFee", "1.00"}, {"paid", true}}}}},
                            {"paidOrder", {"LC000003", "LC000001"}},
                            {"count", 3}}
                           .dump()},
@@ -181,11 +181,11 @@ class DemoUsersImportTest : public demotest::DemoServiceTest {
               "李四");
     EXPECT_EQ(asUser(kOwn, "own-token", "/v2/api/payment/user/withdrawal?tradeOrderNo=W9100")["status"], 0);
 
-    // The love-card orders, the paid ones in the order they were paid.
-    const Json cards = data("/app/lovecard/summary?userid=1");
+    // The love-card orders, the paid ones in the order they were paid, each its user's.
+    const Json cards = pageCall("GET", "/app/lovecard/summary", "", kSeeded, "seeded-token-2")["data"];
     EXPECT_EQ(cards["count"], 1);
     EXPECT_EQ(cards["records"][0]["orderNo"], "LC000001");
-    EXPECT_EQ(data("/app/lovecard/summary?userid=2")["records"][0]["orderNo"], "LC000003");
+    EXPECT_EQ(pageCall("GET", "/app/lovecard/summary", "", kOwn, "own-token")["data"]["records"][0]["orderNo"], "LC000003");
     // The first start dates the orders still open.
     EXPECT_EQ(asUser(kSeeded, "seeded-token-2", "/v2/api/userpay/order/readyToPayTradeOrderDetail/9002")["data"]["createTime"],
               std::to_string((1797299000LL - 1285 * 60) * 1000));
@@ -201,12 +201,11 @@ TEST_F(DemoUsersImportTest, AnEarlierVersionsFilesAreImportedOnceAndReadAsBefore
   const Json made = registration("13600136000");
   ASSERT_EQ(made["status"], 1) << made.dump();
   EXPECT_EQ(made["data"]["user"]["id"], "20005");
-  httplib::Headers signedIn = {{"signature", "s"}, {"ak", "a"}};
-  EXPECT_EQ(body(client().Post("/app/lovecard/order", signedIn, R"({"userid":"1"})", "application/json"))["data"]["orderNo"],
+  useSeededToken("seeded-token-2");
+  EXPECT_EQ(pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})")["data"]["orderNo"],
             "LC000004");
 
   // Imported once: what is done since stays, and the files of before are read no more.
-  useSeededToken("seeded-token-2");
   ASSERT_EQ(putForm("/api/user/withdrawal", "amount=10000&name=x&account=new%40example.com")["status"], 1);
   ASSERT_EQ(putForm("/api/user/person", "name=%E6%96%B0%E5%90%8D")["status"], 1);
   restart();
@@ -256,7 +255,7 @@ TEST_F(DemoUsersImportTest, AFileOfBeforeThatCannotBeUsedCostsOnlyWhatItHeld) {
     EXPECT_EQ(login(kOwn, "own456")["status"], 1);
     EXPECT_EQ(data("/v2/api/payment/user/withdrawal/history?pageNumber=1")["content"][0]["id"],
               what == "wallet" ? "W9000" : "W9100");
-    EXPECT_EQ(data("/app/lovecard/summary?userid=1")["count"], what == "love-card" ? 0 : 1);
+    EXPECT_EQ(pageCall("GET", "/app/lovecard/summary?userid=1")["data"]["count"], what == "love-card" ? 0 : 1);
     const Json open = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/9002");
     EXPECT_NE(open["createTime"] == std::to_string((1797299000LL - 1285 * 60) * 1000), what == "clock") << open.dump();
     EXPECT_EQ(read(keptBefore(c.file)), c.text);
