@@ -398,6 +398,17 @@ void demoShopTakeBalance(LocalService& service, const std::string& storeId, long
       .run();
 }
 
+void demoShopCredit(LocalService& service, const std::string& shopId, long long fen) {
+  DemoStore& store = demoShopStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  const auto row = demoShopFind(store, shopId);
+  if (!row || fen <= 0) return;
+  store.prepare("UPDATE shops SET balance_fen = coalesce(balance_fen, 0) + :fen WHERE id = :id")
+      .bind(":id", row->id)
+      .bind(":fen", fen)
+      .run();
+}
+
 std::string demoShopRegister(LocalService& service, const std::string& phone, const Json& record) {
   DemoStore& store = demoShopStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());

@@ -130,6 +130,9 @@ std::vector<std::string> demoShopsOf(LocalService& service, const std::string& p
 std::vector<std::string> demoOwnedShops(LocalService& service);
 // The other ids the ads give store records: other id -> store record id.
 std::map<std::string, std::string> demoShopOtherIds(LocalService& service);
+// Adds `fen` to the withdrawable balance of the shop known by `shopId` (or its other id), in the
+// transaction of the request being answered; nothing for a shop the demo has no row of.
+void demoShopCredit(LocalService& service, const std::string& shopId, long long fen);
 // The shops the ads name, as the seed describes them (shop id -> record in the consumers' shape),
 // made rows of the demo once: a shop that has a row under the id or its other id keeps it, which
 // only takes what it lacks and the followers the ads count; the privileges of

@@ -420,8 +420,20 @@ std::optional<std::string> demoVisitSplitOf(LocalService& service, const DemoVis
   return std::nullopt;
 }
 
+// What the shop receives of a paid bill (fen): the bill less what the shop's privileges took off
+// it; the part the buyer paid in coins or from the wallet is the shop's as much as the rest.
+long long demoVisitShopReceivesFen(const DemoVisitOrder& order) {
+  long long fen = demoVisitFen(demoVisitText(order.payment, "orderAmount")).value_or(0);
+  const Json privileges = order.payment.is_object() && order.payment.contains("privilegeInfos") && order.payment["privilegeInfos"].is_array()
+                              ? order.payment["privilegeInfos"]
+                              : order.privileges;
+  for (const auto& privilege : privileges) fen -= demoVisitFen(demoVisitText(privilege, "privilegeDiscount")).value_or(0);
+  return std::max(0LL, fen);
+}
+
 // The bill is paid, at the demo's clock: the payer's purse gives what the bill takes from it and
-// gets the rebate, in the request's transaction.
+// gets the rebate, and the shop's balance gets what the shop receives, in the request's
+// transaction.
 void demoVisitPaid(LocalService& service, DemoVisitOrder& order) {
   const long long now = demoNowMillis();
   order.status = "2";
@@ -443,6 +455,7 @@ void demoVisitPaid(LocalService& service, DemoVisitOrder& order) {
     movements.push_back({"1", "返利-" + shopName, "+" + demoYuan(rebateFen), now, order.shopId});
   }
   demoPurseMove(service, order.buyer, change, movements);
+  demoShopCredit(service, order.shopId, demoVisitShopReceivesFen(order));
 }
 
 Reply demoVisitCreate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
@@ -621,15 +634,8 @@ std::pair<std::string, std::string> demoVisitShopState(const std::string& userSt
 // consumed one what the buyer paid, the bill less what the shop's privileges took off it.
 Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const RecordedRequest& request) {
   const auto [status, statusText] = demoVisitShopState(order.shownStatus());
-  std::string amount = "0";
-  if (status == "1") {
-    double paidYuan = std::atof(demoVisitText(order.payment, "orderAmount").c_str());
-    const Json privileges = order.payment.is_object() && order.payment.contains("privilegeInfos") && order.payment["privilegeInfos"].is_array()
-                                ? order.payment["privilegeInfos"]
-                                : order.privileges;
-    for (const auto& privilege : privileges) paidYuan -= std::atof(demoVisitText(privilege, "privilegeDiscount").c_str());
-    amount = demoYuan(std::max(0LL, std::llround(paidYuan * 100)));
-  }
+  // What the shop received of it, which its balance got.
+  const std::string amount = status == "1" ? demoYuan(demoVisitShopReceivesFen(order)) : "0";
   Json row{{"orderNum", order.orderNo},
            {"actualAmount", amount},
            {"advertisingId", order.adId},

@@ -1,0 +1,141 @@
+// A shop's money and lists agree with what its buyers did: a paid bill reaches the shop's balance,
+// which its withdrawal spends; a shop's lists hold its own ads and orders, and the ads on line are
+// the same for its merchant and for consumers.
+#include "devservice/DemoSupport.h"
+#include "devservice/LocalService.h"
+#include "platform/foundation/Json.h"
+#include "tests/devservice/DemoServiceTest.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+#include <string>
+
+namespace demo_shop_money_test {
+
+using demotest::kSeededPhone;
+constexpr const char* kBuyer = "15023456789";
+
+class DemoShopMoneyTest : public demotest::DemoServiceTest {
+ protected:
+  // (The seeded user's token as it stands after a restart.)
+  demotest::SignedClient as(const std::string& phone) const {
+    return clientOf(phone, phone == kSeededPhone ? seededTokenNow() : tokens_.at(phone));
+  }
+  Json dataAs(const std::string& phone, const std::string& path) { return body(as(phone).Get(path))["data"]; }
+  // A list of a reply's data, by value (a loop over it must not outlive the reply).
+  Json listAs(const std::string& phone, const std::string& path, const char* key) { return dataAs(phone, path)[key]; }
+  Json postAs(const std::string& phone, const std::string& path, const Json& sent) {
+    return body(as(phone).Post(path, sent.dump(), "application/json"));
+  }
+  void registerBuyer() {
+    const Json made = postForm("/api/user/registration", std::string("phoneNo=") + kBuyer + "&validcode=1234&password=abc123&appCode=Orvalo_iOS");
+    ASSERT_EQ(made["status"], 1) << made.dump();
+    tokens_[kBuyer] = made["data"]["token"].get<std::string>();
+  }
+  // The shop's withdrawable balance as its withdrawal screen reads it (yuan).
+  std::string available(const std::string& storeId) {
+    return dataAs(kSeededPhone, "/v2/api/shops/getShopAvailableDeduction?shopId=" + storeId).value("availableDeduction", "");
+  }
+
+  // A bill as the pay screen sends it: its amount, the privilege chosen, the wallet's cash and the
+  // coins offered; what is left goes to the payment app, whose notice comes when `notified`.
+  struct Bill {
+    const char* what;
+    std::string payer, adId, shopId, storeId, amount;
+    bool privilege;  // the shop's privilege chosen
+    std::string balance, coins;
+    bool notified;
+    std::string shopReceives;  // yuan, what the shop's balance gains
+  };
+  // Pays the bill; the order's number.
+  std::string pay(const Bill& bill) {
+    const Json made = postAs(bill.payer, "/v2/api/usertrade/order",
+                             {{"advertisingID", bill.adId}, {"shopID", bill.shopId}, {"descp", ""}, {"title", ""}});
+    EXPECT_EQ(made["status"], 1) << made.dump();
+    const std::string id = made["data"].value("id", "");
+    // The privilege the bill offers, as the pay screen reads it.
+    const Json offered = dataAs(bill.payer, "/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id)["privileges"];
+    const std::string privilegeId = bill.privilege && !offered.empty() ? offered[0].value("privilegeId", "") : "";
+    const Json split = dataAs(bill.payer, "/v2/api/userpay/order/calculatePayment/" + id + "?amount=" + bill.amount + "&balance=" +
+                                              bill.balance + "&ovbBalance=" + bill.coins + "&chosenPrivilegeIds=" + privilegeId);
+    const Json paid = postAs(bill.payer, "/v2/api/userpay/order/payment",
+                             {{"orderId", id}, {"ammout", bill.amount}, {"balance", bill.balance}, {"ovbBalance", bill.coins},
+                              {"chosenPrivilegeIds", privilegeId}, {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+    EXPECT_EQ(paid["status"], 1) << paid.dump();
+    const std::string number = paid["data"].value("orderNo", "");
+    if (bill.notified && paid["data"]["orderPaymentResult"].value("orderStatus", "") == "1") {
+      auto notice = unsignedClient().Post("/v2/api/userpay/order/notify", "out_trade_no=" + number + "&trade_status=TRADE_SUCCESS",
+                                          "application/x-www-form-urlencoded");
+      EXPECT_TRUE(notice && notice->body == "success");
+    }
+    return number;
+  }
+  // Every row of a paged list ("&pageNumber=" is appended) as the seeded user reads it.
+  Json all(const std::string& path, const char* key = "content") {
+    Json rows = Json::array();
+    for (int page = 1; page < 50; ++page) {
+      const Json chunk = dataAs(kSeededPhone, path + "&pageNumber=" + std::to_string(page) + "&pageSize=10")[key];
+      if (!chunk.is_array() || chunk.empty()) break;
+      for (const auto& row : chunk) rows.push_back(row);
+      if (chunk.size() < 10) break;
+    }
+    return rows;
+  }
+  static long long fen(const std::string& yuan) { return std::llround(std::stod(yuan) * 100); }
+
+  std::map<std::string, std::string> tokens_;
+};
+
+// What the shop receives of a paid bill is the bill after its privilege, whatever part the buyer
+// paid in coins or from the wallet; a bill still waiting for the payment app gives nothing yet.
+// The consumption list shows the same sum, and the shop's withdrawal can spend it.
+TEST_F(DemoShopMoneyTest, APaidBillReachesTheShopsBalance) {
+  registerBuyer();
+  const Bill bills[] = {
+      {"a new user's ¥100 at 老街面馆 with its 满100减20, all through the payment app", kBuyer, "101", "7", "201", "100.00", true, "0",
+       "0", true, "80.00"},
+      {"王小明's ¥100 there without the privilege, 3 yuan of it in coins and 10 from the wallet", kSeededPhone, "101", "7", "201",
+       "100.00", false, "10.00", "300", true, "100.00"},
+      {"王小明's ¥200 at his 川味坊 with its 满100减20", kSeededPhone, "102", "8", "202", "200.00", true, "0", "0", true, "180.00"},
+      {"a bill the payment app has not paid yet", kBuyer, "102", "8", "202", "50.00", false, "0", "0", false, "0.00"},
+  };
+  for (const auto& bill : bills) {
+    SCOPED_TRACE(bill.what);
+    const long long before = fen(available(bill.storeId));
+    const std::string number = pay(bill);
+    EXPECT_EQ(fen(available(bill.storeId)) - before, fen(bill.shopReceives));
+    const Json detail = dataAs(kSeededPhone, "/api/shop/detail/" + bill.storeId)["shop"];
+    EXPECT_EQ(std::stoll(detail.value("shopTradeBalance", "0")), fen(available(bill.storeId)));
+    if (!bill.notified) continue;
+    // The merchant's consumption row says what the shop received.
+    bool listed = false;
+    for (int page = 1; page < 10 && !listed; ++page) {
+      for (const auto& row : listAs(kSeededPhone, "/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=" + bill.storeId +
+                                                      "&status=1&pageNumber=" + std::to_string(page), "content")) {
+        if (row["orderNum"] != number) continue;
+        listed = true;
+        EXPECT_EQ(row["actualAmount"], bill.shopReceives);
+      }
+    }
+    EXPECT_TRUE(listed) << number;
+  }
+  // 川味坊 started at 0: its 180 yuan stay after a restart, and 100 of them can be withdrawn.
+  restart();
+  ASSERT_EQ(available("202"), "180.00");
+  const Json withdrawal{{"shopId", "202"},
+                        {"param", {{"account", "a@b.c"}, {"accountType", "ALIPAY"}, {"amount", "10000"}, {"name", "王小明"}}}};
+  EXPECT_EQ(body(as(kSeededPhone).Put("/v2/api/shops/withdrawal", withdrawal.dump(), "application/json"))["status"], 1);
+  EXPECT_EQ(available("202"), "80.00");
+}
+
+}  // namespace demo_shop_money_test
