@@ -138,7 +138,9 @@ bool demoAdShopLists(LocalService& service, const DemoAdRow& ad, Json* record = 
   if (ad.merchantId.empty()) return true;
   const auto why = demoMerchantAdPullOff(service, ad.merchantId);
   if (why && *why == "0") return false;
-  if (record && why) (*record)["expired"] = *why == "2" ? "1" : "0";
+  // Off line for its dates or its answers used up: consumers see it marked out of date, so that
+  // what they see on line is what its merchant has on line.
+  if (record && why) (*record)["expired"] = why->empty() ? "0" : "1";
   return true;
 }
 

@@ -186,8 +186,12 @@ void demoGoodsOrdersSeed(DemoStore& store) {
     demoGoodsOrdersInsert(store, order);
   }
 
-  // Shop 201's twelve and shop 202's one.
-  const char* const titles[] = {"手工辣椒酱 两瓶装", "秘制牛肉干 500克", "老街面馆定制礼盒"};
+  // Shop 201's twelve and shop 202's one, each of goods the shop sells, as its goods show them.
+  std::map<std::string, std::vector<Json>> sold;
+  for (const auto& item : document.value("_goods", Json::array())) {
+    const Json shop = item.is_object() ? item.value("shop", Json::object()) : Json::object();
+    if (shop.is_object()) sold[text(shop, "id", "")].push_back(item);
+  }
   const char* const shopStates[] = {"6", "6", "7", "2", "6", "7", "2", "2", "6", "7", "2", "2"};
   for (int i = 0; i < 13; ++i) {
     const int at = i == 12 ? 0 : i;
@@ -195,11 +199,14 @@ void demoGoodsOrdersSeed(DemoStore& store) {
     order.id = i == 12 ? 8851 : 8801 + i;
     order.orderNo = "P2026" + std::to_string(order.id);
     order.shopId = i == 12 ? "202" : "201";
-    order.goodsId = "301";
-    order.title = i == 12 ? "城南小馆 招牌卤味拼盘" : titles[at % 3];
-    order.price = at % 3 == 1 ? "45.00" : "30.00";
-    order.fee = "8.00";
-    order.marketPrice = "58.00";
+    const std::vector<Json>& shopGoods = sold[order.shopId];
+    const Json item = shopGoods.empty() ? Json::object() : shopGoods[static_cast<std::size_t>((at + 1) % 3) % shopGoods.size()];
+    order.goodsId = text(item, "id", "");
+    order.title = text(item, "title", "");
+    order.image = text(item, "image", "");
+    order.price = demoGoodsOrdersMoney(demoGoodsOrdersNumber(item.value("price", Json("0"))));
+    order.fee = demoGoodsOrdersMoney(demoGoodsOrdersNumber(item.value("expressPrice", Json("0"))));
+    order.marketPrice = demoGoodsOrdersMoney(demoGoodsOrdersNumber(item.value("marketPrice", Json("0"))));
     order.status = shopStates[at];
     order.createdAt = now - (at + 1) * kDemoGoodsOrdersDayMs / 2;
     order.message = at % 2 ? "请周末送到" : "";

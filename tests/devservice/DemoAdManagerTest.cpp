@@ -25,7 +25,7 @@ TEST_F(DemoAdManagerTest, ListsPageAndATakeDownMovesTheAd) {
   EXPECT_EQ(get(online + "1")["data"]["ads"].size(), 6u);
   EXPECT_EQ(ids(get(online + "2")["data"]["ads"]), Json({"307", "323"}));
   EXPECT_TRUE(get(online + "3")["data"]["ads"].empty());
-  EXPECT_TRUE(get("/api/shop/advertisings/pull_on?shop=202&ps=6&p=1")["data"]["ads"].empty());
+  EXPECT_EQ(ids(get("/api/shop/advertisings/pull_on?shop=202&ps=6&p=1")["data"]["ads"]), Json({"331"}));
   EXPECT_EQ(get(online + "1")["data"]["ads"][0]["imageForList"], baseURL() + "/demo/admanager/ad01.png");
 
   auto removed = client().Delete("/api/shop/advertising/301");

@@ -711,8 +711,8 @@ TEST_F(DemoAgreeTest, AShopHasOneSetOfAdsWhereverTheyAreListed) {
     }
   }
   // Consumers see the same ads of the shop (as 7, its id in the ads; 101 and 104 are the manager's
-  // 301 and 324): every one the manager lists but those its merchant took down, an ended one
-  // marked expired.
+  // 301 and 324): every one the manager lists but those its merchant took down, one ended or
+  // with its answers used up marked expired.
   auto shown = [this] {
     std::map<std::string, std::string> expired;  // consumer ad id -> its mark
     for (const auto& ad : all("/v2/api/advertising/selected_shop?shopId=7")) expired[ad["id"]] = ad["expired"];
@@ -727,7 +727,8 @@ TEST_F(DemoAgreeTest, AShopHasOneSetOfAdsWhereverTheyAreListed) {
         const std::string why = ad.value("pullOffType", "");
         if (why == "0") continue;
         const auto other = consumerId.find(ad["id"].get<std::string>());
-        expected[other == consumerId.end() ? ad["id"].get<std::string>() : other->second] = why == "2" ? "1" : "0";
+        // Ended or used up: off line, marked out of date for consumers.
+        expected[other == consumerId.end() ? ad["id"].get<std::string>() : other->second] = why.empty() ? "0" : "1";
       }
     }
     return expected;

@@ -138,4 +138,46 @@ TEST_F(DemoShopMoneyTest, APaidBillReachesTheShopsBalance) {
   EXPECT_EQ(available("202"), "80.00");
 }
 
+// Each of the demo user's shops: its consumption and want-to-go rows come from its own ads, its
+// goods orders are of goods it sells, and what its ad manager has on line is what consumers see
+// of it as on line (and its store home's 在线广告).
+TEST_F(DemoShopMoneyTest, AShopsListsHoldItsOwnAdsAndOrders) {
+  registerBuyer();
+  // A new user's order from 川味坊's ad shows in its lists too.
+  ASSERT_EQ(postAs(kBuyer, "/v2/api/usertrade/order", {{"advertisingID", "102"}, {"shopID", "8"}, {"descp", ""}, {"title", ""}})["status"], 1);
+  const struct {
+    std::string store, shopInAds;
+  } shops[] = {{"201", "7"}, {"202", "8"}, {"203", ""}};
+  for (const auto& shop : shops) {
+    SCOPED_TRACE(shop.store);
+    std::set<std::string> titles, online;
+    for (const char* list : {"pull_on", "pull_off"}) {
+      for (const auto& ad : listAs(kSeededPhone, "/api/shop/advertisings/" + std::string(list) + "?shop=" + shop.store + "&p=1&ps=50", "ads")) {
+        titles.insert(ad.value("title", ""));
+        if (std::string(list) == "pull_on") online.insert(ad.value("title", ""));
+      }
+    }
+    for (const auto& row : all("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=" + shop.store + "&status=")) {
+      const std::string title = row.value("advertisingTitle", "");
+      const bool own = std::any_of(titles.begin(), titles.end(), [&](const std::string& t) { return !t.empty() && title.rfind(t, 0) == 0; });
+      EXPECT_TRUE(own) << row["orderNum"] << " " << title;
+    }
+    std::map<std::string, std::string> goods;  // id -> title
+    for (const auto& item : all("/v2/api/commodity/online?shopId=" + shop.store)) goods[item.value("id", "")] = item.value("title", "");
+    for (const auto& row : all("/v2/api/shopProductTradeOrder/" + shop.store + "?x=")) {
+      const auto sold = goods.find(row.value("advertisingId", ""));
+      ASSERT_NE(sold, goods.end()) << row.dump();
+      EXPECT_EQ(row["title"], sold->second) << row["orderNo"];
+    }
+    // The store home's 在线广告 are the first on-line ones.
+    EXPECT_EQ(dataAs(kSeededPhone, "/api/shop/advertisings/pull_on?shop=" + shop.store + "&p=1&ps=2")["ads"].size(), std::min<std::size_t>(online.size(), 2));
+    if (shop.shopInAds.empty()) continue;
+    std::set<std::string> shown;
+    for (const auto& ad : all("/v2/api/advertising/selected_shop?shopId=" + shop.shopInAds)) {
+      if (ad.value("expired", "0") != "1") shown.insert(ad.value("title", ""));
+    }
+    EXPECT_EQ(shown, online);
+  }
+}
+
 }  // namespace demo_shop_money_test

@@ -86,9 +86,9 @@ TEST_F(RKGoodsOrderDetailViewControllerTest, DeliveringFromTheDetailReloadsItAnd
   EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(detail, 2, 1)->moneyLabel()->text(), "- ￥0.00");
   EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(detail, 2, 2)->titleLabel()->text(), "运费");
   EXPECT_EQ(cell<RKGoodsOrderDetailCommonCell>(detail, 2, 2)->moneyLabel()->text(), "+ ￥8.00");
-  EXPECT_EQ(cell<RKGoodsOrderDetailMoneyCell>(detail, 2, 3)->realPayMoneyLabel()->text(), "￥38.00");
+  EXPECT_EQ(cell<RKGoodsOrderDetailMoneyCell>(detail, 2, 3)->realPayMoneyLabel()->text(), "￥20.90");
   EXPECT_EQ(cell<RKGoodsOrderDetailMoneyCell>(detail, 2, 3)->ovbPayLabel()->text(), "0OB");
-  EXPECT_EQ(cell<RKGoodsOrderDetailCell>(detail, 2, 0)->priceLabel()->text(), "0OB+￥30.00");
+  EXPECT_EQ(cell<RKGoodsOrderDetailCell>(detail, 2, 0)->priceLabel()->text(), "0OB+￥12.90");
   screenshot("goods_order_detail_waiting");
 
   // Swiping back is off: the button is the way back.

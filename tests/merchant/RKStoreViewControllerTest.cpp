@@ -334,15 +334,26 @@ TEST_F(RKStoreViewControllerTest, DemoShopsShowTheirHeaderAndOnlineAdsOrThePanel
   EXPECT_EQ(opened["RKAdManagerDetailViewController"].back()["rowInAdArr"], 0);
   EXPECT_EQ(opened["RKAdManagerDetailViewController"].back()["adInfo"]["id"], "301");
 
+  // 川味坊, under review, has its one ad on line, the one consumers see.
   auto& pending = openStore("202");
+  ASSERT_TRUE(waitFor([&] { return pending.adsArr().size() == 1; }));
   driver->settle();
-  EXPECT_EQ(pending.tableView()->tableFooterView(), pending.bottomView());
-  EXPECT_EQ(pending.surplusCountLab()->text(), "80");
+  EXPECT_EQ(pending.tableView()->tableFooterView(), nullptr);
+  auto sichuan = std::dynamic_pointer_cast<RKOnlineAdCell>(pending.tableView()->cellForRow({2, 0}));
+  ASSERT_NE(sichuan, nullptr);
+  EXPECT_EQ(sichuan->adTitleLab()->text(), "新店开业 满100减20");
   EXPECT_TRUE(header(pending).vipButton()->isSelected());
-  EXPECT_TRUE(driver->hasText("在线广告"));
-  EXPECT_TRUE(driver->hasText("更多"));
   EXPECT_EQ(defaults().stringForKey("USERDEFAULTS_STORE_USABLE_COUNT"), "80");
   ASSERT_FALSE(screenshot("store-home-pending").empty());
+
+  // 甜品小站 has none on line: the panel.
+  auto& none = openStore("203");
+  driver->settle();
+  EXPECT_EQ(none.tableView()->tableFooterView(), none.bottomView());
+  EXPECT_EQ(none.surplusCountLab()->text(), "150");
+  EXPECT_TRUE(driver->hasText("在线广告"));
+  EXPECT_TRUE(driver->hasText("更多"));
+  EXPECT_EQ(defaults().stringForKey("USERDEFAULTS_STORE_USABLE_COUNT"), "150");
 }
 
 // As a merchant gets there: the "我的" tab, "我的店铺", the shop. The whole store home can be brought
@@ -350,7 +361,7 @@ TEST_F(RKStoreViewControllerTest, DemoShopsShowTheirHeaderAndOnlineAdsOrThePanel
 TEST_F(RKStoreViewControllerTest, TheStoreHomeFromTheMineTabScrollsToItsEnd) {
   defaults().setObject("USERDEFAULTS_USER_USERNATURE", Json("1"));
   useRealMerchantScreens();
-  for (const char* id : {"201", "202"}) {
+  for (const char* id : {"201", "203"}) {
     SCOPED_TRACE(id);
     loginCheck();
     driver->settle();
@@ -363,7 +374,7 @@ TEST_F(RKStoreViewControllerTest, TheStoreHomeFromTheMineTabScrollsToItsEnd) {
     ASSERT_NE(list, nullptr) << driver->topScreenName();
     ASSERT_TRUE(waitFor([&] { return list->storeList().size() == 3; }));
     driver->settle();
-    const int index = std::string(id) == "201" ? 0 : 1;
+    const int index = std::string(id) == "201" ? 0 : 2;
     ASSERT_TRUE(driver->click(list->collectionView()->cellForItem({0, index})));
     driver->settle();
     auto* store = dynamic_cast<RKStoreViewController*>(driver->topScreen());
@@ -376,7 +387,7 @@ TEST_F(RKStoreViewControllerTest, TheStoreHomeFromTheMineTabScrollsToItsEnd) {
     EXPECT_LE(visibleBottom, ui::Window::screenSize().height);
     // What lies lowest: the panel's last button, or the last online ad.
     auto lowest = [&]() -> std::shared_ptr<ui::View> {
-      if (index == 1) return store->releaseGoodsButton();
+      if (index == 2) return store->releaseGoodsButton();
       return table.cellForRow({2, 1});
     };
     for (int turn = 0; turn < 20; ++turn) driver->wheel(store->tableView(), {0, -120});
@@ -387,13 +398,14 @@ TEST_F(RKStoreViewControllerTest, TheStoreHomeFromTheMineTabScrollsToItsEnd) {
     EXPECT_NEAR(table.contentOffset().y, std::max(0.0, table.contentSize().height - table.bounds().height()), 0.5);
     ASSERT_TRUE(driver->hasText("在线广告"));
     // Nothing covers the end: a click there reaches it.
-    if (index == 1) {
+    if (index == 2) {
       ASSERT_TRUE(driver->click(store->releaseGoodsButton()));
       driver->settle();
-      ASSERT_NE(driver->alert(), nullptr) << "the shop is under review";
-      EXPECT_EQ(driver->alert()->title(), "暂时无法发布宝贝");
-      ASSERT_TRUE(driver->answerAlert("确定"));
+      // An approved shop's panel opens the goods release.
+      EXPECT_EQ(topTitle(), "发布宝贝");
+      store->navigationController()->popViewController(false);
       driver->settle();
+      ASSERT_EQ(driver->topScreen(), store);
     }
     // A drag brings the top back.
     ASSERT_TRUE(driver->mouseDrag(store->tableView(), {0, 400}));
