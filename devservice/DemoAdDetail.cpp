@@ -351,8 +351,11 @@ DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone) {
   for (const auto& id : demoAdMarks(store, kDemoShopFollows, phone)) {
     marks.followedShops += demoAdShopNow(service, id, phone, "").is_object() ? 1 : 0;
   }
-  auto liked = store.prepare("SELECT count(*) FROM ad_likes WHERE phone = :phone");
-  marks.likedAds = liked.bind(":phone", phone).first() ? liked.integer(0) : 0;
+  // The liked ads' list shows only the ads the demo has a row of, under the id that row has.
+  for (const auto& id : demoAdMarks(store, kDemoAdLikes, phone)) {
+    const auto ad = demoAdRow(service, id);
+    marks.likedAds += ad && ad->id == id ? 1 : 0;
+  }
   return marks;
 }
 

@@ -180,4 +180,18 @@ TEST_F(DemoShopMoneyTest, AShopsListsHoldItsOwnAdsAndOrders) {
   }
 }
 
+// The liked-ads count is the liked list's length: an id an earlier version kept that names no ad
+// the demo has is in neither.
+TEST_F(DemoShopMoneyTest, TheLikedAdsCountIsTheLikedListsLength) {
+  forgetDatabase();
+  const auto folder = foundation::UserDefaults::dataDirectory() / "demo-service";
+  std::ofstream(folder / "ad-detail.json", std::ios::trunc)
+      << Json{{"answered", Json::array()}, {"liked", {"9999", "101"}}, {"followedShops", Json::array()}, {"orders", Json::object()}}.dump();
+  restart();
+  const Json liked = all("/v2/api/advertising/favorited?x=");
+  ASSERT_EQ(liked.size(), 1u) << liked.dump();
+  const Json mine = body(as(kSeededPhone).Post("/v2/api/user/myself", "", "text/plain"))["data"];
+  EXPECT_EQ(mine["interestAdNum"], "1");
+}
+
 }  // namespace demo_shop_money_test
