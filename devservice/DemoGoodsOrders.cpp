@@ -390,8 +390,10 @@ DemoStore& demoGoodsOrdersTables(LocalService& service) {
   });
 }
 
+// A picture this service serves (the seed's, or one a merchant uploaded with its goods) on the
+// host the request reached; any other address as it is.
 std::string demoGoodsOrdersPicture(const RecordedRequest& request, const std::string& path) {
-  if (path.rfind("/demo/images/", 0) != 0) return path;
+  if (path.rfind("/demo/", 0) != 0) return path;
   return "http://" + request.header("Host").value_or("127.0.0.1") + path;
 }
 

@@ -194,4 +194,39 @@ TEST_F(DemoShopMoneyTest, TheLikedAdsCountIsTheLikedListsLength) {
   EXPECT_EQ(mine["interestAdNum"], "1");
 }
 
+// Goods a merchant published with its own picture: the buyer's order and the merchant's row show
+// that picture on the service's address, as the goods themselves do.
+TEST_F(DemoShopMoneyTest, PublishedGoodsShowTheirPictureInOrders) {
+  registerBuyer();
+  const Json released = postAs(kSeededPhone, "/v2/api/commodity/online/launch",
+                               {{"shopId", "203"}, {"title", "手作果酱"}, {"images", {"upload-jam"}}, {"advicePrice", "9.90"},
+                                {"marketPrice", "12.00"}, {"stock", "5"}, {"descp", "x"}});
+  ASSERT_EQ(released["status"], 1) << released.dump();
+  const std::string goodsId = released["data"]["id"];
+  std::string picture;
+  for (const auto& item : all("/v2/api/commodity/online?shopId=203")) {
+    if (item["id"] == goodsId) picture = item.value("image", "");
+  }
+  ASSERT_EQ(picture.rfind("http://127.0.0.1:" + std::to_string(port()) + "/demo/uploads/", 0), 0u) << picture;
+
+  const Json address = postAs(kBuyer, "/v2/api/usertrade/order/district",
+                              {{"receiverName", "李四"}, {"mobileNo", kBuyer}, {"district", "上海市 上海市 静安区"},
+                               {"detailAddress", "愚园路1号"}, {"postcode", "200040"}})["data"];
+  const Json bought = postAs(kBuyer, "/v2/api/userProductPay/product/order/payment",
+                             {{"adId", goodsId}, {"userDistrictId", address.value("id", "")}, {"balance", "0"}});
+  ASSERT_EQ(bought["status"], 1) << bought.dump();
+  const std::string orderId = bought["data"].value("orderId", "");
+  EXPECT_EQ(bought["data"]["orderPaymentResult"]["advertisingImage"], picture);
+  Json buyerRow, shopRow;
+  for (const auto& row : listAs(kBuyer, "/v2/api/userProductTradeOrder?pageNumber=1&pageSize=10", "content")) {
+    if (row["id"] == orderId) buyerRow = row;
+  }
+  for (const auto& row : all("/v2/api/shopProductTradeOrder/203?x=")) {
+    if (row["id"] == orderId) shopRow = row;
+  }
+  EXPECT_EQ(buyerRow.value("image", ""), picture);
+  EXPECT_EQ(shopRow.value("image", ""), picture);
+  EXPECT_EQ(dataAs(kSeededPhone, "/v2/api/userProductPay/order/detail/" + orderId)["orderPaymentResult"]["advertisingImage"], picture);
+}
+
 }  // namespace demo_shop_money_test
