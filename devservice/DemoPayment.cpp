@@ -142,8 +142,9 @@ void demoDepositsMake(LocalService& service, DemoStore& store) {
   if (store.seeded("deposits")) return;
   demoShopStore(service);
   store.idsAbove("deposits", 0);
-  // Oldest first; the two newest fall within minutes of the first start, so in its month.
-  const double start = demoDepositClock(service)->startSeconds;
+  // Oldest first, with fixed numbers and dates before the seed's end (the newest minutes before
+  // it), the same on every start and every data directory.
+  const double start = static_cast<double>(kDemoSeedEndMs / 1000);
   struct Seed {
     double daysAgo;
     int count;

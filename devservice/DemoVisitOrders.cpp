@@ -310,7 +310,7 @@ Json demoVisitRow(LocalService& service, const DemoVisitOrder& order, const Reco
            {"status", order.shownStatus()},
            {"createTime", std::to_string(order.createdMs)},
            {"expireTime", std::to_string(order.expiresMs)},
-           {"userId", "1"},
+           {"userId", demoVisitText(demoUserRecord(service, order.buyer), "id")},
            {"adImage", demoVisitImage(service, order, request)}};
   demoShopFacts(service)->applyTo(order.shopId, row, "shopAddress", "shopPhoneNo", false, "shopName");
   // A cancelled bill took nothing.
@@ -535,7 +535,7 @@ Reply demoVisitReadyToPay(LocalService& service, const RecordedRequest& request,
                               {"shopName", shop.value("name", "")},
                               {"shopPhoneNo", shop.value("phoneNo", "")},
                               {"status", order->status},
-                              {"userId", "1"},
+                              {"userId", demoVisitText(demoUserRecord(service, phone), "id")},
                               {"privileges", privileges}});
 }
 

@@ -229,4 +229,36 @@ TEST_F(DemoShopMoneyTest, PublishedGoodsShowTheirPictureInOrders) {
   EXPECT_EQ(dataAs(kSeededPhone, "/v2/api/userProductPay/order/detail/" + orderId)["orderPaymentResult"]["advertisingImage"], picture);
 }
 
+// The seeded deposits have fixed numbers and dates, before the seed's end, whenever and on
+// whatever data directory the demo first starts.
+TEST_F(DemoShopMoneyTest, SeededDepositsHaveFixedNumbersAndDates) {
+  auto deposits = [this] {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& row : all("/v2/api/payment/business/deposit/history?ownerId=201")) {
+      out.emplace_back(row.value("id", ""), row.value("createTime", ""));
+    }
+    return out;
+  };
+  const auto first = deposits();
+  ASSERT_EQ(first.size(), 12u);
+  for (const auto& [id, at] : first) EXPECT_LE(std::stoll(at), devservice::kDemoSeedEndMs) << id;
+  clock().advance(40 * 24 * 3600);
+  forgetDatabase();
+  restart();
+  EXPECT_EQ(deposits(), first);
+}
+
+// A user's order names that user, to the user's list and to its bill.
+TEST_F(DemoShopMoneyTest, AnOrderNamesItsBuyer) {
+  registerBuyer();
+  const Json login = postForm("/api/user/authentication", std::string("phoneNo=") + kBuyer + "&password=abc123");
+  const std::string userId = login["data"]["user"]["id"];
+  ASSERT_NE(userId, "1");
+  tokens_[kBuyer] = login["data"]["token"].get<std::string>();
+  const Json made = postAs(kBuyer, "/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}});
+  const std::string id = made["data"]["id"];
+  EXPECT_EQ(dataAs(kBuyer, "/v2/api/usertrade/order?pageNumber=1&pageSize=10")["content"][0]["userId"], userId);
+  EXPECT_EQ(dataAs(kBuyer, "/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id)["userId"], userId);
+}
+
 }  // namespace demo_shop_money_test

@@ -113,7 +113,8 @@ TEST_F(DepositRecordsTest, TheDemoHistoryPagesAndPinsItsMonthHeaders) {
   auto& records = openRecords();
   ASSERT_TRUE(loaded(records, 1));
   ASSERT_FALSE(records.recordArr().empty());
-  EXPECT_EQ(headers(records).front(), "本月");
+  // The seeded deposits have fixed dates: the newest in the month the seed ends (2026-11-28).
+  EXPECT_EQ(headers(records).front(), "2026-11");
   size_t firstPage = 0;
   for (auto n : rowsPerSection(records)) firstPage += n;
   EXPECT_EQ(firstPage, 10u);
