@@ -176,7 +176,7 @@ Json demoAdManagerInterested(LocalService& service, const DemoAdRow& row) {
   for (auto it = answered.rbegin(); it != answered.rend(); ++it) {
     const Json user = demoUserRecord(service, it->first);
     std::string name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
-    if (name.empty()) name = it->first.size() == 11 ? it->first.substr(0, 3) + "****" + it->first.substr(7) : it->first;
+    if (name.empty()) name = demoMaskedPhone(it->first);
     users.push_back(Json{{"id", user.value("id", Json("")).is_string() ? user.value("id", "") : ""},
                          {"name", name},
                          {"head", ""},

@@ -168,7 +168,8 @@ void installDemoLoveCard(LocalService& service) {
     return Reply::text("success", "text/plain");
   });
 
-  // The signed user's paid orders, whatever user the address names.
+  // The signed user's paid orders, whatever user the address names, and the user's number as the
+  // page shows it.
   demoRouteForPageUser(service, "GET", "/app/lovecard/summary", kDemoLoveCardSigned,
                        [&service](const RecordedRequest&, const std::string& phone) {
     const std::string userId = demoLoveCardUser(service, phone);
@@ -183,7 +184,8 @@ void installDemoLoveCard(LocalService& service) {
     }
     char total[32];
     std::snprintf(total, sizeof total, "%ld.%02ld", fen / 100, fen % 100);
-    return Reply::envelope(Json{{"count", records.size()}, {"total", total}, {"records", records}});
+    return Reply::envelope(
+        Json{{"count", records.size()}, {"total", total}, {"records", records}, {"maskedMobile", demoMaskedPhone(phone)}});
   });
 }
 

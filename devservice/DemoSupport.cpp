@@ -175,4 +175,9 @@ std::string demoYuan(long long fen) {
   return buffer;
 }
 
+std::string demoMaskedPhone(const std::string& number) {
+  if (number.size() < 7) return "xxxx";
+  return number.substr(0, 3) + "xxxx" + number.substr(7, 4);
+}
+
 }  // namespace devservice

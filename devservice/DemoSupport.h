@@ -237,6 +237,10 @@ inline constexpr long long kDemoSeedEndMs = 1795831200000;
 std::optional<long long> demoDayMillis(const std::string& day, bool lastSecond = false);
 // Fen as yuan text with two decimals ("12.50").
 std::string demoYuan(long long fen);
+// A phone number as the demo shows it to others, masked as the app masks one: its first three
+// characters, "xxxx", then the four from the eighth (an 11-digit number's last four). A text too
+// short to keep seven characters is "xxxx" alone, never shown whole.
+std::string demoMaskedPhone(const std::string& number);
 
 // The counts shown beside lists, each the length of the list it opens, read from the area that
 // answers that list, from the same rows.

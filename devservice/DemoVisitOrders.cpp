@@ -647,15 +647,16 @@ Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const 
   row["advertisingThumbnail"] = demoVisitImage(service, order, request);
   row["advertisingTitle"] = ad.is_object() ? ad.value("title", "") : "";
   if (order.buyer.empty()) {
-    // A seeded consumption names its buyer itself, who has no account and so no picture.
-    for (const char* key : {"userMobile", "userName"}) row[key] = demoVisitText(order.shown, key);
+    // A seeded consumption names its buyer itself, who has no account and so no picture. (A
+    // database seeded before kept the number masked another way; masked again it reads the same.)
+    row["userMobile"] = demoMaskedPhone(demoVisitText(order.shown, "userMobile"));
+    row["userName"] = demoVisitText(order.shown, "userName");
     if (!ad.is_object()) row["advertisingTitle"] = demoVisitText(order.shown, "advertisingTitle");
     row["userThumbnail"] = "";
     return row;
   }
   const Json buyer = demoUserRecord(service, order.buyer);
-  const std::string& mobile = order.buyer;
-  row["userMobile"] = mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : mobile;
+  row["userMobile"] = demoMaskedPhone(order.buyer);
   row["userName"] = demoVisitText(buyer, "name");
   // The buyer's picture, one of this service's addressed on the host the merchant reached.
   row["userThumbnail"] = demoVisitOnHost(demoVisitText(buyer, "head"), request);
@@ -726,9 +727,9 @@ void demoVisitSeedRows(LocalService& service, DemoStore& store) {
 
   constexpr long long now = kDemoSeedEndMs;
   constexpr long long hour = 3600LL * 1000;
-  const char* const users[][3] = {{"李雷", "139****5678", "2"}, {"韩梅梅", "136****4321", "0"},
-                                  {"王芳", "137****1024", "2"}, {"张伟", "135****8866", "3"},
-                                  {"刘洋", "138****3355", "2"}, {"陈静", "133****9090", "4"}};
+  const char* const users[][3] = {{"李雷", "13912035678", "2"}, {"韩梅梅", "13620184321", "0"},
+                                  {"王芳", "13755301024", "2"}, {"张伟", "13548718866", "3"},
+                                  {"刘洋", "13866293355", "2"}, {"陈静", "13307459090", "4"}};
   // Each shop's consumptions are of its own ads: 201's two, 202's one (its consumers' 102).
   const char* const ads[][2] = {{"301", "午市套餐八折"}, {"302", "新品尝鲜"}};
   const char* const ads202[2] = {"102", "川味坊 新店开业 满100减20"};

@@ -260,10 +260,7 @@ void demoWalletRanking(LocalService& service) {
       if (rows[i].isUser) {
         const Json user = demoUserRecord(service, rows[i].phone);
         name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
-        if (name.empty()) {
-          const std::string& number = rows[i].phone;
-          name = number.size() >= 11 ? number.substr(0, 3) + "xxxx" + number.substr(7, 4) : number;
-        }
+        if (name.empty()) name = demoMaskedPhone(rows[i].phone);
       }
       list.push_back(Json{{"rankingNum", i + 1},
                           {"name", name},

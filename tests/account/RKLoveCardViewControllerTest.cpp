@@ -80,6 +80,8 @@ TEST_F(LoveCardTest, SignatureAnswersFollowTheSigningRuleWithTheUsersIdAndPhone)
   auto& screen = openLoveCard();
   EXPECT_EQ(screen.activityUrl(), url(kPagePath));
   EXPECT_TRUE(waitFor([&] { return screen.title() == "爱心卡"; }));
+  // The user's number, masked as every number the demo shows.
+  EXPECT_TRUE(pageShows(screen, "爱心用户 138xxxx8000")) << driver->pageText(*screen.webView());
   shoot("lovecard-page");
 
   auto first = askSignature(screen);

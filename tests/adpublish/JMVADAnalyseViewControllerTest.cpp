@@ -5,6 +5,9 @@
 #include "api/RKLog.h"
 #include "model/adpublish/JMVADAnalyseModel.h"
 #include "platform/ui/ImageView.h"
+#include "tests/support/DemoSigning.h"
+
+#include <httplib.h>
 
 #include <gmock/gmock.h>
 
@@ -250,6 +253,42 @@ TEST_F(AdAnalyseTest, AnExpiredAdSaysSoInTheHeader) {
   ASSERT_NE(users, nullptr);
   EXPECT_EQ(users->timeLabel()->text(), "已过期");
   EXPECT_FALSE(users->signImageView()->isHidden());
+}
+
+// A consumer without a name shows among an ad's interested users by its number, masked as the row
+// masks the number beneath it: the same text twice, never the number whole. Its paid answer also
+// counts in the ad's row of the analysis.
+TEST_F(AdAnalyseTest, ANamelessConsumerReadsAsItsMaskedNumberTwice) {
+  const std::string phone = "13900139401";
+  httplib::Client plain("127.0.0.1", service().port());
+  plain.set_keep_alive(false);
+  auto made = plain.Post("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS",
+                         "application/x-www-form-urlencoded");
+  ASSERT_TRUE(made);
+  const Json registered = Json::parse(made->body);
+  ASSERT_EQ(registered["status"], 1) << made->body;
+  const demotest::SignedClient consumer(service().port(), phone, registered["data"]["token"].get<std::string>());
+  auto answered = consumer.Post("/v2/api/advertising/interested?advertisingId=101&interest=2", "", "text/plain");
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(Json::parse(answered->body)["status"], 1) << answered->body;
+
+  auto* list = openList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 10; }));
+  driver->settle();
+  EXPECT_TRUE(driver->hasText("感兴趣15人"));
+  ASSERT_TRUE(driver->tapRow(*list->tableView(), {0, 0}));
+  driver->settle();
+  auto* users = dynamic_cast<JMVADAnalyseDetailViewController*>(driver->topScreen());
+  ASSERT_NE(users, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return users->dataSource().size() == 10; }));
+  driver->settle();
+  auto row = userRow(*users, 0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->nameLabel()->text(), "139xxxx9401");
+  EXPECT_EQ(row->phoneLabel()->text(), "139xxxx9401");
+  EXPECT_FALSE(driver->hasText(phone));
+  screenshot("adanalyse-users-nameless");
 }
 
 TEST_F(AdAnalyseTest, NumbersAreMaskedAndNeverLoggedOrKept) {

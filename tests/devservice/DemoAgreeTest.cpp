@@ -2,6 +2,7 @@
 // in two places comes from one record, seeded times are the same on every start and lists come
 // sorted as their screens expect, and the seeded user's password change takes effect.
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
 #include "tests/devservice/DemoServiceTest.h"
@@ -17,6 +18,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -741,6 +744,75 @@ TEST_F(DemoAgreeTest, AShopHasOneSetOfAdsWhereverTheyAreListed) {
   EXPECT_EQ(Json::parse(removed->body)["status"], 1);
   EXPECT_EQ(shown(), managed());
   EXPECT_EQ(shown().count("101"), 0u);
+}
+
+// A phone number the demo shows to others is masked one way, the app's own: its first three
+// characters, "xxxx" and its last four. So a nameless user's name among an ad's interested users
+// reads as the app masks the number beneath it, and so do the ranking, a shop's order lists (the
+// seeded buyers' too, also where a database seeded before kept them masked another way) and the
+// love card's page.
+TEST_F(DemoAgreeTest, APhoneNumberIsMaskedOneWayWhereverTheDemoShowsOne) {
+  const std::string phone = "13900139201", masked = "139xxxx9201";
+  EXPECT_EQ(get("/v2/api/validcode/registuser/" + phone + "/0")["status"], 1);
+  const Json made = postForm("/api/user/registration",
+                             "phoneNo=" + phone + "&recommendPhoneNo=&validcode=1234&password=abc123&appCode=Orvalo_iOS");
+  ASSERT_EQ(made["status"], 1) << made.dump();
+  const std::string token = made["data"]["token"];
+  const demotest::SignedClient user = clientOf(phone, token);
+  ASSERT_EQ(body(user.Post("/v2/api/advertising/interested?advertisingId=101&interest=2", "", "text/plain"))["status"], 1);
+  const Json ordered = body(user.Post("/v2/api/usertrade/order", R"({"advertisingID":"101","shopID":"7","descp":"","title":""})",
+                                      "application/json"));
+  ASSERT_EQ(ordered["status"], 1) << ordered.dump();
+  const std::string orderNo = body(user.Get("/v2/api/usertrade/order?pageNumber=1"))["data"]["content"][0]["orderNo"];
+
+  // The row of a list whose `key` is `value`, and what it shows under `shown`.
+  auto shownIn = [this](const std::string& list, const char* key, const std::string& value, const char* shown) {
+    return [this, list, key, value, shown] {
+      for (const auto& row : all(list)) {
+        if (row[key] == value) return row[shown];
+      }
+      return Json();
+    };
+  };
+  const std::vector<std::pair<std::string, std::function<Json()>>> sites = {
+      {"a nameless interested user's name", shownIn("/v2/api/advertising/301/favoritedUsers?x=", "mobileNo", phone, "name")},
+      {"a nameless user's name in the ranking",
+       [&] {
+         const Json ranking = body(user.Get("/app/ranking/ranklist"));
+         for (const auto& row : ranking["data"]["list"]) {
+           if (row["mine"] == true) return row["name"];
+         }
+         return Json();
+       }},
+      {"the buyer in the shop's want-to-go list",
+       shownIn("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=", "orderNum", orderNo, "userMobile")},
+      {"the user on the love card's page",
+       [&] { return pageCall("GET", "/app/lovecard/summary?userid=1", "", phone, token)["data"]["maskedMobile"]; }},
+  };
+  for (const auto& [where, shown] : sites) EXPECT_EQ(shown(), masked) << where;
+
+  // The seeded buyers of both shops.
+  const std::regex form("1[0-9]{2}xxxx[0-9]{4}");
+  std::size_t seeded = 0;
+  for (const char* shop : {"201", "202"}) {
+    for (const auto& row : all(std::string("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=") + shop + "&status=")) {
+      const std::string number = row["userMobile"];
+      EXPECT_TRUE(std::regex_match(number, form)) << row["orderNum"] << ": " << number;
+      seeded += row["userName"] == "李雷" ? 1 : 0;
+    }
+  }
+  EXPECT_GT(seeded, 0u);
+  // A database seeded before kept 李雷's number as "139****5678".
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    store.prepare("UPDATE visit_orders SET shown = :shown WHERE order_no = 'T2026100000'")
+        .bindJson(":shown", Json{{"userName", "李雷"}, {"userMobile", "139****5678"}, {"advertisingTitle", "午市套餐八折"}})
+        .run();
+    ASSERT_EQ(store.changes(), 1);
+  }
+  EXPECT_EQ(shownIn("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=", "orderNum", "T2026100000", "userMobile")(),
+            "139xxxx5678");
 }
 
 }  // namespace demo_agree_test

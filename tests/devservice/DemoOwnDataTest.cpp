@@ -279,7 +279,7 @@ TEST_F(DemoOwnDataTest, APaidAnswerUsesOneOfTheAdsAnswersAndNamesItsUser) {
     EXPECT_EQ(interested(), "15");
     const Json first = dataAs(kSeededPhone, "/v2/api/advertising/301/favoritedUsers?pageNumber=1&pageSize=10")["content"][0];
     EXPECT_EQ(first["mobileNo"], kNew);
-    EXPECT_EQ(first["name"], "150****5678");
+    EXPECT_EQ(first["name"], "150xxxx5678");
   };
   expectUsed();
   restart();
@@ -414,7 +414,7 @@ TEST_F(DemoShopOrdersOfEveryUserTest, ANewUsersBillsAndWantToGoOrdersShowInTheSh
         const Json row = rowWith(rows, "orderNum", number);
         ASSERT_TRUE(row.is_object()) << number;
         EXPECT_EQ(row["statusStr"], words);
-        EXPECT_EQ(row["userMobile"], "150****5678") << "the buyer's number, not the owner's";
+        EXPECT_EQ(row["userMobile"], "150xxxx5678") << "the buyer's number, not the owner's";
         EXPECT_EQ(row["userName"], "小李");
         const std::string picture = row.value("userThumbnail", "");
         EXPECT_EQ(picture.rfind("http://", 0), 0u) << picture;

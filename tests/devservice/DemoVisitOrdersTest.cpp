@@ -340,7 +340,7 @@ TEST_F(DemoVisitImportTest, TheOrdersBillsAndMarksKeptBeforeAreImportedOnceAndRe
     for (const auto& row : consumed) {
       if (row["orderNum"] != "T17971000009104") continue;
       found = true;
-      EXPECT_EQ(row["userMobile"], "150****5678");
+      EXPECT_EQ(row["userMobile"], "150xxxx5678");
       EXPECT_EQ(row["actualAmount"], "30.00");
     }
     EXPECT_TRUE(found) << consumed.dump();

@@ -431,10 +431,10 @@ TEST_F(RKShopOrderViewControllerTest, ABillANewUserPaidAtTheShopIsItsNewestConsu
   auto row = std::dynamic_pointer_cast<RKShopConsumeListCell>(consume.tableView()->cellForRow({0, 0}));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->orderNumLab()->text(), "订单号:" + orderNo);
-  EXPECT_EQ(row->phoneLab()->text(), "150****5678");
+  EXPECT_EQ(row->phoneLab()->text(), "150xxxx5678");
   EXPECT_EQ(row->resultLab()->text(), "已消费");
   EXPECT_EQ(row->moneyLab()->text(), "￥66.00");
-  EXPECT_TRUE(driver->hasText("150****5678"));
+  EXPECT_TRUE(driver->hasText("150xxxx5678"));
   screenshot("shop_orders_new_users_bill");
 }
 
