@@ -33,6 +33,10 @@ namespace {
 constexpr double kDemoAdsPhoneLatitude = 31.2324;
 constexpr double kDemoAdsPhoneLongitude = 121.4747;
 
+// What a right answer to a paid ad earns, in fen, the same for every ad: the app's tip shows this
+// sum as "+ 0.05元" and any other in a form of its own.
+constexpr long long kDemoAdsAnswerFen = 5;
+
 // What the seed documents make of the ads before they become rows.
 struct DemoAdsSeed {
   std::map<std::string, Json> ads;          // id -> the record; "_merchant" and "_shop" for an ad a shop manages
@@ -122,7 +126,7 @@ Json demoAdsMadeDetail(const std::string& id, const Json& record, const Json& sh
   ad["questionTitle"] = shopName + "这次的优惠是什么？";
   for (int i = 0; i < 4; ++i) ad["questionOption" + std::to_string(i + 1)] = options[static_cast<std::size_t>(i)];
   ad["questionAnswer"] = answer + 1;
-  ad["_answerIncome"] = 5 + std::atoll(id.c_str()) % 3 * 5;
+  ad["_answerIncome"] = kDemoAdsAnswerFen;
   ad["promotionStartDate"] = "1717171200000";
   // The last second of the privilege's last day in China: the same day as "2027-12-31前有效" in
   // China and west of it.

@@ -45,7 +45,7 @@ class GEBAdDetailsEarningTest : public AdDetailScreenTest {
     answerRight(*again, 2);
     EXPECT_FALSE(again->tipView()->isHidden());
     EXPECT_TRUE(again->firstTipView()->isHidden());
-    EXPECT_EQ(again->earnMoney()->text(), "+ 0.250元");
+    EXPECT_EQ(again->earnMoney()->text(), "+ 0.05元");
     EXPECT_EQ(defaults().objectForKey(UJLoginStore::kIncomeKey), "5.000000");
     screenshot("addetail-earned-tip");
   }
@@ -95,6 +95,27 @@ TEST_F(GEBAdDetailsEarningTest, AnswerGateByIncomeAndProfile) {
     Json info = defaults().objectForKey(UJLoginStore::kUserInfoKey);
     for (const char* key : {"sex", "birthday", "interests", "salary"}) info["user"][key] = "1";
     defaults().setObject(UJLoginStore::kUserInfoKey, info);
+  }
+}
+
+// Every paid ad of the demo pays the same for a right answer, so every tip reads the same sum,
+// in the tip's own form for it: the first ads, an ad its merchant lists and ads of the feed.
+TEST_F(GEBAdDetailsEarningTest, EveryAdsRightAnswerShowsTheSameTip) {
+  for (const char* id : {"102", "302", "1103", "1105"}) {
+    SCOPED_TRACE(id);
+    auto screen = open(id);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->earnBtn()->isEnabled() || !screen->specialBottomView()->isHidden());
+    tapEarn(*screen);
+    ASSERT_TRUE(screen->adDetail()->questionAnswer.has_value());
+    answerRight(*screen, static_cast<int>(*screen->adDetail()->questionAnswer));
+    EXPECT_FALSE(screen->tipView()->isHidden());
+    EXPECT_EQ(screen->earnMoney()->text(), "+ 0.05元");
+    if (std::string(id) == "1103") screenshot("addetail-earned-tip-feed-ad");
+    ASSERT_TRUE(driver->tap(screen->seeAgainBtn()));
+    clock().advance(0.3);
+    stack()->popViewController(false);
+    driver->settle();
   }
 }
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace demo_ads_test {
 
@@ -193,6 +195,59 @@ TEST_F(DemoAdsTest, ANewUsersFeedShowsNobodysDoingsButEverybodysCounts) {
     }
   }
   EXPECT_TRUE(body(fresh.Get("/v2/api/advertising/favorited?pageNumber=1"))["data"]["content"].empty());
+}
+
+// Every paid answer of every ad earns the same 5 fen, the one sum the app's tip shows as
+// "+ 0.05元": the answer's reply, the user's trading records, earnings and ranking all say so,
+// and the seeded user's records of answers before the demo read the same. The public-welfare ad
+// pays nothing.
+TEST_F(DemoAdsTest, EveryPaidAnswerOfEveryAdEarnsFiveFen) {
+  const auto fresh = newUser("13900139301");
+  // "title fund" of the user's answer rewards, newest first.
+  auto rewards = [this](const demotest::SignedClient& asker) {
+    std::vector<std::string> out;
+    const Json funds = body(asker.Get("/v2/api/payment/user/funds?fundType="))["data"]["funds"];
+    for (const auto& month : funds) {
+      for (const auto& row : month["fundsDatas"]) {
+        if (row["title"] == "答题奖励") out.push_back(row["fund"]);
+      }
+    }
+    return out;
+  };
+  std::set<std::string> ads = ids(all("/v2/api/advertising/", fresh));
+  for (const char* id : {"101", "102", "103", "1103", "1118"}) ASSERT_EQ(ads.count(id), 1u) << id;
+  long long paid = 0;
+  for (const auto& id : ads) {
+    SCOPED_TRACE(id);
+    const Json detail = body(fresh.Get("/v2/api/advertising/" + id))["data"];
+    const Json reply = body(fresh.Post("/v2/api/advertising/interested?advertisingId=" + id + "&interest=" +
+                                           detail["questionAnswer"].dump(),
+                                       "", "application/x-www-form-urlencoded"));
+    if (id == "103") {
+      EXPECT_EQ(reply["message"], "公益广告不能作答");
+      continue;
+    }
+    ASSERT_EQ(reply["status"], 1) << reply.dump();
+    EXPECT_EQ(reply["data"]["income"], 5);
+    ++paid;
+  }
+  EXPECT_EQ(paid, static_cast<long long>(ads.size()) - 1);
+  EXPECT_EQ(rewards(fresh), std::vector<std::string>(static_cast<std::size_t>(paid), "+0.05"));
+  const Json summary = body(fresh.Get("/v2/api/account/summary"))["data"];
+  EXPECT_EQ(summary["accumulateIncomeSum"], 5 * paid);
+  EXPECT_EQ(summary["balance"], 5 * paid);
+  char yuan[32];
+  std::snprintf(yuan, sizeof yuan, "%lld.%02lld", 5 * paid / 100, 5 * paid % 100);
+  Json mine;
+  const Json ranking = body(fresh.Get("/app/ranking/ranklist"))["data"];
+  for (const auto& row : ranking["list"]) {
+    if (row["mine"] == true) mine = row;
+  }
+  EXPECT_EQ(mine["income"], yuan) << ranking.dump();
+
+  const auto seeded = rewards(client());
+  EXPECT_FALSE(seeded.empty());
+  EXPECT_EQ(seeded, std::vector<std::string>(seeded.size(), "+0.05"));
 }
 
 }  // namespace demo_ads_test

@@ -38,7 +38,7 @@ class DemoRankingTest : public demotest::DemoServiceTest {
     return made["data"].value("token", "");
   }
   std::string registerNew() { return registerUser(kNew); }
-  // A right answer to ad 101 (0.05) or 102 (0.25), as `phone`.
+  // A right answer to ad 101 or 102, each earning 0.05, as `phone`.
   void answer(const std::string& phone, const std::string& token, const char* ad) {
     const Json answered =
         body(clientOf(phone, token).Post(std::string("/v2/api/advertising/interested?advertisingId=") + ad + "&interest=2", "",
@@ -126,14 +126,16 @@ TEST_F(DemoRankingTest, APlaceBeyondTheRowsShownIsStillTheUsersOwn) {
             Json::array({{{"rankingNum", 20}, {"name", masked(phones[9])}, {"income", "0.00"}, {"mine", true}}}));
   EXPECT_EQ(last["list"][kRowsShown - 1]["name"], masked(phones[9]));
 
-  // The last one earns: ahead of every user who earned nothing, and behind none it out-earns.
+  // The last one earns, twice: ahead of every user who earned nothing, and behind none it
+  // out-earns.
   ASSERT_NO_FATAL_FAILURE(answer(phones[11], tokens[11], "102"));
-  // Another earns less, after it.
+  ASSERT_NO_FATAL_FAILURE(answer(phones[11], tokens[11], "101"));
+  // Another earns less, once, after it.
   ASSERT_NO_FATAL_FAILURE(answer(phones[5], tokens[5], "101"));
   const Json climbed = placeOf(11);
   EXPECT_EQ(climbed["rankingNum"], 11);
   EXPECT_EQ(mine(Json{{"data", climbed}}),
-            Json::array({{{"rankingNum", 11}, {"name", masked(phones[11])}, {"income", "0.25"}, {"mine", true}}}));
+            Json::array({{{"rankingNum", 11}, {"name", masked(phones[11])}, {"income", "0.10"}, {"mine", true}}}));
   EXPECT_EQ(placeOf(5)["rankingNum"], 12);
   EXPECT_EQ(placeOf(0)["rankingNum"], 13);
   // The one pushed out of the rows is told its place beyond them.

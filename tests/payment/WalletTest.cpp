@@ -702,7 +702,7 @@ TEST_F(WalletTest, TradingRecordsShowFourFundPagesByMonth) {
   auto& all = *trading->pages()[0];
   ASSERT_GE(all.fundsArr().size(), 2u);
   EXPECT_TRUE(driver->hasText("答题奖励"));
-  EXPECT_TRUE(driver->hasText("+0.50"));
+  EXPECT_TRUE(driver->hasText("+0.05"));
   for (const auto& month : all.fundsArr()) {
     for (const auto& record : *month->fundsDatas) EXPECT_TRUE(record->monthText.has_value());
   }
