@@ -746,6 +746,105 @@ TEST_F(DemoAgreeTest, AShopHasOneSetOfAdsWhereverTheyAreListed) {
   EXPECT_EQ(shown().count("101"), 0u);
 }
 
+// Every shop consumers meet counts the ads its store page lists on all its pages, in the list's
+// "total", in its row of the followed shops and in its record; every ad a shop analyses counts the
+// interested users its list holds on all its pages. Checked on the seed, after a merchant takes an
+// ad down and another ad's answers run out, and after a new user's paid answer.
+TEST_F(DemoAgreeTest, EveryShopsAdCountAndEveryAnalysedAdsInterestedCountAreTheirWholeLists) {
+  // Every row of a paged list as `asker` reads it, page after page until an empty one, with the
+  // "total" each page gave (null where it gave none).
+  struct Walked {
+    Json rows = Json::array();
+    std::set<std::string> totals;
+  };
+  auto walk = [this](const demotest::SignedClient& asker, const std::string& path, const char* key = "content") {
+    Walked walked;
+    for (int page = 1; page <= 50; ++page) {
+      const Json data = body(asker.Get(path + "&pageNumber=" + std::to_string(page) + "&pageSize=10"))["data"];
+      const Json rows = data.is_object() ? data.value(key, Json()) : Json();
+      if (!rows.is_array() || rows.empty()) break;
+      if (data.contains("total")) walked.totals.insert(data["total"].dump());
+      for (const auto& row : rows) walked.rows.push_back(row);
+    }
+    return walked;
+  };
+  auto newUser = [this](const std::string& phone) {
+    EXPECT_EQ(get("/v2/api/validcode/registuser/" + phone + "/0")["status"], 1);
+    const Json made = postForm("/api/user/registration",
+                               "phoneNo=" + phone + "&recommendPhoneNo=&validcode=1234&password=abc123&appCode=Orvalo_iOS");
+    EXPECT_EQ(made["status"], 1) << made.dump();
+    return clientOf(phone, made["data"].value("token", ""));
+  };
+  auto answer = [this](const demotest::SignedClient& asker, const std::string& ad) {
+    const Json detail = body(asker.Get("/v2/api/advertising/" + ad))["data"];
+    return body(asker.Post("/v2/api/advertising/interested?advertisingId=" + ad + "&interest=" + detail["questionAnswer"].dump(),
+                           "", "application/x-www-form-urlencoded"));
+  };
+  const demotest::SignedClient consumer = newUser("13900139101");
+  const demotest::SignedClient owner = client();
+
+  // The shops: every one an ad of the feed names, each followed by the consumer so that the
+  // followed shops list them all.
+  std::set<std::string> shops;
+  for (const auto& ad : walk(consumer, "/v2/api/advertising/?x=").rows) {
+    shops.insert(body(consumer.Get("/v2/api/advertising/" + ad["id"].get<std::string>()))["data"]["shop"]["id"].get<std::string>());
+  }
+  for (const char* seeded : {"7", "8", "9", "61103", "61118"}) EXPECT_EQ(shops.count(seeded), 1u) << seeded;
+  for (const auto& shop : shops) ASSERT_EQ(body(consumer.Put("/v2/api/shops/favorited/" + shop))["status"], 1) << shop;
+  // The shops the seeded user manages, whose ads it analyses.
+  std::vector<std::string> managed;
+  for (const auto& shop : items("/api/shop/managed", "shops")) managed.push_back(shop["id"]);
+  ASSERT_EQ(managed, (std::vector<std::string>{"201", "202", "203"}));
+
+  struct Expected {
+    long long laoJieAds;     // 老街面馆's ads as consumers see them (shop 7)
+    long long lunchInterest;  // 午市套餐八折's interested users (ad 301)
+  };
+  const Expected rounds[] = {{10, 14}, {9, 14}, {9, 15}};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::map<std::string, Json> followed;
+    for (const auto& row : walk(consumer, "/v2/api/shops/favorited?x=").rows) followed[row["id"].get<std::string>()] = row;
+    for (const auto& shop : shops) {
+      SCOPED_TRACE("shop " + shop);
+      const Walked ads = walk(consumer, "/v2/api/advertising/selected_shop?shopId=" + shop);
+      const std::string length = std::to_string(ads.rows.size());
+      EXPECT_EQ(ads.totals, std::set<std::string>{Json(length).dump()}) << "the list's total on each page";
+      ASSERT_EQ(followed.count(shop), 1u);
+      EXPECT_EQ(followed[shop]["advertisingCount"], length) << "the followed shops' row";
+      EXPECT_EQ(body(consumer.Get("/v2/api/shops/" + shop))["data"]["advertisingCount"], length) << "the shop's record";
+      if (shop == "7") {
+        EXPECT_EQ(static_cast<long long>(ads.rows.size()), rounds[round].laoJieAds);
+      }
+    }
+    for (const auto& shop : managed) {
+      for (const auto& ad : walk(owner, "/v2/api/advertising/analysis?shopId=" + shop).rows) {
+        const std::string id = ad["id"];
+        SCOPED_TRACE("shop " + shop + "'s ad " + id);
+        const Walked users = walk(owner, "/v2/api/advertising/" + id + "/favoritedUsers?x=");
+        ASSERT_TRUE(ad["favoritedNum"].is_string()) << ad.dump();
+        EXPECT_EQ(number(ad["favoritedNum"]), static_cast<long long>(users.rows.size()));
+        if (id == "301") {
+          EXPECT_EQ(number(ad["favoritedNum"]), rounds[round].lunchInterest);
+        }
+      }
+    }
+    if (round == 0) {
+      // 老街面馆's merchant takes 新品尝鲜 down; the last answer of 夜宵第二份半价 is used.
+      ASSERT_EQ(body(owner.Delete("/api/shop/advertising/302"))["status"], 1);
+      ASSERT_EQ(answer(consumer, "305")["status"], 1);
+      bool usedUp = false;
+      for (const auto& ad : items("/api/shop/advertisings/pull_off?shop=201&p=1&ps=50", "ads")) {
+        usedUp = usedUp || (ad["id"] == "305" && ad["pullOffType"] == "1");
+      }
+      ASSERT_TRUE(usedUp);
+    }
+    if (round == 1) {
+      ASSERT_EQ(answer(newUser("13900139102"), "101")["status"], 1);
+    }
+  }
+}
+
 // A phone number the demo shows to others is masked one way, the app's own: its first three
 // characters, "xxxx" and its last four. So a nameless user's name among an ad's interested users
 // reads as the app masks the number beneath it, and so do the ranking, a shop's order lists (the
