@@ -4,7 +4,8 @@
 // its last day of delivery has passed; on line otherwise. (The audit list, with the ads
 // just published, answers from DemoAdRelease.cpp.)
 // The analysis lists the same ads page by page, each with the period, title, picture and cap the
-// manager lists, and as many interested consumers as its list of them holds. The ads are the demo's
+// manager lists, and as many interested consumers as its list of them holds, which is the number
+// of answers the manager says it collected: one set of users. The ads are the demo's
 // ad rows (DemoAds.cpp), the ones consumers see too; the pictures come from resources/demo/images.
 #include "devservice/DemoAds.h"
 #include "devservice/DemoRoute.h"
@@ -37,12 +38,17 @@ std::string demoAdManagerDayMillis(const Json& day, bool end) {
   return millis ? std::to_string(*millis) : "";
 }
 
+// How many paid answers used the ad's answers since the start.
+long long demoAdManagerAnswered(LocalService& service, const std::string& id) { return demoAdInterestCount(service, id); }
+
 // The ad as the manager lists it (under its own id there, with the ad's one title); null when no
-// shop has it.
-Json demoAdManagerAd(const DemoAdRow& row) {
+// shop has it. The answers it collected are its interested users: the seeded ones and those whose
+// paid answers came since, the set its list of interested users holds.
+Json demoAdManagerAd(LocalService& service, const DemoAdRow& row) {
   if (row.merchantId.empty() || !row.merchant.is_object()) return Json();
   Json ad = row.merchant;
   ad["title"] = row.record.value("title", Json(""));
+  ad["interestedNum"] = std::to_string(row.seededInterested + demoAdManagerAnswered(service, row.merchantId));
   return ad;
 }
 
@@ -50,7 +56,7 @@ Json demoAdManagerAd(const DemoAdRow& row) {
 // shop has it.
 Json demoAdManagerAd(LocalService& service, const std::string& id) {
   const auto row = demoAdRow(service, id);
-  return row ? demoAdManagerAd(*row) : Json();
+  return row ? demoAdManagerAd(service, *row) : Json();
 }
 
 // The shop that has the ad; empty when none does.
@@ -111,16 +117,12 @@ Json demoAdManagerPage(const Json& list, int page, int size, const std::string& 
 
 std::string demoAdManagerHost(const RecordedRequest& request) { return request.header("Host").value_or("127.0.0.1"); }
 
-// How many paid answers used the ad's answers since the start.
-long long demoAdManagerAnswered(LocalService& service, const std::string& id) { return demoAdInterestCount(service, id); }
-
 // Why an ad is off line ("0" taken down by the merchant, "1" its answers used up, "2" its
 // delivery ended); empty while it is on line.
 std::string demoAdManagerPullOff(LocalService& service, const Json& ad) {
   const std::string id = ad.value("id", "");
   if (ad.value("pullOffType", Json("")) == "0" || demoAdManagerTakenDown(demoAdManagerStore(service), id)) return "0";
-  const long long used = demoAdManagerCount(ad, "interestedNum") + demoAdManagerAnswered(service, id);
-  if (used >= demoAdManagerCount(ad, "maxInterestNum")) return "1";
+  if (demoAdManagerCount(ad, "interestedNum") >= demoAdManagerCount(ad, "maxInterestNum")) return "1";
   const auto end = ad.value("endDate", Json()).is_string() ? demoDayMillis(ad["endDate"].get<std::string>(), true)
                                                           : std::nullopt;
   if (end && *end < demoNowMillis()) return "2";
@@ -133,7 +135,7 @@ std::vector<Json> demoAdManagerListed(LocalService& service, const std::string& 
   std::vector<Json> listed;
   std::vector<std::pair<long long, Json>> takenSince;
   for (const DemoAdRow& row : demoAdsManagedBy(service, shop)) {
-    Json ad = demoAdManagerAd(row);
+    Json ad = demoAdManagerAd(service, row);
     if (!ad.is_object()) continue;
     const std::string pullOff = demoAdManagerPullOff(service, ad);
     if (pullOff.empty() != online) continue;
@@ -142,10 +144,6 @@ std::vector<Json> demoAdManagerListed(LocalService& service, const std::string& 
       ad.erase("pullOffType");
     } else {
       ad["pullOffType"] = pullOff;
-    }
-    // Each paid answer used one of the ad's answers.
-    if (const long long answered = demoAdManagerAnswered(service, ad.value("id", "")); answered > 0) {
-      ad["interestedNum"] = std::to_string(demoAdManagerCount(ad, "interestedNum") + answered);
     }
     const auto since = online ? std::nullopt : demoAdManagerTakenDown(demoAdManagerStore(service), ad.value("id", ""));
     if (since) {
@@ -183,7 +181,7 @@ Json demoAdManagerInterested(LocalService& service, const DemoAdRow& row) {
                          {"mobileNo", it->first},
                          {"favoriteTime", std::to_string(it->second)}});
   }
-  for (const auto& seeded : row.interested) users.push_back(seeded);
+  for (const auto& seeded : demoAdSeededInterested(service, row.id)) users.push_back(seeded);
   return users;
 }
 
@@ -368,8 +366,8 @@ void installDemoAdManager(LocalService& service) {
       for (const char* key : {"title", "image", "maxInterestNum"}) record[key] = ad.value(key, Json(""));
       record["startDate"] = demoAdManagerDayMillis(ad.value("startDate", Json()), false);
       record["endDate"] = demoAdManagerDayMillis(ad.value("endDate", Json()), true);
-      const std::size_t seeded = row ? row->interested.size() : 0;
-      record["favoritedNum"] = std::to_string(seeded + demoAdManagerAnswered(service, id));
+      // The ad's interested users are the answers it collected.
+      record["favoritedNum"] = ad.value("interestedNum", Json("0"));
       list.push_back(record);
     }
     const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);

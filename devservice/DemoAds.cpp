@@ -288,6 +288,58 @@ void demoAdsFirstMark(DemoStore& store, const char* kind, long long place, const
       .run();
 }
 
+// A consumer the seed makes up among an ad's interested users, the `place`th after its named ones
+// (who end `after` minutes before the seed's end): a plain name, a number of a range no demo user
+// has and a time farther back than the one before. The same place is the same consumer for every
+// ad.
+Json demoAdsMadeUpConsumer(std::size_t place, long long after) {
+  static const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴", "徐", "孙"};
+  static const char* const kGivenNames[] = {"芳", "强", "敏", "军", "洁", "光", "静", "勇", "婷", "昊", "琳", "峰", "鹏"};
+  static const char* const kRanges[] = {"132", "158", "186"};
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%08llu",
+                static_cast<unsigned long long>((place * 48271ULL + 3141592ULL) % 100000000ULL));
+  return Json{{"id", std::to_string(80001 + place)},
+              {"name", std::string(kSurnames[place % 12]) + kGivenNames[place % 13] +
+                           (place < 156 ? "" : kGivenNames[place / 156 % 13])},
+              {"head", ""},
+              {"mobileNo", std::string(kRanges[place % 3]) + digits},
+              {"_minutesAgo", after + 120 + static_cast<long long>(place) * 97}};
+}
+
+// Every ad a shop manages has as many interested users as answers its merchant's record says it
+// collected: its named ones first, then made-up consumers. Done once, also for a database seeded
+// when the seed gave the named ones only.
+void demoAdsFillInterested(DemoStore& store) {
+  std::vector<std::pair<std::string, Json>> filled;
+  {
+    auto rows = store.prepare("SELECT merchant_id, merchant, interested FROM ads WHERE merchant_id > '' ORDER BY merchant_id");
+    while (rows.step()) {
+      Json users = rows.json(2);
+      if (!users.is_array()) users = Json::array();
+      const long long collected = std::atoll(demoAdText(rows.json(1), "interestedNum", "0").c_str());
+      long long after = 0;
+      std::set<std::string> names;
+      for (const auto& user : users) {
+        if (!user.is_object()) continue;
+        if (user.value("_minutesAgo", Json()).is_number_integer()) after = std::max(after, user["_minutesAgo"].get<long long>());
+        names.insert(demoAdText(user, "name"));
+      }
+      // No two of an ad's interested users share a name.
+      for (std::size_t place = 0; static_cast<long long>(users.size()) < collected && place < 100000; ++place) {
+        Json user = demoAdsMadeUpConsumer(place, after);
+        if (names.insert(demoAdText(user, "name")).second) users.push_back(std::move(user));
+      }
+      filled.emplace_back(rows.text(0), std::move(users));
+    }
+  }
+  for (const auto& [id, users] : filled) {
+    store.prepare("UPDATE ads SET interested = :interested WHERE merchant_id = :id").bind(":id", id).bindJson(":interested", users).run();
+  }
+}
+
+void demoAdsSeedRows(LocalService& service, DemoStore& store);
+
 void demoAdsMake(LocalService& service, DemoStore& store) {
   store.exec(
       "CREATE TABLE IF NOT EXISTS ads("
@@ -315,7 +367,15 @@ void demoAdsMake(LocalService& service, DemoStore& store) {
       "CREATE TABLE IF NOT EXISTS ad_first_marks(kind TEXT NOT NULL, place INTEGER NOT NULL, id TEXT NOT NULL,"
       "  PRIMARY KEY(kind, place)) WITHOUT ROWID;"
       "CREATE INDEX IF NOT EXISTS ad_first_marks_id ON ad_first_marks(kind, id);");
-  if (store.seeded("ads")) return;
+  if (!store.seeded("ads")) demoAdsSeedRows(service, store);
+  if (!store.seeded("ads-interested")) {
+    demoAdsFillInterested(store);
+    store.markSeeded("ads-interested");
+  }
+}
+
+// The ads' rows as the seed documents give them.
+void demoAdsSeedRows(LocalService& service, DemoStore& store) {
   demoShopStore(service);
   DemoAdsSeed seed;
   demoAdsSeedManaged(seed);
@@ -379,8 +439,7 @@ DemoAdRow demoAdsRowOf(DemoStatement& row) {
   ad.merchant = row.json(6);
   if (!row.isNull(7)) ad.merchantShop = row.text(7);
   ad.analysis = row.json(8);
-  ad.interested = row.json(9);
-  if (!ad.interested.is_array()) ad.interested = Json::array();
+  ad.seededInterested = row.integer(9);
   ad.likedAtFirst = row.integer(10) != 0;
   return ad;
 }
@@ -399,7 +458,8 @@ DemoStore& demoAdStore(LocalService& service) {
 
 std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id) {
   auto row = demoAdStore(service).prepare(
-      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis, interested,"
+      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
+      " coalesce(json_array_length(interested), 0),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
       " FROM ads WHERE id = coalesce((SELECT ad FROM ad_ids WHERE other = :id), :id)");
   if (!row.bind(":id", id).first()) return std::nullopt;
@@ -408,7 +468,8 @@ std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id)
 
 std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& shopId) {
   auto rows = demoAdStore(service).prepare(
-      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis, interested,"
+      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
+      " coalesce(json_array_length(interested), 0),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
       " FROM ads WHERE shop = :shop ORDER BY id");
   rows.bind(":shop", shopId);
@@ -417,7 +478,8 @@ std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& s
 
 std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
   auto rows = demoAdStore(service).prepare(
-      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis, interested,"
+      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
+      " coalesce(json_array_length(interested), 0),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
       " FROM ads WHERE feed IS NOT NULL ORDER BY feed");
   return demoAdsRowsOf(rows);
@@ -425,7 +487,8 @@ std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
 
 std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string& storeId) {
   auto rows = demoAdStore(service).prepare(
-      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis, interested,"
+      "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
+      " coalesce(json_array_length(interested), 0),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
       " FROM ads WHERE merchant_shop = :shop ORDER BY merchant_place");
   rows.bind(":shop", storeId);
@@ -480,6 +543,13 @@ bool demoAdShopFollowedAtFirst(LocalService& service, const std::string& shopId)
 std::string demoAdIdOf(LocalService& service, const std::string& id) {
   auto row = demoAdStore(service).prepare("SELECT ad FROM ad_ids WHERE other = :id");
   return row.bind(":id", id).first() ? row.text(0) : id;
+}
+
+Json demoAdSeededInterested(LocalService& service, const std::string& id) {
+  auto row = demoAdStore(service).prepare(
+      "SELECT interested FROM ads WHERE id = coalesce((SELECT ad FROM ad_ids WHERE other = :id), :id)");
+  const Json users = row.bind(":id", id).first() ? row.json(0) : Json();
+  return users.is_array() ? users : Json::array();
 }
 
 Json demoAdRecord(LocalService& service, const std::string& id) {

@@ -25,7 +25,7 @@ struct DemoAdRow {
   Json merchant;              // what the ad manager lists of it, its title aside; null without a merchant
   std::string merchantShop;   // the store record of the shop that manages it
   Json analysis;              // what the ad analysis adds of it; null for nothing
-  Json interested;            // the interested users it was seeded with (an array)
+  long long seededInterested = 0;  // how many interested users it was seeded with
   bool likedAtFirst = false;  // the seeded user liked it at first: its seeded like count has that like
 };
 
@@ -46,6 +46,10 @@ std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& s
 std::vector<DemoAdRow> demoAdFeed(LocalService& service);
 // The ads the shop whose store record is `storeId` manages, in its lists' order of the seed.
 std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string& storeId);
+
+// The interested users the ad known by `id` was seeded with, newest first (an array, empty for
+// none); read apart from its row, which only counts them.
+Json demoAdSeededInterested(LocalService& service, const std::string& id);
 
 // The ids an ad detail is asked by: (the id asked, the id of its row), for every ad consumers see,
 // under its own id and its other.

@@ -63,7 +63,7 @@ TEST_F(AdAnalyseTest, ListsTheShopsAdsWithTheirCounts) {
   EXPECT_EQ(requests[0].queryValue("imageWidth"), "216");
   EXPECT_EQ(requests[0].queryValue("pageNumber"), "1");
   EXPECT_TRUE(list->noDataLabel()->isHidden());
-  for (const char* text : {"午市套餐八折", "发送100 份", "感兴趣14人", "发送500 份", "感兴趣3人"}) {
+  for (const char* text : {"午市套餐八折", "发送100 份", "感兴趣30人", "发送500 份", "感兴趣120人"}) {
     EXPECT_TRUE(driver->hasText(text)) << text;
   }
   // The privilege mark only with a privilege; without it the title takes its place.
@@ -182,11 +182,16 @@ TEST_F(AdAnalyseTest, InterestedUsersPageByPage) {
   EXPECT_EQ(users->tableView()->rectForRow({0, 0}).height(), 75);
 
   dragPastEnd(*users->tableView());
-  ASSERT_TRUE(waitFor([&] { return users->dataSource().size() == 14 && !users->pager()->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return users->dataSource().size() == 20 && !users->pager()->isLoading(); }));
   driver->settle();
   EXPECT_EQ(service().requests("GET", kUsers301).back().queryValue("pageNumber"), "2");
-  EXPECT_TRUE(driver->hasText("感兴趣的人(14)"));
+  EXPECT_TRUE(driver->hasText("感兴趣的人(20)"));
   screenshot("adanalyse-users-page2");
+  dragPastEnd(*users->tableView());
+  ASSERT_TRUE(waitFor([&] { return users->dataSource().size() == 30 && !users->pager()->isLoading(); }));
+  driver->settle();
+  EXPECT_EQ(service().requests("GET", kUsers301).back().queryValue("pageNumber"), "3");
+  EXPECT_TRUE(driver->hasText("感兴趣的人(30)"));
 
   users->tableView()->setContentOffset({0, 0});
   driver->settle();
@@ -195,19 +200,21 @@ TEST_F(AdAnalyseTest, InterestedUsersPageByPage) {
   driver->settle();
   EXPECT_TRUE(driver->hasText("感兴趣的人(10)"));
   dragPastEnd(*users->tableView());
-  ASSERT_TRUE(waitFor([&] { return service().requests("GET", kUsers301).size() == 4 && !users->pager()->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return service().requests("GET", kUsers301).size() == 5 && !users->pager()->isLoading(); }));
   EXPECT_EQ(service().requests("GET", kUsers301).back().queryValue("pageNumber"), "2");
+  ASSERT_TRUE(waitFor([&] { return users->dataSource().size() == 20; }));
 
   // A failed page says why and keeps the rows.
   service().route("GET", kUsers301, devservice::Reply::envelope(nullptr, 0, "服务器繁忙"));
+  driver->settle();
   dragPastEnd(*users->tableView());
   ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
   EXPECT_EQ(driver->toast(), "服务器繁忙");
-  EXPECT_EQ(users->dataSource().size(), 14u);
+  EXPECT_EQ(users->dataSource().size(), 20u);
 }
 
-// 午市套餐八折 has 14 interested users, 10 a page: the wheel turned on at the end of the list
-// brings the other 4, as a drag released past the end does, one request however many notches.
+// 午市套餐八折 has 30 interested users, 10 a page: the wheel turned on at the end of the list
+// brings the next 10, as a drag released past the end does, one request however many notches.
 TEST_F(AdAnalyseTest, TheWheelAtTheEndOfTheListBringsTheNextPage) {
   auto* users = openUsers(Json{{"id", "301"}, {"title", "午市套餐八折"}, {"maxInterestNum", "100"}});
   ASSERT_NE(users, nullptr);
@@ -227,12 +234,12 @@ TEST_F(AdAnalyseTest, TheWheelAtTheEndOfTheListBringsTheNextPage) {
   ASSERT_TRUE(waitForHeld(1, kUsers301));
   for (int turn = 0; turn < 3; ++turn) driver->wheelNotches(table, 1);
   service().release(kUsers301);
-  ASSERT_TRUE(waitFor([&] { return users->dataSource().size() == 14 && !users->pager()->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return users->dataSource().size() == 20 && !users->pager()->isLoading(); }));
   driver->settle();
   auto requests = service().requests("GET", kUsers301);
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].queryValue("pageNumber"), "2");
-  EXPECT_TRUE(driver->hasText("感兴趣的人(14)"));
+  EXPECT_TRUE(driver->hasText("感兴趣的人(20)"));
 
   // The analysis list of the shop pages by wheel the same way.
   auto* list = openList();
@@ -276,7 +283,7 @@ TEST_F(AdAnalyseTest, ANamelessConsumerReadsAsItsMaskedNumberTwice) {
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(waitFor([&] { return list->dataSource().size() == 10; }));
   driver->settle();
-  EXPECT_TRUE(driver->hasText("感兴趣15人"));
+  EXPECT_TRUE(driver->hasText("感兴趣31人"));
   ASSERT_TRUE(driver->tapRow(*list->tableView(), {0, 0}));
   driver->settle();
   auto* users = dynamic_cast<JMVADAnalyseDetailViewController*>(driver->topScreen());

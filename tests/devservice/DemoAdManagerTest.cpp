@@ -47,7 +47,9 @@ TEST_F(DemoAdManagerTest, AnalysisAndInterestedUsers) {
   EXPECT_FALSE(analysis[0].contains("_endDays"));
   const std::string users = "/v2/api/advertising/301/favoritedUsers?pageSize=10&pageNumber=";
   EXPECT_EQ(get(users + "1")["data"]["content"].size(), 10u);
-  EXPECT_EQ(get(users + "2")["data"]["content"].size(), 4u);
+  EXPECT_EQ(get(users + "2")["data"]["content"].size(), 10u);
+  EXPECT_EQ(get(users + "3")["data"]["content"].size(), 10u);
+  EXPECT_EQ(get(users + "4")["data"]["content"].size(), 0u);
   EXPECT_TRUE(get(users + "2")["data"]["content"][0]["favoriteTime"].is_string());
 }
 

@@ -748,8 +748,9 @@ TEST_F(DemoAgreeTest, AShopHasOneSetOfAdsWhereverTheyAreListed) {
 
 // Every shop consumers meet counts the ads its store page lists on all its pages, in the list's
 // "total", in its row of the followed shops and in its record; every ad a shop analyses counts the
-// interested users its list holds on all its pages. Checked on the seed, after a merchant takes an
-// ad down and another ad's answers run out, and after a new user's paid answer.
+// interested users its list holds on all its pages, the number of answers the ad manager says it
+// collected. Checked on the seed, after a merchant takes an ad down and another ad's answers run
+// out, and after a new user's paid answer.
 TEST_F(DemoAgreeTest, EveryShopsAdCountAndEveryAnalysedAdsInterestedCountAreTheirWholeLists) {
   // Every row of a paged list as `asker` reads it, page after page until an empty one, with the
   // "total" each page gave (null where it gave none).
@@ -800,7 +801,7 @@ TEST_F(DemoAgreeTest, EveryShopsAdCountAndEveryAnalysedAdsInterestedCountAreThei
     long long laoJieAds;     // 老街面馆's ads as consumers see them (shop 7)
     long long lunchInterest;  // 午市套餐八折's interested users (ad 301)
   };
-  const Expected rounds[] = {{10, 14}, {9, 14}, {9, 15}};
+  const Expected rounds[] = {{10, 30}, {9, 30}, {9, 31}};
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     std::map<std::string, Json> followed;
@@ -818,12 +819,22 @@ TEST_F(DemoAgreeTest, EveryShopsAdCountAndEveryAnalysedAdsInterestedCountAreThei
       }
     }
     for (const auto& shop : managed) {
+      // The answers each ad collected, as the ad manager lists them on line and off line.
+      std::map<std::string, Json> collected;
+      for (const char* list : {"pull_on", "pull_off"}) {
+        for (const auto& ad : items(std::string("/api/shop/advertisings/") + list + "?shop=" + shop + "&p=1&ps=50", "ads")) {
+          collected[ad["id"].get<std::string>()] = ad["interestedNum"];
+        }
+      }
       for (const auto& ad : walk(owner, "/v2/api/advertising/analysis?shopId=" + shop).rows) {
         const std::string id = ad["id"];
         SCOPED_TRACE("shop " + shop + "'s ad " + id);
         const Walked users = walk(owner, "/v2/api/advertising/" + id + "/favoritedUsers?x=");
         ASSERT_TRUE(ad["favoritedNum"].is_string()) << ad.dump();
         EXPECT_EQ(number(ad["favoritedNum"]), static_cast<long long>(users.rows.size()));
+        ASSERT_EQ(collected.count(id), 1u);
+        ASSERT_TRUE(collected[id].is_string()) << collected[id].dump();
+        EXPECT_EQ(number(collected[id]), static_cast<long long>(users.rows.size())) << "the answers the manager says it collected";
         if (id == "301") {
           EXPECT_EQ(number(ad["favoritedNum"]), rounds[round].lunchInterest);
         }
@@ -843,6 +854,90 @@ TEST_F(DemoAgreeTest, EveryShopsAdCountAndEveryAnalysedAdsInterestedCountAreThei
       ASSERT_EQ(answer(newUser("13900139102"), "101")["status"], 1);
     }
   }
+}
+
+// Every ad a shop manages has as many interested users as the answers its merchant's record says it
+// collected: the seed's named ones first, then made-up consumers with plain names, numbers no demo
+// user has and times newest first. A database seeded when only the named ones were kept reads the
+// same once started again, with the paid answers since on top.
+TEST_F(DemoAgreeTest, AnAdsInterestedUsersAreAsManyAsTheAnswersItCollectedAlsoInADatabaseSeededBefore) {
+  const std::map<std::string, long long> seeded = {{"301", 30}, {"302", 64}, {"303", 120}, {"304", 15},
+                                                   {"305", 149}, {"306", 40}, {"307", 7}, {"323", 88},
+                                                   {"321", 42}, {"322", 100}, {"324", 12}, {"331", 31}};
+  const std::string paying = "13900139601";
+  EXPECT_EQ(get("/v2/api/validcode/registuser/" + paying + "/0")["status"], 1);
+  const Json made = postForm("/api/user/registration",
+                             "phoneNo=" + paying + "&recommendPhoneNo=&validcode=1234&password=abc123&appCode=Orvalo_iOS");
+  ASSERT_EQ(made["status"], 1) << made.dump();
+  ASSERT_EQ(body(clientOf(paying, made["data"]["token"]).Post("/v2/api/advertising/interested?advertisingId=101&interest=2", "",
+                                                             "text/plain"))["status"], 1);
+  // Each ad's collected answers (the manager's), interested count (the analysis's) and list.
+  auto read = [this] {
+    std::map<std::string, std::pair<Json, Json>> counts;
+    for (const char* shop : {"201", "202"}) {
+      for (const char* list : {"pull_on", "pull_off"}) {
+        for (const auto& ad : items(std::string("/api/shop/advertisings/") + list + "?shop=" + shop + "&p=1&ps=50", "ads")) {
+          counts[ad["id"].get<std::string>()].first = ad["interestedNum"];
+        }
+      }
+      for (const auto& ad : all(std::string("/v2/api/advertising/analysis?shopId=") + shop)) {
+        counts[ad["id"].get<std::string>()].second = ad["favoritedNum"];
+      }
+    }
+    std::map<std::string, Json> lists;
+    for (const auto& [id, count] : counts) lists[id] = hostless(all("/v2/api/advertising/" + id + "/favoritedUsers?x="));
+    return std::make_pair(counts, lists);
+  };
+  const auto [counts, lists] = read();
+  ASSERT_EQ(counts.size(), seeded.size());
+  const std::regex madeUp("1(3|5|8)[0-9]{9}");
+  for (const auto& [id, expected] : seeded) {
+    SCOPED_TRACE("ad " + id);
+    const long long total = expected + (id == "301" ? 1 : 0);
+    ASSERT_EQ(counts.count(id), 1u);
+    EXPECT_EQ(counts.at(id).first, std::to_string(total)) << "the answers the manager says it collected";
+    EXPECT_EQ(counts.at(id).second, std::to_string(total)) << "the analysis's interested count";
+    const Json& users = lists.at(id);
+    ASSERT_EQ(static_cast<long long>(users.size()), total);
+    std::set<std::string> numbers;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+      const std::string number = users[i]["mobileNo"];
+      EXPECT_TRUE(numbers.insert(number).second) << number << " twice";
+      EXPECT_FALSE(users[i]["name"].get<std::string>().empty()) << i;
+      if (i > 0) EXPECT_GT(users[i - 1]["favoriteTime"].get<std::string>(), users[i]["favoriteTime"].get<std::string>()) << i;
+      const std::string user = users[i]["id"];
+      if (user.size() != 5 || user < "80001") continue;  // the paid answer's or a named one
+      EXPECT_TRUE(std::regex_match(number, madeUp)) << number;
+      for (const char* real : {"13800138000", "13912345678", "13900139601"}) EXPECT_NE(number, real);
+    }
+  }
+  // The paid answer, then the seed's named users, then made-up consumers.
+  const Json& lunch = lists.at("301");
+  EXPECT_EQ(lunch[0]["mobileNo"], paying);
+  EXPECT_EQ(lunch[1]["name"], "郑凯");
+  EXPECT_EQ(lunch[14]["name"], "匿名用户");
+  EXPECT_EQ(lunch[15]["id"], "80001");
+  EXPECT_EQ(lists.at("303")[2]["name"], "张伟");
+
+  // The database as the seed left it before: the named users only, nothing done once more.
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    store.exec(
+        "UPDATE ads SET interested = (SELECT json_group_array(json(value)) FROM json_each(ads.interested) WHERE key < 14)"
+        " WHERE merchant_id = '301';"
+        "UPDATE ads SET interested = (SELECT json_group_array(json(value)) FROM json_each(ads.interested) WHERE key < 3)"
+        " WHERE merchant_id = '303';"
+        "UPDATE ads SET interested = NULL WHERE merchant_id > '' AND merchant_id NOT IN ('301', '303');"
+        "DELETE FROM seeded WHERE area = 'ads-interested';");
+    auto named = store.prepare("SELECT json_array_length(interested) FROM ads WHERE merchant_id = :id");
+    ASSERT_TRUE(named.bind(":id", "301").first());
+    ASSERT_EQ(named.integer(0), 14);
+  }
+  restart();
+  const auto [countsAgain, listsAgain] = read();
+  EXPECT_EQ(countsAgain, counts);
+  EXPECT_EQ(listsAgain, lists);
 }
 
 // A phone number the demo shows to others is masked one way, the app's own: its first three

@@ -271,12 +271,12 @@ TEST_F(DemoOwnDataTest, APaidAnswerUsesOneOfTheAdsAnswersAndNamesItsUser) {
     return std::string();
   };
   ASSERT_EQ(manager(), 70);
-  EXPECT_EQ(interested(), "14");
+  EXPECT_EQ(interested(), "30");
   const Json paid = sendAs(kNew, "POST", "/v2/api/advertising/interested?advertisingId=101&interest=2", "");
   ASSERT_EQ(paid["status"], 1) << paid.dump();
   auto expectUsed = [&] {
     EXPECT_EQ(manager(), 69);
-    EXPECT_EQ(interested(), "15");
+    EXPECT_EQ(interested(), "31");
     const Json first = dataAs(kSeededPhone, "/v2/api/advertising/301/favoritedUsers?pageNumber=1&pageSize=10")["content"][0];
     EXPECT_EQ(first["mobileNo"], kNew);
     EXPECT_EQ(first["name"], "150xxxx5678");
