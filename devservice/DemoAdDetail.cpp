@@ -486,6 +486,11 @@ void installDemoAdDetail(LocalService& service) {
                    [&service](const RecordedRequest& request, const std::string& phone) {
     const auto ad = demoAdRow(service, request.queryValue("advertisingId").value_or(""));
     if (!ad) return demoFailure("广告不存在");
+    // An ad its merchant has off line (taken down, delivery ended, answers used up) collects no
+    // more answers, though consumers still open it from their lists.
+    if (!ad->merchantId.empty()) {
+      if (const auto why = demoMerchantAdPullOff(service, ad->merchantId); !why || !why->empty()) return demoFailure("广告已下线");
+    }
     const std::string& id = ad->id;
     const Json& record = ad->record;
     DemoStore& store = demoAdMarksStore(service);

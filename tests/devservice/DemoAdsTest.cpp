@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -172,6 +173,64 @@ TEST_F(DemoAdsTest, TheFeedListsTheWorldsShopsOnLineAdsNearestFirstAndLosesOneWh
   EXPECT_EQ(managed("305", &list)["pullOffType"], "1");
   EXPECT_EQ(list, "pull_off");
   EXPECT_EQ(feed().count("305"), 0u);
+}
+
+// An ad its merchant has off line (taken down, its delivery ended, its answers used up) pays no
+// answer, though consumers still open it from their lists: the answer is refused, nothing is paid
+// and nothing marked, and its count of answers stays within its cap. An ad no shop manages is
+// unaffected.
+TEST_F(DemoAdsTest, AnAdOffLinePaysNoAnswer) {
+  struct Case {
+    std::string what;
+    std::string ad;        // the id consumers open it by
+    std::string merchant;  // its id in its merchant's lists; empty for none
+    std::function<void()> before;
+    bool pays;
+  };
+  const std::vector<Case> cases = {
+      {"taken down by its merchant", "101", "301",
+       [this] { ASSERT_EQ(body(client().Delete("/api/shop/advertising/301"))["status"], 1); }, false},
+      {"its delivery ended", "104", "324", [] {}, false},
+      {"its answers used up by the last one", "305", "305",
+       [this] { ASSERT_EQ(body(newUser("13900139401").Post("/v2/api/advertising/interested?advertisingId=305&interest=" +
+                                                               data("/v2/api/advertising/305")["questionAnswer"].dump(),
+                                                           "", "application/x-www-form-urlencoded"))["status"], 1); },
+       false},
+      {"managed by no shop", "1108", "", [] {}, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    const demotest::SignedClient user = newUser("1390013950" + std::to_string(n++));
+    const Json ad = body(user.Get("/v2/api/advertising/" + c.ad))["data"];
+    ASSERT_TRUE(ad.is_object()) << "consumers still open it";
+    const Json countBefore = c.merchant.empty() ? Json() : managed(c.merchant)["interestedNum"];
+    const Json reply = body(user.Post("/v2/api/advertising/interested?advertisingId=" + c.ad + "&interest=" +
+                                          ad["questionAnswer"].dump(),
+                                      "", "application/x-www-form-urlencoded"));
+    const Json summary = body(user.Get("/v2/api/account/summary"))["data"];
+    const Json after = body(user.Get("/v2/api/advertising/" + c.ad))["data"];
+    if (c.pays) {
+      EXPECT_EQ(reply["status"], 1) << reply.dump();
+      EXPECT_EQ(summary["balance"], 5);
+      EXPECT_EQ(after["interested"], "1");
+      continue;
+    }
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], "广告已下线");
+    EXPECT_EQ(summary["balance"], 0) << "nothing paid";
+    EXPECT_EQ(summary["accumulateIncomeSum"], 0);
+    EXPECT_EQ(after["interested"], "0") << "nothing marked";
+    const Json listed = managed(c.merchant);
+    EXPECT_EQ(listed["interestedNum"], countBefore);
+    EXPECT_LE(std::stoll(listed["interestedNum"].get<std::string>()), std::stoll(listed["maxInterestNum"].get<std::string>()));
+    bool among = false;
+    for (const auto& row : all("/v2/api/advertising/" + c.merchant + "/favoritedUsers?x=")) {
+      among = among || row["mobileNo"] == "1390013950" + std::to_string(n - 1);
+    }
+    EXPECT_FALSE(among) << "not among its interested users";
+  }
 }
 
 TEST_F(DemoAdsTest, ANewUsersFeedShowsNobodysDoingsButEverybodysCounts) {
