@@ -165,24 +165,32 @@ Json demoAdManagerArray(const std::vector<Json>& ads) {
   return out;
 }
 
-// The ad's interested users: those whose paid answers used its answers, newest first, then the
-// seeded ones.
-Json demoAdManagerInterested(LocalService& service, const DemoAdRow& row) {
+// Page `page` (of `size`) of the ad's interested users: those whose paid answers used its answers,
+// newest first, then the seeded ones; only the page's users are read.
+Json demoAdManagerInterestedPage(LocalService& service, const DemoAdRow& row, int page, int size, const std::string& host) {
   const std::string& id = row.merchantId;
+  const long long from = static_cast<long long>(page - 1) * size;
+  const long long to = from + size;
   Json users = Json::array();
   const std::vector<std::pair<std::string, long long>> answered = demoAdInterested(service, id);
-  for (auto it = answered.rbegin(); it != answered.rend(); ++it) {
-    const Json user = demoUserRecord(service, it->first);
+  const auto paid = static_cast<long long>(answered.size());
+  for (long long i = from; i < to && i < paid; ++i) {
+    const auto& [phone, at] = answered[static_cast<std::size_t>(paid - 1 - i)];
+    const Json user = demoUserRecord(service, phone);
     std::string name = user.value("name", Json("")).is_string() ? user.value("name", "") : "";
-    if (name.empty()) name = demoMaskedPhone(it->first);
+    if (name.empty()) name = demoMaskedPhone(phone);
     users.push_back(Json{{"id", user.value("id", Json("")).is_string() ? user.value("id", "") : ""},
                          {"name", name},
                          {"head", ""},
-                         {"mobileNo", it->first},
-                         {"favoriteTime", std::to_string(it->second)}});
+                         {"mobileNo", phone},
+                         {"favoriteTime", std::to_string(at)}});
   }
-  for (const auto& seeded : demoAdSeededInterested(service, row.id)) users.push_back(seeded);
-  return users;
+  const long long seededFrom = std::max(0LL, from - paid);
+  const long long seededCount = to - std::max(from, paid);
+  if (seededCount > 0) {
+    for (const auto& seeded : demoAdSeededInterested(service, id, seededFrom, seededCount)) users.push_back(seeded);
+  }
+  return demoAdManagerPage(users, 1, size, host);
 }
 
 // Takes down the ids an earlier version kept (`kept`, "takenDown") that the shop `ofShop` tells
@@ -384,8 +392,7 @@ void installDemoAdManager(LocalService& service) {
       if (!row || !demoOwnsShop(service, phone, row->merchantShop)) return Reply::envelope(nullptr, 0, "店铺不存在");
       const int page = demoAdManagerNumber(request.queryValue("pageNumber"), 1);
       const int size = demoAdManagerNumber(request.queryValue("pageSize"), 10);
-      return Reply::envelope(
-          Json{{"content", demoAdManagerPage(demoAdManagerInterested(service, *row), page, size, demoAdManagerHost(request))}});
+      return Reply::envelope(Json{{"content", demoAdManagerInterestedPage(service, *row, page, size, demoAdManagerHost(request))}});
     });
   }
 

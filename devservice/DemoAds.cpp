@@ -308,8 +308,8 @@ Json demoAdsMadeUpConsumer(std::size_t place, long long after) {
 }
 
 // Every ad a shop manages has as many interested users as answers its merchant's record says it
-// collected: its named ones first, then made-up consumers. Done once, also for a database seeded
-// when the seed gave the named ones only.
+// collected, rows of their own: the ones the seed named first, then made-up consumers. Done once,
+// also for a database seeded when the named ones were all it had, in its ads' column.
 void demoAdsFillInterested(DemoStore& store) {
   std::vector<std::pair<std::string, Json>> filled;
   {
@@ -334,7 +334,16 @@ void demoAdsFillInterested(DemoStore& store) {
     }
   }
   for (const auto& [id, users] : filled) {
-    store.prepare("UPDATE ads SET interested = :interested WHERE merchant_id = :id").bind(":id", id).bindJson(":interested", users).run();
+    store.prepare("DELETE FROM ad_seeded_interest WHERE ad = :ad").bind(":ad", id).run();
+    long long place = 0;
+    for (const auto& user : users) {
+      store.prepare("INSERT INTO ad_seeded_interest(ad, place, record) VALUES (:ad, :place, :record)")
+          .bind(":ad", id)
+          .bind(":place", place++)
+          .bindJson(":record", user)
+          .run();
+    }
+    store.prepare("UPDATE ads SET interested = NULL WHERE merchant_id = :id").bind(":id", id).run();
   }
 }
 
@@ -354,7 +363,7 @@ void demoAdsMake(LocalService& service, DemoStore& store) {
       "  merchant_shop TEXT,"              // the store record of the shop that manages it
       "  merchant_place INTEGER,"          // its place in that shop's lists
       "  analysis TEXT,"                   // what the ad analysis adds of it (JSON)
-      "  interested TEXT);"                // the interested users it was seeded with (JSON)
+      "  interested TEXT);"                // the interested users the seed named (JSON), until they become rows
       "CREATE INDEX IF NOT EXISTS ads_shop ON ads(shop, id);"
       "CREATE INDEX IF NOT EXISTS ads_feed ON ads(feed);"
       "CREATE INDEX IF NOT EXISTS ads_consumers ON ads(consumers, id);"
@@ -366,7 +375,10 @@ void demoAdsMake(LocalService& service, DemoStore& store) {
       // their order, which the seeded counts include.
       "CREATE TABLE IF NOT EXISTS ad_first_marks(kind TEXT NOT NULL, place INTEGER NOT NULL, id TEXT NOT NULL,"
       "  PRIMARY KEY(kind, place)) WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS ad_first_marks_id ON ad_first_marks(kind, id);");
+      "CREATE INDEX IF NOT EXISTS ad_first_marks_id ON ad_first_marks(kind, id);"
+      // The interested users a managed ad was seeded with, newest first.
+      "CREATE TABLE IF NOT EXISTS ad_seeded_interest(ad TEXT NOT NULL,"  // its merchant's id
+      "  place INTEGER NOT NULL, record TEXT NOT NULL, PRIMARY KEY(ad, place)) WITHOUT ROWID;");
   if (!store.seeded("ads")) demoAdsSeedRows(service, store);
   if (!store.seeded("ads-interested")) {
     demoAdsFillInterested(store);
@@ -459,7 +471,7 @@ DemoStore& demoAdStore(LocalService& service) {
 std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id) {
   auto row = demoAdStore(service).prepare(
       "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
-      " coalesce(json_array_length(interested), 0),"
+      " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
       " FROM ads WHERE id = coalesce((SELECT ad FROM ad_ids WHERE other = :id), :id)");
   if (!row.bind(":id", id).first()) return std::nullopt;
@@ -469,7 +481,7 @@ std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id)
 std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& shopId) {
   auto rows = demoAdStore(service).prepare(
       "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
-      " coalesce(json_array_length(interested), 0),"
+      " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
       " FROM ads WHERE shop = :shop ORDER BY id");
   rows.bind(":shop", shopId);
@@ -479,7 +491,7 @@ std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& s
 std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
   auto rows = demoAdStore(service).prepare(
       "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
-      " coalesce(json_array_length(interested), 0),"
+      " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
       " FROM ads WHERE feed IS NOT NULL ORDER BY feed");
   return demoAdsRowsOf(rows);
@@ -488,7 +500,7 @@ std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
 std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string& storeId) {
   auto rows = demoAdStore(service).prepare(
       "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
-      " coalesce(json_array_length(interested), 0),"
+      " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
       " FROM ads WHERE merchant_shop = :shop ORDER BY merchant_place");
   rows.bind(":shop", storeId);
@@ -545,11 +557,15 @@ std::string demoAdIdOf(LocalService& service, const std::string& id) {
   return row.bind(":id", id).first() ? row.text(0) : id;
 }
 
-Json demoAdSeededInterested(LocalService& service, const std::string& id) {
-  auto row = demoAdStore(service).prepare(
-      "SELECT interested FROM ads WHERE id = coalesce((SELECT ad FROM ad_ids WHERE other = :id), :id)");
-  const Json users = row.bind(":id", id).first() ? row.json(0) : Json();
-  return users.is_array() ? users : Json::array();
+Json demoAdSeededInterested(LocalService& service, const std::string& merchantAdId, long long from, long long count) {
+  auto rows = demoAdStore(service).prepare(
+      "SELECT record FROM ad_seeded_interest WHERE ad = :ad AND place >= :from ORDER BY place LIMIT :count");
+  rows.bind(":ad", merchantAdId).bind(":from", from).bind(":count", count);
+  Json users = Json::array();
+  while (rows.step()) {
+    if (Json user = rows.json(0); user.is_object()) users.push_back(std::move(user));
+  }
+  return users;
 }
 
 Json demoAdRecord(LocalService& service, const std::string& id) {

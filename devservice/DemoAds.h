@@ -47,9 +47,9 @@ std::vector<DemoAdRow> demoAdFeed(LocalService& service);
 // The ads the shop whose store record is `storeId` manages, in its lists' order of the seed.
 std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string& storeId);
 
-// The interested users the ad known by `id` was seeded with, newest first (an array, empty for
-// none); read apart from its row, which only counts them.
-Json demoAdSeededInterested(LocalService& service, const std::string& id);
+// The interested users the ad a shop manages as `merchantAdId` was seeded with, newest first:
+// `count` of them from the `from`th on (an array); its row only counts them.
+Json demoAdSeededInterested(LocalService& service, const std::string& merchantAdId, long long from, long long count);
 
 // The ids an ad detail is asked by: (the id asked, the id of its row), for every ad consumers see,
 // under its own id and its other.

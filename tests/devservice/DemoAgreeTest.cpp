@@ -918,21 +918,30 @@ TEST_F(DemoAgreeTest, AnAdsInterestedUsersAreAsManyAsTheAnswersItCollectedAlsoIn
   EXPECT_EQ(lunch[14]["name"], "匿名用户");
   EXPECT_EQ(lunch[15]["id"], "80001");
   EXPECT_EQ(lists.at("303")[2]["name"], "张伟");
+  // Pages of another size hold the same users in the same order, across the paid and the seeded.
+  Json bySeven = Json::array();
+  for (int page = 1; page < 20; ++page) {
+    const Json rows = data("/v2/api/advertising/301/favoritedUsers?pageSize=7&pageNumber=" + std::to_string(page))["content"];
+    if (!rows.is_array() || rows.empty()) break;
+    for (const auto& row : rows) bySeven.push_back(row);
+  }
+  EXPECT_EQ(hostless(bySeven), lunch);
 
-  // The database as the seed left it before: the named users only, nothing done once more.
+  // The database as the seed left it before: the named users only, in a column of their ads.
   {
     devservice::DemoStore& store = devservice::demoStore(service());
     std::lock_guard<std::recursive_mutex> lock(store.mutex());
-    store.exec(
-        "UPDATE ads SET interested = (SELECT json_group_array(json(value)) FROM json_each(ads.interested) WHERE key < 14)"
-        " WHERE merchant_id = '301';"
-        "UPDATE ads SET interested = (SELECT json_group_array(json(value)) FROM json_each(ads.interested) WHERE key < 3)"
-        " WHERE merchant_id = '303';"
-        "UPDATE ads SET interested = NULL WHERE merchant_id > '' AND merchant_id NOT IN ('301', '303');"
-        "DELETE FROM seeded WHERE area = 'ads-interested';");
-    auto named = store.prepare("SELECT json_array_length(interested) FROM ads WHERE merchant_id = :id");
-    ASSERT_TRUE(named.bind(":id", "301").first());
-    ASSERT_EQ(named.integer(0), 14);
+    for (const auto& [id, named] : std::map<std::string, long long>{{"301", 14}, {"303", 3}}) {
+      store
+          .prepare("UPDATE ads SET interested = (SELECT json_group_array(json(record)) FROM"
+                   " (SELECT record FROM ad_seeded_interest WHERE ad = :id AND place < :named ORDER BY place))"
+                   " WHERE merchant_id = :id")
+          .bind(":id", id)
+          .bind(":named", named)
+          .run();
+      ASSERT_EQ(store.changes(), 1);
+    }
+    store.exec("DROP TABLE ad_seeded_interest; DELETE FROM seeded WHERE area = 'ads-interested';");
   }
   restart();
   const auto [countsAgain, listsAgain] = read();
