@@ -136,7 +136,7 @@ std::string demoAdHostURL(const std::string& host, const std::string& path) {
 // record of it) is marked expired when its delivery ended.
 bool demoAdShopLists(LocalService& service, const DemoAdRow& ad, Json* record = nullptr) {
   if (ad.merchantId.empty()) return true;
-  const auto why = demoMerchantAdPullOff(service, ad.merchantId);
+  const auto why = demoMerchantAdPullOff(service, ad);
   if (why && *why == "0") return false;
   // Off line for its dates or its answers used up: consumers see it marked out of date, so that
   // what they see on line is what its merchant has on line.
@@ -414,7 +414,7 @@ void installDemoAdDetail(LocalService& service) {
     for (const DemoAdRow& ad : demoAdFeed(service)) {
       if (!ad.listRecord.is_object()) continue;
       if (!ad.merchantId.empty()) {
-        if (const auto why = demoMerchantAdPullOff(service, ad.merchantId); !why || !why->empty()) continue;
+        if (const auto why = demoMerchantAdPullOff(service, ad); !why || !why->empty()) continue;
       }
       Json record = ad.listRecord;
       if (!industry.empty() && record.value("industryId", Json()) != Json(industry) &&
@@ -489,7 +489,7 @@ void installDemoAdDetail(LocalService& service) {
     // An ad its merchant has off line (taken down, delivery ended, answers used up) collects no
     // more answers, though consumers still open it from their lists.
     if (!ad->merchantId.empty()) {
-      if (const auto why = demoMerchantAdPullOff(service, ad->merchantId); !why || !why->empty()) return demoFailure("广告已下线");
+      if (const auto why = demoMerchantAdPullOff(service, *ad); !why || !why->empty()) return demoFailure("广告已下线");
     }
     const std::string& id = ad->id;
     const Json& record = ad->record;

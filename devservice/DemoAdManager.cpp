@@ -317,6 +317,12 @@ std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const st
   return demoAdManagerPullOff(service, ad);
 }
 
+std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const DemoAdRow& row) {
+  const Json ad = demoAdManagerAd(service, row);
+  if (!ad.is_object()) return std::nullopt;
+  return demoAdManagerPullOff(service, ad);
+}
+
 void installDemoAdManager(LocalService& service) {
   demoShopStore(service);
   demoAdStore(service);

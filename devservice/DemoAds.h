@@ -47,6 +47,10 @@ std::vector<DemoAdRow> demoAdFeed(LocalService& service);
 // The ads the shop whose store record is `storeId` manages, in its lists' order of the seed.
 std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string& storeId);
 
+// Why the ad `row` is off line in its merchant's lists (as demoMerchantAdPullOff tells), from the row
+// already read; nothing for an ad no shop manages.
+std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const DemoAdRow& row);
+
 // The interested users the ad a shop manages as `merchantAdId` was seeded with, newest first:
 // `count` of them from the `from`th on (an array); its row only counts them.
 Json demoAdSeededInterested(LocalService& service, const std::string& merchantAdId, long long from, long long count);
