@@ -547,7 +547,8 @@ DemoAdFirstMarks demoAdFirstMarks(LocalService& service) {
 
 bool demoAdShopFollowedAtFirst(LocalService& service, const std::string& shopId) {
   return demoAdStore(service)
-      .prepare("SELECT 1 FROM ad_first_marks WHERE kind = 'followed' AND id = :id")
+      .prepare("SELECT 1 FROM ad_first_marks WHERE kind = :kind AND id = :id")
+      .bind(":kind", "followed")
       .bind(":id", shopId)
       .first();
 }

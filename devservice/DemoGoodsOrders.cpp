@@ -142,8 +142,14 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
 void demoGoodsOrdersSeed(DemoStore& store) {
   constexpr long long now = kDemoSeedEndMs;
   store.prepare("INSERT OR IGNORE INTO addresses(id, phone, receiver_name, mobile_no, district, detail_address, postcode) "
-                "VALUES (5001, :phone, '王小明', '13800138000', '上海市 上海市 黄浦区', '南京东路100号', '200001')")
+                "VALUES (:id, :phone, :receiver, :mobile, :district, :detail, :postcode)")
+      .bind(":id", 5001)
       .bind(":phone", kDemoSeededPhone)
+      .bind(":receiver", "王小明")
+      .bind(":mobile", kDemoSeededPhone)
+      .bind(":district", "上海市 上海市 黄浦区")
+      .bind(":detail", "南京东路100号")
+      .bind(":postcode", "200001")
       .run();
 
   std::vector<Json> goods;
@@ -624,7 +630,8 @@ void installDemoGoodsOrders(LocalService& service) {
     const std::string company = demoGoodsOrdersText(body, "companyName");
     const std::string number = demoGoodsOrdersText(body, "expressNo");
     if (company.empty() || number.empty()) return Reply::envelope(nullptr, 0, "请填写快递公司和快递单号");
-    store.prepare("UPDATE goods_orders SET status = '7', company = :company, number = :number, delivered_at = :at WHERE id = :id")
+    store.prepare("UPDATE goods_orders SET status = :status, company = :company, number = :number, delivered_at = :at WHERE id = :id")
+        .bind(":status", "7")
         .bind(":company", company)
         .bind(":number", number)
         .bind(":at", demoNowMillis())
@@ -638,7 +645,10 @@ void installDemoGoodsOrders(LocalService& service) {
     const auto order = demoGoodsOrdersFind(store, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"), &phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "0" && order->status != "1") return Reply::envelope(nullptr, 0, "该订单不能取消");
-    store.prepare("UPDATE goods_orders SET status = '4', balance_fen = 0, coin = 0 WHERE id = :id").bind(":id", order->id).run();
+    store.prepare("UPDATE goods_orders SET status = :status, balance_fen = 0, coin = 0 WHERE id = :id")
+        .bind(":status", "4")
+        .bind(":id", order->id)
+        .run();
     // Cancelling gives the buyer's purse back the cash and coins the order held.
     demoGoodsOrdersMovePurse(service, phone, order->balanceFen, order->coin, "退款-" + order->title, demoNowMillis());
     return Reply::envelope(nullptr, 1, "订单已取消");

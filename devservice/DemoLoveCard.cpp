@@ -140,7 +140,7 @@ void installDemoLoveCard(LocalService& service) {
     const std::string userId = demoLoveCardUser(service, phone);
     if (userId.empty()) return demoNoUserReply();
     DemoStore& store = demoLoveCardStore(service);
-    store.prepare("INSERT INTO love_card_orders(user_id, total_fee) VALUES (:user, '1.00')").bind(":user", userId).run();
+    store.prepare("INSERT INTO love_card_orders(user_id, total_fee) VALUES (:user, :fee)").bind(":user", userId).bind(":fee", "1.00").run();
     const std::string number = demoLoveCardNumber(store.lastInsertId());
     const std::string host = request.header("Host").value_or("127.0.0.1");
     return Reply::envelope(Json{{"orderNo", number},

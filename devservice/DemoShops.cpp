@@ -414,7 +414,7 @@ std::string demoShopRegister(LocalService& service, const std::string& phone, co
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
   for (;;) {
-    store.prepare("INSERT INTO shops(owner, record) VALUES (:owner, '{}')").bind(":owner", phone).run();
+    store.prepare("INSERT INTO shops(owner, record) VALUES (:owner, :record)").bind(":owner", phone).bind(":record", "{}").run();
     const long long id = store.lastInsertId();
     // An id the ads name is that shop's: the row is given up and never given again.
     if (store.prepare("SELECT 1 FROM shop_ids WHERE other = :other").bind(":other", std::to_string(id)).first()) {

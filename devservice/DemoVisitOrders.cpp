@@ -503,7 +503,7 @@ Reply demoVisitCancel(LocalService& service, const RecordedRequest& request, con
   if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
   const std::string status = order->shownStatus();
   if (status != "0" && status != "1") return Reply::envelope(nullptr, 0, "订单当前状态不能取消");
-  store.prepare("UPDATE visit_orders SET status = '4' WHERE id = :id").bind(":id", order->id).run();
+  store.prepare("UPDATE visit_orders SET status = :status WHERE id = :id").bind(":status", "4").bind(":id", order->id).run();
   return Reply::envelope(nullptr, 1, "订单已取消");
 }
 
@@ -608,8 +608,9 @@ Reply demoVisitNotify(LocalService& service, const RecordedRequest& request) {
   auto query = store.prepare(
       "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
       " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
-      " WHERE order_no = :no AND status = '1' AND billable = 1 AND buyer <> ''");
-  if (!query.bind(":no", request.formValue("out_trade_no").value_or("")).first()) return Reply::text("fail", "text/plain");
+      " WHERE order_no = :no AND status = :waiting AND billable = 1 AND buyer <> ''");
+  query.bind(":no", request.formValue("out_trade_no").value_or("")).bind(":waiting", "1");
+  if (!query.first()) return Reply::text("fail", "text/plain");
   DemoVisitOrder order = demoVisitRead(query);
   demoVisitPaid(service, order);
   demoVisitUpdate(store, order);
@@ -830,7 +831,7 @@ void demoVisitImportUser(LocalService& service, DemoStore& store, const std::str
   }
 
   for (const long long id : cancelledSeeds) {
-    store.prepare("UPDATE visit_orders SET status = '4' WHERE id = :id AND buyer = :buyer").bind(":id", id).bind(":buyer", phone).run();
+    store.prepare("UPDATE visit_orders SET status = :status WHERE id = :id AND buyer = :buyer").bind(":status", "4").bind(":id", id).bind(":buyer", phone).run();
   }
   for (const auto& order : made) {
     if (demoVisitFind(store, order.id)) continue;

@@ -220,7 +220,8 @@ std::unique_ptr<DemoStore> DemoStore::openInMemory() {
 
 void DemoStore::fail(const std::string& what) const { throw DemoStoreError("demo database: " + what); }
 
-DemoStatement DemoStore::prepare(const std::string& sql) {
+DemoStatement DemoStore::prepare(const char* text) {
+  const std::string sql(text);
   auto found = cache_.find(sql);
   if (found != cache_.end() && !inUse_[found->second]) {
     inUse_[found->second] = true;
@@ -257,12 +258,12 @@ void DemoStore::giveBack(sqlite3_stmt* statement) {
   inUse_[statement] = false;
 }
 
-void DemoStore::exec(const std::string& sql) {
+void DemoStore::exec(const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     std::string what = message ? message : "error";
     sqlite3_free(message);
-    fail(what + " in " + sql.substr(0, 200));
+    fail(what + " in " + std::string(sql).substr(0, 200));
   }
 }
 

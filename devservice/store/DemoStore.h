@@ -92,9 +92,11 @@ class DemoStore {
   DemoStore(const DemoStore&) = delete;
   DemoStore& operator=(const DemoStore&) = delete;
 
-  DemoStatement prepare(const std::string& sql);
+  // Statements are fixed text, never joined from values: every value is a bound parameter, so
+  // neither takes a string built at run time.
+  DemoStatement prepare(const char* sql);
   // Runs statements without parameters (table definitions).
-  void exec(const std::string& sql);
+  void exec(const char* sql);
   long long lastInsertId() const;
   long long changes() const;
 

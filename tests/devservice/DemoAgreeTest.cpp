@@ -941,7 +941,7 @@ TEST_F(DemoAgreeTest, AnAdsInterestedUsersAreAsManyAsTheAnswersItCollectedAlsoIn
           .run();
       ASSERT_EQ(store.changes(), 1);
     }
-    store.exec("DROP TABLE ad_seeded_interest; DELETE FROM seeded WHERE area = 'ads-interested';");
+    forgetArea(store, "DROP TABLE ad_seeded_interest", "ads-interested");
   }
   restart();
   const auto [countsAgain, listsAgain] = read();
@@ -1009,7 +1009,8 @@ TEST_F(DemoAgreeTest, APhoneNumberIsMaskedOneWayWhereverTheDemoShowsOne) {
   {
     devservice::DemoStore& store = devservice::demoStore(service());
     std::lock_guard<std::recursive_mutex> lock(store.mutex());
-    store.prepare("UPDATE visit_orders SET shown = :shown WHERE order_no = 'T2026100000'")
+    store.prepare("UPDATE visit_orders SET shown = :shown WHERE order_no = :no")
+        .bind(":no", "T2026100000")
         .bindJson(":shown", Json{{"userName", "李雷"}, {"userMobile", "139****5678"}, {"advertisingTitle", "午市套餐八折"}})
         .run();
     ASSERT_EQ(store.changes(), 1);

@@ -163,10 +163,10 @@ TEST_F(DemoRankingTest, ADatabaseKeptBeforeTheBoardPutsEveryUserOnIt) {
   {
     auto kept = devservice::DemoStore::open(dataDir() / "demo-service" / "demo.sqlite3");
     ASSERT_TRUE(kept);
-    std::lock_guard<std::recursive_mutex> lock(kept->mutex());
-    kept->exec(
-        "DROP TRIGGER earnings_board_joined; DROP TRIGGER earnings_board_purse_made; DROP TRIGGER earnings_board_earned;"
-        "DROP TABLE earnings_board; DELETE FROM seeded WHERE area = 'earnings-board';");
+    forgetArea(*kept,
+               "DROP TRIGGER earnings_board_joined; DROP TRIGGER earnings_board_purse_made;"
+               " DROP TRIGGER earnings_board_earned; DROP TABLE earnings_board;",
+               "earnings-board");
   }
   restart();
   EXPECT_EQ(ranking(clientOf(other, otherToken)), before);

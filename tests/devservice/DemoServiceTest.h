@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
@@ -141,6 +142,14 @@ class DemoServiceTest : public testsupport::ServiceTest {
     const auto folder = foundation::UserDefaults::dataDirectory() / "demo-service";
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(folder / (std::string("demo.sqlite3") + suffix));
     std::filesystem::remove_all(folder / "before-database");
+  }
+  // The database as a version before the area `area` left it: `drops` (fixed statements taking
+  // away the area's triggers and tables) run, and the area marked not made, so that the next start
+  // makes it over what is kept.
+  static void forgetArea(devservice::DemoStore& store, const char* drops, const char* area) {
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    store.exec(drops);
+    store.prepare("DELETE FROM seeded WHERE area = :area").bind(":area", area).run();
   }
   // A reply with the service's address left out of its pictures: they are addressed on the port
   // it runs on, which a restart changes, and an earlier version kept them as paths.

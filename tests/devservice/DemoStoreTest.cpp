@@ -24,8 +24,17 @@ std::string readAll(const std::filesystem::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-long long countRows(DemoStore& store, const std::string& table) {
-  auto query = store.prepare("SELECT count(*) FROM " + table);
+// A count by a statement of fixed text (a table's name cannot be a bound parameter); -1 when it
+// answers no row.
+long long countRows(DemoStore& store, const char* statement) {
+  auto query = store.prepare(statement);
+  return query.first() ? query.integer(0) : -1;
+}
+
+// The same with `id` bound as ":id".
+long long countRows(DemoStore& store, const char* statement, long long id) {
+  auto query = store.prepare(statement);
+  query.bind(":id", id);
   return query.first() ? query.integer(0) : -1;
 }
 
@@ -101,7 +110,7 @@ TEST_F(DemoStoreTest, WhatIsNoDatabaseIsSetAsideAndAFreshOneMade) {
     ASSERT_TRUE(store) << error;
     store->exec("CREATE TABLE t(x)");
     store->prepare("INSERT INTO t(x) VALUES (:x)").bind(":x", 1).run();
-    EXPECT_EQ(countRows(*store, "t"), 1);
+    EXPECT_EQ(countRows(*store, "SELECT count(*) FROM t"), 1);
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file())));
     EXPECT_EQ(std::filesystem::status(file()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -128,7 +137,7 @@ TEST_F(DemoStoreTest, IdsGoOnAboveWhatATableWasToldAndNeverBack) {
   auto& store = devservice::demoStore(service());
   store.exec("CREATE TABLE things(id INTEGER PRIMARY KEY AUTOINCREMENT, note TEXT)");
   auto add = [&] {
-    store.prepare("INSERT INTO things(note) VALUES ('x')").run();
+    store.prepare("INSERT INTO things(note) VALUES (:note)").bind(":note", "x").run();
     return store.lastInsertId();
   };
   struct Step {
@@ -141,7 +150,8 @@ TEST_F(DemoStoreTest, IdsGoOnAboveWhatATableWasToldAndNeverBack) {
     if (step.above >= 0) store.idsAbove("things", step.above);
     EXPECT_EQ(add(), step.next);
   }
-  auto rows = store.prepare("SELECT count(*) FROM sqlite_sequence WHERE name = 'things'");
+  auto rows = store.prepare("SELECT count(*) FROM sqlite_sequence WHERE name = :name");
+  rows.bind(":name", "things");
   ASSERT_TRUE(rows.first());
   EXPECT_EQ(rows.integer(0), 1);
 }
@@ -162,7 +172,7 @@ TEST_F(DemoStoreTest, NestedTransactionsCommitWholeOrNotAtAll) {
     }
     outer.commit();
   }
-  EXPECT_EQ(countRows(*store, "t"), 2);
+  EXPECT_EQ(countRows(*store, "SELECT count(*) FROM t"), 2);
   auto query = store->prepare("SELECT x FROM t ORDER BY rowid");
   ASSERT_TRUE(query.step());
   EXPECT_EQ(query.text(0), hostile);
@@ -172,7 +182,7 @@ TEST_F(DemoStoreTest, NestedTransactionsCommitWholeOrNotAtAll) {
     { DemoTransaction inner(*store); }  // rolled back
     EXPECT_THROW(outer.commit(), DemoStoreError);
   }
-  EXPECT_EQ(countRows(*store, "t"), 2);
+  EXPECT_EQ(countRows(*store, "SELECT count(*) FROM t"), 2);
 }
 
 // A request whose last change fails leaves none of its changes, and says it failed.
@@ -185,8 +195,8 @@ TEST_F(DemoStoreTest, ARequestChangesAllOrNothing) {
   EXPECT_FALSE(clash["message"].get<std::string>().empty());
   auto& store = devservice::demoStore(service());
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
-  EXPECT_EQ(countRows(store, "notes"), 3);
-  EXPECT_EQ(countRows(store, "notes WHERE id = 0"), 0);
+  EXPECT_EQ(countRows(store, "SELECT count(*) FROM notes"), 3);
+  EXPECT_EQ(countRows(store, "SELECT count(*) FROM notes WHERE id = :id", 0), 0);
 }
 
 // A full disk fails the request that wanted to write and keeps everything as it was; once
@@ -207,7 +217,7 @@ TEST_F(DemoStoreTest, AFullDiskFailsTheRequestAndKeepsWhatWasThere) {
   {
     auto& store = devservice::demoStore(service());
     std::lock_guard<std::recursive_mutex> lock(store.mutex());
-    EXPECT_EQ(countRows(store, "notes"), 10);
+    EXPECT_EQ(countRows(store, "SELECT count(*) FROM notes"), 10);
   }
   const Json again = write("first=100&rows=3&text=" + big);
   ASSERT_TRUE(again.is_object()) << again.dump();

@@ -188,10 +188,10 @@ TEST_F(DemoVisitOrdersTest, AShopsOrderCountsAreItsListsLengthsInADatabaseKeptBe
   {
     auto kept = devservice::DemoStore::open(dataDir() / "demo-service" / "demo.sqlite3");
     ASSERT_TRUE(kept);
-    std::lock_guard<std::recursive_mutex> lock(kept->mutex());
-    kept->exec(
-        "DROP TRIGGER visit_orders_counted; DROP TRIGGER visit_orders_recounted; DROP TRIGGER visit_orders_uncounted;"
-        "DROP TABLE visit_order_counts; DELETE FROM seeded WHERE area = 'visit-order-counts';");
+    forgetArea(*kept,
+               "DROP TRIGGER visit_orders_counted; DROP TRIGGER visit_orders_recounted;"
+               " DROP TRIGGER visit_orders_uncounted; DROP TABLE visit_order_counts;",
+               "visit-order-counts");
   }
   restart();
   expectCounts("after the restart");
