@@ -27,24 +27,13 @@ class DemoOthersDataTest : public demotest::DemoServiceTest {
     tokens_[kSeededPhone] = seededTokenNow();
   }
 
-  demotest::SignedClient as(const std::string& phone) const {
-    auto token = tokens_.find(phone);
-    return clientOf(phone, token == tokens_.end() ? std::string() : token->second);
-  }
-  Json getAs(const std::string& phone, const std::string& path) { return body(as(phone).Get(path)); }
-  Json postAs(const std::string& phone, const std::string& path, const Json& sent) {
-    return body(as(phone).Post(path, sent.dump(), "application/json"));
-  }
   // Registers `phone` from the device the form names, and notes its token.
   void registerNew(const std::string& phone = kNew, const std::string& device = "phoneModel=%E5%B0%8F%E6%9D%8E%E7%9A%84%E6%89%8B%E6%9C%BA&phoneOs=ios%2017.1") {
     const Json made = postForm("/api/user/registration",
                                "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS&" + device);
-    ASSERT_EQ(made["status"], 1) << made.dump();
-    tokens_[phone] = made["data"]["token"].get<std::string>();
+    ASSERT_EQ(noteToken(phone, made)["status"], 1) << made.dump();
   }
   Json devicesOf(const std::string& phone) { return getAs(phone, "/api/user/phone")["data"]["phones"]; }
-
-  std::map<std::string, std::string> tokens_;
 };
 
 TEST_F(DemoOthersDataTest, TheAddressReadBackIsTheSignedUsersOwn) {

@@ -32,12 +32,6 @@ class DemoOwnDataTest : public demotest::DemoServiceTest {
     tokens_[kSeededPhone] = seededTokenNow();
   }
 
-  demotest::SignedClient as(const std::string& phone) const {
-    auto token = tokens_.find(phone);
-    return clientOf(phone, token == tokens_.end() ? std::string() : token->second);
-  }
-  Json getAs(const std::string& phone, const std::string& path) { return body(as(phone).Get(path)); }
-  Json dataAs(const std::string& phone, const std::string& path) { return getAs(phone, path)["data"]; }
   Json sendAs(const std::string& phone, const std::string& method, const std::string& path, const std::string& text,
               const char* type = "application/json") {
     const demotest::SignedClient c = as(phone);
@@ -47,15 +41,12 @@ class DemoOwnDataTest : public demotest::DemoServiceTest {
   }
   // Logs in and notes the token the log-in gives.
   Json login(const std::string& phone, const std::string& password) {
-    Json reply = postForm("/api/user/authentication", "phoneNo=" + phone + "&password=" + password);
-    if (reply["status"] == 1) tokens_[phone] = reply["data"]["token"].get<std::string>();
-    return reply;
+    return noteToken(phone, postForm("/api/user/authentication", "phoneNo=" + phone + "&password=" + password));
   }
   void registerNew(const std::string& phone = kNew) {
     const Json made = postForm("/api/user/registration",
                                "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS");
-    ASSERT_EQ(made["status"], 1) << made.dump();
-    tokens_[phone] = made["data"]["token"].get<std::string>();
+    ASSERT_EQ(noteToken(phone, made)["status"], 1) << made.dump();
   }
   // A shop registration as the registration screen sends it.
   Json registerShop(const std::string& phone, const std::string& name) {
@@ -73,8 +64,6 @@ class DemoOwnDataTest : public demotest::DemoServiceTest {
   std::string shopBalance(const std::string& shopId) {
     return dataAs(kSeededPhone, "/v2/api/shops/getShopAvailableDeduction?shopId=" + shopId).value("availableDeduction", "");
   }
-
-  std::map<std::string, std::string> tokens_;
 };
 
 TEST_F(DemoOwnDataTest, ANewUserManagesOnlyTheShopItRegisteredAndCannotTouchAnothersShop) {

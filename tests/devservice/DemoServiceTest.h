@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,30 @@ class DemoServiceTest : public testsupport::ServiceTest {
   void useSeededToken(const std::string& token) { seededToken_ = token; }
   // The seeded user's token now: random, made at the first start on the data directory.
   const std::string& seededTokenNow() const { return seededToken_; }
+
+  // A client that signs the calls of the user of `phone` as the app does: with `token`, else the
+  // one its last log-in or registration gave (`noteToken`), else the seeded user's now.
+  SignedClient as(const std::string& phone, std::optional<std::string> token = std::nullopt) const {
+    if (!token) {
+      auto known = tokens_.find(phone);
+      token = known != tokens_.end() ? known->second : phone == kSeededPhone ? seededToken_ : std::string();
+    }
+    return clientOf(phone, *token);
+  }
+  // Notes the token a log-in or registration reply gives its number.
+  Json noteToken(const std::string& phone, Json reply) {
+    if (reply["status"] == 1 && reply["data"].is_object() && reply["data"]["token"].is_string()) {
+      tokens_[phone] = reply["data"]["token"].get<std::string>();
+    }
+    return reply;
+  }
+  Json getAs(const std::string& phone, const std::string& path) { return body(as(phone).Get(path)); }
+  Json dataAs(const std::string& phone, const std::string& path) { return getAs(phone, path)["data"]; }
+  Json postAs(const std::string& phone, const std::string& path, const Json& sent) {
+    return body(as(phone).Post(path, sent.dump(), "application/json"));
+  }
+  // Each user's token by number, as `noteToken` keeps them.
+  std::map<std::string, std::string> tokens_;
   static Json body(const httplib::Result& result) {
     if (!result) return Json();
     auto parsed = foundation::parseJson(result->body);

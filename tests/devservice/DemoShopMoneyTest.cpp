@@ -27,20 +27,11 @@ constexpr const char* kBuyer = "15023456789";
 
 class DemoShopMoneyTest : public demotest::DemoServiceTest {
  protected:
-  // (The seeded user's token as it stands after a restart.)
-  demotest::SignedClient as(const std::string& phone) const {
-    return clientOf(phone, phone == kSeededPhone ? seededTokenNow() : tokens_.at(phone));
-  }
-  Json dataAs(const std::string& phone, const std::string& path) { return body(as(phone).Get(path))["data"]; }
   // A list of a reply's data, by value (a loop over it must not outlive the reply).
   Json listAs(const std::string& phone, const std::string& path, const char* key) { return dataAs(phone, path)[key]; }
-  Json postAs(const std::string& phone, const std::string& path, const Json& sent) {
-    return body(as(phone).Post(path, sent.dump(), "application/json"));
-  }
   void registerBuyer() {
     const Json made = postForm("/api/user/registration", std::string("phoneNo=") + kBuyer + "&validcode=1234&password=abc123&appCode=Orvalo_iOS");
-    ASSERT_EQ(made["status"], 1) << made.dump();
-    tokens_[kBuyer] = made["data"]["token"].get<std::string>();
+    ASSERT_EQ(noteToken(kBuyer, made)["status"], 1) << made.dump();
   }
   // The shop's withdrawable balance as its withdrawal screen reads it (yuan).
   std::string available(const std::string& storeId) {
@@ -92,8 +83,6 @@ class DemoShopMoneyTest : public demotest::DemoServiceTest {
     return rows;
   }
   static long long fen(const std::string& yuan) { return std::llround(std::stod(yuan) * 100); }
-
-  std::map<std::string, std::string> tokens_;
 };
 
 // What the shop receives of a paid bill is the bill after its privilege, whatever part the buyer
@@ -251,10 +240,9 @@ TEST_F(DemoShopMoneyTest, SeededDepositsHaveFixedNumbersAndDates) {
 // A user's order names that user, to the user's list and to its bill.
 TEST_F(DemoShopMoneyTest, AnOrderNamesItsBuyer) {
   registerBuyer();
-  const Json login = postForm("/api/user/authentication", std::string("phoneNo=") + kBuyer + "&password=abc123");
+  const Json login = noteToken(kBuyer, postForm("/api/user/authentication", std::string("phoneNo=") + kBuyer + "&password=abc123"));
   const std::string userId = login["data"]["user"]["id"];
   ASSERT_NE(userId, "1");
-  tokens_[kBuyer] = login["data"]["token"].get<std::string>();
   const Json made = postAs(kBuyer, "/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}});
   const std::string id = made["data"]["id"];
   EXPECT_EQ(dataAs(kBuyer, "/v2/api/usertrade/order?pageNumber=1&pageSize=10")["content"][0]["userId"], userId);

@@ -33,25 +33,6 @@ constexpr const char* kNew = "13900139000";
 
 class DemoUsersTest : public demotest::DemoServiceTest {
  protected:
-  // A client that signs the calls of the user of `phone` as the app does: with the token its last
-  // log-in or registration gave (the seeded user's first one until then).
-  demotest::SignedClient as(const std::string& phone, std::optional<std::string> token = std::nullopt) const {
-    if (!token) {
-      auto known = tokens_.find(phone);
-      token = known != tokens_.end() ? known->second : phone == kSeeded ? seededTokenNow() : std::string();
-    }
-    return clientOf(phone, *token);
-  }
-  // Notes the token a log-in or registration reply gives its number.
-  Json noteToken(const std::string& phone, Json reply) {
-    if (reply["status"] == 1 && reply["data"].is_object() && reply["data"]["token"].is_string()) {
-      tokens_[phone] = reply["data"]["token"].get<std::string>();
-    }
-    return reply;
-  }
-  std::map<std::string, std::string> tokens_;
-  Json getAs(const std::string& phone, const std::string& path) { return body(as(phone).Get(path)); }
-  Json dataAs(const std::string& phone, const std::string& path) { return getAs(phone, path)["data"]; }
   Json postFormAs(const std::string& phone, const std::string& path, const std::string& form = "") {
     return body(as(phone).Post(path, form, "application/x-www-form-urlencoded"));
   }
