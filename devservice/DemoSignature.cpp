@@ -21,33 +21,7 @@ namespace {
 
 using DemoSignaturePairs = std::vector<std::pair<std::string, std::string>>;
 
-int demoSignatureHexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-escapes undone; in a form or a query (`plusIsBlank`) "+" stands for a blank too.
-std::string demoSignatureDecoded(const std::string& text, bool plusIsBlank) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+' && plusIsBlank) {
-      out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && demoSignatureHexValue(text[i + 1]) >= 0 &&
-               demoSignatureHexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(demoSignatureHexValue(text[i + 1]) * 16 + demoSignatureHexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// The "&"-separated pieces of a query or form as sent (empty pieces left out).
+// The "&"-separated pieces of a query as sent (empty pieces left out).
 std::vector<std::string> demoSignaturePieces(const std::string& text) {
   std::vector<std::string> pieces;
   std::size_t at = 0;
@@ -59,13 +33,13 @@ std::vector<std::string> demoSignaturePieces(const std::string& text) {
   return pieces;
 }
 
-// A piece as the app had it before encoding: its key (a list's "key[]" is the list's key) and value.
-std::pair<std::string, std::string> demoSignaturePair(const std::string& piece) {
-  const std::size_t equals = piece.find('=');
-  std::string key = demoSignatureDecoded(piece.substr(0, equals), true);
-  std::string value = equals == std::string::npos ? std::string() : demoSignatureDecoded(piece.substr(equals + 1), true);
-  if (key.size() > 2 && key.compare(key.size() - 2, 2, "[]") == 0) key.resize(key.size() - 2);
-  return {std::move(key), std::move(value)};
+// Pairs as the app had them before encoding (the service decoded them): a list's "key[]" is the
+// list's key.
+DemoSignaturePairs demoSignatureAppPairs(DemoSignaturePairs pairs) {
+  for (auto& [key, value] : pairs) {
+    if (key.size() > 2 && key.compare(key.size() - 2, 2, "[]") == 0) key.resize(key.size() - 2);
+  }
+  return pairs;
 }
 
 // The app's pairs: keys in ascending byte order, a list's items in ascending order too.
@@ -93,9 +67,7 @@ std::vector<std::string> demoSignatureSources(const RecordedRequest& request) {
   if (!host || host->empty()) return sources;
   const std::string sentPath = request.target.substr(0, request.target.find('?'));
   std::vector<std::string> addresses{"http://" + *host + sentPath};
-  if (const std::string unescaped = demoSignatureDecoded(sentPath, false); unescaped != sentPath) {
-    addresses.push_back("http://" + *host + unescaped);
-  }
+  if (request.path != sentPath) addresses.push_back("http://" + *host + request.path);
   const std::string type = demoSignatureLower(request.header("Content-Type").value_or(""));
   const std::string mediaType = type.substr(0, type.find(';'));
   const std::string query = request.rawQuery.empty() ? std::string() : "?" + request.rawQuery;
@@ -107,14 +79,15 @@ std::vector<std::string> demoSignatureSources(const RecordedRequest& request) {
       continue;
     }
     if (!request.body.empty() && mediaType == "application/x-www-form-urlencoded") {
-      DemoSignaturePairs pairs;
-      for (const std::string& piece : demoSignaturePieces(request.body)) pairs.push_back(demoSignaturePair(piece));
-      sources.push_back(address + query + "?" + demoSignatureSortedPairs(pairs));
+      sources.push_back(address + query + "?" + demoSignatureSortedPairs(demoSignatureAppPairs(request.form)));
       continue;
     }
     // Parameters in the query, after whatever query the address had of its own; none at all is
     // an absent set (the address alone) or an empty one (the address and "?").
+    // (The service's decoded pairs are the sent pieces, one for one.)
     const std::vector<std::string> pieces = demoSignaturePieces(request.rawQuery);
+    const DemoSignaturePairs decoded = demoSignatureAppPairs(request.query);
+    if (decoded.size() != pieces.size()) return sources;
     for (std::size_t own = 0; own <= pieces.size(); ++own) {
       std::string url = address;
       DemoSignaturePairs pairs;
@@ -122,7 +95,7 @@ std::vector<std::string> demoSignatureSources(const RecordedRequest& request) {
         if (i < own) {
           url += (i == 0 ? "?" : "&") + pieces[i];
         } else {
-          pairs.push_back(demoSignaturePair(pieces[i]));
+          pairs.push_back(decoded[i]);
         }
       }
       if (pairs.empty()) {
