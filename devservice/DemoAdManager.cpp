@@ -346,13 +346,15 @@ void installDemoAdManager(LocalService& service) {
 
   // Taking an ad down moves it to the top of its shop's offline list, taken down by the merchant.
   // Only the owner of the ad's shop takes it down.
-  demoRouteForAnyone(service, "DELETE", "/api/shop/advertising/*", [&service](const RecordedRequest& request) {
+  const DemoShopNamed adShop{DemoShopNamed::found, nullptr,
+                             [&service](const RecordedRequest& request) {
+                               return demoAdManagerShopOf(service, request.path.substr(request.path.rfind('/') + 1));
+                             },
+                             "广告不存在或已下线"};
+  demoRouteForOwner(service, "DELETE", "/api/shop/advertising/*", adShop,
+                    [&service](const RecordedRequest& request, const std::string&, const std::string&) {
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
-    Reply refusal;
     const std::string shopId = demoAdManagerShopOf(service, id);
-    if (!demoShopOwnerOf(service, request, shopId, refusal)) {
-      return refusal.status == 401 ? refusal : Reply::envelope(nullptr, 0, "广告不存在或已下线");
-    }
     const Json ad = demoAdManagerAd(service, id);
     if (!ad.is_object() || !demoAdManagerPullOff(service, ad).empty()) {
       return Reply::envelope(nullptr, 0, "广告不存在或已下线");

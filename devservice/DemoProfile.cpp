@@ -336,24 +336,21 @@ std::string demoProfileUploadToken(const std::string& phone, const std::string& 
   return "demo-upload-" + phone + "-" + foundation::Crypto::sha1Hex("upload:" + token);
 }
 
-// Whether `sent` is the upload token of a registered user as its token stands.
-bool demoProfileUploadTokenValid(DemoStore& store, const std::string& sent) {
+// The user whose upload token `sent` is, as its token stands.
+std::optional<std::string> demoProfileUploadTokenUser(DemoStore& store, const std::string& sent) {
   constexpr std::string_view prefix = "demo-upload-";
-  if (sent.rfind(prefix, 0) != 0) return false;
+  if (sent.rfind(prefix, 0) != 0) return std::nullopt;
   const std::size_t dash = sent.find('-', prefix.size());
-  if (dash == std::string::npos) return false;
+  if (dash == std::string::npos) return std::nullopt;
   const std::string phone = sent.substr(prefix.size(), dash - prefix.size());
   const auto account = demoProfileAccount(store, phone);
-  return account && sent == demoProfileUploadToken(phone, account->token);
+  if (!account || sent != demoProfileUploadToken(phone, account->token)) return std::nullopt;
+  return phone;
 }
 
-// A picture of a signed user: its upload names the upload token the user was given.
+// A picture of a user by its upload token (the route's gate checked it).
 Reply demoProfileUpload(LocalService& service, const RecordedRequest& request) {
-  const RecordedPart* token = request.part("token");
   const RecordedPart* file = request.part("file");
-  if (!token || !demoProfileUploadTokenValid(demoUsersStore(service), token->content)) {
-    return Reply::json({{"error", "bad token"}}, 401);
-  }
   if (!file || file->content.empty()) return Reply::json({{"error", "no file"}}, 400);
   const std::string key = "upload-" + foundation::Crypto::md5Hex(file->content);
   // The key is the bytes' digest: the same picture again is the same upload.
@@ -387,6 +384,15 @@ std::string demoProfileNewToken(const std::string& phone) {
 void demoProfileNewPassword(DemoStore& store, const std::string& phone, const std::string& password) {
   store.prepare("UPDATE users SET password_digest = :digest, token = :token WHERE phone = :phone")
       .bind(":digest", demoProfileDigest(password))
+      .bind(":token", demoProfileNewToken(phone))
+      .bind(":phone", phone)
+      .run();
+}
+
+// A log-out ends the token it was signed with, as a password change does: every device signed in
+// with it meets an expired login, and the next log-in gives a new one.
+void demoProfileEndToken(DemoStore& store, const std::string& phone) {
+  store.prepare("UPDATE users SET token = :token WHERE phone = :phone")
       .bind(":token", demoProfileNewToken(phone))
       .bind(":phone", phone)
       .run();
@@ -450,6 +456,13 @@ void demoProfileAccountRoutes(LocalService& service) {
     demoDeviceUsed(service, phone, request);
     return Reply::envelope(demoProfileLoginData(service, account, phone, request), 1, "注册成功");
   });
+
+  const Reply loggedOut = demoProfileBundled("DELETE", "/api/user/authentication");
+  demoRouteForUser(service, "DELETE", "/api/user/authentication",
+                   [&service, loggedOut](const RecordedRequest&, const std::string& phone) {
+                     demoProfileEndToken(demoUsersStore(service), phone);
+                     return loggedOut;
+                   });
 
   demoRouteForUser(service, "PUT", "/api/user/password", [&service](const RecordedRequest& request, const std::string& phone) {
     const std::string password = request.formValue("password").value_or("");
@@ -596,6 +609,12 @@ std::optional<std::string> demoRequestPhone(LocalService& service, const Recorde
   return phone;
 }
 
+std::optional<std::string> demoUploadTokenUser(LocalService& service, const std::string& token) {
+  DemoStore& store = demoUsersStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  return demoProfileUploadTokenUser(store, token);
+}
+
 std::vector<std::string> demoUserPhones(LocalService& service) {
   DemoStore& store = demoUsersStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
@@ -645,8 +664,9 @@ void installDemoProfile(LocalService& service) {
     if (!account) return demoNoUserReply();
     return Reply::envelope(Json{{"_default", demoProfileUploadToken(phone, account->token)}});
   });
-  demoRouteForAnyone(service, "POST", "/",
-                     [&service](const RecordedRequest& request) { return demoProfileUpload(service, request); });
+  demoRouteForUploader(service, "POST", "/", [&service](const RecordedRequest& request, const std::string&) {
+    return demoProfileUpload(service, request);
+  });
   demoRouteForAnyone(service, "GET", std::string(kDemoProfileUploadsPath) + "*",
                      [&service](const RecordedRequest& request) { return demoProfileServe(service, request); });
 }

@@ -2,9 +2,69 @@
 
 #include "devservice/DemoSupport.h"
 
+#include <optional>
 #include <utility>
 
 namespace devservice {
+
+namespace {
+
+bool demoGateHasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+bool demoGateJsonHasNul(const Json& value) {
+  if (value.is_string()) return demoGateHasNul(value.get_ref<const std::string&>());
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (demoGateHasNul(it.key()) || demoGateJsonHasNul(it.value())) return true;
+    }
+  }
+  if (value.is_array()) {
+    for (const Json& item : value) {
+      if (demoGateJsonHasNul(item)) return true;
+    }
+  }
+  return false;
+}
+
+// Why the request is refused before its route sees it; absent when it passes. `upload`: the route
+// takes a multipart body (covered by the upload token it carries) and no other.
+std::optional<Reply> demoGateRefusal(const RecordedRequest& request, bool upload) {
+  const std::string type = request.mediaType();
+  // (A multipart body arrives as its parts.)
+  if (!request.body.empty() || !request.parts.empty()) {
+    const bool typed = upload ? type == "multipart/form-data"
+                              : type == "application/json" || type == "application/x-www-form-urlencoded";
+    if (!typed) {
+      Reply refusal = Reply::envelope(nullptr, 0,
+                                      upload ? "不支持的请求内容类型，请以 multipart/form-data 发送"
+                                             : "不支持的请求内容类型，请以 application/json 或 "
+                                               "application/x-www-form-urlencoded 发送");
+      refusal.status = 415;
+      return refusal;
+    }
+  }
+  bool nul = demoGateHasNul(request.path);
+  for (const auto* pairs : {&request.query, &request.form}) {
+    for (const auto& [name, value] : *pairs) nul = nul || demoGateHasNul(name) || demoGateHasNul(value);
+  }
+  if (type == "application/json") {
+    const auto json = request.jsonBody();
+    nul = nul || demoGateHasNul(request.body) || (json && demoGateJsonHasNul(*json));
+  }
+  // A file's bytes are its own; the names and the other fields are values like any.
+  for (const RecordedPart& part : request.parts) {
+    nul = nul || demoGateHasNul(part.name) || demoGateHasNul(part.filename) ||
+          (part.filename.empty() && demoGateHasNul(part.content));
+  }
+  if (nul) {
+    Reply refusal = Reply::envelope(nullptr, 0, "请求的名称或值含有空字符（%00），未予处理");
+    refusal.status = 400;
+    return refusal;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::string demoShopNamedIn(const DemoShopNamed& named, const RecordedRequest& request) {
   switch (named.where) {
@@ -21,44 +81,77 @@ std::string demoShopNamedIn(const DemoShopNamed& named, const RecordedRequest& r
       const Json& value = (*body)[named.key];
       return value.is_string() ? value.get<std::string>() : value.is_number_integer() ? value.dump() : std::string();
     }
+    case DemoShopNamed::found: return named.find ? named.find(request) : std::string();
   }
   return "";
 }
 
 void demoRouteForAnyone(LocalService& service, const std::string& method, const std::string& path,
                         std::function<Reply(const RecordedRequest& request)> handler) {
-  service.route(method, path, std::move(handler));
+  service.route(
+      method, path,
+      [handler = std::move(handler)](const RecordedRequest& request) {
+        if (auto refused = demoGateRefusal(request, false)) return *refused;
+        return handler(request);
+      },
+      Caller::anyone);
 }
 
 void demoRouteForUser(LocalService& service, const std::string& method, const std::string& path,
                       std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler) {
-  service.route(method, path, [&service, handler = std::move(handler)](const RecordedRequest& request) {
-    const auto phone = demoRequestPhone(service, request);
-    if (!phone) return demoNoUserReply();
-    return handler(request, *phone);
-  });
+  service.route(
+      method, path,
+      [&service, handler = std::move(handler)](const RecordedRequest& request) {
+        if (auto refused = demoGateRefusal(request, false)) return *refused;
+        const auto phone = demoRequestPhone(service, request);
+        if (!phone) return demoNoUserReply();
+        return handler(request, *phone);
+      },
+      Caller::user);
 }
 
 void demoRouteForPageUser(LocalService& service, const std::string& method, const std::string& path,
                           const std::string& pageSource,
                           std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler) {
-  service.route(method, path, [&service, pageSource, handler = std::move(handler)](const RecordedRequest& request) {
-    const auto phone = demoRequestPhone(service, request, pageSource);
-    if (!phone) return demoNoUserReply();
-    return handler(request, *phone);
-  });
+  service.route(
+      method, path,
+      [&service, pageSource, handler = std::move(handler)](const RecordedRequest& request) {
+        if (auto refused = demoGateRefusal(request, false)) return *refused;
+        const auto phone = demoRequestPhone(service, request, pageSource);
+        if (!phone) return demoNoUserReply();
+        return handler(request, *phone);
+      },
+      Caller::user);
+}
+
+void demoRouteForUploader(LocalService& service, const std::string& method, const std::string& path,
+                          std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler) {
+  service.route(
+      method, path,
+      [&service, handler = std::move(handler)](const RecordedRequest& request) {
+        if (auto refused = demoGateRefusal(request, true)) return *refused;
+        const RecordedPart* token = request.part("token");
+        const auto phone = token ? demoUploadTokenUser(service, token->content) : std::nullopt;
+        if (!phone) return Reply::json({{"error", "bad token"}}, 401);
+        return handler(request, *phone);
+      },
+      Caller::uploader);
 }
 
 void demoRouteForOwner(
     LocalService& service, const std::string& method, const std::string& path, DemoShopNamed named,
     std::function<Reply(const RecordedRequest& request, const std::string& phone, const std::string& shopId)> handler) {
-  service.route(method, path, [&service, named, handler = std::move(handler)](const RecordedRequest& request) {
-    Reply refusal;
-    const std::string shopId = demoShopNamedIn(named, request);
-    const auto phone = demoShopOwnerOf(service, request, shopId, refusal);
-    if (!phone) return refusal;
-    return handler(request, *phone, demoShopId(service, shopId));
-  });
+  service.route(
+      method, path,
+      [&service, named = std::move(named), handler = std::move(handler)](const RecordedRequest& request) {
+        if (auto refused = demoGateRefusal(request, false)) return *refused;
+        Reply refusal;
+        const std::string shopId = demoShopNamedIn(named, request);
+        const auto phone = demoShopOwnerOf(service, request, shopId, refusal);
+        if (!phone) return refusal.status == 401 || !named.notOwned ? refusal : Reply::envelope(nullptr, 0, named.notOwned);
+        return handler(request, *phone, demoShopId(service, shopId));
+      },
+      Caller::owner);
 }
 
 }  // namespace devservice

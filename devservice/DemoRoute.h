@@ -5,14 +5,22 @@
 #include <functional>
 #include <string>
 
-// Routes of the demo that say where they are installed who may call them.
+// Routes of the demo that say where they are installed who may call them. Every one of them first
+// refuses, with nothing done, a request that brings a body of a type no signature covers (JSON and
+// forms only; an upload's multipart body only where the upload token is asked), or a NUL in a name
+// or value it decodes (a digest taken up to the NUL would prove a shorter call).
 namespace devservice {
 
 // Where a merchant's route names the shop it is about.
 struct DemoShopNamed {
-  enum Where { tail, query, body } where;
+  enum Where { tail, query, body, found } where;
   // The query or JSON body key; for `tail`, the path's prefix before the shop id.
   const char* key;
+  // For `found`: the shop the thing the request names belongs to (an ad's, by its id); empty when
+  // there is no such thing.
+  std::function<std::string(const RecordedRequest& request)> find = {};
+  // What another user is answered; by default "店铺不存在".
+  const char* notOwned = nullptr;
 };
 
 // Anyone: what is shared by nature (the feed, ad and store details, the mall, public pages).
@@ -25,6 +33,10 @@ void demoRouteForUser(LocalService& service, const std::string& method, const st
 // (`pageSource`: the love card's pages are signed over "webTest"); anyone else gets an expired login.
 void demoRouteForPageUser(LocalService& service, const std::string& method, const std::string& path,
                           const std::string& pageSource,
+                          std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler);
+// A user by the upload token it was given, sent as the "token" part of a multipart body (the
+// picture upload); the handler gets its number. Anyone else gets the upload host's "bad token".
+void demoRouteForUploader(LocalService& service, const std::string& method, const std::string& path,
                           std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler);
 // The owner of the shop the request names alone (the handler gets the number and the shop's store
 // record id); no user gets an expired login, another user "店铺不存在".

@@ -55,11 +55,6 @@ std::string demoSignatureSortedPairs(DemoSignaturePairs pairs) {
   return out;
 }
 
-std::string demoSignatureLower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // Every signing source the app could have built for this request.
 std::vector<std::string> demoSignatureSources(const RecordedRequest& request) {
   std::vector<std::string> sources;
@@ -68,8 +63,7 @@ std::vector<std::string> demoSignatureSources(const RecordedRequest& request) {
   const std::string sentPath = request.target.substr(0, request.target.find('?'));
   std::vector<std::string> addresses{"http://" + *host + sentPath};
   if (request.path != sentPath) addresses.push_back("http://" + *host + request.path);
-  const std::string type = demoSignatureLower(request.header("Content-Type").value_or(""));
-  const std::string mediaType = type.substr(0, type.find(';'));
+  const std::string mediaType = request.mediaType();
   const std::string query = request.rawQuery.empty() ? std::string() : "?" + request.rawQuery;
 
   for (const std::string& address : addresses) {

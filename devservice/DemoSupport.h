@@ -206,6 +206,9 @@ bool demoSignedInTime(const std::string& timestamp);
 // builds for this very request: the address it was sent to (scheme, Host and path) with its sorted
 // query or form pairs, or with the bytes of its JSON body (DemoSignature.cpp).
 bool demoSignedFor(const RecordedRequest& request, const std::string& digest);
+// The number of the user whose upload token `token` is, as its token stands now (a password change
+// or reset, or a log-out, ends it); absent for any other text (DemoProfile.cpp).
+std::optional<std::string> demoUploadTokenUser(LocalService& service, const std::string& token);
 // What a request of no registered user is answered: an expired login, which the client ends and
 // asks to log in again.
 Reply demoNoUserReply();

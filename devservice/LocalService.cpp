@@ -164,7 +164,17 @@ const RecordedPart* RecordedRequest::part(const std::string& name) const {
   return nullptr;
 }
 
-std::optional<Json> RecordedRequest::jsonBody() const { return foundation::parseJson(body); }
+std::string RecordedRequest::mediaType() const {
+  std::string type = lower(header("Content-Type").value_or(""));
+  type.resize(std::min(type.find(';'), type.size()));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+  return type;
+}
+
+std::optional<Json> RecordedRequest::jsonBody() const {
+  if (mediaType() != "application/json") return std::nullopt;
+  return foundation::parseJson(body);
+}
 
 LocalService::LocalService() = default;
 
@@ -200,7 +210,8 @@ bool LocalService::start() {
     }
     for (const auto& [name, value] : req.headers) recorded.headers.emplace_back(name, value);
     recorded.body = req.body;
-    if (lower(req.get_header_value("Content-Type")).rfind("application/x-www-form-urlencoded", 0) == 0) {
+    // The very type the signature check reads as a form, no other.
+    if (recorded.mediaType() == "application/x-www-form-urlencoded") {
       recorded.form = decodePairs(req.body);
     }
     for (const auto& [name, file] : req.files) {
@@ -309,12 +320,12 @@ LocalService::Handler LocalService::handlerFor(const std::string& method, const 
 
 void LocalService::route(const std::string& method, const std::string& path, Reply reply) {
   std::lock_guard<std::mutex> lock(mutex_);
-  routes_[{method, path}] = Route{std::move(reply), nullptr};
+  routes_[{method, path}] = Route{std::move(reply), nullptr, Caller::anyone};
 }
 
-void LocalService::route(const std::string& method, const std::string& path, Handler handler) {
+void LocalService::route(const std::string& method, const std::string& path, Handler handler, Caller caller) {
   std::lock_guard<std::mutex> lock(mutex_);
-  routes_[{method, path}] = Route{Reply{}, std::move(handler)};
+  routes_[{method, path}] = Route{Reply{}, std::move(handler), caller};
 }
 
 void LocalService::removeRoute(const std::string& method, const std::string& path) {
@@ -322,11 +333,11 @@ void LocalService::removeRoute(const std::string& method, const std::string& pat
   routes_.erase({method, path});
 }
 
-std::vector<std::pair<std::string, std::string>> LocalService::routes() const {
+std::vector<RouteEntry> LocalService::routes() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<std::pair<std::string, std::string>> keys;
-  for (const auto& [key, route] : routes_) keys.push_back(key);
-  return keys;
+  std::vector<RouteEntry> entries;
+  for (const auto& [key, route] : routes_) entries.push_back(RouteEntry{key.first, key.second, route.caller});
+  return entries;
 }
 
 void LocalService::clearRoutes() {

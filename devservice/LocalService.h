@@ -78,8 +78,12 @@ struct RecordedRequest {
   std::optional<std::string> formValue(const std::string& key) const;
   std::vector<std::string> formValues(const std::string& key) const;
   const RecordedPart* part(const std::string& name) const;
-  // The body parsed as JSON; absent when it is not JSON.
+  // The body parsed as JSON when it is typed "application/json" (a signature covers a body of no
+  // other type as JSON); absent otherwise, or when it is not JSON.
   std::optional<Json> jsonBody() const;
+  // The media type of the body, lower case and without parameters ("application/json"); empty when
+  // the request names none.
+  std::string mediaType() const;
 };
 
 // The demo's clock: milliseconds since 1970, by the system's clock unless a test moved it.
@@ -91,6 +95,17 @@ void setDemoClockForTests(long long msSince1970);
 // setDemoClockForTests then moves it from); an empty source puts the system's clock back. A test
 // hands it the clock the app signs its calls with, so that both keep one time.
 void setDemoClockSourceForTests(std::function<long long()> source);
+
+// Who may call a route, as it is installed: anyone; a user whose signature proves the request; a
+// user by the upload token it was given; the owner of the shop the request is about.
+enum class Caller { anyone, user, uploader, owner };
+
+// A route as installed: its method, its path (a prefix when it ends with "*") and who may call it.
+struct RouteEntry {
+  std::string method;
+  std::string path;
+  Caller caller = Caller::anyone;
+};
 
 // A local HTTP stand-in of the remote service on 127.0.0.1 and a free port, on its own threads.
 // Routes are scripted per method and path; every request is logged. Unscripted paths answer 404
@@ -125,13 +140,15 @@ class LocalService {
 
   // Scripts a route. `path` is exact ("/v2/api/ad/list"), or a prefix when it ends with "*"
   // ("/v2/api/ad/*"); an exact route wins over a prefix, a longer prefix over a shorter one.
-  // `method` is upper case, or "*" for any method. Scripting a route again replaces it.
+  // `method` is upper case, or "*" for any method. Scripting a route again replaces it. A fixed
+  // reply answers anyone.
   void route(const std::string& method, const std::string& path, Reply reply);
-  // A route whose reply is computed from the request (on a server thread).
-  void route(const std::string& method, const std::string& path, Handler handler);
+  // A route whose reply is computed from the request (on a server thread); `caller` says who the
+  // handler lets call it (the handler itself refuses everyone else).
+  void route(const std::string& method, const std::string& path, Handler handler, Caller caller = Caller::anyone);
   void removeRoute(const std::string& method, const std::string& path);
-  // Every scripted route as (method, path), in the order of their keys.
-  std::vector<std::pair<std::string, std::string>> routes() const;
+  // Every scripted route with who may call it, in the order of their (method, path) keys.
+  std::vector<RouteEntry> routes() const;
   // What is scripted on exactly this route, as a handler (a fixed reply answers through one);
   // empty when nothing is. Lets a route be wrapped by one that adds to it.
   Handler handlerFor(const std::string& method, const std::string& path) const;
@@ -171,6 +188,7 @@ class LocalService {
   struct Route {
     Reply reply;
     Handler handler;
+    Caller caller = Caller::anyone;
   };
   struct Held {
     std::string path;

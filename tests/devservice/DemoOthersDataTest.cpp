@@ -162,8 +162,8 @@ TEST_F(DemoOthersDataTest, AnUploadIsASignedUsersAlone) {
   EXPECT_EQ(upload(seeded), 200);
 }
 
-// Every route the demo installs, asked by no user: those shared by nature answer, every other one
-// refuses as an expired login.
+// Every route the demo installs, asked by no user: those shared by nature answer, and are the ones
+// the list of routes says anyone may call; every other one refuses as an expired login.
 TEST_F(DemoOthersDataTest, EveryRouteButTheSharedOnesRefusesACallNoUserSigned) {
   // What anyone may call, by method and the path as installed (`prefix`: every path under it); a
   // prefix route is asked with "201" after its prefix.
@@ -188,7 +188,7 @@ TEST_F(DemoOthersDataTest, EveryRouteButTheSharedOnesRefusesACallNoUserSigned) {
       {"POST", "/v2/api/trade/order/notify"}, {"POST", "/v2/api/userpay/order/notify"},
       {"POST", "/v2/api/userProductPay/notify"}, {"POST", "/app/lovecard/notify"},
       // Calls that keep nothing.
-      {"DELETE", "/api/user/authentication"}, {"POST", "/api/advertising/phone"}, {"POST", "/api/advertising/shop"},
+      {"POST", "/api/advertising/phone"}, {"POST", "/api/advertising/shop"},
       {"POST", "/api/advice/"}, {"POST", "/v2/api/user/record_close_to_shop"}, {"POST", "/v2/api/user/updateBaiduChannelId"},
   };
   const auto digits = [](const std::string& text, const std::string& prefix) {
@@ -206,7 +206,9 @@ TEST_F(DemoOthersDataTest, EveryRouteButTheSharedOnesRefusesACallNoUserSigned) {
   };
   std::size_t sharedSeen = 0;
   std::vector<std::string> opened;
-  for (const auto& [method, path] : service().routes()) {
+  std::string mislabelled;
+  for (const auto& [method, path, caller] : service().routes()) {
+    if ((caller == devservice::Caller::anyone) != isShared(method, path)) mislabelled += "\n" + method + " " + path;
     std::string target = path;
     if (!target.empty() && target.back() == '*') target = target.substr(0, target.size() - 1) + "201";
     auto c = unsignedClient();
@@ -226,6 +228,7 @@ TEST_F(DemoOthersDataTest, EveryRouteButTheSharedOnesRefusesACallNoUserSigned) {
   std::string list;
   for (const auto& each : opened) list += "\n" + each;
   EXPECT_TRUE(opened.empty()) << "open to no user:" << list;
+  EXPECT_TRUE(mislabelled.empty()) << "installed for anyone while not shared, or the reverse:" << mislabelled;
   EXPECT_GT(sharedSeen, std::size(shared)) << "the shared routes were not asked";
 }
 
