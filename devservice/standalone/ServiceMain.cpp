@@ -1,8 +1,8 @@
 // The local service with its demo data as a process of its own, for `orvalo --demo`: the app
 // then carries none of the server's code, threads or memory. Prints its address as one line on
 // standard output and serves until standard input ends (the app closed it, or went away).
-// `--data-dir DIR`: where the demo keeps what the demo user saved (the app's data directory); a
-// second service on the same directory refuses to start.
+// `--data-dir DIR`: where the demo keeps what its users saved (the app's data directory; by default
+// the one `orvalo --demo` uses); a second service on the same directory refuses to start.
 #include "devservice/LocalService.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -16,12 +16,46 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <ostream>
 #include <string>
 
+namespace {
+
+void printUsage(std::ostream& out) {
+  out << "Usage: orvalo_service [--data-dir DIR]\n"
+         "Serves the demo on 127.0.0.1: prints its address as one line, then serves until standard input ends.\n"
+         "\n"
+         "  --data-dir DIR  where the demo keeps its data, in DIR/demo-service (default: "
+      << foundation::UserDefaults::defaultDataDirectory("orvalo-demo").string()
+      << ", as orvalo --demo)\n"
+         "  -h, --help      print this and exit\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--data-dir") foundation::UserDefaults::setDataDirectory(argv[i + 1]);
+  std::string dataDir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      printUsage(std::cout);
+      return 0;
+    }
+    if (option == "--data-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      dataDir = argv[++i];
+      continue;
+    }
+    std::cerr << "orvalo_service: "
+              << (option == "--data-dir"      ? std::string("--data-dir wants a directory")
+                  : option.rfind('-', 0) == 0 ? "unknown option " + option
+                                              : "unexpected argument " + option)
+              << "\n";
+    printUsage(std::cerr);
+    return 2;
   }
+  // The demo's data lies where `orvalo --demo` keeps it unless told otherwise.
+  foundation::UserDefaults::setDataDirectory(dataDir.empty() ? foundation::UserDefaults::defaultDataDirectory("orvalo-demo")
+                                                             : std::filesystem::path(dataDir));
   // One service per data directory: two would write the same kept files over each other. The
   // lock is held on the "demo-service" folder as well as on its lock file: a lock file removed
   // while a service runs is made afresh by the next one, which would lock the new file beside

@@ -37,12 +37,15 @@ class CommandLineTest : public testsupport::AppTest {
     env_.insert("XDG_DATA_HOME", QString::fromStdString((dataDir() / "data").string()));
   }
 
-  Outcome run(const std::vector<std::string>& arguments, double boundSeconds = 60) {
+  Outcome run(const std::vector<std::string>& arguments, double boundSeconds = 60,
+              const char* program = ORVALO_EXECUTABLE) {
     QStringList list;
     for (const auto& argument : arguments) list << QString::fromStdString(argument);
     QProcess process;
     process.setProcessEnvironment(env_);
-    process.start(ORVALO_EXECUTABLE, list);
+    process.start(program, list);
+    // The demo's service serves until its input ends; nothing here asks it anything.
+    process.closeWriteChannel();
     Outcome result;
     if (!process.waitForFinished(static_cast<int>(boundSeconds * 1000))) {
       process.kill();
@@ -177,6 +180,48 @@ TEST_F(CommandLineTest, ADemoRunOffscreenKeepsItsDataApartFromTheRealService) {
   Outcome chosenDemo = run({"--demo", "--data-dir", chosen.string(), "--screenshot", shot.string()});
   ASSERT_EQ(chosenDemo.exitCode, 0) << chosenDemo.err;
   EXPECT_TRUE(std::filesystem::exists(chosen / "defaults.json"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "data" / "orvalo"));
+}
+
+// The demo's service on its own: a usage for --help, a refusal with the usage for a mistake, and
+// by default the data directory `orvalo --demo` uses.
+TEST_F(CommandLineTest, TheDemoServiceHelpsRefusesMistakesAndKeepsTheDemosData) {
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    Outcome help = run({option}, 60, ORVALO_SERVICE_EXECUTABLE);
+    ASSERT_TRUE(help.exitedNormally) << help.err;
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_THAT(help.out, HasSubstr("Usage: orvalo_service"));
+    EXPECT_THAT(help.out, HasSubstr("--data-dir"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "data")) << "asking for help starts no service";
+
+  const struct {
+    std::vector<std::string> arguments;
+    const char* said;
+  } mistakes[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"stray"}, "unexpected argument stray"},
+      {{"--data-dir"}, "--data-dir wants a directory"},
+      {{"--data-dir", ""}, "--data-dir wants a directory"},
+  };
+  for (const auto& c : mistakes) {
+    SCOPED_TRACE(c.arguments.front());
+    Outcome mistake = run(c.arguments, 60, ORVALO_SERVICE_EXECUTABLE);
+    ASSERT_TRUE(mistake.exitedNormally) << mistake.err;
+    EXPECT_EQ(mistake.exitCode, 2) << mistake.err;
+    EXPECT_THAT(mistake.err, HasSubstr(c.said));
+    EXPECT_THAT(mistake.err, HasSubstr("Usage: orvalo_service"));
+    EXPECT_TRUE(mistake.out.empty()) << mistake.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "data"));
+
+  // Its input ends at once: it starts, prints its address and ends.
+  Outcome served = run({}, 60, ORVALO_SERVICE_EXECUTABLE);
+  ASSERT_TRUE(served.exitedNormally) << served.err;
+  EXPECT_EQ(served.exitCode, 0) << served.err;
+  EXPECT_THAT(served.out, HasSubstr("http://127.0.0.1:"));
+  EXPECT_TRUE(std::filesystem::exists(dataDir() / "data" / "orvalo-demo" / "demo-service" / "demo.sqlite3"));
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "data" / "orvalo"));
 }
 

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +215,16 @@ TEST_F(DemoKeptTest, AFileOfBeforeThatIsNoPlainFileNeitherHoldsTheStartNorIsRead
   EXPECT_EQ(fileBytes(folder / "before-database" / "counters.json"), "kept earlier");
   EXPECT_EQ(fileBytes(folder / "counters.json"), R"({"mall-goods": 950})");
   EXPECT_TRUE(std::filesystem::exists(folder / "demo.sqlite3"));
+}
+
+// The watch on the pipes ends however the start it watches ends: a start that throws fails its test
+// with the exception, and the rest of the tests run.
+TEST_F(DemoKeptTest, AStartThatThrowsWhileThePipesAreWatchedFailsOnlyItsTest) {
+  const auto fifo = foundation::UserDefaults::dataDirectory() / "watched";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(testsupport::pipeReadersDuring({fifo}, [] { throw std::runtime_error("the start failed"); }),
+               std::runtime_error);
+  EXPECT_EQ(testsupport::pipeReadersDuring({fifo}, [] {}), 0);
 }
 
 // A write the disk refuses keeps the file as it was, and the request that asked for it fails
