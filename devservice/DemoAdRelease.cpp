@@ -226,8 +226,8 @@ Reply demoAdReleaseAuditList(LocalService& service, const Json& bundled, const R
 
 long long demoShopAnswersReleased(LocalService& service, const std::string& storeId) {
   auto sum = demoAdReleaseStore(service).prepare(
-      "SELECT coalesce(sum(cap), 0) FROM released_ads WHERE shop = :shop AND counted = 0");
-  return sum.bind(":shop", std::atoll(storeId.c_str())).first() ? sum.integer(0) : 0;
+      "SELECT coalesce(sum(cap), 0) FROM released_ads WHERE shop = :shop AND counted = 0 AND cap BETWEEN 0 AND :most");
+  return sum.bind(":shop", std::atoll(storeId.c_str())).bind(":most", kDemoAmountMostFen).first() ? sum.integer(0) : 0;
 }
 
 void installDemoAdRelease(LocalService& service) {

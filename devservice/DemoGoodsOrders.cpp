@@ -720,15 +720,19 @@ void installDemoGoodsOrders(LocalService& service) {
   demoRouteForUser(service, "GET", "/v2/api/userProductPay/product/order/calculatePayment/*",
                    [&service](const RecordedRequest& request, const std::string& phone) {
     const DemoPurse purse = demoPurse(service, phone);
-    const double price = demoGoodsOrdersNumber(Json(request.queryValue("commodityPrice").value_or("0")));
-    const double fee = demoGoodsOrdersNumber(Json(request.queryValue("commodityExpressFee").value_or("0")));
-    const double balance = demoGoodsOrdersNumber(Json(request.queryValue("balance").value_or("0")));
+    // Each figure, when given, reads as an amount (coins as a whole count); an empty one is none.
+    auto figure = [&request](const char* key, bool coins) -> std::optional<long long> {
+      const std::string given = request.queryValue(key).value_or("");
+      if (given.empty()) return 0;
+      return coins ? demoWholeCount(Json(given), kDemoAmountMostFen) : demoAmountFen(Json(given));
+    };
+    const auto priceFen = figure("commodityPrice", false), feeFen = figure("commodityExpressFee", false),
+               balanceFen = figure("balance", false), coins = figure("ovbAmount", true), held = figure("ovbBalance", true);
+    if (!priceFen || !feeFen || !balanceFen || !coins || !held) return Reply::envelope(nullptr, 0, "支付金额有误");
     // The coin part is always paid: coins the user does not hold cannot pay it.
-    const double coins = demoGoodsOrdersNumber(Json(request.queryValue("ovbAmount").value_or("0")));
-    if (coins > demoGoodsOrdersNumber(Json(request.queryValue("ovbBalance").value_or("0")))) {
-      return Reply::envelope(nullptr, 0, "O币余额不足");
-    }
-    const double used = std::max(0.0, std::min({balance, purse.balanceFen / 100.0, price + fee}));
+    if (*coins > *held) return Reply::envelope(nullptr, 0, "O币余额不足");
+    const double price = static_cast<double>(*priceFen) / 100, fee = static_cast<double>(*feeFen) / 100;
+    const double used = std::max(0.0, std::min({static_cast<double>(*balanceFen) / 100, purse.balanceFen / 100.0, price + fee}));
     return Reply::envelope(Json{{"thirdPaymentAmount", demoGoodsOrdersMoney(price + fee - used)},
                                 {"ovbDeduction", request.queryValue("ovbAmount").value_or("")},
                                 {"userAccountDeduction", demoGoodsOrdersMoney(used)}});
@@ -746,6 +750,14 @@ void installDemoGoodsOrders(LocalService& service) {
       return Reply::envelope(nullptr, 0, "请填写收货地址");
     }
     if (std::atoll(demoGoodsOrdersText(goods, "stock").c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
+    // Goods kept before prices were checked are sold only at a price that reads.
+    for (const char* price : {"price", "expressPrice"}) {
+      if (!demoAmountFen(goods.value(price, Json("0")))) return Reply::envelope(nullptr, 0, "商品价格有误");
+    }
+    // The wallet cash offered, when given, is an amount.
+    const Json balance = body->value("balance", Json(""));
+    const auto offered = balance.is_null() || balance == "" ? std::optional<long long>(0) : demoAmountFen(balance);
+    if (!offered) return Reply::envelope(nullptr, 0, "现金抵用金额不正确");
     DemoGoodsOrder order;
     order.buyer = phone;
     order.goodsId = goods.value("id", std::string());
@@ -766,9 +778,8 @@ void installDemoGoodsOrders(LocalService& service) {
     if (order.coin > purse.coins) return Reply::envelope(nullptr, 0, "O币余额不足");
     // The wallet cash offered, no more than the purse holds: what an order takes is spent (held
     // until the order is paid or cancelled), so the next purchase is offered only what is left.
-    const long long offeredFen = std::llround(std::max(0.0, demoGoodsOrdersNumber((*body)["balance"])) * 100);
     const long long usedFen =
-        std::max(0LL, std::min({offeredFen, purse.balanceFen, std::llround(demoGoodsOrdersTotal(order) * 100)}));
+        std::max(0LL, std::min({*offered, purse.balanceFen, std::llround(demoGoodsOrdersTotal(order) * 100)}));
     order.balanceFen = usedFen;
     order.createdAt = demoNowMillis();
     // Nothing left for the payment app: paid at once; otherwise under way until the notice.

@@ -308,6 +308,16 @@ void demoGoodsTakeOne(LocalService& service, const std::string& id) {
   demoStore(service).prepare("UPDATE goods SET taken = taken + 1 WHERE id = :id").bind(":id", *number).run();
 }
 
+std::optional<std::string> demoOfferShop(LocalService& service, const std::string& id) {
+  demoMallTables(service);
+  const auto number = demoMallIdNumber(id);
+  if (!number) return std::nullopt;
+  auto row = demoStore(service).prepare("SELECT record FROM offers WHERE id = :id");
+  if (!row.bind(":id", *number).first()) return std::nullopt;
+  const Json record = row.json(0);
+  return record.is_object() ? demoMallText(record.value("shop", Json()), "id") : std::string();
+}
+
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) {
   demoMallTables(service);
   auto count = demoStore(service).prepare("SELECT count(*) FROM goods WHERE shop_id = :shop");
@@ -355,12 +365,25 @@ void installDemoMall(LocalService& service) {
       if (!key.is_string() || !demoIsUploadKey(key.get<std::string>())) return Reply::envelope(nullptr, 0, "宝贝图片有误");
       pictures.push_back("/demo/uploads/" + key.get<std::string>());
     }
+    // The prices and the stock it gives must read as such, and are kept as texts; those it leaves
+    // out are none.
     Json goods = *body;
-    goods["price"] = body->value("advicePrice", Json("0"));
+    for (const char* price : {"advicePrice", "marketPrice", "expressPrice"}) {
+      if (!body->contains(price)) continue;
+      const auto fen = demoAmountFen((*body)[price]);
+      if (!fen) return Reply::envelope(nullptr, 0, "宝贝价格有误");
+      if (!goods[price].is_string()) goods[price] = demoYuan(*fen);
+    }
+    if (body->contains("stock")) {
+      const auto stock = demoWholeCount((*body)["stock"], kDemoStockMost);
+      if (!stock) return Reply::envelope(nullptr, 0, "宝贝库存有误");
+      goods["stock"] = std::to_string(*stock);
+    }
+    goods["price"] = goods.value("advicePrice", Json("0"));
     goods["ovbAmount"] = "0";
     goods["images"] = pictures;
     goods["image"] = pictures[0];
-    goods["marketPrice"] = body->value("marketPrice", Json("0"));
+    goods["marketPrice"] = goods.value("marketPrice", Json("0"));
     goods["shop"] = demoMallPublisher(service, shopId);
     return demoMallPublished(demoStore(service), kDemoMallGoods, shopId, goods);
   });
@@ -371,13 +394,15 @@ void installDemoMall(LocalService& service) {
         (*body)["images"].empty()) {
       return Reply::envelope(nullptr, 0, "活动信息不完整");
     }
+    const auto stock = body->contains("stock") ? demoWholeCount((*body)["stock"], kDemoStockMost) : std::optional<long long>(0);
+    if (!stock) return Reply::envelope(nullptr, 0, "活动库存有误");
     const long long start = demoDayMillis(body->value("startDate", std::string())).value_or(0);
     const long long end = demoDayMillis(body->value("endDate", std::string()), true).value_or(0);
     if (start == 0 || end == 0 || start > end) return Reply::envelope(nullptr, 0, "活动日期有误");
     Json offer = Json::object();
     offer["title"] = body->value("title", Json(""));
     offer["descp"] = body->value("descp", Json(""));
-    offer["stock"] = body->value("stock", Json("0"));
+    offer["stock"] = std::to_string(*stock);
     offer["price"] = "0.00";
     offer["promotionStartDate"] = std::to_string(start);
     offer["promotionEndDate"] = std::to_string(end + 999);

@@ -199,10 +199,10 @@ Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, c
   auto body = request.jsonBody();
   if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
   const Json& b = *body;
-  const std::string fee = b.contains("totalFee") && b["totalFee"].is_string() ? b["totalFee"].get<std::string>() : "";
-  char* end = nullptr;
-  const double amount = std::strtod(fee.c_str(), &end);
-  if (fee.empty() || *end != '\0' || !(amount > 0)) return Reply::envelope(nullptr, 0, "订单金额不正确");
+  // Bought at 0.06 yuan an answer.
+  const auto fen = demoAmountFen(b.value("totalFee", Json()));
+  if (!fen || *fen == 0) return Reply::envelope(nullptr, 0, "订单金额不正确");
+  const std::string fee = demoYuan(*fen);
   const std::string ownerId = b.contains("ownerId") ? demoDepositTextOf(b["ownerId"]) : "";
   const std::string host = request.header("Host").value_or("127.0.0.1");
   DemoStore& store = demoDepositStore(service);
@@ -210,7 +210,7 @@ Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, c
   const std::string notifyUrl = "http://" + host + kDemoDepositNotifyPath;
   const Json shop = demoShopShown(service, shopId, "");
   const std::string number = demoDepositAdd(
-      store, std::atoll(shopId.c_str()), ownerId, "", static_cast<long long>(now), std::llround(amount / 0.06),
+      store, std::atoll(shopId.c_str()), ownerId, "", static_cast<long long>(now), (*fen + 3) / 6,
       Json{{"title", b.value("title", "")},
            {"descp", b.value("descp", "")},
            {"target", shop.is_object() ? shop["name"].get<std::string>() : std::string()},
@@ -255,8 +255,11 @@ Reply demoDepositHistory(LocalService& service, const RecordedRequest& request, 
 
 long long demoShopAnswersBought(LocalService& service, const std::string& storeId) {
   DemoStore& store = demoDepositStore(service);
-  auto sum = store.prepare("SELECT coalesce(sum(answers), 0) FROM deposits WHERE shop = :shop AND status = 1");
-  return sum.bind(":shop", std::atoll(storeId.c_str())).first() ? sum.integer(0) : 0;
+  // A row of answers no amount the demo takes buys (one kept before amounts were checked: a sum
+  // of 1e400 bought -9223372036854775808) counts nothing, so that the sum stays within range.
+  auto sum = store.prepare(
+      "SELECT coalesce(sum(answers), 0) FROM deposits WHERE shop = :shop AND status = 1 AND answers BETWEEN 0 AND :most");
+  return sum.bind(":shop", std::atoll(storeId.c_str())).bind(":most", kDemoAmountMostFen).first() ? sum.integer(0) : 0;
 }
 
 void installDemoPayment(LocalService& service) {

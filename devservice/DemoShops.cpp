@@ -301,10 +301,16 @@ Json demoShopPrivilegeRule(const std::string& id, const Json& fields, bool coin)
   const std::string policy = fields.value("preferentialPolicy", Json()).is_string() ? text("preferentialPolicy") : "";
   if (policy.empty()) return Json();
   const Json preferential = fields.value("preferential", Json());
+  // Read as the editor takes them: an amount that does not read (kept before they were checked)
+  // is none, a discount that does not read takes nothing off.
   auto amount = [&preferential](const char* key) {
-    return preferential.is_object() && preferential.contains(key) && preferential[key].is_string()
-               ? std::atof(preferential[key].get<std::string>().c_str())
-               : 0.0;
+    const auto fen = preferential.is_object() ? demoAmountFen(preferential.value(key, Json())) : std::nullopt;
+    return static_cast<double>(fen.value_or(0)) / 100;
+  };
+  auto rate = [&preferential] {
+    const auto tenths = preferential.is_object() ? demoHundredths(preferential.value("discount", Json()), kDemoDiscountMost)
+                                                 : std::nullopt;
+    return tenths && *tenths > 0 ? static_cast<double>(*tenths) / 1000 : 1.0;
   };
   const std::string ownId = text("privilegeId");
   Json rule{{"privilegeId", ownId.empty() ? (coin ? "8" : "5") + id : ownId},
@@ -315,7 +321,7 @@ Json demoShopPrivilegeRule(const std::string& id, const Json& fields, bool coin)
   // what coins may pay of the bill.
   rule["minimumYuan"] = amount("fullPrice");
   if (text("preferentialContentType") == "0") {
-    rule["rate"] = amount("discount") / 10;
+    rule["rate"] = rate();
   } else {
     rule["minusYuan"] = amount("reductionPrice");
   }
@@ -349,7 +355,9 @@ std::optional<Json> demoShopRecord(LocalService& service, const std::string& sto
   if (!query.isNull(0)) record["auditStatus"] = query.text(0);
   if (!query.isNull(2)) record["shopTradeBalance"] = std::to_string(query.integer(2));
   const bool counted = !query.isNull(1);
-  const long long base = query.integer(1);
+  // (A count kept from an earlier version's record may be any number: within range, the sum below
+  // cannot overflow.)
+  const long long base = std::clamp(query.integer(1), 0LL, kDemoAmountMostFen);
   const long long released = demoShopAnswersReleased(service, storeId);
   const long long bought = demoShopAnswersBought(service, storeId);
   if (counted || released != 0 || bought != 0) {

@@ -109,26 +109,32 @@ Reply demoStoreEditPrivilege(LocalService& service, const RecordedRequest& reque
   if (!startDay || !endDay || *startDay > *endDay) return Reply::envelope(nullptr, 0, "优惠日期有误");
   const bool coin = demoStoreEditText(*body, "privilegeType") == "1";
   const std::string type = demoStoreEditText(*body, "preferentialContentType");
-  auto amount = [&](const char* key) {
-    const double value = std::atof(demoStoreEditText(*body, key).c_str());
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return std::string(text);
+  // A figure is kept as the editor sent it, once it reads.
+  auto kept = [&body](const char* key, long long hundredths) {
+    const Json given = body->value(key, Json());
+    return given.is_string() ? given : Json(demoYuan(hundredths));
   };
   std::string policy;
   Json preferential = Json::object();
   if (type == "0") {
-    if (!(std::atof(demoStoreEditText(*body, "discount").c_str()) > 0)) return Reply::envelope(nullptr, 0, "请填写折扣");
+    const Json given = body->value("discount", Json());
+    if (given.is_null() || given == "") return Reply::envelope(nullptr, 0, "请填写折扣");
+    const auto discount = demoHundredths(given, kDemoDiscountMost);
+    if (!discount || *discount == 0) return Reply::envelope(nullptr, 0, "折扣有误");
     // A discount reads with one decimal, as the editor takes it ("8.5").
-    char discount[32];
-    std::snprintf(discount, sizeof discount, "%.1f", std::atof(demoStoreEditText(*body, "discount").c_str()));
-    policy = std::string("全场") + discount + "折";
-    preferential["discount"] = demoStoreEditText(*body, "discount");
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.1f", static_cast<double>(*discount) / 100);
+    policy = std::string("全场") + shown + "折";
+    preferential["discount"] = kept("discount", *discount);
   } else {
-    if (!(std::atof(demoStoreEditText(*body, "fullPrice").c_str()) > 0)) return Reply::envelope(nullptr, 0, "请填写满减金额");
-    policy = "满" + amount("fullPrice") + "元减" + amount("reductionPrice") + "元";
-    preferential["fullPrice"] = demoStoreEditText(*body, "fullPrice");
-    preferential["reductionPrice"] = demoStoreEditText(*body, "reductionPrice");
+    const Json given = body->value("fullPrice", Json());
+    if (given.is_null() || given == "") return Reply::envelope(nullptr, 0, "请填写满减金额");
+    const auto full = demoAmountFen(given);
+    const auto reduction = demoAmountFen(body->value("reductionPrice", Json("0")));
+    if (!full || *full == 0 || !reduction) return Reply::envelope(nullptr, 0, "满减金额有误");
+    policy = "满" + demoYuan(*full) + "元减" + demoYuan(*reduction) + "元";
+    preferential["fullPrice"] = kept("fullPrice", *full);
+    preferential["reductionPrice"] = kept("reductionPrice", *reduction);
   }
   // What the shop's privilege of the kind held before, its own id and script included.
   Json fields = Json::object();
@@ -208,10 +214,12 @@ void installDemoStoreEdit(LocalService& service) {
                       auto body = request.jsonBody();
                       if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
                       const Json param = body->value("param", Json::object());
-                      const long long fen = std::atoll(demoStoreEditText(param, "amount").c_str());
+                      // In fen, whole hundreds of yuan (none: anything else).
+                      const long long fen =
+                          param.is_object() ? demoWholeCount(param.value("amount", Json()), kDemoAmountMostFen).value_or(0) : 0;
                       const auto shop = demoShopRecord(service, id);
                       if (!shop) return Reply::envelope(nullptr, 0, "店铺不存在");
-                      if (fen <= 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
+                      if (fen == 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
                       if (fen > std::atoll(shop->value("shopTradeBalance", "0").c_str())) {
                         return Reply::envelope(nullptr, 0, "可提现余额不足");
                       }

@@ -97,6 +97,56 @@ long long demoKeptInteger(const Json& value, long long least, long long most) {
   return value.is_number_unsigned() ? static_cast<long long>(value.get<unsigned long long>()) : value.get<long long>();
 }
 
+namespace {
+
+// The text of a value that may hold a number: a text as it is, a whole JSON number in digits, a
+// finite JSON number with a fraction as its shortest decimal (an exponent then fails the reading).
+std::optional<std::string> demoNumberText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_unsigned()) return std::to_string(value.get<unsigned long long>());
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  if (value.is_number_float()) return value.dump();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<long long> demoHundredths(const Json& value, long long most) {
+  const auto text = demoNumberText(value);
+  if (!text) return std::nullopt;
+  const std::size_t point = text->find('.');
+  const std::string whole = text->substr(0, point);
+  const std::string fraction = point == std::string::npos ? std::string() : text->substr(point + 1);
+  auto digits = [](const std::string& part) {
+    return part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (whole.empty() || !digits(whole) || !digits(fraction) || fraction.size() > 2) return std::nullopt;
+  if (point != std::string::npos && fraction.empty()) return std::nullopt;
+  // Summed digit by digit, stopping past the bound: a text of any length never overflows.
+  long long hundredths = 0;
+  for (char c : whole) {
+    hundredths = hundredths * 10 + (c - '0');
+    if (hundredths > most / 100) return std::nullopt;
+  }
+  hundredths *= 100;
+  if (!fraction.empty()) hundredths += (fraction[0] - '0') * 10 + (fraction.size() > 1 ? fraction[1] - '0' : 0);
+  if (hundredths > most) return std::nullopt;
+  return hundredths;
+}
+
+std::optional<long long> demoAmountFen(const Json& value) { return demoHundredths(value, kDemoAmountMostFen); }
+
+std::optional<long long> demoWholeCount(const Json& value, long long most) {
+  const auto text = demoNumberText(value);
+  if (!text || text->empty() || text->find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  long long count = 0;
+  for (char c : *text) {
+    count = count * 10 + (c - '0');
+    if (count > most) return std::nullopt;
+  }
+  return count;
+}
+
 const std::string& demoKeptText(const Json& value) {
   if (!value.is_string()) throw std::invalid_argument("kept value is no text");
   return value.get_ref<const std::string&>();

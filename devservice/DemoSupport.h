@@ -44,6 +44,27 @@ inline constexpr long long kDemoKeptLargest = 1'000'000'000'000'000;
 long long demoKeptInteger(const Json& value, long long least = -kDemoKeptLargest, long long most = kDemoKeptLargest);
 const std::string& demoKeptText(const Json& value);
 
+// What the demo takes as an amount (a deposit, a bill and what pays it, a price, a privilege, a
+// withdrawal), from zero to 9,999,999.99 yuan, the most the app's price fields take; in fen. Each
+// kept row then holds at most this much, so that no sum or counter the demo keeps of them can
+// overflow however many rows there are.
+inline constexpr long long kDemoAmountMostFen = 999'999'999;
+// The most goods or an offer the demo takes in stock: 999,999, as the app's release screens say.
+inline constexpr long long kDemoStockMost = 999'999;
+// The largest discount a privilege gives, in hundredths: 9.99 (折, the share paid in tenths); the
+// least is 0.01.
+inline constexpr long long kDemoDiscountMost = 999;
+// A decimal a request gives (a text, or a JSON number) in hundredths: digits, then at most two
+// decimals after a point ("12", "12.5", "12.50"), from 0 to `most` hundredths. Absent for anything
+// else: a sign, blanks, an exponent, "inf" or "nan", a third decimal, more than `most`, a value of
+// another kind.
+std::optional<long long> demoHundredths(const Json& value, long long most);
+// An amount of yuan in fen, within kDemoAmountMostFen (demoHundredths).
+std::optional<long long> demoAmountFen(const Json& value);
+// A whole number a request gives (a text of digits, or a JSON integer) from 0 to `most`: fen, coins,
+// goods in stock. Absent for anything else.
+std::optional<long long> demoWholeCount(const Json& value, long long most);
+
 // One money movement of a user, as the trading records show it.
 struct DemoMovement {
   std::string type;   // "1" cash, "2" coins, "3" score
@@ -271,6 +292,9 @@ long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId);
 Json demoGoodsItem(LocalService& service, const std::string& id);
 // Takes one of the goods `id` from its stock, in the request's transaction (DemoMall.cpp).
 void demoGoodsTakeOne(LocalService& service, const std::string& id);
+// The id of the shop that gives the mall's in-shop offer `id`, as the offer names it; absent when
+// no offer has that id (DemoMall.cpp).
+std::optional<std::string> demoOfferShop(LocalService& service, const std::string& id);
 // How many orders the shop's consumption list (`consumed`) and its want-to-go list (`all`) hold
 // as the merchant who sent `like` reads them (DemoVisitOrders.cpp).
 struct DemoShopOrderCounts {

@@ -8,6 +8,7 @@
 // resources/demo/bill.json; a bill's shop is the demo's one record of it as it stands.
 // Pictures and the notify address are kept as paths: the host a request reached is put in front
 // as it is answered.
+#include "devservice/DemoAds.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
@@ -214,14 +215,8 @@ std::string demoVisitText(const Json& object, const char* key) {
   return "";
 }
 
-// A yuan text in fen; absent when it is no plain amount.
-std::optional<long long> demoVisitFen(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(value) || value < 0 || value > 1e9) return std::nullopt;
-  return static_cast<long long>(std::llround(value * 100));
-}
+// A yuan text in fen; absent when it is no amount the demo takes.
+std::optional<long long> demoVisitFen(const std::string& text) { return demoAmountFen(Json(text)); }
 
 std::string demoVisitHost(const RecordedRequest& request) { return "http://" + request.header("Host").value_or("127.0.0.1"); }
 
@@ -382,6 +377,11 @@ std::optional<std::string> demoVisitSplitOf(LocalService& service, const DemoVis
   auto amountFen = demoVisitFen(amount);
   if (!amountFen || *amountFen <= 0) return std::string("请输入正确的消费金额");
   split.amountFen = *amountFen;
+  // What the payer offers: none when not given, else an amount of cash and a whole count of coins.
+  const auto offeredFen = balance.empty() ? std::optional<long long>(0) : demoVisitFen(balance);
+  if (!offeredFen) return std::string("现金抵用金额不正确");
+  const auto offeredCoins = ovbBalance.empty() ? std::optional<long long>(0) : demoWholeCount(Json(ovbBalance), kDemoAmountMostFen);
+  if (!offeredCoins) return std::string("O币抵用数量不正确");
   if (const Json rule = demoVisitPrivilege(service, order.shopId); rule.is_object()) {
     const std::string privilegeId = rule.value("privilegeId", "");
     const long long minimumFen = std::llround(rule.value("minimumYuan", 0.0) * 100);
@@ -396,8 +396,7 @@ std::optional<std::string> demoVisitSplitOf(LocalService& service, const DemoVis
     }
   }
   long long rest = split.amountFen - split.privilegeFen;
-  const long long offeredCoins = std::atoll(ovbBalance.c_str());
-  if (offeredCoins > 0) {
+  if (*offeredCoins > 0) {
     // What coins may pay: the shop's coin privilege (nothing below its minimum), else the demo's
     // cap per bill.
     long long cap = demoVisitSeed(service)->wallet.value("coinYuanPerBill", 0LL) * 100;
@@ -408,11 +407,10 @@ std::optional<std::string> demoVisitSplitOf(LocalService& service, const DemoVis
                                      : std::llround(coin->value("minusYuan", 0.0) * 100);
       }
     }
-    split.coins = std::max(0LL, std::min({offeredCoins, purse.coins, cap, rest}));
+    split.coins = std::max(0LL, std::min({*offeredCoins, purse.coins, cap, rest}));
     rest -= split.coins;
   }
-  const auto offeredFen = demoVisitFen(balance);
-  if (offeredFen && *offeredFen > 0) {
+  if (*offeredFen > 0) {
     split.balanceFen = std::max(0LL, std::min({*offeredFen, purse.balanceFen, rest}));
     rest -= split.balanceFen;
   }
@@ -458,13 +456,29 @@ void demoVisitPaid(LocalService& service, DemoVisitOrder& order) {
   demoShopCredit(service, order.shopId, demoVisitShopReceivesFen(order));
 }
 
+// Whether a go-to-shop order may name `itemId` at `shopId`: an ad consumers see, or an in-shop
+// offer of the mall, of that very shop (by either of its ids).
+bool demoVisitOrderable(LocalService& service, const std::string& itemId, const std::string& shopId) {
+  if (itemId.empty() || shopId.empty()) return false;
+  const std::string shop = demoShopId(service, shopId);
+  if (const auto ad = demoAdRow(service, itemId); ad && ad->forConsumers && !ad->shopId.empty() &&
+                                                  demoShopId(service, ad->shopId) == shop) {
+    return true;
+  }
+  const auto offerShop = demoOfferShop(service, itemId);
+  return offerShop && !offerShop->empty() && demoShopId(service, *offerShop) == shop;
+}
+
 Reply demoVisitCreate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   DemoStore& store = demoVisitStore(service);
   const Json body = request.jsonBody().value_or(Json::object());
+  const std::string given = demoVisitText(body, "advertisingID");
   DemoVisitOrder order;
   order.buyer = phone;
-  order.adId = demoAdIdOf(service, demoVisitText(body, "advertisingID"));
   order.shopId = demoVisitText(body, "shopID");
+  // An order names what the demo has, where it has it: nothing is kept otherwise.
+  if (!demoVisitOrderable(service, given, order.shopId)) return Reply::envelope(nullptr, 0, "广告不存在");
+  order.adId = demoAdIdOf(service, given);
   // Dated by the demo's clock, which its expiry is read against.
   const long long now = demoNowMillis() / 1000;
   order.createdMs = now * 1000;

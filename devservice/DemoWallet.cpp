@@ -327,8 +327,9 @@ void installDemoWallet(LocalService& service) {
                      return Reply::envelope(Json::object());
                    });
   demoRouteForUser(service, "PUT", "/api/user/withdrawal", [&service](const RecordedRequest& request, const std::string& phone) {
-    const long long fen = std::atoll(request.formValue("amount").value_or("0").c_str());
-    if (fen <= 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
+    // In fen, whole hundreds of yuan (none: anything else).
+    const long long fen = demoWholeCount(Json(request.formValue("amount").value_or("")), kDemoAmountMostFen).value_or(0);
+    if (fen == 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
     if (fen > demoPurse(service, phone).balanceFen) return Reply::envelope(nullptr, 0, "可用余额不足");
     DemoWalletWithdrawal w;
     w.realName = request.formValue("name").value_or("");
