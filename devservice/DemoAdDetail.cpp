@@ -9,6 +9,7 @@
 #include "devservice/DemoAds.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -34,32 +35,14 @@ namespace {
 // anything).
 using DemoAdAsker = std::optional<std::string>;
 
-void demoAdMarksTables(DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS ad_likes(id INTEGER PRIMARY KEY AUTOINCREMENT, phone TEXT NOT NULL, ad_id TEXT NOT NULL,"
-      " UNIQUE(phone, ad_id));"
-      "CREATE INDEX IF NOT EXISTS ad_likes_phone ON ad_likes(phone, id);"
-      "CREATE INDEX IF NOT EXISTS ad_likes_ad ON ad_likes(ad_id);"
-      "CREATE TABLE IF NOT EXISTS ad_views(id INTEGER PRIMARY KEY AUTOINCREMENT, phone TEXT NOT NULL, ad_id TEXT NOT NULL,"
-      " UNIQUE(phone, ad_id));"
-      "CREATE INDEX IF NOT EXISTS ad_views_phone ON ad_views(phone, id);"
-      "CREATE TABLE IF NOT EXISTS ad_answers(phone TEXT NOT NULL, ad_id TEXT NOT NULL, PRIMARY KEY(phone, ad_id)) WITHOUT ROWID;"
-      "CREATE TABLE IF NOT EXISTS shop_follows(phone TEXT NOT NULL, shop_id TEXT NOT NULL, PRIMARY KEY(phone, shop_id))"
-      " WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS shop_follows_shop ON shop_follows(shop_id);");
-}
-
-// The database with the marks' tables made and the seeded user's marks seeded, once.
-DemoStore& demoAdMarksStore(LocalService& service);
-
 // The statements of one kind of a user's marks, each a fixed text: by ad (likes, views, answers)
 // or by shop (follows). Likes and views are listed newest first, followed shops by id.
 struct DemoMarkTable {
-  const char* has;
-  const char* list;
-  const char* add;
-  const char* remove;
-  const char* clear;
+  DemoSql has;
+  DemoSql list;
+  DemoSql add;
+  DemoSql remove;
+  DemoSql clear;
 };
 constexpr DemoMarkTable kDemoAdLikes{
     "SELECT 1 FROM ad_likes WHERE phone = :phone AND ad_id = :id",
@@ -148,7 +131,7 @@ bool demoAdShopLists(LocalService& service, const DemoAdRow& ad, Json* record = 
 // followers and ads counted from the rows, its logo on `host`; null for a shop they do not see.
 Json demoAdShopNow(LocalService& service, const std::string& shopId, const DemoAdAsker& user, const std::string& host) {
   if (!demoShopListed(service, shopId)) return Json();
-  DemoStore& store = demoAdMarksStore(service);
+  DemoStore& store = demoStore(service);
   Json shop = demoShopShown(service, shopId, host);
   const bool followed = demoAdMarked(store, kDemoShopFollows, user, shopId);
   shop["favorited"] = followed ? "1" : "0";
@@ -165,7 +148,7 @@ void demoAdOverlay(LocalService& service, Json& record, const DemoAdAsker& user)
   const std::string id = demoAdText(record, "id");
   const auto ad = demoAdRow(service, id);
   if (!ad || ad->id != id) return;
-  DemoStore& store = demoAdMarksStore(service);
+  DemoStore& store = demoStore(service);
   const bool liked = demoAdMarked(store, kDemoAdLikes, user, id);
   record["favoritedNum"] = demoAdCount(demoAdText(ad->record, "favoritedNum", "0"), ad->likedAtFirst, demoAdLikes(store, id));
   record["interested"] = demoAdMarked(store, kDemoAdAnswers, user, id) ? "1" : "0";
@@ -177,7 +160,7 @@ void demoAdOverlay(LocalService& service, Json& record, const DemoAdAsker& user)
 
 // The ad as the service reports it now; picture paths become addresses on this service.
 Json demoAdNow(LocalService& service, const DemoAdRow& row, const std::string& host, const DemoAdAsker& user) {
-  DemoStore& store = demoAdMarksStore(service);
+  DemoStore& store = demoStore(service);
   const std::string& id = row.id;
   Json ad = row.record;
   // An ad the merchant lists ends on its last day of delivery, read in the zone the screens show.
@@ -324,17 +307,6 @@ void demoAdChangeRoute(LocalService& service, const char* method, const std::str
   });
 }
 
-void demoAdMarksMake(LocalService& service, DemoStore& store) {
-  demoAdMarksTables(store);
-  if (store.seeded("ad-marks")) return;
-  demoAdSeedMarks(service, store);
-  store.markSeeded("ad-marks");
-}
-
-DemoStore& demoAdMarksStore(LocalService& service) {
-  return demoReadyStore(service, "ad-marks", [&service](DemoStore& store) { demoAdMarksMake(service, store); });
-}
-
 // A list record of the ad (the record where it has none) as `user` sees it.
 Json demoAdListed(LocalService& service, const DemoAdRow& ad, const DemoAdAsker& user) {
   Json record = ad.listRecord.is_object() ? ad.listRecord : ad.record;
@@ -344,8 +316,15 @@ Json demoAdListed(LocalService& service, const DemoAdRow& ad, const DemoAdAsker&
 
 }  // namespace
 
+// The seeded user's marks, and each user's of an earlier version, once.
+void demoSeedAdMarks(LocalService& service, DemoStore& store) {
+  if (store.seeded("ad-marks")) return;
+  demoAdSeedMarks(service, store);
+  store.markSeeded("ad-marks");
+}
+
 DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone) {
-  DemoStore& store = demoAdMarksStore(service);
+  DemoStore& store = demoStore(service);
   DemoUserMarks marks;
   // The followed shops' list shows only the shops the demo has a record of.
   for (const auto& id : demoAdMarks(store, kDemoShopFollows, phone)) {
@@ -373,8 +352,6 @@ std::optional<std::string> demoStoreFollowers(LocalService& service, const std::
 
 void installDemoAdDetail(LocalService& service) {
   installDemoStore(service);
-  demoAdStore(service);
-  demoAdMarksStore(service);
   // Each ad consumers see under its id, and under its other id where the seed gave it two.
   const auto detailIds = demoAdDetailIds(service);
   if (detailIds.empty()) return;
@@ -387,7 +364,7 @@ void installDemoAdDetail(LocalService& service) {
       // Anyone may read an ad; only a user's opening of it is kept in that user's history, which
       // it heads.
       if (phone) {
-        DemoStore& store = demoAdMarksStore(service);
+        DemoStore& store = demoStore(service);
         const auto viewed = demoAdMarks(store, kDemoAdViews, *phone);
         if (viewed.empty() || viewed.front() != id) demoAdMark(store, kDemoAdViews, *phone, id, true);
       }
@@ -436,7 +413,7 @@ void installDemoAdDetail(LocalService& service) {
                                     std::pair<const char*, const DemoMarkTable*>{"/v2/api/advertising/favorited", &kDemoAdLikes}}) {
     demoRouteForUser(service, "GET", path, [&service, table = table](const RecordedRequest& request, const std::string& phone) {
       std::vector<Json> records;
-      for (const auto& id : demoAdMarks(demoAdMarksStore(service), *table, phone)) {
+      for (const auto& id : demoAdMarks(demoStore(service), *table, phone)) {
         const auto ad = demoAdRow(service, id);
         if (!ad || ad->id != id) continue;
         records.push_back(demoAdListed(service, *ad, phone));
@@ -446,7 +423,7 @@ void installDemoAdDetail(LocalService& service) {
   }
   // A clear empties the history.
   demoAdChangeRoute(service, "DELETE", "/v2/api/advertising/viewed", [&service](const RecordedRequest&, const std::string& phone) -> std::optional<Reply> {
-    demoAdMarksStore(service).prepare("DELETE FROM ad_views WHERE phone = :phone").bind(":phone", phone).run();
+    demoStore(service).prepare("DELETE FROM ad_views WHERE phone = :phone").bind(":phone", phone).run();
     return std::nullopt;
   });
 
@@ -466,7 +443,7 @@ void installDemoAdDetail(LocalService& service) {
   });
   demoRouteForUser(service, "GET", "/v2/api/shops/favorited", [&service](const RecordedRequest& request, const std::string& phone) {
     std::vector<Json> records;
-    for (const auto& id : demoAdMarks(demoAdMarksStore(service), kDemoShopFollows, phone)) {
+    for (const auto& id : demoAdMarks(demoStore(service), kDemoShopFollows, phone)) {
       if (Json shop = demoAdShopNow(service, id, phone, ""); shop.is_object()) records.push_back(shop);
     }
     return Reply::envelope({{"content", demoAdPage(request, records)}});
@@ -493,7 +470,7 @@ void installDemoAdDetail(LocalService& service) {
     }
     const std::string& id = ad->id;
     const Json& record = ad->record;
-    DemoStore& store = demoAdMarksStore(service);
+    DemoStore& store = demoStore(service);
     if (record.value("questionTitle", "") == "此广告为公益广告") return demoFailure("公益广告不能作答");
     if (demoAdMarked(store, kDemoAdAnswers, phone, id)) return demoFailure("您已经回答过这个问题了");
     const std::string interest = request.queryValue("interest").value_or("");
@@ -516,7 +493,7 @@ void installDemoAdDetail(LocalService& service) {
                     [&service](const RecordedRequest& request, const std::string& phone) -> std::optional<Reply> {
     const auto ad = demoAdRow(service, request.queryValue("advertisingId").value_or(""));
     if (!ad || !ad->forConsumers) return demoFailure("广告不存在");
-    demoAdMark(demoAdMarksStore(service), kDemoAdLikes, phone, ad->id);
+    demoAdMark(demoStore(service), kDemoAdLikes, phone, ad->id);
     return std::nullopt;
   });
 
@@ -524,7 +501,7 @@ void installDemoAdDetail(LocalService& service) {
                     [&service](const RecordedRequest& request, const std::string& phone) -> std::optional<Reply> {
     std::stringstream ids(request.queryValue("advertisingId").value_or(""));
     for (std::string given; std::getline(ids, given, ',');) {
-      demoAdUnmark(demoAdMarksStore(service), kDemoAdLikes, phone, demoAdIdOf(service, given));
+      demoAdUnmark(demoStore(service), kDemoAdLikes, phone, demoAdIdOf(service, given));
     }
     return std::nullopt;
   });
@@ -536,9 +513,9 @@ void installDemoAdDetail(LocalService& service) {
       const std::string shopId = request.path.substr(request.path.rfind('/') + 1);
       if (shopId.empty()) return demoFailure("商家不存在");
       if (follow) {
-        demoAdMark(demoAdMarksStore(service), kDemoShopFollows, phone, shopId);
+        demoAdMark(demoStore(service), kDemoShopFollows, phone, shopId);
       } else {
-        demoAdUnmark(demoAdMarksStore(service), kDemoShopFollows, phone, shopId);
+        demoAdUnmark(demoStore(service), kDemoShopFollows, phone, shopId);
       }
       return std::nullopt;
     });

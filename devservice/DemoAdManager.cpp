@@ -10,6 +10,7 @@
 #include "devservice/DemoAds.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -28,8 +29,6 @@
 namespace devservice {
 
 namespace {
-
-DemoStore& demoAdManagerStore(LocalService& service);
 
 // A "yyyy-MM-dd" day's first or last second as milliseconds text, in the zone the screens show
 // it in; empty when the text is no such day.
@@ -121,7 +120,7 @@ std::string demoAdManagerHost(const RecordedRequest& request) { return request.h
 // delivery ended); empty while it is on line.
 std::string demoAdManagerPullOff(LocalService& service, const Json& ad) {
   const std::string id = ad.value("id", "");
-  if (ad.value("pullOffType", Json("")) == "0" || demoAdManagerTakenDown(demoAdManagerStore(service), id)) return "0";
+  if (ad.value("pullOffType", Json("")) == "0" || demoAdManagerTakenDown(demoStore(service), id)) return "0";
   if (demoAdManagerCount(ad, "interestedNum") >= demoAdManagerCount(ad, "maxInterestNum")) return "1";
   const auto end = ad.value("endDate", Json()).is_string() ? demoDayMillis(ad["endDate"].get<std::string>(), true)
                                                           : std::nullopt;
@@ -145,7 +144,7 @@ std::vector<Json> demoAdManagerListed(LocalService& service, const std::string& 
     } else {
       ad["pullOffType"] = pullOff;
     }
-    const auto since = online ? std::nullopt : demoAdManagerTakenDown(demoAdManagerStore(service), ad.value("id", ""));
+    const auto since = online ? std::nullopt : demoAdManagerTakenDown(demoStore(service), ad.value("id", ""));
     if (since) {
       takenSince.emplace_back(*since, ad);
     } else {
@@ -238,24 +237,13 @@ bool demoAdManagerImportInterest(LocalService& service, DemoStore& store, const 
   return true;
 }
 
-void demoAdManagerMake(LocalService& service, DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS ad_takedowns("
-      "  n INTEGER PRIMARY KEY AUTOINCREMENT,"  // the order of take-downs
-      "  ad TEXT NOT NULL UNIQUE,"              // the ad's id in its merchant's lists
-      "  shop TEXT NOT NULL);"
-      "CREATE INDEX IF NOT EXISTS ad_takedowns_shop ON ad_takedowns(shop, n);"
-      "CREATE TABLE IF NOT EXISTS ad_interest("
-      "  n INTEGER PRIMARY KEY AUTOINCREMENT,"
-      "  ad TEXT NOT NULL,"                     // the ad's id in its merchant's lists
-      "  phone TEXT NOT NULL,"
-      "  at_ms INTEGER NOT NULL);"
-      "CREATE INDEX IF NOT EXISTS ad_interest_ad ON ad_interest(ad, n);");
+}  // namespace
+
+// What an earlier version kept of take-downs and interested users, once: each shop's files, then
+// the files of before for the shops without one. The files name the ads by the ids the ads' rows
+// know (seeded before this).
+void demoSeedAdManager(LocalService& service, DemoStore& store) {
   if (store.seeded("ad-manager")) return;
-  // The files name the ads by the ids the ads' rows know.
-  demoAdStore(service);
-  // What an earlier version kept: each shop's files, then the files of before for the shops
-  // without one.
   for (const char* area : {"ad-manager", "ad-interest"}) {
     const bool taken = std::string(area) == "ad-manager";
     std::set<std::string> own;
@@ -283,14 +271,8 @@ void demoAdManagerMake(LocalService& service, DemoStore& store) {
   store.markSeeded("ad-manager");
 }
 
-DemoStore& demoAdManagerStore(LocalService& service) {
-  return demoReadyStore(service, "ad-manager", [&service](DemoStore& store) { demoAdManagerMake(service, store); });
-}
-
-}  // namespace
-
 void demoAdInterestAdd(LocalService& service, const std::string& merchantAdId, const std::string& phone, long long atMs) {
-  demoAdManagerStore(service)
+  demoStore(service)
       .prepare("INSERT INTO ad_interest(ad, phone, at_ms) VALUES (:ad, :phone, :at)")
       .bind(":ad", merchantAdId)
       .bind(":phone", phone)
@@ -300,14 +282,14 @@ void demoAdInterestAdd(LocalService& service, const std::string& merchantAdId, c
 
 std::vector<std::pair<std::string, long long>> demoAdInterested(LocalService& service, const std::string& merchantAdId) {
   std::vector<std::pair<std::string, long long>> users;
-  auto rows = demoAdManagerStore(service).prepare("SELECT phone, at_ms FROM ad_interest WHERE ad = :ad ORDER BY n");
+  auto rows = demoStore(service).prepare("SELECT phone, at_ms FROM ad_interest WHERE ad = :ad ORDER BY n");
   rows.bind(":ad", merchantAdId);
   while (rows.step()) users.emplace_back(rows.text(0), rows.integer(1));
   return users;
 }
 
 long long demoAdInterestCount(LocalService& service, const std::string& merchantAdId) {
-  auto count = demoAdManagerStore(service).prepare("SELECT count(*) FROM ad_interest WHERE ad = :ad");
+  auto count = demoStore(service).prepare("SELECT count(*) FROM ad_interest WHERE ad = :ad");
   return count.bind(":ad", merchantAdId).first() ? count.integer(0) : 0;
 }
 
@@ -324,9 +306,7 @@ std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const De
 }
 
 void installDemoAdManager(LocalService& service) {
-  demoShopStore(service);
-  demoAdStore(service);
-  demoAdManagerStore(service);
+  installDemoStore(service);
 
   const std::pair<const char*, const char*> lists[] = {
       {"/api/shop/advertisings/pull_on", "online"},
@@ -360,7 +340,7 @@ void installDemoAdManager(LocalService& service) {
       return Reply::envelope(nullptr, 0, "广告不存在或已下线");
     }
     const std::string own = ad.value("id", id);
-    demoAdManagerStore(service)
+    demoStore(service)
         .prepare("INSERT INTO ad_takedowns(ad, shop) VALUES (:ad, :shop)")
         .bind(":ad", own)
         .bind(":shop", shopId)

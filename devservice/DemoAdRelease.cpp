@@ -3,6 +3,7 @@
 // ones. What it may be answered is taken from its shop's answers.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -91,27 +92,6 @@ void demoAdReleaseImport(LocalService& service, DemoStore& store) {
   store.idsAbove("released_ads", std::clamp(next - 1, 0LL, 1'000'000'000'000LL));
 }
 
-void demoAdReleaseMake(LocalService& service, DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS released_ads("
-      "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      "  shop INTEGER NOT NULL,"       // the store record it waits in
-      "  cap INTEGER NOT NULL,"        // the answers it takes from its shop
-      "  counted INTEGER NOT NULL,"    // taken before this database began
-      "  record TEXT NOT NULL);"       // what the audit list shows of it
-      "CREATE INDEX IF NOT EXISTS released_ads_shop ON released_ads(shop, id);");
-  if (store.seeded("released-ads")) return;
-  demoShopStore(service);
-  // Released ads are numbered from 9001.
-  store.idsAbove("released_ads", 9000);
-  demoAdReleaseImport(service, store);
-  store.markSeeded("released-ads");
-}
-
-DemoStore& demoAdReleaseStore(LocalService& service) {
-  return demoReadyStore(service, "released-ads", [&service](DemoStore& store) { demoAdReleaseMake(service, store); });
-}
-
 std::string demoAdReleaseText(const Json& body, const char* key) {
   auto it = body.find(key);
   return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -188,7 +168,7 @@ Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, c
           {"preId", demoAdReleaseText(*body, "preId")},
           {"shop", {{"id", shopId}}}};
   const std::string id = std::to_string(
-      demoAdReleaseAdd(demoAdReleaseStore(service), std::atoll(storeId.c_str()), std::atoll(cap.c_str()), false, ad));
+      demoAdReleaseAdd(demoStore(service), std::atoll(storeId.c_str()), std::atoll(cap.c_str()), false, ad));
   return Reply::envelope(Json{{"id", id}});
 }
 
@@ -203,7 +183,7 @@ Reply demoAdReleaseAuditList(LocalService& service, const Json& bundled, const R
   Json ads = Json::array();
   if (page == "1" || page.empty()) {
     // Newest first.
-    auto rows = demoAdReleaseStore(service).prepare("SELECT id, record FROM released_ads WHERE shop = :shop ORDER BY id DESC");
+    auto rows = demoStore(service).prepare("SELECT id, record FROM released_ads WHERE shop = :shop ORDER BY id DESC");
     rows.bind(":shop", std::atoll(storeId.c_str()));
     while (rows.step()) {
       Json ad = rows.json(1);
@@ -224,14 +204,22 @@ Reply demoAdReleaseAuditList(LocalService& service, const Json& bundled, const R
 
 }  // namespace
 
+// Released ads are numbered from 9001; what an earlier version kept is imported once.
+void demoSeedReleasedAds(LocalService& service, DemoStore& store) {
+  if (store.seeded("released-ads")) return;
+  store.idsAbove("released_ads", 9000);
+  demoAdReleaseImport(service, store);
+  store.markSeeded("released-ads");
+}
+
 long long demoShopAnswersReleased(LocalService& service, const std::string& storeId) {
-  auto sum = demoAdReleaseStore(service).prepare(
+  auto sum = demoStore(service).prepare(
       "SELECT coalesce(sum(cap), 0) FROM released_ads WHERE shop = :shop AND counted = 0 AND cap BETWEEN 0 AND :most");
   return sum.bind(":shop", std::atoll(storeId.c_str())).bind(":most", kDemoAmountMostFen).first() ? sum.integer(0) : 0;
 }
 
 void installDemoAdRelease(LocalService& service) {
-  demoAdReleaseStore(service);
+  installDemoStore(service);
   const Json bundled = demoBundledBody("GET", kDemoAdReleaseAuditPath);
   demoRouteForOwner(service, "POST", "/v2/api/advertising", {DemoShopNamed::body, "shopId"},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& storeId) {

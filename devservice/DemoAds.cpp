@@ -7,6 +7,7 @@
 // changes after the seed: what merchants and users do to one is kept in rows of its own.
 #include "devservice/DemoAds.h"
 
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/store/DemoStore.h"
@@ -349,46 +350,8 @@ void demoAdsFillInterested(DemoStore& store) {
 
 void demoAdsSeedRows(LocalService& service, DemoStore& store);
 
-void demoAdsMake(LocalService& service, DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS ads("
-      "  id TEXT PRIMARY KEY,"             // the id consumers know it by; its merchant's where they know none
-      "  record TEXT NOT NULL,"            // what consumers read of it (JSON), pictures as paths
-      "  consumers INTEGER NOT NULL,"      // 1: consumers see it (it has a question)
-      "  shop TEXT NOT NULL,"              // the shop consumers see it under; '' for none
-      "  list_record TEXT,"                // what a list shows of it (JSON); NULL: the record stands in
-      "  feed INTEGER,"                    // its place in the home feed; NULL: not in the feed
-      "  merchant_id TEXT UNIQUE,"         // its id in its merchant's lists; NULL: no shop of the demo manages it
-      "  merchant TEXT,"                   // what the ad manager lists of it (JSON), its title aside
-      "  merchant_shop TEXT,"              // the store record of the shop that manages it
-      "  merchant_place INTEGER,"          // its place in that shop's lists
-      "  analysis TEXT,"                   // what the ad analysis adds of it (JSON)
-      "  interested TEXT);"                // the interested users the seed named (JSON), until they become rows
-      "CREATE INDEX IF NOT EXISTS ads_shop ON ads(shop, id);"
-      "CREATE INDEX IF NOT EXISTS ads_feed ON ads(feed);"
-      "CREATE INDEX IF NOT EXISTS ads_consumers ON ads(consumers, id);"
-      "CREATE INDEX IF NOT EXISTS ads_merchant_shop ON ads(merchant_shop, merchant_place);"
-      // Another id the seed gives an ad (the merchant's 301 of the consumers' 101).
-      "CREATE TABLE IF NOT EXISTS ad_ids(other TEXT PRIMARY KEY, ad TEXT NOT NULL) WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS ad_ids_ad ON ad_ids(ad);"
-      // The seeded user's marks at first ('answered', 'liked', 'viewed' ads, 'followed' shops), in
-      // their order, which the seeded counts include.
-      "CREATE TABLE IF NOT EXISTS ad_first_marks(kind TEXT NOT NULL, place INTEGER NOT NULL, id TEXT NOT NULL,"
-      "  PRIMARY KEY(kind, place)) WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS ad_first_marks_id ON ad_first_marks(kind, id);"
-      // The interested users a managed ad was seeded with, newest first.
-      "CREATE TABLE IF NOT EXISTS ad_seeded_interest(ad TEXT NOT NULL,"  // its merchant's id
-      "  place INTEGER NOT NULL, record TEXT NOT NULL, PRIMARY KEY(ad, place)) WITHOUT ROWID;");
-  if (!store.seeded("ads")) demoAdsSeedRows(service, store);
-  if (!store.seeded("ads-interested")) {
-    demoAdsFillInterested(store);
-    store.markSeeded("ads-interested");
-  }
-}
-
 // The ads' rows as the seed documents give them.
 void demoAdsSeedRows(LocalService& service, DemoStore& store) {
-  demoShopStore(service);
   DemoAdsSeed seed;
   demoAdsSeedManaged(seed);
   demoAdsSeedShown(service, seed);
@@ -464,12 +427,19 @@ std::vector<DemoAdRow> demoAdsRowsOf(DemoStatement& rows) {
 
 }  // namespace
 
-DemoStore& demoAdStore(LocalService& service) {
-  return demoReadyStore(service, "ads", [&service](DemoStore& store) { demoAdsMake(service, store); });
+// The ads' rows, from the seed documents of both the ad manager and the ad detail (the shops the
+// ads name become rows then too), once; a database that kept the seeded interested users in their
+// ads' column moves them into rows of their own, once.
+void demoSeedAds(LocalService& service, DemoStore& store) {
+  if (!store.seeded("ads")) demoAdsSeedRows(service, store);
+  if (!store.seeded("ads-interested")) {
+    demoAdsFillInterested(store);
+    store.markSeeded("ads-interested");
+  }
 }
 
 std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id) {
-  auto row = demoAdStore(service).prepare(
+  auto row = demoStore(service).prepare(
       "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
       " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
@@ -479,7 +449,7 @@ std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id)
 }
 
 std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& shopId) {
-  auto rows = demoAdStore(service).prepare(
+  auto rows = demoStore(service).prepare(
       "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
       " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
@@ -489,7 +459,7 @@ std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& s
 }
 
 std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
-  auto rows = demoAdStore(service).prepare(
+  auto rows = demoStore(service).prepare(
       "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
       " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
@@ -498,7 +468,7 @@ std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
 }
 
 std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string& storeId) {
-  auto rows = demoAdStore(service).prepare(
+  auto rows = demoStore(service).prepare(
       "SELECT id, record, consumers, shop, list_record, merchant_id, merchant, merchant_shop, analysis,"
       " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
@@ -508,7 +478,7 @@ std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string
 }
 
 std::vector<std::pair<std::string, std::string>> demoAdDetailIds(LocalService& service) {
-  DemoStore& store = demoAdStore(service);
+  DemoStore& store = demoStore(service);
   std::vector<std::pair<std::string, std::string>> ids;
   auto own = store.prepare("SELECT id FROM ads WHERE consumers = 1 ORDER BY id");
   while (own.step()) ids.emplace_back(own.text(0), own.text(0));
@@ -519,21 +489,21 @@ std::vector<std::pair<std::string, std::string>> demoAdDetailIds(LocalService& s
 }
 
 std::vector<std::string> demoAdManagedIds(LocalService& service) {
-  auto rows = demoAdStore(service).prepare("SELECT merchant_id FROM ads WHERE merchant_id > '' ORDER BY merchant_id");
+  auto rows = demoStore(service).prepare("SELECT merchant_id FROM ads WHERE merchant_id > '' ORDER BY merchant_id");
   std::vector<std::string> ids;
   while (rows.step()) ids.push_back(rows.text(0));
   return ids;
 }
 
 std::vector<std::string> demoAdShops(LocalService& service) {
-  auto rows = demoAdStore(service).prepare("SELECT DISTINCT shop FROM ads WHERE shop > '' ORDER BY shop");
+  auto rows = demoStore(service).prepare("SELECT DISTINCT shop FROM ads WHERE shop > '' ORDER BY shop");
   std::vector<std::string> ids;
   while (rows.step()) ids.push_back(rows.text(0));
   return ids;
 }
 
 DemoAdFirstMarks demoAdFirstMarks(LocalService& service) {
-  DemoStore& store = demoAdStore(service);
+  DemoStore& store = demoStore(service);
   DemoAdFirstMarks marks;
   const std::pair<const char*, std::vector<std::string>*> kinds[] = {
       {"answered", &marks.answered}, {"liked", &marks.liked}, {"viewed", &marks.viewed}, {"followed", &marks.followedShops}};
@@ -546,7 +516,7 @@ DemoAdFirstMarks demoAdFirstMarks(LocalService& service) {
 }
 
 bool demoAdShopFollowedAtFirst(LocalService& service, const std::string& shopId) {
-  return demoAdStore(service)
+  return demoStore(service)
       .prepare("SELECT 1 FROM ad_first_marks WHERE kind = :kind AND id = :id")
       .bind(":kind", "followed")
       .bind(":id", shopId)
@@ -554,12 +524,12 @@ bool demoAdShopFollowedAtFirst(LocalService& service, const std::string& shopId)
 }
 
 std::string demoAdIdOf(LocalService& service, const std::string& id) {
-  auto row = demoAdStore(service).prepare("SELECT ad FROM ad_ids WHERE other = :id");
+  auto row = demoStore(service).prepare("SELECT ad FROM ad_ids WHERE other = :id");
   return row.bind(":id", id).first() ? row.text(0) : id;
 }
 
 Json demoAdSeededInterested(LocalService& service, const std::string& merchantAdId, long long from, long long count) {
-  auto rows = demoAdStore(service).prepare(
+  auto rows = demoStore(service).prepare(
       "SELECT record FROM ad_seeded_interest WHERE ad = :ad AND place >= :from ORDER BY place LIMIT :count");
   rows.bind(":ad", merchantAdId).bind(":from", from).bind(":count", count);
   Json users = Json::array();
@@ -570,7 +540,7 @@ Json demoAdSeededInterested(LocalService& service, const std::string& merchantAd
 }
 
 Json demoAdRecord(LocalService& service, const std::string& id) {
-  auto row = demoAdStore(service).prepare(
+  auto row = demoStore(service).prepare(
       "SELECT record FROM ads WHERE id = coalesce((SELECT ad FROM ad_ids WHERE other = :id), :id)");
   if (!row.bind(":id", id).first()) return Json();
   return row.json(0);

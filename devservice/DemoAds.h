@@ -12,8 +12,6 @@
 // an ad through DemoSupport.h (demoAdIdOf, demoAdRecord).
 namespace devservice {
 
-class DemoStore;
-
 // One ad as its row stands.
 struct DemoAdRow {
   std::string id;             // the id consumers know it by; its merchant's where they know none
@@ -33,10 +31,6 @@ struct DemoAdRow {
 std::string demoAdText(const Json& record, const char* key, const std::string& fallback = "");
 // The id of the shop an ad's record names; empty when it names none.
 std::string demoAdShopId(const Json& ad);
-
-// The database with the ads' tables made and seeded, once, from the seed documents of both the ad
-// manager and the ad detail, whichever asks first (the shops the ads name become rows then too).
-DemoStore& demoAdStore(LocalService& service);
 
 // The ad known by `id` (its own or its other id); absent when there is none.
 std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id);

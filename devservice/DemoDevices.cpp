@@ -3,6 +3,7 @@
 // used last first. The seeded user's seeded two come before anything done on the demo.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
@@ -16,16 +17,20 @@ namespace {
 // A name longer than this is cut: the list shows one line of it.
 constexpr std::size_t kDemoDeviceLongest = 120;
 
-void demoDevicesMake(DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS devices("
-      " n INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " phone TEXT NOT NULL,"
-      " model TEXT NOT NULL,"
-      " os TEXT NOT NULL,"
-      " used_ms INTEGER NOT NULL,"
-      " UNIQUE(phone, model, os));"
-      "CREATE INDEX IF NOT EXISTS devices_used ON devices(phone, used_ms);");
+std::string demoDeviceText(const RecordedRequest& request, const char* key) {
+  std::string text = request.formValue(key).value_or("");
+  if (text.size() > kDemoDeviceLongest) {
+    // Cut at a character's first byte, never inside one.
+    std::size_t end = kDemoDeviceLongest;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+  }
+  return text;
+}
+
+}  // namespace
+
+void demoSeedDevices(LocalService&, DemoStore& store) {
   if (store.seeded("devices")) return;
   struct Seed {
     const char* model;
@@ -43,26 +48,11 @@ void demoDevicesMake(DemoStore& store) {
   store.markSeeded("devices");
 }
 
-DemoStore& demoDevicesStore(LocalService& service) { return demoReadyStore(service, "devices", demoDevicesMake); }
-
-std::string demoDeviceText(const RecordedRequest& request, const char* key) {
-  std::string text = request.formValue(key).value_or("");
-  if (text.size() > kDemoDeviceLongest) {
-    // Cut at a character's first byte, never inside one.
-    std::size_t end = kDemoDeviceLongest;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
-  }
-  return text;
-}
-
-}  // namespace
-
 void demoDeviceUsed(LocalService& service, const std::string& phone, const RecordedRequest& request) {
   const std::string model = demoDeviceText(request, "phoneModel");
   const std::string os = demoDeviceText(request, "phoneOs");
   if (model.empty() && os.empty()) return;
-  demoDevicesStore(service)
+  demoStore(service)
       .prepare(
           "INSERT INTO devices(phone, model, os, used_ms) VALUES (:phone, :model, :os, :used)"
           " ON CONFLICT(phone, model, os) DO UPDATE SET used_ms = excluded.used_ms")
@@ -75,9 +65,8 @@ void demoDeviceUsed(LocalService& service, const std::string& phone, const Recor
 
 void installDemoDevices(LocalService& service) {
   installDemoStore(service);
-  demoDevicesStore(service);
   demoRouteForUser(service, "GET", "/api/user/phone", [&service](const RecordedRequest&, const std::string& phone) {
-    auto rows = demoDevicesStore(service).prepare(
+    auto rows = demoStore(service).prepare(
         "SELECT model, os FROM devices WHERE phone = :phone ORDER BY used_ms DESC, n DESC");
     rows.bind(":phone", phone);
     Json phones = Json::array();

@@ -9,6 +9,7 @@
 // purchase took shows in the buyer's trading records and comes off the goods' stock.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
@@ -371,31 +372,6 @@ void demoGoodsOrdersImport(LocalService& service, DemoStore& store) {
   if (next > 0 && next < 1'000'000'000) demoGoodsOrdersSequenceFrom(store, next);
 }
 
-// The tables of goods orders and addresses, made and seeded (and a data directory of before
-// imported) once.
-DemoStore& demoGoodsOrdersTables(LocalService& service) {
-  return demoReadyStore(service, "goods-orders", [&service](DemoStore& store) {
-    store.exec(
-        "CREATE TABLE IF NOT EXISTS goods_orders(id INTEGER PRIMARY KEY AUTOINCREMENT, order_no TEXT NOT NULL UNIQUE, "
-        "buyer TEXT, shop_id TEXT NOT NULL, goods_id TEXT NOT NULL, status TEXT NOT NULL, created_at INTEGER NOT NULL, "
-        "title TEXT NOT NULL, image TEXT NOT NULL, shop_name TEXT NOT NULL, shop_phone TEXT NOT NULL, price TEXT NOT NULL, "
-        "fee TEXT NOT NULL, market_price TEXT NOT NULL, message TEXT NOT NULL, coin INTEGER NOT NULL, "
-        "balance_fen INTEGER NOT NULL, company TEXT NOT NULL, number TEXT NOT NULL, delivered_at INTEGER NOT NULL, "
-        "address TEXT);"
-        "CREATE INDEX IF NOT EXISTS goods_orders_buyer ON goods_orders(buyer, created_at, id);"
-        "CREATE INDEX IF NOT EXISTS goods_orders_shop ON goods_orders(shop_id, created_at, id);"
-        "CREATE TABLE IF NOT EXISTS addresses(id INTEGER PRIMARY KEY AUTOINCREMENT, phone TEXT NOT NULL UNIQUE, "
-        "receiver_name TEXT NOT NULL, mobile_no TEXT NOT NULL, district TEXT NOT NULL, detail_address TEXT NOT NULL, "
-        "postcode TEXT NOT NULL);");
-    if (!store.seeded("goods-orders")) {
-      demoGoodsOrdersSeed(store);
-      demoGoodsOrdersSequenceFrom(store, kDemoGoodsOrdersFirstBought);
-      demoGoodsOrdersImport(service, store);
-      store.markSeeded("goods-orders");
-    }
-  });
-}
-
 // A picture this service serves (the seed's, or one a merchant uploaded with its goods) on the
 // host the request reached; any other address as it is.
 std::string demoGoodsOrdersPicture(const RecordedRequest& request, const std::string& path) {
@@ -555,8 +531,16 @@ void demoGoodsOrdersMovePurse(LocalService& service, const std::string& phone, l
 
 }  // namespace
 
+// The goods orders, seeded (and a data directory of before imported) once.
+void demoSeedGoodsOrders(LocalService& service, DemoStore& store) {
+  if (store.seeded("goods-orders")) return;
+  demoGoodsOrdersSeed(store);
+  demoGoodsOrdersSequenceFrom(store, kDemoGoodsOrdersFirstBought);
+  demoGoodsOrdersImport(service, store);
+  store.markSeeded("goods-orders");
+}
+
 std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string& phone, const std::string& number) {
-  demoGoodsOrdersTables(service);
   auto row = demoStore(service).prepare("SELECT status FROM goods_orders WHERE order_no = :no AND buyer = :buyer");
   if (!row.bind(":no", number).bind(":buyer", phone).first()) return std::nullopt;
   const std::string status = row.text(0);
@@ -565,7 +549,6 @@ std::optional<bool> demoGoodsTradePaid(LocalService& service, const std::string&
 
 void installDemoGoodsOrders(LocalService& service) {
   installDemoStore(service);
-  demoGoodsOrdersTables(service);
   const auto facts = demoShopFacts(service);
 
   demoRouteForUser(service, "GET", "/v2/api/userProductTradeOrder", [&service](const RecordedRequest& request, const std::string& phone) {

@@ -3,6 +3,7 @@
 // rows of the demo's database.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
@@ -83,21 +84,16 @@ void demoLoveCardImport(DemoStore& store) {
   store.idsAbove("love_card_orders", count);
 }
 
-void demoLoveCardPrepare(DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS love_card_orders("
-      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " user_id TEXT NOT NULL,"
-      " total_fee TEXT NOT NULL,"
-      " paid_seq INTEGER);"  // the order in which the orders were paid; NULL while unpaid
-      "CREATE INDEX IF NOT EXISTS love_card_orders_paid ON love_card_orders(user_id, paid_seq);"
-      "CREATE INDEX IF NOT EXISTS love_card_orders_paid_seq ON love_card_orders(paid_seq);");
+}  // namespace
+
+// What an earlier version kept of the love cards, once.
+void demoSeedLoveCards(LocalService&, DemoStore& store) {
   if (store.seeded("love-card")) return;
   demoLoveCardImport(store);
   store.markSeeded("love-card");
 }
 
-DemoStore& demoLoveCardStore(LocalService& service) { return demoReadyStore(service, "love-card", demoLoveCardPrepare); }
+namespace {
 
 // The id an order names its user by: the user record's, as the page knows it; empty for no user.
 std::string demoLoveCardUser(LocalService& service, const std::string& phone) {
@@ -111,7 +107,7 @@ std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& p
   const auto id = demoLoveCardId(number);
   if (!id) return std::nullopt;
   const std::string user = demoLoveCardUser(service, phone);
-  DemoStore& store = demoLoveCardStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   auto query = store.prepare("SELECT paid_seq IS NOT NULL FROM love_card_orders WHERE id = :id AND user_id = :user");
   if (user.empty() || !query.bind(":id", *id).bind(":user", user).first()) return std::nullopt;
@@ -120,7 +116,6 @@ std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& p
 
 void installDemoLoveCard(LocalService& service) {
   installDemoStore(service);
-  demoLoveCardStore(service);
 
   demoRouteForAnyone(service, "GET", std::string(kDemoLoveCardPages) + "*", [](const RecordedRequest& request) {
     std::string name = request.path.substr(std::string(kDemoLoveCardPages).size());
@@ -139,7 +134,7 @@ void installDemoLoveCard(LocalService& service) {
                        [&service](const RecordedRequest& request, const std::string& phone) {
     const std::string userId = demoLoveCardUser(service, phone);
     if (userId.empty()) return demoNoUserReply();
-    DemoStore& store = demoLoveCardStore(service);
+    DemoStore& store = demoStore(service);
     store.prepare("INSERT INTO love_card_orders(user_id, total_fee) VALUES (:user, :fee)").bind(":user", userId).bind(":fee", "1.00").run();
     const std::string number = demoLoveCardNumber(store.lastInsertId());
     const std::string host = request.header("Host").value_or("127.0.0.1");
@@ -154,7 +149,7 @@ void installDemoLoveCard(LocalService& service) {
     const auto id = demoLoveCardId(request.formValue("out_trade_no").value_or(""));
     const bool paid = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
     if (!id || !paid) return Reply::text("fail", "text/plain");
-    DemoStore& store = demoLoveCardStore(service);
+    DemoStore& store = demoStore(service);
     auto found = store.prepare("SELECT paid_seq IS NOT NULL FROM love_card_orders WHERE id = :id");
     if (!found.bind(":id", *id).first()) return Reply::text("fail", "text/plain");
     const bool wasPaid = found.integer(0) != 0;
@@ -173,7 +168,7 @@ void installDemoLoveCard(LocalService& service) {
   demoRouteForPageUser(service, "GET", "/app/lovecard/summary", kDemoLoveCardSigned,
                        [&service](const RecordedRequest&, const std::string& phone) {
     const std::string userId = demoLoveCardUser(service, phone);
-    auto query = demoLoveCardStore(service).prepare(
+    auto query = demoStore(service).prepare(
         "SELECT id, total_fee FROM love_card_orders WHERE user_id = :user AND paid_seq IS NOT NULL ORDER BY paid_seq");
     query.bind(":user", userId);
     Json records = Json::array();

@@ -6,6 +6,7 @@
 // and what purchases took of its stock.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 
 #include "devservice/LocalService.h"
@@ -46,33 +47,20 @@ std::optional<long long> demoMallIdNumber(const std::string& id) {
 // ones after them in the seed's order.
 struct DemoMallTable {
   const char* name;
-  const char* create;
-  const char* insert;  // an item under its id
-  const char* add;     // a published item, whose id the row gives
-  const char* fill;
+  DemoSql insert;  // an item under its id
+  DemoSql add;     // a published item, whose id the row gives
+  DemoSql fill;
 };
 constexpr DemoMallTable kDemoMallGoods{
     "goods",
-    "CREATE TABLE IF NOT EXISTS goods(id INTEGER PRIMARY KEY AUTOINCREMENT, shop_id TEXT NOT NULL,"
-    " listed INTEGER NOT NULL, taken INTEGER NOT NULL DEFAULT 0, record TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS goods_listed ON goods(listed);"
-    "CREATE INDEX IF NOT EXISTS goods_shop ON goods(shop_id, listed);",
     "INSERT OR IGNORE INTO goods(id, shop_id, listed, record) VALUES (:id, :shop, :listed, :record)",
     "INSERT INTO goods(shop_id, listed, record) VALUES (:shop, 0, '{}')",
     "UPDATE goods SET listed = :id, record = :record WHERE id = :id"};
 constexpr DemoMallTable kDemoMallOffers{
     "offers",
-    "CREATE TABLE IF NOT EXISTS offers(id INTEGER PRIMARY KEY AUTOINCREMENT, shop_id TEXT NOT NULL,"
-    " listed INTEGER NOT NULL, record TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS offers_listed ON offers(listed);"
-    "CREATE INDEX IF NOT EXISTS offers_shop ON offers(shop_id, listed);",
     "INSERT OR IGNORE INTO offers(id, shop_id, listed, record) VALUES (:id, :shop, :listed, :record)",
     "INSERT INTO offers(shop_id, listed, record) VALUES (:shop, 0, '{}')",
     "UPDATE offers SET listed = :id, record = :record WHERE id = :id"};
-
-void demoMallCreate(DemoStore& store) {
-  for (const DemoMallTable* table : {&kDemoMallGoods, &kDemoMallOffers}) store.exec(table->create);
-}
 
 void demoMallInsert(DemoStore& store, const DemoMallTable& table, long long id, const std::string& shopId, long long listed,
                     const Json& record) {
@@ -279,22 +267,17 @@ Reply demoMallPublished(DemoStore& store, const DemoMallTable& table, const std:
   return Reply::envelope({{"id", item["id"]}});
 }
 
-// The service's goods and offers tables, made and seeded (and a data directory of before imported)
-// once.
-DemoStore& demoMallTables(LocalService& service) {
-  return demoReadyStore(service, "mall", [&service](DemoStore& store) {
-    demoMallCreate(store);
-    if (store.seeded("mall")) return;
-    demoMallSeed(store);
-    demoMallImport(service, store);
-    store.markSeeded("mall");
-  });
-}
-
 }  // namespace
 
+// The goods and offers, seeded (and a data directory of before imported) once.
+void demoSeedMall(LocalService& service, DemoStore& store) {
+  if (store.seeded("mall")) return;
+  demoMallSeed(store);
+  demoMallImport(service, store);
+  store.markSeeded("mall");
+}
+
 Json demoGoodsItem(LocalService& service, const std::string& id) {
-  demoMallTables(service);
   const auto number = demoMallIdNumber(id);
   if (!number) return Json();
   auto row = demoStore(service).prepare("SELECT id, record, taken FROM goods WHERE id = :id");
@@ -302,14 +285,12 @@ Json demoGoodsItem(LocalService& service, const std::string& id) {
 }
 
 void demoGoodsTakeOne(LocalService& service, const std::string& id) {
-  demoMallTables(service);
   const auto number = demoMallIdNumber(id);
   if (!number) return;
   demoStore(service).prepare("UPDATE goods SET taken = taken + 1 WHERE id = :id").bind(":id", *number).run();
 }
 
 std::optional<std::string> demoOfferShop(LocalService& service, const std::string& id) {
-  demoMallTables(service);
   const auto number = demoMallIdNumber(id);
   if (!number) return std::nullopt;
   auto row = demoStore(service).prepare("SELECT record FROM offers WHERE id = :id");
@@ -319,14 +300,12 @@ std::optional<std::string> demoOfferShop(LocalService& service, const std::strin
 }
 
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) {
-  demoMallTables(service);
   auto count = demoStore(service).prepare("SELECT count(*) FROM goods WHERE shop_id = :shop");
   return count.bind(":shop", demoShopId(service, shopId)).first() ? count.integer(0) : 0;
 }
 
 void installDemoMall(LocalService& service) {
   installDemoStore(service);
-  demoMallTables(service);
 
   // The fixed replies of single goods and offers in the call files would win over these routes.
   for (const char* path : {"/v2/api/commodity/online/301", "/v2/api/commodity/online/302", "/v2/api/commodity/o2o/201",
@@ -338,9 +317,10 @@ void installDemoMall(LocalService& service) {
     const auto [size, offset] = demoMallPage(request);
     // A shop's own goods list narrows the mall's by "shopId".
     const auto shopId = request.queryValue("shopId");
-    auto rows = demoStore(service).prepare(
-        shopId ? "SELECT id, record, taken FROM goods WHERE shop_id = :shop ORDER BY listed DESC LIMIT :size OFFSET :offset"
-               : "SELECT id, record, taken FROM goods ORDER BY listed DESC LIMIT :size OFFSET :offset");
+    DemoStore& store = demoStore(service);
+    auto rows = shopId ? store.prepare("SELECT id, record, taken FROM goods WHERE shop_id = :shop ORDER BY listed DESC"
+                                       " LIMIT :size OFFSET :offset")
+                       : store.prepare("SELECT id, record, taken FROM goods ORDER BY listed DESC LIMIT :size OFFSET :offset");
     if (shopId) rows.bind(":shop", demoShopId(service, *shopId));
     rows.bind(":size", size).bind(":offset", offset);
     Json content = Json::array();

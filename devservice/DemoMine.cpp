@@ -5,6 +5,7 @@
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 
 #include <string>
 
@@ -29,6 +30,7 @@ Json demoMineFriend(int n, long long nowMillis) {
 }  // namespace
 
 void installDemoMineRoutes(LocalService& service) {
+  installDemoStore(service);
   demoRouteForUser(service, "GET", "/api/user/belowUsers1", [](const RecordedRequest& request, const std::string& phone) {
     if (phone != kDemoSeededPhone) return Reply::envelope(Json{{"users", Json::array()}});
     int page = 1;

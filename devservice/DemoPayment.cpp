@@ -6,6 +6,7 @@
 // answers for every number the demo gave, whichever area paid it.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
@@ -127,20 +128,11 @@ void demoDepositsImport(LocalService& service, DemoStore& store) {
   store.idsAbove("deposits", std::min(count, 1'000'000'000LL));
 }
 
-void demoDepositsMake(LocalService& service, DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS deposits("
-      "  n INTEGER PRIMARY KEY AUTOINCREMENT,"
-      "  number TEXT UNIQUE,"          // the trade number
-      "  shop INTEGER NOT NULL,"       // its shop's store record
-      "  owner_id TEXT NOT NULL,"      // the shop as the deposit named it
-      "  status INTEGER NOT NULL,"
-      "  answers INTEGER NOT NULL,"    // what it buys once paid; none for one counted before
-      "  created_ms INTEGER NOT NULL,"
-      "  record TEXT NOT NULL);"       // title, description, sum, platform, notify address
-      "CREATE INDEX IF NOT EXISTS deposits_shop ON deposits(shop, n);");
+}  // namespace
+
+// The seeded user's deposits, with fixed numbers, and what an earlier version kept, once.
+void demoSeedDeposits(LocalService& service, DemoStore& store) {
   if (store.seeded("deposits")) return;
-  demoShopStore(service);
   store.idsAbove("deposits", 0);
   // Oldest first, with fixed numbers and dates before the seed's end (the newest minutes before
   // it), the same on every start and every data directory.
@@ -171,9 +163,7 @@ void demoDepositsMake(LocalService& service, DemoStore& store) {
   store.markSeeded("deposits");
 }
 
-DemoStore& demoDepositStore(LocalService& service) {
-  return demoReadyStore(service, "deposits", [&service](DemoStore& store) { demoDepositsMake(service, store); });
-}
+namespace {
 
 // A deposit's row as answered: naming its shop as the shop's record stands; one of the history is
 // paid at this service's notify address too. `row` holds number, owner_id, status, created_ms,
@@ -205,7 +195,7 @@ Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, c
   const std::string fee = demoYuan(*fen);
   const std::string ownerId = b.contains("ownerId") ? demoDepositTextOf(b["ownerId"]) : "";
   const std::string host = request.header("Host").value_or("127.0.0.1");
-  DemoStore& store = demoDepositStore(service);
+  DemoStore& store = demoStore(service);
   const double now = demoDepositClock(service)->now();
   const std::string notifyUrl = "http://" + host + kDemoDepositNotifyPath;
   const Json shop = demoShopShown(service, shopId, "");
@@ -226,7 +216,7 @@ Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, c
 Reply demoDepositNotify(LocalService& service, const RecordedRequest& request) {
   const std::string number = request.formValue("out_trade_no").value_or("");
   const bool paid = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
-  DemoStore& store = demoDepositStore(service);
+  DemoStore& store = demoStore(service);
   if (!paid || !store.prepare("SELECT 1 FROM deposits WHERE number = :number").bind(":number", number).first()) {
     return Reply::text("fail", "text/plain");
   }
@@ -237,7 +227,7 @@ Reply demoDepositNotify(LocalService& service, const RecordedRequest& request) {
 Reply demoDepositHistory(LocalService& service, const RecordedRequest& request, const std::string& shopId) {
   const long long page = std::max(1L, std::atol(request.queryValue("pageNumber").value_or("1").c_str()));
   const long long size = std::clamp(std::atol(request.queryValue("pageSize").value_or("10").c_str()), 1L, 1000L);
-  DemoStore& store = demoDepositStore(service);
+  DemoStore& store = demoStore(service);
   const long long shop = std::atoll(shopId.c_str());
   Json content = Json::array();
   // Newest first.
@@ -254,7 +244,7 @@ Reply demoDepositHistory(LocalService& service, const RecordedRequest& request, 
 }  // namespace
 
 long long demoShopAnswersBought(LocalService& service, const std::string& storeId) {
-  DemoStore& store = demoDepositStore(service);
+  DemoStore& store = demoStore(service);
   // A row of answers no amount the demo takes buys (one kept before amounts were checked: a sum
   // of 1e400 bought -9223372036854775808) counts nothing, so that the sum stays within range.
   auto sum = store.prepare(
@@ -263,8 +253,8 @@ long long demoShopAnswersBought(LocalService& service, const std::string& storeI
 }
 
 void installDemoPayment(LocalService& service) {
+  installDemoStore(service);
   demoDepositClock(service);
-  demoDepositStore(service);
   demoRouteForOwner(service, "POST", "/v2/api/trade/order", {DemoShopNamed::body, "ownerId"},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
                       return demoDepositCreate(service, request, shopId);
@@ -277,7 +267,7 @@ void installDemoPayment(LocalService& service) {
                     });
   // A deposit is its shop owner's to read: to anyone else its number is no deposit.
   demoRouteForUser(service, "GET", "/v2/api/payment/business/deposit", [&service](const RecordedRequest& request, const std::string& phone) {
-    DemoStore& store = demoDepositStore(service);
+    DemoStore& store = demoStore(service);
     auto row = store.prepare("SELECT number, owner_id, status, created_ms, record, shop FROM deposits WHERE number = :number");
     if (!row.bind(":number", request.queryValue("tradeOrderNo").value_or("")).first() ||
         !demoOwnsShop(service, phone, std::to_string(row.integer(5)))) {
@@ -290,7 +280,7 @@ void installDemoPayment(LocalService& service) {
   demoRouteForUser(service, "GET", "/v2/api/trade/order/status", [&service](const RecordedRequest& request, const std::string& phone) {
     const std::string number = request.queryValue("tradeOrderNo").value_or("");
     if (number.empty()) return Reply::envelope(nullptr, 0, "订单不存在");
-    DemoStore& store = demoDepositStore(service);
+    DemoStore& store = demoStore(service);
     auto deposit = store.prepare("SELECT status, shop FROM deposits WHERE number = :number");
     if (deposit.bind(":number", number).first() && demoOwnsShop(service, phone, std::to_string(deposit.integer(1)))) {
       return Reply::envelope(Json{{"tradeOrderNo", number}, {"status", deposit.integer(0)}});

@@ -10,6 +10,7 @@
 // seeded user's made at the first start on a data directory; a changed or reset password ends it.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
@@ -59,18 +60,6 @@ std::string demoProfileDigest(const std::string& password) { return foundation::
 
 std::string demoProfileText(const Json& record, const char* key) {
   return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : "";
-}
-
-void demoProfileTables(DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS users("
-      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " phone TEXT NOT NULL UNIQUE,"
-      " password_digest TEXT NOT NULL,"
-      " token TEXT NOT NULL,"
-      " record TEXT NOT NULL);"
-      "CREATE TABLE IF NOT EXISTS uploads(key TEXT PRIMARY KEY, bytes BLOB NOT NULL) WITHOUT ROWID;"
-      "CREATE TABLE IF NOT EXISTS first_start(id INTEGER PRIMARY KEY CHECK (id = 1), at INTEGER NOT NULL);");
 }
 
 void demoProfileInsert(DemoStore& store, const std::string& phone, const DemoProfileAccount& account) {
@@ -178,7 +167,7 @@ void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
     bool readable = false;
     const std::string bytes = demoIsUploadKey(key) ? demoReadFile(entry->path(), &readable) : std::string();
     if (!readable || bytes.empty()) continue;
-    store.prepare("INSERT OR IGNORE INTO uploads(key, bytes) VALUES (:key, :bytes)").bind(":key", key).bind(":bytes", bytes).run();
+    store.prepare("INSERT OR IGNORE INTO uploads(key, bytes) VALUES (:key, :bytes)").bind(":key", key).bindBlob(":bytes", bytes).run();
   }
 }
 
@@ -188,11 +177,12 @@ void demoProfileSeed(DemoStore& store);
 // The seeded user's token in the versions before, which stands in the repository.
 constexpr const char* kDemoProfilePublishedToken = "demo-token-13800138000";
 
-// The users' tables, made and seeded (with what an earlier version kept) once. A database that
-// still holds the published token (made by a version before, or imported from its files) gets a
-// token of its own for the seeded user.
-void demoProfilePrepare(DemoStore& store) {
-  demoProfileTables(store);
+}  // namespace
+
+// The users, seeded (with what an earlier version kept) once. A database that still holds the
+// published token (made by a version before, or imported from its files) gets a token of its own
+// for the seeded user.
+void demoSeedUsers(LocalService&, DemoStore& store) {
   if (!store.seeded("users")) demoProfileSeed(store);
   store.prepare("UPDATE users SET token = :token WHERE phone = :phone AND token = :published")
       .bind(":token", demoProfileNewToken(kDemoSeededPhone))
@@ -200,6 +190,8 @@ void demoProfilePrepare(DemoStore& store) {
       .bind(":published", kDemoProfilePublishedToken)
       .run();
 }
+
+namespace {
 
 void demoProfileSeed(DemoStore& store) {
   DemoProfileAccount seeded;
@@ -221,11 +213,6 @@ void demoProfileSeed(DemoStore& store) {
   store.markSeeded("users");
 }
 
-}  // namespace
-
-DemoStore& demoUsersStore(LocalService& service) { return demoReadyStore(service, "users", demoProfilePrepare); }
-
-namespace {
 
 // The row of the user of `phone`; absent for a number that is not registered.
 std::optional<DemoProfileAccount> demoProfileAccount(DemoStore& store, const std::string& phone) {
@@ -308,7 +295,7 @@ Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& accou
 }
 
 Reply demoProfilePerson(LocalService& service, const Json& works, const RecordedRequest& request, const std::string& phone) {
-  DemoStore& store = demoUsersStore(service);
+  DemoStore& store = demoStore(service);
   // A job the works tree does not hold refuses the whole save.
   Json work;
   if (auto id = request.formValue("work")) {
@@ -354,10 +341,10 @@ Reply demoProfileUpload(LocalService& service, const RecordedRequest& request) {
   if (!file || file->content.empty()) return Reply::json({{"error", "no file"}}, 400);
   const std::string key = "upload-" + foundation::Crypto::md5Hex(file->content);
   // The key is the bytes' digest: the same picture again is the same upload.
-  demoUsersStore(service)
+  demoStore(service)
       .prepare("INSERT OR IGNORE INTO uploads(key, bytes) VALUES (:key, :bytes)")
       .bind(":key", key)
-      .bind(":bytes", file->content)
+      .bindBlob(":bytes", file->content)
       .run();
   return Reply::json({{"key", key}, {"hash", key}});
 }
@@ -365,9 +352,9 @@ Reply demoProfileUpload(LocalService& service, const RecordedRequest& request) {
 Reply demoProfileServe(LocalService& service, const RecordedRequest& request) {
   const std::string key = request.path.substr(std::string(kDemoProfileUploadsPath).size());
   if (!demoIsUploadKey(key)) return Reply::text("not found", "text/plain", 404);
-  auto query = demoUsersStore(service).prepare("SELECT bytes FROM uploads WHERE key = :key");
+  auto query = demoStore(service).prepare("SELECT bytes FROM uploads WHERE key = :key");
   if (!query.bind(":key", key).first()) return Reply::text("not found", "text/plain", 404);
-  const std::string bytes = query.text(0);
+  const std::string bytes = query.blob(0);
   const bool png = bytes.rfind("\x89PNG", 0) == 0;
   return Reply::text(bytes, png ? "image/png" : "image/jpeg");
 }
@@ -425,7 +412,7 @@ Reply demoProfileBundled(const std::string& method, const std::string& path) {
 void demoProfileAccountRoutes(LocalService& service) {
   demoRouteForAnyone(service, "POST", "/api/user/authentication", [&service](const RecordedRequest& request) {
     const std::string phone = request.formValue("phoneNo").value_or("");
-    const auto account = demoProfileAccount(demoUsersStore(service), phone);
+    const auto account = demoProfileAccount(demoStore(service), phone);
     if (!account) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
     if (demoProfileDigest(request.formValue("password").value_or("")) != account->passwordDigest) {
       return Reply::envelope(nullptr, 0, "密码错误");
@@ -442,7 +429,7 @@ void demoProfileAccountRoutes(LocalService& service) {
     // The screens' password rule, the comma in its brackets included.
     static const std::regex passwordRule("^[a-z,A-Z,0-9]{6,16}$");
     if (!std::regex_match(password, passwordRule)) return Reply::envelope(nullptr, 0, "密码由数字和字母组成，6-16位");
-    DemoStore& store = demoUsersStore(service);
+    DemoStore& store = demoStore(service);
     if (demoProfileAccount(store, phone)) return Reply::envelope(nullptr, 0, "该手机号已注册，请直接登录");
     DemoProfileAccount account;
     account.passwordDigest = demoProfileDigest(password);
@@ -460,13 +447,13 @@ void demoProfileAccountRoutes(LocalService& service) {
   const Reply loggedOut = demoProfileBundled("DELETE", "/api/user/authentication");
   demoRouteForUser(service, "DELETE", "/api/user/authentication",
                    [&service, loggedOut](const RecordedRequest&, const std::string& phone) {
-                     demoProfileEndToken(demoUsersStore(service), phone);
+                     demoProfileEndToken(demoStore(service), phone);
                      return loggedOut;
                    });
 
   demoRouteForUser(service, "PUT", "/api/user/password", [&service](const RecordedRequest& request, const std::string& phone) {
     const std::string password = request.formValue("password").value_or("");
-    DemoStore& store = demoUsersStore(service);
+    DemoStore& store = demoStore(service);
     const auto account = demoProfileAccount(store, phone);
     if (!account || demoProfileDigest(request.formValue("oldPassword").value_or("")) != account->passwordDigest) {
       return Reply::envelope(nullptr, 0, "原密码错误");
@@ -479,7 +466,7 @@ void demoProfileAccountRoutes(LocalService& service) {
   demoRouteForAnyone(service, "PUT", "/api/user/forgetpw", [&service](const RecordedRequest& request) {
     const std::string phone = request.formValue("phoneNo").value_or("");
     const std::string password = request.formValue("password").value_or("");
-    DemoStore& store = demoUsersStore(service);
+    DemoStore& store = demoStore(service);
     if (!demoProfileAccount(store, phone)) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
     if (!demoIsCode(request.formValue("validcode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
     if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
@@ -490,7 +477,7 @@ void demoProfileAccountRoutes(LocalService& service) {
   // The older recovery check: the number's code passes it and its reply carries that user's token.
   demoRouteForAnyone(service, "POST", "/api/user/forgetpw", [&service](const RecordedRequest& request) {
     const std::string phone = request.formValue("phoneNo").value_or("");
-    const auto account = demoProfileAccount(demoUsersStore(service), phone);
+    const auto account = demoProfileAccount(demoStore(service), phone);
     if (!account) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
     if (!demoIsCode(request.formValue("validatCode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
     return Reply::json(Json{{"status", 1}, {"token", account->token}, {"message", ""}});
@@ -513,7 +500,7 @@ void demoProfileAccountRoutes(LocalService& service) {
       if (!demoProfileCodePath(request.path.substr(std::string(code.prefix).size()), code.withType, phone)) {
         return Reply::envelope(nullptr, 0, kDemoProfileBadNumber);
       }
-      if (code.registered && !demoProfileAccount(demoUsersStore(service), phone)) {
+      if (code.registered && !demoProfileAccount(demoStore(service), phone)) {
         return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
       }
       if (std::string(code.method) == "POST" && !demoIsCode(request.formValue("validcode").value_or(""))) {
@@ -527,7 +514,7 @@ void demoProfileAccountRoutes(LocalService& service) {
 // The mine tab's figures, all the user's: the real-name mark, and the followed shops, go-to-shop
 // orders and liked ads, each as many as its list holds.
 Reply demoProfileMine(LocalService& service, const std::string& phone) {
-  const auto account = demoProfileAccount(demoUsersStore(service), phone);
+  const auto account = demoProfileAccount(demoStore(service), phone);
   const bool verified = account && demoProfileVerified(*account);
   const DemoUserMarks marks = demoUserMarks(service, phone);
   return Reply::envelope(Json{{"focusShopNum", std::to_string(marks.followedShops)},
@@ -554,7 +541,7 @@ void demoProfileRealNameRoutes(LocalService& service) {
                      const std::string number = sent("idNumber");
                      if (name.empty() || number.empty()) return Reply::envelope(nullptr, 0, "请填写真实姓名和身份证号");
                      if (!demoReplyData(passed)) return passed;
-                     DemoStore& store = demoUsersStore(service);
+                     DemoStore& store = demoStore(service);
                      auto account = demoProfileAccount(store, phone);
                      if (!account) return demoNoUserReply();
                      account->user["realAuthenticationId"] = 1;
@@ -569,7 +556,7 @@ void demoProfileRealNameRoutes(LocalService& service) {
   const Reply held = demoProfileBundled("GET", "/v2/api/user/getRealAuthentication");
   demoRouteForUser(service, "GET", "/v2/api/user/getRealAuthentication",
                    [&service, held](const RecordedRequest&, const std::string& phone) {
-                     const auto account = demoProfileAccount(demoUsersStore(service), phone);
+                     const auto account = demoProfileAccount(demoStore(service), phone);
                      if (account && !demoProfileText(account->user, "realName").empty()) {
                        return Reply::envelope(Json{{"realName", demoProfileText(account->user, "realName")},
                                                    {"idNumber", demoProfileText(account->user, "_idNumber")}});
@@ -599,7 +586,7 @@ std::optional<std::string> demoRequestPhone(LocalService& service, const Recorde
                  : !demoSignedFor(request, sourceDigest)) {
     return std::nullopt;
   }
-  DemoStore& store = demoUsersStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   auto query = store.prepare("SELECT token FROM users WHERE phone = :phone");
   if (!query.bind(":phone", phone).first()) return std::nullopt;
@@ -610,29 +597,20 @@ std::optional<std::string> demoRequestPhone(LocalService& service, const Recorde
 }
 
 std::optional<std::string> demoUploadTokenUser(LocalService& service, const std::string& token) {
-  DemoStore& store = demoUsersStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   return demoProfileUploadTokenUser(store, token);
 }
 
-std::vector<std::string> demoUserPhones(LocalService& service) {
-  DemoStore& store = demoUsersStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
-  std::vector<std::string> phones;
-  auto query = store.prepare("SELECT phone FROM users ORDER BY phone");
-  while (query.step()) phones.push_back(query.text(0));
-  return phones;
-}
-
 Json demoUserRecord(LocalService& service, const std::string& phone) {
-  DemoStore& store = demoUsersStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto account = demoProfileAccount(store, phone);
   return account ? demoProfileUserOf(*account, phone) : Json::object();
 }
 
 long long demoFirstStart(LocalService& service) {
-  DemoStore& store = demoUsersStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
   auto query = store.prepare("SELECT at FROM first_start WHERE id = 1");
@@ -649,7 +627,6 @@ long long demoFirstStart(LocalService& service) {
 
 void installDemoProfile(LocalService& service) {
   installDemoStore(service);
-  demoUsersStore(service);
   Json works = demoBundledBody("GET", "/v2/api/resources/works");
   works = works.is_object() && works["data"].is_object() ? works["data"].value("works", Json::array()) : Json::array();
 
@@ -660,7 +637,7 @@ void installDemoProfile(LocalService& service) {
   });
   // The cloud store's upload token, the signed user's own.
   demoRouteForUser(service, "GET", "/v2/api/configuration/qiniu_token", [&service](const RecordedRequest&, const std::string& phone) {
-    const auto account = demoProfileAccount(demoUsersStore(service), phone);
+    const auto account = demoProfileAccount(demoStore(service), phone);
     if (!account) return demoNoUserReply();
     return Reply::envelope(Json{{"_default", demoProfileUploadToken(phone, account->token)}});
   });

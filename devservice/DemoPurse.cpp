@@ -1,6 +1,7 @@
 // Each user's purse and its money movements, one row each in the demo's database: answers and
 // rebates fill it, bills, goods and withdrawals spend it, and the wallet shows it. The seeded
 // user's starts with the seeded sums and movements of fixed dates before the demo began.
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
@@ -70,23 +71,9 @@ void demoPursePut(DemoStore& store, const std::string& phone, const DemoPurseBef
   for (const auto& m : purse.movements) demoPurseAddMovement(store, phone, m);
 }
 
-void demoPursePrepare(DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS purses("
-      " phone TEXT PRIMARY KEY,"
-      " balance_fen INTEGER NOT NULL DEFAULT 0,"
-      " coins INTEGER NOT NULL DEFAULT 0,"
-      " income_fen INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
-      "CREATE TABLE IF NOT EXISTS movements("
-      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " phone TEXT NOT NULL,"
-      " type TEXT NOT NULL,"
-      " title TEXT NOT NULL,"
-      " fund TEXT NOT NULL,"
-      " at_ms INTEGER NOT NULL,"
-      " shop_id TEXT NOT NULL DEFAULT '');"
-      "CREATE INDEX IF NOT EXISTS movements_by_user ON movements(phone, at_ms DESC, id);"
-      "CREATE INDEX IF NOT EXISTS movements_by_user_type ON movements(phone, type, at_ms DESC, id);");
+}  // namespace
+
+void demoSeedPurses(LocalService&, DemoStore& store) {
   if (store.seeded("purses")) return;
   // The seeded user's sums, then its movements before the demo began.
   DemoPurseBefore seeded;
@@ -123,16 +110,8 @@ void demoPursePrepare(DemoStore& store) {
   store.markSeeded("purses");
 }
 
-DemoStore& demoPurseStore(LocalService& service) {
-  // The users come first: an earlier version's purses are theirs.
-  demoUsersStore(service);
-  return demoReadyStore(service, "purses", demoPursePrepare);
-}
-
-}  // namespace
-
 DemoPurse demoPurse(LocalService& service, const std::string& phone) {
-  DemoStore& store = demoPurseStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   auto query = store.prepare("SELECT balance_fen, coins, income_fen FROM purses WHERE phone = :phone");
   DemoPurse purse;
@@ -147,7 +126,7 @@ DemoPurse demoPurse(LocalService& service, const std::string& phone) {
 
 void demoPurseMove(LocalService& service, const std::string& phone, const DemoPurseChange& change,
                    const std::vector<DemoMovement>& movements) {
-  DemoStore& store = demoPurseStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
   store.prepare("INSERT OR IGNORE INTO purses(phone) VALUES (:phone)").bind(":phone", phone).run();
@@ -164,11 +143,11 @@ void demoPurseMove(LocalService& service, const std::string& phone, const DemoPu
 }
 
 std::vector<DemoMovement> demoPurseMovements(LocalService& service, const std::string& phone, const std::string& type) {
-  DemoStore& store = demoPurseStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
-  auto query = store.prepare(type.empty() ? "SELECT type, title, fund, at_ms, shop_id FROM movements"
-                                            " WHERE phone = :phone ORDER BY at_ms DESC, id"
-                                          : "SELECT type, title, fund, at_ms, shop_id FROM movements"
+  auto query = type.empty() ? store.prepare("SELECT type, title, fund, at_ms, shop_id FROM movements"
+                                            " WHERE phone = :phone ORDER BY at_ms DESC, id")
+                            : store.prepare("SELECT type, title, fund, at_ms, shop_id FROM movements"
                                             " WHERE phone = :phone AND type = :type ORDER BY at_ms DESC, id");
   query.bind(":phone", phone);
   if (!type.empty()) query.bind(":type", type);

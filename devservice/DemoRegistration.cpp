@@ -6,6 +6,7 @@
 #include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
 
 #include <string>
@@ -64,7 +65,7 @@ Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& req
 }  // namespace
 
 void installDemoRegistration(LocalService& service) {
-  demoShopStore(service);
+  installDemoStore(service);
   demoRouteForUser(service, "PUT", "/api/shop/registration", [&service](const RecordedRequest& request, const std::string& phone) {
     return demoRegistrationRegister(service, request, phone);
   });

@@ -22,8 +22,6 @@ void installDemoRoutes(LocalService& service) {
   installDemoLoveCard(service);
   installDemoWallet(service);
   installDemoVisitOrders(service);
-  // Every area has imported what an earlier version kept: its files go out of the way.
-  demoSetKeptFilesAside();
 }
 
 }  // namespace devservice

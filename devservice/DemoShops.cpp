@@ -5,6 +5,7 @@
 // other id leads to the same row. Privileges are rows of their own, one per shop and kind.
 #include "devservice/DemoShops.h"
 
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/store/DemoStore.h"
 #include "platform/foundation/UserDefaults.h"
@@ -117,9 +118,9 @@ void demoShopWrite(DemoStore& store, long long id, const std::optional<std::stri
     if (!text) return std::nullopt;
     return std::atoll(text->c_str());
   };
-  auto write = store.prepare(insert ? "INSERT INTO shops(id, owner, audit_status, answers, balance_fen, record) "
-                                      "VALUES (:id, :owner, :audit, :answers, :balance, :record)"
-                                    : "UPDATE shops SET audit_status = :audit, answers = :answers, balance_fen = :balance, "
+  auto write = insert ? store.prepare("INSERT INTO shops(id, owner, audit_status, answers, balance_fen, record) "
+                                     "VALUES (:id, :owner, :audit, :answers, :balance, :record)")
+                      : store.prepare("UPDATE shops SET audit_status = :audit, answers = :answers, balance_fen = :balance, "
                                       "record = :record WHERE id = :id");
   if (insert) write.bind(":owner", owner);
   write.bind(":id", id)
@@ -171,73 +172,6 @@ void demoShopsImport(DemoStore& store, const std::map<std::string, Json>& seeded
   }
 }
 
-void demoShopsMake(LocalService&, DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS shops("
-      "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      "  owner TEXT,"                 // the owner's number; none for a shop outside the demo
-      "  audit_status TEXT,"
-      "  answers INTEGER,"            // the answers it could spend when this database began
-      "  balance_fen INTEGER,"
-      "  record TEXT NOT NULL);"      // the rest of what its detail carries
-      "CREATE INDEX IF NOT EXISTS shops_owner ON shops(owner, id);"
-      "CREATE TABLE IF NOT EXISTS shop_ids("
-      "  other TEXT PRIMARY KEY,"
-      "  shop INTEGER NOT NULL REFERENCES shops(id),"
-      "  store INTEGER NOT NULL) WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS shop_ids_store ON shop_ids(store, shop);"
-      "CREATE TABLE IF NOT EXISTS privileges("
-      "  shop INTEGER NOT NULL REFERENCES shops(id),"
-      "  coin INTEGER NOT NULL,"
-      "  fields TEXT NOT NULL,"
-      "  PRIMARY KEY(shop, coin)) WITHOUT ROWID;");
-  if (store.seeded("shops")) return;
-  // The logos the mall shows of the seeded shops.
-  std::map<std::string, std::string> mallLogos;
-  for (const auto& offer : demoDocument("mall.json").value("_offers", Json::array())) {
-    const Json shop = offer.is_object() ? offer.value("shop", Json()) : Json();
-    if (shop.is_object() && shop.value("id", Json()).is_string() && shop.value("logo", Json()).is_string()) {
-      mallLogos.emplace(shop["id"].get<std::string>(), shop["logo"].get<std::string>());
-    }
-  }
-  // The seeded user's shops: the managed list's, each with the record its detail gives.
-  const Json managed = demoBundledBody("GET", "/api/shop/managed");
-  const Json listed = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
-  std::map<std::string, Json> seeded;
-  for (const auto& shop : listed.is_array() ? listed : Json::array()) {
-    if (!shop.is_object() || !shop.contains("id") || !shop["id"].is_string() || !demoShopNumber(shop["id"])) continue;
-    const std::string id = shop["id"];
-    Json detail = demoBundledBody("GET", "/api/shop/detail/" + id);
-    Json record = detail.is_object() && detail["data"].is_object() && detail["data"]["shop"].is_object()
-                      ? detail["data"]["shop"]
-                      : shop;
-    // The demo shops show pictures of the demo's own, so the editor has something to show.
-    const std::pair<const char*, const char*> pictures[] = {{"logo", "ad01.png"},
-                                                            {"artificialPerson1", "ad02.png"},
-                                                            {"artificialPerson2", "ad03.png"},
-                                                            {"businessLicense", "ad04.png"}};
-    for (const auto& [field, image] : pictures) {
-      if (!record.value(field, "").empty()) continue;
-      const auto mallLogo = mallLogos.find(id);
-      record[field] = std::string(field) == "logo" && mallLogo != mallLogos.end() ? mallLogo->second
-                                                                                   : std::string("/demo/images/") + image;
-    }
-    seeded[id] = record;
-    demoShopWrite(store, *demoShopNumber(id), std::string(kDemoSeededPhone), record, true);
-  }
-  const Json links = demoDocument("addetail.json").value("_managedShops", Json::object());
-  for (const auto& [other, id] : links.items()) {
-    if (!id.is_string() || !seeded.count(id.get<std::string>())) continue;
-    store.prepare("INSERT OR IGNORE INTO shop_ids(other, shop, store) VALUES (:other, :shop, 1)")
-        .bind(":other", other)
-        .bind(":shop", *demoShopNumber(id.get<std::string>()))
-        .run();
-  }
-  // Registered shops start above the seeded ones.
-  store.idsAbove("shops", kDemoShopsSeededAbove);
-  demoShopsImport(store, seeded);
-  store.markSeeded("shops");
-}
 
 // What a shop's record takes of what the seed says of it in the consumers' shape.
 constexpr const char* kDemoSeedShopKeys[] = {"name", "logo", "phoneNo", "address", "latitude", "longitude",
@@ -330,8 +264,53 @@ Json demoShopPrivilegeRule(const std::string& id, const Json& fields, bool coin)
 
 }  // namespace
 
-DemoStore& demoShopStore(LocalService& service) {
-  return demoReadyStore(service, "shops", [&service](DemoStore& store) { demoShopsMake(service, store); });
+void demoSeedOwnedShops(LocalService&, DemoStore& store) {
+  if (store.seeded("shops")) return;
+  // The logos the mall shows of the seeded shops.
+  std::map<std::string, std::string> mallLogos;
+  for (const auto& offer : demoDocument("mall.json").value("_offers", Json::array())) {
+    const Json shop = offer.is_object() ? offer.value("shop", Json()) : Json();
+    if (shop.is_object() && shop.value("id", Json()).is_string() && shop.value("logo", Json()).is_string()) {
+      mallLogos.emplace(shop["id"].get<std::string>(), shop["logo"].get<std::string>());
+    }
+  }
+  // The seeded user's shops: the managed list's, each with the record its detail gives.
+  const Json managed = demoBundledBody("GET", "/api/shop/managed");
+  const Json listed = managed.is_object() ? managed.value("data", Json::object()).value("shops", Json::array()) : Json();
+  std::map<std::string, Json> seeded;
+  for (const auto& shop : listed.is_array() ? listed : Json::array()) {
+    if (!shop.is_object() || !shop.contains("id") || !shop["id"].is_string() || !demoShopNumber(shop["id"])) continue;
+    const std::string id = shop["id"];
+    Json detail = demoBundledBody("GET", "/api/shop/detail/" + id);
+    Json record = detail.is_object() && detail["data"].is_object() && detail["data"]["shop"].is_object()
+                      ? detail["data"]["shop"]
+                      : shop;
+    // The demo shops show pictures of the demo's own, so the editor has something to show.
+    const std::pair<const char*, const char*> pictures[] = {{"logo", "ad01.png"},
+                                                            {"artificialPerson1", "ad02.png"},
+                                                            {"artificialPerson2", "ad03.png"},
+                                                            {"businessLicense", "ad04.png"}};
+    for (const auto& [field, image] : pictures) {
+      if (!record.value(field, "").empty()) continue;
+      const auto mallLogo = mallLogos.find(id);
+      record[field] = std::string(field) == "logo" && mallLogo != mallLogos.end() ? mallLogo->second
+                                                                                   : std::string("/demo/images/") + image;
+    }
+    seeded[id] = record;
+    demoShopWrite(store, *demoShopNumber(id), std::string(kDemoSeededPhone), record, true);
+  }
+  const Json links = demoDocument("addetail.json").value("_managedShops", Json::object());
+  for (const auto& [other, id] : links.items()) {
+    if (!id.is_string() || !seeded.count(id.get<std::string>())) continue;
+    store.prepare("INSERT OR IGNORE INTO shop_ids(other, shop, store) VALUES (:other, :shop, 1)")
+        .bind(":other", other)
+        .bind(":shop", *demoShopNumber(id.get<std::string>()))
+        .run();
+  }
+  // Registered shops start above the seeded ones.
+  store.idsAbove("shops", kDemoShopsSeededAbove);
+  demoShopsImport(store, seeded);
+  store.markSeeded("shops");
 }
 
 std::vector<std::string> demoKeptShopsBefore(const std::string& area) {
@@ -343,7 +322,7 @@ std::vector<std::string> demoKeptShopsBefore(const std::string& area) {
 }
 
 std::optional<Json> demoShopRecord(LocalService& service, const std::string& storeId) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto id = demoShopNumber(storeId);
   if (!id) return std::nullopt;
@@ -371,7 +350,7 @@ std::optional<Json> demoShopRecord(LocalService& service, const std::string& sto
 }
 
 void demoShopSaveRecord(LocalService& service, const std::string& storeId, const Json& record) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto id = demoShopNumber(storeId);
   if (!id) return;
@@ -384,7 +363,7 @@ void demoShopSaveRecord(LocalService& service, const std::string& storeId, const
 }
 
 void demoShopSavePrivilege(LocalService& service, const std::string& storeId, bool coin, const Json& fields) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto id = demoShopNumber(storeId);
   if (!id) return;
@@ -396,7 +375,7 @@ void demoShopSavePrivilege(LocalService& service, const std::string& storeId, bo
 }
 
 void demoShopTakeBalance(LocalService& service, const std::string& storeId, long long fen) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto id = demoShopNumber(storeId);
   if (!id) return;
@@ -407,7 +386,7 @@ void demoShopTakeBalance(LocalService& service, const std::string& storeId, long
 }
 
 void demoShopCredit(LocalService& service, const std::string& shopId, long long fen) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   if (!row || fen <= 0) return;
@@ -418,7 +397,7 @@ void demoShopCredit(LocalService& service, const std::string& shopId, long long 
 }
 
 std::string demoShopRegister(LocalService& service, const std::string& phone, const Json& record) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
   for (;;) {
@@ -438,14 +417,14 @@ std::string demoShopRegister(LocalService& service, const std::string& phone, co
 }
 
 std::string demoShopId(LocalService& service, const std::string& shopId) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   auto alias = store.prepare("SELECT shop FROM shop_ids WHERE other = :other AND store = 1");
   return alias.bind(":other", shopId).first() ? std::to_string(alias.integer(0)) : shopId;
 }
 
 bool demoOwnsShop(LocalService& service, const std::string& phone, const std::string& shopId) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   return row && (!row->other || row->store) && row->owner == phone;
@@ -466,7 +445,7 @@ std::optional<std::string> demoShopOwnerOf(LocalService& service, const Recorded
 }
 
 std::vector<std::string> demoShopsOf(LocalService& service, const std::string& phone) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   std::vector<std::string> ids;
   auto query = store.prepare("SELECT id FROM shops WHERE owner = :owner ORDER BY id");
@@ -476,7 +455,7 @@ std::vector<std::string> demoShopsOf(LocalService& service, const std::string& p
 }
 
 std::vector<std::string> demoOwnedShops(LocalService& service) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   std::vector<std::string> ids;
   std::vector<long long> numbers;
@@ -488,7 +467,7 @@ std::vector<std::string> demoOwnedShops(LocalService& service) {
 }
 
 std::map<std::string, std::string> demoShopOtherIds(LocalService& service) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   std::map<std::string, std::string> ids;
   auto query = store.prepare("SELECT other, shop FROM shop_ids WHERE store = 1");
@@ -497,7 +476,7 @@ std::map<std::string, std::string> demoShopOtherIds(LocalService& service) {
 }
 
 void demoSeedShops(LocalService& service, const std::map<std::string, Json>& named) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
   if (store.seeded("shop-names")) return transaction.commit();
@@ -561,7 +540,7 @@ void demoSeedShops(LocalService& service, const std::map<std::string, Json>& nam
 }
 
 Json demoShopShown(LocalService& service, const std::string& shopId, const std::string& host) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   if (!row) return Json();
@@ -577,7 +556,7 @@ Json demoShopShown(LocalService& service, const std::string& shopId, const std::
 }
 
 bool demoShopListed(LocalService& service, const std::string& shopId) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   if (!row) return false;
@@ -585,7 +564,7 @@ bool demoShopListed(LocalService& service, const std::string& shopId) {
 }
 
 std::optional<Json> demoShopPrivilege(LocalService& service, const std::string& shopId, bool coin) {
-  DemoStore& store = demoShopStore(service);
+  DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   if (!row) return std::nullopt;

@@ -11,11 +11,6 @@
 // releases); every other area reads shops through DemoSupport.h.
 namespace devservice {
 
-class DemoStore;
-
-// The database with the shops' tables made and seeded.
-DemoStore& demoShopStore(LocalService& service);
-
 // The store record of the owned shop `storeId` as the merchant's detail carries it: the record,
 // its audit state, its privileges, its balance and the answers it may still spend; absent for no
 // such record.

@@ -10,6 +10,7 @@
 #include "devservice/DemoShops.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
@@ -159,7 +160,7 @@ Reply demoStoreEditPrivilege(LocalService& service, const RecordedRequest& reque
 }  // namespace
 
 void installDemoStoreEdit(LocalService& service) {
-  demoShopStore(service);
+  installDemoStore(service);
   auto state = std::make_shared<DemoStoreEditState>();
   Json managed = demoBundledBody("GET", kDemoStoreEditManagedPath);
   if (managed.is_object() && managed["data"].is_object()) state->managed = managed["data"];

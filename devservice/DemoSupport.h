@@ -14,8 +14,6 @@
 // accept, and the files they keep their state in.
 namespace devservice {
 
-class DemoStore;
-
 // The reply body a bundled demo file gives "METHOD path" (the last one when several do); null
 // when none does.
 Json demoBundledBody(const std::string& method, const std::string& path);
@@ -110,9 +108,6 @@ std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& p
 // show them: the seeded user's earnings before the demo began and what answers and rebates added
 // since.
 long long demoAccumulatedIncomeFen(const DemoPurse& purse);
-
-// With the users' tables (DemoProfile.cpp).
-DemoStore& demoUsersStore(LocalService& service);
 
 // The name, address, phone and place of a shop as its row stands now, for the routes that show a
 // shop: read as they answer, so an edit of the record shows everywhere at once.
@@ -242,9 +237,6 @@ Json demoUserRecord(LocalService& service, const std::string& phone);
 // Notes the device a log-in or a registration names ("phoneModel", "phoneOs" of its form) as one
 // of the common devices of the user of `phone`, used now (DemoDevices.cpp).
 void demoDeviceUsed(LocalService& service, const std::string& phone, const RecordedRequest& request);
-
-// The numbers of every registered user, the seeded one included (DemoProfile.cpp).
-std::vector<std::string> demoUserPhones(LocalService& service);
 
 // The moment (seconds since 1970) the demo first ran on this data directory, kept there: seeded
 // records still open (an order waiting for its bill) are dated from it, so every start shows

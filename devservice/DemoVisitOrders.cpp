@@ -11,6 +11,7 @@
 #include "devservice/DemoAds.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
@@ -84,62 +85,6 @@ DemoVisitOrder demoVisitRead(const DemoStatement& row) {
   if (!order.shown.is_object()) order.shown = Json::object();
   return order;
 }
-
-void demoVisitTables(DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS visit_orders("
-      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " order_no TEXT NOT NULL,"
-      " buyer TEXT NOT NULL,"       // the buyer's number; empty for a seeded consumption of a shop
-      " ad_id TEXT NOT NULL,"
-      " shop_id TEXT NOT NULL,"     // as the order names it
-      " store_id TEXT NOT NULL,"    // the shop's store record, whose lists show it
-      " ad_image TEXT NOT NULL DEFAULT '',"
-      " status TEXT NOT NULL,"
-      " created_ms INTEGER NOT NULL,"
-      " expires_ms INTEGER NOT NULL,"
-      " billable INTEGER NOT NULL DEFAULT 0,"
-      " privileges TEXT,"
-      " payment TEXT,"
-      " third_payment TEXT NOT NULL DEFAULT '',"
-      " ov_payment TEXT NOT NULL DEFAULT '',"
-      " balance_fen INTEGER NOT NULL DEFAULT 0,"
-      " coins INTEGER NOT NULL DEFAULT 0,"
-      " shown TEXT);"
-      "CREATE INDEX IF NOT EXISTS visit_orders_buyer ON visit_orders(buyer, created_ms);"
-      "CREATE INDEX IF NOT EXISTS visit_orders_store ON visit_orders(store_id, created_ms);"
-      "CREATE INDEX IF NOT EXISTS visit_orders_number ON visit_orders(order_no);"
-      "CREATE INDEX IF NOT EXISTS visit_orders_ad ON visit_orders(buyer, ad_id);"
-      // Each shop's counts of its orders and of the paid ones, kept by the rows' own changes: the
-      // store record reads them at once, however many orders the shop has.
-      "CREATE TABLE IF NOT EXISTS visit_order_counts("
-      " store_id TEXT PRIMARY KEY,"
-      " orders INTEGER NOT NULL,"
-      " paid INTEGER NOT NULL) WITHOUT ROWID;"
-      "CREATE TRIGGER IF NOT EXISTS visit_orders_counted AFTER INSERT ON visit_orders BEGIN"
-      " INSERT INTO visit_order_counts(store_id, orders, paid) VALUES (NEW.store_id, 1, NEW.status = '2')"
-      " ON CONFLICT(store_id) DO UPDATE SET orders = orders + 1, paid = paid + excluded.paid;"
-      " END;"
-      "CREATE TRIGGER IF NOT EXISTS visit_orders_recounted AFTER UPDATE OF store_id, status ON visit_orders BEGIN"
-      " UPDATE visit_order_counts SET orders = orders - 1, paid = paid - (OLD.status = '2') WHERE store_id = OLD.store_id;"
-      " INSERT INTO visit_order_counts(store_id, orders, paid) VALUES (NEW.store_id, 1, NEW.status = '2')"
-      " ON CONFLICT(store_id) DO UPDATE SET orders = orders + 1, paid = paid + excluded.paid;"
-      " END;"
-      "CREATE TRIGGER IF NOT EXISTS visit_orders_uncounted AFTER DELETE ON visit_orders BEGIN"
-      " UPDATE visit_order_counts SET orders = orders - 1, paid = paid - (OLD.status = '2') WHERE store_id = OLD.store_id;"
-      " END;");
-  // A database kept before the counts were has its orders counted once.
-  if (!store.seeded("visit-order-counts")) {
-    store.exec(
-        "DELETE FROM visit_order_counts;"
-        "INSERT INTO visit_order_counts(store_id, orders, paid)"
-        " SELECT store_id, count(*), coalesce(sum(status = '2'), 0) FROM visit_orders GROUP BY store_id;");
-    store.markSeeded("visit-order-counts");
-  }
-}
-
-// The database with the orders table, made once per service.
-DemoStore& demoVisitStore(LocalService& service) { return demoReadyStore(service, "visit-orders", demoVisitTables); }
 
 std::optional<DemoVisitOrder> demoVisitFind(DemoStore& store, long long id) {
   auto query = store.prepare(
@@ -470,7 +415,7 @@ bool demoVisitOrderable(LocalService& service, const std::string& itemId, const 
 }
 
 Reply demoVisitCreate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
-  DemoStore& store = demoVisitStore(service);
+  DemoStore& store = demoStore(service);
   const Json body = request.jsonBody().value_or(Json::object());
   const std::string given = demoVisitText(body, "advertisingID");
   DemoVisitOrder order;
@@ -500,7 +445,7 @@ Reply demoVisitCreate(LocalService& service, const RecordedRequest& request, con
 Reply demoVisitList(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   const int page = std::max(1, std::atoi(request.queryValue("pageNumber").value_or("1").c_str()));
   const int size = std::clamp(std::atoi(request.queryValue("pageSize").value_or("10").c_str()), 1, 50);
-  auto query = demoVisitStore(service).prepare(
+  auto query = demoStore(service).prepare(
       "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
       " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
       " WHERE buyer = :buyer ORDER BY created_ms DESC, id DESC LIMIT :size OFFSET :skip");
@@ -511,7 +456,7 @@ Reply demoVisitList(LocalService& service, const RecordedRequest& request, const
 }
 
 Reply demoVisitCancel(LocalService& service, const RecordedRequest& request, const std::string& phone) {
-  DemoStore& store = demoVisitStore(service);
+  DemoStore& store = demoStore(service);
   auto order = demoVisitOwn(store, request.path.substr(request.path.rfind('/') + 1), phone);
   // Another user's order is none of this user's.
   if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
@@ -522,13 +467,13 @@ Reply demoVisitCancel(LocalService& service, const RecordedRequest& request, con
 }
 
 Reply demoVisitStatus(LocalService& service, const RecordedRequest& request, const std::string& phone) {
-  auto order = demoVisitOwn(demoVisitStore(service), request.queryValue("orderId").value_or(""), phone);
+  auto order = demoVisitOwn(demoStore(service), request.queryValue("orderId").value_or(""), phone);
   if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
   return Reply::envelope(demoVisitState(service, *order, request));
 }
 
 Reply demoVisitReadyToPay(LocalService& service, const RecordedRequest& request, const std::string& phone) {
-  const auto order = demoVisitOwn(demoVisitStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
+  const auto order = demoVisitOwn(demoStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
   if (auto refused = demoVisitNoBill(order)) return *refused;
   const DemoPurse purse = demoPurse(service, phone);
   const Json shop = demoVisitShop(service, order->shopId);
@@ -554,7 +499,7 @@ Reply demoVisitReadyToPay(LocalService& service, const RecordedRequest& request,
 }
 
 Reply demoVisitCalculate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
-  const auto order = demoVisitOwn(demoVisitStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
+  const auto order = demoVisitOwn(demoStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
   if (auto refused = demoVisitNoBill(order)) return *refused;
   const DemoPurse purse = demoPurse(service, phone);
   DemoVisitSplit split;
@@ -574,7 +519,7 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
   const auto body = request.jsonBody();
   if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
   auto text = [&](const char* key) { return body->contains(key) && (*body)[key].is_string() ? (*body)[key].get<std::string>() : std::string(); };
-  DemoStore& store = demoVisitStore(service);
+  DemoStore& store = demoStore(service);
   auto order = demoVisitOwn(store, text("orderId"), phone);
   if (auto refused = demoVisitNoBill(order)) return *refused;
   const DemoPurse purse = demoPurse(service, phone);
@@ -618,7 +563,7 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
 // The payment service's notice: the rest of a bill was paid.
 Reply demoVisitNotify(LocalService& service, const RecordedRequest& request) {
   if (request.formValue("trade_status").value_or("") != "TRADE_SUCCESS") return Reply::text("fail", "text/plain");
-  DemoStore& store = demoVisitStore(service);
+  DemoStore& store = demoStore(service);
   auto query = store.prepare(
       "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
       " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
@@ -685,7 +630,7 @@ Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, c
   } catch (...) {
   }
   // The CASE is the shop list's state of a row (":now" the demo's clock), as demoVisitShopState.
-  auto query = demoVisitStore(service).prepare(
+  auto query = demoStore(service).prepare(
       "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
       " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
       " WHERE store_id = :store AND (:status = '' OR"
@@ -910,7 +855,7 @@ void demoVisitImport(LocalService& service, DemoStore& store) {
 
 std::optional<std::string> demoOpenOrderFromAd(LocalService& service, const std::string& phone, const std::string& adId) {
   // (Made since the start: a seeded order is none the ad offers.)
-  auto query = demoVisitStore(service).prepare(
+  auto query = demoStore(service).prepare(
       "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
       " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
       " WHERE buyer = :buyer AND ad_id = :ad AND id >= :made ORDER BY id DESC LIMIT 1");
@@ -922,37 +867,34 @@ std::optional<std::string> demoOpenOrderFromAd(LocalService& service, const std:
 }
 
 long long demoGoToShopOrderCount(LocalService& service, const std::string& phone) {
-  auto query = demoVisitStore(service).prepare("SELECT count(*) FROM visit_orders WHERE buyer = :buyer");
+  auto query = demoStore(service).prepare("SELECT count(*) FROM visit_orders WHERE buyer = :buyer");
   return query.bind(":buyer", phone).first() ? query.integer(0) : 0;
 }
 
 DemoShopOrderCounts demoShopOrderCounts(LocalService& service, const std::string& shopId, const RecordedRequest&) {
-  auto query = demoVisitStore(service).prepare("SELECT orders, paid FROM visit_order_counts WHERE store_id = :store");
+  auto query = demoStore(service).prepare("SELECT orders, paid FROM visit_order_counts WHERE store_id = :store");
   if (!query.bind(":store", demoShopId(service, shopId)).first()) return {};
   return DemoShopOrderCounts{query.integer(1), query.integer(0)};
 }
 
 std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& phone, const std::string& number) {
-  auto query = demoVisitStore(service).prepare(
+  auto query = demoStore(service).prepare(
       "SELECT status FROM visit_orders WHERE order_no = :no AND billable = 1 AND buyer = :buyer LIMIT 1");
   if (phone.empty() || !query.bind(":no", number).bind(":buyer", phone).first()) return std::nullopt;
   return query.text(0) == "2";
 }
 
+// The seeded orders, and what an earlier version kept, once.
+void demoSeedVisitOrders(LocalService& service, DemoStore& store) {
+  if (store.seeded("visit-orders")) return;
+  demoVisitSeedRows(service, store);
+  demoVisitIdsAbove(store, kVisitFirstMadeId - 1);
+  demoVisitImport(service, store);
+  store.markSeeded("visit-orders");
+}
+
 void installDemoVisitOrders(LocalService& service) {
   installDemoStore(service);
-  DemoStore& store = demoVisitStore(service);
-  {
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
-    DemoTransaction transaction(store);
-    if (!store.seeded("visit-orders")) {
-      demoVisitSeedRows(service, store);
-      demoVisitIdsAbove(store, kVisitFirstMadeId - 1);
-      demoVisitImport(service, store);
-      store.markSeeded("visit-orders");
-    }
-    transaction.commit();
-  }
   demoRouteForUser(service, "POST", "/v2/api/usertrade/order", [&service](const RecordedRequest& r, const std::string& phone) {
     return demoVisitCreate(service, r, phone);
   });

@@ -9,6 +9,7 @@
 // Withdrawals and the board are rows of the demo's database.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
@@ -98,17 +99,10 @@ std::vector<DemoWalletWithdrawal> demoWalletBefore(const std::string& name) {
   }
 }
 
-void demoWalletPrepare(DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS withdrawals("
-      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " phone TEXT NOT NULL,"
-      " real_name TEXT NOT NULL,"
-      " account TEXT,"
-      " total_fee TEXT NOT NULL,"
-      " audit_status TEXT NOT NULL,"
-      " created_ms INTEGER NOT NULL);"
-      "CREATE INDEX IF NOT EXISTS withdrawals_by_user ON withdrawals(phone, created_ms DESC, id DESC);");
+}  // namespace
+
+// The seeded user's earlier withdrawals, and each user's an earlier version kept, once.
+void demoSeedWithdrawals(LocalService&, DemoStore& store) {
   if (store.seeded("withdrawals")) return;
   // Fourteen earlier withdrawals of the seeded user, every four days back from the seed's end:
   // about two months.
@@ -141,10 +135,7 @@ void demoWalletPrepare(DemoStore& store) {
   store.markSeeded("withdrawals");
 }
 
-DemoStore& demoWalletStore(LocalService& service) {
-  demoUsersStore(service);
-  return demoReadyStore(service, "withdrawals", demoWalletPrepare);
-}
+namespace {
 
 DemoWalletWithdrawal demoWalletRow(const DemoStatement& row) {
   DemoWalletWithdrawal w;
@@ -171,30 +162,19 @@ Json demoWalletDetail(const DemoWalletWithdrawal& w) {
 // The rows of the earnings ranking that everyone sees: the top of the board.
 constexpr long long kDemoWalletBoardRows = 20;
 
+}  // namespace
+
 // The earnings board: every user and the seeded others of resources/demo/pages.json (who have no
 // account), one row each, highest earnings first and, among equal earnings, in the order they came
 // on the board (the seeded others first, then users as they joined). A user's earnings are the
 // wallet's (demoAccumulatedIncomeFen); the database itself puts each new user on the board and
 // follows each change of a purse's earnings, whichever area makes it, so the ranking reads the
-// board's index and never the users one by one. A purse is made whole before the board (its seed
-// and import), so the board's own start counts what those hold once.
-void demoWalletBoardPrepare(DemoStore& store) {
-  store.exec(
-      "CREATE TABLE IF NOT EXISTS earnings_board("
-      " entry INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " phone TEXT UNIQUE,"
-      " name TEXT NOT NULL DEFAULT '',"
-      " earned_fen INTEGER NOT NULL DEFAULT 0);"
-      "CREATE INDEX IF NOT EXISTS earnings_board_rank ON earnings_board(earned_fen DESC, entry);"
-      "CREATE TRIGGER IF NOT EXISTS earnings_board_joined AFTER INSERT ON users BEGIN"
-      " INSERT OR IGNORE INTO earnings_board(phone) VALUES (NEW.phone); END;"
-      "CREATE TRIGGER IF NOT EXISTS earnings_board_purse_made AFTER INSERT ON purses BEGIN"
-      " INSERT OR IGNORE INTO earnings_board(phone) VALUES (NEW.phone);"
-      " UPDATE earnings_board SET earned_fen = earned_fen + NEW.income_fen WHERE phone = NEW.phone; END;"
-      "CREATE TRIGGER IF NOT EXISTS earnings_board_earned AFTER UPDATE OF income_fen ON purses BEGIN"
-      " UPDATE earnings_board SET earned_fen = earned_fen + NEW.income_fen - OLD.income_fen"
-      " WHERE phone = NEW.phone; END;");
+// board's index and never the users one by one. The board is seeded once every user and purse is
+// (their seed and import): what the database put on it while they were seeded makes way for the
+// board in its order, which counts what they hold once.
+void demoSeedEarningsBoard(LocalService&, DemoStore& store) {
   if (store.seeded("earnings-board")) return;
+  store.exec("DELETE FROM earnings_board");
   const Json others = demoDocument("pages.json").value("_ranking", Json::object()).value("others", Json::array());
   for (const auto& entry : others) {
     if (entry.is_array() && entry.size() == 2 && entry[0].is_string() && entry[1].is_number_integer()) {
@@ -217,11 +197,7 @@ void demoWalletBoardPrepare(DemoStore& store) {
   store.markSeeded("earnings-board");
 }
 
-DemoStore& demoWalletBoardStore(LocalService& service) {
-  // The users' and the purses' tables first: the board follows them.
-  demoPurse(service, kDemoSeededPhone);
-  return demoReadyStore(service, "earnings-board", demoWalletBoardPrepare);
-}
+namespace {
 
 // The earnings ranking: the top rows of the one board, the same for everyone, a user under its
 // record's name (else the masked number, as the ranking's share text names the user), and the place
@@ -229,7 +205,7 @@ DemoStore& demoWalletBoardStore(LocalService& service) {
 // it asks this with the headers the app signs for it, so a request no user signed has no ranking.
 void demoWalletRanking(LocalService& service) {
   demoRouteForUser(service, "GET", "/app/ranking/ranklist", [&service](const RecordedRequest&, const std::string& phone) {
-    DemoStore& store = demoWalletBoardStore(service);
+    DemoStore& store = demoStore(service);
     auto own = store.prepare("SELECT entry, earned_fen FROM earnings_board WHERE phone = :phone");
     long long entry = 0, earned = 0;
     if (own.bind(":phone", phone).first()) {
@@ -283,16 +259,13 @@ std::string demoWalletTitle(LocalService& service, const DemoMovement& movement)
 
 void installDemoWallet(LocalService& service) {
   installDemoStore(service);
-  demoWalletStore(service);
-  demoPurse(service, kDemoSeededPhone);
-  demoWalletBoardStore(service);
   demoWalletRanking(service);
   // The user's withdrawals, newest first, ten a page.
   demoRouteForUser(service, "GET", "/v2/api/payment/user/withdrawal/history",
                    [&service](const RecordedRequest& request, const std::string& phone) {
                      int page = std::atoi(request.queryValue("pageNumber").value_or("1").c_str());
                      if (page < 1) page = 1;
-                     auto query = demoWalletStore(service).prepare(
+                     auto query = demoStore(service).prepare(
                          "SELECT id, real_name, account, total_fee, audit_status, created_ms FROM withdrawals"
                          " WHERE phone = :phone ORDER BY created_ms DESC, id DESC LIMIT 10 OFFSET :skip");
                      query.bind(":phone", phone).bind(":skip", (page - 1) * 10LL);
@@ -306,7 +279,7 @@ void installDemoWallet(LocalService& service) {
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
       return Reply::envelope(nullptr, 0, "提现记录不存在");
     }
-    auto query = demoWalletStore(service).prepare(
+    auto query = demoStore(service).prepare(
         "SELECT id, real_name, account, total_fee, audit_status, created_ms FROM withdrawals"
         " WHERE id = :id AND phone = :phone");
     if (!query.bind(":id", std::stoll(digits)).bind(":phone", phone).first()) return Reply::envelope(nullptr, 0, "提现记录不存在");
@@ -317,7 +290,7 @@ void installDemoWallet(LocalService& service) {
   const Json lastAccount = demoBundledBody("GET", "/v2/api/payment/user/thridpart/account/last-time");
   demoRouteForUser(service, "GET", "/v2/api/payment/user/thridpart/account/last-time",
                    [&service, lastAccount](const RecordedRequest&, const std::string& phone) {
-                     auto query = demoWalletStore(service).prepare(
+                     auto query = demoStore(service).prepare(
                          "SELECT account FROM withdrawals WHERE phone = :phone AND account <> ''"
                          " ORDER BY created_ms DESC, id DESC LIMIT 1");
                      if (query.bind(":phone", phone).first()) {
@@ -338,7 +311,7 @@ void installDemoWallet(LocalService& service) {
     w.totalFee = std::to_string(fen / 100);
     w.auditStatus = "0";
     w.createdMs = demoNowMillis();
-    demoWalletInsert(demoWalletStore(service), phone, w);
+    demoWalletInsert(demoStore(service), phone, w);
     demoPurseMove(service, phone, DemoPurseChange{-fen, 0, 0}, {DemoMovement{"1", "提现", "-" + demoYuan(fen)}});
     return Reply::envelope(nullptr, 1, "提现申请已提交");
   });

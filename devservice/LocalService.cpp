@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <exception>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -293,7 +294,14 @@ bool LocalService::installDemo(std::string* error) {
   for (const auto& file : DemoData::defaultFiles()) {
     if (!loadDemoData(file, error)) return false;
   }
-  installDemoRoutes(*this);
+  // A database that cannot be opened or seeded (another program holds it, a full disk, tables of
+  // a newer version) ends the start with why, never the process.
+  try {
+    installDemoRoutes(*this);
+  } catch (const std::exception& failure) {
+    if (error) *error = failure.what();
+    return false;
+  }
   return true;
 }
 

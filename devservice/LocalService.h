@@ -126,10 +126,11 @@ class LocalService {
   // Binds and starts serving; false when no port could be bound.
   bool start();
   // For `orvalo --demo`: installs the demo routes (installDemo) and starts.
-  // False, with `error` set, when the data cannot be read or no port can be bound.
+  // False, with `error` set, when the demo cannot be installed or no port can be bound.
   bool startDemo(std::string* error = nullptr);
   // The demo: the bundled demo files' routes, then the demo's routes that keep state between
-  // requests (devservice/DemoRoutes.h). False, with `error` set, when a file cannot be read.
+  // requests (devservice/DemoRoutes.h). False, with `error` set (one line), when a file cannot be
+  // read or the demo's database cannot be used.
   bool installDemo(std::string* error = nullptr);
   // Releases held requests, stops serving and waits for the server's threads.
   void stop();
@@ -150,7 +151,8 @@ class LocalService {
   // Every scripted route with who may call it, in the order of their (method, path) keys.
   std::vector<RouteEntry> routes() const;
   // What is scripted on exactly this route, as a handler (a fixed reply answers through one);
-  // empty when nothing is. Lets a route be wrapped by one that adds to it.
+  // empty when nothing is. Lets a test answer through the demo's own handler around what it
+  // scripts.
   Handler handlerFor(const std::string& method, const std::string& path) const;
   void clearRoutes();
 

@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
   devservice::LocalService service;
   std::string error;
   if (!service.startDemo(&error)) {
+    // One line: the app that started this shows it as the reason.
+    std::replace(error.begin(), error.end(), '\n', ' ');
     std::cerr << "orvalo_service: " << error << "\n";
     return 2;
   }

@@ -2,6 +2,8 @@
 
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "devservice/DemoSeed.h"
+#include "devservice/store/DemoSchema.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <fcntl.h>
@@ -57,6 +59,11 @@ DemoStatement& DemoStatement::bind(const char* name, const std::string& value) {
   return *this;
 }
 
+DemoStatement& DemoStatement::bindBlob(const char* name, const std::string& bytes) {
+  check(sqlite3_bind_blob64(statement_, index(name), bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+  return *this;
+}
+
 DemoStatement& DemoStatement::bind(const char* name, std::nullptr_t) {
   check(sqlite3_bind_null(statement_, index(name)));
   return *this;
@@ -98,6 +105,11 @@ std::string DemoStatement::text(int column) const {
   return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
 }
 
+std::string DemoStatement::blob(int column) const {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+  return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+}
+
 Json DemoStatement::json(int column) const {
   if (isNull(column)) return nullptr;
   auto parsed = foundation::parseJson(text(column));
@@ -116,7 +128,7 @@ std::filesystem::path demoStoreAsideName(const std::filesystem::path& file) {
 }
 
 // Moves what is at `file` (and the journal files that belong to it) aside, untouched.
-bool demoStoreSetAside(const std::filesystem::path& file) {
+bool demoStoreSetAside(const std::filesystem::path& file, const std::string& why) {
   const auto aside = demoStoreAsideName(file);
   std::error_code error;
   std::filesystem::rename(file, aside, error);
@@ -124,7 +136,8 @@ bool demoStoreSetAside(const std::filesystem::path& file) {
     std::fprintf(stderr, "demo service: cannot set %s aside: %s\n", file.c_str(), error.message().c_str());
     return false;
   }
-  std::fprintf(stderr, "demo service: %s was no usable database; set aside as %s\n", file.c_str(), aside.c_str());
+  std::fprintf(stderr, "demo service: %s was no database (%s); set aside as %s\n", file.c_str(), why.c_str(),
+               aside.c_str());
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     const std::filesystem::path part = file.string() + suffix;
     if (std::filesystem::exists(std::filesystem::symlink_status(part, error))) {
@@ -135,11 +148,39 @@ bool demoStoreSetAside(const std::filesystem::path& file) {
   return true;
 }
 
-// Opens and tries a database file: null when it is none (or cannot be read).
-sqlite3* demoStoreTry(const std::filesystem::path& file, std::string* why) {
+// What a failure's message starts with.
+constexpr const char* kDemoStoreFailure = "demo database: ";
+
+// What trying a file found.
+enum class DemoStoreFound {
+  database,
+  noDatabase,  // no plain file, or what SQLite calls no database or corrupt: set aside
+  held,        // another program holds it
+  unusable,    // anything else (a full disk, no access): refused, left as it is
+};
+
+DemoStoreFound demoStoreFoundOf(int code) {
+  switch (code & 0xff) {
+    case SQLITE_OK:
+      return DemoStoreFound::database;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return DemoStoreFound::noDatabase;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return DemoStoreFound::held;
+    default:
+      return DemoStoreFound::unusable;
+  }
+}
+
+// Opens a database file and reads its schema, changing nothing in it; null, with what was found
+// and why, when it cannot be used.
+sqlite3* demoStoreTry(const std::filesystem::path& file, DemoStoreFound* found, std::string* why) {
   std::error_code error;
   const auto status = std::filesystem::symlink_status(file, error);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    *found = DemoStoreFound::noDatabase;
     *why = "not a regular file";
     return nullptr;
   }
@@ -160,11 +201,11 @@ sqlite3* demoStoreTry(const std::filesystem::path& file, std::string* why) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
   int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (code == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kDemoStoreWaitMs);
     // Reading the schema is what tells a database from any other file.
     code = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
-  if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  *found = demoStoreFoundOf(code);
   if (code != SQLITE_OK) {
     *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     sqlite3_close_v2(db);
@@ -174,10 +215,35 @@ sqlite3* demoStoreTry(const std::filesystem::path& file, std::string* why) {
 }
 
 void demoStoreConfigure(sqlite3* db) {
-  sqlite3_exec(db,
-               "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY;"
-               "CREATE TABLE IF NOT EXISTS seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY;", nullptr, nullptr,
+               nullptr);
+}
+
+// Why a database cannot be used, as one line that names the file.
+std::string demoStoreRefusal(DemoStoreFound found, const std::string& file, const std::string& why) {
+  if (found == DemoStoreFound::held) {
+    return "another program holds the demo's database " + file + " (waited " + std::to_string(kDemoStoreWaitMs / 1000) +
+           " s for it); close that program and start again";
+  }
+  return "the demo's database " + file + " cannot be used: " + why;
+}
+
+// Every (table, column) of a database.
+std::set<std::pair<std::string, std::string>> demoStoreColumns(DemoStore& store) {
+  std::set<std::pair<std::string, std::string>> columns;
+  auto rows = store.prepare(
+      "SELECT t.name, c.name FROM sqlite_master AS t, pragma_table_info(t.name) AS c WHERE t.type = 'table'");
+  while (rows.step()) columns.emplace(rows.text(0), rows.text(1));
+  return columns;
+}
+
+// The columns this build's tables have, as a database made afresh holds them.
+const std::set<std::pair<std::string, std::string>>& demoStoreColumnsExpected() {
+  static const auto expected = [] {
+    auto fresh = DemoStore::openInMemory();
+    return demoStoreColumns(*fresh);
+  }();
+  return expected;
 }
 
 }  // namespace
@@ -191,21 +257,75 @@ DemoStore::~DemoStore() {
   sqlite3_close_v2(db_);
 }
 
+bool DemoStore::upgrade(std::string* error) {
+  const std::string name = file_.empty() ? std::string("in memory") : file_.string();
+  auto version = [this] {
+    auto query = prepare("PRAGMA user_version");
+    return query.first() ? query.integer(0) : 0;
+  };
+  auto newer = [&](long long at) {
+    *error = "the demo's database " + name + " was made by a newer version of the demo (its tables are at version " +
+             std::to_string(at) + ", this one knows up to " + std::to_string(kDemoSchemaVersion) +
+             "); run that version, or move the file away to start afresh";
+    return false;
+  };
+  try {
+    // A newer database is refused before anything of it changes, its journal mode included.
+    if (version() > kDemoSchemaVersion) return newer(version());
+    if (!file_.empty()) {
+      // The log lets requests read while one writes.
+      const int code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if (code != SQLITE_OK) fail(sqlite3_errmsg(db_));
+    }
+    // Taking the write lock now tells a database another program holds from a free one before
+    // the demo starts; the version is read again under it.
+    DemoTransaction transaction(*this);
+    const long long at = version();
+    if (at > kDemoSchemaVersion) return newer(at);
+    for (int step = static_cast<int>(at) + 1; step <= kDemoSchemaVersion; ++step) exec(demoSchemaStep(step));
+    // Tables another program made under the same names would fail the first request that reads
+    // them: such a database is refused as a whole, untouched.
+    if (!file_.empty()) {
+      const auto columns = demoStoreColumns(*this);
+      for (const auto& [table, column] : demoStoreColumnsExpected()) {
+        if (columns.count({table, column})) continue;
+        *error = "the demo's database " + name + " is not the demo's: its table " + table + " has no column " +
+                 column + "; move the file away to start afresh";
+        return false;
+      }
+    }
+    transaction.commit();
+    return true;
+  } catch (const DemoStoreError& failure) {
+    std::string why = failure.what();
+    if (why.rfind(kDemoStoreFailure, 0) == 0) why.erase(0, std::string(kDemoStoreFailure).size());
+    *error = demoStoreRefusal(demoStoreFoundOf(lastFailure_), name, why);
+    return false;
+  }
+}
+
 std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& file, std::string* error) {
   std::string why;
-  sqlite3* db = demoStoreTry(file, &why);
-  if (!db) {
-    if (!demoStoreSetAside(file)) {
-      if (error) *error = "the demo's database " + file.string() + " cannot be used: " + why;
+  DemoStoreFound found = DemoStoreFound::database;
+  sqlite3* db = demoStoreTry(file, &found, &why);
+  if (!db && found == DemoStoreFound::noDatabase) {
+    if (!demoStoreSetAside(file, why)) {
+      if (error) *error = demoStoreRefusal(found, file.string(), why);
       return nullptr;
     }
-    db = demoStoreTry(file, &why);
-    if (!db) {
-      if (error) *error = "the demo's database " + file.string() + " cannot be made: " + why;
-      return nullptr;
-    }
+    db = demoStoreTry(file, &found, &why);
   }
-  return std::unique_ptr<DemoStore>(new DemoStore(db, file));
+  if (!db) {
+    if (error) *error = demoStoreRefusal(found, file.string(), why);
+    return nullptr;
+  }
+  std::unique_ptr<DemoStore> store(new DemoStore(db, file));
+  std::string refused;
+  if (!store->upgrade(&refused)) {
+    if (error) *error = refused;
+    return nullptr;
+  }
+  return store;
 }
 
 std::unique_ptr<DemoStore> DemoStore::openInMemory() {
@@ -215,13 +335,19 @@ std::unique_ptr<DemoStore> DemoStore::openInMemory() {
     sqlite3_close_v2(db);
     throw DemoStoreError("no memory for the demo's database");
   }
-  return std::unique_ptr<DemoStore>(new DemoStore(db, {}));
+  std::unique_ptr<DemoStore> store(new DemoStore(db, {}));
+  std::string error;
+  if (!store->upgrade(&error)) throw DemoStoreError(error);
+  return store;
 }
 
-void DemoStore::fail(const std::string& what) const { throw DemoStoreError("demo database: " + what); }
+void DemoStore::fail(const std::string& what) const {
+  lastFailure_ = sqlite3_errcode(db_);
+  throw DemoStoreError(kDemoStoreFailure + what);
+}
 
-DemoStatement DemoStore::prepare(const char* text) {
-  const std::string sql(text);
+DemoStatement DemoStore::prepare(DemoSql text) {
+  const std::string sql(text.text(), text.size());
   auto found = cache_.find(sql);
   if (found != cache_.end() && !inUse_[found->second]) {
     inUse_[found->second] = true;
@@ -258,12 +384,12 @@ void DemoStore::giveBack(sqlite3_stmt* statement) {
   inUse_[statement] = false;
 }
 
-void DemoStore::exec(const char* sql) {
+void DemoStore::exec(DemoSql sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+  if (sqlite3_exec(db_, sql.text(), nullptr, nullptr, &message) != SQLITE_OK) {
     std::string what = message ? message : "error";
     sqlite3_free(message);
-    fail(what + " in " + std::string(sql).substr(0, 200));
+    fail(what + " in " + std::string(sql.text(), std::min<std::size_t>(sql.size(), 200)));
   }
 }
 
@@ -340,39 +466,6 @@ DemoStore& demoStore(LocalService& service) {
   return *shared;
 }
 
-namespace {
-struct DemoReadyFlag {
-  bool done = false;
-  bool making = false;
-};
-}  // namespace
-
-DemoStore& demoReadyStore(LocalService& service, const std::string& area, const std::function<void(DemoStore&)>& make) {
-  DemoStore& store = demoStore(service);
-  auto flag = std::static_pointer_cast<DemoReadyFlag>(service.sharedState(
-      "ready-" + area, [] { return std::static_pointer_cast<void>(std::make_shared<DemoReadyFlag>()); }));
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
-  if (flag->done || flag->making) return store;
-  installDemoStore(service);
-  // Inside a request the tables are sure only once that request commits: made again until then.
-  const bool outside = !store.inTransaction();
-  flag->making = true;
-  try {
-    DemoTransaction transaction(store);
-    make(store);
-    transaction.commit();
-  } catch (...) {
-    flag->making = false;
-    throw;
-  }
-  flag->making = false;
-  flag->done = outside;
-  // What the making wrote goes into the database file at once, so that the log of a seed does not
-  // stay as large as the seed.
-  if (outside) store.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-  return store;
-}
-
 std::filesystem::path demoKeptBefore(const std::string& name) {
   const auto directory = foundation::UserDefaults::dataDirectory();
   if (directory.empty()) return {};
@@ -434,7 +527,42 @@ void demoSetKeptFilesAside() {
   }
 }
 
+namespace {
+struct DemoSeededFlag {
+  bool done = false;
+};
+}  // namespace
+
 void installDemoStore(LocalService& service) {
+  DemoStore& store = demoStore(service);
+  auto seeded = std::static_pointer_cast<DemoSeededFlag>(
+      service.sharedState("seeded", [] { return std::static_pointer_cast<void>(std::make_shared<DemoSeededFlag>()); }));
+  {
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    if (!seeded->done) {
+      // Inside a caller's transaction the seed is sure only once that commits: loaded again until then.
+      const bool outside = !store.inTransaction();
+      try {
+        DemoTransaction transaction(store);
+        demoSeed(service, store);
+        transaction.commit();
+      } catch (const DemoStoreError& failure) {
+        throw DemoStoreError("the demo's database " + store.file().string() + " cannot be seeded: " + failure.what());
+      }
+      seeded->done = outside;
+      if (outside) {
+        // What the seed wrote goes into the database file at once, so that the log does not stay
+        // as large as the seed. On a full disk it stays in the log, which SQLite reads as well.
+        try {
+          store.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const DemoStoreError& failure) {
+          std::fprintf(stderr, "demo service: the log of %s stays as it is: %s\n", store.file().c_str(), failure.what());
+        }
+        // Every area has imported what an earlier version kept: its files go out of the way.
+        demoSetKeptFilesAside();
+      }
+    }
+  }
   service.setScope([&service](const std::function<Reply()>& answer) -> Reply {
     try {
       DemoStore& store = demoStore(service);

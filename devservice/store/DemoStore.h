@@ -28,6 +28,21 @@ struct DemoStoreError : std::runtime_error {
 
 class DemoStore;
 
+// The text of a statement, fixed when the program is built: made only from a string literal (or
+// another constant of static storage), so that a statement joined at run time does not compile and
+// every value from a request has to be a bound parameter.
+class DemoSql {
+ public:
+  template <std::size_t N>
+  consteval DemoSql(const char (&text)[N]) : text_(text), size_(N - 1) {}  // NOLINT: made from literals by design
+  const char* text() const { return text_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  const char* text_;
+  std::size_t size_;
+};
+
 // One prepared statement with named parameters (":name"); every value from a request is bound,
 // never written into the SQL text. Rows are read with step(); a change runs with run(). A
 // statement goes back to its store's cache, reset, when it goes.
@@ -47,6 +62,8 @@ class DemoStatement {
   // Absent binds NULL.
   DemoStatement& bind(const char* name, const std::optional<std::string>& value);
   DemoStatement& bind(const char* name, const std::optional<long long>& value);
+  // Bytes as a blob, read back whole (text stops at a NUL for SQL's own functions).
+  DemoStatement& bindBlob(const char* name, const std::string& bytes);
   // A JSON value as its compact text (NULL for a null value).
   DemoStatement& bindJson(const char* name, const Json& value);
 
@@ -61,6 +78,7 @@ class DemoStatement {
   long long integer(int column) const;
   double real(int column) const;
   std::string text(int column) const;
+  std::string blob(int column) const;
   // A column holding JSON text; null for NULL or text that is no JSON.
   Json json(int column) const;
 
@@ -81,22 +99,24 @@ class DemoStatement {
 // Not thread-safe by itself: callers hold mutex() (the service holds it for each demo request).
 class DemoStore {
  public:
-  // Opens the file, making it when missing. What is in its place and is no database (a folder, a
-  // pipe, a link, a file of another kind, an unreadable or damaged database) is set aside under a
-  // name of its own ("demo.sqlite3.damaged-<n>") and a fresh one is made. Null, with `error`, when
-  // no database can be made there at all.
+  // Opens the file, making it when missing, and brings its tables to this build's version
+  // (DemoSchema.h). What is in its place and is no database (a folder, a pipe, a link, a file
+  // SQLite calls no database or corrupt) is set aside under a name of its own
+  // ("demo.sqlite3.damaged-<n>") and a fresh one is made. Null, with `error` (one line that names
+  // the file), and the file and its journal left as they are, when it cannot be used: another
+  // program holds it (waited for kDemoStoreWaitMs first), its tables are of a newer version or of
+  // another program, or SQLite cannot read or write it (a full disk).
   static std::unique_ptr<DemoStore> open(const std::filesystem::path& file, std::string* error = nullptr);
-  // A database in memory.
+  // A database in memory, its tables made.
   static std::unique_ptr<DemoStore> openInMemory();
   ~DemoStore();
   DemoStore(const DemoStore&) = delete;
   DemoStore& operator=(const DemoStore&) = delete;
 
-  // Statements are fixed text, never joined from values: every value is a bound parameter, so
-  // neither takes a string built at run time.
-  DemoStatement prepare(const char* sql);
-  // Runs statements without parameters (table definitions).
-  void exec(const char* sql);
+  // Statements are fixed text, never joined from values: every value is a bound parameter.
+  DemoStatement prepare(DemoSql sql);
+  // Runs statements without parameters.
+  void exec(DemoSql sql);
   long long lastInsertId() const;
   long long changes() const;
 
@@ -123,6 +143,8 @@ class DemoStore {
  private:
   friend class DemoStatement;
   explicit DemoStore(sqlite3* db, std::filesystem::path file);
+  // Brings the tables to this build's version; false, with `error`, when they cannot be.
+  bool upgrade(std::string* error);
   void giveBack(sqlite3_stmt* statement);
   [[noreturn]] void fail(const std::string& what) const;
 
@@ -131,6 +153,7 @@ class DemoStore {
   std::recursive_mutex mutex_;
   int depth_ = 0;
   bool failed_ = false;  // an inner level rolled back: the outermost end rolls back too
+  mutable int lastFailure_ = 0;  // SQLite's code of the last failure
   std::map<std::string, sqlite3_stmt*> cache_;
   std::map<sqlite3_stmt*, bool> inUse_;
   std::size_t unindexed_ = 0;
@@ -161,8 +184,11 @@ class DemoTransaction {
   bool done_ = false;
 };
 
+// How long opening the database waits for another program to let go of it.
+inline constexpr int kDemoStoreWaitMs = 2000;
+
 // The database of the service's demo, opened on first use: "demo-service/demo.sqlite3" of the data
-// directory, or in memory without one. Throws DemoStoreError when it cannot be made.
+// directory, or in memory without one. Throws DemoStoreError when it cannot be opened.
 DemoStore& demoStore(LocalService& service);
 // The file in which an earlier version of the demo kept `name` ("<name>.json" under the data
 // directory's "demo-service"), for the one import of such a data directory into the database;
@@ -179,21 +205,16 @@ Json demoKeptJsonBefore(const std::string& name);
 // id), in order; none without a data directory.
 std::vector<std::string> demoKeptNamesBefore(const std::string& prefix);
 
-// The service's database with the tables of `area` made (and seeded, and what an earlier version
-// kept imported) by `make`, once for each service, in a transaction of its own. Areas whose
-// functions other areas call before or without their installer ask for their tables so. Made
-// again, harmlessly, while the first making sits inside a request's transaction that may yet roll
-// back; a call from within the making itself returns at once. Takes the database's lock.
-DemoStore& demoReadyStore(LocalService& service, const std::string& area, const std::function<void(DemoStore&)>& make);
-
 // Moves what an earlier version kept in files under the data directory's "demo-service" (its
 // "<name>.json" files, those it set aside, its "uploads" folder) into "demo-service/before-database",
-// untouched, once every area has imported them. A name that folder has already stays where it is.
+// untouched, once the seed has imported them. A name that folder has already stays where it is.
 void demoSetKeptFilesAside();
 
-// Answers each of the service's routed requests in one transaction of its database, under its
-// lock: what a request changes happens whole or not at all, and a failure of the database (a full
-// disk included) rolls it back and answers that the request failed. Called again, nothing changes.
+// Opens the service's database, loads the demo's seed into it once (DemoSeed.h), and answers each of
+// the service's routed requests in one transaction of it, under its lock: what a request changes
+// happens whole or not at all, and a failure of the database (a full disk included) rolls it back
+// and answers that the request failed. Called again, nothing changes. Throws DemoStoreError when
+// the database cannot be opened or seeded.
 void installDemoStore(LocalService& service);
 
 }  // namespace devservice

@@ -169,12 +169,13 @@ class DemoServiceTest : public testsupport::ServiceTest {
     std::filesystem::remove_all(folder / "before-database");
   }
   // The database as a version before the area `area` left it: `drops` (fixed statements taking
-  // away the area's triggers and tables) run, and the area marked not made, so that the next start
-  // makes it over what is kept.
-  static void forgetArea(devservice::DemoStore& store, const char* drops, const char* area) {
+  // away the area's triggers and tables) run, the area marked not made, and the tables' version
+  // the one of before versions were kept, so that the next start makes it over what is kept.
+  static void forgetArea(devservice::DemoStore& store, devservice::DemoSql drops, const char* area) {
     std::lock_guard<std::recursive_mutex> lock(store.mutex());
     store.exec(drops);
     store.prepare("DELETE FROM seeded WHERE area = :area").bind(":area", area).run();
+    store.exec("PRAGMA user_version = 0");
   }
   // A reply with the service's address left out of its pictures: they are addressed on the port
   // it runs on, which a restart changes, and an earlier version kept them as paths.

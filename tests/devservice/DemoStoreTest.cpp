@@ -26,13 +26,13 @@ std::string readAll(const std::filesystem::path& file) {
 
 // A count by a statement of fixed text (a table's name cannot be a bound parameter); -1 when it
 // answers no row.
-long long countRows(DemoStore& store, const char* statement) {
+long long countRows(DemoStore& store, devservice::DemoSql statement) {
   auto query = store.prepare(statement);
   return query.first() ? query.integer(0) : -1;
 }
 
 // The same with `id` bound as ":id".
-long long countRows(DemoStore& store, const char* statement, long long id) {
+long long countRows(DemoStore& store, devservice::DemoSql statement, long long id) {
   auto query = store.prepare(statement);
   query.bind(":id", id);
   return query.first() ? query.integer(0) : -1;

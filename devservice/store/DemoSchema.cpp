@@ -1,0 +1,271 @@
+#include "devservice/store/DemoSchema.h"
+
+#include "devservice/store/DemoStore.h"
+
+#include <iterator>
+
+namespace devservice {
+
+namespace {
+
+// Every table, index and trigger of the demo. Made over whatever a database of before holds
+// ("IF NOT EXISTS"), then the moves such a database needs once.
+constexpr DemoSql kDemoSchemaSteps[] = {
+    // ---- version 1 ----
+    // The areas seeded into this database (and the one-time moves done on it), by name.
+    "CREATE TABLE IF NOT EXISTS seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;"
+
+    // Users, the pictures they uploaded, and the moment the demo first ran on this data directory.
+    "CREATE TABLE IF NOT EXISTS users("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " phone TEXT NOT NULL UNIQUE,"
+    " password_digest TEXT NOT NULL,"
+    " token TEXT NOT NULL,"
+    " record TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS uploads(key TEXT PRIMARY KEY, bytes BLOB NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS first_start(id INTEGER PRIMARY KEY CHECK (id = 1), at INTEGER NOT NULL);"
+
+    // Each user's purse and its trading records.
+    "CREATE TABLE IF NOT EXISTS purses("
+    " phone TEXT PRIMARY KEY,"
+    " balance_fen INTEGER NOT NULL DEFAULT 0,"
+    " coins INTEGER NOT NULL DEFAULT 0,"
+    " income_fen INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS movements("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " phone TEXT NOT NULL,"
+    " type TEXT NOT NULL,"
+    " title TEXT NOT NULL,"
+    " fund TEXT NOT NULL,"
+    " at_ms INTEGER NOT NULL,"
+    " shop_id TEXT NOT NULL DEFAULT '');"
+    "CREATE INDEX IF NOT EXISTS movements_by_user ON movements(phone, at_ms DESC, id);"
+    "CREATE INDEX IF NOT EXISTS movements_by_user_type ON movements(phone, type, at_ms DESC, id);"
+
+    // Shops, the other ids the ads know them by, and their privileges.
+    "CREATE TABLE IF NOT EXISTS shops("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " owner TEXT,"                 // the owner's number; none for a shop outside the demo
+    " audit_status TEXT,"
+    " answers INTEGER,"            // the answers it could spend when this database began
+    " balance_fen INTEGER,"
+    " record TEXT NOT NULL);"      // the rest of what its detail carries
+    "CREATE INDEX IF NOT EXISTS shops_owner ON shops(owner, id);"
+    "CREATE TABLE IF NOT EXISTS shop_ids("
+    " other TEXT PRIMARY KEY,"
+    " shop INTEGER NOT NULL REFERENCES shops(id),"
+    " store INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS shop_ids_store ON shop_ids(store, shop);"
+    "CREATE TABLE IF NOT EXISTS privileges("
+    " shop INTEGER NOT NULL REFERENCES shops(id),"
+    " coin INTEGER NOT NULL,"
+    " fields TEXT NOT NULL,"
+    " PRIMARY KEY(shop, coin)) WITHOUT ROWID;"
+
+    // Ads, as consumers read them and as their merchants manage them.
+    "CREATE TABLE IF NOT EXISTS ads("
+    " id TEXT PRIMARY KEY,"             // the id consumers know it by; its merchant's where they know none
+    " record TEXT NOT NULL,"            // what consumers read of it (JSON), pictures as paths
+    " consumers INTEGER NOT NULL,"      // 1: consumers see it (it has a question)
+    " shop TEXT NOT NULL,"              // the shop consumers see it under; '' for none
+    " list_record TEXT,"                // what a list shows of it (JSON); NULL: the record stands in
+    " feed INTEGER,"                    // its place in the home feed; NULL: not in the feed
+    " merchant_id TEXT UNIQUE,"         // its id in its merchant's lists; NULL: no shop of the demo manages it
+    " merchant TEXT,"                   // what the ad manager lists of it (JSON), its title aside
+    " merchant_shop TEXT,"              // the store record of the shop that manages it
+    " merchant_place INTEGER,"          // its place in that shop's lists
+    " analysis TEXT,"                   // what the ad analysis adds of it (JSON)
+    " interested TEXT);"                // the interested users the seed named (JSON), until they become rows
+    "CREATE INDEX IF NOT EXISTS ads_shop ON ads(shop, id);"
+    "CREATE INDEX IF NOT EXISTS ads_feed ON ads(feed);"
+    "CREATE INDEX IF NOT EXISTS ads_consumers ON ads(consumers, id);"
+    "CREATE INDEX IF NOT EXISTS ads_merchant_shop ON ads(merchant_shop, merchant_place);"
+    // Another id the seed gives an ad (the merchant's 301 of the consumers' 101).
+    "CREATE TABLE IF NOT EXISTS ad_ids(other TEXT PRIMARY KEY, ad TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS ad_ids_ad ON ad_ids(ad);"
+    // The seeded user's marks at first ('answered', 'liked', 'viewed' ads, 'followed' shops), in
+    // their order, which the seeded counts include.
+    "CREATE TABLE IF NOT EXISTS ad_first_marks(kind TEXT NOT NULL, place INTEGER NOT NULL, id TEXT NOT NULL,"
+    " PRIMARY KEY(kind, place)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS ad_first_marks_id ON ad_first_marks(kind, id);"
+    // The interested users a managed ad was seeded with, newest first.
+    "CREATE TABLE IF NOT EXISTS ad_seeded_interest(ad TEXT NOT NULL,"  // its merchant's id
+    " place INTEGER NOT NULL, record TEXT NOT NULL, PRIMARY KEY(ad, place)) WITHOUT ROWID;"
+
+    // What each user did with the ads and shops: likes, views, answers, follows.
+    "CREATE TABLE IF NOT EXISTS ad_likes(id INTEGER PRIMARY KEY AUTOINCREMENT, phone TEXT NOT NULL, ad_id TEXT NOT NULL,"
+    " UNIQUE(phone, ad_id));"
+    "CREATE INDEX IF NOT EXISTS ad_likes_phone ON ad_likes(phone, id);"
+    "CREATE INDEX IF NOT EXISTS ad_likes_ad ON ad_likes(ad_id);"
+    "CREATE TABLE IF NOT EXISTS ad_views(id INTEGER PRIMARY KEY AUTOINCREMENT, phone TEXT NOT NULL, ad_id TEXT NOT NULL,"
+    " UNIQUE(phone, ad_id));"
+    "CREATE INDEX IF NOT EXISTS ad_views_phone ON ad_views(phone, id);"
+    "CREATE TABLE IF NOT EXISTS ad_answers(phone TEXT NOT NULL, ad_id TEXT NOT NULL, PRIMARY KEY(phone, ad_id)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS shop_follows(phone TEXT NOT NULL, shop_id TEXT NOT NULL, PRIMARY KEY(phone, shop_id))"
+    " WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS shop_follows_shop ON shop_follows(shop_id);"
+
+    // The ad manager: ads taken down, and the users whose paid answers used an ad's answers.
+    "CREATE TABLE IF NOT EXISTS ad_takedowns("
+    " n INTEGER PRIMARY KEY AUTOINCREMENT,"  // the order of take-downs
+    " ad TEXT NOT NULL UNIQUE,"              // the ad's id in its merchant's lists
+    " shop TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS ad_takedowns_shop ON ad_takedowns(shop, n);"
+    "CREATE TABLE IF NOT EXISTS ad_interest("
+    " n INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " ad TEXT NOT NULL,"                     // the ad's id in its merchant's lists
+    " phone TEXT NOT NULL,"
+    " at_ms INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS ad_interest_ad ON ad_interest(ad, n);"
+
+    // Ads released by their merchants, waiting in their shop's audit list.
+    "CREATE TABLE IF NOT EXISTS released_ads("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " shop INTEGER NOT NULL,"       // the store record it waits in
+    " cap INTEGER NOT NULL,"        // the answers it takes from its shop
+    " counted INTEGER NOT NULL,"    // taken before this database began
+    " record TEXT NOT NULL);"       // what the audit list shows of it
+    "CREATE INDEX IF NOT EXISTS released_ads_shop ON released_ads(shop, id);"
+
+    // Merchants' deposits.
+    "CREATE TABLE IF NOT EXISTS deposits("
+    " n INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " number TEXT UNIQUE,"          // the trade number
+    " shop INTEGER NOT NULL,"       // its shop's store record
+    " owner_id TEXT NOT NULL,"      // the shop as the deposit named it
+    " status INTEGER NOT NULL,"
+    " answers INTEGER NOT NULL,"    // what it buys once paid; none for one counted before
+    " created_ms INTEGER NOT NULL,"
+    " record TEXT NOT NULL);"       // title, description, sum, platform, notify address
+    "CREATE INDEX IF NOT EXISTS deposits_shop ON deposits(shop, n);"
+
+    // The mall's goods and in-shop offers; `listed` orders a list, largest first.
+    "CREATE TABLE IF NOT EXISTS goods(id INTEGER PRIMARY KEY AUTOINCREMENT, shop_id TEXT NOT NULL,"
+    " listed INTEGER NOT NULL, taken INTEGER NOT NULL DEFAULT 0, record TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS goods_listed ON goods(listed);"
+    "CREATE INDEX IF NOT EXISTS goods_shop ON goods(shop_id, listed);"
+    "CREATE TABLE IF NOT EXISTS offers(id INTEGER PRIMARY KEY AUTOINCREMENT, shop_id TEXT NOT NULL,"
+    " listed INTEGER NOT NULL, record TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS offers_listed ON offers(listed);"
+    "CREATE INDEX IF NOT EXISTS offers_shop ON offers(shop_id, listed);"
+
+    // Goods orders and the users' delivery addresses.
+    "CREATE TABLE IF NOT EXISTS goods_orders(id INTEGER PRIMARY KEY AUTOINCREMENT, order_no TEXT NOT NULL UNIQUE,"
+    " buyer TEXT, shop_id TEXT NOT NULL, goods_id TEXT NOT NULL, status TEXT NOT NULL, created_at INTEGER NOT NULL,"
+    " title TEXT NOT NULL, image TEXT NOT NULL, shop_name TEXT NOT NULL, shop_phone TEXT NOT NULL, price TEXT NOT NULL,"
+    " fee TEXT NOT NULL, market_price TEXT NOT NULL, message TEXT NOT NULL, coin INTEGER NOT NULL,"
+    " balance_fen INTEGER NOT NULL, company TEXT NOT NULL, number TEXT NOT NULL, delivered_at INTEGER NOT NULL,"
+    " address TEXT);"
+    "CREATE INDEX IF NOT EXISTS goods_orders_buyer ON goods_orders(buyer, created_at, id);"
+    "CREATE INDEX IF NOT EXISTS goods_orders_shop ON goods_orders(shop_id, created_at, id);"
+    "CREATE TABLE IF NOT EXISTS addresses(id INTEGER PRIMARY KEY AUTOINCREMENT, phone TEXT NOT NULL UNIQUE,"
+    " receiver_name TEXT NOT NULL, mobile_no TEXT NOT NULL, district TEXT NOT NULL, detail_address TEXT NOT NULL,"
+    " postcode TEXT NOT NULL);"
+
+    // Go-to-shop orders, read by their buyers and their shops.
+    "CREATE TABLE IF NOT EXISTS visit_orders("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " order_no TEXT NOT NULL,"
+    " buyer TEXT NOT NULL,"       // the buyer's number; empty for a seeded consumption of a shop
+    " ad_id TEXT NOT NULL,"
+    " shop_id TEXT NOT NULL,"     // as the order names it
+    " store_id TEXT NOT NULL,"    // the shop's store record, whose lists show it
+    " ad_image TEXT NOT NULL DEFAULT '',"
+    " status TEXT NOT NULL,"
+    " created_ms INTEGER NOT NULL,"
+    " expires_ms INTEGER NOT NULL,"
+    " billable INTEGER NOT NULL DEFAULT 0,"
+    " privileges TEXT,"
+    " payment TEXT,"
+    " third_payment TEXT NOT NULL DEFAULT '',"
+    " ov_payment TEXT NOT NULL DEFAULT '',"
+    " balance_fen INTEGER NOT NULL DEFAULT 0,"
+    " coins INTEGER NOT NULL DEFAULT 0,"
+    " shown TEXT);"
+    "CREATE INDEX IF NOT EXISTS visit_orders_buyer ON visit_orders(buyer, created_ms);"
+    "CREATE INDEX IF NOT EXISTS visit_orders_store ON visit_orders(store_id, created_ms);"
+    "CREATE INDEX IF NOT EXISTS visit_orders_number ON visit_orders(order_no);"
+    "CREATE INDEX IF NOT EXISTS visit_orders_ad ON visit_orders(buyer, ad_id);"
+    // Each shop's counts of its orders and of the paid ones, kept by the rows' own changes: the
+    // store record reads them at once, however many orders the shop has.
+    "CREATE TABLE IF NOT EXISTS visit_order_counts("
+    " store_id TEXT PRIMARY KEY,"
+    " orders INTEGER NOT NULL,"
+    " paid INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS visit_orders_counted AFTER INSERT ON visit_orders BEGIN"
+    " INSERT INTO visit_order_counts(store_id, orders, paid) VALUES (NEW.store_id, 1, NEW.status = '2')"
+    " ON CONFLICT(store_id) DO UPDATE SET orders = orders + 1, paid = paid + excluded.paid;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS visit_orders_recounted AFTER UPDATE OF store_id, status ON visit_orders BEGIN"
+    " UPDATE visit_order_counts SET orders = orders - 1, paid = paid - (OLD.status = '2') WHERE store_id = OLD.store_id;"
+    " INSERT INTO visit_order_counts(store_id, orders, paid) VALUES (NEW.store_id, 1, NEW.status = '2')"
+    " ON CONFLICT(store_id) DO UPDATE SET orders = orders + 1, paid = paid + excluded.paid;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS visit_orders_uncounted AFTER DELETE ON visit_orders BEGIN"
+    " UPDATE visit_order_counts SET orders = orders - 1, paid = paid - (OLD.status = '2') WHERE store_id = OLD.store_id;"
+    " END;"
+
+    // Each user's common devices.
+    "CREATE TABLE IF NOT EXISTS devices("
+    " n INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " phone TEXT NOT NULL,"
+    " model TEXT NOT NULL,"
+    " os TEXT NOT NULL,"
+    " used_ms INTEGER NOT NULL,"
+    " UNIQUE(phone, model, os));"
+    "CREATE INDEX IF NOT EXISTS devices_used ON devices(phone, used_ms);"
+
+    // Love-card orders.
+    "CREATE TABLE IF NOT EXISTS love_card_orders("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id TEXT NOT NULL,"
+    " total_fee TEXT NOT NULL,"
+    " paid_seq INTEGER);"  // the order in which the orders were paid; NULL while unpaid
+    "CREATE INDEX IF NOT EXISTS love_card_orders_paid ON love_card_orders(user_id, paid_seq);"
+    "CREATE INDEX IF NOT EXISTS love_card_orders_paid_seq ON love_card_orders(paid_seq);"
+
+    // Withdrawals from the wallet.
+    "CREATE TABLE IF NOT EXISTS withdrawals("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " phone TEXT NOT NULL,"
+    " real_name TEXT NOT NULL,"
+    " account TEXT,"
+    " total_fee TEXT NOT NULL,"
+    " audit_status TEXT NOT NULL,"
+    " created_ms INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS withdrawals_by_user ON withdrawals(phone, created_ms DESC, id DESC);"
+
+    // The earnings board: every user and the seeded others, highest earnings first and, among
+    // equal earnings, in the order they came on it. The database itself puts each new user on it
+    // and follows each change of a purse's earnings, whichever area makes it.
+    "CREATE TABLE IF NOT EXISTS earnings_board("
+    " entry INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " phone TEXT UNIQUE,"
+    " name TEXT NOT NULL DEFAULT '',"
+    " earned_fen INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS earnings_board_rank ON earnings_board(earned_fen DESC, entry);"
+    "CREATE TRIGGER IF NOT EXISTS earnings_board_joined AFTER INSERT ON users BEGIN"
+    " INSERT OR IGNORE INTO earnings_board(phone) VALUES (NEW.phone); END;"
+    "CREATE TRIGGER IF NOT EXISTS earnings_board_purse_made AFTER INSERT ON purses BEGIN"
+    " INSERT OR IGNORE INTO earnings_board(phone) VALUES (NEW.phone);"
+    " UPDATE earnings_board SET earned_fen = earned_fen + NEW.income_fen WHERE phone = NEW.phone; END;"
+    "CREATE TRIGGER IF NOT EXISTS earnings_board_earned AFTER UPDATE OF income_fen ON purses BEGIN"
+    " UPDATE earnings_board SET earned_fen = earned_fen + NEW.income_fen - OLD.income_fen"
+    " WHERE phone = NEW.phone; END;"
+
+    // Moves a database of before needs once. An upload's bytes were kept as text, which SQL reads
+    // only up to its first NUL: they become the blob they are.
+    "UPDATE uploads SET bytes = CAST(bytes AS BLOB) WHERE typeof(bytes) = 'text';"
+    // Orders kept before their counts were are counted.
+    "DELETE FROM visit_order_counts;"
+    "INSERT INTO visit_order_counts(store_id, orders, paid)"
+    " SELECT store_id, count(*), coalesce(sum(status = '2'), 0) FROM visit_orders GROUP BY store_id;"
+    "PRAGMA user_version = 1;",
+};
+static_assert(std::size(kDemoSchemaSteps) == kDemoSchemaVersion, "one step for each version");
+
+}  // namespace
+
+const DemoSql& demoSchemaStep(int version) { return kDemoSchemaSteps[version - 1]; }
+
+}  // namespace devservice
