@@ -271,13 +271,16 @@ void demoAdSeedMarks(LocalService& service, DemoStore& store) {
     if (demoIsPhone(phone) && phone != kDemoSeededPhone) files.emplace_back(phone, "ad-detail-" + phone);
   }
   for (const auto& [phone, name] : files) {
-    const auto kept = demoKeptObjectBefore(name);
+    // A damaged file costs the marks alone: the account and its other records are other files'.
+    const std::string lost = "the likes, followed shops, answered ads and viewing history of " + phone +
+                             " it held are left out; the account and its other records are kept";
+    const auto kept = demoKeptObjectBefore(name, lost);
     if (!kept) continue;
     try {
       // Checked whole before anything of it is written.
       demoAdImportMarks(store, phone, *kept);
     } catch (const std::exception&) {
-      continue;
+      demoKeptDamaged(demoKeptBefore(name), lost);
     }
   }
 }

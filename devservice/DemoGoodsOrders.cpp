@@ -331,6 +331,8 @@ void demoGoodsOrdersImportUser(LocalService& service, DemoStore& store, const st
     address = kept.contains("addresses") ? kept.at("addresses").value(phone, Json()) : kept.at("address");
     if (!address.is_null() && !demoGoodsOrdersAddressFits(address, true)) throw std::invalid_argument("address");
   } catch (const std::exception&) {
+    demoKeptDamaged(demoKeptBefore(phone == kDemoSeededPhone ? std::string("goods-orders") : "goods-orders-" + phone),
+                    "the goods orders and delivery address of " + phone + " it held are left out");
     return;
   }
   store.prepare("DELETE FROM goods_orders WHERE buyer = :phone").bind(":phone", phone).run();

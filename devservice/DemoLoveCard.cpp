@@ -70,6 +70,7 @@ void demoLoveCardImport(DemoStore& store) {
     }
     count = demoKeptInteger(kept->at("count"), 0, 1'000'000'000);
   } catch (const std::exception&) {
+    demoKeptDamaged(demoKeptBefore("love-card"), "the love-card orders it held are left out");
     return;
   }
   for (const auto& [number, order] : orders) {

@@ -89,49 +89,111 @@ DemoProfileAccount demoProfileAccountBefore(const Json& entry) {
   return account;
 }
 
+std::string demoProfileNewToken(const std::string& phone);
+
+// A new user's record: an empty profile (no sex, birthday, interests or salary), no real-name mark.
+Json demoProfileNewUser(const std::string& phone) {
+  return Json{{"username", phone}, {"name", ""}, {"registerTime", std::to_string(demoNowMillis())},
+              {"sex", ""}, {"birthday", ""}, {"constellation", ""}, {"salary", ""}, {"interests", ""},
+              {"head", ""}, {"level", "1"}, {"score", "0"}, {"belowAmount1", "0"}, {"userNature", "0"}};
+}
+
+// What is said of a user whose account a file of before held and the import cannot read.
+std::string demoProfileLost(const std::string& phone) {
+  return "the account of " + phone +
+         " keeps its number and every record kept under it, and logs in again once its password is reset (忘记密码)";
+}
+
+bool demoProfileFileThere(const std::filesystem::path& file) {
+  std::error_code error;
+  return !file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, error));
+}
+
 // What an earlier version kept in files: the seeded user's record ("profile.json") and password
 // ("account.json"), every other user ("users.json", then each one's own "account-<number>.json",
 // which wins), the next id ("user-ids.json"), the clock and the uploaded pictures. A file that
-// cannot be used is left out (and left as it is).
+// cannot be used is left out (and left as it is) and named on stderr. A user whose account no file
+// gives (its file cut short, its entry damaged, or only its other files left) keeps its number,
+// taken, with its records kept under it: it has no password until a reset gives it one, and the
+// number registers no one else.
 void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
   if (auto profile = demoKeptObjectBefore("profile")) seeded.user = *profile;
-  if (auto account = demoKeptObjectBefore("account")) {
-    if (account->contains("passwordDigest") && (*account)["passwordDigest"].is_string()) {
-      seeded.passwordDigest = (*account)["passwordDigest"].get<std::string>();
-      if (account->contains("token") && (*account)["token"].is_string() && !(*account)["token"].get<std::string>().empty()) {
-        seeded.token = (*account)["token"].get<std::string>();
-      }
+  const auto accountFile = demoKeptBefore("account");
+  if (auto account = demoKeptObjectAt(accountFile, demoProfileLost(kDemoSeededPhone))) {
+    try {
+      const std::string digest = demoKeptText(account->at("passwordDigest"));
+      const std::string token = account->contains("token") ? demoKeptText(account->at("token")) : std::string();
+      seeded.passwordDigest = digest;
+      if (!token.empty()) seeded.token = token;
+    } catch (const std::exception&) {
+      seeded.passwordDigest.clear();
+      demoKeptDamaged(accountFile, demoProfileLost(kDemoSeededPhone));
     }
+  } else if (demoProfileFileThere(accountFile)) {
+    seeded.passwordDigest.clear();
   }
   demoProfileInsert(store, kDemoSeededPhone, seeded);
   std::map<std::string, DemoProfileAccount> others;
+  std::set<std::string> lost;
   long long next = kDemoProfileFirstNewId;
-  if (auto users = demoKeptObjectBefore("users")) {
-    try {
-      std::map<std::string, DemoProfileAccount> read;
-      for (const auto& [phone, entry] : users->at("users").items()) {
-        if (!demoIsPhone(phone) || phone == kDemoSeededPhone) throw std::invalid_argument("kept number");
-        read[phone] = demoProfileAccountBefore(entry);
-      }
-      next = std::max(next, demoKeptInteger(users->at("nextId"), 0, 1'000'000'000));
-      others = std::move(read);
-    } catch (const std::exception&) {
+  const auto usersFile = demoKeptBefore("users");
+  const std::string usersLost = "each account it held that cannot be read keeps its number and its records, and logs in "
+                                "again once its password is reset (忘记密码)";
+  if (auto users = demoKeptObjectAt(usersFile, usersLost)) {
+    bool damaged = false;
+    Json listed = users->value("users", Json());
+    if (!listed.is_object()) {
+      damaged = true;
+      listed = Json::object();
     }
+    for (const auto& [phone, entry] : listed.items()) {
+      if (!demoIsPhone(phone) || phone == kDemoSeededPhone) {
+        damaged = true;
+        continue;
+      }
+      try {
+        others[phone] = demoProfileAccountBefore(entry);
+      } catch (const std::exception&) {
+        lost.insert(phone);
+        damaged = true;
+      }
+    }
+    try {
+      next = std::max(next, demoKeptInteger(users->at("nextId"), 0, 1'000'000'000));
+    } catch (const std::exception&) {
+      damaged = true;
+    }
+    if (damaged) demoKeptDamaged(usersFile, usersLost);
   }
   for (const auto& phone : demoKeptNamesBefore("account-")) {
     if (!demoIsPhone(phone) || phone == kDemoSeededPhone) continue;
-    if (auto kept = demoKeptObjectBefore("account-" + phone)) {
+    const auto file = demoKeptBefore("account-" + phone);
+    // The shared file's entry stands in for a damaged file of its own.
+    const bool shared = others.count(phone) > 0;
+    const std::string lostText = shared ? "the account of " + phone + " is read from users.json instead" : demoProfileLost(phone);
+    if (auto kept = demoKeptObjectAt(file, lostText)) {
       try {
         others[phone] = demoProfileAccountBefore(*kept);
+        lost.erase(phone);
+        continue;
       } catch (const std::exception&) {
+        demoKeptDamaged(file, lostText);
       }
     }
+    if (!shared) lost.insert(phone);
   }
   if (auto ids = demoKeptObjectBefore("user-ids")) {
     try {
       next = std::max(next, demoKeptInteger(ids->at("nextId"), 0, 1'000'000'000));
     } catch (const std::exception&) {
+      demoKeptDamaged(demoKeptBefore("user-ids"), "new users' ids go on past every id the accounts read give");
     }
+  }
+  // A number the files of before are named after ("purse-<number>.json", ...) had an account, which
+  // keeps it whatever became of the file that held it.
+  for (const auto& name : demoKeptNamesBefore("")) {
+    const std::string phone = name.substr(name.rfind('-') == std::string::npos ? name.size() : name.rfind('-') + 1);
+    if (demoIsPhone(phone) && phone != kDemoSeededPhone && !others.count(phone)) lost.insert(phone);
   }
   // Each keeps its id where no other has it; past every id given, whatever a file left out said.
   std::set<long long> taken{seeded.id};
@@ -150,12 +212,22 @@ void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
   for (const auto& [phone, account] : others) {
     if (account.id == 0) demoProfileInsert(store, phone, account);
   }
+  for (const auto& phone : lost) {
+    if (others.count(phone)) continue;
+    DemoProfileAccount kept;
+    // No digest is empty: no password logs in.
+    kept.token = demoProfileNewToken(phone);
+    kept.user = demoProfileNewUser(phone);
+    demoProfileInsert(store, phone, kept);
+  }
 
   if (auto clock = demoKeptObjectBefore("clock")) {
     const Json at = clock->value("firstStart", Json());
     // A time outside 2000..2200 is no start of this demo.
     if (at.is_number_integer() && at.get<long long>() >= 946684800 && at.get<long long>() <= 7258118400) {
       store.prepare("INSERT OR REPLACE INTO first_start(id, at) VALUES (1, :at)").bind(":at", at.get<long long>()).run();
+    } else {
+      demoKeptDamaged(demoKeptBefore("clock"), "the demo's first start is taken as this one");
     }
   }
   const auto folder = demoKeptBefore("users").parent_path();
@@ -171,7 +243,6 @@ void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
   }
 }
 
-std::string demoProfileNewToken(const std::string& phone);
 void demoProfileSeed(DemoStore& store);
 
 // The seeded user's token in the versions before, which stands in the repository.
@@ -414,6 +485,8 @@ void demoProfileAccountRoutes(LocalService& service) {
     const std::string phone = request.formValue("phoneNo").value_or("");
     const auto account = demoProfileAccount(demoStore(service), phone);
     if (!account) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
+    // An account whose password was lost with the file of before that held it.
+    if (account->passwordDigest.empty()) return Reply::envelope(nullptr, 0, "该账号的密码已失效，请通过忘记密码重设");
     if (demoProfileDigest(request.formValue("password").value_or("")) != account->passwordDigest) {
       return Reply::envelope(nullptr, 0, "密码错误");
     }
@@ -434,10 +507,7 @@ void demoProfileAccountRoutes(LocalService& service) {
     DemoProfileAccount account;
     account.passwordDigest = demoProfileDigest(password);
     account.token = demoProfileNewToken(phone);
-    // A new user: an empty profile (no sex, birthday, interests or salary), no real-name mark.
-    account.user = Json{{"username", phone}, {"name", ""}, {"registerTime", std::to_string(demoNowMillis())},
-                        {"sex", ""}, {"birthday", ""}, {"constellation", ""}, {"salary", ""}, {"interests", ""},
-                        {"head", ""}, {"level", "1"}, {"score", "0"}, {"belowAmount1", "0"}, {"userNature", "0"}};
+    account.user = demoProfileNewUser(phone);
     demoProfileInsert(store, phone, account);
     account.id = store.lastInsertId();
     demoDeviceUsed(service, phone, request);

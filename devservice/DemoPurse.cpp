@@ -55,6 +55,7 @@ std::optional<DemoPurseBefore> demoPurseBefore(const std::string& name, long lon
     }
     return purse;
   } catch (const std::exception&) {
+    demoKeptDamaged(demoKeptBefore(name), "the purse it held starts from its seed");
     return std::nullopt;
   }
 }

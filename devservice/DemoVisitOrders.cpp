@@ -762,6 +762,8 @@ void demoVisitImportUser(LocalService& service, DemoStore& store, const std::str
   } catch (const std::exception&) {
     made.clear();
     cancelledSeeds.clear();
+    demoKeptDamaged(demoKeptBefore(seeded ? std::string("user-orders") : "user-orders-" + phone),
+                    "the go-to-shop orders of " + phone + " it held are left out");
   }
   struct Bill {
     long long id;
@@ -787,6 +789,8 @@ void demoVisitImportUser(LocalService& service, DemoStore& store, const std::str
     }
   } catch (const std::exception&) {
     bills.clear();
+    demoKeptDamaged(demoKeptBefore(seeded ? std::string("bills") : "bills-" + phone),
+                    "the bills of " + phone + " it held are left out");
   }
 
   for (const long long id : cancelledSeeds) {
@@ -846,6 +850,7 @@ void demoVisitImport(LocalService& service, DemoStore& store) {
       const Json kept = demoVisitBefore(name);
       if (kept.is_object() && kept.contains("nextOrder")) next = std::max(next, demoKeptInteger(kept.at("nextOrder"), 0, 1'000'000'000));
     } catch (const std::exception&) {
+      demoKeptDamaged(demoKeptBefore(name), "the next order number it held is left out");
     }
   }
   if (next > 0) demoVisitIdsAbove(store, next - 1);

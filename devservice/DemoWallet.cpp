@@ -95,6 +95,7 @@ std::vector<DemoWalletWithdrawal> demoWalletBefore(const std::string& name) {
     }
     return made;
   } catch (const std::exception&) {
+    demoKeptDamaged(demoKeptBefore(name), "the withdrawals it held are left out");
     return {};
   }
 }

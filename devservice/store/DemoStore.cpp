@@ -472,16 +472,50 @@ std::filesystem::path demoKeptBefore(const std::string& name) {
   return directory / "demo-service" / (name + ".json");
 }
 
-std::optional<Json> demoKeptObjectAt(const std::filesystem::path& file) {
+namespace {
+
+// The files of before named on stderr since the import began.
+struct DemoKeptNamed {
+  std::mutex mutex;
+  std::set<std::string> files;
+};
+
+DemoKeptNamed& demoKeptNamed() {
+  static DemoKeptNamed* named = new DemoKeptNamed();
+  return *named;
+}
+
+}  // namespace
+
+void demoKeptDamaged(const std::filesystem::path& file, const std::string& lost, const std::string& why) {
+  DemoKeptNamed& named = demoKeptNamed();
+  std::lock_guard<std::mutex> lock(named.mutex);
+  if (!named.files.insert(file.string()).second) return;
+  std::fprintf(stderr, "demo service: %s, kept by an earlier version, %s and is moved untouched into before-database: %s\n",
+               file.c_str(), why.c_str(), lost.empty() ? "what it held is left out" : lost.c_str());
+}
+
+std::optional<Json> demoKeptObjectAt(const std::filesystem::path& file, const std::string& lost) {
   if (file.empty()) return std::nullopt;
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(file, error);
+  if (error || !std::filesystem::exists(status)) return std::nullopt;
   bool readable = false;
   const std::string bytes = demoReadFile(file, &readable);
   auto document = readable ? foundation::parseJson(bytes) : std::nullopt;
-  if (!document || !document->is_object()) return std::nullopt;
+  if (!document || !document->is_object()) {
+    demoKeptDamaged(file, lost,
+                    !std::filesystem::is_regular_file(file, error) ? "is no plain file"
+                    : !readable                                     ? "cannot be read"
+                                                                    : "is no JSON object (cut short or damaged)");
+    return std::nullopt;
+  }
   return document;
 }
 
-std::optional<Json> demoKeptObjectBefore(const std::string& name) { return demoKeptObjectAt(demoKeptBefore(name)); }
+std::optional<Json> demoKeptObjectBefore(const std::string& name, const std::string& lost) {
+  return demoKeptObjectAt(demoKeptBefore(name), lost);
+}
 
 Json demoKeptJsonBefore(const std::string& name) { return demoKeptObjectBefore(name).value_or(Json::object()); }
 
@@ -504,6 +538,12 @@ std::vector<std::string> demoKeptNamesBefore(const std::string& prefix) {
 }
 
 void demoSetKeptFilesAside() {
+  {
+    // The next import names its files again.
+    DemoKeptNamed& named = demoKeptNamed();
+    std::lock_guard<std::mutex> lock(named.mutex);
+    named.files.clear();
+  }
   const auto directory = foundation::UserDefaults::dataDirectory();
   if (directory.empty()) return;
   const auto folder = directory / "demo-service";

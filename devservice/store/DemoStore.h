@@ -195,10 +195,16 @@ DemoStore& demoStore(LocalService& service);
 // empty without a data directory. The file may be missing.
 std::filesystem::path demoKeptBefore(const std::string& name);
 // The JSON object an earlier version kept in `file`; absent when the file is missing, no plain
-// file, unreadable or no JSON object. The file is never changed.
-std::optional<Json> demoKeptObjectAt(const std::filesystem::path& file);
+// file, unreadable or no JSON object. The file is never changed. One that is there and cannot be
+// used is named on stderr (demoKeptDamaged) with `lost`, what is left out with it.
+std::optional<Json> demoKeptObjectAt(const std::filesystem::path& file, const std::string& lost = "");
 // The same of its "<name>.json" (demoKeptBefore).
-std::optional<Json> demoKeptObjectBefore(const std::string& name);
+std::optional<Json> demoKeptObjectBefore(const std::string& name, const std::string& lost = "");
+// Names on stderr a file an earlier version kept that the import cannot use (`why`: by default, a
+// value in it is not of its kind), and `lost`, what is left out with it (by default all it held):
+// the file itself is moved aside untouched. Each file once an import.
+void demoKeptDamaged(const std::filesystem::path& file, const std::string& lost = "",
+                     const std::string& why = "holds a value that is not what it should be");
 // The same, an empty object where there is none.
 Json demoKeptJsonBefore(const std::string& name);
 // The <id>s of the files "<prefix><id>.json" an earlier version kept (a user's number, a shop's

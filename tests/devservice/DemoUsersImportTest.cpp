@@ -244,10 +244,18 @@ TEST_F(DemoUsersImportTest, AFileOfBeforeThatCannotBeUsedCostsOnlyWhatItHeld) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.text);
     auto files = oldFiles();
     files[c.file] = c.text;
+    ::testing::internal::CaptureStderr();
     startOn(files);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(kept(c.file).string()), std::string::npos) << said;
     const std::string what = c.what;
-    const std::string seededPassword = what == "account" ? "demo1234" : "seeded9";
-    const Json seeded = login(kSeeded, seededPassword);
+    if (what == "account") {
+      // The seeded user's password went with its file: a reset gives it one.
+      EXPECT_EQ(login(kSeeded, "demo1234")["status"], 0);
+      EXPECT_EQ(login(kSeeded, "seeded9")["status"], 0);
+      ASSERT_EQ(putForm("/api/user/forgetpw", std::string("phoneNo=") + kSeeded + "&password=seeded9&validcode=1234")["status"], 1);
+    }
+    const Json seeded = login(kSeeded, "seeded9");
     ASSERT_EQ(seeded["status"], 1) << seeded.dump();
     useSeededToken(seeded["data"]["token"]);
     EXPECT_EQ(balance(), what == "purse" ? 1880000 : 1870000);
@@ -261,6 +269,76 @@ TEST_F(DemoUsersImportTest, AFileOfBeforeThatCannotBeUsedCostsOnlyWhatItHeld) {
     EXPECT_EQ(read(keptBefore(c.file)), c.text);
     EXPECT_FALSE(std::filesystem::exists(keptBefore(c.file).string() + ".damaged"));
   }
+}
+
+// An account that cannot be read: the import names the file that held it, and the number stays its
+// user's, with every record kept under it: no new registration takes it, and a password reset
+// brings it back. Also when the only trace of the account is the user's other files.
+TEST_F(DemoUsersImportTest, AUserWhoseAccountCannotBeReadKeepsItsNumberAndItsRecords) {
+  const std::string ownAccount = std::string("account-") + kOwn;
+  const struct {
+    const char* what;
+    bool ownFileCut;      // else gone, with "users.json" cut short
+    const char* named;    // the file said to be damaged
+  } cases[] = {
+      {"its own file cut short", true, "account-13900139000"},
+      {"its own file gone and the shared one cut short", false, "users"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto files = oldFiles();
+    if (c.ownFileCut) {
+      files[ownAccount] = files[ownAccount].substr(0, files[ownAccount].size() / 2);
+    } else {
+      files.erase(ownAccount);
+      files["users"] = files["users"].substr(0, files["users"].size() / 2);
+    }
+    files[std::string("ad-detail-") + kOwn] = R"({"answered": [], "liked": ["101", "102"], "followedShops": [], "orders": {}})";
+    ::testing::internal::CaptureStderr();
+    startOn(files);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(said.find(kept(c.named).string()), std::string::npos) << said;
+    if (c.ownFileCut) EXPECT_NE(said.find("the account of " + std::string(kOwn) + " keeps its number"), std::string::npos) << said;
+
+    const Json refused = login(kOwn, "own456");
+    EXPECT_EQ(refused["status"], 0);
+    EXPECT_EQ(refused["message"], "该账号的密码已失效，请通过忘记密码重设");
+    const Json taken = registration(kOwn);
+    EXPECT_EQ(taken["status"], 0) << taken.dump();
+    EXPECT_EQ(taken["message"], "该手机号已注册，请直接登录");
+    EXPECT_EQ(login(kOwn, "abc123")["status"], 0);
+
+    ASSERT_EQ(putForm("/api/user/forgetpw", std::string("phoneNo=") + kOwn + "&password=back789&validcode=1234")["status"], 1);
+    const Json back = login(kOwn, "back789");
+    ASSERT_EQ(back["status"], 1) << back.dump();
+    const std::string token = back["data"]["token"];
+    EXPECT_EQ(asUser(kOwn, token, "/v2/api/account/summary")["data"]["balance"], 30);
+    EXPECT_EQ(records(kOwn, token), std::vector<std::string>{"答题奖励 +0.30"});
+    EXPECT_EQ(body(clientOf(kOwn, token).Post("/v2/api/user/myself"))["data"]["interestAdNum"], "2");
+    // The seeded user is as it was.
+    EXPECT_EQ(login(kSeeded, "seeded9")["status"], 1);
+  }
+}
+
+// A likes file cut short costs the likes alone, and says so; the account and its purse are read.
+TEST_F(DemoUsersImportTest, ALikesFileCutShortCostsOnlyTheLikes) {
+  auto files = oldFiles();
+  files[std::string("ad-detail-") + kOwn] = R"({"answered": [], "liked": ["101", )";
+  ::testing::internal::CaptureStderr();
+  startOn(files);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string file = kept(std::string("ad-detail-") + kOwn).string();
+  const std::size_t at = said.find(file);
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::string line = said.substr(at, said.find('\n', at) - at);
+  EXPECT_NE(line.find("the likes"), std::string::npos) << line;
+  EXPECT_NE(line.find("the account and its other records are kept"), std::string::npos) << line;
+
+  const Json own = login(kOwn, "own456");
+  ASSERT_EQ(own["status"], 1) << own.dump();
+  const std::string token = own["data"]["token"];
+  EXPECT_EQ(asUser(kOwn, token, "/v2/api/account/summary")["data"]["balance"], 30);
+  EXPECT_EQ(body(clientOf(kOwn, token).Post("/v2/api/user/myself"))["data"]["interestAdNum"], "0");
 }
 
 }  // namespace demo_users_import_test
