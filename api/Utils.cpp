@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -229,19 +230,17 @@ ui::Image Utils::scaleImage(const ui::Image& image, ui::Size toSize) {
   if (!image) return ui::Image();
   const double width = toSize.width * 2;
   const double height = toSize.height * 2;
-  ui::Size size = image.size();
-  ui::Image scaled = image;
-  if (size.width < width || size.height < height) {
-    if (size.width < width) scaled = scaleImage(scaled, static_cast<float>(width / size.width));
-    if (size.height < height) scaled = scaleImage(scaled, static_cast<float>(height / size.height));
-  } else if (size.width / size.height > width / height) {
-    scaled = scaleImage(image, static_cast<float>(height / size.height));
-  } else {
-    scaled = scaleImage(image, static_cast<float>(width / size.width));
-  }
+  const ui::Size size = image.size();
+  if (!(size.width > 0 && size.height > 0 && width > 0 && height > 0)) return ui::Image();
+  // One factor, the larger of the two: the picture just covers the target in both directions,
+  // so the centred cut loses only what sticks out in one of them.
+  const double factor = std::max(width / size.width, height / size.height);
+  const ui::Image scaled = scaleImage(image, static_cast<float>(factor));
   if (!scaled) return ui::Image();
-  ui::Size got = scaled.size();
-  return scaled.croppedTo(ui::Rect((got.width - width) / 2, (got.height - height) / 2, width, height));
+  const ui::Size got = scaled.size();
+  // Whole pixels, so that an odd surplus does not widen the cut by one.
+  return scaled.croppedTo(
+      ui::Rect(std::floor((got.width - width) / 2), std::floor((got.height - height) / 2), width, height));
 }
 
 ui::Image Utils::croppedPhotoWithCropRect(const ui::Image& image, const ui::Rect& toFrame) {

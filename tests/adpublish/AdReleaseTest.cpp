@@ -4,6 +4,9 @@
 
 #include "api/UJDataHelper.h"
 #include "model/adpublish/RKAdsModel.h"
+#include "tests/support/EdgedPicture.h"
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -110,6 +113,42 @@ TEST_F(AdReleaseTest, ANewAdIsUploadedReleasedAndListedForAudit) {
   EXPECT_EQ(ads.front()->title, "开业大吉");
   EXPECT_EQ(ads.front()->auditStatus, "0");
   EXPECT_THAT(ads.front()->image.value_or(""), ::testing::HasSubstr("/demo/uploads/upload-"));
+}
+
+// An ad's picture goes through the crop editor, which opens on the picture's largest centred
+// square: finished as it opens, the picture keeps its whole extent in its shorter direction, in
+// the editor's row and in the upload.
+TEST_F(AdReleaseTest, APickedPictureKeepsTheEdgesOfItsShorterDirection) {
+  using testsupport::Edges;
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    Edges edges;
+  } cases[] = {
+      {"a wide picture keeps its height", 600, 400, {"red", "blue", "white", "white"}},
+      {"an upright picture keeps its width", 300, 600, {"white", "white", "green", "yellow"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* editor = editorOfTemplate(0);
+    ASSERT_NE(editor, nullptr);
+    typeTitle(*editor, "开业大吉");
+    writeText(*editor, "开业前三天全场半价");
+    choosePicture(*editor, testsupport::edgedPicture(c.width, c.height));
+    const int side = std::min(c.width, c.height);
+    EXPECT_EQ(editor->selectImg().size(), (ui::Size{static_cast<double>(side), static_cast<double>(side)}));
+    EXPECT_EQ(testsupport::edgesOf(editor->selectImg()), c.edges);
+    auto& parameters = throughPreview(*editor);
+    ASSERT_TRUE(waitFor([&] { return !parameters.QNToken().empty(); }));
+    const size_t before = service().requestCount("POST", "/");
+    tapDone(parameters);
+    confirmRelease();
+    ASSERT_EQ(service().requestCount("POST", "/"), before + 1);
+    auto upload = service().lastRequest("/");
+    ASSERT_TRUE(upload && upload->part("file"));
+    EXPECT_EQ(testsupport::edgesOfBytes(upload->part("file")->content), c.edges) << "upload";
+  }
 }
 
 TEST_F(AdReleaseTest, ABigPictureAdGoesOutWithoutAText) {

@@ -5,6 +5,7 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/EdgedPicture.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -138,7 +139,7 @@ TEST_F(UtilsViewsTest, FittingCoversTwiceTheTargetAndCutsTheCentre) {
     // Colours at the corners of the result: top left, top right, bottom left, bottom right.
     QColor corners[4];
   } cases[] = {
-      // Scaled to 200 x 100, then by 4 to 800 x 400; the 200 x 200 centre shows all four quarters.
+      // Scaled by 4 to 400 x 200; the 200 x 200 centre shows all four quarters.
       {"a small picture grows twice", 100, 50, {100, 100}, {Qt::red, Qt::green, Qt::blue, Qt::white}},
       // Scaled by 0.5 to 200 x 200 and cut to 200 x 100 from the centre.
       {"a large square", 400, 400, {100, 50}, {Qt::red, Qt::green, Qt::blue, Qt::white}},
@@ -157,6 +158,35 @@ TEST_F(UtilsViewsTest, FittingCoversTwiceTheTargetAndCutsTheCentre) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(pixels.pixelColor(points[i]).name(), c.corners[i].name()) << "corner " << i;
     }
+  }
+}
+
+// The picture is scaled once, by the larger of the two factors: it keeps its whole extent in the
+// direction that fits and loses the same on both sides in the other.
+TEST_F(UtilsViewsTest, FittingKeepsTheEdgesOfTheDirectionThatFits) {
+  using testsupport::Edges;
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    ui::Size target;
+    Edges edges;
+  } cases[] = {
+      // By 2.4 to 960 x 960: the whole height, a sixth gone at each side.
+      {"a square for an upright target", 400, 400, {320, 480}, {"red", "blue", "white", "white"}},
+      // By 640 / 300 to 640 x 1280: the whole width, 160 gone at the top and at the bottom.
+      {"an upright picture", 300, 600, {320, 480}, {"white", "white", "green", "yellow"}},
+      // By 4 to 400 x 200: the whole height, a quarter gone at each side.
+      {"a small picture grows", 100, 50, {100, 100}, {"red", "blue", "white", "white"}},
+      // By 0.2 to exactly the target: nothing gone.
+      {"a large picture of the target's shape", 1000, 500, {100, 50}, {"red", "blue", "green", "yellow"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::Image fitted = Utils::scaleImage(testsupport::edgedPicture(c.width, c.height), c.target);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted.size(), (ui::Size{c.target.width * 2, c.target.height * 2}));
+    EXPECT_EQ(testsupport::edgesOf(fitted), c.edges);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "merchant/RKGoodsReleaseViewController.h"
 #include "model/merchant/RKGoodsReleaseModel.h"
 #include "model/merchant/RKManagerStoreModel.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -209,6 +210,53 @@ TEST_F(RKGoodsReleaseViewControllerTest, TheDescriptionEditorHandsBackItsTextOnl
   clearToasts();
   ASSERT_TRUE(driver->tap(release.previewBtn()));
   EXPECT_EQ(driver->toast(), std::optional<std::string>("内容未填写完整"));
+}
+
+// A picture picked from the library is scaled once, just enough to cover the slot's 640 x 960
+// pixels, and cut from its centre: it keeps its whole extent in the direction that fits and
+// loses the same on both sides in the other. The slot, the preview and the upload show the same.
+TEST_F(RKGoodsReleaseViewControllerTest, APickedPictureKeepsTheEdgesOfTheDirectionThatFits) {
+  using testsupport::Edges;
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    Edges edges;
+  } cases[] = {
+      {"a square keeps its height", 400, 400, {"red", "blue", "white", "white"}},
+      {"an upright picture keeps its width", 300, 600, {"white", "white", "green", "yellow"}},
+      {"a small wide picture grows to its height", 200, 100, {"red", "blue", "white", "white"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pictures[0] = testsupport::edgedPicture(c.width, c.height);
+    auto& release = open();
+    pick(release, 0, 0);
+    const ui::Image slot = release.pickImageViewArr()[0]->image();
+    EXPECT_EQ(slot.size(), (ui::Size{640, 960}));
+    EXPECT_EQ(testsupport::edgesOf(slot), c.edges);
+    if (c.width == c.height) EXPECT_FALSE(screenshot("goods-release-square-picture").empty());
+    fill(release);
+    ASSERT_TRUE(driver->tap(release.previewBtn()));
+    driver->settle();
+    auto* detail = preview();
+    ASSERT_NE(detail, nullptr) << driver->topScreenName();
+    bool shown = false;
+    for (const auto& view : driver->all<ui::ImageView>()) {
+      if (view->image().size() != ui::Size{640, 960}) continue;
+      shown = true;
+      EXPECT_EQ(testsupport::edgesOf(view->image()), c.edges) << "preview";
+    }
+    EXPECT_TRUE(shown) << "the preview shows the picture";
+    ASSERT_TRUE(waitFor([&] { return !detail->QNToken().empty(); }));
+    const size_t before = uploadedFiles.size();
+    ASSERT_TRUE(driver->tap(detail->bottomBtn()));
+    ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+    ASSERT_EQ(uploadedFiles.size(), before + 1);
+    EXPECT_EQ(testsupport::edgesOfBytes(uploadedFiles.back()), c.edges) << "upload";
+    ASSERT_TRUE(driver->answerAlert("确定"));
+    driver->settle();
+  }
 }
 
 TEST_F(RKGoodsReleaseViewControllerTest, TheStoreHomeOpensItAndNoSwipeLeavesIt) {

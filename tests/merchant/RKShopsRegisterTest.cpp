@@ -36,6 +36,7 @@
 #include "shell/UIColor+HexString.h"
 #include "shell/UJLocationHelper.h"
 #include "tests/merchant/MerchantScreenTest.h"
+#include "tests/support/EdgedPicture.h"
 
 #include <algorithm>
 #include <atomic>
@@ -274,6 +275,21 @@ TEST_F(RKShopsRegisterTest, NameOverThirtySixCharactersStopsTheNextStep) {
   driver->deleteBackward(*basic().shopName());
   EXPECT_TRUE(stepOne->nextStepBtn()->isEnabled());
   EXPECT_EQ(basic().shopNameLine()->backgroundColor(), HexString::colorWithHexString("#e9e9e9"));
+}
+
+// A slot's picture goes through the crop editor on its largest centred square: finished as it
+// opens, a wide picture keeps its top and bottom, an upright one its sides.
+TEST_F(RKShopsRegisterTest, APickedPictureKeepsTheEdgesOfItsShorterDirection) {
+  openStepOne();
+  auto logo = basic().headIcon();
+  photo = testsupport::edgedPicture(600, 400);
+  fillPicture(logo);
+  EXPECT_EQ(testsupport::edgesOf(logo->image()), (testsupport::Edges{"red", "blue", "white", "white"}));
+  auto front = qualification().IdCardA();
+  photo = testsupport::edgedPicture(300, 600);
+  reveal(*stepOne->tableView(), 1);
+  fillPicture(front);
+  EXPECT_EQ(testsupport::edgesOf(front->image()), (testsupport::Edges{"white", "white", "green", "yellow"}));
 }
 
 TEST_F(RKShopsRegisterTest, SlotsWiggleOnLongPressAndShowTheirPictureFullScreen) {

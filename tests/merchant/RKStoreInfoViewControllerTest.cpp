@@ -23,6 +23,7 @@
 #include "platform/ui/TextField.h"
 #include "shell/UIColor+HexString.h"
 #include "tests/merchant/MerchantScreenTest.h"
+#include "tests/support/EdgedPicture.h"
 
 #include <gmock/gmock.h>
 
@@ -280,6 +281,24 @@ TEST_F(RKStoreInfoViewControllerTest, OnlyRepickedPicturesAreUploadedAndTheirKey
   EXPECT_THAT(form.formValue("artificialPerson2").value_or(""), testing::StartsWith("upload-"));
   EXPECT_EQ(form.formValue("artificialPerson1").value_or(""), "demo-id-front");
   EXPECT_EQ(form.formValue("businessLicense").value_or(""), "demo-licence");
+}
+
+// A picture picked for a slot goes through the crop editor on its largest centred square:
+// finished as it opens, an upright picture keeps its sides, in the slot and in the upload.
+TEST_F(RKStoreInfoViewControllerTest, APickedPictureKeepsTheEdgesOfItsShorterDirection) {
+  const testsupport::Edges edges{"white", "white", "green", "yellow"};
+  open(demoShop("201"));
+  ASSERT_TRUE(waitFor([&] {
+    driver->settle();
+    return static_cast<bool>(qualification().IdCardB()->image());
+  }));
+  replacePicture(basic().headIcon(), testsupport::edgedPicture(300, 600));
+  EXPECT_EQ(testsupport::edgesOf(basic().headIcon()->image()), edges);
+  tapDone();
+  ASSERT_TRUE(waitFor([&] { return !updates().empty(); }));
+  auto upload = service().lastRequest("/");
+  ASSERT_TRUE(upload && upload->part("file"));
+  EXPECT_EQ(testsupport::edgesOfBytes(upload->part("file")->content), edges);
 }
 
 TEST_F(RKStoreInfoViewControllerTest, FailedUploadsSendNothingAndTheNextSaveUploadsOnlyWhatIsMissing) {

@@ -205,6 +205,26 @@ TEST_F(RKTimeLimitViewControllerTest, DoneTakesTheDayTheWheelsShowAndEachFieldOp
   EXPECT_EQ(editor.endDateField()->text(), day(now + 400 * kDay));
 }
 
+// An offer's picture is picked as a goods picture is: scaled once to cover 640 x 960 and cut from
+// the centre, so a square keeps its top and bottom, in the slot and in the upload.
+TEST_F(RKTimeLimitViewControllerTest, APickedPictureKeepsItsHeight) {
+  const testsupport::Edges edges{"red", "blue", "white", "white"};
+  const double now = foundation::now();
+  pictures[0] = testsupport::edgedPicture(400, 400);
+  auto& editor = open(plainShop());
+  pick(editor, 0, 0);
+  EXPECT_EQ(testsupport::edgesOf(editor.pickImageViewArr()[0]->image()), edges);
+  fill(editor, now + kDay, now + 3 * kDay);
+  ASSERT_TRUE(driver->tap(editor.previewBtn()));
+  driver->settle();
+  auto* shown = preview();
+  ASSERT_NE(shown, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(driver->tap(shown->bottomBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  ASSERT_EQ(uploadedFiles.size(), 1u);
+  EXPECT_EQ(testsupport::edgesOfBytes(uploadedFiles.back()), edges);
+}
+
 TEST_F(RKTimeLimitViewControllerTest, PublishesWithKeysInSlotOrderAndReturnsToTheStoreHome) {
   const double now = foundation::now();
   auto& editor = open(shop("201", "1"));

@@ -9,6 +9,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextField.h"
 #include "tests/merchant/MerchantScreenTest.h"
+#include "tests/support/EdgedPicture.h"
 
 #include <functional>
 #include <mutex>
@@ -34,6 +35,7 @@ class ReleaseScreenTest : public merchanttest::MerchantScreenTest {
       const std::string key = keyOf(file ? file->content : std::string());
       std::lock_guard<std::mutex> lock(uploadsMutex);
       uploads.push_back(key);
+      uploadedFiles.push_back(file ? file->content : std::string());
       if (failing.count(key) && failing[key]-- > 0) return devservice::Reply::json({{"error", "bad token"}}, 401);
       return devservice::Reply::json({{"key", key}, {"hash", "h"}});
     });
@@ -93,6 +95,8 @@ class ReleaseScreenTest : public merchanttest::MerchantScreenTest {
 
   std::mutex uploadsMutex;
   std::vector<std::string> uploads;
+  // The bytes of each upload, in the order they came.
+  std::vector<std::string> uploadedFiles;
   std::map<std::string, int> failing;
   std::vector<ui::Image> pictures;
 };
