@@ -157,6 +157,8 @@ void RKPayTheBillViewController::viewWillAppear(bool animated) {
 
 void RKPayTheBillViewController::viewWillDisappear(bool animated) {
   RKBaseController::viewWillDisappear(animated);
+  // A screen out of sight neither starts a payment nor hears how one ended.
+  payWhenCalculated_.reset();
   paymentApp_.stop();
 }
 
@@ -271,7 +273,10 @@ void RKPayTheBillViewController::calculate() {
   const std::string ids = chosenPrivilegeIds();
   const std::string balance = balanceParameter();
   const std::string ovbBalance = ovbBalanceParameter();
-  const std::string key = amountText + "|" + ids + "|" + balance + "|" + ovbBalance;
+  const std::string key = splitKey();
+  // A press waiting for a split the person has since changed pays nothing: the new split is
+  // theirs to see first.
+  if (payWhenCalculated_ && *payWhenCalculated_ != key) payWhenCalculated_.reset();
   // Only the latest calculation counts: an earlier one's reply may come later and is dropped.
   const unsigned number = ++calculation_;
   calculating_ = true;
@@ -291,11 +296,17 @@ void RKPayTheBillViewController::calculate() {
         self->ovbDiscountRmb_ = value("ovbDiscountRmb");
         self->calculatedFor_ = key;
         self->reloadChoices();
+        if (self->payWhenCalculated_ == key) {
+          self->payWhenCalculated_.reset();
+          if (!self->paying_ && self->payBtn_->isEnabled()) self->pay();
+        }
       },
       [weak, number](const std::optional<std::string>& message) {
         auto self = weak.lock();
         if (!self || number != self->calculation_) return;
         self->calculating_ = false;
+        // Without a split there is nothing to pay: a waiting press ends here.
+        self->payWhenCalculated_.reset();
         self->setPayEnabled(false);
         self->showAlertMessage(message);
       });
@@ -303,18 +314,28 @@ void RKPayTheBillViewController::calculate() {
 
 // ---- paying ----
 
+std::string RKPayTheBillViewController::splitKey() const {
+  return totalPayStr_.value_or("") + "|" + chosenPrivilegeIds() + "|" + balanceParameter() + "|" +
+         ovbBalanceParameter();
+}
+
 void RKPayTheBillViewController::clickPayBtn() {
   // A field still being edited commits its amount first.
   view()->endEditing(true);
   if (paying_ || !payBtn_->isEnabled()) return;
-  const std::string key = totalPayStr_.value_or("") + "|" + chosenPrivilegeIds() + "|" + balanceParameter() + "|" +
-                          ovbBalanceParameter();
-  // The bill is paid only with the split of what the screen shows now.
+  const std::string key = splitKey();
+  // The bill is paid only with the split of what the screen shows now: the press waits for its
+  // calculation and pays once that answers. Pressing again meanwhile adds nothing.
   if (calculating_ || calculatedFor_ != key) {
     if (!calculating_) calculate();
+    payWhenCalculated_ = key;
     showAlertMessage(std::string(kCalculatingMessage));
     return;
   }
+  pay();
+}
+
+void RKPayTheBillViewController::pay() {
   sdk::Analytics::shared().event("payment_placeorder");
   showProgressHUD();
   paying_ = true;

@@ -114,6 +114,10 @@ class RKPayTheBillViewController : public RKBaseController,
   void textFieldChange();
   void reloadChoices();
   void calculate();
+  // The amount, privilege and choices a split is calculated for.
+  std::string splitKey() const;
+  // Sends the payment with the calculated split.
+  void pay();
   void setPayEnabled(bool enabled);
   std::string chosenPrivilegeIds() const;
   std::string balanceParameter() const;
@@ -134,6 +138,8 @@ class RKPayTheBillViewController : public RKBaseController,
   // The amount, choices and privilege the calculated values belong to; absent before the first
   // successful calculation.
   std::optional<std::string> calculatedFor_;
+  // A press of the pay button waiting for the split of these: it pays when that split arrives.
+  std::optional<std::string> payWhenCalculated_;
   std::shared_ptr<RKUserOrderStatusDetailModel> orderStatusDetail_;
   // Each calculation gets the next number; a reply whose number is not the latest is stale.
   unsigned calculation_ = 0;

@@ -120,29 +120,104 @@ TEST_F(BillPaymentTest, SomethingLeftGoesToThePaymentAppWithTheReplysValues) {
   EXPECT_TRUE(announcements.empty());
 }
 
-// Paying goes out only with the split of what the screen shows.
-TEST_F(BillPaymentTest, PayingWaitsForTheRunningCalculation) {
+// Paying goes out only with the split of what the screen shows: a press while that split is on
+// its way says so, waits for it and then pays once with it; pressing again meanwhile adds nothing.
+TEST_F(BillPaymentTest, APressWhileTheSplitIsCalculatedPaysOnceItArrives) {
   auto& bill = readyToPay("30.00");
   service().route("GET", "/v2/api/userpay/order/calculatePayment/*",
                   devservice::Reply::envelope(Json{{"thirdPaymentAmount", "27.00"}, {"ovbDeduction", "300"},
                                                    {"userAccountDeduction", "15.00"}, {"ovbDiscountRmb", "3.00"}})
                       .held());
+  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1", "27.00")));
   ASSERT_TRUE(driver->tap(choice(bill, 1)->checkBtn()));
   ASSERT_TRUE(waitForHeld(1));
-  ASSERT_TRUE(driver->tap(bill.payBtn()));
+  ASSERT_TRUE(driver->click(bill.payBtn()));
   EXPECT_EQ(driver->toast(), RKPayTheBillViewController::kCalculatingMessage);
   clock().advance(0.3);
+  ASSERT_TRUE(driver->click(bill.payBtn()));
+  clock().advance(0.3);
   EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 0u);
+  EXPECT_EQ(calculations().size(), 2u);
   service().release("/v2/api/userpay/order/calculatePayment/77");
-  ASSERT_TRUE(waitFor([&] { return !bill.isCalculating(); }));
-  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1", "27.00")));
-  clock().advance(2.1);
-  ASSERT_TRUE(driver->tap(bill.payBtn()));
-  ASSERT_TRUE(waitFor([&] { return service().requestCount("POST", "/v2/api/userpay/order/payment") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return !sdks.payment->orders().empty(); }));
+  clock().advance(3);
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 1u);
+  EXPECT_EQ(sdks.payment->orders().size(), 1u);
   auto body = service().lastRequest("/v2/api/userpay/order/payment")->jsonBody();
+  ASSERT_TRUE(body);
   EXPECT_EQ(body->value("thirdPaymentAmount", ""), "27.00");
   EXPECT_EQ(body->value("ovbDeduction", ""), "300");
   EXPECT_EQ(body->value("ovbBalance", ""), "30");
+  EXPECT_EQ(lastOrderFields()["total_fee"], "27.00");
+}
+
+// The road a person takes: the amount typed and 确认买单 clicked at once. The click ends the
+// editing, which starts the calculation; the bill is paid once that answers, or, when it fails,
+// the failure is told and nothing is paid.
+TEST_F(BillPaymentTest, AnAmountTypedAndPaidAtOnceIsPaidWithItsSplitOrNotAtAll) {
+  struct Case {
+    const char* name;
+    bool splitFails;
+  } cases[] = {{"the split arrives", false}, {"the split fails", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service().clearLog();
+    const size_t ordersBefore = sdks.payment->orders().size();
+    service().route("GET", "/v2/api/userpay/order/readyToPayTradeOrderDetail/*",
+                    devservice::Reply::envelope(billtest::orderInfo()));
+    service().route("GET", "/v2/api/userpay/order/calculatePayment/*",
+                    (c.splitFails ? devservice::Reply::envelope(nullptr, 0, "优惠计算失败")
+                                  : devservice::Reply::envelope(Json{{"thirdPaymentAmount", "45.00"},
+                                                                     {"ovbDeduction", "0"},
+                                                                     {"userAccountDeduction", "0.00"},
+                                                                     {"ovbDiscountRmb", "0.00"}}))
+                        .held());
+    service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1", "45.00")));
+    auto& bill = openBill(Json{{"orderId", "77"}});
+    clock().advance(3);
+    ASSERT_TRUE(driver->click(bill.payableCell()->payableField()));
+    driver->pressKeys("50");
+    ASSERT_TRUE(driver->click(bill.payBtn()));
+    EXPECT_EQ(driver->toast(), RKPayTheBillViewController::kCalculatingMessage);
+    ASSERT_TRUE(waitForHeld(1));
+    EXPECT_EQ(calculations().back().queryValue("amount"), "50");
+    service().release("/v2/api/userpay/order/calculatePayment/77");
+    ASSERT_TRUE(waitFor([&] { return !bill.isCalculating(); }));
+    clock().advance(1);
+    driver->settle();
+    if (c.splitFails) {
+      EXPECT_EQ(driver->toast(), "优惠计算失败");
+      EXPECT_FALSE(bill.payBtn()->isEnabled());
+      EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 0u);
+      EXPECT_EQ(sdks.payment->orders().size(), ordersBefore);
+    } else {
+      ASSERT_TRUE(waitFor([&] { return sdks.payment->orders().size() == ordersBefore + 1; }));
+      EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 1u);
+      EXPECT_EQ(service().lastRequest("/v2/api/userpay/order/payment")->jsonBody()->value("ammout", ""), "50");
+      EXPECT_EQ(lastOrderFields()["total_fee"], "45.00");
+    }
+  }
+}
+
+// A choice changed while a press waits for its split: that split no longer counts, and the new
+// one is the person's to see before paying.
+TEST_F(BillPaymentTest, AChoiceChangedWhileAPressWaitsPaysNothing) {
+  auto& bill = readyToPay("30.00");
+  service().route("GET", "/v2/api/userpay/order/calculatePayment/*",
+                  devservice::Reply::envelope(Json{{"thirdPaymentAmount", "27.00"}, {"ovbDeduction", "300"},
+                                                   {"userAccountDeduction", "15.00"}, {"ovbDiscountRmb", "3.00"}})
+                      .held());
+  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1", "27.00")));
+  ASSERT_TRUE(driver->tap(choice(bill, 1)->checkBtn()));
+  ASSERT_TRUE(waitForHeld(1));
+  ASSERT_TRUE(driver->click(bill.payBtn()));
+  ASSERT_TRUE(driver->tap(choice(bill, 2)->checkBtn()));
+  ASSERT_TRUE(waitForHeld(2));
+  service().releaseAll();
+  ASSERT_TRUE(calculated(bill, 3));
+  clock().advance(3);
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 0u);
+  EXPECT_TRUE(sdks.payment->orders().empty());
 }
 
 // After the payment app's success the order's state is asked for with growing pauses; four
