@@ -138,9 +138,7 @@ void RKGetCashViewController::setUI() {
     if (auto self = weak.lock()) self->clickDoneBtn();
   });
   root->addSubview(doneBtn_);
-  observeTextChanges([weak] {
-    if (auto self = weak.lock()) self->updateDoneBtn();
-  });
+  // Enabled as a field ends editing (textFieldDidEndEditing), not at each keystroke.
   updateDoneBtn();
 
   paoMaView_ = std::make_shared<RKPaoMaView>(ui::Rect(0, 22, w, RKPaoMaView::kLabelHeight));
@@ -166,7 +164,9 @@ void RKGetCashViewController::clickDoneBtn() {
   view()->endEditing(true);
   const std::string& typed = cashText_->text();
   const long long counted = foundation::integerValue(Json(typed));
-  if (static_cast<double>(counted) > std::trunc(availableYuan_)) {
+  // The whole yuan the label shows: 299.999 shows as 300.00元, and 300 may go.
+  const long long available = foundation::integerValue(Json(totalMoneyLab_->text()));
+  if (counted > available) {
     showAlertMessage(std::string(kTooMuch));
     return;
   }
@@ -298,7 +298,6 @@ void RKGetCashViewController::getLastAccount() {
         auto account = data.find("lastTimeThirdPartyAccount");
         if (account == data.end() || !account->is_string()) return;
         self->alipayAccountText_->setText(account->get<std::string>());
-        self->updateDoneBtn();
       },
       nullptr);
 }

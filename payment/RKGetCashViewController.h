@@ -50,6 +50,8 @@ class RKGetCashViewController : public RKBaseController, public ui::TextFieldDel
   void viewDidLoad() override;
   void clickDoneBtn();
   void textFieldDidEndEditing(ui::TextField&) override { updateDoneBtn(); }
+  // A touch beside the fields ends the editing (and so decides 确认提现).
+  void touchesBegan() override { view()->endEditing(true); }
 
   const std::shared_ptr<ui::Label>& totalMoneyLab() const { return totalMoneyLab_; }
   const std::shared_ptr<ui::TextField>& cashText() const { return cashText_; }

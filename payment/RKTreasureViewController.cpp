@@ -260,15 +260,12 @@ void RKTreasureViewController::clickGetCash() {
     return;
   }
   std::weak_ptr<RKTreasureViewController> weak = std::static_pointer_cast<RKTreasureViewController>(shared_from_this());
+  // 取消 only closes the alert (Escape presses it too); the event says it was chosen.
   auto alert = std::make_shared<ui::AlertView>(
-      kRealNameTitle, kRealNameMessage, std::nullopt, std::vector<std::string>{kCancelTitle, kVerifyTitle},
-      [weak](ui::AlertView&, int index) {
+      kRealNameTitle, kRealNameMessage, ui::AlertView::PlainCancel{kCancelTitle}, std::vector<std::string>{kVerifyTitle},
+      [weak](ui::AlertView&, int) {
         auto self = weak.lock();
         if (!self) return;
-        if (index == 0) {
-          treasureEvent("mymoney_realname_cancel");
-          return;
-        }
         treasureEvent("mymoney_realname");
         auto screen = ui::ScreenFactory::instantiate("RKAccount", "RKRealNameViewController", Json::object());
         if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen)) {
@@ -284,6 +281,9 @@ void RKTreasureViewController::clickGetCash() {
         self->awaitingRealName_ = true;
         self->pushScreen(screen);
       });
+  alert->setDidDismiss([](ui::AlertView& shown, int index) {
+    if (index == shown.cancelButtonIndex()) treasureEvent("mymoney_realname_cancel");
+  });
   alert->show();
 }
 

@@ -292,6 +292,24 @@ TEST_F(WalletTest, TheRealNameGateOpensTheWithdrawalAfterASuccessfulCheck) {
   EXPECT_EQ(withdrawal->totalMoneyLab()->text(), "18800.00元");
 }
 
+// Escape answers the first-withdrawal alert as its 取消 does: the alert closes and nothing opens.
+TEST_F(WalletTest, EscapeClosesTheFirstWithdrawalAlertAsItsCancelDoes) {
+  storeRealName(nullptr);
+  showWallet();
+  driver->activate();
+  ASSERT_TRUE(driver->tap(RKTreasureViewController::kWithdrawTitle));
+  ASSERT_NE(driver->alert(), nullptr);
+  EXPECT_EQ(driver->alert()->message(), RKTreasureViewController::kRealNameMessage);
+  EXPECT_EQ(driver->alert()->buttonTitleAtIndex(0), RKTreasureViewController::kCancelTitle);
+  EXPECT_EQ(driver->alert()->buttonTitleAtIndex(1), RKTreasureViewController::kVerifyTitle);
+  EXPECT_FALSE(screenshot("wallet-first-withdrawal-alert").empty());
+  driver->pressKey(testsupport::ScreenDriver::Key::Escape);
+  EXPECT_EQ(driver->alert(), nullptr);
+  EXPECT_THAT(events(), Contains("mymoney_realname_cancel"));
+  EXPECT_THAT(events(), Not(Contains("mymoney_realname")));
+  EXPECT_EQ(driver->navigationStack().size(), 1u);
+}
+
 // The road a person clicks: the check's alert pops the real-name screen, and the wallet opens the
 // form while that pop still slides. Each later screen is the one shown and the one clicked.
 TEST_F(WalletTest, AfterTheRealNameCheckTheRecordsAndEachBackShowTheirOwnScreen) {
@@ -540,6 +558,68 @@ TEST_F(WalletTest, AShopWithdrawalUsesTheRefreshedAmountAndTheShopForm) {
   EXPECT_EQ(screen.cashText()->text(), "300");
   EXPECT_TRUE(screen.doneBtn()->isEnabled());
   EXPECT_FALSE(screenshot("withdrawal-shop").empty());
+}
+
+// 确认提现 turns on or off as a field's editing ends, exactly when all three fields hold text; a
+// keystroke changes nothing.
+TEST_F(WalletTest, TheWithdrawButtonFollowsEachFieldsEndOfEditing) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& screen = openWithdrawal(Json{{"availableCash", 25634}, {"isFromShop", false}});
+  ASSERT_TRUE(waitFor([&] { return !screen.alipayAccountText()->text().empty(); }));
+  driver->activate();
+  EXPECT_FALSE(screen.doneBtn()->isEnabled());
+  ASSERT_TRUE(driver->click(screen.cashText()));
+  driver->pressKeys("200");
+  ASSERT_TRUE(driver->click(screen.realNameText()));
+  driver->pressKeys("李四");
+  // All three hold text, but the name is still being typed.
+  EXPECT_FALSE(screen.doneBtn()->isEnabled());
+  driver->pressKey(Key::Return);
+  EXPECT_TRUE(screen.doneBtn()->isEnabled());
+
+  ASSERT_TRUE(driver->click(screen.cashText()));
+  for (int i = 0; i < 3; ++i) driver->pressKey(Key::Backspace);
+  EXPECT_EQ(screen.cashText()->text(), "");
+  EXPECT_TRUE(screen.doneBtn()->isEnabled());
+  driver->tapBackground();
+  EXPECT_FALSE(screen.doneBtn()->isEnabled());
+
+  ASSERT_TRUE(driver->click(screen.cashText()));
+  driver->pressKeys("100");
+  EXPECT_FALSE(screen.doneBtn()->isEnabled());
+  driver->pressKey(Key::Tab);
+  EXPECT_TRUE(screen.doneBtn()->isEnabled());
+}
+
+// The amount is held against the whole yuan the label shows, decimals dropped: a shop's refreshed
+// 299.999 shows as 300.00元 and allows 300; 299.994 shows as 299.99元 and does not.
+TEST_F(WalletTest, TheAmountIsHeldAgainstTheWholeYuanTheLabelShows) {
+  struct Case {
+    const char* available;
+    const char* label;
+    bool allowed;
+  } cases[] = {{"299.999", "300.00元", true}, {"299.994", "299.99元", false}, {"300", "300.00元", true}};
+  service().route("PUT", "/v2/api/shops/withdrawal", devservice::Reply::envelope(nullptr));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.available);
+    service().route("GET", "/v2/api/shops/getShopAvailableDeduction",
+                    devservice::Reply::envelope(Json{{"availableDeduction", c.available}}));
+    const size_t before = service().requestCount("PUT", "/v2/api/shops/withdrawal");
+    auto& screen = openWithdrawal(Json{{"availableCash", 100}, {"isFromShop", true}, {"shopId", "201"}});
+    ASSERT_TRUE(waitFor([&] { return screen.totalMoneyLab()->text() == c.label; }));
+    fill(screen, "300", "shop@example.com", "老街面馆");
+    ASSERT_TRUE(driver->tap(screen.doneBtn()));
+    if (c.allowed) {
+      ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+      EXPECT_EQ(service().requestCount("PUT", "/v2/api/shops/withdrawal"), before + 1);
+      ASSERT_TRUE(driver->answerAlert("确定"));
+    } else {
+      EXPECT_EQ(driver->toast(), RKGetCashViewController::kTooMuch);
+      EXPECT_EQ(service().requestCount("PUT", "/v2/api/shops/withdrawal"), before);
+      clock().advance(3);
+    }
+    driver->settle();
+  }
 }
 
 // ---- records ----
