@@ -126,6 +126,10 @@ std::shared_ptr<ui::View> guidePanel(const ui::Rect& frame, const std::vector<st
   auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{{0, 0}, frame.size});
   button->addAction(ui::ControlEvent::TouchUpInside, std::move(close));
   panel->addSubview(button);
+  // The panel's button only closes the guide: Escape presses it.
+  panel->setEscapeAction([pressed = std::weak_ptr<ui::Button>(button)] {
+    if (auto shown = pressed.lock()) shown->tap();
+  });
   return panel;
 }
 
@@ -743,8 +747,8 @@ void GEBAdDetailsViewController::showEarnGuide() {
   earnGuideView_ = gebad::guidePanel(
       {0, 0, W, upperHeight}, gebad::guidePicture("tips_01", 5, upperHeight, "点击“赚佣金”，回答问题就能赚钱"), close);
   earnGuideBottomView_ = gebad::guidePanel({W * 0.5, upperHeight, W * 0.5, kBottomBarHeight}, {}, close);
-  window->addSubview(earnGuideView_);
-  window->addSubview(earnGuideBottomView_);
+  window->addOverlay(earnGuideView_);
+  window->addOverlay(earnGuideBottomView_);
   isShowEarnGuide_ = true;
 }
 
@@ -766,8 +770,8 @@ void GEBAdDetailsViewController::showCommentGuide() {
   commentGuideTopView_ = gebad::guidePanel(
       {0, 0, W, upperHeight}, gebad::guidePicture("tips_02", 30, upperHeight, "选对答案，佣金立即到账"), close);
   commentGuideBottomView_ = gebad::guidePanel({0, H - kBottomBarHeight, W, kBottomBarHeight}, {}, close);
-  window->addSubview(commentGuideTopView_);
-  window->addSubview(commentGuideBottomView_);
+  window->addOverlay(commentGuideTopView_);
+  window->addOverlay(commentGuideBottomView_);
   isShowCommentGuide_ = true;
 }
 

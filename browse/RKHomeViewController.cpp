@@ -563,6 +563,7 @@ void RKHomeViewController::showHomeGuide() {
   bottomView_->addSubview(tipsView);
 
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  std::weak_ptr<ui::Button> gotIt;
   for (const auto& cover : {topView_, bottomView_}) {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, cover->bounds());
     button->setBackgroundColor(ui::Color::clearColor());
@@ -570,6 +571,13 @@ void RKHomeViewController::showHomeGuide() {
       if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->clickbgGuide();
     });
     cover->addSubview(button);
+    gotIt = button;  // the bottom one, under the picture's 我知道了
+  }
+  // The guide's one answer only closes it: Escape presses it, whichever dim part lies in front.
+  for (const auto& dim : {topView_, bottomView_, leftView_, rightView_}) {
+    dim->setEscapeAction([gotIt] {
+      if (auto button = gotIt.lock()) button->tap();
+    });
   }
   isShowGuide_ = true;
   tableView_->setScrollEnabled(false);

@@ -437,6 +437,45 @@ TEST_F(GEBAdDetailsEarningTest, GuidesOfANewUser) {
   EXPECT_FALSE(next->isShowEarnGuide());
 }
 
+// Each guide's dark part is a button that only closes it: Escape presses it. The earn guide
+// then leaves no answer guide behind; the answer guide closes and the question stays open.
+TEST_F(GEBAdDetailsEarningTest, EscapeClosesEachGuideAsItsDarkPartDoes) {
+  using Key = testsupport::ScreenDriver::Key;
+  struct Case {
+    const char* name;
+    bool answerGuide;
+  } cases[] = {{"the earn guide", false}, {"the answer guide", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    defaults().removeObjectForKey(GEBAdDetailsViewController::kGuideShownKey);
+    defaults().removeObjectForKey(UJLoginStore::kIncomeKey);
+    auto screen = open("101");
+    ASSERT_TRUE(screen && screen->isShowEarnGuide());
+    driver->activate();
+    if (c.answerGuide) {
+      tapEarn(*screen);
+      ASSERT_TRUE(screen->isShowCommentGuide());
+      ASSERT_TRUE(panelUp(*screen));
+    }
+    driver->pressKey(Key::Escape);
+    driver->settle();
+    EXPECT_FALSE(screen->isShowEarnGuide());
+    EXPECT_FALSE(screen->isShowCommentGuide());
+    EXPECT_TRUE(screen->earnGuideView()->isHidden());
+    if (c.answerGuide) {
+      EXPECT_TRUE(screen->commentGuideTopView()->isHidden());
+      EXPECT_TRUE(screen->commentGuideBottomView()->isHidden());
+      EXPECT_TRUE(panelUp(*screen));
+    } else {
+      EXPECT_FALSE(screen->commentGuideTopView());
+    }
+    EXPECT_TRUE(defaults().boolForKey(GEBAdDetailsViewController::kGuideShownKey));
+    EXPECT_EQ(driver->topScreen(), screen.get());
+    stack()->popViewController(false);
+    driver->settle();
+  }
+}
+
 TEST_F(GEBAdDetailsEarningTest, DarkPartOfTheEarnGuideClosesItWithoutTheAnswerGuide) {
   defaults().removeObjectForKey(GEBAdDetailsViewController::kGuideShownKey);
   defaults().setObject(UJLoginStore::kIncomeKey, "0");

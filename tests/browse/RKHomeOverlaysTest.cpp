@@ -519,6 +519,23 @@ TEST_F(RKHomeOverlaysTest, TheGuideShowsOnceForANewEarnerAndIsClosedForGood) {
   EXPECT_FALSE(screen->isShowGuide()) << "seen: never again";
 }
 
+// The guide's one answer, 我知道了, only closes it: Escape presses it.
+TEST_F(RKHomeOverlaysTest, EscapeClosesTheGuideAsItsAnswerDoes) {
+  defaults().setObject(kGuideKey, false);
+  defaults().setObject(kIncomeKey, 0);
+  showDemoFeed();
+  auto* screen = home();
+  ASSERT_TRUE(screen->isShowGuide()) << driver->describe();
+  driver->activate();
+  driver->pressKey(testsupport::ScreenDriver::Key::Escape);
+  driver->settle();
+  EXPECT_FALSE(screen->isShowGuide());
+  EXPECT_FALSE(screen->guideBottomView());
+  EXPECT_TRUE(screen->tableView()->isScrollEnabled());
+  EXPECT_TRUE(defaults().boolForKey(kGuideKey));
+  EXPECT_EQ(driver->topScreen(), screen);
+}
+
 TEST_F(RKHomeOverlaysTest, TheGuideStaysAwayForAnEarnerOrAfterTheTabWasLeft) {
   struct Case {
     const char* name;
