@@ -10,6 +10,8 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/RKWebViewController.h"
 
+#include <utility>
+
 void RKRegisterViewController::viewDidLoad() {
   RKBaseController::viewDidLoad();
   buildViews();
@@ -82,6 +84,13 @@ void RKRegisterViewController::viewWillAppear(bool animated) {
   RKBaseController::viewWillAppear(animated);
   sdk::Analytics::shared().event("register");
   observeTextChanges([this] { textFieldChange(); });
+}
+
+void RKRegisterViewController::viewDidAppear(bool animated) {
+  RKBaseController::viewDidAppear(animated);
+  // Only on opening: coming back from the terms leaves the caret where the person left it.
+  if (std::exchange(opened_, true)) return;
+  phoneNum_->becomeFirstResponder();
 }
 
 void RKRegisterViewController::touchesBegan() { view()->endEditing(true); }

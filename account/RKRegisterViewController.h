@@ -28,6 +28,8 @@ class RKRegisterViewController : public RKBaseController, public ui::TextFieldDe
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // The screen opens with the caret in the phone field, so that a number typed at once is kept.
+  void viewDidAppear(bool animated) override;
   void touchesBegan() override;
 
   void setUI();
@@ -60,4 +62,5 @@ class RKRegisterViewController : public RKBaseController, public ui::TextFieldDe
   std::shared_ptr<ui::Button> doneBtn_, getAuthCodeBtn_, eyeBtn_, voiceBtn_, clauseBtn_;
   std::shared_ptr<RKAuthCodeCountdown> countdown_;
   std::shared_ptr<ui::ProgressHUD> p_progressHUD_;
+  bool opened_ = false;
 };

@@ -33,7 +33,14 @@ class LineEdit : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override {
-    if (owner_ && !owner_->isFirstResponder() && event->reason() == Qt::MouseFocusReason) {
+    if (owner_ && !owner_->isFirstResponder()) {
+      // Only the input being edited holds the caret. The desktop also hands the focus on by itself
+      // (a window shown or activated, the focused input hidden); taken, it would leave a caret in
+      // a field that is not editing, whose keys and Tab the screen knows nothing of.
+      if (event->reason() != Qt::MouseFocusReason) {
+        clearFocus();
+        return;
+      }
       // Qt gives the focus on a press just before the press itself arrives.
       askedForPress_ = true;
       if (!owner_->becomeFirstResponder()) {

@@ -25,8 +25,9 @@ class PlainTextEdit : public QPlainTextEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override {
-    if (owner_ && !owner_->isFirstResponder() && event->reason() == Qt::MouseFocusReason) {
-      if (!owner_->becomeFirstResponder()) {
+    if (owner_ && !owner_->isFirstResponder()) {
+      // As a text field: only the input being edited holds the caret, whatever the desktop does.
+      if (event->reason() != Qt::MouseFocusReason || !owner_->becomeFirstResponder()) {
         clearFocus();
         return;
       }

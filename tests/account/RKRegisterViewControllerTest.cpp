@@ -300,6 +300,48 @@ TEST_F(RKRegisterViewControllerTest, TabGoesOnFromTheFieldTypedInLastAndSkipsThe
   EXPECT_EQ(r.formValue("password"), "abc123");
 }
 
+// Each time 注册 opens, from the login entry's button, the phone field has the caret: a number
+// typed at once is kept. Tab then goes phone, code, password, referrer, whatever was clicked on
+// the way (the get-code button, the eye, the screen beside the fields).
+TEST_F(RKRegisterViewControllerTest, EachOpeningPutsTheCaretInThePhoneAndTabFollowsTheForm) {
+  using Key = testsupport::ScreenDriver::Key;
+  window->setRootViewController(ui::ScreenFactory::instantiate("RKLoginAndRegister", "RKLoginAndRegister"));
+  driver->settle();
+  driver->activate();
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    ASSERT_TRUE(driver->click(driver->button(RKLoginViewController::kRegisterTitle)));
+    driver->settle();
+    auto* screen = dynamic_cast<RKRegisterViewController*>(driver->topScreen());
+    ASSERT_NE(screen, nullptr) << driver->topScreenName();
+    EXPECT_TRUE(screen->phoneNum()->isEditing());
+    driver->pressKeys("13900139001");
+    EXPECT_EQ(screen->phoneNum()->text(), "13900139001");
+
+    ASSERT_TRUE(driver->click(screen->getAuthCodeBtn()));
+    ASSERT_TRUE(waitFor([&] { return screen->countdown()->isRunning(); })) << driver->describe();
+    driver->pressKey(Key::Tab);
+    EXPECT_TRUE(screen->authCode()->isEditing());
+    driver->pressKeys("1234");
+    ASSERT_TRUE(driver->click(screen->eyeBtn()));
+    driver->pressKey(Key::Tab);
+    EXPECT_TRUE(screen->pwd()->isEditing());
+    driver->pressKeys("abc123");
+    driver->tapBackground();
+    driver->pressKey(Key::Tab);
+    EXPECT_TRUE(screen->tuiJianNum()->isEditing());
+    driver->pressKeys("13700137000");
+
+    EXPECT_EQ(screen->phoneNum()->text(), "13900139001");
+    EXPECT_EQ(screen->authCode()->text(), "1234");
+    EXPECT_EQ(screen->pwd()->text(), "abc123");
+    EXPECT_EQ(screen->tuiJianNum()->text(), "13700137000");
+    ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+    driver->settle();
+    ASSERT_EQ(driver->topScreenName(), "RKLoginViewController");
+  }
+}
+
 // Return in the referrer, the form's last field, presses 注册: what was typed on the keys is sent
 // and the new user reaches the tab bar. Return in the other fields only ends their editing.
 TEST_F(RKRegisterViewControllerTest, ReturnInTheLastFieldRegisters) {

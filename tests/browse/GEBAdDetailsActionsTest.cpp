@@ -137,6 +137,26 @@ TEST_F(GEBAdDetailsActionsTest, TwoQuickLikesCountOnce) {
   EXPECT_EQ(likeCount(*screen), "57");
 }
 
+// A text toast only says something: a click on 我喜欢 beneath it, while it still shows, takes the
+// like back.
+TEST_F(GEBAdDetailsActionsTest, AClickWhileATextToastShowsReachesTheButton) {
+  auto screen = open("101");
+  ASSERT_TRUE(screen);
+  auto like = screen->specialBottomView()->isHidden() ? screen->likeBtn() : screen->specialLikeBtn();
+  ASSERT_TRUE(driver->click(like));
+  ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "已喜欢"; })) << driver->describe();
+  ASSERT_EQ(driver->toast(), "已添加到心动广告中，消费时向商家展示就可享受Orvalo友折扣");
+  // Clicked at once, while the toast still fades in, and again while it shows.
+  const ui::Point at = like->convertPoint({like->bounds().width() / 2, like->bounds().height() / 2}, nullptr);
+  ASSERT_TRUE(driver->clickAtWhileDrawing(at));
+  ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "我喜欢"; })) << driver->describe();
+  ASSERT_TRUE(driver->toast().has_value());
+  ASSERT_TRUE(driver->click(like));
+  ASSERT_TRUE(waitFor([&] { return screen->iLikeLab()->text() == "已喜欢"; })) << driver->describe();
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/advertising/favorited"), 2u);
+  EXPECT_EQ(service().requestCount("DELETE", "/v2/api/advertising/favorited"), 1u);
+}
+
 TEST_F(GEBAdDetailsActionsTest, TwoAdsOfOneShopGiveTwoEntries) {
   defaults().removeObjectForKey(UJLoginStore::kLikedAdKey);
   scriptAd(scriptedAd({{"shop", {{"id", "7"}, {"latitude", "31.2304"}, {"longitude", "121.4737"}}}}));

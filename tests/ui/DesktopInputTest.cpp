@@ -23,6 +23,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace desktopinput {
@@ -226,6 +227,46 @@ TEST_F(DesktopInputTest, TabMovesThroughTheTypableInputsInTheOrderShown) {
   EXPECT_EQ(note->text(), "x");
   EXPECT_EQ(phone->text(), "138");
   EXPECT_EQ(countdown->text(), "等待重试(9)");
+}
+
+// The desktop hands the keyboard focus on by itself (a window shown or activated, the focused
+// input hidden). A field given it so is not being edited and takes no caret: keys typed then reach
+// no field, and Tab goes on from the field the person edited last.
+TEST_F(DesktopInputTest, AFocusTheDesktopGivesByItselfLeavesNoCaret) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto name = field(100, "name");
+  auto phone = field(160, "phone");
+  auto note = field(220, "note");
+  driver->activate();
+  auto giveFocus = [](const std::shared_ptr<ui::TextField>& f, Qt::FocusReason reason) {
+    auto* editor = ui::qt::widget(*f)->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus(reason);
+  };
+  auto holdsFocus = [](const std::shared_ptr<ui::TextField>& f) {
+    QWidget* focused = QApplication::focusWidget();
+    return focused && ui::qt::widget(*f)->isAncestorOf(focused);
+  };
+  for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason, Qt::TabFocusReason}) {
+    SCOPED_TRACE(reason);
+    giveFocus(name, reason);
+    EXPECT_FALSE(name->isEditing());
+    EXPECT_FALSE(holdsFocus(name));
+    driver->pressKeys("5");
+    EXPECT_EQ(name->text(), "");
+  }
+
+  ASSERT_TRUE(driver->click(phone));
+  driver->pressKeys("138");
+  driver->pressKey(Key::Return);
+  giveFocus(name, Qt::OtherFocusReason);
+  driver->pressKey(Key::Tab);
+  EXPECT_TRUE(note->isEditing());
+  EXPECT_TRUE(holdsFocus(note));
+  driver->pressKeys("x");
+  EXPECT_EQ(note->text(), "x");
+  EXPECT_EQ(name->text(), "");
+  EXPECT_EQ(phone->text(), "138");
 }
 
 TEST_F(DesktopInputTest, AScreenThatDeclinesReturnKeepsEditing) {
