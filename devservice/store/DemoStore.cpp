@@ -270,31 +270,34 @@ bool DemoStore::upgrade(std::string* error) {
     return false;
   };
   try {
-    // A newer database is refused before anything of it changes, its journal mode included.
+    // A newer database is refused before anything of it changes.
     if (version() > kDemoSchemaVersion) return newer(version());
+    {
+      // Taking the write lock now tells a database another program holds from a free one before
+      // the demo starts; the version is read again under it.
+      DemoTransaction transaction(*this);
+      const long long at = version();
+      if (at > kDemoSchemaVersion) return newer(at);
+      for (int step = static_cast<int>(at) + 1; step <= kDemoSchemaVersion; ++step) exec(demoSchemaStep(step));
+      // Tables another program made under the same names would fail the first request that reads
+      // them: such a database is refused as a whole, rolled back untouched.
+      if (!file_.empty()) {
+        const auto columns = demoStoreColumns(*this);
+        for (const auto& [table, column] : demoStoreColumnsExpected()) {
+          if (columns.count({table, column})) continue;
+          *error = "the demo's database " + name + " is not the demo's: its table " + table + " has no column " +
+                   column + "; move the file away to start afresh";
+          return false;
+        }
+      }
+      transaction.commit();
+    }
     if (!file_.empty()) {
-      // The log lets requests read while one writes.
+      // The log lets requests read while one writes. Set only on a database that is the demo's:
+      // the mode stays with the file.
       const int code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
       if (code != SQLITE_OK) fail(sqlite3_errmsg(db_));
     }
-    // Taking the write lock now tells a database another program holds from a free one before
-    // the demo starts; the version is read again under it.
-    DemoTransaction transaction(*this);
-    const long long at = version();
-    if (at > kDemoSchemaVersion) return newer(at);
-    for (int step = static_cast<int>(at) + 1; step <= kDemoSchemaVersion; ++step) exec(demoSchemaStep(step));
-    // Tables another program made under the same names would fail the first request that reads
-    // them: such a database is refused as a whole, untouched.
-    if (!file_.empty()) {
-      const auto columns = demoStoreColumns(*this);
-      for (const auto& [table, column] : demoStoreColumnsExpected()) {
-        if (columns.count({table, column})) continue;
-        *error = "the demo's database " + name + " is not the demo's: its table " + table + " has no column " +
-                 column + "; move the file away to start afresh";
-        return false;
-      }
-    }
-    transaction.commit();
     return true;
   } catch (const DemoStoreError& failure) {
     std::string why = failure.what();

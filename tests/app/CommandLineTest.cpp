@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <sqlite3.h>
+
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -163,6 +165,29 @@ TEST_F(CommandLineTest, ALaunchingPushIsLoggedInOneBoundedLine) {
   // Cut between characters: the line is UTF-8 still.
   EXPECT_TRUE(QString::fromUtf8(line.data(), static_cast<int>(line.size())).toUtf8().toStdString() == line);
   EXPECT_EQ(launched.err.find(filler), std::string::npos);
+}
+
+// A demo whose service cannot use its database does not start, and says why: the service's line
+// that names the file, then the app's own.
+TEST_F(CommandLineTest, ADemoWhoseServiceCannotUseItsDatabaseSaysWhy) {
+  const auto chosen = dataDir() / "chosen";
+  const auto file = chosen / "demo-service" / "demo.sqlite3";
+  std::filesystem::create_directories(file.parent_path());
+  // Tables another program made under the demo's names.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  const int made = sqlite3_exec(
+      other, "CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);", nullptr, nullptr,
+      nullptr);
+  sqlite3_close(other);
+  ASSERT_EQ(made, SQLITE_OK);
+  Outcome demo = run({"--demo", "--data-dir", chosen.string(), "--screenshot", (dataDir() / "shot.png").string()});
+  ASSERT_TRUE(demo.exitedNormally) << demo.err;
+  EXPECT_EQ(demo.exitCode, 2) << demo.err;
+  EXPECT_THAT(demo.err, HasSubstr("orvalo_service: the demo's database " + file.string() +
+                                  " is not the demo's: its table users has no column token"));
+  EXPECT_THAT(demo.err, HasSubstr("orvalo: the local service did not start"));
+  EXPECT_THAT(demo.err, HasSubstr("it ended with exit code 2"));
 }
 
 TEST_F(CommandLineTest, ADemoRunOffscreenKeepsItsDataApartFromTheRealService) {

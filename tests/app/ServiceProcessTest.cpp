@@ -5,6 +5,7 @@
 #include "platform/net/ServiceProcess.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
+#include "tests/support/FullDisk.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -14,12 +15,15 @@
 #include <httplib.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -146,6 +150,139 @@ TEST_F(ServiceProcessTest, RefusesToStartWithoutItsLock) {
   EXPECT_EQ(start(again, onData).rfind("http://127.0.0.1:", 0), 0u);
   again.closeWriteChannel();
   EXPECT_TRUE(again.waitForFinished(5000));
+}
+
+// A connection of another program to a database file, with SQLite's own statements.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::filesystem::path& file) {
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  }
+  ~OtherProgram() { sqlite3_close_v2(db_); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  // Runs fixed statements; the error's text when they fail.
+  std::string run(const char* statements) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, statements, nullptr, nullptr, &message) == SQLITE_OK) return "";
+    std::string what = message ? message : "error";
+    sqlite3_free(message);
+    return what;
+  }
+  // A whole number a fixed query answers; -1 for none.
+  long long number(const char* query) {
+    sqlite3_stmt* statement = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db_, query, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+      value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+  }
+  // Closing leaves the log as a process ended by a kill leaves it: not yet copied into the file.
+  void leaveTheLogOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// The digests of a folder's files, the service's lock aside. Read by another process: a file this
+// process opened and closed would lose the locks this process holds on it (POSIX locks are the
+// process's, and any close of the file ends them).
+std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename() == "service.lock") continue;
+    QProcess digest;
+    digest.start("md5sum", {QString::fromStdString(entry.path().string())});
+    EXPECT_TRUE(digest.waitForFinished(10000));
+    files[entry.path().filename().string()] = digest.readAllStandardOutput().left(32).toStdString();
+  }
+  return files;
+}
+
+// A database the service cannot use ends its start with one line on its error output that names
+// the file and why, and a status of 2, never an abort; the file and its journal stay as they were,
+// never set aside.
+TEST_F(ServiceProcessTest, ADatabaseItCannotUseEndsTheStartWithOneLineAndStaysAsItIs) {
+  const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
+  const auto folder = dataDir() / "demo-service";
+  const auto file = folder / "demo.sqlite3";
+  struct Case {
+    const char* what;
+    const char* statements;  // what another program made of the file
+    const char* hold;        // what it keeps open while the service starts; null: nothing
+    std::string says;
+  };
+  const Case cases[] = {
+      {"another program holds it", "PRAGMA journal_mode=DELETE; CREATE TABLE kept(x);",
+       "BEGIN EXCLUSIVE; INSERT INTO kept(x) VALUES (1);",
+       "orvalo_service: another program holds the demo's database " + file.string() + " (waited 2 s for it)"},
+      {"a newer version's", "CREATE TABLE later(x); PRAGMA user_version = 99;", nullptr,
+       "orvalo_service: the demo's database " + file.string() + " was made by a newer version of the demo"},
+      {"of another program's tables",
+       "PRAGMA journal_mode=DELETE; CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);",
+       nullptr, "orvalo_service: the demo's database " + file.string() + " is not the demo's: its table users has no column token"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(OtherProgram(file).run(c.statements), "");
+    std::unique_ptr<OtherProgram> holder;
+    if (c.hold) {
+      holder = std::make_unique<OtherProgram>(file);
+      ASSERT_EQ(holder->run(c.hold), "");
+    }
+    const auto before = filesOf(folder);
+    QProcess service;
+    EXPECT_EQ(start(service, onData), "");
+    ASSERT_TRUE(service.state() == QProcess::NotRunning || service.waitForFinished(10000));
+    EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(service.exitCode(), 2);
+    const std::string said = service.readAllStandardError().toStdString();
+    EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_EQ(filesOf(folder), before);
+  }
+}
+
+// A full disk with a log that a killed service left to be copied into the database: the service
+// starts on what the log holds and answers; the copy waits for room, nothing lost.
+TEST_F(ServiceProcessTest, AFullDiskWithALogLeftByAKillStillStartsAndLosesNothing) {
+  const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
+  const auto folder = dataDir() / "demo-service";
+  testsupport::FullDisk disk(folder);
+  {
+    QProcess first;
+    ASSERT_EQ(start(first, onData).rfind("http://127.0.0.1:", 0), 0u);
+    first.closeWriteChannel();
+    ASSERT_TRUE(first.waitForFinished(10000));
+  }
+  {
+    OtherProgram killed(folder / "demo.sqlite3");
+    ASSERT_EQ(killed.run("PRAGMA wal_autocheckpoint=0;"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+                         " INSERT INTO devices(phone, model, os, used_ms) SELECT 'kept' || i, hex(randomblob(300)), 'os', i FROM n;"),
+              "");
+    killed.leaveTheLogOnClose();
+  }
+  ASSERT_GT(std::filesystem::file_size(folder / "demo.sqlite3-wal"), 0u);
+  disk.fill();
+  QProcess service;
+  const std::string address = start(service, onData);
+  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << service.readAllStandardError().toStdString();
+  httplib::Client client(address);
+  auto feed = client.Get("/v2/api/advertising/?pageNumber=1");
+  ASSERT_TRUE(feed);
+  const auto read = foundation::parseJson(feed->body);
+  ASSERT_TRUE(read && read->is_object()) << feed->body;
+  EXPECT_EQ((*read)["status"], 1) << feed->body;
+  service.closeWriteChannel();
+  ASSERT_TRUE(service.waitForFinished(10000));
+  EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
+  disk.empty();
+  EXPECT_EQ(OtherProgram(folder / "demo.sqlite3").number("SELECT count(*) FROM devices WHERE phone LIKE 'kept%'"), 200);
 }
 
 // ---- waiting for a service to name its address ----

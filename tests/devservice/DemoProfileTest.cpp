@@ -1,6 +1,7 @@
 // The demo service's profile routes: what the demo user saved comes back from the next log-in,
 // also from a new service on the same data directory (a restart of the demo).
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
 #include "tests/devservice/DemoServiceTest.h"
@@ -91,6 +92,30 @@ TEST_F(DemoProfileTest, AnUploadedPictureIsServedUnderItsKeyAndTheAvatarNamesIt)
   // No token, no upload; no path outside the uploads.
   EXPECT_EQ(client(service()).Post("/", httplib::MultipartFormDataItems{{"file", bytes, "file", ""}})->status, 401);
   EXPECT_EQ(client(service()).Get("/demo/uploads/..%2Fprofile.json")->status, 404);
+}
+
+// A picture's bytes are kept as the blob they are, a NUL in them included: SQL reads all of them,
+// and they are served back the same.
+TEST_F(DemoProfileTest, AnUploadIsKeptAsItsBytes) {
+  const std::string bytes("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01 the rest of the picture", 37);
+  auto given = client(service()).Get("/v2/api/configuration/qiniu_token");
+  ASSERT_TRUE(given);
+  const std::string token = (*foundation::parseJson(given->body))["data"].value("_default", "");
+  auto uploaded = client(service()).Post(
+      "/", httplib::MultipartFormDataItems{{"token", token, "", ""}, {"file", bytes, "file", "image/jpeg"}});
+  ASSERT_TRUE(uploaded);
+  const std::string key = (*foundation::parseJson(uploaded->body))["key"].get<std::string>();
+  {
+    auto& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    auto kept = store.prepare("SELECT typeof(bytes), length(bytes) FROM uploads WHERE key = :key");
+    ASSERT_TRUE(kept.bind(":key", key).first());
+    EXPECT_EQ(kept.text(0), "blob");
+    EXPECT_EQ(kept.integer(1), static_cast<long long>(bytes.size()));
+  }
+  auto served = client(service()).Get("/demo/uploads/" + key);
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->body, bytes);
 }
 
 }  // namespace demo_profile_test

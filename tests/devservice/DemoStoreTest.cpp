@@ -1,9 +1,12 @@
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoSchema.h"
 #include "devservice/store/DemoStore.h"
+#include "platform/foundation/Crypto.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 namespace demostoretest {
@@ -37,6 +43,63 @@ long long countRows(DemoStore& store, devservice::DemoSql statement, long long i
   query.bind(":id", id);
   return query.first() ? query.integer(0) : -1;
 }
+
+// Every file of a folder and the digest of its bytes.
+std::map<std::string, std::string> folderBytes(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = foundation::Crypto::md5Hex(readAll(entry.path()));
+  }
+  return files;
+}
+
+// A connection of another program to a database file (SQLite's own, without the demo's store).
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::filesystem::path& file) {
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  }
+  ~OtherProgram() { sqlite3_close_v2(db_); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  // Runs fixed statements; the error's text when they fail.
+  std::string run(const char* statements) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, statements, nullptr, nullptr, &message) == SQLITE_OK) return "";
+    std::string what = message ? message : "error";
+    sqlite3_free(message);
+    return what;
+  }
+  // The first column of the first row of a fixed query, as text.
+  std::string value(const char* query) {
+    sqlite3_stmt* statement = nullptr;
+    std::string text;
+    if (sqlite3_prepare_v2(db_, query, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      text = bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0))) : "";
+    }
+    sqlite3_finalize(statement);
+    return text;
+  }
+  sqlite3* db() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// The names of a database's tables, indexes and triggers.
+std::set<std::string> schemaNames(DemoStore& store) {
+  std::set<std::string> names;
+  auto rows = store.prepare("SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'");
+  while (rows.step()) names.insert(rows.text(0));
+  return names;
+}
+
+// Whether the store takes a statement of type `Text`: only texts fixed when the program is built.
+template <typename Text>
+concept PreparesFrom = requires(DemoStore& store, Text text) { store.prepare(text); };
+template <typename Text>
+concept RunsFrom = requires(DemoStore& store, Text text) { store.exec(text); };
 
 class DemoStoreTest : public testsupport::ServiceTest {
  protected:
@@ -116,6 +179,170 @@ TEST_F(DemoStoreTest, WhatIsNoDatabaseIsSetAsideAndAFreshOneMade) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(c.keptAside(folder() / "demo.sqlite3.damaged-1"));
   }
+}
+
+// A database another program holds is waited for, then refused with a message that names the
+// file and says so; it and its journal or log stay exactly as they were, never set aside. Once let
+// go it opens with what the other program kept.
+TEST_F(DemoStoreTest, ADatabaseAnotherProgramHoldsIsWaitedForThenRefusedAndLeftAsItIs) {
+  struct Case {
+    const char* what;
+    bool demoFile;        // a database the demo made (in its log's mode); else a plain one of SQLite's
+    const char* hold;     // what the other program runs and keeps open
+    const char* letGo;
+    const char* count;    // what the other program's kept row counts as, once let go
+  };
+  const Case cases[] = {
+      {"a rollback-journal file inside BEGIN EXCLUSIVE", false,
+       "BEGIN EXCLUSIVE; INSERT INTO kept(x) VALUES (2);", "COMMIT;", "SELECT count(*) FROM kept"},
+      {"a log file under locking_mode=EXCLUSIVE", true,
+       "PRAGMA locking_mode=EXCLUSIVE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('h', 'm', 'o', 1);", "",
+       "SELECT count(*) FROM devices WHERE phone = 'h'"},
+      {"a log file inside BEGIN EXCLUSIVE", true,
+       "BEGIN EXCLUSIVE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('h', 'm', 'o', 1);", "COMMIT;",
+       "SELECT count(*) FROM devices WHERE phone = 'h'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder());
+    std::filesystem::create_directories(folder());
+    if (c.demoFile) {
+      ASSERT_TRUE(DemoStore::open(file()));
+    } else {
+      OtherProgram maker(file());
+      ASSERT_EQ(maker.run("PRAGMA journal_mode=DELETE; CREATE TABLE kept(x); INSERT INTO kept(x) VALUES (1);"), "");
+    }
+    auto other = std::make_unique<OtherProgram>(file());
+    ASSERT_EQ(other->run(c.hold), "");
+    const auto before = folderBytes(folder());
+
+    std::string error;
+    EXPECT_FALSE(DemoStore::open(file(), &error));
+    EXPECT_NE(error.find("another program holds the demo's database " + file().string()), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(folderBytes(folder()), before);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "demo.sqlite3.damaged-1"));
+
+    ASSERT_EQ(other->run(c.letGo), "");
+    other.reset();
+    auto store = DemoStore::open(file(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(countRows(*store, "PRAGMA user_version"), devservice::kDemoSchemaVersion);
+    OtherProgram reader(file());
+    EXPECT_EQ(reader.value(c.count), c.demoFile ? "1" : "2");
+  }
+}
+
+// A database of a newer version of the demo, or one whose tables another program made under the
+// demo's names, is refused with a message that names the file and why, and is left exactly as it
+// was: not set aside, not brought to this version, not even put in the log's mode.
+TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchanged) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a newer version",
+       [this] {
+         ASSERT_TRUE(DemoStore::open(file()));
+         OtherProgram newer(file());
+         // A later version's step: a table of its own and its number.
+         ASSERT_EQ(newer.run("CREATE TABLE later(x); PRAGMA user_version = 99;"), "");
+       },
+       "was made by a newer version of the demo (its tables are at version 99, this one knows up to " +
+           std::to_string(devservice::kDemoSchemaVersion) + ")"},
+      {"another program's users",
+       [this] {
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE;"
+                             "CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);"
+                             "INSERT INTO users(phone, password_digest, record) VALUES ('13800138000', 'x', '{}');"),
+                   "");
+       },
+       "is not the demo's: its table users has no column token"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder());
+    std::filesystem::create_directories(folder());
+    c.make();
+    const auto before = folderBytes(folder());
+    for (int again = 0; again < 2; ++again) {
+      std::string error;
+      EXPECT_FALSE(DemoStore::open(file(), &error));
+      EXPECT_EQ(error.rfind("the demo's database " + file().string() + " ", 0), 0u) << error;
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+      EXPECT_EQ(folderBytes(folder()), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder() / "demo.sqlite3.damaged-1"));
+  }
+}
+
+// A database made before the tables' version was kept (version 0), whose tables were made as the
+// areas first asked, perhaps only some of them, gets every table a new one has, once, with what it
+// held moved as this version keeps it: an upload's bytes kept as text become a blob of the same
+// bytes, and orders kept before their shops' counts are counted.
+TEST_F(DemoStoreTest, ADatabaseOfBeforeIsBroughtUpToDateOnce) {
+  const std::string picture("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01 and after the first NUL", 33);
+  std::filesystem::create_directories(folder());
+  {
+    OtherProgram before(file());
+    ASSERT_EQ(before.run("PRAGMA journal_mode=WAL;"
+                         "CREATE TABLE seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;"
+                         "CREATE TABLE uploads(key TEXT PRIMARY KEY, bytes BLOB NOT NULL) WITHOUT ROWID;"
+                         "CREATE TABLE visit_orders(id INTEGER PRIMARY KEY AUTOINCREMENT, order_no TEXT NOT NULL,"
+                         " buyer TEXT NOT NULL, ad_id TEXT NOT NULL, shop_id TEXT NOT NULL, store_id TEXT NOT NULL,"
+                         " ad_image TEXT NOT NULL DEFAULT '', status TEXT NOT NULL, created_ms INTEGER NOT NULL,"
+                         " expires_ms INTEGER NOT NULL, billable INTEGER NOT NULL DEFAULT 0, privileges TEXT, payment TEXT,"
+                         " third_payment TEXT NOT NULL DEFAULT '', ov_payment TEXT NOT NULL DEFAULT '',"
+                         " balance_fen INTEGER NOT NULL DEFAULT 0, coins INTEGER NOT NULL DEFAULT 0, shown TEXT);"
+                         "INSERT INTO visit_orders(order_no, buyer, ad_id, shop_id, store_id, status, created_ms, expires_ms)"
+                         " VALUES ('a', 'b', '1', '7', '201', '2', 1, 2), ('c', 'b', '1', '7', '201', '1', 1, 2),"
+                         " ('d', 'b', '1', '7', '202', '1', 1, 2);"),
+              "");
+    // As the version before bound them: text.
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(before.db(), "INSERT INTO uploads(key, bytes) VALUES ('upload-1', ?)", -1, &insert, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(insert, 1, picture.data(), static_cast<int>(picture.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    ASSERT_EQ(before.value("SELECT length(bytes) FROM uploads"), "4");
+  }
+  const auto fresh = DemoStore::openInMemory();
+  {
+    std::string error;
+    auto store = DemoStore::open(file(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(countRows(*store, "PRAGMA user_version"), devservice::kDemoSchemaVersion);
+    EXPECT_EQ(schemaNames(*store), schemaNames(*fresh));
+    auto upload = store->prepare("SELECT typeof(bytes), length(bytes), bytes FROM uploads WHERE key = 'upload-1'");
+    ASSERT_TRUE(upload.first());
+    EXPECT_EQ(upload.text(0), "blob");
+    EXPECT_EQ(upload.integer(1), static_cast<long long>(picture.size()));
+    EXPECT_EQ(upload.blob(2), picture);
+    EXPECT_EQ(countRows(*store, "SELECT orders * 10 + paid FROM visit_order_counts WHERE store_id = '201'"), 21);
+    EXPECT_EQ(countRows(*store, "SELECT orders * 10 + paid FROM visit_order_counts WHERE store_id = '202'"), 10);
+    // Changed after the upgrade: the next open does not move it again.
+    store->exec("UPDATE visit_order_counts SET paid = 7 WHERE store_id = '202'");
+  }
+  auto again = DemoStore::open(file());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(countRows(*again, "SELECT paid FROM visit_order_counts WHERE store_id = '202'"), 7);
+  EXPECT_EQ(countRows(*again, "PRAGMA user_version"), devservice::kDemoSchemaVersion);
+}
+
+// A statement is text fixed when the program is built: one joined at run time does not compile.
+TEST_F(DemoStoreTest, AStatementJoinedAtRunTimeDoesNotCompile) {
+  static_assert(PreparesFrom<devservice::DemoSql>);
+  static_assert(!PreparesFrom<const char*>);
+  static_assert(!PreparesFrom<std::string>);
+  static_assert(RunsFrom<devservice::DemoSql>);
+  static_assert(!RunsFrom<const char*>);
+  static_assert(!RunsFrom<std::string>);
+  auto store = DemoStore::openInMemory();
+  EXPECT_EQ(countRows(*store, "SELECT 40 + 2"), 42);
 }
 
 // A second damaged file is set aside under a name of its own, the first one kept.
