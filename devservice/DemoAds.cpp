@@ -34,6 +34,13 @@ namespace {
 constexpr double kDemoAdsPhoneLatitude = 31.2324;
 constexpr double kDemoAdsPhoneLongitude = 121.4747;
 
+// When the seeded ads' promotions end: 2025-12-31 (an expired one) or 2027-12-31, 23:58:59 in
+// China; and the last second of those days, at which a database seeded before ended them.
+constexpr const char* kDemoAdsExpiredEnd = "1767196739000";
+constexpr const char* kDemoAdsEnd = "1830268739000";
+constexpr const char* kDemoAdsExpiredEndOnce = "1767196799000";
+constexpr const char* kDemoAdsEndOnce = "1830268799000";
+
 // What a right answer to a paid ad earns, in fen, the same for every ad: the app's tip shows this
 // sum as "+ 0.05元" and any other in a form of its own.
 constexpr long long kDemoAdsAnswerFen = 5;
@@ -129,9 +136,9 @@ Json demoAdsMadeDetail(const std::string& id, const Json& record, const Json& sh
   ad["questionAnswer"] = answer + 1;
   ad["_answerIncome"] = kDemoAdsAnswerFen;
   ad["promotionStartDate"] = "1717171200000";
-  // The last second of the privilege's last day in China: the same day as "2027-12-31前有效" in
-  // China and west of it.
-  ad["promotionEndDate"] = demoAdText(record, "expired") == "1" ? "1767196799000" : "1830268799000";
+  // A minute before the last second of the privilege's last day in China (the ad page adds a minute
+  // before it shows the day): the same day as "2027-12-31前有效" in China and west of it.
+  ad["promotionEndDate"] = demoAdText(record, "expired") == "1" ? kDemoAdsExpiredEnd : kDemoAdsEnd;
   ad["favorited"] = "0";
   ad["favoritedShop"] = "0";
   ad["interested"] = "0";
@@ -350,6 +357,29 @@ void demoAdsFillInterested(DemoStore& store) {
 
 void demoAdsSeedRows(LocalService& service, DemoStore& store);
 
+// What a database seeded before kept of the ads where the seed disagreed with itself, as the seed
+// is now, once: 川味坊's lists showed another ad's picture, the ad pages ended a day late, and the
+// nameless user among 午市套餐八折's interested users had a number too short to mask. What has no
+// longer the seed's old value is left as it is.
+void demoAdsSeedAgrees(DemoStore& store) {
+  store.prepare("UPDATE ads SET list_record = json_set(list_record, '$.image', :image)"
+                " WHERE id = '102' AND json_extract(list_record, '$.image') = :was")
+      .bind(":image", "/demo/images/ad-102-head.png")
+      .bind(":was", "/demo/images/ad02.png")
+      .run();
+  for (const auto& [was, end] : {std::pair{kDemoAdsEndOnce, kDemoAdsEnd}, std::pair{kDemoAdsExpiredEndOnce, kDemoAdsExpiredEnd}}) {
+    store.prepare("UPDATE ads SET record = json_set(record, '$.promotionEndDate', :end)"
+                  " WHERE json_extract(record, '$.promotionEndDate') = :was")
+        .bind(":end", end)
+        .bind(":was", was)
+        .run();
+  }
+  store.prepare("UPDATE ad_seeded_interest SET record = json_set(record, '$.mobileNo', :number)"
+                " WHERE ad = '301' AND json_extract(record, '$.id') = '5099' AND json_extract(record, '$.mobileNo') = '12345'")
+      .bind(":number", "13761205099")
+      .run();
+}
+
 // The ads' rows as the seed documents give them.
 void demoAdsSeedRows(LocalService& service, DemoStore& store) {
   DemoAdsSeed seed;
@@ -435,6 +465,10 @@ void demoSeedAds(LocalService& service, DemoStore& store) {
   if (!store.seeded("ads-interested")) {
     demoAdsFillInterested(store);
     store.markSeeded("ads-interested");
+  }
+  if (!store.seeded("ads-seed-agrees")) {
+    demoAdsSeedAgrees(store);
+    store.markSeeded("ads-seed-agrees");
   }
 }
 

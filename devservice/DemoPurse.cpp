@@ -6,6 +6,7 @@
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -17,9 +18,37 @@ namespace devservice {
 
 namespace {
 
-// The seeded user's cash (18800.00 yuan) and earnings before the demo began.
+// The seeded user's cash (18800.00 yuan) and earnings before the demo began: what he has, what
+// his seeded withdrawals took (2400.00 of those not refused) and what his seeded paid bill took
+// from his wallet (45.00). He never recharged: his cash is what he earned and did not spend.
 constexpr long long kDemoPurseSeededBalanceFen = 1880000;
-constexpr long long kDemoPurseSeededEarnedBeforeFen = 1234000;
+constexpr long long kDemoPurseSeededEarnedBeforeFen = 2124500;
+// The one withdrawal the trading records of a database seeded before showed (100.00, twelve days
+// before the seed's end), which no withdrawal of his history was.
+constexpr long long kDemoPurseLoneWithdrawalMs = kDemoSeedEndMs - 12 * 86400LL * 1000;
+
+// What the seeded user's withdrawals and paid bills took from his purse before the demo began, as
+// his trading records show it: each withdrawal not refused, and each paid bill of
+// resources/demo/userorders.json (its wallet cash, its coins and the rebate it earned).
+std::vector<DemoMovement> demoPurseSeededSpending() {
+  std::vector<DemoMovement> movements;
+  for (const auto& w : demoSeededWithdrawals()) {
+    if (w.auditStatus != "2") movements.push_back(DemoMovement{"1", "提现", "-" + demoYuan(w.fen), w.atMs});
+  }
+  for (const Json& order : demoDocument("userorders.json").value("_orders", Json::array())) {
+    auto text = [&order](const char* key) { return order.value(key, Json()).is_string() ? order[key].get<std::string>() : std::string(); };
+    if (text("status") != "2") continue;
+    const long long at = std::atoll(text("createTime").c_str());
+    const std::string shop = text("shopId"), name = text("shopName");
+    const auto cash = demoAmountFen(Json(text("userAccountDeduction")));
+    const auto coins = demoWholeCount(Json(text("ovbDeduction")), kDemoAmountMostFen);
+    const auto rebate = demoAmountFen(Json(text("totalRebates")));
+    if (cash && *cash > 0) movements.push_back(DemoMovement{"1", "买单-" + name, "-" + demoYuan(*cash), at, shop});
+    if (coins && *coins > 0) movements.push_back(DemoMovement{"2", "买单-" + name, "-" + std::to_string(*coins), at, shop});
+    if (rebate && *rebate > 0) movements.push_back(DemoMovement{"1", "返利-" + name, "+" + demoYuan(*rebate), at, shop});
+  }
+  return movements;
+}
 
 void demoPurseAddMovement(DemoStore& store, const std::string& phone, const DemoMovement& m) {
   store.prepare(
@@ -75,7 +104,21 @@ void demoPursePut(DemoStore& store, const std::string& phone, const DemoPurseBef
 }  // namespace
 
 void demoSeedPurses(LocalService&, DemoStore& store) {
-  if (store.seeded("purses")) return;
+  if (store.seeded("purses")) {
+    // A database seeded before: the seeded user's trading records show what his withdrawals and
+    // his paid bill took, once, in place of the one withdrawal no history had.
+    if (store.seeded("purse-spending")) return;
+    store.prepare(
+             "DELETE FROM movements WHERE phone = :phone AND type = '1' AND title = :title AND fund = :fund AND at_ms = :at")
+        .bind(":phone", kDemoSeededPhone)
+        .bind(":title", "提现")
+        .bind(":fund", "-100.00")
+        .bind(":at", kDemoPurseLoneWithdrawalMs)
+        .run();
+    for (const auto& m : demoPurseSeededSpending()) demoPurseAddMovement(store, kDemoSeededPhone, m);
+    store.markSeeded("purse-spending");
+    return;
+  }
   // The seeded user's sums, then its movements before the demo began.
   DemoPurseBefore seeded;
   seeded.balanceFen = kDemoPurseSeededBalanceFen;
@@ -87,13 +130,14 @@ void demoSeedPurses(LocalService&, DemoStore& store) {
     int daysAgo;
   };
   static const Movement kMovements[] = {
-      {"1", "答题奖励", "+0.05", 0},  {"2", "看广告得金币", "+20", 1}, {"1", "好友收益", "+1.20", 3},
-      {"3", "签到积分", "+5", 6},     {"1", "提现", "-100.00", 12},   {"2", "金币抵扣", "-50", 25},
-      {"1", "答题奖励", "+0.05", 33}, {"3", "分享积分", "+10", 40},   {"1", "好友收益", "+2.40", 45},
+      {"1", "答题奖励", "+0.05", 0}, {"2", "看广告得金币", "+20", 1}, {"1", "好友收益", "+1.20", 3},
+      {"3", "签到积分", "+5", 6},    {"2", "金币抵扣", "-50", 25},    {"1", "答题奖励", "+0.05", 33},
+      {"3", "分享积分", "+10", 40},  {"1", "好友收益", "+2.40", 45},
   };
   for (const auto& m : kMovements) {
     seeded.movements.push_back(DemoMovement{m.type, m.title, m.fund, kDemoSeedEndMs - m.daysAgo * 86400LL * 1000});
   }
+  for (const auto& m : demoPurseSeededSpending()) seeded.movements.push_back(m);
   // What an earlier version kept: the seeded user's purse in "purse.json" (its movements since),
   // every other user's in "purse-<number>.json".
   if (auto kept = demoPurseBefore("purse", seeded.coins)) {
@@ -109,6 +153,7 @@ void demoSeedPurses(LocalService&, DemoStore& store) {
     if (auto kept = demoPurseBefore("purse-" + phone, 0)) demoPursePut(store, phone, *kept);
   }
   store.markSeeded("purses");
+  store.markSeeded("purse-spending");
 }
 
 DemoPurse demoPurse(LocalService& service, const std::string& phone) {

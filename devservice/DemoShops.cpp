@@ -265,7 +265,16 @@ Json demoShopPrivilegeRule(const std::string& id, const Json& fields, bool coin)
 }  // namespace
 
 void demoSeedOwnedShops(LocalService&, DemoStore& store) {
-  if (store.seeded("shops")) return;
+  if (store.seeded("shops")) {
+    // A database seeded before kept 川味坊 under review, though consumers see it, pay there and buy
+    // its goods: it passed its audit, once (a shop the demo audits is none a user registered).
+    if (store.seeded("shops-seeded-audited")) return;
+    store.prepare("UPDATE shops SET audit_status = '1' WHERE id = 202 AND owner = :seeded AND audit_status = '0'")
+        .bind(":seeded", kDemoSeededPhone)
+        .run();
+    store.markSeeded("shops-seeded-audited");
+    return;
+  }
   // The logos the mall shows of the seeded shops.
   std::map<std::string, std::string> mallLogos;
   for (const auto& offer : demoDocument("mall.json").value("_offers", Json::array())) {
@@ -311,6 +320,7 @@ void demoSeedOwnedShops(LocalService&, DemoStore& store) {
   store.idsAbove("shops", kDemoShopsSeededAbove);
   demoShopsImport(store, seeded);
   store.markSeeded("shops");
+  store.markSeeded("shops-seeded-audited");
 }
 
 std::vector<std::string> demoKeptShopsBefore(const std::string& area) {

@@ -109,6 +109,17 @@ std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& p
 // since.
 long long demoAccumulatedIncomeFen(const DemoPurse& purse);
 
+// One of the seeded user's withdrawals before the demo began, as its withdrawal history shows it
+// and (unless refused, which gave the sum back) its trading records and purse took it
+// (DemoWallet.cpp).
+struct DemoSeededWithdrawal {
+  long long id = 0;
+  long long fen = 0;
+  std::string auditStatus;  // "0" under review, "1" paid out, "2" refused
+  long long atMs = 0;
+};
+std::vector<DemoSeededWithdrawal> demoSeededWithdrawals();
+
 // The name, address, phone and place of a shop as its row stands now, for the routes that show a
 // shop: read as they answer, so an edit of the record shows everywhere at once.
 struct DemoShopFacts {

@@ -105,16 +105,13 @@ std::vector<DemoWalletWithdrawal> demoWalletBefore(const std::string& name) {
 // The seeded user's earlier withdrawals, and each user's an earlier version kept, once.
 void demoSeedWithdrawals(LocalService&, DemoStore& store) {
   if (store.seeded("withdrawals")) return;
-  // Fourteen earlier withdrawals of the seeded user, every four days back from the seed's end:
-  // about two months.
-  static const char* const kStatus[] = {"0", "1", "1", "2", "1", "1", "1"};
-  for (int i = 0; i < 14; ++i) {
+  for (const auto& seeded : demoSeededWithdrawals()) {
     DemoWalletWithdrawal w;
-    w.id = 9000 + i;
+    w.id = seeded.id;
     w.realName = "王小明";
-    w.totalFee = std::to_string(100 * (1 + i % 3));
-    w.auditStatus = kStatus[i % 7];
-    w.createdMs = kDemoSeedEndMs - (1 + i * 4LL) * 86400 * 1000;
+    w.totalFee = std::to_string(seeded.fen / 100);
+    w.auditStatus = seeded.auditStatus;
+    w.createdMs = seeded.atMs;
     demoWalletInsert(store, kDemoSeededPhone, w);
   }
   store.idsAbove("withdrawals", kDemoWalletFirstId - 1);
@@ -174,7 +171,21 @@ constexpr long long kDemoWalletBoardRows = 20;
 // (their seed and import): what the database put on it while they were seeded makes way for the
 // board in its order, which counts what they hold once.
 void demoSeedEarningsBoard(LocalService&, DemoStore& store) {
-  if (store.seeded("earnings-board")) return;
+  if (store.seeded("earnings-board")) {
+    // A database seeded before counted the seeded user's earnings before the demo at less than
+    // his cash and withdrawals: his row is his earnings as the wallet shows them, once.
+    if (store.seeded("earnings-board-seeded-user")) return;
+    DemoPurse seeded;
+    seeded.seeded = true;
+    store.prepare(
+             "UPDATE earnings_board SET earned_fen = :before + coalesce((SELECT income_fen FROM purses WHERE phone = :seeded), 0)"
+             " WHERE phone = :seeded")
+        .bind(":before", demoAccumulatedIncomeFen(seeded))
+        .bind(":seeded", kDemoSeededPhone)
+        .run();
+    store.markSeeded("earnings-board-seeded-user");
+    return;
+  }
   store.exec("DELETE FROM earnings_board");
   const Json others = demoDocument("pages.json").value("_ranking", Json::object()).value("others", Json::array());
   for (const auto& entry : others) {
@@ -196,6 +207,7 @@ void demoSeedEarningsBoard(LocalService&, DemoStore& store) {
       .bind(":before", demoAccumulatedIncomeFen(seeded))
       .run();
   store.markSeeded("earnings-board");
+  store.markSeeded("earnings-board-seeded-user");
 }
 
 namespace {
@@ -257,6 +269,16 @@ std::string demoWalletTitle(LocalService& service, const DemoMovement& movement)
 }
 
 }  // namespace
+
+std::vector<DemoSeededWithdrawal> demoSeededWithdrawals() {
+  // Fourteen, every four days back from the seed's end: about two months.
+  static const char* const kStatus[] = {"0", "1", "1", "2", "1", "1", "1"};
+  std::vector<DemoSeededWithdrawal> made;
+  for (int i = 0; i < 14; ++i) {
+    made.push_back(DemoSeededWithdrawal{9000 + i, 10000LL * (1 + i % 3), kStatus[i % 7], kDemoSeedEndMs - (1 + i * 4LL) * 86400 * 1000});
+  }
+  return made;
+}
 
 void installDemoWallet(LocalService& service) {
   installDemoStore(service);

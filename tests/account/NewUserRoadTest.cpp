@@ -203,9 +203,9 @@ TEST_F(NewUserRoadTest, ANewUsersRankingShowsItsOwnPlaceAndTheShareNamesIt) {
     shown = driver->pageText(*ranking->webView());
     return shown.find("你的排名：第") != std::string::npos && !ranking->rankingNum().empty();
   })) << shown;
-  // One board for everyone: the seeded user third, the new user after the ten of the seed.
+  // One board for everyone: the seeded user first, the new user after the ten of the seed.
   EXPECT_NE(shown.find("你的排名：第11位"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("3\t王小明\t12340.00元"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1\t王小明\t21245.00元"), std::string::npos) << shown;
   EXPECT_NE(shown.find("11\t139xxxx9000\t0.05元"), std::string::npos) << shown;
   EXPECT_EQ(ranking->rankingNum(), "11");
   // The picture once the page has drawn its rows.

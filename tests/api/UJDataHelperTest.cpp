@@ -716,7 +716,7 @@ TEST_F(UJDataHelperTest, TheDemoDataServesEveryCallAndTheDemoAccountLogsIn) {
   EXPECT_EQ(outcome, "done");
   EXPECT_FALSE(Utils::getMyToken().empty());
   EXPECT_EQ(defaults.integerForKey(UJLoginStore::kUserNatureKey), 1);
-  EXPECT_EQ(defaults.objectForKey(UJLoginStore::kIncomeKey), 1234000);
+  EXPECT_EQ(defaults.objectForKey(UJLoginStore::kIncomeKey), 2124500);
 
   RKShopsRegisterModel registration;
   auto store = std::make_shared<RKManagerStoreModel>();

@@ -213,7 +213,7 @@ TEST_F(GEBAdDetailsEarningTest, UserWithIncomeGetsTheEarnedTipAndNoFirstEarnMark
   EXPECT_FALSE(screen->tipView()->isHidden());
   EXPECT_TRUE(screen->firstTipView()->isHidden());
   EXPECT_FALSE(defaults().hasKey(GEBAdDetailsViewController::kFirstEarnShownKey));
-  EXPECT_EQ(defaults().objectForKey(UJLoginStore::kIncomeKey), 1234000);
+  EXPECT_EQ(defaults().objectForKey(UJLoginStore::kIncomeKey), 2124500);
   EXPECT_DOUBLE_EQ(GEBAdDetailsViewController::tipScale(), 1.0);
   EXPECT_EQ(screen->tipView()->transform(), ui::Transform::scale(1.0, 1.0));
 

@@ -21,7 +21,7 @@ constexpr const char* kNew = "13900139000";
 // The rows everyone sees.
 constexpr std::size_t kRowsShown = 20;
 // The seeded board, highest first: the seeded user among the others.
-const char* const kSeededBoard[][2] = {{"陈晨", "15288.50"}, {"刘洋", "13032.20"}, {"王小明", "12340.00"},
+const char* const kSeededBoard[][2] = {{"王小明", "21245.00"}, {"陈晨", "15288.50"}, {"刘洋", "13032.20"},
                                        {"张敏", "11864.30"}, {"赵磊", "9790.00"},   {"孙悦", "8655.60"},
                                        {"周杰", "7601.10"},  {"吴芳", "6588.80"},   {"郑凯", "5120.00"},
                                        {"李娜", "4330.00"}};
@@ -83,8 +83,8 @@ TEST_F(DemoRankingTest, EveryoneSeesOneBoardAndTheirOwnPlaceOnIt) {
   const Json seeded = ranking(clientOf(kSeeded, seededTokenNow()));
   ASSERT_EQ(seeded["status"], 1) << seeded.dump();
   EXPECT_EQ(unmarked(seeded), board);
-  EXPECT_EQ(seeded["data"]["rankingNum"], 3);
-  EXPECT_EQ(mine(seeded), Json::array({{{"rankingNum", 3}, {"name", "王小明"}, {"income", "12340.00"}, {"mine", true}}}));
+  EXPECT_EQ(seeded["data"]["rankingNum"], 1);
+  EXPECT_EQ(mine(seeded), Json::array({{{"rankingNum", 1}, {"name", "王小明"}, {"income", "21245.00"}, {"mine", true}}}));
 
   // A name the user gives is shown as typed, whatever it holds, on everyone's board.
   const std::string name = "<b>{{rank}}</b>&amp;";
@@ -171,7 +171,7 @@ TEST_F(DemoRankingTest, ADatabaseKeptBeforeTheBoardPutsEveryUserOnIt) {
   restart();
   EXPECT_EQ(ranking(clientOf(other, otherToken)), before);
   EXPECT_EQ(ranking(clientOf(kNew, token))["data"]["rankingNum"], 11);
-  EXPECT_EQ(ranking(clientOf(kSeeded, seededTokenNow()))["data"]["rankingNum"], 3);
+  EXPECT_EQ(ranking(clientOf(kSeeded, seededTokenNow()))["data"]["rankingNum"], 1);
 
   // Then a user joins, and one earns.
   const std::string third = "13900138002";
@@ -230,7 +230,7 @@ TEST_F(DemoRankingTest, ThePageIsTheSameForEveryone) {
   ASSERT_TRUE(asNew && asSeeded);
   EXPECT_EQ(asNew->body, plain->body);
   EXPECT_EQ(asSeeded->body, plain->body);
-  for (const char* named : {"王小明", "第3位", "12340.00", "{{"}) EXPECT_EQ(plain->body.find(named), std::string::npos) << named;
+  for (const char* named : {"王小明", "第1位", "21245.00", "{{"}) EXPECT_EQ(plain->body.find(named), std::string::npos) << named;
 }
 
 }  // namespace demo_ranking_test

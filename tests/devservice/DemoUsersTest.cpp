@@ -115,7 +115,7 @@ class DemoUsersTest : public demotest::DemoServiceTest {
     EXPECT_EQ(seeded["data"]["token"], seededTokenNow());
     EXPECT_EQ(seeded["data"]["user"]["name"], "王小明");
     EXPECT_EQ(seeded["data"]["user"]["salary"], "3");
-    EXPECT_EQ(seeded["data"]["user"]["income"], 1234000);
+    EXPECT_EQ(seeded["data"]["user"]["income"], 2124500);
     EXPECT_EQ(dataAs(kSeeded, "/v2/api/account/summary")["balance"], 1880000);
     EXPECT_EQ(body(unsignedClient().Get("/v2/api/account/summary"))["code"], "AU100006")
         << "a call without \"ak\" is no user's";

@@ -173,7 +173,7 @@ TEST_F(RKStoreListViewControllerTest, TheRefreshFlagReloadsOnEveryAppearance) {
 TEST_F(RKStoreListViewControllerTest, DemoUserSeesBothShops) {
   auto& list = openList();
   EXPECT_EQ(item(list, 0)->storeName()->text(), "老街面馆");
-  EXPECT_EQ(item(list, 1)->storeName()->text(), "川味坊(审核中)");
+  EXPECT_EQ(item(list, 1)->storeName()->text(), "川味坊");
   EXPECT_EQ(item(list, 2)->storeName()->text(), "甜品小站");
   EXPECT_EQ(item(list, 3)->storeName()->text(), "添加店铺");
   ASSERT_FALSE(screenshot("store-list").empty());
