@@ -1,8 +1,8 @@
 #include "devservice/store/DemoStore.h"
 
+#include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
-#include "devservice/DemoSeed.h"
 #include "devservice/store/DemoSchema.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -246,6 +246,18 @@ const std::set<std::pair<std::string, std::string>>& demoStoreColumnsExpected() 
   return expected;
 }
 
+// A column one of the database's tables lacks that this build's table of that name has, as "its
+// table <table> has no column <column>"; empty when there is none.
+std::string demoStoreMissingColumn(DemoStore& store) {
+  const auto columns = demoStoreColumns(store);
+  std::set<std::string> tables;
+  for (const auto& [table, column] : columns) tables.insert(table);
+  for (const auto& [table, column] : demoStoreColumnsExpected()) {
+    if (tables.count(table) && !columns.count({table, column})) return "its table " + table + " has no column " + column;
+  }
+  return "";
+}
+
 }  // namespace
 
 DemoStore::DemoStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {
@@ -278,18 +290,24 @@ bool DemoStore::upgrade(std::string* error) {
       DemoTransaction transaction(*this);
       const long long at = version();
       if (at > kDemoSchemaVersion) return newer(at);
-      for (int step = static_cast<int>(at) + 1; step <= kDemoSchemaVersion; ++step) exec(demoSchemaStep(step));
-      // Tables another program made under the same names would fail the first request that reads
-      // them: such a database is refused as a whole, rolled back untouched.
-      if (!file_.empty()) {
-        const auto columns = demoStoreColumns(*this);
-        for (const auto& [table, column] : demoStoreColumnsExpected()) {
-          if (columns.count({table, column})) continue;
-          *error = "the demo's database " + name + " is not the demo's: its table " + table + " has no column " +
-                   column + "; move the file away to start afresh";
-          return false;
+      // Tables another program made under the same names would fail a step, or the first request
+      // that reads them: such a database is refused as a whole, rolled back untouched.
+      auto foreign = [&] {
+        const std::string missing = file_.empty() ? std::string() : demoStoreMissingColumn(*this);
+        if (!missing.empty()) {
+          *error = "the demo's database " + name + " is not the demo's: " + missing + "; move the file away to start afresh";
         }
+        return !missing.empty();
+      };
+      try {
+        for (int step = static_cast<int>(at) + 1; step <= kDemoSchemaVersion; ++step) exec(demoSchemaStep(step));
+      } catch (const DemoStoreError&) {
+        const int failure = lastFailure_;
+        if ((failure & 0xff) == SQLITE_ERROR && foreign()) return false;
+        lastFailure_ = failure;
+        throw;
       }
+      if (foreign()) return false;
       transaction.commit();
     }
     if (!file_.empty()) {
@@ -308,27 +326,25 @@ bool DemoStore::upgrade(std::string* error) {
 }
 
 std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& file, std::string* error) {
-  std::string why;
-  DemoStoreFound found = DemoStoreFound::database;
-  sqlite3* db = demoStoreTry(file, &found, &why);
-  if (!db && found == DemoStoreFound::noDatabase) {
-    if (!demoStoreSetAside(file, why)) {
-      if (error) *error = demoStoreRefusal(found, file.string(), why);
+  for (bool setAside = false;; setAside = true) {
+    std::string why;
+    DemoStoreFound found = DemoStoreFound::database;
+    std::string refused;
+    if (sqlite3* db = demoStoreTry(file, &found, &why)) {
+      std::unique_ptr<DemoStore> store(new DemoStore(db, file));
+      if (store->upgrade(&refused)) return store;
+      // A damaged page found while the tables are brought up to date is damage as well.
+      found = demoStoreFoundOf(store->lastFailure_);
+      why = sqlite3_errstr(store->lastFailure_);
+    } else {
+      refused = demoStoreRefusal(found, file.string(), why);
+    }
+    // Closed before it is moved; set aside once at most.
+    if (found != DemoStoreFound::noDatabase || setAside || !demoStoreSetAside(file, why)) {
+      if (error) *error = refused;
       return nullptr;
     }
-    db = demoStoreTry(file, &found, &why);
   }
-  if (!db) {
-    if (error) *error = demoStoreRefusal(found, file.string(), why);
-    return nullptr;
-  }
-  std::unique_ptr<DemoStore> store(new DemoStore(db, file));
-  std::string refused;
-  if (!store->upgrade(&refused)) {
-    if (error) *error = refused;
-    return nullptr;
-  }
-  return store;
 }
 
 std::unique_ptr<DemoStore> DemoStore::openInMemory() {

@@ -162,6 +162,22 @@ TEST_F(DemoStoreTest, WhatIsNoDatabaseIsSetAsideAndAFreshOneMade) {
       {"a database's header with garbage after it",
        [](const auto& at) { std::ofstream(at, std::ios::binary) << "SQLite format 3" << std::string(1, '\0') << std::string(5000, 'x'); },
        [](const auto& at) { return readAll(at).size() == 5016; }},
+      {"a database of before whose uploads' page is damaged, its schema whole",
+       [](const auto& at) {
+         long long page = 0;
+         {
+           OtherProgram before(at);
+           ASSERT_EQ(before.run("PRAGMA page_size = 4096;"
+                                "CREATE TABLE uploads(key TEXT PRIMARY KEY, bytes BLOB NOT NULL) WITHOUT ROWID;"
+                                "INSERT INTO uploads VALUES ('upload-1', 'picture');"),
+                     "");
+           page = std::stoll(before.value("SELECT rootpage FROM sqlite_master WHERE name = 'uploads'"));
+         }
+         std::fstream file(at, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp((page - 1) * 4096);
+         file << std::string(4096, '\x7f');
+       },
+       [](const auto& at) { return readAll(at).size() == 8192 && readAll(at).substr(4096) == std::string(4096, '\x7f'); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,6 +277,12 @@ TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchang
                    "");
        },
        "is not the demo's: its table users has no column token"},
+      {"another program's orders, whose columns the demo's indexes name",
+       [this] {
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE TABLE visit_orders(store_id TEXT, status TEXT);"), "");
+       },
+       "is not the demo's: its table visit_orders has no column ad_id"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
