@@ -89,5 +89,3 @@ void ParseAndMapTenAdReply(benchmark::State& state) {
 BENCHMARK(ParseAndMapTenAdReply);
 
 }  // namespace
-
-BENCHMARK_MAIN();

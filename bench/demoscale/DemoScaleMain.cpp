@@ -1,9 +1,13 @@
 // How the demo service's cost follows the number of its users: worlds of N users (each with three
 // orders at 老街面馆, one paid bill and one purchase) are made once over the service's HTTP API
-// and kept; then, for each N, the service is started a few times on its world (the time to its
-// address line), the screens' calls are asked many times as the seeded merchant of 老街面馆 and
-// their medians taken, and its resident memory read after them. Prints one column per N and the
-// ratio of the largest N to the smallest; the goal is 2x or less for every figure.
+// and kept. They are then measured in rounds, each round visiting every world in turn (which world
+// comes first turns from round to round), so that a change of the machine's load falls on every
+// size alike: the service is started a few times on the world (the time to its address line), the
+// screens' calls are asked several times as the seeded merchant of 老街面馆 (each list at its first
+// and at its last page) and their medians taken, and its resident memory is read after them.
+// Prints one column per N, each figure the median of its rounds, and the ratio of the largest N to
+// the smallest, taken round by round and its median shown; the goal is 2x or less for every
+// figure, and for every list a last page that costs within 2x of its first.
 #include "api/Utils.h"
 #include "bench/demoscale/DemoScaleClient.h"
 #include "bench/demoscale/DemoScaleService.h"
@@ -19,6 +23,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,74 +36,98 @@ struct Options {
   std::vector<int> counts;
   fs::path service;
   fs::path cache;
-  int rounds = 30;
-  int starts = 5;
+  int rounds = 5;   // rounds, each visiting every world
+  int calls = 10;   // calls of each kind a round asks, after its warm-up
+  int starts = 2;   // starts a round times
   int threads = 16;
   bool rebuild = false;
 };
 
 // The goods item's stock: below the release screen's limit of 1,000,000, enough for any world.
 constexpr int kGoodsStock = 999999;
-// Rounds of the calls before those measured: the service's first answers fill its caches.
-constexpr int kWarmRounds = 3;
+// Calls of each kind a round asks before those measured: the service's first answers fill its caches.
+constexpr int kWarmCalls = 3;
+
+// The lists measured at their first and their last page.
+constexpr const char* kConsumptionList = "consumption list";
+constexpr const char* kGoodsOrderList = "goods-order list";
+constexpr const char* kFeedList = "feed";
+constexpr const char* kLists[] = {kConsumptionList, kGoodsOrderList, kFeedList};
 
 // The calls measured, each as its screen sends it, the merchant's log-in signing the rest but for
-// those asked as the last user the world made (whose place is the board's last).
+// those asked as the last user the world made (whose place is the board's last). A list's call is
+// asked at its first page and, as a call of its own, at the last page its world has.
 struct Call {
-  const char* name;
-  std::function<DemoScaleClient::Reply(DemoScaleClient&)> send;
+  std::string name;
+  std::function<DemoScaleClient::Reply(DemoScaleClient&, long long page)> send;
   bool asLastUser = false;
+  const char* list = nullptr;  // the list it pages, if any
+  bool lastPage = false;
 };
 
-std::vector<Call> screenCalls() {
+// A page of a list as its screen asks for it.
+DemoScaleClient::Reply listPage(DemoScaleClient& c, const std::string& list, long long page) {
   const std::string shop = DemoScaleWorld::kShopId;
-  return {
-      // The log-in screen.
-      {"log-in",
-       [](DemoScaleClient& c) {
-         return DemoScaleWorld::logIn(c, DemoScaleWorld::kMerchantPhone, DemoScaleWorld::kMerchantPassword);
-       }},
-      // The shop's 消费 list, first page (its pictures 90 x 68 points).
-      {"consumption list",
-       [shop](DemoScaleClient& c) {
-         return c.rk("GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails",
-                     {{"id", shop}, {"status", "1"}, {"pageNumber", 1}, {"pageSize", 10}, {"imageHeight", 136},
-                      {"imageWidth", 180}},
-                     true);
-       }},
-      // The shop's goods orders, first page.
-      {"goods-order list",
-       [shop](DemoScaleClient& c) {
-         return c.rk("GET", "/v2/api/shopProductTradeOrder/" + shop, {{"pageNumber", 1}, {"pageSize", 10}}, true);
-       }},
-      // The store home's record of the shop.
-      {"store record",
-       [shop](DemoScaleClient& c) { return c.uj("GET", "/api/shop/detail/" + shop, Json::object(), true); }},
-      // The home feed's first page in the demo phone's city.
-      {"feed",
-       [](DemoScaleClient& c) {
-         return c.rk("GET", "/v2/api/advertising/",
-                     {{"districtCity", 310000}, {"category", ""}, {"industry", ""}, {"imageHeight", 414},
-                      {"imageWidth", 718}, {"orderByDistance", true}, {"personalizedMatching", false},
-                      {"pageNumber", 1}, {"pageSize", 10}},
-                     true);
-       }},
-      // The mine tab's counts.
-      {"mine tab", [](DemoScaleClient& c) { return c.rk("POST", "/v2/api/user/myself", nullptr, true); }},
-      // The ranking page's request, signed for its user: the merchant near the top of the board,
-      // and the last user, placed after every user who earned as much.
-      {"ranking", [](DemoScaleClient& c) { return c.rk("GET", "/app/ranking/ranklist", nullptr, true); }},
-      {"ranking, last user", [](DemoScaleClient& c) { return c.rk("GET", "/app/ranking/ranklist", nullptr, true); },
-       true},
-  };
+  if (list == kConsumptionList) {
+    // The shop's 消费 list (its pictures 90 x 68 points).
+    return c.rk("GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails",
+                {{"id", shop}, {"status", "1"}, {"pageNumber", page}, {"pageSize", 10}, {"imageHeight", 136},
+                 {"imageWidth", 180}},
+                true);
+  }
+  if (list == kGoodsOrderList) {
+    return c.rk("GET", "/v2/api/shopProductTradeOrder/" + shop, {{"pageNumber", page}, {"pageSize", 10}}, true);
+  }
+  // The home feed in the demo phone's city.
+  return c.rk("GET", "/v2/api/advertising/",
+              {{"districtCity", 310000}, {"category", ""}, {"industry", ""}, {"imageHeight", 414}, {"imageWidth", 718},
+               {"orderByDistance", true}, {"personalizedMatching", false}, {"pageNumber", page}, {"pageSize", 10}},
+              true);
 }
 
-struct Figures {
+std::vector<Call> screenCalls() {
+  std::vector<Call> calls;
+  // The log-in screen.
+  calls.push_back({"log-in", [](DemoScaleClient& c, long long) {
+                     return DemoScaleWorld::logIn(c, DemoScaleWorld::kMerchantPhone, DemoScaleWorld::kMerchantPassword);
+                   }});
+  auto pages = [&calls](const char* list) {
+    for (bool last : {false, true}) {
+      calls.push_back({std::string(list) + (last ? ", last page" : ", first page"),
+                       [list](DemoScaleClient& c, long long page) { return listPage(c, list, page); }, false, list, last});
+    }
+  };
+  pages(kConsumptionList);
+  pages(kGoodsOrderList);
+  // The store home's record of the shop.
+  calls.push_back({"store record", [](DemoScaleClient& c, long long) {
+                     return c.uj("GET", std::string("/api/shop/detail/") + DemoScaleWorld::kShopId, Json::object(), true);
+                   }});
+  pages(kFeedList);
+  // The mine tab's counts.
+  calls.push_back({"mine tab", [](DemoScaleClient& c, long long) { return c.rk("POST", "/v2/api/user/myself", nullptr, true); }});
+  // The ranking page's request, signed for its user: the merchant near the top of the board, and
+  // the last user, placed after every user who earned as much.
+  calls.push_back({"ranking", [](DemoScaleClient& c, long long) { return c.rk("GET", "/app/ranking/ranklist", nullptr, true); }});
+  calls.push_back({"ranking, last user",
+                   [](DemoScaleClient& c, long long) { return c.rk("GET", "/app/ranking/ranklist", nullptr, true); }, true});
+  return calls;
+}
+
+// A world made and looked at once: where it is kept, the last page of each list, and the store
+// record's count of paid bills, as a check of the world.
+struct World {
   int users = 0;
-  double startSeconds = 0;
-  long residentKiB = 0;
+  fs::path folder;
+  std::map<std::string, long long> lastPages;
+  std::string paidAtShop;
+};
+
+// What one round measured of one world.
+struct RoundFigures {
+  double startSeconds = 0;      // the median of the round's starts
+  long residentKiB = 0;         // after the calls
   std::vector<double> medians;  // one per call, seconds
-  std::string paidAtShop;       // the store record's count of paid bills, as a check of the world
 };
 
 double median(std::vector<double> values) {
@@ -192,21 +222,69 @@ bool ensureWorld(const Options& options, int users, fs::path* folder, std::strin
   return true;
 }
 
-bool measure(const Options& options, int users, const fs::path& folder, Figures* figures, std::string* error) {
-  figures->users = users;
-  const std::string log = (options.cache / "service.log").string();
-  // A first start, not counted: whatever a service does once on a world it has not opened yet
-  // (say, moving it into another store) is no part of a start.
-  {
-    DemoScaleService warm;
-    if (!warm.start(options.service, folder, log, error)) return false;
-    warm.stop();
+// The last page of a list that still has rows: pages doubled, then halved.
+long long findLastPage(DemoScaleClient& client, const std::string& list, std::string* error) {
+  auto has = [&](long long page) -> std::optional<bool> {
+    const auto reply = listPage(client, list, page);
+    const Json data = reply.data();
+    if (!reply.ok() || !data.is_object() || !data.value("content", Json()).is_array()) {
+      *error = list + ", page " + std::to_string(page) + ": " + reply.describe();
+      return std::nullopt;
+    }
+    return !data["content"].empty();
+  };
+  auto first = has(1);
+  if (!first) return 0;
+  if (!*first) return 1;
+  long long low = 1, high = 2;  // low has rows
+  while (true) {
+    auto rows = has(high);
+    if (!rows) return 0;
+    if (!*rows) break;
+    low = high;
+    high *= 2;
   }
+  while (high - low > 1) {
+    const long long middle = low + (high - low) / 2;
+    auto rows = has(middle);
+    if (!rows) return 0;
+    (*rows ? low : high) = middle;
+  }
+  return low;
+}
+
+// A first start on the world, not counted (whatever a service does once on a world it has not
+// opened yet, say bringing its database up to date, is no part of a start), and what the rounds
+// need to know of it.
+bool lookAtWorld(const Options& options, World* world, std::string* error) {
+  DemoScaleService service;
+  if (!service.start(options.service, world->folder, (options.cache / "service.log").string(), error)) return false;
+  DemoScaleClient merchant(service.baseURL());
+  if (!DemoScaleWorld::logInAs(merchant, DemoScaleWorld::kMerchantPhone, DemoScaleWorld::kMerchantPassword, error)) {
+    return false;
+  }
+  for (const char* list : kLists) {
+    const long long last = findLastPage(merchant, list, error);
+    if (last <= 0) return false;
+    world->lastPages[list] = last;
+  }
+  const auto record = merchant.uj("GET", std::string("/api/shop/detail/") + DemoScaleWorld::kShopId, Json::object(), true);
+  const Json shop = record.data().is_object() ? record.data().value("shop", Json::object()) : Json();
+  if (shop.is_object() && shop.contains("orderCount")) {
+    world->paidAtShop = foundation::stringValue(shop["orderCount"]).value_or("");
+  }
+  service.stop();
+  return true;
+}
+
+// One round on one world: its starts, its calls and its memory after them.
+bool measureRound(const Options& options, const World& world, RoundFigures* figures, std::string* error) {
+  const std::string log = (options.cache / "service.log").string();
   std::vector<double> starts;
   DemoScaleService service;
   for (int i = 0; i < options.starts; ++i) {
     if (i > 0) service.stop();
-    if (!service.start(options.service, folder, log, error)) return false;
+    if (!service.start(options.service, world.folder, log, error)) return false;
     starts.push_back(service.startSeconds());
   }
   figures->startSeconds = median(starts);
@@ -215,22 +293,20 @@ bool measure(const Options& options, int users, const fs::path& folder, Figures*
   std::vector<std::vector<double>> times(calls.size());
   DemoScaleClient merchant(service.baseURL());
   DemoScaleClient last(service.baseURL());
-  if (!DemoScaleWorld::logInAs(last, DemoScaleWorld::phoneOf(users - 1), DemoScaleWorld::kUserPassword, error)) return false;
-  for (int round = 0; round < kWarmRounds + options.rounds; ++round) {
+  if (!DemoScaleWorld::logInAs(last, DemoScaleWorld::phoneOf(world.users - 1), DemoScaleWorld::kUserPassword, error)) {
+    return false;
+  }
+  for (int round = 0; round < kWarmCalls + options.calls; ++round) {
     for (size_t i = 0; i < calls.size(); ++i) {
-      const auto reply = calls[i].send(calls[i].asLastUser ? last : merchant);
+      const Call& call = calls[i];
+      const long long page = call.lastPage ? world.lastPages.at(call.list) : 1;
+      const auto reply = call.send(call.asLastUser ? last : merchant, page);
       if (!reply.ok()) {
-        *error = std::string(calls[i].name) + " failed: " + reply.describe();
+        *error = call.name + " failed: " + reply.describe();
         return false;
       }
       if (i == 0) merchant.setLogin(DemoScaleWorld::kMerchantPhone, reply.data().value("token", std::string()));
-      if (std::string(calls[i].name) == "store record") {
-        const Json shop = reply.data().value("shop", Json::object());
-        if (shop.is_object() && shop.contains("orderCount")) {
-          figures->paidAtShop = foundation::stringValue(shop["orderCount"]).value_or("");
-        }
-      }
-      if (round >= kWarmRounds) times[i].push_back(reply.seconds);
+      if (round >= kWarmCalls) times[i].push_back(reply.seconds);
     }
   }
   for (const auto& t : times) figures->medians.push_back(median(t));
@@ -239,41 +315,92 @@ bool measure(const Options& options, int users, const fs::path& folder, Figures*
   return true;
 }
 
-void printTable(const std::vector<Figures>& all) {
+// One world's figure: the median of its rounds.
+using Figure = std::function<double(const RoundFigures&)>;
+
+double medianOfRounds(const std::vector<RoundFigures>& rounds, const Figure& value) {
+  std::vector<double> values;
+  for (const auto& round : rounds) values.push_back(value(round));
+  return median(values);
+}
+
+// The ratio of two worlds' figures (or of two figures of a world), taken round by round: the median.
+double medianRatio(const std::vector<RoundFigures>& over, const std::vector<RoundFigures>& under, const Figure& top,
+                   const Figure& bottom) {
+  std::vector<double> ratios;
+  for (size_t r = 0; r < over.size() && r < under.size(); ++r) {
+    const double below = bottom(under[r]);
+    if (below > 0) ratios.push_back(top(over[r]) / below);
+  }
+  return median(ratios);
+}
+
+void printTable(const Options& options, const std::vector<World>& worlds, const std::vector<std::vector<RoundFigures>>& rounds) {
   const std::vector<Call> calls = screenCalls();
-  std::printf("\n%-24s", "");
-  for (const auto& f : all) std::printf(" %14s", (withThousands(f.users) + " users").c_str());
-  const bool ratio = all.size() > 1;
-  if (ratio) std::printf(" %12s", (withThousands(all.back().users) + "/" + withThousands(all.front().users)).c_str());
+  std::printf("demo service: %zu rounds over the worlds in turn; in each, %d starts and %d calls of each kind, "
+              "their medians, memory after them\n",
+              rounds.front().size(), options.starts, options.calls);
+  std::printf("each figure the median of its rounds; a ratio the median of the rounds' own ratios\n");
+  std::printf("\n%-32s", "");
+  for (const auto& w : worlds) std::printf(" %14s", (withThousands(w.users) + " users").c_str());
+  const bool ratio = worlds.size() > 1;
+  if (ratio) std::printf(" %12s", (withThousands(worlds.back().users) + "/" + withThousands(worlds.front().users)).c_str());
   std::printf("\n");
   bool within = true;
-  auto row = [&](const std::string& label, const std::function<double(const Figures&)>& value, const char* format) {
-    std::printf("%-24s", label.c_str());
-    for (const auto& f : all) std::printf(format, value(f));
+  auto row = [&](const std::string& label, const Figure& value, const char* format) {
+    std::printf("%-32s", label.c_str());
+    for (const auto& r : rounds) std::printf(format, medianOfRounds(r, value));
     if (ratio) {
-      const double first = value(all.front());
-      const double r = first > 0 ? value(all.back()) / first : 0;
-      within = within && r <= 2.0;
-      std::printf(" %11.2fx%s", r, r <= 2.0 ? "" : "  over 2x");
+      const double x = medianRatio(rounds.back(), rounds.front(), value, value);
+      within = within && x <= 2.0;
+      std::printf(" %11.2fx%s", x, x <= 2.0 ? "" : "  over 2x");
     }
     std::printf("\n");
   };
-  row("start (ms)", [](const Figures& f) { return f.startSeconds * 1000; }, " %14.1f");
-  row("resident memory (MiB)", [](const Figures& f) { return f.residentKiB / 1024.0; }, " %14.1f");
+  row("start (ms)", [](const RoundFigures& f) { return f.startSeconds * 1000; }, " %14.1f");
+  row("resident memory (MiB)", [](const RoundFigures& f) { return f.residentKiB / 1024.0; }, " %14.1f");
   for (size_t i = 0; i < calls.size(); ++i) {
-    row(std::string(calls[i].name) + " (ms)", [i](const Figures& f) { return f.medians[i] * 1000; }, " %14.3f");
+    row(calls[i].name + " (ms)", [i](const RoundFigures& f) { return f.medians[i] * 1000; }, " %14.3f");
   }
-  std::printf("%-24s", "paid bills at the shop");
-  for (const auto& f : all) std::printf(" %14s", f.paidAtShop.empty() ? "?" : f.paidAtShop.c_str());
+  for (const char* list : kLists) {
+    std::printf("%-32s", (std::string(list) + ", last page").c_str());
+    for (const auto& w : worlds) std::printf(" %14s", withThousands(w.lastPages.at(list)).c_str());
+    std::printf("\n");
+  }
+  std::printf("%-32s", "paid bills at the shop");
+  for (const auto& w : worlds) std::printf(" %14s", w.paidAtShop.empty() ? "?" : w.paidAtShop.c_str());
   std::printf("\n");
+
+  // Each list's last page against its first, in each world.
+  std::printf("\n%-32s", "last page / first page");
+  for (const auto& w : worlds) std::printf(" %14s", (withThousands(w.users) + " users").c_str());
+  std::printf("\n");
+  bool pagesWithin = true;
+  for (const char* list : kLists) {
+    size_t first = 0, last = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].list && std::string(calls[i].list) == list) (calls[i].lastPage ? last : first) = i;
+    }
+    std::printf("%-32s", list);
+    std::string over;
+    for (size_t w = 0; w < worlds.size(); ++w) {
+      const double x = medianRatio(rounds[w], rounds[w], [last](const RoundFigures& f) { return f.medians[last]; },
+                                   [first](const RoundFigures& f) { return f.medians[first]; });
+      pagesWithin = pagesWithin && x <= 2.0;
+      if (x > 2.0) over = "  over 2x";
+      std::printf(" %13.2fx", x);
+    }
+    std::printf("%s\n", over.c_str());
+  }
   if (ratio) std::printf("\nevery figure within 2x: %s\n", within ? "yes" : "no");
+  std::printf("every last page within 2x of its first: %s\n", pagesWithin ? "yes" : "no");
 }
 
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "orvalo_demo_scale: %s\n", why);
   std::fprintf(stderr,
-               "usage: orvalo_demo_scale [--service PATH] [--cache DIR] [--rounds R] [--starts S] [--threads T]\n"
-               "                         [--rebuild] [N ...]   (default N: 10 1000 5000)\n");
+               "usage: orvalo_demo_scale [--service PATH] [--cache DIR] [--rounds R] [--calls C] [--starts S]\n"
+               "                         [--threads T] [--rebuild] [N ...]   (default N: 10 5000 50000)\n");
   return 2;
 }
 
@@ -304,6 +431,8 @@ int main(int argc, char** argv) {
       options.cache = text;
     } else if (word == "--rounds") {
       if (!number(&options.rounds)) return usage("--rounds needs a number above 0");
+    } else if (word == "--calls") {
+      if (!number(&options.calls)) return usage("--calls needs a number above 0");
     } else if (word == "--starts") {
       if (!number(&options.starts)) return usage("--starts needs a number above 0");
     } else if (word == "--threads") {
@@ -319,7 +448,7 @@ int main(int argc, char** argv) {
       options.counts.push_back(static_cast<int>(n));
     }
   }
-  if (options.counts.empty()) options.counts = {10, 1000, 5000};
+  if (options.counts.empty()) options.counts = {10, 5000, 50000};
   std::sort(options.counts.begin(), options.counts.end());
   options.counts.erase(std::unique(options.counts.begin(), options.counts.end()), options.counts.end());
   if (::access(options.service.c_str(), X_OK) != 0) return usage(("no service program at " + options.service.string()).c_str());
@@ -329,23 +458,32 @@ int main(int argc, char** argv) {
   // The headers of every call name the demo phone's place.
   Utils::setCoordinateProvider([] { return sdk::Coordinate{31.2324, 121.4747}; });
 
-  std::vector<Figures> all;
+  std::vector<World> worlds;
   for (int users : options.counts) {
     std::string error;
-    fs::path folder;
-    if (!ensureWorld(options, users, &folder, &error)) {
+    World world;
+    world.users = users;
+    if (!ensureWorld(options, users, &world.folder, &error) || !lookAtWorld(options, &world, &error)) {
       std::fprintf(stderr, "orvalo_demo_scale: %s users: %s\n", withThousands(users).c_str(), error.c_str());
       return 1;
     }
-    Figures figures;
-    std::fprintf(stderr, "%s users: measuring\n", withThousands(users).c_str());
-    if (!measure(options, users, folder, &figures, &error)) {
-      std::fprintf(stderr, "orvalo_demo_scale: %s users: %s\n", withThousands(users).c_str(), error.c_str());
-      return 1;
-    }
-    all.push_back(figures);
+    worlds.push_back(world);
   }
-  std::printf("demo service: %d starts, medians of %d calls each, memory after them\n", options.starts, options.rounds);
-  printTable(all);
+  // Round by round, every world in turn, a different one first each round.
+  std::vector<std::vector<RoundFigures>> rounds(worlds.size());
+  for (int round = 0; round < options.rounds; ++round) {
+    for (size_t k = 0; k < worlds.size(); ++k) {
+      const size_t w = (static_cast<size_t>(round) + k) % worlds.size();
+      std::string error;
+      RoundFigures figures;
+      if (!measureRound(options, worlds[w], &figures, &error)) {
+        std::fprintf(stderr, "orvalo_demo_scale: %s users: %s\n", withThousands(worlds[w].users).c_str(), error.c_str());
+        return 1;
+      }
+      rounds[w].push_back(figures);
+    }
+    std::fprintf(stderr, "round %d of %d measured\n", round + 1, options.rounds);
+  }
+  printTable(options, worlds, rounds);
   return 0;
 }
