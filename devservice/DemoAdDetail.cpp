@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -127,6 +128,12 @@ bool demoAdShopLists(LocalService& service, const DemoAdRow& ad, Json* record = 
   return true;
 }
 
+// The followers of the shop `shopId` whose record shows `shop`, now.
+std::string demoAdShopFollowers(LocalService& service, DemoStore& store, const std::string& shopId, const Json& shop) {
+  return demoAdCount(demoAdText(shop, "favoritedNum", "0"), demoAdShopFollowedAtFirst(service, shopId),
+                     demoAdFollowers(store, shopId));
+}
+
 // The shop as consumers see it now, its record's as it stands: followed by `user` or not, its
 // followers and ads counted from the rows, its logo on `host`; null for a shop they do not see.
 Json demoAdShopNow(LocalService& service, const std::string& shopId, const DemoAdAsker& user, const std::string& host) {
@@ -135,27 +142,36 @@ Json demoAdShopNow(LocalService& service, const std::string& shopId, const DemoA
   Json shop = demoShopShown(service, shopId, host);
   const bool followed = demoAdMarked(store, kDemoShopFollows, user, shopId);
   shop["favorited"] = followed ? "1" : "0";
-  shop["favoritedNum"] = demoAdCount(demoAdText(shop, "favoritedNum", "0"), demoAdShopFollowedAtFirst(service, shopId),
-                                     demoAdFollowers(store, shopId));
+  shop["favoritedNum"] = demoAdShopFollowers(service, store, shopId, shop);
   long long count = 0;
   for (const DemoAdRow& ad : demoAdsOfShop(service, shopId)) count += demoAdShopLists(service, ad) ? 1 : 0;
   shop["advertisingCount"] = std::to_string(count);
   return shop;
 }
 
-// What a list record of the ad shows of the doings of `user`: answered, liked and the like count.
-void demoAdOverlay(LocalService& service, Json& record, const DemoAdAsker& user) {
-  const std::string id = demoAdText(record, "id");
-  const auto ad = demoAdRow(service, id);
-  if (!ad || ad->id != id) return;
-  DemoStore& store = demoStore(service);
-  const bool liked = demoAdMarked(store, kDemoAdLikes, user, id);
-  record["favoritedNum"] = demoAdCount(demoAdText(ad->record, "favoritedNum", "0"), ad->likedAtFirst, demoAdLikes(store, id));
-  record["interested"] = demoAdMarked(store, kDemoAdAnswers, user, id) ? "1" : "0";
-  record["favorited"] = liked ? "1" : "0";
+// A record of a list and the ad it shows, whose row the list read once.
+struct DemoAdListing {
+  Json record;
+  DemoAdRow ad;
+};
+
+// What a list record of the ad shows of its row: where it is and what it is called (nothing when
+// the record is another ad's).
+void demoAdListFields(Json& record, const DemoAdRow& ad) {
+  if (demoAdText(record, "id") != ad.id) return;
   for (const char* key : {"distance", "distanceText", "visitedNum", "title", "shopName"}) {
-    if (ad->record.contains(key)) record[key] = ad->record[key];
+    if (ad.record.contains(key)) record[key] = ad.record[key];
   }
+}
+
+// What a list record of the ad shows of the doings of `user`: answered, liked and the like count
+// (nothing when the record is another ad's).
+void demoAdListMarks(DemoStore& store, Json& record, const DemoAdRow& ad, const DemoAdAsker& user) {
+  const std::string& id = ad.id;
+  if (demoAdText(record, "id") != id) return;
+  record["favoritedNum"] = demoAdCount(demoAdText(ad.record, "favoritedNum", "0"), ad.likedAtFirst, demoAdLikes(store, id));
+  record["interested"] = demoAdMarked(store, kDemoAdAnswers, user, id) ? "1" : "0";
+  record["favorited"] = demoAdMarked(store, kDemoAdLikes, user, id) ? "1" : "0";
 }
 
 // The ad as the service reports it now; picture paths become addresses on this service.
@@ -286,20 +302,36 @@ void demoAdSeedMarks(LocalService& service, DemoStore& store) {
   }
 }
 
-// Page `pageNumber` (ten a page) of records, pictures addressed on the asked host.
-Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records) {
+// Page `pageNumber` (ten a page) of `count` records, each made by `made` for the page only, its
+// pictures addressed on the asked host.
+Json demoAdPage(const RecordedRequest& request, std::size_t count, const std::function<Json(std::size_t)>& made) {
   const long long page = foundation::integerValue(Json(request.queryValue("pageNumber").value_or("1")));
   Json content = Json::array();
   if (page < 1) return content;
   const std::string host = request.header("Host").value_or("127.0.0.1");
-  for (std::size_t i = static_cast<std::size_t>(page - 1) * 10; i < records.size() && content.size() < 10; ++i) {
-    Json record = records[i];
+  for (std::size_t i = static_cast<std::size_t>(page - 1) * 10; i < count && content.size() < 10; ++i) {
+    Json record = made(i);
     for (const char* key : {"image", "logo"}) {
       if (record.contains(key) && record[key].is_string()) record[key] = demoAdHostURL(host, record[key].get<std::string>());
     }
-    content.push_back(record);
+    content.push_back(std::move(record));
   }
   return content;
+}
+
+Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records) {
+  return demoAdPage(request, records.size(), [&records](std::size_t i) { return records[i]; });
+}
+
+// A page of ads' list records, each marked with the doings of `user` (only the page's are).
+Json demoAdPage(LocalService& service, const RecordedRequest& request, std::vector<DemoAdListing>& listed,
+                const DemoAdAsker& user) {
+  DemoStore& store = demoStore(service);
+  return demoAdPage(request, listed.size(), [&](std::size_t i) {
+    Json record = std::move(listed[i].record);
+    demoAdListMarks(store, record, listed[i].ad, user);
+    return record;
+  });
 }
 
 // A change of the asking user's marks: `change` returns the reply, or absent to answer `done`.
@@ -311,11 +343,11 @@ void demoAdChangeRoute(LocalService& service, const char* method, const std::str
   });
 }
 
-// A list record of the ad (the record where it has none) as `user` sees it.
-Json demoAdListed(LocalService& service, const DemoAdRow& ad, const DemoAdAsker& user) {
+// A list record of the ad (the record where it has none), with what its row tells.
+DemoAdListing demoAdListed(DemoAdRow ad) {
   Json record = ad.listRecord.is_object() ? ad.listRecord : ad.record;
-  demoAdOverlay(service, record, user);
-  return record;
+  demoAdListFields(record, ad);
+  return DemoAdListing{std::move(record), std::move(ad)};
 }
 
 }  // namespace
@@ -330,15 +362,20 @@ void demoSeedAdMarks(LocalService& service, DemoStore& store) {
 DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone) {
   DemoStore& store = demoStore(service);
   DemoUserMarks marks;
-  // The followed shops' list shows only the shops the demo has a record of.
-  for (const auto& id : demoAdMarks(store, kDemoShopFollows, phone)) {
-    marks.followedShops += demoAdShopNow(service, id, phone, "").is_object() ? 1 : 0;
-  }
+  // Counted in the database, as the lists show them. The followed shops' list shows only the
+  // shops consumers see (as demoShopListed tells: a store record, a shop outside the demo, or a
+  // user's shop once audited), found by another id or by their own.
+  auto shops = store.prepare(
+      "SELECT count(*) FROM shop_follows f LEFT JOIN shop_ids o ON o.other = f.shop_id"
+      " JOIN shops s ON s.id = coalesce(o.shop, CASE WHEN f.shop_id GLOB '[0-9]*' AND f.shop_id NOT GLOB '*[^0-9]*'"
+      " AND length(f.shop_id) <= 15 THEN CAST(f.shop_id AS INTEGER) END)"
+      " WHERE f.phone = :phone AND (o.store = 1 OR s.owner IS NULL OR s.audit_status = '1')");
+  if (shops.bind(":phone", phone).first()) marks.followedShops = shops.integer(0);
   // The liked ads' list shows only the ads the demo has a row of, under the id that row has.
-  for (const auto& id : demoAdMarks(store, kDemoAdLikes, phone)) {
-    const auto ad = demoAdRow(service, id);
-    marks.likedAds += ad && ad->id == id ? 1 : 0;
-  }
+  auto ads = store.prepare(
+      "SELECT count(*) FROM ad_likes l JOIN ads a ON a.id = l.ad_id"
+      " WHERE l.phone = :phone AND NOT EXISTS (SELECT 1 FROM ad_ids WHERE other = l.ad_id)");
+  if (ads.bind(":phone", phone).first()) marks.likedAds = ads.integer(0);
   return marks;
 }
 
@@ -347,9 +384,11 @@ std::optional<std::string> demoStoreFollowers(LocalService& service, const std::
   for (const auto& [other, id] : demoShopOtherIds(service)) {
     if (id == storeId) shown.push_back(other);
   }
+  // Only the followers: the shop's ads are not read.
   for (const auto& shopId : shown) {
-    const Json shop = demoAdShopNow(service, shopId, std::nullopt, "");
-    if (shop.is_object() && shop["favoritedNum"].is_string()) return shop["favoritedNum"].get<std::string>();
+    if (!demoShopListed(service, shopId)) continue;
+    const Json shop = demoShopShown(service, shopId, "");
+    if (shop.is_object()) return demoAdShopFollowers(service, demoStore(service), shopId, shop);
   }
   return std::nullopt;
 }
@@ -391,38 +430,41 @@ void installDemoAdDetail(LocalService& service) {
   demoRouteForAnyone(service, "GET", "/v2/api/advertising/", [&service](const RecordedRequest& request) {
     const std::string industry = request.queryValue("industry").value_or("");
     const DemoAdAsker phone = demoRequestPhone(service, request);
-    std::vector<std::pair<double, Json>> shown;
-    for (const DemoAdRow& ad : demoAdFeed(service)) {
+    // Each ad's row is read once, with what a list shows of it; only the page's are marked.
+    std::vector<std::pair<double, DemoAdListing>> shown;
+    std::map<std::string, std::optional<long long>> lastMoments;
+    for (DemoAdRow& ad : demoAdFeed(service)) {
       if (!ad.listRecord.is_object()) continue;
       if (!ad.merchantId.empty()) {
-        if (const auto why = demoMerchantAdPullOff(service, ad); !why || !why->empty()) continue;
+        if (const auto why = demoMerchantAdPullOff(service, ad, &lastMoments); !why || !why->empty()) continue;
       }
       Json record = ad.listRecord;
       if (!industry.empty() && record.value("industryId", Json()) != Json(industry) &&
           record.value("parentIndustryId", Json()) != Json(industry)) {
         continue;
       }
-      demoAdOverlay(service, record, phone);
-      shown.emplace_back(std::atof(demoAdText(record, "distance", "0").c_str()), std::move(record));
+      demoAdListFields(record, ad);
+      const double distance = std::atof(demoAdText(record, "distance", "0").c_str());
+      shown.emplace_back(distance, DemoAdListing{std::move(record), std::move(ad)});
     }
     // Ads as near keep the seed's order.
     std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Json> records;
-    for (auto& [distance, record] : shown) records.push_back(std::move(record));
-    return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
+    std::vector<DemoAdListing> listed;
+    for (auto& [distance, listing] : shown) listed.push_back(std::move(listing));
+    return Reply::envelope({{"content", demoAdPage(service, request, listed, phone)}, {"total", std::to_string(listed.size())}});
   });
 
   // The viewing history (the ads opened, newest first) and the liked ads.
   for (const auto& [path, table] : {std::pair<const char*, const DemoMarkTable*>{"/v2/api/advertising/viewed", &kDemoAdViews},
                                     std::pair<const char*, const DemoMarkTable*>{"/v2/api/advertising/favorited", &kDemoAdLikes}}) {
     demoRouteForUser(service, "GET", path, [&service, table = table](const RecordedRequest& request, const std::string& phone) {
-      std::vector<Json> records;
+      std::vector<DemoAdListing> listed;
       for (const auto& id : demoAdMarks(demoStore(service), *table, phone)) {
-        const auto ad = demoAdRow(service, id);
+        auto ad = demoAdRow(service, id);
         if (!ad || ad->id != id) continue;
-        records.push_back(demoAdListed(service, *ad, phone));
+        listed.push_back(demoAdListed(std::move(*ad)));
       }
-      return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
+      return Reply::envelope({{"content", demoAdPage(service, request, listed, phone)}, {"total", std::to_string(listed.size())}});
     });
   }
   // A clear empties the history.
@@ -434,16 +476,16 @@ void installDemoAdDetail(LocalService& service) {
   demoRouteForAnyone(service, "GET", "/v2/api/advertising/selected_shop", [&service](const RecordedRequest& request) {
     const std::string shopId = request.queryValue("shopId").value_or("");
     const DemoAdAsker phone = demoRequestPhone(service, request);
-    std::vector<Json> records;
+    std::vector<DemoAdListing> listed;
     if (!shopId.empty()) {
-      for (const DemoAdRow& ad : demoAdsOfShop(service, shopId)) {
+      for (DemoAdRow& ad : demoAdsOfShop(service, shopId)) {
         Json record = ad.listRecord.is_object() ? ad.listRecord : ad.record;
         if (!demoAdShopLists(service, ad, &record)) continue;
-        demoAdOverlay(service, record, phone);
-        records.push_back(record);
+        demoAdListFields(record, ad);
+        listed.push_back(DemoAdListing{std::move(record), std::move(ad)});
       }
     }
-    return Reply::envelope({{"content", demoAdPage(request, records)}, {"total", std::to_string(records.size())}});
+    return Reply::envelope({{"content", demoAdPage(service, request, listed, phone)}, {"total", std::to_string(listed.size())}});
   });
   demoRouteForUser(service, "GET", "/v2/api/shops/favorited", [&service](const RecordedRequest& request, const std::string& phone) {
     std::vector<Json> records;

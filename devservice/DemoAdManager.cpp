@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -117,13 +119,23 @@ Json demoAdManagerPage(const Json& list, int page, int size, const std::string& 
 std::string demoAdManagerHost(const RecordedRequest& request) { return request.header("Host").value_or("127.0.0.1"); }
 
 // Why an ad is off line ("0" taken down by the merchant, "1" its answers used up, "2" its
-// delivery ended); empty while it is on line.
-std::string demoAdManagerPullOff(LocalService& service, const Json& ad) {
+// delivery ended); empty while it is on line. `lastMoments` keeps the days read for the next ad.
+std::string demoAdManagerPullOff(LocalService& service, const Json& ad,
+                                 std::map<std::string, std::optional<long long>>* lastMoments = nullptr) {
   const std::string id = ad.value("id", "");
   if (ad.value("pullOffType", Json("")) == "0" || demoAdManagerTakenDown(demoStore(service), id)) return "0";
   if (demoAdManagerCount(ad, "interestedNum") >= demoAdManagerCount(ad, "maxInterestNum")) return "1";
-  const auto end = ad.value("endDate", Json()).is_string() ? demoDayMillis(ad["endDate"].get<std::string>(), true)
-                                                          : std::nullopt;
+  std::optional<long long> end;
+  if (ad.value("endDate", Json()).is_string()) {
+    const std::string day = ad["endDate"].get<std::string>();
+    if (!lastMoments) {
+      end = demoDayMillis(day, true);
+    } else if (auto known = lastMoments->find(day); known != lastMoments->end()) {
+      end = known->second;
+    } else {
+      end = lastMoments->emplace(day, demoDayMillis(day, true)).first->second;
+    }
+  }
   if (end && *end < demoNowMillis()) return "2";
   return "";
 }
@@ -299,10 +311,11 @@ std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const st
   return demoAdManagerPullOff(service, ad);
 }
 
-std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const DemoAdRow& row) {
+std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const DemoAdRow& row,
+                                                 std::map<std::string, std::optional<long long>>* lastMoments) {
   const Json ad = demoAdManagerAd(service, row);
   if (!ad.is_object()) return std::nullopt;
-  return demoAdManagerPullOff(service, ad);
+  return demoAdManagerPullOff(service, ad, lastMoments);
 }
 
 void installDemoAdManager(LocalService& service) {

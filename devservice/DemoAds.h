@@ -3,6 +3,7 @@
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,14 +37,18 @@ std::string demoAdShopId(const Json& ad);
 std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id);
 // The ads consumers see under the shop `shopId`, by id.
 std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& shopId);
-// The ads the home feed may show, in the seed's order.
+// The ads the home feed may show, in the seed's order; of each record only what a list shows of
+// it (its id, title, shop's name, distance and seeded counts), of what its merchant lists only what
+// tells whether it is on line, and no analysis.
 std::vector<DemoAdRow> demoAdFeed(LocalService& service);
 // The ads the shop whose store record is `storeId` manages, in its lists' order of the seed.
 std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string& storeId);
 
 // Why the ad `row` is off line in its merchant's lists (as demoMerchantAdPullOff tells), from the row
-// already read; nothing for an ad no shop manages.
-std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const DemoAdRow& row);
+// already read; nothing for an ad no shop manages. A list that asks of many ads keeps the last
+// moments of the days of delivery it read in `lastMoments`, which then reads each day once.
+std::optional<std::string> demoMerchantAdPullOff(LocalService& service, const DemoAdRow& row,
+                                                 std::map<std::string, std::optional<long long>>* lastMoments = nullptr);
 
 // The interested users the ad a shop manages as `merchantAdId` was seeded with, newest first:
 // `count` of them from the `from`th on (an array); its row only counts them.

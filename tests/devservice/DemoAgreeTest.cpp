@@ -95,8 +95,16 @@ TEST_F(DemoAgreeTest, EveryCountIsTheLengthOfTheListItOpens) {
                      },
                      "/v2/api/advertising/" + id + "/favoritedUsers?x="});
   }
+  // A shop the user registers now, under review: consumers do not see it yet.
+  const Json registered = putForm("/api/shop/registration",
+                                  "name=新店&industry=12&phoneNo=021-1&registNo=1&address=A&proposerName=P&proposerPhone=" +
+                                      std::string(demotest::kSeededPhone) +
+                                      "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d");
+  ASSERT_EQ(registered["status"], 1) << registered.dump();
+  const std::string underReview = registered["data"]["shop"]["id"];
   // Counted again after the user adds to the lists: a go-to-shop order, a published goods item,
-  // and a follow of a shop the demo keeps no record of, which the followed shops leave out.
+  // a follow of a shop the demo keeps no record of and one of the shop under review, which the
+  // followed shops leave out, and a like of an ad asked by its other id.
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     for (const auto& c : cases) {
@@ -108,6 +116,8 @@ TEST_F(DemoAgreeTest, EveryCountIsTheLengthOfTheListItOpens) {
     postJson("/v2/api/commodity/online/launch", {{"shopId", "203"}, {"title", "新品"}, {"images", {"upload-1"}},
                                                  {"advicePrice", "9.90"}, {"marketPrice", "12.00"}});
     body(client().Put("/v2/api/shops/favorited/999", "", "text/plain"));
+    body(client().Put("/v2/api/shops/favorited/" + underReview, "", "text/plain"));
+    body(client().Post("/v2/api/advertising/favorited?advertisingId=301", "", "text/plain"));
   }
 }
 
