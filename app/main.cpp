@@ -17,11 +17,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -251,6 +251,25 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
 
+  // The demo's local service runs beside the app, as the real service would, and ends with it:
+  // it reads until its input closes. It is set going before the application is made, which then
+  // makes itself while the service opens (or, on a first start, makes) its database.
+  net::ServiceProcess demo;  // outlives the event loop
+  std::string serviceProgram;
+  if (options.demo) {
+    // Beside this program (the application object that would say where that is is not made yet).
+    std::error_code ignored;
+    const auto self = std::filesystem::canonical("/proc/self/exe", ignored);
+    const auto folder = self.empty() ? std::filesystem::absolute(argv[0], ignored).parent_path() : self.parent_path();
+    serviceProgram = (folder / "orvalo_service").string();
+    std::vector<std::string> serviceArguments;
+    if (!options.dataDir.empty()) serviceArguments = {"--data-dir", options.dataDir};
+    if (!demo.launch(serviceProgram, serviceArguments)) {
+      std::cerr << "orvalo: the local service did not start (" << serviceProgram << "): " << demo.failure() << "\n";
+      return 2;
+    }
+  }
+
   QtMessageHandler previous = qInstallMessageHandler(leaveOnFatal);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);
@@ -260,17 +279,12 @@ int main(int argc, char** argv) {
   // The launch stores many values in one go: one write serves them all.
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
 
-  // The demo's local service runs beside the app, as the real service would, and ends with it:
-  // it reads until its input closes. A demo on much data takes a while to start.
-  net::ServiceProcess demo;  // outlives the event loop
+  // A demo on much data takes a while to start.
   if (options.demo) {
-    const std::string program = QDir(QCoreApplication::applicationDirPath()).filePath("orvalo_service").toStdString();
-    std::vector<std::string> serviceArguments;
-    if (!options.dataDir.empty()) serviceArguments = {"--data-dir", options.dataDir};
     net::ServiceProcess::Waiting waiting;
     waiting.onSlow = [] { std::cerr << "orvalo: the local service is still starting (a large demo takes a while)\n"; };
-    if (demo.start(program, serviceArguments, waiting) != net::ServiceProcess::Outcome::Ready) {
-      std::cerr << "orvalo: the local service did not start (" << program << "): " << demo.failure() << "\n";
+    if (demo.waitForAddress(waiting) != net::ServiceProcess::Outcome::Ready) {
+      std::cerr << "orvalo: the local service did not start (" << serviceProgram << "): " << demo.failure() << "\n";
       return 2;
     }
     const std::string address = demo.address();

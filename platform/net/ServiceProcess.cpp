@@ -42,6 +42,11 @@ bool ServiceProcess::isRunning() const { return child_ && child_->state() != QPr
 
 ServiceProcess::Outcome ServiceProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                                               const Waiting& waiting) {
+  if (!launch(program, arguments)) return Outcome::NotRun;
+  return waitForAddress(waiting);
+}
+
+bool ServiceProcess::launch(const std::string& program, const std::vector<std::string>& arguments) {
   stop();
   address_.clear();
   failure_.clear();
@@ -50,13 +55,23 @@ ServiceProcess::Outcome ServiceProcess::start(const std::string& program, const 
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QStringList list;
   for (const auto& argument : arguments) list << QString::fromStdString(argument);
-  const auto now = waiting.now ? waiting.now : steadySeconds;
-  const double started = now();
   child.start(QString::fromStdString(program), list);
   if (!child.waitForStarted(-1)) {
     failure_ = "it cannot be run (" + child.errorString().toStdString() + ")";
+    child_.reset();
+    return false;
+  }
+  return true;
+}
+
+ServiceProcess::Outcome ServiceProcess::waitForAddress(const Waiting& waiting) {
+  if (!child_) {
+    if (failure_.empty()) failure_ = "it was not run";
     return Outcome::NotRun;
   }
+  Child& child = *child_;
+  const auto now = waiting.now ? waiting.now : steadySeconds;
+  const double started = now();
   auto giveUp = [&](Outcome outcome, std::string why) {
     failure_ = std::move(why);
     child.kill();

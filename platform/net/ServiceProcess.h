@@ -45,6 +45,13 @@ class ServiceProcess {
   Outcome start(const std::string& program, const std::vector<std::string>& arguments) {
     return start(program, arguments, Waiting());
   }
+  // The same in two steps, so that the caller makes its own start while the child makes its own:
+  // launch runs `program` and returns at once (false, with the failure, when it cannot be run);
+  // waitForAddress then waits for the address as start does, the bound counted from the wait.
+  // Without a launch before it, the wait tells NotRun. Both may come before the application
+  // object is made.
+  bool launch(const std::string& program, const std::vector<std::string>& arguments);
+  Outcome waitForAddress(const Waiting& waiting);
 
   const std::string& address() const { return address_; }
   // Why the last start failed, as words that follow "the service did not start: ".

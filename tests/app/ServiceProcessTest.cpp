@@ -412,6 +412,36 @@ TEST_F(ServiceWaitTest, AServiceThatNeverGetsReadyHitsTheBound) {
   EXPECT_EQ(slowNotices, 1);
 }
 
+// A service launched first, while the caller makes its own start, is waited for afterwards with
+// the same outcomes; one that could not be launched, or none, is not waited for.
+TEST_F(ServiceWaitTest, AServiceLaunchedFirstIsWaitedForLater) {
+  SteppingClock clock;
+  net::ServiceProcess service;
+  ASSERT_TRUE(service.launch("/bin/sh", script("echo http://127.0.0.1:4323; exec cat >/dev/null"))) << service.failure();
+  EXPECT_TRUE(service.isRunning());
+  EXPECT_EQ(service.address(), "");
+  EXPECT_EQ(service.waitForAddress(waitingOn(clock, 60000)), Outcome::Ready) << service.failure();
+  EXPECT_EQ(service.address(), "http://127.0.0.1:4323");
+  service.stop();
+  EXPECT_FALSE(service.isRunning());
+
+  net::ServiceProcess ending;
+  ASSERT_TRUE(ending.launch("/bin/sh", script("exit 3")));
+  EXPECT_EQ(ending.waitForAddress(waitingOn(clock, 60000)), Outcome::Ended);
+  EXPECT_EQ(ending.failure(), "it ended with exit code 3 before naming its address");
+
+  net::ServiceProcess missing;
+  EXPECT_FALSE(missing.launch((dataDir() / "no-such-service").string(), {}));
+  EXPECT_EQ(missing.failure().rfind("it cannot be run (", 0), 0u) << missing.failure();
+  EXPECT_EQ(missing.waitForAddress(waitingOn(clock, 60000)), Outcome::NotRun);
+  EXPECT_EQ(missing.failure().rfind("it cannot be run (", 0), 0u) << missing.failure();
+
+  net::ServiceProcess never;
+  EXPECT_EQ(never.waitForAddress(waitingOn(clock, 60000)), Outcome::NotRun);
+  EXPECT_FALSE(never.isRunning());
+  EXPECT_EQ(slowNotices, 0);
+}
+
 // The demo service itself through the same wait: it names its address and answers; a second one
 // on the same data refuses and is reported as ended.
 TEST_F(ServiceWaitTest, TheDemoServiceIsReadyAndASecondOneOnItsDataIsReportedAsEnded) {
