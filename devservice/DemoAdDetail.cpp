@@ -102,13 +102,13 @@ std::string demoAdCount(const std::string& count, bool atFirst, long long now) {
   return std::to_string(std::max(0LL, value));
 }
 
-// How many users like the ad, and follow the shop, now.
+// How many users like the ad, and follow the shop, now: the totals the rows' changes keep.
 long long demoAdLikes(DemoStore& store, const std::string& id) {
-  auto query = store.prepare("SELECT count(*) FROM ad_likes WHERE ad_id = :id");
+  auto query = store.prepare("SELECT likes FROM ad_like_counts WHERE ad_id = :id");
   return query.bind(":id", id).first() ? query.integer(0) : 0;
 }
 long long demoAdFollowers(DemoStore& store, const std::string& shopId) {
-  auto query = store.prepare("SELECT count(*) FROM shop_follows WHERE shop_id = :id");
+  auto query = store.prepare("SELECT followers FROM shop_follower_counts WHERE shop_id = :id");
   return query.bind(":id", shopId).first() ? query.integer(0) : 0;
 }
 

@@ -7,6 +7,7 @@
 // payment stand-in's notice at the order's notify address, which marks it paid. The cash and coins
 // come from the buyer's purse, the one the wallet shows, and a cancel gives them back; what a
 // purchase took shows in the buyer's trading records and comes off the goods' stock.
+#include "devservice/DemoPageKeys.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -580,15 +582,36 @@ void installDemoGoodsOrders(LocalService& service) {
     Json content = Json::array();
     if (page > 1'000'000) return Reply::envelope(Json{{"content", content}});
     DemoStore& store = demoStore(service);
-    std::vector<DemoGoodsOrder> orders;
-    {
-      auto rows = store.prepare(
+    using Rows = std::vector<std::pair<DemoPageKeys::Key, DemoGoodsOrder>>;
+    auto rowsOf = [](DemoStatement& query) {
+      Rows rows;
+      while (query.step()) {
+        DemoGoodsOrder order = demoGoodsOrdersRead(query);
+        rows.emplace_back(DemoPageKeys::Key{order.createdAt, order.id}, std::move(order));
+      }
+      return rows;
+    };
+    // Newest first by the index of the shop's orders.
+    std::function<Rows(DemoPageKeys::Key)> afterKey = [&](DemoPageKeys::Key key) {
+      auto query = store.prepare(
           "SELECT id, order_no, buyer, shop_id, goods_id, status, created_at, title, image, shop_name, shop_phone, price,"
           " fee, market_price, message, coin, balance_fen, company, number, delivered_at, address FROM goods_orders"
-          " WHERE shop_id = :shop ORDER BY created_at DESC, id DESC LIMIT 10 OFFSET :offset");
-      rows.bind(":shop", shopId).bind(":offset", (page - 1) * 10);
-      while (rows.step()) orders.push_back(demoGoodsOrdersRead(rows));
-    }
+          " WHERE shop_id = :shop AND created_at <= :at AND (created_at < :at OR id < :id)"
+          " ORDER BY created_at DESC, id DESC LIMIT 10");
+      query.bind(":shop", shopId).bind(":at", key.at).bind(":id", key.id);
+      return rowsOf(query);
+    };
+    std::function<Rows(long long, long long)> fromRow = [&](long long count, long long skip) {
+      auto query = store.prepare(
+          "SELECT id, order_no, buyer, shop_id, goods_id, status, created_at, title, image, shop_name, shop_phone, price,"
+          " fee, market_price, message, coin, balance_fen, company, number, delivered_at, address FROM goods_orders"
+          " WHERE shop_id = :shop ORDER BY created_at DESC, id DESC LIMIT :count OFFSET :skip");
+      query.bind(":shop", shopId).bind(":count", count).bind(":skip", skip);
+      return rowsOf(query);
+    };
+    const long long version = demoListVersion(store, "goods-orders", shopId);
+    const auto orders =
+        demoListPage<DemoGoodsOrder>(service, "goods-orders " + shopId, version, page, true, afterKey, fromRow);
     for (const auto& order : orders) content.push_back(demoGoodsOrdersShopRow(store, order, request));
     return Reply::envelope(Json{{"content", content}});
   });

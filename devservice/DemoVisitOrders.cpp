@@ -9,6 +9,7 @@
 // Pictures and the notify address are kept as paths: the host a request reached is put in front
 // as it is answered.
 #include "devservice/DemoAds.h"
+#include "devservice/DemoPageKeys.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -624,26 +626,92 @@ Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const 
 }
 
 Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, const std::string& storeId) {
-  int page = 1;
+  long long page = 1;
   try {
     page = std::max(1, std::stoi(request.queryValue("pageNumber").value_or("1")));
   } catch (...) {
   }
-  // The CASE is the shop list's state of a row (":now" the demo's clock), as demoVisitShopState.
-  auto query = demoStore(service).prepare(
-      "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
-      " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
-      " WHERE store_id = :store AND (:status = '' OR"
-      " (CASE WHEN status IN ('0', '1') AND expires_ms > 0 AND expires_ms <= :now THEN '2'"
-      " WHEN status IN ('0', '1') THEN '0' WHEN status = '2' THEN '1' WHEN status = '3' THEN '2'"
-      " WHEN status = '4' THEN '3' ELSE status END) = :status)"
-      " ORDER BY created_ms DESC, id DESC LIMIT 10 OFFSET :skip");
-  query.bind(":store", storeId)
-      .bind(":status", request.queryValue("status").value_or(""))
-      .bind(":now", demoNowMillis())
-      .bind(":skip", static_cast<long long>(page - 1) * 10);
+  // The state as the shop's lists show it (demoVisitShopState); empty for every state.
+  const std::string state = request.queryValue("status").value_or("");
+  DemoStore& store = demoStore(service);
+  // The states that follow the clock: the shop's orders that ran out since are marked timed out
+  // first, and any the clock stands before again are marked back. Where a page begins is learnt
+  // only by a read that changed nothing, as a change could yet roll back with the request.
+  bool unchanged = true;
+  if (state == "0" || state == "2") {
+    const long long now = demoNowMillis();
+    store
+        .prepare("UPDATE visit_order_states SET state = '2' WHERE store_id = :store AND state = '0'"
+                 " AND expires_ms > 0 AND expires_ms <= :now")
+        .bind(":store", storeId)
+        .bind(":now", now)
+        .run();
+    unchanged = store.changes() == 0;
+    store
+        .prepare("UPDATE visit_order_states SET state = '0' WHERE store_id = :store AND state = '2' AND expires_ms > :now"
+                 " AND waiting = 1")
+        .bind(":store", storeId)
+        .bind(":now", now)
+        .run();
+    unchanged = unchanged && store.changes() == 0;
+  }
+  using Rows = std::vector<std::pair<DemoPageKeys::Key, DemoVisitOrder>>;
+  // The page's orders, newest first (the index gives them in that order; the few are put so here).
+  auto rowsOf = [](DemoStatement& query) {
+    Rows rows;
+    while (query.step()) {
+      DemoVisitOrder order = demoVisitRead(query);
+      rows.emplace_back(DemoPageKeys::Key{order.createdMs, order.id}, std::move(order));
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+      return a.first.at != b.first.at ? a.first.at > b.first.at : a.first.id > b.first.id;
+    });
+    return rows;
+  };
+  // By the index of the shop's orders, or of its orders in the state asked: only the page's rows
+  // are read whole.
+  std::function<Rows(DemoPageKeys::Key)> afterKey = [&](DemoPageKeys::Key key) {
+    if (state.empty()) {
+      auto query = store.prepare(
+          "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
+          " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
+          " WHERE store_id = :store AND created_ms <= :at AND (created_ms < :at OR id < :id)"
+          " ORDER BY created_ms DESC, id DESC LIMIT 10");
+      query.bind(":store", storeId).bind(":at", key.at).bind(":id", key.id);
+      return rowsOf(query);
+    }
+    auto query = store.prepare(
+        "SELECT o.id, o.order_no, o.buyer, o.ad_id, o.shop_id, o.ad_image, o.status, o.created_ms, o.expires_ms,"
+        " o.billable, o.privileges, o.payment, o.third_payment, o.ov_payment, o.balance_fen, o.coins, o.shown"
+        " FROM (SELECT id FROM visit_order_states WHERE store_id = :store AND state = :state AND created_ms <= :at"
+        " AND (created_ms < :at OR id < :id) ORDER BY created_ms DESC, id DESC LIMIT 10) AS page"
+        " JOIN visit_orders o ON o.id = page.id");
+    query.bind(":store", storeId).bind(":state", state).bind(":at", key.at).bind(":id", key.id);
+    return rowsOf(query);
+  };
+  std::function<Rows(long long, long long)> fromRow = [&](long long count, long long skip) {
+    if (state.empty()) {
+      auto query = store.prepare(
+          "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
+          " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
+          " WHERE store_id = :store ORDER BY created_ms DESC, id DESC LIMIT :count OFFSET :skip");
+      query.bind(":store", storeId).bind(":count", count).bind(":skip", skip);
+      return rowsOf(query);
+    }
+    auto query = store.prepare(
+        "SELECT o.id, o.order_no, o.buyer, o.ad_id, o.shop_id, o.ad_image, o.status, o.created_ms, o.expires_ms,"
+        " o.billable, o.privileges, o.payment, o.third_payment, o.ov_payment, o.balance_fen, o.coins, o.shown"
+        " FROM (SELECT id FROM visit_order_states WHERE store_id = :store AND state = :state"
+        " ORDER BY created_ms DESC, id DESC LIMIT :count OFFSET :skip) AS page"
+        " JOIN visit_orders o ON o.id = page.id");
+    query.bind(":store", storeId).bind(":state", state).bind(":count", count).bind(":skip", skip);
+    return rowsOf(query);
+  };
+  const long long version = demoListVersion(store, "visit-orders", storeId);
+  const auto orders = demoListPage<DemoVisitOrder>(service, "visit-orders " + storeId + " " + state, version, page,
+                                                   unchanged, afterKey, fromRow);
   Json content = Json::array();
-  while (query.step()) content.push_back(demoVisitShopRow(service, demoVisitRead(query), request));
+  for (const auto& order : orders) content.push_back(demoVisitShopRow(service, order, request));
   return Reply::envelope(Json{{"content", content}});
 }
 

@@ -225,12 +225,19 @@ void demoWalletRanking(LocalService& service) {
       entry = own.integer(0);
       earned = own.integer(1);
     }
-    // Those ahead: everyone earning more, and those earning as much who came on the board first.
-    auto more = store.prepare("SELECT count(*) FROM earnings_board WHERE earned_fen > :earned");
-    more.bind(":earned", earned).first();
-    auto earlier = store.prepare("SELECT count(*) FROM earnings_board WHERE earned_fen = :earned AND entry < :entry");
-    earlier.bind(":earned", earned).bind(":entry", entry).first();
-    const long long place = more.integer(0) + earlier.integer(0) + 1;
+    // Those ahead: everyone earning more, and those earning as much who came on the board first,
+    // from the board's kept counts (earnings_counts): of each higher sum, of the whole blocks of
+    // 2^16 and of 2^8 entries before this entry's, and of the entries before it in its own block.
+    auto ahead = store.prepare(
+        "SELECT (SELECT coalesce(sum(entries), 0) FROM earnings_counts WHERE span = 0 AND earned_fen > :earned)"
+        " + (SELECT coalesce(sum(entries), 0) FROM earnings_counts"
+        "    WHERE span = 16 AND earned_fen = :earned AND block < (:entry >> 16))"
+        " + (SELECT coalesce(sum(entries), 0) FROM earnings_counts"
+        "    WHERE span = 8 AND earned_fen = :earned AND block >= ((:entry >> 16) << 8) AND block < (:entry >> 8))"
+        " + (SELECT count(*) FROM earnings_board"
+        "    WHERE earned_fen = :earned AND entry >= ((:entry >> 8) << 8) AND entry < :entry)");
+    ahead.bind(":earned", earned).bind(":entry", entry).first();
+    const long long place = ahead.integer(0) + 1;
 
     auto top = store.prepare("SELECT entry, phone, name, earned_fen FROM earnings_board"
                              " ORDER BY earned_fen DESC, entry LIMIT :rows");

@@ -261,6 +261,151 @@ constexpr DemoSql kDemoSchemaSteps[] = {
     "INSERT INTO visit_order_counts(store_id, orders, paid)"
     " SELECT store_id, count(*), coalesce(sum(status = '2'), 0) FROM visit_orders GROUP BY store_id;"
     "PRAGMA user_version = 1;",
+
+    // ---- version 2 ----
+    // An ad's likes and a shop's followers, kept by the rows' own changes: a detail reads them at
+    // once, however many users like the ad or follow the shop.
+    "CREATE TABLE IF NOT EXISTS ad_like_counts(ad_id TEXT PRIMARY KEY, likes INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS ad_likes_counted AFTER INSERT ON ad_likes BEGIN"
+    " INSERT INTO ad_like_counts(ad_id, likes) VALUES (NEW.ad_id, 1) ON CONFLICT(ad_id) DO UPDATE SET likes = likes + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS ad_likes_recounted AFTER UPDATE OF ad_id ON ad_likes BEGIN"
+    " UPDATE ad_like_counts SET likes = likes - 1 WHERE ad_id = OLD.ad_id;"
+    " INSERT INTO ad_like_counts(ad_id, likes) VALUES (NEW.ad_id, 1) ON CONFLICT(ad_id) DO UPDATE SET likes = likes + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS ad_likes_uncounted AFTER DELETE ON ad_likes BEGIN"
+    " UPDATE ad_like_counts SET likes = likes - 1 WHERE ad_id = OLD.ad_id;"
+    " END;"
+    "CREATE TABLE IF NOT EXISTS shop_follower_counts(shop_id TEXT PRIMARY KEY, followers INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS shop_follows_counted AFTER INSERT ON shop_follows BEGIN"
+    " INSERT INTO shop_follower_counts(shop_id, followers) VALUES (NEW.shop_id, 1)"
+    " ON CONFLICT(shop_id) DO UPDATE SET followers = followers + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS shop_follows_recounted AFTER UPDATE OF shop_id ON shop_follows BEGIN"
+    " UPDATE shop_follower_counts SET followers = followers - 1 WHERE shop_id = OLD.shop_id;"
+    " INSERT INTO shop_follower_counts(shop_id, followers) VALUES (NEW.shop_id, 1)"
+    " ON CONFLICT(shop_id) DO UPDATE SET followers = followers + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS shop_follows_uncounted AFTER DELETE ON shop_follows BEGIN"
+    " UPDATE shop_follower_counts SET followers = followers - 1 WHERE shop_id = OLD.shop_id;"
+    " END;"
+
+    // How many entries of the earnings board earn each sum, in all (span 0) and by blocks of 2^16
+    // and 2^8 entries in the order they came on the board (span 16 and 8, the block an entry's
+    // number shifted by its span), kept by the board's own changes: a user's place is those
+    // earning more and those earning as much who came before it, which these give in a few hundred
+    // rows at most however many users the board holds.
+    "CREATE TABLE IF NOT EXISTS earnings_counts("
+    " span INTEGER NOT NULL,"
+    " earned_fen INTEGER NOT NULL,"
+    " block INTEGER NOT NULL,"
+    " entries INTEGER NOT NULL,"
+    " PRIMARY KEY(span, earned_fen, block)) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS earnings_board_counted AFTER INSERT ON earnings_board BEGIN"
+    " INSERT INTO earnings_counts(span, earned_fen, block, entries)"
+    " VALUES (0, NEW.earned_fen, 0, 1), (16, NEW.earned_fen, NEW.entry >> 16, 1), (8, NEW.earned_fen, NEW.entry >> 8, 1)"
+    " ON CONFLICT(span, earned_fen, block) DO UPDATE SET entries = entries + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS earnings_board_recounted AFTER UPDATE OF earned_fen, entry ON earnings_board"
+    " WHEN OLD.earned_fen <> NEW.earned_fen OR OLD.entry <> NEW.entry BEGIN"
+    " UPDATE earnings_counts SET entries = entries - 1 WHERE span = 0 AND earned_fen = OLD.earned_fen AND block = 0;"
+    " UPDATE earnings_counts SET entries = entries - 1 WHERE span = 16 AND earned_fen = OLD.earned_fen AND block = OLD.entry >> 16;"
+    " UPDATE earnings_counts SET entries = entries - 1 WHERE span = 8 AND earned_fen = OLD.earned_fen AND block = OLD.entry >> 8;"
+    " DELETE FROM earnings_counts WHERE span IN (0, 8, 16) AND earned_fen = OLD.earned_fen"
+    " AND block IN (0, OLD.entry >> 16, OLD.entry >> 8) AND entries <= 0;"
+    " INSERT INTO earnings_counts(span, earned_fen, block, entries)"
+    " VALUES (0, NEW.earned_fen, 0, 1), (16, NEW.earned_fen, NEW.entry >> 16, 1), (8, NEW.earned_fen, NEW.entry >> 8, 1)"
+    " ON CONFLICT(span, earned_fen, block) DO UPDATE SET entries = entries + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS earnings_board_uncounted AFTER DELETE ON earnings_board BEGIN"
+    " UPDATE earnings_counts SET entries = entries - 1 WHERE span = 0 AND earned_fen = OLD.earned_fen AND block = 0;"
+    " UPDATE earnings_counts SET entries = entries - 1 WHERE span = 16 AND earned_fen = OLD.earned_fen AND block = OLD.entry >> 16;"
+    " UPDATE earnings_counts SET entries = entries - 1 WHERE span = 8 AND earned_fen = OLD.earned_fen AND block = OLD.entry >> 8;"
+    " DELETE FROM earnings_counts WHERE span IN (0, 8, 16) AND earned_fen = OLD.earned_fen"
+    " AND block IN (0, OLD.entry >> 16, OLD.entry >> 8) AND entries <= 0;"
+    " END;"
+
+    // A shop's go-to-shop orders by the state its lists show, newest first, kept by the orders'
+    // own changes and held by an index: an order still waiting once past its expiry is marked
+    // timed out as such a list is read (and marked waiting again should the clock stand before its
+    // expiry again).
+    "CREATE TABLE IF NOT EXISTS visit_order_states("
+    " id INTEGER PRIMARY KEY,"          // the order's
+    " store_id TEXT NOT NULL,"
+    " state TEXT NOT NULL,"             // as the shop's lists show it (0 want-to-go, 1 consumed, 2 timed out, 3 cancelled)
+    " waiting INTEGER NOT NULL,"        // 1: it waits for its bill or its payment
+    " created_ms INTEGER NOT NULL,"
+    " expires_ms INTEGER NOT NULL);"    // when a waiting one runs out; 0: never
+    "CREATE INDEX IF NOT EXISTS visit_order_states_listed ON visit_order_states(store_id, state, created_ms);"
+    "CREATE INDEX IF NOT EXISTS visit_order_states_running ON visit_order_states(store_id, state, expires_ms);"
+    "CREATE TRIGGER IF NOT EXISTS visit_orders_stated AFTER INSERT ON visit_orders BEGIN"
+    " INSERT OR REPLACE INTO visit_order_states(id, store_id, state, waiting, created_ms, expires_ms)"
+    " VALUES (NEW.id, NEW.store_id, CASE WHEN NEW.status IN ('0', '1') THEN '0' WHEN NEW.status = '2' THEN '1'"
+    " WHEN NEW.status = '3' THEN '2' WHEN NEW.status = '4' THEN '3' ELSE NEW.status END,"
+    " NEW.status IN ('0', '1'), NEW.created_ms, NEW.expires_ms);"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS visit_orders_restated AFTER UPDATE OF id, store_id, status, created_ms, expires_ms"
+    " ON visit_orders BEGIN"
+    " DELETE FROM visit_order_states WHERE id = OLD.id;"
+    " INSERT OR REPLACE INTO visit_order_states(id, store_id, state, waiting, created_ms, expires_ms)"
+    " VALUES (NEW.id, NEW.store_id, CASE WHEN NEW.status IN ('0', '1') THEN '0' WHEN NEW.status = '2' THEN '1'"
+    " WHEN NEW.status = '3' THEN '2' WHEN NEW.status = '4' THEN '3' ELSE NEW.status END,"
+    " NEW.status IN ('0', '1'), NEW.created_ms, NEW.expires_ms);"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS visit_orders_unstated AFTER DELETE ON visit_orders BEGIN"
+    " DELETE FROM visit_order_states WHERE id = OLD.id;"
+    " END;"
+
+    // Each long list's count of the changes to what it holds or to its order, kept by the rows' own
+    // changes: a list remembers where its pages begin while its count stands.
+    "CREATE TABLE IF NOT EXISTS list_versions(list TEXT PRIMARY KEY, version INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS visit_order_states_listed_new AFTER INSERT ON visit_order_states BEGIN"
+    " INSERT INTO list_versions(list, version) VALUES ('visit-orders ' || NEW.store_id, 1)"
+    " ON CONFLICT(list) DO UPDATE SET version = version + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS visit_order_states_listed_again AFTER UPDATE OF id, store_id, state, created_ms"
+    " ON visit_order_states BEGIN"
+    " INSERT INTO list_versions(list, version) VALUES ('visit-orders ' || OLD.store_id, 1)"
+    " ON CONFLICT(list) DO UPDATE SET version = version + 1;"
+    " INSERT INTO list_versions(list, version) VALUES ('visit-orders ' || NEW.store_id, 1)"
+    " ON CONFLICT(list) DO UPDATE SET version = version + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS visit_order_states_unlisted AFTER DELETE ON visit_order_states BEGIN"
+    " INSERT INTO list_versions(list, version) VALUES ('visit-orders ' || OLD.store_id, 1)"
+    " ON CONFLICT(list) DO UPDATE SET version = version + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS goods_orders_listed_new AFTER INSERT ON goods_orders BEGIN"
+    " INSERT INTO list_versions(list, version) VALUES ('goods-orders ' || NEW.shop_id, 1)"
+    " ON CONFLICT(list) DO UPDATE SET version = version + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS goods_orders_listed_again AFTER UPDATE OF id, shop_id, created_at ON goods_orders BEGIN"
+    " INSERT INTO list_versions(list, version) VALUES ('goods-orders ' || OLD.shop_id, 1)"
+    " ON CONFLICT(list) DO UPDATE SET version = version + 1;"
+    " INSERT INTO list_versions(list, version) VALUES ('goods-orders ' || NEW.shop_id, 1)"
+    " ON CONFLICT(list) DO UPDATE SET version = version + 1;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS goods_orders_unlisted AFTER DELETE ON goods_orders BEGIN"
+    " INSERT INTO list_versions(list, version) VALUES ('goods-orders ' || OLD.shop_id, 1)"
+    " ON CONFLICT(list) DO UPDATE SET version = version + 1;"
+    " END;"
+
+    // A database of the version before has its kept totals counted once from its rows.
+    "DELETE FROM ad_like_counts;"
+    "INSERT INTO ad_like_counts(ad_id, likes) SELECT ad_id, count(*) FROM ad_likes GROUP BY ad_id;"
+    "DELETE FROM shop_follower_counts;"
+    "INSERT INTO shop_follower_counts(shop_id, followers) SELECT shop_id, count(*) FROM shop_follows GROUP BY shop_id;"
+    "DELETE FROM earnings_counts;"
+    "INSERT INTO earnings_counts(span, earned_fen, block, entries)"
+    " SELECT 0, earned_fen, 0, count(*) FROM earnings_board GROUP BY earned_fen;"
+    "INSERT INTO earnings_counts(span, earned_fen, block, entries)"
+    " SELECT 16, earned_fen, entry >> 16, count(*) FROM earnings_board GROUP BY earned_fen, entry >> 16;"
+    "INSERT INTO earnings_counts(span, earned_fen, block, entries)"
+    " SELECT 8, earned_fen, entry >> 8, count(*) FROM earnings_board GROUP BY earned_fen, entry >> 8;"
+    "DELETE FROM visit_order_states;"
+    "INSERT INTO visit_order_states(id, store_id, state, waiting, created_ms, expires_ms)"
+    " SELECT id, store_id, CASE WHEN status IN ('0', '1') THEN '0' WHEN status = '2' THEN '1' WHEN status = '3' THEN '2'"
+    " WHEN status = '4' THEN '3' ELSE status END, status IN ('0', '1'), created_ms, expires_ms FROM visit_orders;"
+    "PRAGMA user_version = 2;",
 };
 static_assert(std::size(kDemoSchemaSteps) == kDemoSchemaVersion, "one step for each version");
 

@@ -215,8 +215,10 @@ sqlite3* demoStoreTry(const std::filesystem::path& file, DemoStoreFound* found, 
 }
 
 void demoStoreConfigure(sqlite3* db) {
-  sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY;", nullptr, nullptr,
-               nullptr);
+  // A row a REPLACE takes away goes through its table's delete triggers, so that the totals the
+  // triggers keep count it out.
+  sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY; PRAGMA recursive_triggers=ON;",
+               nullptr, nullptr, nullptr);
 }
 
 // Why a database cannot be used, as one line that names the file.
