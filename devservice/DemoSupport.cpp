@@ -21,30 +21,67 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <utility>
 
 namespace devservice {
 
-Json demoBundledBody(const std::string& method, const std::string& path) {
-  Json found;
-  for (const auto& file : DemoData::defaultFiles()) {
-    auto entries = DemoData::read(file);
-    if (!entries) continue;
-    for (const auto& entry : *entries) {
-      if (entry.method != method || entry.path != path) continue;
-      if (auto body = foundation::parseJson(entry.reply.body)) found = *body;
-    }
+namespace {
+
+// The bundled demo files are the program's own and do not change while it runs: each is read once
+// for the process (for the resources folder it was read from), where many routes ask them as the
+// service starts.
+struct DemoBundled {
+  std::mutex mutex;
+  std::filesystem::path folder;                 // what was read is of this resources folder
+  std::optional<std::map<std::string, Json>> bodies;  // "METHOD path" -> the last body that is JSON
+  std::map<std::string, Json> documents;        // name -> the document (an empty object for none)
+};
+
+DemoBundled& demoBundled() {
+  static DemoBundled* bundled = new DemoBundled();
+  std::lock_guard<std::mutex> lock(bundled->mutex);
+  const auto folder = foundation::Bundle::resourceDirectory();
+  if (bundled->folder != folder) {
+    bundled->folder = folder;
+    bundled->bodies.reset();
+    bundled->documents.clear();
   }
-  return found;
+  return *bundled;
+}
+
+}  // namespace
+
+Json demoBundledBody(const std::string& method, const std::string& path) {
+  DemoBundled& bundled = demoBundled();
+  std::lock_guard<std::mutex> lock(bundled.mutex);
+  if (!bundled.bodies) {
+    std::map<std::string, Json> bodies;
+    for (const auto& file : DemoData::defaultFiles()) {
+      auto entries = DemoData::read(file);
+      if (!entries) continue;
+      for (const auto& entry : *entries) {
+        if (auto body = foundation::parseJson(entry.reply.body)) bodies[entry.method + " " + entry.path] = std::move(*body);
+      }
+    }
+    bundled.bodies = std::move(bodies);
+  }
+  auto found = bundled.bodies->find(method + " " + path);
+  return found == bundled.bodies->end() ? Json() : found->second;
 }
 
 Json demoDocument(const std::string& name) {
-  auto path = foundation::Bundle::pathForResource("demo/" + name);
-  if (!path) return Json::object();
-  auto document = foundation::parseJson(demoReadFile(*path));
-  return document && document->is_object() ? *document : Json::object();
+  DemoBundled& bundled = demoBundled();
+  std::lock_guard<std::mutex> lock(bundled.mutex);
+  auto kept = bundled.documents.find(name);
+  if (kept == bundled.documents.end()) {
+    auto path = foundation::Bundle::pathForResource("demo/" + name);
+    auto document = path ? foundation::parseJson(demoReadFile(*path)) : std::nullopt;
+    kept = bundled.documents.emplace(name, document && document->is_object() ? *document : Json::object()).first;
+  }
+  return kept->second;
 }
 
 bool demoIsUploadKey(const std::string& key) {
