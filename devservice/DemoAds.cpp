@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -494,32 +493,13 @@ std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& s
 }
 
 std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
-  // Each field as its JSON text, NULL where the record has none: a record is not parsed whole.
+  // What a list shows of each record, and what tells whether it is on line, as their rows keep them.
   auto rows = demoStore(service).prepare(
-      "SELECT id, consumers, shop, list_record, merchant_id, merchant_shop,"
+      "SELECT ads.id, consumers, shop, list_record, merchant_id, merchant_shop,"
       " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
       " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id),"
-      " CASE WHEN json_valid(record) THEN record -> '$.id' END, CASE WHEN json_valid(record) THEN record -> '$.title' END,"
-      " CASE WHEN json_valid(record) THEN record -> '$.shopName' END,"
-      " CASE WHEN json_valid(record) THEN record -> '$.distance' END,"
-      " CASE WHEN json_valid(record) THEN record -> '$.distanceText' END,"
-      " CASE WHEN json_valid(record) THEN record -> '$.visitedNum' END,"
-      " CASE WHEN json_valid(record) THEN record -> '$.favoritedNum' END,"
-      " CASE WHEN json_valid(merchant) THEN merchant -> '$.id' END,"
-      " CASE WHEN json_valid(merchant) THEN merchant -> '$.pullOffType' END,"
-      " CASE WHEN json_valid(merchant) THEN merchant -> '$.maxInterestNum' END,"
-      " CASE WHEN json_valid(merchant) THEN merchant -> '$.endDate' END"
-      " FROM ads WHERE feed IS NOT NULL ORDER BY feed");
-  static const char* const kRecordFields[] = {"id", "title", "shopName", "distance", "distanceText", "visitedNum", "favoritedNum"};
-  static const char* const kMerchantFields[] = {"id", "pullOffType", "maxInterestNum", "endDate"};
-  auto fields = [&rows](int first, const char* const* names, std::size_t count) {
-    Json object = Json::object();
-    for (std::size_t i = 0; i < count; ++i) {
-      const int column = first + static_cast<int>(i);
-      if (!rows.isNull(column)) object[names[i]] = rows.json(column);
-    }
-    return object;
-  };
+      " ad_listings.shown, ad_listings.merchant_state"
+      " FROM ads LEFT JOIN ad_listings ON ad_listings.id = ads.id WHERE feed IS NOT NULL ORDER BY feed");
   std::vector<DemoAdRow> ads;
   while (rows.step()) {
     DemoAdRow ad;
@@ -529,12 +509,13 @@ std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
     ad.listRecord = rows.json(3);
     if (!rows.isNull(4)) {
       ad.merchantId = rows.text(4);
-      ad.merchant = fields(15, kMerchantFields, std::size(kMerchantFields));
+      ad.merchant = rows.json(9);
     }
     if (!rows.isNull(5)) ad.merchantShop = rows.text(5);
     ad.seededInterested = rows.integer(6);
     ad.likedAtFirst = rows.integer(7) != 0;
-    ad.record = fields(8, kRecordFields, std::size(kRecordFields));
+    ad.record = rows.json(8);
+    if (!ad.record.is_object()) ad.record = Json::object();
     ads.push_back(std::move(ad));
   }
   return ads;

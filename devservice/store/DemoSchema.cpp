@@ -406,6 +406,40 @@ constexpr DemoSql kDemoSchemaSteps[] = {
     " SELECT id, store_id, CASE WHEN status IN ('0', '1') THEN '0' WHEN status = '2' THEN '1' WHEN status = '3' THEN '2'"
     " WHEN status = '4' THEN '3' ELSE status END, status IN ('0', '1'), created_ms, expires_ms FROM visit_orders;"
     "PRAGMA user_version = 2;",
+
+    // ---- version 3 ----
+    // Of each ad, what a list shows of its record and what of its merchant's record tells whether
+    // it is on line, kept by its row's changes: the feed reads these few fields, not whole records.
+    "CREATE TABLE IF NOT EXISTS ad_listings("
+    " id TEXT PRIMARY KEY,"   // the ad's
+    " shown TEXT,"            // its record's id, title, shop's name, distance and seeded counts (JSON)
+    " merchant_state TEXT"    // its merchant's id for it, its pull-off, its cap and its last day (JSON)
+    ") WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS ads_listed AFTER INSERT ON ads BEGIN"
+    " INSERT OR REPLACE INTO ad_listings(id, shown, merchant_state) VALUES (NEW.id,"
+    " CASE WHEN json_valid(NEW.record) THEN (SELECT json_group_object(key, value) FROM json_each(NEW.record)"
+    " WHERE key IN ('id', 'title', 'shopName', 'distance', 'distanceText', 'visitedNum', 'favoritedNum')) END,"
+    " CASE WHEN json_valid(NEW.merchant) THEN (SELECT json_group_object(key, value) FROM json_each(NEW.merchant)"
+    " WHERE key IN ('id', 'pullOffType', 'maxInterestNum', 'endDate')) END);"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS ads_listed_again AFTER UPDATE OF id, record, merchant ON ads BEGIN"
+    " DELETE FROM ad_listings WHERE id = OLD.id;"
+    " INSERT OR REPLACE INTO ad_listings(id, shown, merchant_state) VALUES (NEW.id,"
+    " CASE WHEN json_valid(NEW.record) THEN (SELECT json_group_object(key, value) FROM json_each(NEW.record)"
+    " WHERE key IN ('id', 'title', 'shopName', 'distance', 'distanceText', 'visitedNum', 'favoritedNum')) END,"
+    " CASE WHEN json_valid(NEW.merchant) THEN (SELECT json_group_object(key, value) FROM json_each(NEW.merchant)"
+    " WHERE key IN ('id', 'pullOffType', 'maxInterestNum', 'endDate')) END);"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS ads_unlisted AFTER DELETE ON ads BEGIN"
+    " DELETE FROM ad_listings WHERE id = OLD.id;"
+    " END;"
+    "DELETE FROM ad_listings;"
+    "INSERT INTO ad_listings(id, shown, merchant_state) SELECT id,"
+    " CASE WHEN json_valid(record) THEN (SELECT json_group_object(key, value) FROM json_each(ads.record)"
+    " WHERE key IN ('id', 'title', 'shopName', 'distance', 'distanceText', 'visitedNum', 'favoritedNum')) END,"
+    " CASE WHEN json_valid(merchant) THEN (SELECT json_group_object(key, value) FROM json_each(ads.merchant)"
+    " WHERE key IN ('id', 'pullOffType', 'maxInterestNum', 'endDate')) END FROM ads;"
+    "PRAGMA user_version = 3;",
 };
 static_assert(std::size(kDemoSchemaSteps) == kDemoSchemaVersion, "one step for each version");
 

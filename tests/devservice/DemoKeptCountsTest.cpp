@@ -1,6 +1,7 @@
 // What the database keeps counted, and where a shop's long lists keep their pages beginning: an
 // ad's likes, a shop's followers and a place on the earnings board agree with the rows they count
-// whatever the users do, also in a database of the version before them, counted once; a shop's
+// whatever the users do, also in a database of the version before them, counted once (and the
+// feed's fields of each ad made once); a shop's
 // lists read a page from where it begins as they read it past every row before it, also after
 // the list changed or its orders ran out.
 #include "devservice/LocalService.h"
@@ -196,6 +197,7 @@ TEST_F(DemoKeptCountsTest, ADatabaseOfTheVersionBeforeHasItsCountsMadeOnce) {
   for (const char* state : {"", "0", "1", "2", "3"}) lists.push_back(walk(state));
   // (Pictures are addressed on the port a service answers on, which a restart changes.)
   const Json goods = hostless(goodsPage(1));
+  const Json feed = hostless(items("/v2/api/advertising/?pageNumber=1", "content"));
 
   {
     auto& store = devservice::demoStore(service());
@@ -208,6 +210,7 @@ TEST_F(DemoKeptCountsTest, ADatabaseOfTheVersionBeforeHasItsCountsMadeOnce) {
         " DROP TRIGGER earnings_board_counted; DROP TRIGGER earnings_board_recounted; DROP TRIGGER earnings_board_uncounted;"
         " DROP TRIGGER visit_orders_stated; DROP TRIGGER visit_orders_restated; DROP TRIGGER visit_orders_unstated;"
         " DROP TRIGGER goods_orders_listed_new; DROP TRIGGER goods_orders_listed_again; DROP TRIGGER goods_orders_unlisted;"
+        " DROP TABLE ad_listings; DROP TRIGGER ads_listed; DROP TRIGGER ads_listed_again; DROP TRIGGER ads_unlisted;"
         " PRAGMA user_version = 1;");
   }
   restart();
@@ -218,6 +221,7 @@ TEST_F(DemoKeptCountsTest, ADatabaseOfTheVersionBeforeHasItsCountsMadeOnce) {
   std::size_t at = 0;
   for (const char* state : {"", "0", "1", "2", "3"}) EXPECT_EQ(walk(state), lists[at++]) << "state " << state;
   EXPECT_EQ(hostless(goodsPage(1)), goods);
+  EXPECT_EQ(hostless(items("/v2/api/advertising/?pageNumber=1", "content")), feed);
   // From then on the counts follow the rows again.
   ASSERT_EQ(send(user, "DELETE", "/v2/api/advertising/favorited?advertisingId=101")["status"], 1);
   EXPECT_EQ(likesShown(), likes - 1);
