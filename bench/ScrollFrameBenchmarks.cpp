@@ -263,6 +263,10 @@ class HomeFeedScreen : public hometest::HomeScreenTest, public Screen {
     servePictures(service(), "ad-", shown);
     showDemoFeed();
     if (HasFatalFailure() || !home()) return false;
+    // The home may have asked for its first page while the screens were being made, before the
+    // long list was served (whatever ran before made the place arrive sooner): pulled to refresh,
+    // it asks again.
+    if (home()->adsArr().size() < static_cast<std::size_t>(kRows)) home()->refresh();
     waitFor([&] { return home()->adsArr().size() >= static_cast<std::size_t>(kRows); });
     driver->settle();
     return home()->adsArr().size() == static_cast<std::size_t>(kRows);
