@@ -7,7 +7,9 @@
 // and at its last page) and their medians taken, and its resident memory is read after them.
 // Prints one column per N, each figure the median of its rounds, and the ratio of the largest N to
 // the smallest, taken round by round and its median shown; the goal is 2x or less for every
-// figure, and for every list a last page that costs within 2x of its first.
+// figure, and for every list a last page that costs within 2x of its first. With a second service
+// program (--vs, its worlds in a cache of its own), every round visits every world on both, each
+// world on one just after it on the other, and a table of their ratios follows theirs.
 #include "api/Utils.h"
 #include "bench/demoscale/DemoScaleClient.h"
 #include "bench/demoscale/DemoScaleService.h"
@@ -36,6 +38,8 @@ struct Options {
   std::vector<int> counts;
   fs::path service;
   fs::path cache;
+  fs::path vsService;  // a second service measured in the same rounds, if any
+  fs::path vsCache;
   int rounds = 5;   // rounds, each visiting every world
   int calls = 10;   // calls of each kind a round asks, after its warm-up
   int starts = 2;   // starts a round times
@@ -335,11 +339,29 @@ double medianRatio(const std::vector<RoundFigures>& over, const std::vector<Roun
   return median(ratios);
 }
 
+// The figures of a table's rows: their label, how a round holds them, how they are printed.
+struct Row {
+  std::string label;
+  Figure value;
+  const char* format;
+};
+
+std::vector<Row> figureRows() {
+  std::vector<Row> rows;
+  rows.push_back({"start (ms)", [](const RoundFigures& f) { return f.startSeconds * 1000; }, " %14.1f"});
+  rows.push_back({"resident memory (MiB)", [](const RoundFigures& f) { return f.residentKiB / 1024.0; }, " %14.1f"});
+  const std::vector<Call> calls = screenCalls();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    rows.push_back({calls[i].name + " (ms)", [i](const RoundFigures& f) { return f.medians[i] * 1000; }, " %14.3f"});
+  }
+  return rows;
+}
+
 void printTable(const Options& options, const std::vector<World>& worlds, const std::vector<std::vector<RoundFigures>>& rounds) {
   const std::vector<Call> calls = screenCalls();
-  std::printf("demo service: %zu rounds over the worlds in turn; in each, %d starts and %d calls of each kind, "
+  std::printf("%s: %zu rounds over the worlds in turn; in each, %d starts and %d calls of each kind, "
               "their medians, memory after them\n",
-              rounds.front().size(), options.starts, options.calls);
+              options.service.c_str(), rounds.front().size(), options.starts, options.calls);
   std::printf("each figure the median of its rounds; a ratio the median of the rounds' own ratios\n");
   std::printf("\n%-32s", "");
   for (const auto& w : worlds) std::printf(" %14s", (withThousands(w.users) + " users").c_str());
@@ -347,20 +369,15 @@ void printTable(const Options& options, const std::vector<World>& worlds, const 
   if (ratio) std::printf(" %12s", (withThousands(worlds.back().users) + "/" + withThousands(worlds.front().users)).c_str());
   std::printf("\n");
   bool within = true;
-  auto row = [&](const std::string& label, const Figure& value, const char* format) {
-    std::printf("%-32s", label.c_str());
-    for (const auto& r : rounds) std::printf(format, medianOfRounds(r, value));
+  for (const Row& row : figureRows()) {
+    std::printf("%-32s", row.label.c_str());
+    for (const auto& r : rounds) std::printf(row.format, medianOfRounds(r, row.value));
     if (ratio) {
-      const double x = medianRatio(rounds.back(), rounds.front(), value, value);
+      const double x = medianRatio(rounds.back(), rounds.front(), row.value, row.value);
       within = within && x <= 2.0;
       std::printf(" %11.2fx%s", x, x <= 2.0 ? "" : "  over 2x");
     }
     std::printf("\n");
-  };
-  row("start (ms)", [](const RoundFigures& f) { return f.startSeconds * 1000; }, " %14.1f");
-  row("resident memory (MiB)", [](const RoundFigures& f) { return f.residentKiB / 1024.0; }, " %14.1f");
-  for (size_t i = 0; i < calls.size(); ++i) {
-    row(calls[i].name + " (ms)", [i](const RoundFigures& f) { return f.medians[i] * 1000; }, " %14.3f");
   }
   for (const char* list : kLists) {
     std::printf("%-32s", (std::string(list) + ", last page").c_str());
@@ -392,15 +409,48 @@ void printTable(const Options& options, const std::vector<World>& worlds, const 
     }
     std::printf("%s\n", over.c_str());
   }
+  // The feed's first page against the consumption list's, a page of a shop's list of like length.
+  size_t feed = 0, consumption = 0;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].list == kFeedList && !calls[i].lastPage) feed = i;
+    if (calls[i].list == kConsumptionList && !calls[i].lastPage) consumption = i;
+  }
+  std::printf("%-32s", "feed / consumption list, page 1");
+  bool feedWithin = true;
+  for (size_t w = 0; w < worlds.size(); ++w) {
+    const double x = medianRatio(rounds[w], rounds[w], [feed](const RoundFigures& f) { return f.medians[feed]; },
+                                 [consumption](const RoundFigures& f) { return f.medians[consumption]; });
+    feedWithin = feedWithin && x <= 1.5;
+    std::printf(" %13.2fx", x);
+  }
+  std::printf("%s\n", feedWithin ? "" : "  over 1.5x");
   if (ratio) std::printf("\nevery figure within 2x: %s\n", within ? "yes" : "no");
   std::printf("every last page within 2x of its first: %s\n", pagesWithin ? "yes" : "no");
+  std::printf("the feed's first page within 1.5x of the consumption list's: %s\n", feedWithin ? "yes" : "no");
+}
+
+// Each figure of the first service against the second's on the same world, round by round.
+void printRatios(const std::vector<Options>& sides, const std::vector<World>& worlds,
+                 const std::vector<std::vector<std::vector<RoundFigures>>>& rounds) {
+  std::printf("\n%s / %s, the median of the rounds' own ratios\n", sides[0].service.c_str(), sides[1].service.c_str());
+  std::printf("\n%-32s", "");
+  for (const auto& w : worlds) std::printf(" %14s", (withThousands(w.users) + " users").c_str());
+  std::printf("\n");
+  for (const Row& row : figureRows()) {
+    std::printf("%-32s", row.label.c_str());
+    for (size_t w = 0; w < worlds.size(); ++w) {
+      std::printf(" %13.2fx", medianRatio(rounds[0][w], rounds[1][w], row.value, row.value));
+    }
+    std::printf("\n");
+  }
 }
 
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "orvalo_demo_scale: %s\n", why);
   std::fprintf(stderr,
-               "usage: orvalo_demo_scale [--service PATH] [--cache DIR] [--rounds R] [--calls C] [--starts S]\n"
-               "                         [--threads T] [--rebuild] [N ...]   (default N: 10 5000 50000)\n");
+               "usage: orvalo_demo_scale [--service PATH] [--cache DIR] [--vs PATH --vs-cache DIR] [--rounds R]\n"
+               "                         [--calls C] [--starts S] [--threads T] [--rebuild] [N ...]\n"
+               "                         (default N: 10 5000 50000)\n");
   return 2;
 }
 
@@ -429,6 +479,14 @@ int main(int argc, char** argv) {
       const char* text = value();
       if (!text) return usage("--cache needs a folder");
       options.cache = text;
+    } else if (word == "--vs") {
+      const char* text = value();
+      if (!text) return usage("--vs needs a path");
+      options.vsService = text;
+    } else if (word == "--vs-cache") {
+      const char* text = value();
+      if (!text) return usage("--vs-cache needs a folder");
+      options.vsCache = text;
     } else if (word == "--rounds") {
       if (!number(&options.rounds)) return usage("--rounds needs a number above 0");
     } else if (word == "--calls") {
@@ -451,39 +509,74 @@ int main(int argc, char** argv) {
   if (options.counts.empty()) options.counts = {10, 5000, 50000};
   std::sort(options.counts.begin(), options.counts.end());
   options.counts.erase(std::unique(options.counts.begin(), options.counts.end()), options.counts.end());
-  if (::access(options.service.c_str(), X_OK) != 0) return usage(("no service program at " + options.service.string()).c_str());
-  fs::create_directories(options.cache, ec);
-  options.cache = fs::absolute(options.cache);
+  if (options.vsService.empty() != options.vsCache.empty()) return usage("--vs and --vs-cache go together");
+  // Each service keeps its own copy of the worlds: one may not read a world the other has opened.
+  std::vector<Options> sides = {options};
+  if (!options.vsService.empty()) {
+    sides.push_back(options);
+    sides.back().service = options.vsService;
+    sides.back().cache = options.vsCache;
+  }
+  for (Options& side : sides) {
+    if (::access(side.service.c_str(), X_OK) != 0) return usage(("no service program at " + side.service.string()).c_str());
+    fs::create_directories(side.cache, ec);
+    side.cache = fs::absolute(side.cache);
+  }
+  if (sides.size() > 1 && fs::equivalent(sides[0].cache, sides[1].cache, ec)) {
+    return usage("--vs-cache needs a folder of its own");
+  }
 
   // The headers of every call name the demo phone's place.
   Utils::setCoordinateProvider([] { return sdk::Coordinate{31.2324, 121.4747}; });
 
-  std::vector<World> worlds;
-  for (int users : options.counts) {
-    std::string error;
-    World world;
-    world.users = users;
-    if (!ensureWorld(options, users, &world.folder, &error) || !lookAtWorld(options, &world, &error)) {
-      std::fprintf(stderr, "orvalo_demo_scale: %s users: %s\n", withThousands(users).c_str(), error.c_str());
-      return 1;
-    }
-    worlds.push_back(world);
-  }
-  // Round by round, every world in turn, a different one first each round.
-  std::vector<std::vector<RoundFigures>> rounds(worlds.size());
-  for (int round = 0; round < options.rounds; ++round) {
-    for (size_t k = 0; k < worlds.size(); ++k) {
-      const size_t w = (static_cast<size_t>(round) + k) % worlds.size();
+  // worlds[s][w]: world w as service s keeps it.
+  std::vector<std::vector<World>> worlds(sides.size());
+  for (size_t s = 0; s < sides.size(); ++s) {
+    for (int users : options.counts) {
       std::string error;
-      RoundFigures figures;
-      if (!measureRound(options, worlds[w], &figures, &error)) {
-        std::fprintf(stderr, "orvalo_demo_scale: %s users: %s\n", withThousands(worlds[w].users).c_str(), error.c_str());
+      World world;
+      world.users = users;
+      if (!ensureWorld(sides[s], users, &world.folder, &error) || !lookAtWorld(sides[s], &world, &error)) {
+        std::fprintf(stderr, "orvalo_demo_scale: %s, %s users: %s\n", sides[s].service.c_str(),
+                     withThousands(users).c_str(), error.c_str());
         return 1;
       }
-      rounds[w].push_back(figures);
+      worlds[s].push_back(world);
+    }
+  }
+  // Both services should see the same world; a list that pages otherwise on one makes a ratio of unlike pages.
+  for (size_t s = 1; s < sides.size(); ++s) {
+    for (size_t w = 0; w < worlds[s].size(); ++w) {
+      if (worlds[s][w].lastPages != worlds[0][w].lastPages) {
+        std::fprintf(stderr, "orvalo_demo_scale: %s users: the lists' last pages differ between the services\n",
+                     withThousands(worlds[s][w].users).c_str());
+      }
+    }
+  }
+  // Round by round, every (world, service) pair in turn, a different one first each round; a
+  // world's services one after the other.
+  const size_t count = options.counts.size();
+  const size_t pairs = count * sides.size();
+  std::vector<std::vector<std::vector<RoundFigures>>> rounds(sides.size(), std::vector<std::vector<RoundFigures>>(count));
+  for (int round = 0; round < options.rounds; ++round) {
+    for (size_t k = 0; k < pairs; ++k) {
+      const size_t p = (static_cast<size_t>(round) + k) % pairs;
+      const size_t w = p / sides.size(), s = p % sides.size();
+      std::string error;
+      RoundFigures figures;
+      if (!measureRound(sides[s], worlds[s][w], &figures, &error)) {
+        std::fprintf(stderr, "orvalo_demo_scale: %s, %s users: %s\n", sides[s].service.c_str(),
+                     withThousands(worlds[s][w].users).c_str(), error.c_str());
+        return 1;
+      }
+      rounds[s][w].push_back(figures);
     }
     std::fprintf(stderr, "round %d of %d measured\n", round + 1, options.rounds);
   }
-  printTable(options, worlds, rounds);
+  for (size_t s = 0; s < sides.size(); ++s) {
+    if (s > 0) std::printf("\n\n");
+    printTable(sides[s], worlds[s], rounds[s]);
+  }
+  if (sides.size() > 1) printRatios(sides, worlds[0], rounds);
   return 0;
 }
