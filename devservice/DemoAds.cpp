@@ -68,7 +68,7 @@ bool demoAdsForConsumers(const Json& ad) { return ad.contains("questionTitle"); 
 
 // Each shop's ads as its merchant lists them, on line then off line.
 void demoAdsSeedManaged(DemoAdsSeed& seed) {
-  const Json document = demoDocument("admanager.json");
+  const Json& document = demoDocument("admanager.json");
   const Json seededShops = document.value("_shops", Json::object());
   for (auto it = seededShops.begin(); it != seededShops.end(); ++it) {
     long long place = 0;
@@ -209,7 +209,7 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
     if (it.value().is_object()) seed.ads[it.key()] = it.value();
   }
   // The shop records of the shop detail, where the demo has them, made to agree with the ads.
-  const Json calls = demoDocument("calls7.json");
+  const Json& calls = demoDocument("calls7.json");
   for (const auto& [id, ad] : seed.ads) {
     const Json shop = ad.value("shop", Json::object());
     const std::string shopId = demoAdText(shop, "id");
@@ -234,8 +234,8 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
 
   // Every ad a list shows: the liked ones, each shop's, the viewing history's and the feed's (a
   // list record of the liked ads or a shop's ads is the one those lists show).
-  const Json home = demoDocument("home.json");
-  const Json collect = demoDocument("collect.json");
+  const Json& home = demoDocument("home.json");
+  const Json& collect = demoDocument("collect.json");
   std::vector<std::pair<std::string, Json>> listed;  // (shop id when the list says it, record)
   for (const auto& record : collect.value("_favorited", Json::array())) listed.emplace_back("", record);
   const Json shopAds = collect.value("_shopAds", Json::object());

@@ -156,7 +156,7 @@ void demoGoodsOrdersSeed(DemoStore& store) {
       .run();
 
   std::vector<Json> goods;
-  const Json document = demoDocument("mall.json");
+  const Json& document = demoDocument("mall.json");
   for (const auto& item : document.value("_goods", Json::array())) {
     if (item.is_object() && goods.size() < 4) goods.push_back(item);
   }

@@ -169,7 +169,7 @@ void demoMallImport(LocalService& service, DemoStore& store) {
 // The mall's seeded goods and offers (resources/demo/mall.json), under their ids; published ones
 // then take ids from 900 and the lists' length on.
 void demoMallSeed(DemoStore& store) {
-  const Json document = demoDocument("mall.json");
+  const Json& document = demoDocument("mall.json");
   for (const auto& [key, table] : {std::pair{"_goods", &kDemoMallGoods}, std::pair{"_offers", &kDemoMallOffers}}) {
     const Json items = document.value(key, Json::array());
     long long listed = 0, count = 0;

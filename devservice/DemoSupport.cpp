@@ -32,12 +32,23 @@ namespace {
 
 // The bundled demo files are the program's own and do not change while it runs: each is read once
 // for the process (for the resources folder it was read from), where many routes ask them as the
-// service starts.
+// service starts. A reply body is parsed when it is first asked for.
+struct DemoBundledFile {
+  std::optional<std::vector<DemoData::Entry>> entries;
+  std::string error;  // why it could not be used
+};
+
 struct DemoBundled {
   std::mutex mutex;
-  std::filesystem::path folder;                 // what was read is of this resources folder
-  std::optional<std::map<std::string, Json>> bodies;  // "METHOD path" -> the last body that is JSON
-  std::map<std::string, Json> documents;        // name -> the document (an empty object for none)
+  std::filesystem::path folder;  // what was read is of this resources folder
+  std::map<std::filesystem::path, std::shared_ptr<const DemoBundledFile>> files;
+  // "METHOD path" -> the bodies the files give it, in the files' order; the parsed body that is
+  // JSON, once asked for (null when none is).
+  std::optional<std::map<std::string, std::vector<const std::string*>>> replies;
+  std::map<std::string, Json> bodies;
+  // Never let go, so that a document given out stays whole; keyed by its path, so that a document
+  // of another resources folder is another one.
+  std::map<std::filesystem::path, Json> documents;
 };
 
 DemoBundled& demoBundled() {
@@ -46,40 +57,75 @@ DemoBundled& demoBundled() {
   const auto folder = foundation::Bundle::resourceDirectory();
   if (bundled->folder != folder) {
     bundled->folder = folder;
-    bundled->bodies.reset();
-    bundled->documents.clear();
+    bundled->replies.reset();
+    bundled->bodies.clear();
+    bundled->files.clear();
   }
   return *bundled;
 }
 
+// Called with the lock held.
+std::shared_ptr<const DemoBundledFile> demoBundledFileLocked(DemoBundled& bundled, const std::filesystem::path& file) {
+  auto kept = bundled.files.find(file);
+  if (kept == bundled.files.end()) {
+    auto read = std::make_shared<DemoBundledFile>();
+    read->entries = DemoData::read(file, &read->error);
+    kept = bundled.files.emplace(file, std::move(read)).first;
+  }
+  return kept->second;
+}
+
 }  // namespace
+
+const std::vector<DemoData::Entry>* demoBundledEntries(const std::filesystem::path& file, std::string* error) {
+  DemoBundled& bundled = demoBundled();
+  std::lock_guard<std::mutex> lock(bundled.mutex);
+  auto read = demoBundledFileLocked(bundled, file);
+  if (!read->entries) {
+    if (error) *error = read->error;
+    return nullptr;
+  }
+  // Kept while the resources folder stays; the service's is one for its life.
+  return &*read->entries;
+}
 
 Json demoBundledBody(const std::string& method, const std::string& path) {
   DemoBundled& bundled = demoBundled();
   std::lock_guard<std::mutex> lock(bundled.mutex);
-  if (!bundled.bodies) {
-    std::map<std::string, Json> bodies;
+  const std::string key = method + " " + path;
+  if (auto parsed = bundled.bodies.find(key); parsed != bundled.bodies.end()) return parsed->second;
+  if (!bundled.replies) {
+    std::map<std::string, std::vector<const std::string*>> replies;
     for (const auto& file : DemoData::defaultFiles()) {
-      auto entries = DemoData::read(file);
-      if (!entries) continue;
-      for (const auto& entry : *entries) {
-        if (auto body = foundation::parseJson(entry.reply.body)) bodies[entry.method + " " + entry.path] = std::move(*body);
+      // A file that cannot be read gives no bodies (the start has said so).
+      auto read = demoBundledFileLocked(bundled, file);
+      if (!read->entries) continue;
+      for (const auto& entry : *read->entries) replies[entry.method + " " + entry.path].push_back(&entry.reply.body);
+    }
+    bundled.replies = std::move(replies);
+  }
+  Json body;
+  if (auto found = bundled.replies->find(key); found != bundled.replies->end()) {
+    // The last body that is JSON.
+    for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+      if (auto parsed = foundation::parseJson(**it)) {
+        body = std::move(*parsed);
+        break;
       }
     }
-    bundled.bodies = std::move(bodies);
   }
-  auto found = bundled.bodies->find(method + " " + path);
-  return found == bundled.bodies->end() ? Json() : found->second;
+  return bundled.bodies.emplace(key, std::move(body)).first->second;
 }
 
-Json demoDocument(const std::string& name) {
+const Json& demoDocument(const std::string& name) {
   DemoBundled& bundled = demoBundled();
   std::lock_guard<std::mutex> lock(bundled.mutex);
-  auto kept = bundled.documents.find(name);
+  auto path = foundation::Bundle::pathForResource("demo/" + name);
+  const std::filesystem::path key = path ? *path : bundled.folder / "demo" / name;
+  auto kept = bundled.documents.find(key);
   if (kept == bundled.documents.end()) {
-    auto path = foundation::Bundle::pathForResource("demo/" + name);
     auto document = path ? foundation::parseJson(demoReadFile(*path)) : std::nullopt;
-    kept = bundled.documents.emplace(name, document && document->is_object() ? *document : Json::object()).first;
+    kept = bundled.documents.emplace(key, document && document->is_object() ? *document : Json::object()).first;
   }
   return kept->second;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devservice/DemoData.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
@@ -18,8 +19,10 @@ namespace devservice {
 // when none does.
 Json demoBundledBody(const std::string& method, const std::string& path);
 // A whole bundled demo document ("home.json" under resources/demo); an empty object when it is
-// missing or is no object.
-Json demoDocument(const std::string& name);
+// missing or is no object. Read once; it stays for the process.
+const Json& demoDocument(const std::string& name);
+// The entries of a bundled demo file, read once; null, with why, when it cannot be used.
+const std::vector<DemoData::Entry>* demoBundledEntries(const std::filesystem::path& file, std::string* error);
 // A key of this service's upload host: letters, digits and "-" only, at most 80 characters.
 bool demoIsUploadKey(const std::string& key);
 // The file's bytes; empty when it cannot be read (missing, a folder, a pipe, a device, an error of

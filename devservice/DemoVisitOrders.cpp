@@ -193,7 +193,7 @@ struct DemoVisitSeed {
 std::shared_ptr<const DemoVisitSeed> demoVisitSeed(LocalService& service) {
   return std::static_pointer_cast<const DemoVisitSeed>(service.sharedState("visit-orders-seed", [] {
     auto seed = std::make_shared<DemoVisitSeed>();
-    const Json bill = demoDocument("bill.json");
+    const Json& bill = demoDocument("bill.json");
     seed->wallet = bill.value("_wallet", Json::object());
     const Json ads = demoDocument("addetail.json").value("_ads", Json::object());
     for (auto it = ads.begin(); it != ads.end(); ++it) {
