@@ -292,7 +292,9 @@ void LocalService::stop() {
 
 bool LocalService::installDemo(std::string* error) {
   for (const auto& file : DemoData::defaultFiles()) {
-    if (!loadDemoData(file, error)) return false;
+    const auto* entries = demoBundledEntries(file, error);
+    if (!entries) return false;
+    for (const DemoData::Entry& entry : *entries) route(entry.method, entry.path, entry.reply);
   }
   // A database that cannot be opened or seeded (another program holds it, a full disk, tables of
   // a newer version) ends the start with why, never the process.
@@ -385,7 +387,16 @@ void LocalService::handle(RecordedRequest recorded, Reply& out) {
   std::string method = recorded.method == "HEAD" ? "GET" : recorded.method;
   std::string path = recorded.path;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!answering_) {
+      ++waiting_;
+      releasedSignal_.wait(lock, [this] { return answering_ || stopping_; });
+      --waiting_;
+      if (!answering_) {
+        out = Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "service stopped"}, {"code", ""}}, 503);
+        return;
+      }
+    }
     route = findRoute(method, path);
     if (recording_) log_.push_back(recorded);
     scope = scope_;
@@ -420,6 +431,24 @@ bool LocalService::waitUntilReleased(const std::string& path) {
   releasedSignal_.wait(lock, [&] { return held->released || stopping_; });
   held_.erase(std::remove(held_.begin(), held_.end(), held), held_.end());
   return held->released;
+}
+
+void LocalService::holdRequests() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answering_ = false;
+}
+
+void LocalService::answerRequests() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answering_ = true;
+  }
+  releasedSignal_.notify_all();
+}
+
+size_t LocalService::waitingRequests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return waiting_;
 }
 
 size_t LocalService::heldCount(const std::string& path) const {

@@ -132,6 +132,13 @@ class LocalService {
   // requests (devservice/DemoRoutes.h). False, with `error` set (one line), when a file cannot be
   // read or the demo's database cannot be used.
   bool installDemo(std::string* error = nullptr);
+  // While requests are held (from holdRequests() to answerRequests()), every request that comes
+  // waits, neither logged nor routed, until they are answered: a service can name its address
+  // before it has made all it answers from. waitingRequests() tells how many wait now. Requests
+  // are answered unless held.
+  void holdRequests();
+  void answerRequests();
+  size_t waitingRequests() const;
   // Releases held requests, stops serving and waits for the server's threads.
   void stop();
   bool isRunning() const;
@@ -213,6 +220,8 @@ class LocalService {
   Scope scope_;
   std::vector<std::shared_ptr<Held>> held_;
   bool stopping_ = false;
+  bool answering_ = true;
+  size_t waiting_ = 0;
   // Client ports of the connections that brought a request (each brings one): stopping lets
   // them finish their reply and ends only the others.
   std::set<int> servedPorts_;

@@ -2,7 +2,7 @@
 // orders at 老街面馆, one paid bill and one purchase) are made once over the service's HTTP API
 // and kept. They are then measured in rounds, each round visiting every world in turn (which world
 // comes first turns from round to round), so that a change of the machine's load falls on every
-// size alike: the service is started a few times on the world (the time to its address line), the
+// size alike: the service is started a few times on the world (the time to its first answer), the
 // screens' calls are asked several times as the seeded merchant of 老街面馆 (each list at its first
 // and at its last page) and their medians taken, and its resident memory is read after them.
 // Prints one column per N, each figure the median of its rounds, and the ratio of the largest N to

@@ -1,5 +1,7 @@
 #include "bench/demoscale/DemoScaleService.h"
 
+#include "bench/demoscale/DemoScaleClient.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -86,12 +88,17 @@ bool DemoScaleService::start(const std::string& program, const std::string& data
     if (c == '\n') break;
     line += c;
   }
-  startSeconds_ = scaleSecondsSince(begin);
   if (line.rfind("http://", 0) != 0 && line.rfind("https://", 0) != 0) {
     return fail("the service printed \"" + line + "\" instead of its address");
   }
   while (!line.empty() && (line.back() == '/' || line.back() == '\r')) line.pop_back();
   baseURL_ = line;
+  // A service may name its address before it answers (requests wait meanwhile): its start ends
+  // with its first answer.
+  DemoScaleClient client(baseURL_);
+  const auto first = client.rk("GET", "/v2/api/resources/resources_version", Json::object(), false);
+  if (!first.ok()) return fail("the service's first answer failed: " + first.describe());
+  startSeconds_ = scaleSecondsSince(begin);
   return true;
 }
 

@@ -24,7 +24,7 @@ class DemoScaleService {
 
   bool running() const { return pid_ > 0; }
   const std::string& baseURL() const { return baseURL_; }
-  // From the launch to the address line.
+  // From the launch to its first answer.
   double startSeconds() const { return startSeconds_; }
   // What /proc says the process holds in memory now (VmRSS, KiB); -1 when it cannot be read.
   long residentKiB() const;

@@ -1,9 +1,11 @@
 // The local service with its demo data as a process of its own, for `orvalo --demo`: the app
 // then carries none of the server's code, threads or memory. Prints its address as one line on
-// standard output and serves until standard input ends (the app closed it, or went away).
+// standard output once its database is open, and serves until standard input ends (the app closed
+// it, or went away).
 // `--data-dir DIR`: where the demo keeps what its users saved (the app's data directory; by default
 // the one `orvalo --demo` uses); a second service on the same directory refuses to start.
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <fcntl.h>
@@ -94,13 +96,32 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   devservice::LocalService service;
   std::string error;
-  if (!service.startDemo(&error)) {
+  auto refuse = [&error] {
     // One line: the app that started this shows it as the reason.
     std::replace(error.begin(), error.end(), '\n', ' ');
     std::cerr << "orvalo_service: " << error << "\n";
     return 2;
+  };
+  // The database is opened (on a first start, made) before the address is named, so that one that
+  // cannot be used ends the start with why. What the demo makes of it (a first start's seed, the
+  // routes) follows while the app makes itself; requests that come meanwhile wait for it.
+  try {
+    devservice::demoStore(service);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return refuse();
+  }
+  service.holdRequests();
+  if (!service.start()) {
+    error = "the local service could not bind a port on 127.0.0.1";
+    return refuse();
   }
   std::cout << service.baseURL() << std::endl;
+  if (!service.installDemo(&error)) {
+    service.stop();
+    return refuse();
+  }
+  service.answerRequests();
   char buffer[256];
   while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
   }

@@ -292,10 +292,16 @@ bool DemoStore::upgrade(std::string* error) {
       DemoTransaction transaction(*this);
       const long long at = version();
       if (at > kDemoSchemaVersion) return newer(at);
+      // A file that held no table yet has only the tables made here; one at this version had its
+      // tables looked at when it was brought to it.
+      const bool ours = at == kDemoSchemaVersion || [this] {
+        auto tables = prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+        return tables.first() && tables.integer(0) == 0;
+      }();
       // Tables another program made under the same names would fail a step, or the first request
       // that reads them: such a database is refused as a whole, rolled back untouched.
       auto foreign = [&] {
-        const std::string missing = file_.empty() ? std::string() : demoStoreMissingColumn(*this);
+        const std::string missing = file_.empty() || ours ? std::string() : demoStoreMissingColumn(*this);
         if (!missing.empty()) {
           *error = "the demo's database " + name + " is not the demo's: " + missing + "; move the file away to start afresh";
         }

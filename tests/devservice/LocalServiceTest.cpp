@@ -201,6 +201,34 @@ TEST_F(LocalServiceTest, StoppingLetsHeldRequestsGoAtOnce) {
   EXPECT_FALSE(service().isRunning());
 }
 
+// A service names its address before it has made all it answers from: what comes meanwhile waits,
+// unlogged and unrouted, and is answered from the routes made by then; stopping lets it go.
+TEST_F(LocalServiceTest, RequestsThatComeWhileHeldWaitForTheRoutesMadeMeanwhile) {
+  service().holdRequests();
+  auto ask = [port = service().port()](const std::string& path) {
+    return std::async(std::launch::async, [port, path] {
+      httplib::Client c("127.0.0.1", port);
+      auto res = c.Get(path);
+      return res ? std::to_string(res->status) + " " + res->body : std::string("no reply");
+    });
+  };
+  auto early = ask("/made-later");
+  ASSERT_TRUE(testsupport::waitUntil([&] { return service().waitingRequests() == 1; }));
+  EXPECT_EQ(service().requestCount(), 0u);
+  service().route("GET", "/made-later", Reply::envelope("made"));
+  service().answerRequests();
+  const std::string answered = early.get();
+  EXPECT_EQ(answered.substr(0, 4), "200 ") << answered;
+  EXPECT_EQ(Json::parse(answered.substr(4))["data"], "made");
+  EXPECT_EQ(service().waitingRequests(), 0u);
+
+  service().holdRequests();
+  auto stopped = ask("/made-later");
+  ASSERT_TRUE(testsupport::waitUntil([&] { return service().waitingRequests() == 1; }));
+  service().stop();
+  EXPECT_EQ(stopped.get().substr(0, 4), "503 ");
+}
+
 TEST_F(LocalServiceTest, LoadsDemoData) {
   auto file = writeFile("demo.json", R"({
     "_note": "skipped",
