@@ -10,6 +10,7 @@
 #include "platform/net/ServiceProcess.h"
 #include "platform/sdk/DesktopRouteSearch.h"
 #include "platform/sdk/LaunchOptions.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "shell/RKAppDelegate.h"
@@ -279,6 +280,13 @@ int main(int argc, char** argv) {
   // The launch stores many values in one go: one write serves them all.
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
 
+  // What needs no service is made while the demo's starts: the bundle's screens, the window, and
+  // the text faces (the first text drawn would otherwise wait for them).
+  RKStoryboards::registerAll();
+  auto window = std::make_shared<ui::Window>();
+  window->makeKeyAndVisible();
+  ui::Font::systemFontOfSize(15).widthOfText("首页");
+
   // A demo on much data takes a while to start.
   if (options.demo) {
     net::ServiceProcess::Waiting waiting;
@@ -287,6 +295,11 @@ int main(int argc, char** argv) {
       std::cerr << "orvalo: the local service did not start (" << serviceProgram << "): " << demo.failure() << "\n";
       return 2;
     }
+    // A first start seeds the demo after naming its address: a service that cannot ends.
+    demo.whenEnded([&app, serviceProgram](const std::string& why) {
+      std::cerr << "orvalo: the local service ended (" << serviceProgram << "): " << why << "\n";
+      app.exit(2);
+    });
     const std::string address = demo.address();
     std::cerr << "orvalo: local service with demo data at " << address << "\n";
     configuration.pointServiceAt(address);
@@ -299,12 +312,9 @@ int main(int argc, char** argv) {
   }
   if (!options.service.empty()) configuration.pointServiceAt(options.service);
 
-  // What the phone does before the delegate runs: the network flag, and the bundle's screens.
+  // What the phone does before the delegate runs: the network flag.
   RKThirdService::load();
-  RKStoryboards::registerAll();
 
-  auto window = std::make_shared<ui::Window>();
-  window->makeKeyAndVisible();
   auto delegate = std::make_shared<RKAppDelegate>();
   delegate->setWindow(window);
   RKAppDelegate::setSharedDelegate(delegate);
@@ -327,6 +337,8 @@ int main(int argc, char** argv) {
 
   if (!options.screenshot.empty()) {
     ui::Snapshot::whenSettled([&] {
+      // Nothing more is asked of the service: it ends while the screen is saved.
+      demo.endInput();
       bool saved = ui::Snapshot::save(*window, options.screenshot);
       if (!saved) std::cerr << "orvalo: cannot save " << options.screenshot << "\n";
       app.exit(saved ? 0 : 1);

@@ -50,6 +50,7 @@ bool ServiceProcess::launch(const std::string& program, const std::vector<std::s
   stop();
   address_.clear();
   failure_.clear();
+  ending_ = false;
   child_ = std::make_unique<Child>();
   Child& child = *child_;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -110,7 +111,23 @@ ServiceProcess::Outcome ServiceProcess::waitForAddress(const Waiting& waiting) {
   }
 }
 
+void ServiceProcess::whenEnded(std::function<void(const std::string& why)> then) {
+  if (!child_) return;
+  Child* child = child_.get();
+  QObject::connect(child, &QProcess::finished, child, [this, child, then = std::move(then)] {
+    if (ending_) return;
+    then(child->exitStatus() == QProcess::CrashExit ? std::string("it ended abnormally")
+                                                    : "it ended with exit code " + std::to_string(child->exitCode()));
+  });
+}
+
+void ServiceProcess::endInput() {
+  ending_ = true;
+  if (isRunning()) child_->closeWriteChannel();
+}
+
 void ServiceProcess::stop(double seconds) {
+  ending_ = true;
   if (!isRunning()) return;
   child_->closeWriteChannel();
   if (!child_->waitForFinished(static_cast<int>(seconds * 1000))) {

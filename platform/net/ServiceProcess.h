@@ -57,6 +57,12 @@ class ServiceProcess {
   // Why the last start failed, as words that follow "the service did not start: ".
   const std::string& failure() const { return failure_; }
   bool isRunning() const;
+  // Runs `then`, with why, when the child ends by itself once it named its address (not after
+  // endInput() or stop()); from the caller's event loop.
+  void whenEnded(std::function<void(const std::string& why)> then);
+  // Closes the child's input, which ends it, without waiting for its end: the caller goes on
+  // with its own while the child ends. stop() waits for it.
+  void endInput();
   // Closes the child's input, which ends it, and kills it when it has not ended within `seconds`.
   void stop(double seconds = 2);
 
@@ -65,6 +71,7 @@ class ServiceProcess {
   std::unique_ptr<Child> child_;
   std::string address_;
   std::string failure_;
+  bool ending_ = false;  // its end was asked for
 };
 
 }  // namespace net

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -113,6 +114,36 @@ TEST_F(ServiceProcessTest, KeepsWhatTheDemoUserSavedInTheAppsDataDirectory) {
   EXPECT_EQ(served->body, "picture bytes");
   again.closeWriteChannel();
   EXPECT_TRUE(again.waitForFinished(5000));
+}
+
+// A first start names its address once its database is made and seeds it while the app makes
+// itself: what is asked at once waits for the seeded world and never finds it half made.
+TEST_F(ServiceProcessTest, WhatAFirstStartIsAskedAtOnceIsAnsweredFromTheSeededWorld) {
+  QProcess service;
+  const std::string address = start(service, {"--data-dir", QString::fromStdString(dataDir().string())});
+  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  auto bundled = std::async(std::launch::async, [&address] {
+    httplib::Client client(address);
+    return client.Get("/v2/api/resources/resources_version");
+  });
+  // The seeded user's log-in gives the token the seed made, which signs the user's own requests
+  // (at the service's clock, the wall clock).
+  const int port = std::stoi(address.substr(address.rfind(':') + 1));
+  const std::string seeded = demotest::seededToken(port);
+  const long long nowMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  httplib::Client client(address);
+  const auto own = client.Get("/v2/api/configuration/qiniu_token",
+                              demotest::signedAs(demotest::kSeededPhone, seeded,
+                                                 demotest::signingSourceOf(port, "/v2/api/configuration/qiniu_token"), nowMs));
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->status, 200) << own->body;
+  const auto reply = bundled.get();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200) << reply->body;
+  service.closeWriteChannel();
+  ASSERT_TRUE(service.waitForFinished(5000));
+  EXPECT_EQ(service.exitCode(), 0);
 }
 
 // A second service on the data of a running one, or a service whose lock cannot be taken, does
@@ -440,6 +471,45 @@ TEST_F(ServiceWaitTest, AServiceLaunchedFirstIsWaitedForLater) {
   EXPECT_EQ(never.waitForAddress(waitingOn(clock, 60000)), Outcome::NotRun);
   EXPECT_FALSE(never.isRunning());
   EXPECT_EQ(slowNotices, 0);
+}
+
+// Ending a service's input lets it end while the caller goes on; stopping it then waits for what
+// is left of its end.
+TEST_F(ServiceWaitTest, AServiceWhoseInputEndsEndsWhileTheCallerGoesOn) {
+  SteppingClock clock;
+  const auto ended = dataDir() / "ended";
+  net::ServiceProcess service;
+  ASSERT_TRUE(service.launch("/bin/sh", script("echo http://127.0.0.1:4324; cat >/dev/null; : >\"$0\"", {ended.string()})));
+  ASSERT_EQ(service.waitForAddress(waitingOn(clock, 60000)), Outcome::Ready) << service.failure();
+  std::vector<std::string> told;
+  service.whenEnded([&told](const std::string& why) { told.push_back(why); });
+  service.endInput();
+  EXPECT_TRUE(testsupport::waitUntil([&] { return std::filesystem::exists(ended) && !service.isRunning(); }));
+  service.stop();
+  EXPECT_FALSE(service.isRunning());
+  EXPECT_TRUE(told.empty()) << told.front();
+}
+
+// A service that ends by itself once it named its address (its seed failed) is told of, with why;
+// one asked to end is not.
+TEST_F(ServiceWaitTest, AServiceThatEndsAfterItsAddressIsToldOf) {
+  SteppingClock clock;
+  for (const auto& [ending, why] : std::vector<std::pair<std::string, std::string>>{
+           {"exit 2", "it ended with exit code 2"}, {"kill -9 $$", "it ended abnormally"}}) {
+    net::ServiceProcess service;
+    ASSERT_TRUE(service.launch("/bin/sh", script("echo http://127.0.0.1:4325; read line; " + ending)));
+    ASSERT_EQ(service.waitForAddress(waitingOn(clock, 60000)), Outcome::Ready) << service.failure();
+    std::vector<std::string> told;
+    service.whenEnded([&told](const std::string& said) { told.push_back(said); });
+    service.stop(0.001);
+    EXPECT_TRUE(told.empty()) << ending;
+
+    ASSERT_TRUE(service.launch("/bin/sh", script("echo http://127.0.0.1:4325; " + ending)));
+    ASSERT_EQ(service.waitForAddress(waitingOn(clock, 60000)), Outcome::Ready) << service.failure();
+    service.whenEnded([&told](const std::string& said) { told.push_back(said); });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !told.empty(); })) << ending;
+    EXPECT_EQ(told, std::vector<std::string>{why});
+  }
 }
 
 // The demo service itself through the same wait: it names its address and answers; a second one
