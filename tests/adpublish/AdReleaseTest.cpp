@@ -119,13 +119,7 @@ TEST_F(AdReleaseTest, ANewAdIsUploadedReleasedAndListedForAudit) {
 // square: finished as it opens, the picture keeps its whole extent in its shorter direction, in
 // the editor's row and in the upload.
 TEST_F(AdReleaseTest, APickedPictureKeepsTheEdgesOfItsShorterDirection) {
-  using testsupport::Edges;
-  struct Case {
-    const char* name;
-    int width;
-    int height;
-    Edges edges;
-  } cases[] = {
+  const testsupport::EdgedCase cases[] = {
       {"a wide picture keeps its height", 600, 400, {"red", "blue", "white", "white"}},
       {"an upright picture keeps its width", 300, 600, {"white", "white", "green", "yellow"}},
   };

@@ -6,6 +6,7 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/OtherProgram.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -183,39 +184,7 @@ TEST_F(ServiceProcessTest, RefusesToStartWithoutItsLock) {
   EXPECT_TRUE(again.waitForFinished(5000));
 }
 
-// A connection of another program to a database file, with SQLite's own statements.
-class OtherProgram {
- public:
-  explicit OtherProgram(const std::filesystem::path& file) {
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-  }
-  ~OtherProgram() { sqlite3_close_v2(db_); }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-  // Runs fixed statements; the error's text when they fail.
-  std::string run(const char* statements) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, statements, nullptr, nullptr, &message) == SQLITE_OK) return "";
-    std::string what = message ? message : "error";
-    sqlite3_free(message);
-    return what;
-  }
-  // A whole number a fixed query answers; -1 for none.
-  long long number(const char* query) {
-    sqlite3_stmt* statement = nullptr;
-    long long value = -1;
-    if (sqlite3_prepare_v2(db_, query, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
-      value = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return value;
-  }
-  // Closing leaves the log as a process ended by a kill leaves it: not yet copied into the file.
-  void leaveTheLogOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testsupport::OtherProgram;
 
 // The digests of a folder's files, the service's lock aside. Read by another process: a file this
 // process opened and closed would lose the locks this process holds on it (POSIX locks are the

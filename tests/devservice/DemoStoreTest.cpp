@@ -3,6 +3,7 @@
 #include "devservice/store/DemoStore.h"
 #include "platform/foundation/Crypto.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
@@ -53,39 +54,7 @@ std::map<std::string, std::string> folderBytes(const std::filesystem::path& fold
   return files;
 }
 
-// A connection of another program to a database file (SQLite's own, without the demo's store).
-class OtherProgram {
- public:
-  explicit OtherProgram(const std::filesystem::path& file) {
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-  }
-  ~OtherProgram() { sqlite3_close_v2(db_); }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-  // Runs fixed statements; the error's text when they fail.
-  std::string run(const char* statements) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, statements, nullptr, nullptr, &message) == SQLITE_OK) return "";
-    std::string what = message ? message : "error";
-    sqlite3_free(message);
-    return what;
-  }
-  // The first column of the first row of a fixed query, as text.
-  std::string value(const char* query) {
-    sqlite3_stmt* statement = nullptr;
-    std::string text;
-    if (sqlite3_prepare_v2(db_, query, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
-      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-      text = bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0))) : "";
-    }
-    sqlite3_finalize(statement);
-    return text;
-  }
-  sqlite3* db() const { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testsupport::OtherProgram;
 
 // The names of a database's tables, indexes and triggers.
 std::set<std::string> schemaNames(DemoStore& store) {

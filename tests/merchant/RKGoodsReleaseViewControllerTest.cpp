@@ -216,13 +216,7 @@ TEST_F(RKGoodsReleaseViewControllerTest, TheDescriptionEditorHandsBackItsTextOnl
 // pixels, and cut from its centre: it keeps its whole extent in the direction that fits and
 // loses the same on both sides in the other. The slot, the preview and the upload show the same.
 TEST_F(RKGoodsReleaseViewControllerTest, APickedPictureKeepsTheEdgesOfTheDirectionThatFits) {
-  using testsupport::Edges;
-  struct Case {
-    const char* name;
-    int width;
-    int height;
-    Edges edges;
-  } cases[] = {
+  const testsupport::EdgedCase cases[] = {
       {"a square keeps its height", 400, 400, {"red", "blue", "white", "white"}},
       {"an upright picture keeps its width", 300, 600, {"white", "white", "green", "yellow"}},
       {"a small wide picture grows to its height", 200, 100, {"red", "blue", "white", "white"}},

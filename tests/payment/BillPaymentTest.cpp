@@ -48,6 +48,21 @@ class BillPaymentTest : public paymenttest::OrderPaymentSteps<BillScreenTest> {
     return bill;
   }
 
+  // The bill ready to pay, its next split of 27.00 held on its way and its payment answered:
+  // the first choice is checked and 确认买单 pressed while that split is calculated.
+  RKPayTheBillViewController& pressedWhileTheSplitIsCalculated() {
+    auto& bill = readyToPay("30.00");
+    service().route("GET", "/v2/api/userpay/order/calculatePayment/*",
+                    devservice::Reply::envelope(Json{{"thirdPaymentAmount", "27.00"}, {"ovbDeduction", "300"},
+                                                     {"userAccountDeduction", "15.00"}, {"ovbDiscountRmb", "3.00"}})
+                        .held());
+    service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1", "27.00")));
+    EXPECT_TRUE(driver->tap(choice(bill, 1)->checkBtn()));
+    EXPECT_TRUE(waitForHeld(1));
+    EXPECT_TRUE(driver->click(bill.payBtn()));
+    return bill;
+  }
+
   // Answers each status query with the next scripted state ("" fails it).
   void scriptStatus(std::vector<std::string> states) {
     OrderPaymentSteps::scriptStatus("/v2/api/userpay/order/status", std::move(states),
@@ -123,15 +138,8 @@ TEST_F(BillPaymentTest, SomethingLeftGoesToThePaymentAppWithTheReplysValues) {
 // Paying goes out only with the split of what the screen shows: a press while that split is on
 // its way says so, waits for it and then pays once with it; pressing again meanwhile adds nothing.
 TEST_F(BillPaymentTest, APressWhileTheSplitIsCalculatedPaysOnceItArrives) {
-  auto& bill = readyToPay("30.00");
-  service().route("GET", "/v2/api/userpay/order/calculatePayment/*",
-                  devservice::Reply::envelope(Json{{"thirdPaymentAmount", "27.00"}, {"ovbDeduction", "300"},
-                                                   {"userAccountDeduction", "15.00"}, {"ovbDiscountRmb", "3.00"}})
-                      .held());
-  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1", "27.00")));
-  ASSERT_TRUE(driver->tap(choice(bill, 1)->checkBtn()));
-  ASSERT_TRUE(waitForHeld(1));
-  ASSERT_TRUE(driver->click(bill.payBtn()));
+  auto& bill = pressedWhileTheSplitIsCalculated();
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(driver->toast(), RKPayTheBillViewController::kCalculatingMessage);
   clock().advance(0.3);
   ASSERT_TRUE(driver->click(bill.payBtn()));
@@ -202,15 +210,8 @@ TEST_F(BillPaymentTest, AnAmountTypedAndPaidAtOnceIsPaidWithItsSplitOrNotAtAll) 
 // A choice changed while a press waits for its split: that split no longer counts, and the new
 // one is the person's to see before paying.
 TEST_F(BillPaymentTest, AChoiceChangedWhileAPressWaitsPaysNothing) {
-  auto& bill = readyToPay("30.00");
-  service().route("GET", "/v2/api/userpay/order/calculatePayment/*",
-                  devservice::Reply::envelope(Json{{"thirdPaymentAmount", "27.00"}, {"ovbDeduction", "300"},
-                                                   {"userAccountDeduction", "15.00"}, {"ovbDiscountRmb", "3.00"}})
-                      .held());
-  service().route("POST", "/v2/api/userpay/order/payment", devservice::Reply::envelope(statusReply("1", "27.00")));
-  ASSERT_TRUE(driver->tap(choice(bill, 1)->checkBtn()));
-  ASSERT_TRUE(waitForHeld(1));
-  ASSERT_TRUE(driver->click(bill.payBtn()));
+  auto& bill = pressedWhileTheSplitIsCalculated();
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(driver->tap(choice(bill, 2)->checkBtn()));
   ASSERT_TRUE(waitForHeld(2));
   service().releaseAll();

@@ -19,6 +19,13 @@ struct Edges {
   bool operator==(const Edges&) const = default;
 };
 Edges edgesOf(const ui::Image& image);
+// A picture of a size picked, and the edges a screen keeps of it.
+struct EdgedCase {
+  const char* name;
+  int width;
+  int height;
+  Edges edges;
+};
 // The same for a picture's encoded bytes (JPEG, PNG).
 Edges edgesOfBytes(const std::string& encoded);
 
