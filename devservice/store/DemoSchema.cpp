@@ -415,30 +415,25 @@ constexpr DemoSql kDemoSchemaSteps[] = {
     " shown TEXT,"            // its record's id, title, shop's name, distance and seeded counts (JSON)
     " merchant_state TEXT"    // its merchant's id for it, its pull-off, its cap and its last day (JSON)
     ") WITHOUT ROWID;"
-    "CREATE TRIGGER IF NOT EXISTS ads_listed AFTER INSERT ON ads BEGIN"
-    " INSERT OR REPLACE INTO ad_listings(id, shown, merchant_state) VALUES (NEW.id,"
-    " CASE WHEN json_valid(NEW.record) THEN (SELECT json_group_object(key, value) FROM json_each(NEW.record)"
+    // What an ad's row of ad_listings holds, made from the ad's row in one place for the
+    // triggers and for the rows of a database of before.
+    "CREATE VIEW IF NOT EXISTS ad_listings_made(id, shown, merchant_state) AS SELECT id,"
+    " CASE WHEN json_valid(record) THEN (SELECT json_group_object(key, value) FROM json_each(ads.record)"
     " WHERE key IN ('id', 'title', 'shopName', 'distance', 'distanceText', 'visitedNum', 'favoritedNum')) END,"
-    " CASE WHEN json_valid(NEW.merchant) THEN (SELECT json_group_object(key, value) FROM json_each(NEW.merchant)"
-    " WHERE key IN ('id', 'pullOffType', 'maxInterestNum', 'endDate')) END);"
+    " CASE WHEN json_valid(merchant) THEN (SELECT json_group_object(key, value) FROM json_each(ads.merchant)"
+    " WHERE key IN ('id', 'pullOffType', 'maxInterestNum', 'endDate')) END FROM ads;"
+    "CREATE TRIGGER IF NOT EXISTS ads_listed AFTER INSERT ON ads BEGIN"
+    " INSERT OR REPLACE INTO ad_listings(id, shown, merchant_state) SELECT * FROM ad_listings_made WHERE id = NEW.id;"
     " END;"
     "CREATE TRIGGER IF NOT EXISTS ads_listed_again AFTER UPDATE OF id, record, merchant ON ads BEGIN"
     " DELETE FROM ad_listings WHERE id = OLD.id;"
-    " INSERT OR REPLACE INTO ad_listings(id, shown, merchant_state) VALUES (NEW.id,"
-    " CASE WHEN json_valid(NEW.record) THEN (SELECT json_group_object(key, value) FROM json_each(NEW.record)"
-    " WHERE key IN ('id', 'title', 'shopName', 'distance', 'distanceText', 'visitedNum', 'favoritedNum')) END,"
-    " CASE WHEN json_valid(NEW.merchant) THEN (SELECT json_group_object(key, value) FROM json_each(NEW.merchant)"
-    " WHERE key IN ('id', 'pullOffType', 'maxInterestNum', 'endDate')) END);"
+    " INSERT OR REPLACE INTO ad_listings(id, shown, merchant_state) SELECT * FROM ad_listings_made WHERE id = NEW.id;"
     " END;"
     "CREATE TRIGGER IF NOT EXISTS ads_unlisted AFTER DELETE ON ads BEGIN"
     " DELETE FROM ad_listings WHERE id = OLD.id;"
     " END;"
     "DELETE FROM ad_listings;"
-    "INSERT INTO ad_listings(id, shown, merchant_state) SELECT id,"
-    " CASE WHEN json_valid(record) THEN (SELECT json_group_object(key, value) FROM json_each(ads.record)"
-    " WHERE key IN ('id', 'title', 'shopName', 'distance', 'distanceText', 'visitedNum', 'favoritedNum')) END,"
-    " CASE WHEN json_valid(merchant) THEN (SELECT json_group_object(key, value) FROM json_each(ads.merchant)"
-    " WHERE key IN ('id', 'pullOffType', 'maxInterestNum', 'endDate')) END FROM ads;"
+    "INSERT INTO ad_listings(id, shown, merchant_state) SELECT * FROM ad_listings_made;"
     "PRAGMA user_version = 3;",
 };
 static_assert(std::size(kDemoSchemaSteps) == kDemoSchemaVersion, "one step for each version");

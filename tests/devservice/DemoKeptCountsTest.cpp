@@ -210,7 +210,8 @@ TEST_F(DemoKeptCountsTest, ADatabaseOfTheVersionBeforeHasItsCountsMadeOnce) {
         " DROP TRIGGER earnings_board_counted; DROP TRIGGER earnings_board_recounted; DROP TRIGGER earnings_board_uncounted;"
         " DROP TRIGGER visit_orders_stated; DROP TRIGGER visit_orders_restated; DROP TRIGGER visit_orders_unstated;"
         " DROP TRIGGER goods_orders_listed_new; DROP TRIGGER goods_orders_listed_again; DROP TRIGGER goods_orders_unlisted;"
-        " DROP TABLE ad_listings; DROP TRIGGER ads_listed; DROP TRIGGER ads_listed_again; DROP TRIGGER ads_unlisted;"
+        " DROP TABLE ad_listings; DROP VIEW ad_listings_made;"
+        " DROP TRIGGER ads_listed; DROP TRIGGER ads_listed_again; DROP TRIGGER ads_unlisted;"
         " PRAGMA user_version = 1;");
   }
   restart();
