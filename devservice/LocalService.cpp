@@ -433,7 +433,7 @@ bool LocalService::waitUntilReleased(const std::string& path) {
   return held->released;
 }
 
-void LocalService::holdRequests() {
+void LocalService::deferRequests() {
   std::lock_guard<std::mutex> lock(mutex_);
   answering_ = false;
 }
@@ -446,7 +446,7 @@ void LocalService::answerRequests() {
   releasedSignal_.notify_all();
 }
 
-size_t LocalService::waitingRequests() const {
+size_t LocalService::deferredRequests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return waiting_;
 }

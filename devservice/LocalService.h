@@ -132,13 +132,13 @@ class LocalService {
   // requests (devservice/DemoRoutes.h). False, with `error` set (one line), when a file cannot be
   // read or the demo's database cannot be used.
   bool installDemo(std::string* error = nullptr);
-  // While requests are held (from holdRequests() to answerRequests()), every request that comes
-  // waits, neither logged nor routed, until they are answered: a service can name its address
-  // before it has made all it answers from. waitingRequests() tells how many wait now. Requests
-  // are answered unless held.
-  void holdRequests();
+  // From deferRequests() to answerRequests(), every request that comes waits, neither logged nor
+  // routed (unlike a held reply, which waits after its route answered): a service can name its
+  // address before it has made all it answers from. deferredRequests() tells how many wait now.
+  // Requests are answered unless deferred.
+  void deferRequests();
   void answerRequests();
-  size_t waitingRequests() const;
+  size_t deferredRequests() const;
   // Releases held requests, stops serving and waits for the server's threads.
   void stop();
   bool isRunning() const;

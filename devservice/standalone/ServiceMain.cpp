@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     error = failure.what();
     return refuse();
   }
-  service.holdRequests();
+  service.deferRequests();
   if (!service.start()) {
     error = "the local service could not bind a port on 127.0.0.1";
     return refuse();

@@ -203,8 +203,8 @@ TEST_F(LocalServiceTest, StoppingLetsHeldRequestsGoAtOnce) {
 
 // A service names its address before it has made all it answers from: what comes meanwhile waits,
 // unlogged and unrouted, and is answered from the routes made by then; stopping lets it go.
-TEST_F(LocalServiceTest, RequestsThatComeWhileHeldWaitForTheRoutesMadeMeanwhile) {
-  service().holdRequests();
+TEST_F(LocalServiceTest, RequestsThatComeWhileDeferredWaitForTheRoutesMadeMeanwhile) {
+  service().deferRequests();
   auto ask = [port = service().port()](const std::string& path) {
     return std::async(std::launch::async, [port, path] {
       httplib::Client c("127.0.0.1", port);
@@ -213,18 +213,18 @@ TEST_F(LocalServiceTest, RequestsThatComeWhileHeldWaitForTheRoutesMadeMeanwhile)
     });
   };
   auto early = ask("/made-later");
-  ASSERT_TRUE(testsupport::waitUntil([&] { return service().waitingRequests() == 1; }));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return service().deferredRequests() == 1; }));
   EXPECT_EQ(service().requestCount(), 0u);
   service().route("GET", "/made-later", Reply::envelope("made"));
   service().answerRequests();
   const std::string answered = early.get();
   EXPECT_EQ(answered.substr(0, 4), "200 ") << answered;
   EXPECT_EQ(Json::parse(answered.substr(4))["data"], "made");
-  EXPECT_EQ(service().waitingRequests(), 0u);
+  EXPECT_EQ(service().deferredRequests(), 0u);
 
-  service().holdRequests();
+  service().deferRequests();
   auto stopped = ask("/made-later");
-  ASSERT_TRUE(testsupport::waitUntil([&] { return service().waitingRequests() == 1; }));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return service().deferredRequests() == 1; }));
   service().stop();
   EXPECT_EQ(stopped.get().substr(0, 4), "503 ");
 }
