@@ -153,9 +153,8 @@ void RKGetCashViewController::updateDoneBtn() {
 }
 
 void RKGetCashViewController::showAvailable(double yuan) {
-  availableYuan_ = std::isfinite(yuan) ? yuan : 0;
   char text[64];
-  std::snprintf(text, sizeof text, "%.2f元", availableYuan_);
+  std::snprintf(text, sizeof text, "%.2f元", std::isfinite(yuan) ? yuan : 0.0);
   totalMoneyLab_->setText(text);
 }
 

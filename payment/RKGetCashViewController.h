@@ -74,7 +74,6 @@ class RKGetCashViewController : public RKBaseController, public ui::TextFieldDel
   std::optional<double> availableCash_;
   bool isFromShop_ = false;
   std::string shopId_;
-  double availableYuan_ = 0;
   bool submitting_ = false;
   std::shared_ptr<ui::Label> totalMoneyLab_;
   std::shared_ptr<ui::TextField> cashText_, alipayAccountText_, realNameText_;
