@@ -2,11 +2,11 @@
 // and never abort; without a display it says so or runs offscreen; a demo run keeps its own data.
 #include "platform/foundation/Bundle.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/OtherProgram.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include <sqlite3.h>
 
 #include <gmock/gmock.h>
 
@@ -174,13 +174,9 @@ TEST_F(CommandLineTest, ADemoWhoseServiceCannotUseItsDatabaseSaysWhy) {
   const auto file = chosen / "demo-service" / "demo.sqlite3";
   std::filesystem::create_directories(file.parent_path());
   // Tables another program made under the demo's names.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  const int made = sqlite3_exec(
-      other, "CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);", nullptr, nullptr,
-      nullptr);
-  sqlite3_close(other);
-  ASSERT_EQ(made, SQLITE_OK);
+  ASSERT_EQ(testsupport::OtherProgram(file).run(
+                "CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);"),
+            "");
   Outcome demo = run({"--demo", "--data-dir", chosen.string(), "--screenshot", (dataDir() / "shot.png").string()});
   ASSERT_TRUE(demo.exitedNormally) << demo.err;
   EXPECT_EQ(demo.exitCode, 2) << demo.err;

@@ -16,7 +16,6 @@
 #include <httplib.h>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +51,17 @@ class ServiceProcessTest : public testsupport::AppTest {
     }
     return service.readLine().trimmed().toStdString();
   }
+  // The seeded user logs in on the service at `address` and asks `target` of its own, signed at
+  // the service's clock, the wall clock; absent when the log-in gave no token.
+  httplib::Result getAsSeeded(const std::string& address, const std::string& target) {
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    const std::string seeded = demotest::seededToken(port);
+    EXPECT_FALSE(seeded.empty());
+    const long long nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    httplib::Client client(address);
+    return client.Get(target, demotest::signedAs(demotest::kSeededPhone, seeded, demotest::signingSourceOf(port, target), nowMs));
+  }
 };
 
 TEST_F(ServiceProcessTest, NamesItsAddressAnswersAndEndsWithItsInput) {
@@ -79,16 +89,9 @@ TEST_F(ServiceProcessTest, KeepsWhatTheDemoUserSavedInTheAppsDataDirectory) {
     std::string address = start(service, onData);
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
     httplib::Client client(address);
-    // Only a signed user gets an upload token: the seeded user logs in and asks for its own, signed
-    // at the time of the service's own clock, the wall clock.
-    const int port = std::stoi(address.substr(address.rfind(':') + 1));
-    const std::string seeded = demotest::seededToken(port);
-    ASSERT_FALSE(seeded.empty());
-    const long long nowMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const auto given = client.Get("/v2/api/configuration/qiniu_token",
-                                  demotest::signedAs(demotest::kSeededPhone, seeded,
-                                                     demotest::signingSourceOf(port, "/v2/api/configuration/qiniu_token"), nowMs));
+    // Only a signed user gets an upload token: the seeded user's own.
+    const auto given = getAsSeeded(address, "/v2/api/configuration/qiniu_token");
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(given);
     const auto token = foundation::parseJson(given->body);
     ASSERT_TRUE(token && (*token)["data"].is_object()) << given->body;
@@ -127,16 +130,8 @@ TEST_F(ServiceProcessTest, WhatAFirstStartIsAskedAtOnceIsAnsweredFromTheSeededWo
     httplib::Client client(address);
     return client.Get("/v2/api/resources/resources_version");
   });
-  // The seeded user's log-in gives the token the seed made, which signs the user's own requests
-  // (at the service's clock, the wall clock).
-  const int port = std::stoi(address.substr(address.rfind(':') + 1));
-  const std::string seeded = demotest::seededToken(port);
-  const long long nowMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  httplib::Client client(address);
-  const auto own = client.Get("/v2/api/configuration/qiniu_token",
-                              demotest::signedAs(demotest::kSeededPhone, seeded,
-                                                 demotest::signingSourceOf(port, "/v2/api/configuration/qiniu_token"), nowMs));
+  // The seeded user's log-in gives the token the seed made, which signs the user's own requests.
+  const auto own = getAsSeeded(address, "/v2/api/configuration/qiniu_token");
   ASSERT_TRUE(own);
   EXPECT_EQ(own->status, 200) << own->body;
   const auto reply = bundled.get();
@@ -186,19 +181,9 @@ TEST_F(ServiceProcessTest, RefusesToStartWithoutItsLock) {
 
 using testsupport::OtherProgram;
 
-// The digests of a folder's files, the service's lock aside. Read by another process: a file this
-// process opened and closed would lose the locks this process holds on it (POSIX locks are the
-// process's, and any close of the file ends them).
+// The digests of a folder's files, the service's lock aside.
 std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename() == "service.lock") continue;
-    QProcess digest;
-    digest.start("md5sum", {QString::fromStdString(entry.path().string())});
-    EXPECT_TRUE(digest.waitForFinished(10000));
-    files[entry.path().filename().string()] = digest.readAllStandardOutput().left(32).toStdString();
-  }
-  return files;
+  return testsupport::folderDigests(folder, "service.lock");
 }
 
 // A database the service cannot use ends its start with one line on its error output that names

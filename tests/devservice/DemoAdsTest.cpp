@@ -58,13 +58,7 @@ class DemoAdsTest : public demotest::DemoServiceTest {
                               headers, "", "application/x-www-form-urlencoded"));
   }
   // A number that registers now, signed with the token its registration gave.
-  demotest::SignedClient newUser(const std::string& phone) {
-    EXPECT_EQ(get("/v2/api/validcode/registuser/" + phone + "/0")["status"], 1);
-    const Json made = postForm("/api/user/registration",
-                               "phoneNo=" + phone + "&recommendPhoneNo=&validcode=1234&password=abc123&appCode=Orvalo_iOS");
-    EXPECT_EQ(made["status"], 1) << made.dump();
-    return clientOf(phone, made["data"].value("token", ""));
-  }
+  demotest::SignedClient newUser(const std::string& phone) { return clientOf(phone, registerUser(phone)); }
 };
 
 TEST_F(DemoAdsTest, AnAdKnownByTwoIdsIsOneRecordWithItsMerchantsTitle) {

@@ -779,13 +779,7 @@ TEST_F(DemoAgreeTest, EveryShopsAdCountAndEveryAnalysedAdsInterestedCountAreThei
     }
     return walked;
   };
-  auto newUser = [this](const std::string& phone) {
-    EXPECT_EQ(get("/v2/api/validcode/registuser/" + phone + "/0")["status"], 1);
-    const Json made = postForm("/api/user/registration",
-                               "phoneNo=" + phone + "&recommendPhoneNo=&validcode=1234&password=abc123&appCode=Orvalo_iOS");
-    EXPECT_EQ(made["status"], 1) << made.dump();
-    return clientOf(phone, made["data"].value("token", ""));
-  };
+  auto newUser = [this](const std::string& phone) { return clientOf(phone, registerUser(phone)); };
   auto answer = [this](const demotest::SignedClient& asker, const std::string& ad) {
     const Json detail = body(asker.Get("/v2/api/advertising/" + ad))["data"];
     return body(asker.Post("/v2/api/advertising/interested?advertisingId=" + ad + "&interest=" + detail["questionAnswer"].dump(),

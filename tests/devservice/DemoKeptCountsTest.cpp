@@ -26,14 +26,6 @@ namespace demo_kept_counts_test {
 
 class DemoKeptCountsTest : public demotest::DemoServiceTest {
  protected:
-  // Registers `phone`; its token.
-  std::string registerUser(const std::string& phone) {
-    EXPECT_EQ(get("/v2/api/validcode/registuser/" + phone + "/0")["status"], 1);
-    const Json made = postForm("/api/user/registration",
-                               "phoneNo=" + phone + "&recommendPhoneNo=&validcode=1234&password=abc123&appCode=Orvalo_iOS");
-    EXPECT_EQ(made["status"], 1) << made.dump();
-    return noteToken(phone, made)["data"].value("token", "");
-  }
   Json send(const std::string& phone, const char* method, const std::string& path) {
     auto c = as(phone);
     const std::string m = method;

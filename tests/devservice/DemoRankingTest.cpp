@@ -28,15 +28,6 @@ const char* const kSeededBoard[][2] = {{"王小明", "21245.00"}, {"陈晨", "15
 
 class DemoRankingTest : public demotest::DemoServiceTest {
  protected:
-  // Registers `phone`; its token.
-  std::string registerUser(const std::string& phone) {
-    EXPECT_EQ(get("/v2/api/validcode/registuser/" + phone + "/0")["status"], 1);
-    const Json made = postForm("/api/user/registration", "phoneNo=" + phone +
-                                                             "&recommendPhoneNo=&validcode=1234&password=abc123"
-                                                             "&appCode=Orvalo_iOS");
-    EXPECT_EQ(made["status"], 1) << made.dump();
-    return made["data"].value("token", "");
-  }
   std::string registerNew() { return registerUser(kNew); }
   // A right answer to ad 101 or 102, each earning 0.05, as `phone`.
   void answer(const std::string& phone, const std::string& token, const char* ad) {

@@ -117,6 +117,15 @@ class DemoServiceTest : public testsupport::ServiceTest {
     }
     return reply;
   }
+  // Registers `phone` (password abc123) as the registration screen does; the token it gives, noted.
+  std::string registerUser(const std::string& phone) {
+    EXPECT_EQ(get("/v2/api/validcode/registuser/" + phone + "/0")["status"], 1);
+    const Json made = noteToken(phone, postForm("/api/user/registration", "phoneNo=" + phone +
+                                                                              "&recommendPhoneNo=&validcode=1234&password=abc123"
+                                                                              "&appCode=Orvalo_iOS"));
+    EXPECT_EQ(made["status"], 1) << made.dump();
+    return made["data"].is_object() ? made["data"].value("token", "") : "";
+  }
   Json getAs(const std::string& phone, const std::string& path) { return body(as(phone).Get(path)); }
   Json dataAs(const std::string& phone, const std::string& path) { return getAs(phone, path)["data"]; }
   Json postAs(const std::string& phone, const std::string& path, const Json& sent) {

@@ -45,14 +45,6 @@ long long countRows(DemoStore& store, devservice::DemoSql statement, long long i
   return query.first() ? query.integer(0) : -1;
 }
 
-// Every file of a folder and the digest of its bytes.
-std::map<std::string, std::string> folderBytes(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = foundation::Crypto::md5Hex(readAll(entry.path()));
-  }
-  return files;
-}
 
 using testsupport::OtherProgram;
 
@@ -199,13 +191,13 @@ TEST_F(DemoStoreTest, ADatabaseAnotherProgramHoldsIsWaitedForThenRefusedAndLeftA
     }
     auto other = std::make_unique<OtherProgram>(file());
     ASSERT_EQ(other->run(c.hold), "");
-    const auto before = folderBytes(folder());
+    const auto before = testsupport::folderDigests(folder());
 
     std::string error;
     EXPECT_FALSE(DemoStore::open(file(), &error));
     EXPECT_NE(error.find("another program holds the demo's database " + file().string()), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-    EXPECT_EQ(folderBytes(folder()), before);
+    EXPECT_EQ(testsupport::folderDigests(folder()), before);
     EXPECT_FALSE(std::filesystem::exists(folder() / "demo.sqlite3.damaged-1"));
 
     ASSERT_EQ(other->run(c.letGo), "");
@@ -258,13 +250,13 @@ TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchang
     std::filesystem::remove_all(folder());
     std::filesystem::create_directories(folder());
     c.make();
-    const auto before = folderBytes(folder());
+    const auto before = testsupport::folderDigests(folder());
     for (int again = 0; again < 2; ++again) {
       std::string error;
       EXPECT_FALSE(DemoStore::open(file(), &error));
       EXPECT_EQ(error.rfind("the demo's database " + file().string() + " ", 0), 0u) << error;
       EXPECT_NE(error.find(c.says), std::string::npos) << error;
-      EXPECT_EQ(folderBytes(folder()), before);
+      EXPECT_EQ(testsupport::folderDigests(folder()), before);
     }
     EXPECT_FALSE(std::filesystem::exists(folder() / "demo.sqlite3.damaged-1"));
   }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QProcess>
+#include <QString>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace testsupport {
@@ -59,5 +63,21 @@ class OtherProgram {
 
   sqlite3* db_ = nullptr;
 };
+
+// The digests of a folder's files, by name, but for `skipped`. Read by another process: a file
+// this process opened and closed would lose the locks this process holds on it (POSIX locks are
+// the process's, and any close of the file ends them).
+inline std::map<std::string, std::string> folderDigests(const std::filesystem::path& folder,
+                                                        const std::string& skipped = "") {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!skipped.empty() && entry.path().filename() == skipped) continue;
+    QProcess digest;
+    digest.start("md5sum", {QString::fromStdString(entry.path().string())});
+    EXPECT_TRUE(digest.waitForFinished(10000));
+    files[entry.path().filename().string()] = digest.readAllStandardOutput().left(32).toStdString();
+  }
+  return files;
+}
 
 }  // namespace testsupport
