@@ -438,14 +438,13 @@ void installDemoAdDetail(LocalService& service) {
       if (!ad.merchantId.empty()) {
         if (const auto why = demoMerchantAdPullOff(service, ad, &lastMoments); !why || !why->empty()) continue;
       }
-      Json record = ad.listRecord;
-      if (!industry.empty() && record.value("industryId", Json()) != Json(industry) &&
-          record.value("parentIndustryId", Json()) != Json(industry)) {
+      if (!industry.empty() && ad.listRecord.value("industryId", Json()) != Json(industry) &&
+          ad.listRecord.value("parentIndustryId", Json()) != Json(industry)) {
         continue;
       }
-      demoAdListFields(record, ad);
-      const double distance = std::atof(demoAdText(record, "distance", "0").c_str());
-      shown.emplace_back(distance, DemoAdListing{std::move(record), std::move(ad)});
+      DemoAdListing listing = demoAdListed(std::move(ad));
+      const double distance = std::atof(demoAdText(listing.record, "distance", "0").c_str());
+      shown.emplace_back(distance, std::move(listing));
     }
     // Ads as near keep the seed's order.
     std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -479,10 +478,8 @@ void installDemoAdDetail(LocalService& service) {
     std::vector<DemoAdListing> listed;
     if (!shopId.empty()) {
       for (DemoAdRow& ad : demoAdsOfShop(service, shopId)) {
-        Json record = ad.listRecord.is_object() ? ad.listRecord : ad.record;
-        if (!demoAdShopLists(service, ad, &record)) continue;
-        demoAdListFields(record, ad);
-        listed.push_back(DemoAdListing{std::move(record), std::move(ad)});
+        DemoAdListing listing = demoAdListed(std::move(ad));
+        if (demoAdShopLists(service, listing.ad, &listing.record)) listed.push_back(std::move(listing));
       }
     }
     return Reply::envelope({{"content", demoAdPage(service, request, listed, phone)}, {"total", std::to_string(listed.size())}});

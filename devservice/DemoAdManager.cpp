@@ -130,10 +130,10 @@ std::string demoAdManagerPullOff(LocalService& service, const Json& ad,
     const std::string day = ad["endDate"].get<std::string>();
     if (!lastMoments) {
       end = demoDayMillis(day, true);
-    } else if (auto known = lastMoments->find(day); known != lastMoments->end()) {
-      end = known->second;
     } else {
-      end = lastMoments->emplace(day, demoDayMillis(day, true)).first->second;
+      auto [kept, fresh] = lastMoments->try_emplace(day);
+      if (fresh) kept->second = demoDayMillis(day, true);
+      end = kept->second;
     }
   }
   if (end && *end < demoNowMillis()) return "2";

@@ -493,32 +493,15 @@ std::vector<DemoAdRow> demoAdsOfShop(LocalService& service, const std::string& s
 }
 
 std::vector<DemoAdRow> demoAdFeed(LocalService& service) {
-  // What a list shows of each record, and what tells whether it is on line, as their rows keep them.
+  // What a list shows of each record, and what tells whether it is on line, as their rows keep them,
+  // in the columns of the whole rows (no analysis).
   auto rows = demoStore(service).prepare(
-      "SELECT ads.id, consumers, shop, list_record, merchant_id, merchant_shop,"
+      "SELECT ads.id, ad_listings.shown, consumers, shop, list_record, merchant_id,"
+      " CASE WHEN merchant_id IS NOT NULL THEN ad_listings.merchant_state END, merchant_shop, NULL,"
       " (SELECT count(*) FROM ad_seeded_interest WHERE ad = ads.merchant_id),"
-      " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id),"
-      " ad_listings.shown, ad_listings.merchant_state"
+      " EXISTS(SELECT 1 FROM ad_first_marks WHERE kind = 'liked' AND ad_first_marks.id = ads.id)"
       " FROM ads LEFT JOIN ad_listings ON ad_listings.id = ads.id WHERE feed IS NOT NULL ORDER BY feed");
-  std::vector<DemoAdRow> ads;
-  while (rows.step()) {
-    DemoAdRow ad;
-    ad.id = rows.text(0);
-    ad.forConsumers = rows.integer(1) != 0;
-    ad.shopId = rows.text(2);
-    ad.listRecord = rows.json(3);
-    if (!rows.isNull(4)) {
-      ad.merchantId = rows.text(4);
-      ad.merchant = rows.json(9);
-    }
-    if (!rows.isNull(5)) ad.merchantShop = rows.text(5);
-    ad.seededInterested = rows.integer(6);
-    ad.likedAtFirst = rows.integer(7) != 0;
-    ad.record = rows.json(8);
-    if (!ad.record.is_object()) ad.record = Json::object();
-    ads.push_back(std::move(ad));
-  }
-  return ads;
+  return demoAdsRowsOf(rows);
 }
 
 std::vector<DemoAdRow> demoAdsManagedBy(LocalService& service, const std::string& storeId) {

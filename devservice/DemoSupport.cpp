@@ -198,20 +198,15 @@ std::optional<long long> demoHundredths(const Json& value, long long most) {
   const auto text = demoNumberText(value);
   if (!text) return std::nullopt;
   const std::size_t point = text->find('.');
-  const std::string whole = text->substr(0, point);
   const std::string fraction = point == std::string::npos ? std::string() : text->substr(point + 1);
-  auto digits = [](const std::string& part) {
-    return part.find_first_not_of("0123456789") == std::string::npos;
-  };
-  if (whole.empty() || !digits(whole) || !digits(fraction) || fraction.size() > 2) return std::nullopt;
-  if (point != std::string::npos && fraction.empty()) return std::nullopt;
-  // Summed digit by digit, stopping past the bound: a text of any length never overflows.
-  long long hundredths = 0;
-  for (char c : whole) {
-    hundredths = hundredths * 10 + (c - '0');
-    if (hundredths > most / 100) return std::nullopt;
+  if (point != std::string::npos &&
+      (fraction.empty() || fraction.size() > 2 || fraction.find_first_not_of("0123456789") != std::string::npos)) {
+    return std::nullopt;
   }
-  hundredths *= 100;
+  // The whole units read as a count within the bound: a text of any length never overflows.
+  const auto whole = demoWholeCount(Json(text->substr(0, point)), most / 100);
+  if (!whole) return std::nullopt;
+  long long hundredths = *whole * 100;
   if (!fraction.empty()) hundredths += (fraction[0] - '0') * 10 + (fraction.size() > 1 ? fraction[1] - '0' : 0);
   if (hundredths > most) return std::nullopt;
   return hundredths;

@@ -23,6 +23,11 @@ namespace devservice {
 
 namespace {
 
+// What a request that waited is answered when the service stops meanwhile.
+Reply serviceStoppedReply() {
+  return Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "service stopped"}, {"code", ""}}, 503);
+}
+
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -393,7 +398,7 @@ void LocalService::handle(RecordedRequest recorded, Reply& out) {
       releasedSignal_.wait(lock, [this] { return answering_ || stopping_; });
       --waiting_;
       if (!answering_) {
-        out = Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "service stopped"}, {"code", ""}}, 503);
+        out = serviceStoppedReply();
         return;
       }
     }
@@ -415,7 +420,7 @@ void LocalService::handle(RecordedRequest recorded, Reply& out) {
     out = route->reply;
   }
   if (out.hold && !waitUntilReleased(path)) {
-    out = Reply::json(Json{{"status", 0}, {"data", nullptr}, {"message", "service stopped"}, {"code", ""}}, 503);
+    out = serviceStoppedReply();
     return;
   }
   if (out.delaySeconds > 0) {
