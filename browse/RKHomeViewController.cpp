@@ -544,10 +544,16 @@ void RKHomeViewController::showHomeGuide() {
                                           kHomeGuideHoleInset);
   }
   double holeBottom = holeTop + holeHeight;
-  auto dim = [window](const ui::Rect& frame) {
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  auto close = [weak] {
+    if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->clickbgGuide();
+  };
+  // The guide's one answer only closes it: Escape closes it, whichever dim part lies in front.
+  auto dim = [window, close](const ui::Rect& frame) {
     auto view = std::make_shared<ui::View>(frame);
     view->setBackgroundColor(ui::Color::blackColor());
     view->setAlpha(0.8);
+    view->setEscapeAction(close);
     window->addOverlay(view);
     return view;
   };
@@ -562,22 +568,11 @@ void RKHomeViewController::showHomeGuide() {
   tipsView->setFrame({0, 2, w, tipsHeight});
   bottomView_->addSubview(tipsView);
 
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  std::weak_ptr<ui::Button> gotIt;
   for (const auto& cover : {topView_, bottomView_}) {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, cover->bounds());
     button->setBackgroundColor(ui::Color::clearColor());
-    button->addAction(ui::ControlEvent::TouchUpInside, [weak] {
-      if (auto self = std::static_pointer_cast<RKHomeViewController>(weak.lock())) self->clickbgGuide();
-    });
+    button->addAction(ui::ControlEvent::TouchUpInside, close);
     cover->addSubview(button);
-    gotIt = button;  // the bottom one, under the picture's 我知道了
-  }
-  // The guide's one answer only closes it: Escape presses it, whichever dim part lies in front.
-  for (const auto& dim : {topView_, bottomView_, leftView_, rightView_}) {
-    dim->setEscapeAction([gotIt] {
-      if (auto button = gotIt.lock()) button->tap();
-    });
   }
   isShowGuide_ = true;
   tableView_->setScrollEnabled(false);
