@@ -357,6 +357,20 @@ std::vector<Row> figureRows() {
   return rows;
 }
 
+// The index among `calls` of a list's call at its first or its last page.
+size_t pageCall(const std::vector<Call>& calls, const char* list, bool lastPage) {
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].list == list && calls[i].lastPage == lastPage) return i;
+  }
+  return 0;
+}
+
+// One world's ratio of two of its calls, taken round by round: the median.
+double callRatio(const std::vector<RoundFigures>& rounds, size_t top, size_t bottom) {
+  return medianRatio(rounds, rounds, [top](const RoundFigures& f) { return f.medians[top]; },
+                     [bottom](const RoundFigures& f) { return f.medians[bottom]; });
+}
+
 void printTable(const Options& options, const std::vector<World>& worlds, const std::vector<std::vector<RoundFigures>>& rounds) {
   const std::vector<Call> calls = screenCalls();
   std::printf("%s: %zu rounds over the worlds in turn; in each, %d starts and %d calls of each kind, "
@@ -394,15 +408,11 @@ void printTable(const Options& options, const std::vector<World>& worlds, const 
   std::printf("\n");
   bool pagesWithin = true;
   for (const char* list : kLists) {
-    size_t first = 0, last = 0;
-    for (size_t i = 0; i < calls.size(); ++i) {
-      if (calls[i].list && std::string(calls[i].list) == list) (calls[i].lastPage ? last : first) = i;
-    }
+    const size_t first = pageCall(calls, list, false), last = pageCall(calls, list, true);
     std::printf("%-32s", list);
     std::string over;
     for (size_t w = 0; w < worlds.size(); ++w) {
-      const double x = medianRatio(rounds[w], rounds[w], [last](const RoundFigures& f) { return f.medians[last]; },
-                                   [first](const RoundFigures& f) { return f.medians[first]; });
+      const double x = callRatio(rounds[w], last, first);
       pagesWithin = pagesWithin && x <= 2.0;
       if (x > 2.0) over = "  over 2x";
       std::printf(" %13.2fx", x);
@@ -410,16 +420,11 @@ void printTable(const Options& options, const std::vector<World>& worlds, const 
     std::printf("%s\n", over.c_str());
   }
   // The feed's first page against the consumption list's, a page of a shop's list of like length.
-  size_t feed = 0, consumption = 0;
-  for (size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i].list == kFeedList && !calls[i].lastPage) feed = i;
-    if (calls[i].list == kConsumptionList && !calls[i].lastPage) consumption = i;
-  }
+  const size_t feed = pageCall(calls, kFeedList, false), consumption = pageCall(calls, kConsumptionList, false);
   std::printf("%-32s", "feed / consumption list, page 1");
   bool feedWithin = true;
   for (size_t w = 0; w < worlds.size(); ++w) {
-    const double x = medianRatio(rounds[w], rounds[w], [feed](const RoundFigures& f) { return f.medians[feed]; },
-                                 [consumption](const RoundFigures& f) { return f.medians[consumption]; });
+    const double x = callRatio(rounds[w], feed, consumption);
     feedWithin = feedWithin && x <= 1.5;
     std::printf(" %13.2fx", x);
   }

@@ -25,6 +25,19 @@ class DemoProfileTest : public testsupport::ServiceTest {
   static demotest::SignedClient client(const devservice::LocalService& service) {
     return demotest::signedAsSeeded(service.port());
   }
+  // `bytes` uploaded as the seeded user's file of `type` with the token it is given; the key the
+  // upload names, empty when it names none.
+  std::string upload(const std::string& bytes, const std::string& type) {
+    auto given = client(service()).Get("/v2/api/configuration/qiniu_token");
+    EXPECT_TRUE(given);
+    if (!given) return "";
+    const std::string token = (*foundation::parseJson(given->body))["data"].value("_default", "");
+    auto uploaded =
+        client(service()).Post("/", httplib::MultipartFormDataItems{{"token", token, "", ""}, {"file", bytes, "file", type}});
+    EXPECT_TRUE(uploaded);
+    if (!uploaded) return "";
+    return (*foundation::parseJson(uploaded->body))["key"].get<std::string>();
+  }
 
   static Json user(const httplib::Result& result) {
     if (!result) return Json();
@@ -72,14 +85,8 @@ TEST_F(DemoProfileTest, AnUnknownJobIsRefusedAndChangesNothing) {
 
 TEST_F(DemoProfileTest, AnUploadedPictureIsServedUnderItsKeyAndTheAvatarNamesIt) {
   const std::string bytes = "\xFF\xD8\xFF picture";
-  auto given = client(service()).Get("/v2/api/configuration/qiniu_token");
-  ASSERT_TRUE(given);
-  const std::string token = (*foundation::parseJson(given->body))["data"].value("_default", "");
-  httplib::MultipartFormDataItems items = {{"token", token, "", ""},
-                                           {"file", bytes, "file", "application/octet-stream"}};
-  auto uploaded = client(service()).Post("/", items);
-  ASSERT_TRUE(uploaded);
-  auto key = (*foundation::parseJson(uploaded->body))["key"].get<std::string>();
+  const std::string key = upload(bytes, "application/octet-stream");
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(key, "upload-" + foundation::Crypto::md5Hex(bytes));
   auto served = client(service()).Get("/demo/uploads/" + key);
   ASSERT_TRUE(served);
@@ -98,13 +105,8 @@ TEST_F(DemoProfileTest, AnUploadedPictureIsServedUnderItsKeyAndTheAvatarNamesIt)
 // and they are served back the same.
 TEST_F(DemoProfileTest, AnUploadIsKeptAsItsBytes) {
   const std::string bytes("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01 the rest of the picture", 37);
-  auto given = client(service()).Get("/v2/api/configuration/qiniu_token");
-  ASSERT_TRUE(given);
-  const std::string token = (*foundation::parseJson(given->body))["data"].value("_default", "");
-  auto uploaded = client(service()).Post(
-      "/", httplib::MultipartFormDataItems{{"token", token, "", ""}, {"file", bytes, "file", "image/jpeg"}});
-  ASSERT_TRUE(uploaded);
-  const std::string key = (*foundation::parseJson(uploaded->body))["key"].get<std::string>();
+  const std::string key = upload(bytes, "image/jpeg");
+  ASSERT_FALSE(HasFailure());
   {
     auto& store = devservice::demoStore(service());
     std::lock_guard<std::recursive_mutex> lock(store.mutex());
