@@ -283,15 +283,34 @@ bool DemoStore::upgrade(std::string* error) {
              "); run that version, or move the file away to start afresh";
     return false;
   };
+  // A file at this version carries the demo's mark, set by the step that brought it there: one
+  // without it is another program's that claims the demo's version, refused before anything of it
+  // changes (its journal's mode included). Reading the mark costs one look at the file's header.
+  auto marked = [this] {
+    auto query = prepare("PRAGMA application_id");
+    return query.first() && query.integer(0) == kDemoApplicationId;
+  };
+  auto notTheDemos = [&](const std::string& why) {
+    *error = "the demo's database " + name + " is not the demo's: " + why + "; move the file away to start afresh";
+    return false;
+  };
+  auto claimed = [&] {
+    const std::string missing = demoStoreMissingColumn(*this);
+    return notTheDemos(!missing.empty() ? missing
+                                        : "it claims the demo's version " + std::to_string(kDemoSchemaVersion) +
+                                              " without the demo's mark");
+  };
   try {
     // A newer database is refused before anything of it changes.
     if (version() > kDemoSchemaVersion) return newer(version());
+    if (version() == kDemoSchemaVersion && !marked()) return claimed();
     {
       // Taking the write lock now tells a database another program holds from a free one before
       // the demo starts; the version is read again under it.
       DemoTransaction transaction(*this);
       const long long at = version();
       if (at > kDemoSchemaVersion) return newer(at);
+      if (at == kDemoSchemaVersion && !marked()) return claimed();
       // A file that held no table yet has only the tables made here; one at this version had its
       // tables looked at when it was brought to it.
       const bool ours = at == kDemoSchemaVersion || [this] {
@@ -302,9 +321,7 @@ bool DemoStore::upgrade(std::string* error) {
       // that reads them: such a database is refused as a whole, rolled back untouched.
       auto foreign = [&] {
         const std::string missing = file_.empty() || ours ? std::string() : demoStoreMissingColumn(*this);
-        if (!missing.empty()) {
-          *error = "the demo's database " + name + " is not the demo's: " + missing + "; move the file away to start afresh";
-        }
+        if (!missing.empty()) notTheDemos(missing);
         return !missing.empty();
       };
       try {

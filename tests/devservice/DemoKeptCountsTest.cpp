@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demo_kept_counts_test {
@@ -173,6 +175,89 @@ TEST_F(DemoKeptCountsTest, APlaceAmongManyIsEveryoneAheadOfIt) {
   const std::size_t before = devservice::demoStore(service()).unindexedStatements();
   for (const auto& phone : phones) placeShown(phone);
   EXPECT_EQ(devservice::demoStore(service()).unindexedStatements(), before);
+}
+
+// A purse changed by any statement (replaced, deleted and made again, upserted, updated OR
+// REPLACE, moved to another number) moves its user's entry on the earnings board by its earnings
+// only: the entry keeps its place among equals and what was earned before the demo, and the
+// board's kept counts, in all and by blocks of 256 and 65,536 entries, count each entry once.
+TEST_F(DemoKeptCountsTest, APurseChangedByAnyStatementMovesTheBoardByItsEarningsOnly) {
+  const std::string seeded = demotest::kSeededPhone, first = "13900771500", second = "13900771501";
+  for (const auto& phone : {first, second}) ASSERT_FALSE(registerUser(phone).empty());
+  ASSERT_EQ(body(as(first).Post("/v2/api/advertising/interested?advertisingId=101&interest=2", "", "text/plain"))["status"], 1);
+  auto mine = [&](const std::string& phone) {
+    const Json list = body(as(phone).Get("/app/ranking/ranklist"))["data"]["list"];
+    for (const auto& row : list) {
+      if (row.value("mine", false)) return row;
+    }
+    return Json();
+  };
+  auto earned = [&](const std::string& phone) {
+    auto& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    auto query = store.prepare("SELECT earned_fen, entry FROM earnings_board WHERE phone = :phone");
+    query.bind(":phone", phone);
+    return query.first() ? std::pair{query.integer(0), query.integer(1)} : std::pair{-1LL, -1LL};
+  };
+  const long long seededPlace = placeShown(seeded);
+  const Json seededRow = mine(seeded);
+  ASSERT_TRUE(seededRow.is_object());
+  std::map<std::string, std::pair<long long, long long>> board;
+  for (const auto& phone : {seeded, first, second}) board[phone] = earned(phone);
+  const long long seededIncome = rows("SELECT income_fen FROM purses WHERE phone = '13800138000'");
+  ASSERT_GT(board[seeded].first, seededIncome + 2000000);
+  ASSERT_EQ(board[first].first, 5);
+  {
+    auto& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    store.exec("CREATE TEMP TABLE kept_purse AS SELECT * FROM purses WHERE phone = '13800138000'");
+  }
+  struct Step {
+    devservice::DemoSql statement;
+    long long seeded, first, second;  // what each entry's earnings change by
+  };
+  const Step steps[] = {
+      {"INSERT OR REPLACE INTO purses(phone, balance_fen, coins, income_fen)"
+       " SELECT phone, balance_fen, coins, income_fen FROM purses WHERE phone = '13800138000'", 0, 0, 0},
+      {"INSERT OR REPLACE INTO purses(phone, balance_fen, coins, income_fen)"
+       " SELECT phone, balance_fen, coins, income_fen + 300 FROM purses WHERE phone = '13800138000'", 300, 0, 0},
+      {"DELETE FROM purses WHERE phone = '13800138000'", -seededIncome - 300, 0, 0},
+      {"INSERT INTO purses SELECT * FROM temp.kept_purse", seededIncome, 0, 0},
+      {"INSERT OR IGNORE INTO purses SELECT * FROM temp.kept_purse", 0, 0, 0},
+      {"INSERT INTO purses(phone) VALUES ('13800138000') ON CONFLICT(phone) DO UPDATE SET income_fen = income_fen + 40", 40, 0, 0},
+      {"UPDATE OR REPLACE purses SET income_fen = income_fen - 40 WHERE phone = '13800138000'", -40, 0, 0},
+      {"REPLACE INTO purses SELECT * FROM temp.kept_purse", 0, 0, 0},
+      {"UPDATE purses SET phone = '13900771501' WHERE phone = '13900771500'", 0, -5, 5},
+      {"UPDATE OR REPLACE purses SET phone = '13900771500' WHERE phone = '13900771501'", 0, 5, -5},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.statement.text());
+    {
+      auto& store = devservice::demoStore(service());
+      std::lock_guard<std::recursive_mutex> lock(store.mutex());
+      devservice::DemoTransaction transaction(store);
+      store.exec(step.statement);
+      transaction.commit();
+    }
+    board[seeded].first += step.seeded;
+    board[first].first += step.first;
+    board[second].first += step.second;
+    for (const auto& phone : {seeded, first, second}) {
+      EXPECT_EQ(earned(phone), board[phone]) << phone;
+      EXPECT_EQ(placeShown(phone), placeByRows(phone)) << phone;
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM earnings_board WHERE phone IN ('13800138000', '13900771500', '13900771501')"), 3);
+    // The kept counts are the board's entries counted afresh, row for row.
+    EXPECT_EQ(rows("WITH counted(span, earned_fen, block, entries) AS ("
+                   " SELECT 0, earned_fen, 0, count(*) FROM earnings_board GROUP BY earned_fen"
+                   " UNION ALL SELECT 16, earned_fen, entry >> 16, count(*) FROM earnings_board GROUP BY earned_fen, entry >> 16"
+                   " UNION ALL SELECT 8, earned_fen, entry >> 8, count(*) FROM earnings_board GROUP BY earned_fen, entry >> 8)"
+                   " SELECT (SELECT count(*) FROM (SELECT * FROM earnings_counts EXCEPT SELECT * FROM counted))"
+                   " + (SELECT count(*) FROM (SELECT * FROM counted EXCEPT SELECT * FROM earnings_counts))"),
+              0);
+  }
+  EXPECT_EQ(placeShown(seeded), seededPlace);
+  EXPECT_EQ(mine(seeded), seededRow);
 }
 
 // A database of the version before the kept counts has them counted once from its rows: the likes,

@@ -238,6 +238,24 @@ TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchang
                    "");
        },
        "is not the demo's: its table users has no column token"},
+      {"another program's users, claiming the demo's version",
+       [this] {
+         OtherProgram other(file());
+         const std::string claim = "PRAGMA user_version = " + std::to_string(devservice::kDemoSchemaVersion) + ";";
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE;"
+                             "CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);"),
+                   "");
+         ASSERT_EQ(other.run(claim.c_str()), "");
+       },
+       "is not the demo's: its table users has no column token"},
+      {"the demo's own tables, claiming the demo's version without its mark",
+       [this] {
+         ASSERT_TRUE(DemoStore::open(file()));
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; PRAGMA application_id = 0;"), "");
+       },
+       "is not the demo's: it claims the demo's version " + std::to_string(devservice::kDemoSchemaVersion) +
+           " without the demo's mark"},
       {"another program's orders, whose columns the demo's indexes name",
        [this] {
          OtherProgram other(file());
