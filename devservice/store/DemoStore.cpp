@@ -6,6 +6,7 @@
 #include "devservice/store/DemoSchema.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -18,6 +19,25 @@
 #include <vector>
 
 namespace devservice {
+
+namespace {
+
+// SQLite's code of a database's last failure. A write that found no room on the disk fails as
+// "disk I/O error" where SQLite had to grow a file of its own (the shared memory of the log, on a
+// database stopped cleanly): it is a full disk as well.
+int demoStoreFailureCode(sqlite3* db) {
+  const int code = sqlite3_extended_errcode(db);
+  if ((code & 0xff) != SQLITE_IOERR) return code;
+  const int error = sqlite3_system_errno(db);
+  return error == ENOSPC || error == EDQUOT || error == EFBIG ? SQLITE_FULL : code;
+}
+
+// What SQLite says of a database's last failure, a full disk said as such.
+std::string demoStoreFailureText(sqlite3* db) {
+  return demoStoreFailureCode(db) == SQLITE_FULL ? sqlite3_errstr(SQLITE_FULL) : sqlite3_errmsg(db);
+}
+
+}  // namespace
 
 DemoStatement::DemoStatement(DemoStore* store, sqlite3_stmt* statement, bool cached)
     : store_(store), statement_(statement), cached_(cached) {}
@@ -86,7 +106,7 @@ bool DemoStatement::step() {
   const int code = sqlite3_step(statement_);
   if (code == SQLITE_ROW) return true;
   if (code == SQLITE_DONE) return false;
-  store_->fail(std::string(sqlite3_errmsg(store_->db_)) + " in " + sqlite3_sql(statement_));
+  store_->fail(demoStoreFailureText(store_->db_) + " in " + sqlite3_sql(statement_));
 }
 
 void DemoStatement::run() {
@@ -174,6 +194,31 @@ DemoStoreFound demoStoreFoundOf(int code) {
   }
 }
 
+// The file a database at `file` lives in, as SQLite finds it: `file` itself, or where a link in
+// its place leads (through every link) when that is a plain file or nothing yet in a folder that
+// is there, the database then made there; its journal and log lie beside it. A link to anything
+// else (a folder, a device, a loop of links) is `file` itself, which is no database. Empty, with
+// `why`, for a link into a folder that is not there (a disk not mounted): nothing is made or moved.
+std::filesystem::path demoStoreFollow(const std::filesystem::path& file, std::string* why) {
+  std::filesystem::path at = file;
+  std::error_code error;
+  for (int links = 0; links < 40; ++links) {
+    const auto status = std::filesystem::symlink_status(at, error);
+    if (!std::filesystem::is_symlink(status)) {
+      if (at == file || std::filesystem::is_regular_file(status)) return at;
+      if (std::filesystem::exists(status)) return file;
+      if (std::filesystem::is_directory(at.parent_path(), error)) return at;
+      *why = "it is a link to " + at.string() + ", in a folder that is not there; make that folder (or mount its disk),"
+             " or move the link away to start afresh";
+      return {};
+    }
+    const auto target = std::filesystem::read_symlink(at, error);
+    if (error) return file;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return file;
+}
+
 // Opens a database file and reads its schema, changing nothing in it; null, with what was found
 // and why, when it cannot be used.
 sqlite3* demoStoreTry(const std::filesystem::path& file, DemoStoreFound* found, std::string* why) {
@@ -205,9 +250,10 @@ sqlite3* demoStoreTry(const std::filesystem::path& file, DemoStoreFound* found, 
     // Reading the schema is what tells a database from any other file.
     code = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
+  if (code != SQLITE_OK && db) code = demoStoreFailureCode(db);
   *found = demoStoreFoundOf(code);
   if (code != SQLITE_OK) {
-    *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    *why = db ? demoStoreFailureText(db) : sqlite3_errstr(code);
     sqlite3_close_v2(db);
     return nullptr;
   }
@@ -339,7 +385,7 @@ bool DemoStore::upgrade(std::string* error) {
       // The log lets requests read while one writes. Set only on a database that is the demo's:
       // the mode stays with the file.
       const int code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-      if (code != SQLITE_OK) fail(sqlite3_errmsg(db_));
+      if (code != SQLITE_OK) fail(demoStoreFailureText(db_));
     }
     return true;
   } catch (const DemoStoreError& failure) {
@@ -350,7 +396,13 @@ bool DemoStore::upgrade(std::string* error) {
   }
 }
 
-std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& file, std::string* error) {
+std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& given, std::string* error) {
+  std::string unreachable;
+  const std::filesystem::path file = demoStoreFollow(given, &unreachable);
+  if (file.empty()) {
+    if (error) *error = "the demo's database " + given.string() + " cannot be used: " + unreachable;
+    return nullptr;
+  }
   for (bool setAside = false;; setAside = true) {
     std::string why;
     DemoStoreFound found = DemoStoreFound::database;
@@ -385,8 +437,10 @@ std::unique_ptr<DemoStore> DemoStore::openInMemory() {
   return store;
 }
 
-void DemoStore::fail(const std::string& what) const {
-  lastFailure_ = sqlite3_errcode(db_);
+void DemoStore::fail(const std::string& what) const { fail(what, demoStoreFailureCode(db_)); }
+
+void DemoStore::fail(const std::string& what, int code) const {
+  lastFailure_ = code;
   throw DemoStoreError(kDemoStoreFailure + what);
 }
 
@@ -431,7 +485,7 @@ void DemoStore::giveBack(sqlite3_stmt* statement) {
 void DemoStore::exec(DemoSql sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql.text(), nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string what = message ? message : "error";
+    std::string what = demoStoreFailureCode(db_) == SQLITE_FULL ? demoStoreFailureText(db_) : message ? message : "error";
     sqlite3_free(message);
     fail(what + " in " + std::string(sql.text(), std::min<std::size_t>(sql.size(), 200)));
   }
@@ -457,9 +511,12 @@ void DemoStore::commit() {
     fail("an inner part of the transaction failed");
   }
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    const std::string what = sqlite3_errmsg(db_);
+    // Read before the rollback, which would end them: why the commit failed tells another
+    // program's lock from a full disk.
+    const std::string what = demoStoreFailureText(db_);
+    const int code = demoStoreFailureCode(db_);
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    fail("commit: " + what);
+    fail("commit: " + what, code);
   }
 }
 

@@ -100,12 +100,14 @@ class DemoStatement {
 class DemoStore {
  public:
   // Opens the file, making it when missing, and brings its tables to this build's version
-  // (DemoSchema.h). What is in its place and is no database (a folder, a pipe, a link, a file
+  // (DemoSchema.h). A link in its place is followed to its file, as SQLite follows it. What is in
+  // its place and is no database (a folder, a pipe, a link to neither a file nor nothing, a file
   // SQLite calls no database or corrupt) is set aside under a name of its own
   // ("demo.sqlite3.damaged-<n>") and a fresh one is made. Null, with `error` (one line that names
   // the file), and the file and its journal left as they are, when it cannot be used: another
   // program holds it (waited for kDemoStoreWaitMs first), its tables are of a newer version or of
-  // another program, or SQLite cannot read or write it (a full disk).
+  // another program (one at this version without the demo's mark), SQLite cannot read or write it
+  // (a full disk), or a link leads into a folder that is not there.
   static std::unique_ptr<DemoStore> open(const std::filesystem::path& file, std::string* error = nullptr);
   // A database in memory, its tables made.
   static std::unique_ptr<DemoStore> openInMemory();
@@ -147,6 +149,8 @@ class DemoStore {
   bool upgrade(std::string* error);
   void giveBack(sqlite3_stmt* statement);
   [[noreturn]] void fail(const std::string& what) const;
+  // The same with SQLite's code of the failure, read before anything could end it.
+  [[noreturn]] void fail(const std::string& what, int code) const;
 
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;

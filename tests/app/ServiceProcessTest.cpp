@@ -1,6 +1,7 @@
 // The demo's local service as the process `orvalo --demo` starts: it names its address, answers
 // from the demo data, and ends when its input closes, as it does when the app goes away. And the
 // app's wait for it: scripted children on a clock the test moves, so that no start takes long.
+#include "devservice/store/DemoSchema.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/ServiceProcess.h"
 #include "tests/support/AppTest.h"
@@ -195,10 +196,11 @@ TEST_F(ServiceProcessTest, ADatabaseItCannotUseEndsTheStartWithOneLineAndStaysAs
   const auto file = folder / "demo.sqlite3";
   struct Case {
     const char* what;
-    const char* statements;  // what another program made of the file
+    std::string statements;  // what another program made of the file
     const char* hold;        // what it keeps open while the service starts; null: nothing
     std::string says;
   };
+  const std::string thisVersion = "PRAGMA user_version = " + std::to_string(devservice::kDemoSchemaVersion) + ";";
   const Case cases[] = {
       {"another program holds it", "PRAGMA journal_mode=DELETE; CREATE TABLE kept(x);",
        "BEGIN EXCLUSIVE; INSERT INTO kept(x) VALUES (1);",
@@ -208,12 +210,19 @@ TEST_F(ServiceProcessTest, ADatabaseItCannotUseEndsTheStartWithOneLineAndStaysAs
       {"of another program's tables",
        "PRAGMA journal_mode=DELETE; CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);",
        nullptr, "orvalo_service: the demo's database " + file.string() + " is not the demo's: its table users has no column token"},
+      {"of another program's tables, claiming the demo's version",
+       "PRAGMA journal_mode=DELETE; CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);" +
+           thisVersion,
+       nullptr, "orvalo_service: the demo's database " + file.string() + " is not the demo's: its table users has no column token"},
+      {"a rollback-journal one of before that another program reads", "PRAGMA journal_mode=DELETE; CREATE TABLE kept(x);",
+       "BEGIN; SELECT count(*) FROM kept;",
+       "orvalo_service: another program holds the demo's database " + file.string() + " (waited 2 s for it)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    ASSERT_EQ(OtherProgram(file).run(c.statements), "");
+    ASSERT_EQ(OtherProgram(file).run(c.statements.c_str()), "");
     std::unique_ptr<OtherProgram> holder;
     if (c.hold) {
       holder = std::make_unique<OtherProgram>(file);
@@ -230,6 +239,59 @@ TEST_F(ServiceProcessTest, ADatabaseItCannotUseEndsTheStartWithOneLineAndStaysAs
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     EXPECT_EQ(filesOf(folder), before);
   }
+}
+
+// A database stopped cleanly on a disk then filled to its last byte: the log finds no room to
+// begin, and the start ends with one line that says the disk is full; with room again the service
+// starts on what it held.
+TEST_F(ServiceProcessTest, ADatabaseStoppedCleanlyOnAFullDiskEndsTheStartSayingTheDiskIsFull) {
+  const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
+  const auto folder = dataDir() / "demo-service";
+  testsupport::FullDisk disk(folder);
+  auto stopped = [&] {
+    QProcess first;
+    EXPECT_EQ(start(first, onData).rfind("http://127.0.0.1:", 0), 0u);
+    first.closeWriteChannel();
+    EXPECT_TRUE(first.waitForFinished(10000));
+  };
+  stopped();
+  ASSERT_FALSE(std::filesystem::exists(folder / "demo.sqlite3-wal"));
+  disk.fill();
+  QProcess service;
+  EXPECT_EQ(start(service, onData), "");
+  ASSERT_TRUE(service.state() == QProcess::NotRunning || service.waitForFinished(10000));
+  EXPECT_EQ(service.exitCode(), 2);
+  EXPECT_EQ(service.readAllStandardError().toStdString(),
+            "orvalo_service: the demo's database " + (folder / "demo.sqlite3").string() +
+                " cannot be used: database or disk is full\n")
+      << disk.how();
+  disk.empty();
+  stopped();
+}
+
+// A link in the database's place is followed to its file: the service starts on the world the
+// file holds (the seeded user's token made at its first start), nothing set aside.
+TEST_F(ServiceProcessTest, ALinkInTheDatabasesPlaceIsFollowedToTheWorldItsFileHolds) {
+  const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
+  const auto folder = dataDir() / "demo-service";
+  auto seededToken = [&] {
+    QProcess service;
+    const std::string address = start(service, onData);
+    EXPECT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << service.readAllStandardError().toStdString();
+    const std::string token = address.empty() ? "" : demotest::seededToken(std::stoi(address.substr(address.rfind(':') + 1)));
+    service.closeWriteChannel();
+    EXPECT_TRUE(service.waitForFinished(10000));
+    return token;
+  };
+  const std::string token = seededToken();
+  ASSERT_FALSE(token.empty());
+  const auto elsewhere = dataDir() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::rename(folder / "demo.sqlite3", elsewhere / "demo.sqlite3");
+  std::filesystem::create_symlink(elsewhere / "demo.sqlite3", folder / "demo.sqlite3");
+  EXPECT_EQ(seededToken(), token);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "demo.sqlite3"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "demo.sqlite3.damaged-1")));
 }
 
 // A full disk with a log that a killed service left to be copied into the database: the service

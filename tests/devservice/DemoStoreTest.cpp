@@ -164,20 +164,29 @@ TEST_F(DemoStoreTest, WhatIsNoDatabaseIsSetAsideAndAFreshOneMade) {
 TEST_F(DemoStoreTest, ADatabaseAnotherProgramHoldsIsWaitedForThenRefusedAndLeftAsItIs) {
   struct Case {
     const char* what;
-    bool demoFile;        // a database the demo made (in its log's mode); else a plain one of SQLite's
+    bool demoFile;        // a database the demo made; else a plain one of SQLite's
+    const char* before;   // what the other program runs first, and closes
     const char* hold;     // what the other program runs and keeps open
     const char* letGo;
     const char* count;    // what the other program's kept row counts as, once let go
+    const char* counted;
   };
   const Case cases[] = {
-      {"a rollback-journal file inside BEGIN EXCLUSIVE", false,
-       "BEGIN EXCLUSIVE; INSERT INTO kept(x) VALUES (2);", "COMMIT;", "SELECT count(*) FROM kept"},
-      {"a log file under locking_mode=EXCLUSIVE", true,
+      {"a rollback-journal file inside BEGIN EXCLUSIVE", false, "",
+       "BEGIN EXCLUSIVE; INSERT INTO kept(x) VALUES (2);", "COMMIT;", "SELECT count(*) FROM kept", "2"},
+      {"a log file under locking_mode=EXCLUSIVE", true, "",
        "PRAGMA locking_mode=EXCLUSIVE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('h', 'm', 'o', 1);", "",
-       "SELECT count(*) FROM devices WHERE phone = 'h'"},
-      {"a log file inside BEGIN EXCLUSIVE", true,
+       "SELECT count(*) FROM devices WHERE phone = 'h'", "1"},
+      {"a log file inside BEGIN EXCLUSIVE", true, "",
        "BEGIN EXCLUSIVE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('h', 'm', 'o', 1);", "COMMIT;",
-       "SELECT count(*) FROM devices WHERE phone = 'h'"},
+       "SELECT count(*) FROM devices WHERE phone = 'h'", "1"},
+      // A reader lets a writer in, but not its commit: the tables a file of before needs are made,
+      // then not committed.
+      {"a rollback-journal file of before that another program reads", false, "",
+       "BEGIN; SELECT count(*) FROM kept;", "COMMIT;", "SELECT count(*) FROM kept", "1"},
+      // The log's mode is the file's: its change waits for every reader.
+      {"a rollback-journal file of the demo at this version that another program reads", true,
+       "PRAGMA journal_mode=DELETE;", "BEGIN; SELECT count(*) FROM devices;", "COMMIT;", "SELECT count(*) FROM devices", "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,6 +198,7 @@ TEST_F(DemoStoreTest, ADatabaseAnotherProgramHoldsIsWaitedForThenRefusedAndLeftA
       OtherProgram maker(file());
       ASSERT_EQ(maker.run("PRAGMA journal_mode=DELETE; CREATE TABLE kept(x); INSERT INTO kept(x) VALUES (1);"), "");
     }
+    ASSERT_EQ(OtherProgram(file()).run(c.before), "");
     auto other = std::make_unique<OtherProgram>(file());
     ASSERT_EQ(other->run(c.hold), "");
     const auto before = testsupport::folderDigests(folder());
@@ -206,7 +216,7 @@ TEST_F(DemoStoreTest, ADatabaseAnotherProgramHoldsIsWaitedForThenRefusedAndLeftA
     ASSERT_TRUE(store) << error;
     EXPECT_EQ(countRows(*store, "PRAGMA user_version"), devservice::kDemoSchemaVersion);
     OtherProgram reader(file());
-    EXPECT_EQ(reader.value(c.count), c.demoFile ? "1" : "2");
+    EXPECT_EQ(reader.value(c.count), c.counted);
   }
 }
 
@@ -425,6 +435,109 @@ TEST_F(DemoStoreTest, ARequestChangesAllOrNothing) {
   std::lock_guard<std::recursive_mutex> lock(store.mutex());
   EXPECT_EQ(countRows(store, "SELECT count(*) FROM notes"), 3);
   EXPECT_EQ(countRows(store, "SELECT count(*) FROM notes WHERE id = :id", 0), 0);
+}
+
+// A database stopped cleanly (no log beside it) on a disk then filled to its last byte cannot
+// start: the log's shared memory finds no room. The refusal says the disk is full, as a full disk
+// is said wherever it stops a write, and leaves the database as it was; with room again it opens
+// with what it held.
+TEST_F(DemoStoreTest, ADatabaseStoppedCleanlyOnAFullDiskIsRefusedAsAFullDisk) {
+  std::filesystem::remove_all(folder());
+  testsupport::FullDisk disk(folder());
+  {
+    auto store = DemoStore::open(file());
+    ASSERT_TRUE(store);
+    store->exec("INSERT INTO devices(phone, model, os, used_ms) VALUES ('kept', 'm', 'o', 1)");
+  }
+  ASSERT_FALSE(std::filesystem::exists(folder() / "demo.sqlite3-wal"));
+  const std::string held = readAll(file());
+  disk.fill();
+  std::string error;
+  EXPECT_FALSE(DemoStore::open(file(), &error)) << disk.how();
+  EXPECT_EQ(error, "the demo's database " + file().string() + " cannot be used: database or disk is full") << disk.how();
+  EXPECT_EQ(readAll(file()), held);
+  EXPECT_FALSE(std::filesystem::exists(folder() / "demo.sqlite3.damaged-1"));
+  disk.empty();
+  auto store = DemoStore::open(file(), &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(countRows(*store, "SELECT count(*) FROM devices WHERE phone = 'kept'"), 1);
+}
+
+// A link in the database's place is followed to its file, as SQLite follows it: a sound database
+// there is opened (its log beside it), nothing set aside; nothing yet in a folder that is there
+// becomes the database. A link into a folder that is not there (a disk not mounted) is refused and
+// left as it is; a link to a folder is no database, set aside, the folder untouched.
+TEST_F(DemoStoreTest, ALinkInTheDatabasesPlaceIsFollowedToItsFile) {
+  const auto elsewhere = dataDir() / "elsewhere";
+  struct Case {
+    const char* what;
+    std::function<void()> make;     // what lies elsewhere, and the link in the database's place
+    std::filesystem::path target;   // where the database is then; empty: refused
+    bool sound;                     // a sound database with a row was there
+  };
+  auto sound = [&](const std::filesystem::path& at) {
+    auto store = DemoStore::open(at);
+    ASSERT_TRUE(store);
+    store->exec("INSERT INTO devices(phone, model, os, used_ms) VALUES ('kept', 'm', 'o', 1)");
+  };
+  const Case cases[] = {
+      {"a link to a sound database",
+       [&] {
+         sound(elsewhere / "demo.sqlite3");
+         std::filesystem::create_symlink(elsewhere / "demo.sqlite3", file());
+       },
+       elsewhere / "demo.sqlite3", true},
+      {"a relative link to a link to a sound database",
+       [&] {
+         sound(elsewhere / "real.sqlite3");
+         std::filesystem::create_symlink("real.sqlite3", elsewhere / "demo.sqlite3");
+         std::filesystem::create_symlink("../elsewhere/demo.sqlite3", file());
+       },
+       elsewhere / "real.sqlite3", true},
+      {"a link to nothing yet, in a folder that is there",
+       [&] { std::filesystem::create_symlink(elsewhere / "demo.sqlite3", file()); }, elsewhere / "demo.sqlite3", false},
+      {"a link into a folder that is not there",
+       [&] { std::filesystem::create_symlink(elsewhere / "gone" / "demo.sqlite3", file()); }, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder());
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(folder());
+    std::filesystem::create_directories(elsewhere);
+    c.make();
+    const auto link = std::filesystem::read_symlink(file());
+    std::string error;
+    auto store = DemoStore::open(file(), &error);
+    ASSERT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(file()))) << "the link was set aside";
+    EXPECT_EQ(std::filesystem::read_symlink(file()), link);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder() / "demo.sqlite3.damaged-1")));
+    if (c.target.empty()) {
+      EXPECT_FALSE(store);
+      EXPECT_NE(error.find("cannot be used: it is a link to " + (elsewhere / "gone" / "demo.sqlite3").string() +
+                           ", in a folder that is not there"),
+                std::string::npos)
+          << error;
+      EXPECT_FALSE(std::filesystem::exists(elsewhere / "gone"));
+      continue;
+    }
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(countRows(*store, "SELECT count(*) FROM devices WHERE phone = 'kept'"), c.sound ? 1 : 0);
+    store->exec("INSERT INTO devices(phone, model, os, used_ms) VALUES ('new', 'm', 'o', 2)");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(c.target)));
+    EXPECT_TRUE(std::filesystem::exists(c.target.string() + "-wal"));
+    store.reset();
+    EXPECT_EQ(OtherProgram(c.target).number("SELECT count(*) FROM devices"), c.sound ? 2 : 1);
+  }
+  // A link to a folder: the link is set aside, the folder and what it holds untouched.
+  std::filesystem::remove_all(folder());
+  std::filesystem::create_directories(folder());
+  std::filesystem::create_directories(elsewhere / "inside");
+  std::filesystem::create_symlink(elsewhere, file());
+  ASSERT_TRUE(DemoStore::open(file()));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file())));
+  EXPECT_EQ(std::filesystem::read_symlink(folder() / "demo.sqlite3.damaged-1"), elsewhere);
+  EXPECT_TRUE(std::filesystem::is_directory(elsewhere / "inside"));
 }
 
 // A full disk fails the request that wanted to write and keeps everything as it was; once
