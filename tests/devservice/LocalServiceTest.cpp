@@ -326,6 +326,41 @@ TEST_F(LocalServiceTest, TheDemoServiceServesTheStaticWebPages) {
   }
 }
 
+// A route reads a body as JSON only when the request types it application/json (parameters and
+// blanks aside, in any case): the same text typed otherwise, or none, is not read as JSON, so that
+// a signature over a body of another type never vouches for JSON a route acts on.
+TEST_F(LocalServiceTest, ABodyIsReadAsJsonOnlyWhenTypedAsJson) {
+  service().route("POST", "/read", [](const devservice::RecordedRequest& request) {
+    const auto json = request.jsonBody();
+    return Reply::envelope(Json{{"read", json.has_value()}, {"json", json.value_or(Json())}});
+  });
+  struct Case {
+    const char* type;
+    const char* body;
+    bool read;
+  };
+  const Case cases[] = {
+      {"application/json", R"({"amount": "5.00"})", true},
+      {"Application/JSON ; charset=utf-8", R"({"amount": "5.00"})", true},
+      {"application/json", R"(["a", 1])", true},
+      {"text/plain", R"({"amount": "5.00"})", false},
+      {"application/x-www-form-urlencoded", R"({"amount": "5.00"})", false},
+      {"application/json-patch+json", R"({"amount": "5.00"})", false},
+      {"text/json", R"({"amount": "5.00"})", false},
+      {"", R"({"amount": "5.00"})", false},
+      {"application/json", R"({"amount": )", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.body);
+    auto res = client().Post("/read", std::string(c.body), c.type);
+    ASSERT_TRUE(res);
+    const auto reply = foundation::parseJson(res->body);
+    ASSERT_TRUE(reply) << res->body;
+    EXPECT_EQ((*reply)["data"]["read"], c.read);
+    EXPECT_EQ((*reply)["data"]["json"], c.read ? Json::parse(c.body) : Json()) << res->body;
+  }
+}
+
 TEST(LocalServiceAlone, ServicesGetTheirOwnPorts) {
   devservice::LocalService a, b;
   a.recordRequests();
