@@ -7,6 +7,7 @@
 #include "devservice/store/DemoStore.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -202,6 +203,32 @@ std::vector<DemoMovement> demoPurseMovements(LocalService& service, const std::s
     movements.push_back(DemoMovement{query.text(0), query.text(1), query.text(2), query.integer(3), query.text(4)});
   }
   return movements;
+}
+
+long long demoPurseIncomeTodayFen(LocalService& service, const std::string& phone) {
+  // The day the records are shown in, by the local clock: from its midnight to the next.
+  const std::time_t now = static_cast<std::time_t>(demoNowMillis() / 1000);
+  std::tm day{};
+  localtime_r(&now, &day);
+  day.tm_hour = day.tm_min = day.tm_sec = 0;
+  day.tm_isdst = -1;
+  const long long from = static_cast<long long>(std::mktime(&day)) * 1000;
+  ++day.tm_mday;
+  day.tm_isdst = -1;
+  const long long to = static_cast<long long>(std::mktime(&day)) * 1000;
+  DemoStore& store = demoStore(service);
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  auto query = store.prepare("SELECT title, fund FROM movements"
+                             " WHERE phone = :phone AND type = '1' AND at_ms >= :from AND at_ms < :to");
+  query.bind(":phone", phone).bind(":from", from).bind(":to", to);
+  long long fen = 0;
+  while (query.step()) {
+    const std::string title = query.text(0), fund = query.text(1);
+    const bool earned = title == "答题奖励" || title == "好友收益" || title.rfind("返利-", 0) == 0;
+    if (!earned || fund.empty() || fund[0] != '+') continue;
+    fen += demoAmountFen(Json(fund.substr(1))).value_or(0);
+  }
+  return fen;
 }
 
 long long demoAccumulatedIncomeFen(const DemoPurse& purse) {

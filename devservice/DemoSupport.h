@@ -102,6 +102,9 @@ void demoPurseMove(LocalService& service, const std::string& phone, const DemoPu
 // The trading records of `phone`, newest first (those of one instant in the order they were
 // made); of one fund type only when `type` is not empty.
 std::vector<DemoMovement> demoPurseMovements(LocalService& service, const std::string& phone, const std::string& type);
+// What the user of `phone` earned on the demo's today (fen), as its trading records of that day
+// show it: its answers' rewards, its rebates and its friends' income (a refund is no income).
+long long demoPurseIncomeTodayFen(LocalService& service, const std::string& phone);
 
 // Whether the love-card order numbered `number` of the user of `phone` is paid; absent for a number
 // it never gave that user (DemoLoveCard.cpp).

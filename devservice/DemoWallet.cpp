@@ -350,8 +350,10 @@ void installDemoWallet(LocalService& service) {
   demoRouteForUser(service, "GET", "/v2/api/account/summary", [&service](const RecordedRequest&, const std::string& phone) {
     const DemoPurse purse = demoPurse(service, phone);
     const long long balance = purse.balanceFen, income = purse.incomeFen, accumulated = demoAccumulatedIncomeFen(purse);
+    // What the trading records of the demo's today hold, for every user alike.
+    const long long today = demoPurseIncomeTodayFen(service, phone);
     if (!purse.seeded) {
-      return Reply::envelope(Json{{"todayIncomeSum", income},
+      return Reply::envelope(Json{{"todayIncomeSum", today},
                                   {"accumulateIncomeSum", accumulated},
                                   {"balance", balance},
                                   {"belowIncomeSum", 0},
@@ -360,9 +362,9 @@ void installDemoWallet(LocalService& service) {
                                   {"accumulateBelowSummary", {0, 0, 0, 0, 0, 0}},
                                   {"accumulateIncomeSummary", {income, 0, 0, 0, 0, 0, 0}},
                                   {"todayBelowSummary", {0, 0, 0, 0, 0, 0}},
-                                  {"todayIncomeSummary", {income, 0, 0, 0, 0, 0, 0}}});
+                                  {"todayIncomeSummary", {today, 0, 0, 0, 0, 0, 0}}});
     }
-    return Reply::envelope(Json{{"todayIncomeSum", 150 + income},
+    return Reply::envelope(Json{{"todayIncomeSum", today},
                                 {"accumulateIncomeSum", accumulated},
                                 {"balance", balance},
                                 {"belowIncomeSum", 2345},
@@ -371,7 +373,7 @@ void installDemoWallet(LocalService& service) {
                                 {"accumulateBelowSummary", {6, 4, 3, 2, 1, 0}},
                                 {"accumulateIncomeSummary", {0, 1234, 800, 311, 120, 40, 0}},
                                 {"todayBelowSummary", {2, 1, 0, 0, 0, 0}},
-                                {"todayIncomeSummary", {0, 120, 30, 0, 0, 0, 0}}});
+                                {"todayIncomeSummary", {today, 0, 0, 0, 0, 0, 0}}});
   });
   // Money movements, newest first, filtered by fund type ("" all, "1" cash, "2" gold, "3" score).
   demoRouteForUser(service, "GET", "/v2/api/payment/user/funds",

@@ -9,6 +9,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/DemoClock.h"
 #include "tests/support/DemoDay.h"
 #include "tests/support/FullDisk.h"
 
@@ -292,6 +293,36 @@ TEST_F(DemoUsersTest, EachUserEarnsIntoItsOwnPurseAndAnswersForItself) {
   EXPECT_EQ(dataAs(kNew, "/v2/api/advertising/101")["interested"], "1");
   // The seeded user answers the same ad for itself.
   EXPECT_EQ(postFormAs(kSeeded, "/v2/api/advertising/interested?advertisingId=101&interest=2")["status"], 1);
+}
+
+// The wallet's income of today is what the user's trading records of the demo's today hold, for
+// the seeded user as for a new one: nothing on a day without an income record, an answer's reward
+// the day it is paid, and nothing again the next day, while the earnings since joining keep it.
+TEST_F(DemoUsersTest, TodaysIncomeIsWhatTheRecordsOfTheDemosTodayHold) {
+  ASSERT_EQ(registration(kNew)["status"], 1);
+  demotest::DemoClockAt clock(demotest::kDemoTestStartMs);
+  auto today = [&](const char* phone) { return dataAs(phone, "/v2/api/account/summary")["todayIncomeSum"]; };
+  auto accumulated = [&](const char* phone) { return dataAs(phone, "/v2/api/account/summary")["accumulateIncomeSum"]; };
+  // The seeded user's records are of days before the demo began.
+  EXPECT_EQ(today(kSeeded), 0);
+  EXPECT_EQ(today(kNew), 0);
+  const Json seededBefore = accumulated(kSeeded);
+  for (const char* phone : {kSeeded, kNew}) {
+    SCOPED_TRACE(phone);
+    ASSERT_EQ(postFormAs(phone, "/v2/api/advertising/interested?advertisingId=101&interest=2")["status"], 1);
+    EXPECT_EQ(today(phone), 5);
+  }
+  EXPECT_EQ(accumulated(kSeeded), seededBefore.get<long long>() + 5);
+  // A withdrawal is no income.
+  ASSERT_EQ(putFormAs(kSeeded, "/api/user/withdrawal", "amount=10000&name=x&account=y")["status"], 1);
+  EXPECT_EQ(today(kSeeded), 5);
+  clock.set(demotest::kDemoTestStartMs + 86400LL * 1000);
+  for (const char* phone : {kSeeded, kNew}) EXPECT_EQ(today(phone), 0) << phone;
+  EXPECT_EQ(accumulated(kSeeded), seededBefore.get<long long>() + 5);
+  EXPECT_EQ(accumulated(kNew), 5);
+  // The day the seeded records end, his answer's reward of that day.
+  clock.set(devservice::kDemoSeedEndMs);
+  EXPECT_EQ(today(kSeeded), 5);
 }
 
 TEST_F(DemoUsersTest, OnePurseIsSpentByABillAndAGoodsPurchaseAndShownByTheWallet) {

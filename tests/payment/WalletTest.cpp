@@ -771,6 +771,14 @@ TEST_F(WalletTest, TheDemoUserWithdrawsAndFindsTheWithdrawalInTheRecords) {
   EXPECT_FALSE(screenshot("withdrawal-records-demo").empty());
 }
 
+// The demo user's income of today is what his trading records of the demo's day hold: on the
+// tests' day he has none, though his records of before show answers and friends' income.
+TEST_F(WalletTest, TheDemoUsersIncomeOfTodayIsWhatHisRecordsOfTheDayHold) {
+  auto& wallet = showWallet();
+  EXPECT_EQ(head(wallet).todayMoney()->text(), "0.000");
+  EXPECT_TRUE(wallet.treasureZeroView()->isHidden());
+}
+
 TEST_F(WalletTest, TradingRecordsShowFourFundPagesByMonth) {
   auto* trading = openTradingRecords();
   ASSERT_NE(trading, nullptr);
