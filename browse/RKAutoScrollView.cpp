@@ -131,7 +131,7 @@ void RKAutoScrollView::turn() {
   std::weak_ptr<RKAutoScrollView> weak = std::static_pointer_cast<RKAutoScrollView>(shared_from_this());
   const double target = 2 * scrollView_->frame().width();
   ui::View::animate(
-      kTurnDuration, [weak, target] {
+      kTurnDuration, 0, ui::AnimationStepOfEndlessLoop, [weak, target] {
         if (auto self = weak.lock()) self->scrollView_->setContentOffset({target, 0});
       },
       [weak](bool) {

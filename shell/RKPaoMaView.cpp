@@ -137,7 +137,7 @@ void RKPaoMaView::paomaAnimate() {
   std::weak_ptr<ui::View> weak = weak_from_this();
   scrolling_ = true;
   ui::View::animate(
-      timeInterval_, 0, ui::AnimationCurveLinear,
+      timeInterval_, 0, ui::AnimationCurveLinear | ui::AnimationStepOfEndlessLoop,
       [a, b, width, height] {
         a->setFrame({-width, 0, width, height});
         ui::Rect f = b->frame();

@@ -135,9 +135,26 @@ Size Button::sizeThatFits(Size) const {
   return {std::max(w, bg.width), std::max(h, bg.height)};
 }
 
+namespace {
+
+// A picture larger than the room it has is shown whole, scaled down keeping its proportions, as
+// on the phone; a smaller one keeps its own size.
+Size fittedImageSize(Size image, Size room) {
+  if (image.width <= 0 || image.height <= 0) return {};
+  if (image.width <= room.width && image.height <= room.height) return image;
+  const double factor = std::max(0.0, std::min(room.width / image.width, room.height / image.height));
+  return {image.width * factor, image.height * factor};
+}
+
+}  // namespace
+
 void Button::layoutSubviews() {
   Rect content = bounds().inset(contentInsets_);
-  Size image = currentImage().size();
+  const Size natural = currentImage().size();
+  // The room is the content rect: the picture's own insets only move it, as icons nudged aside
+  // by them keep their size.
+  const Size image = fittedImageSize(natural, content.size);
+  imageView_->setContentMode(image == natural ? ContentMode::Center : ContentMode::ScaleAspectFit);
   bool hasTitle = !currentTitle().empty();
   Size text = hasTitle ? titleLabel_->sizeThatFits({0, 0}) : Size{};
   ContentHorizontalAlignment h = contentHorizontalAlignment();

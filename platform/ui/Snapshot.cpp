@@ -5,6 +5,7 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QPixmap>
 #include <QWidget>
@@ -21,13 +22,20 @@ constexpr int kQuietChecks = 5;
 class SettleWait : public std::enable_shared_from_this<SettleWait> {
  public:
   SettleWait(std::function<void()> then, double limit)
-      : then_(std::move(then)), deadline_(foundation::now() + limit) {}
+      : then_(std::move(then)), limit_(limit), deadline_(foundation::now() + limit) {}
 
   void check() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    bool busy = View::animating() || foundation::PendingWork::count() > 0;
-    quiet_ = busy ? 0 : quiet_ + 1;
+    const bool animating = View::animating();
+    const bool working = foundation::PendingWork::count() > 0;
+    quiet_ = animating || working ? 0 : quiet_ + 1;
     if (quiet_ >= kQuietChecks || foundation::now() >= deadline_) {
+      if (quiet_ < kQuietChecks) {
+        // Whoever waited long for nothing learns what kept the screen busy.
+        qWarning().noquote() << QString("ui: the screen did not settle in %1 s (%2); going on as it is")
+                                    .arg(limit_)
+                                    .arg(animating ? "an animation runs" : working ? "work is in flight" : "it just changed");
+      }
       if (then_) then_();
       return;
     }
@@ -36,6 +44,7 @@ class SettleWait : public std::enable_shared_from_this<SettleWait> {
 
  private:
   std::function<void()> then_;
+  double limit_;
   double deadline_;
   int quiet_ = 0;
 };

@@ -732,7 +732,8 @@ void View::finishDrawnAnimations() {
 
 bool View::animating() {
   // Endless animations never settle, so they do not count.
-  return std::any_of(drawing.begin(), drawing.end(), [](View* v) { return v->drawn_ && v->drawn_->loopCount() >= 0; });
+  return std::any_of(drawing.begin(), drawing.end(),
+                     [](View* v) { return v->drawn_ && !v->drawnLoopStep_ && v->drawn_->loopCount() >= 0; });
 }
 
 void View::animate(double duration, double delay, unsigned options, std::function<void()> changes,
@@ -782,6 +783,7 @@ void View::animate(double duration, double delay, unsigned options, std::functio
       }
       View* raw = view.get();
       raw->drawn_ = anim;
+      raw->drawnLoopStep_ = options & AnimationStepOfEndlessLoop;
       drawing.insert(raw);
       raw->applyPointerTransparency();
       auto show = [raw, fromFrame, toFrame, fromAlpha, toAlpha, fromT, toT](double t) {

@@ -33,6 +33,10 @@ enum AnimationOption : unsigned {
   AnimationCurveEaseIn = 1u << 16,
   AnimationCurveEaseOut = 2u << 16,
   AnimationCurveLinear = 3u << 16,
+  // Marks the animation as one step of motion that goes on until it is stopped (a scrolling
+  // notice, a carousel's turns), each step starting the next: a screen counts as settled while
+  // only such steps run, as it does with AnimationRepeat.
+  AnimationStepOfEndlessLoop = 1u << 24,
 };
 
 // A rectangle on screen and the root of everything drawn. A view owns its subviews (shared
@@ -170,7 +174,8 @@ class View : public std::enable_shared_from_this<View> {
   // In a real window the change is also drawn in between (frame, alpha, transform), on Qt's own
   // timer; that never changes what views report. This jumps every drawn animation to its end.
   static void finishDrawnAnimations();
-  // Whether any drawn animation that ends by itself is running or waiting for its delay.
+  // Whether any drawn animation that ends by itself is running or waiting for its delay; repeating
+  // ones and steps of an endless loop do not count.
   static bool animating();
   // AnimationRepeat draws the change over and over (there and back with AnimationAutoreverse);
   // such an animation ends only through removeAllAnimations() on one of its views or a change of
@@ -243,6 +248,7 @@ class View : public std::enable_shared_from_this<View> {
 
   ViewWidget* widget_ = nullptr;
   QVariantAnimation* drawn_ = nullptr;
+  bool drawnLoopStep_ = false;  // drawn_ is a step of an endless loop
   std::vector<std::shared_ptr<EndlessAnimation>> endless_;
   double spinTurns_ = 0;  // drawn only
   // A view without subviews, background or border fades by painting its content translucently

@@ -11,9 +11,11 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PhotoCropViewController.h"
+#include "platform/ui/Snapshot.h"
 #include "shell/DLNLabel.h"
 #include "shell/RKProfileCodes.h"
 #include "tests/account/ProfileScreenTest.h"
+#include "tests/support/EdgedPicture.h"
 
 #include <gmock/gmock.h>
 
@@ -71,12 +73,18 @@ class ProfileEditorTest : public profiletest::ProfileScreenTest {
     return tapped;
   }
 
+  // The avatar row's button.
+  std::shared_ptr<ui::Button> avatarButton() {
+    auto avatar = std::dynamic_pointer_cast<DLNEditAvataCell>(editor->myInfoTableView()->cellForRow({0, 0}));
+    return avatar ? avatar->avataBtn() : nullptr;
+  }
+
   // Picks a photo from the library and finishes its crop.
   void pickPhoto(const ui::Image& photo) {
     testsupport::ScreenDriver::answerPhotoPickers(photo);
-    auto avatar = std::dynamic_pointer_cast<DLNEditAvataCell>(editor->myInfoTableView()->cellForRow({0, 0}));
-    ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(driver->tap(avatar->avataBtn()));
+    auto button = avatarButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(driver->tap(button));
     ASSERT_NE(driver->actionSheet(), nullptr);
     EXPECT_EQ(driver->actionSheet()->buttonTitleAtIndex(0), "拍照");
     ASSERT_TRUE(driver->answerActionSheet("从相册获取"));
@@ -235,6 +243,42 @@ TEST_F(ProfileEditorTest, APickedPhotoIsUploadedAndItsKeyIsTheNewAvatar) {
   const std::string head = storedUser().value("head", "");
   EXPECT_EQ(head, baseURL() + "/demo/uploads/" + key);
   EXPECT_EQ(editor->userInfo()->head, head);
+}
+
+// The avatar's 70-point slot shows the cropped photo whole, large or not, and so it shows the
+// avatar downloaded when the editor opens again after the save. The square crop of a tall
+// photo keeps its side bands only.
+TEST_F(ProfileEditorTest, TheAvatarSlotShowsTheWholeCroppedPhotoAndLaterTheWholeDownload) {
+  const testsupport::EdgedCase cases[] = {
+      {"large", 3000, 4000, {"white", "white", "green", "yellow"}},
+      {"mid-sized", 400, 400, {"red", "blue", "green", "yellow"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    openEditor();
+    pickPhoto(testsupport::edgedPicture(c.width, c.height));
+    auto slot = avatarButton();
+    ASSERT_TRUE(slot);
+    ASSERT_EQ(slot->frame().size, (ui::Size{70, 70}));
+    EXPECT_EQ(testsupport::edgesOf(ui::Snapshot::of(*slot)), c.edges);
+    screenshot(std::string("profile-editor-avatar-") + c.name);
+
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
+    clock().advance(DLNMyInfoViewController::kCloseDelay);
+    driver->settle();
+    ASSERT_NE(driver->topScreenName(), "DLNMyInfoViewController");
+
+    const std::string head = storedUser().value("head", "");
+    openEditor();
+    slot = avatarButton();
+    ASSERT_TRUE(slot);
+    ASSERT_TRUE(waitFor([&] { return slot->currentImage().size().width > 100; })) << head;
+    driver->settle();
+    EXPECT_EQ(testsupport::edgesOf(ui::Snapshot::of(*slot)), c.edges) << head;
+    ASSERT_TRUE(tapBack());
+    if (driver->alert()) driver->answerAlert("是");
+  }
 }
 
 TEST_F(ProfileEditorTest, AnUnpickedAvatarGoesBackAsStoredWithoutUpload) {

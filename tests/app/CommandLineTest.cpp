@@ -1,14 +1,17 @@
 // The executable as a user runs it: help, version and mistakes on the command line need no display
 // and never abort; without a display it says so or runs offscreen; a demo run keeps its own data.
+#include "api/UJLoginStore.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/DemoSigning.h"
 #include "tests/support/OtherProgram.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
-
 #include <gmock/gmock.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -202,6 +205,51 @@ TEST_F(CommandLineTest, ADemoRunOffscreenKeepsItsDataApartFromTheRealService) {
   ASSERT_EQ(chosenDemo.exitCode, 0) << chosenDemo.err;
   EXPECT_TRUE(std::filesystem::exists(chosen / "defaults.json"));
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "data" / "orvalo"));
+}
+
+// A screenshot of a logged-in start: its home scrolls a notice and turns its banners without
+// end, and the screen is saved once everything else rests, not when the run's bound gives way.
+TEST_F(CommandLineTest, ALoggedInScreenshotIsSavedOnceTheRestOfTheScreenRests) {
+  const auto chosen = dataDir() / "chosen";
+  // The seeded user logs in on the demo's own service, and the login is stored as the app does.
+  Json login;
+  {
+    QProcess service;
+    service.start(ORVALO_SERVICE_EXECUTABLE, {"--data-dir", QString::fromStdString(chosen.string())});
+    ASSERT_TRUE(service.waitForStarted(5000));
+    while (!service.canReadLine() && service.waitForReadyRead(5000)) {
+    }
+    const std::string address = service.readLine().trimmed().toStdString();
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+    httplib::Client client(address);
+    client.set_keep_alive(false);
+    auto reply = client.Post("/api/user/authentication", httplib::Params{{"phoneNo", demotest::kSeededPhone},
+                                                                         {"password", demotest::kSeededPassword},
+                                                                         {"appCode", "Orvalo_iOS"}});
+    ASSERT_TRUE(reply);
+    auto body = foundation::parseJson(reply->body);
+    ASSERT_TRUE(body && body->is_object()) << reply->body;
+    login = body->value("data", Json());
+    service.closeWriteChannel();
+    ASSERT_TRUE(service.waitForFinished(10000));
+  }
+  foundation::UserDefaults::setDataDirectory(chosen);
+  // A returning user: past the guide of a first start.
+  foundation::UserDefaults::standardUserDefaults().setObject("USERDEFAULTS_DO_NOT_SHOW_GUIDE", true);
+  UJLoginStore::storeLogin(std::string(demotest::kSeededPhone), login);
+  ASSERT_TRUE(foundation::UserDefaults::standardUserDefaults().stringForKey(UJLoginStore::kTokenKey));
+  restartDefaults();
+
+  const auto shot = dataDir() / "home.png";
+  Outcome demo = run({"--demo", "--data-dir", chosen.string(), "--screenshot", shot.string()});
+  ASSERT_TRUE(demo.exitedNormally) << demo.err;
+  ASSERT_EQ(demo.exitCode, 0) << demo.err;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_THAT(demo.err, ::testing::Not(HasSubstr("did not settle"))) << demo.err;
+  // Still logged in: the login was the service's own, and the screen saved was the user's home.
+  foundation::UserDefaults::setDataDirectory(chosen);
+  EXPECT_TRUE(foundation::UserDefaults::standardUserDefaults().stringForKey(UJLoginStore::kTokenKey));
+  restartDefaults();
 }
 
 // The demo's service on its own: a usage for --help, a refusal with the usage for a mistake, and

@@ -8,14 +8,19 @@
 #include "browse/RKIndustryCell.h"
 #include "browse/RKIndustryViewController.h"
 #include "model/browse/RKAdListModel.h"
+#include "platform/foundation/PendingWork.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/sdk/RecordingAnalytics.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "shell/RKGlobalData.h"
 #include "shell/RKPaoMaView.h"
 #include "tests/browse/HomeScreenTest.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <gmock/gmock.h>
 
@@ -256,6 +261,42 @@ TEST_F(RKHomeOverlaysTest, TheNoticeStaysWithItsCloseButtonOrClosesByItselfAfter
     EXPECT_FALSE(screen->isNoticeShown());
     EXPECT_EQ(screen->tableView()->frame().y(), 64);
   }
+}
+
+// The logged-in home rests once nothing but its notice and its banners moves: both go on
+// without end, so waiting for a settled screen (a screenshot) does not wait for them.
+TEST_F(RKHomeOverlaysTest, TheHomeSettlesWhileItsNoticeScrollsAndItsBannersTurn) {
+  Json banners = {{{"picUri", url("/demo/images/banner01.png")}, {"title", "夏日美食节"}, {"url", ""}},
+                  {{"picUri", url("/demo/images/banner02.png")}, {"title", "新店开业"}, {"url", ""}}};
+  auto carousel = showBanners(banners);
+  ASSERT_TRUE(carousel);
+  // Replies are let go as the app's own event loop lets them go, at its next turn.
+  auto workEnded = [] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return foundation::PendingWork::count() == 0;
+  };
+  ASSERT_TRUE(waitFor([&] { return home()->isNoticeShown(); }));
+  driver->settle();
+  ASSERT_TRUE(waitFor(workEnded));
+  // The strip's slide-in and the pictures' fades end, as they would in a moment.
+  ui::View::finishDrawnAnimations();
+  const auto& strip = home()->paoMaView();
+  ASSERT_TRUE(strip->isScrolling());
+  ASSERT_TRUE(carousel->isTimerRunning());
+  // Into the notice's next step, drawn as it runs, with the banners turned meanwhile.
+  clock().advance(strip->timeInterval());
+
+  const double asked = foundation::now();
+  std::optional<double> settledAt;
+  ui::Snapshot::whenSettled([&] { settledAt = foundation::now(); });
+  for (int i = 0; i < 20 && !settledAt; ++i) {
+    clock().advance(0.05);
+    ASSERT_TRUE(waitFor(workEnded));
+  }
+  ASSERT_TRUE(settledAt) << "still waiting after a second";
+  EXPECT_LE(*settledAt - asked, 0.3);
+  EXPECT_TRUE(strip->isScrolling());
+  EXPECT_TRUE(carousel->isTimerRunning());
 }
 
 // ---- banners ----

@@ -76,6 +76,34 @@ TEST_F(ButtonTest, PictureAndTitleFollowAlignmentAndEdgeInsets) {
   }
 }
 
+TEST_F(ButtonTest, APictureLargerThanItsRoomIsScaledDownWholeKeepingItsProportions) {
+  struct Case {
+    ui::Size picture;
+    EdgeInsets content;
+    ui::Size shown;
+  } cases[] = {
+      {{20, 20}, {}, {20, 20}},  // smaller: its own size
+      {{70, 70}, {}, {70, 70}},
+      {{400, 400}, {}, {70, 70}},
+      {{300, 100}, {}, {70, 70.0 / 3}},
+      {{100, 400}, {}, {17.5, 70}},
+      {{400, 200}, {5, 5, 5, 5}, {60, 30}},  // the room is inside the content insets
+  };
+  for (const auto& c : cases) {
+    auto b = std::make_shared<Button>(ui::ButtonType::Custom, ui::Rect(0, 0, 70, 70));
+    b->setContentEdgeInsets(c.content);
+    b->setImage(ui::Image::filled(ui::Color::redColor(), c.picture));
+    const ui::Rect shown = b->imageView()->frame();
+    EXPECT_DOUBLE_EQ(shown.width(), c.shown.width) << c.picture.width << " x " << c.picture.height;
+    EXPECT_DOUBLE_EQ(shown.height(), c.shown.height) << c.picture.width << " x " << c.picture.height;
+    EXPECT_DOUBLE_EQ(shown.midX(), 35);
+    EXPECT_DOUBLE_EQ(shown.midY(), 35);
+    // Its size to fit stays the picture's own.
+    EXPECT_EQ(b->sizeThatFits({}), (ui::Size{c.picture.width + c.content.left + c.content.right,
+                                             c.picture.height + c.content.top + c.content.bottom}));
+  }
+}
+
 TEST_F(ButtonTest, BarButtonLayoutPutsTheTitleLeftAndThePictureAtTheRightEnd) {
   auto b = fitted("设置");
   double w = b->frame().width();
