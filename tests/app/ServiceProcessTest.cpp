@@ -46,6 +46,11 @@ class ServiceProcessTest : public testsupport::AppTest {
  protected:
   // Starts the service and reads the address it names.
   std::string start(QProcess& service, const QStringList& arguments = {}) {
+    // Without --data-dir the service keeps its data in the user's own demo directory: a test's
+    // is its own.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QString::fromStdString((dataDir() / "data").string()));
+    service.setProcessEnvironment(env);
     service.start(ORVALO_SERVICE_EXECUTABLE, arguments);
     if (!service.waitForStarted(5000)) return "";
     while (!service.canReadLine() && service.waitForReadyRead(5000)) {
