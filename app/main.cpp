@@ -288,6 +288,7 @@ int main(int argc, char** argv) {
   ui::Font::systemFontOfSize(15).widthOfText("首页");
 
   // A demo on much data takes a while to start.
+  bool serviceEnded = false;
   if (options.demo) {
     net::ServiceProcess::Waiting waiting;
     waiting.onSlow = [] { std::cerr << "orvalo: the local service is still starting (a large demo takes a while)\n"; };
@@ -295,8 +296,10 @@ int main(int argc, char** argv) {
       std::cerr << "orvalo: the local service did not start (" << serviceProgram << "): " << demo.failure() << "\n";
       return 2;
     }
-    // A first start seeds the demo after naming its address: a service that cannot ends.
-    demo.whenEnded([&app, serviceProgram](const std::string& why) {
+    // A first start seeds the demo after naming its address: a service that cannot ends. So may
+    // one killed; every call would fail from then on.
+    demo.whenEnded([&](const std::string& why) {
+      serviceEnded = true;
       std::cerr << "orvalo: the local service ended (" << serviceProgram << "): " << why << "\n";
       app.exit(2);
     });
@@ -337,6 +340,9 @@ int main(int argc, char** argv) {
 
   if (!options.screenshot.empty()) {
     ui::Snapshot::whenSettled([&] {
+      // A screen shown without its service is no screenshot of the demo: the service's end,
+      // collected now if the loop has not heard of it yet, is told of instead.
+      if (serviceEnded || (options.demo && !demo.isRunning())) return;
       // Nothing more is asked of the service: it ends while the screen is saved.
       demo.endInput();
       bool saved = ui::Snapshot::save(*window, options.screenshot);
@@ -350,5 +356,5 @@ int main(int argc, char** argv) {
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false);
   RKAppDelegate::setSharedDelegate(nullptr);
   demo.stop();
-  return rc;
+  return serviceEnded ? 2 : rc;
 }

@@ -1,0 +1,195 @@
+// The demo's service ending under the running app, as `orvalo --demo` meets it: a stand-in
+// service beside the app names an address and then ends by itself, or is killed. The app says so
+// in one line and ends with status 2, its service collected; a screenshot run saves no picture of
+// a demo without its service.
+#include "tests/support/AppTest.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gmock/gmock.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace serviceendtest {
+
+using ::testing::Contains;
+
+// A port that takes connections and never answers: what the app asks of it stays in flight, so
+// that a screenshot run does not settle while the test acts on its service.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 128) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  bool ok() const { return port_ > 0; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class ServiceEndTest : public testsupport::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    // The app runs its service from beside itself: a copy of it is put beside the stand-in.
+    folder_ = dataDir() / "installed";
+    std::filesystem::create_directories(folder_);
+    std::error_code linked;
+    std::filesystem::create_hard_link(ORVALO_EXECUTABLE, folder_ / "orvalo", linked);
+    if (linked) std::filesystem::copy_file(ORVALO_EXECUTABLE, folder_ / "orvalo");
+    env_ = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env_.remove(name);
+    env_.insert("HOME", QString::fromStdString(dataDir().string()));
+    env_.insert("XDG_DATA_HOME", QString::fromStdString((dataDir() / "data").string()));
+  }
+
+  // The stand-in service: a script that notes its process id, then does `body`.
+  void standIn(const std::string& body) {
+    std::ofstream(service()) << "#!/bin/sh\necho $$ >\"$0.pid\"\n" << body << "\n";
+    std::filesystem::permissions(service(), std::filesystem::perms::owner_all);
+  }
+  std::string service() const { return (folder_ / "orvalo_service").string(); }
+  pid_t standInPid() const {
+    pid_t pid = 0;
+    std::ifstream(service() + ".pid") >> pid;
+    return pid;
+  }
+  std::string endedLine(const std::string& why) const {
+    return "orvalo: the local service ended (" + service() + "): " + why;
+  }
+
+  void start(QProcess& app, const std::vector<std::string>& more) {
+    QStringList arguments{"--demo", "--data-dir", QString::fromStdString((dataDir() / "data").string())};
+    for (const auto& argument : more) arguments << QString::fromStdString(argument);
+    app.setProcessEnvironment(env_);
+    app.setReadChannel(QProcess::StandardError);  // what it says
+    app.start(QString::fromStdString((folder_ / "orvalo").string()), arguments);
+    ASSERT_TRUE(app.waitForStarted(10000));
+  }
+  // Reads the app's error output into `said` until it holds `text` or the app ends.
+  bool readUntil(QProcess& app, std::string& said, const std::string& text) {
+    while (said.find(text) == std::string::npos) {
+      if (!app.waitForReadyRead(60000)) {
+        said += app.readAllStandardError().toStdString();
+        return said.find(text) != std::string::npos;
+      }
+      said += app.readAllStandardError().toStdString();
+    }
+    return true;
+  }
+
+  std::filesystem::path folder_;
+  QProcessEnvironment env_;
+};
+
+// Whether it ends with a last line of its own once it named its address (its seed failed) or is
+// killed while the app waits for its screen, a screenshot run ends with status 2 and the line,
+// and saves no picture.
+TEST_F(ServiceEndTest, AScreenshotRunWhoseServiceEndsSavesNothingAndSaysWhy) {
+  SilentPort port;
+  ASSERT_TRUE(port.ok());
+  struct Case {
+    const char* what;
+    std::string body;
+    bool killed;  // by the test, once the app uses the service
+    const char* why;
+  };
+  const Case cases[] = {
+      {"it ends by itself",
+       "echo " + port.url() + "\necho 'orvalo_service: the demo cannot be seeded: database or disk is full' >&2\nexit 2",
+       false, "it ended with exit code 2"},
+      {"it is killed", "echo " + port.url() + "\nexec cat >/dev/null", true, "it ended abnormally"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    standIn(c.body);
+    const auto shot = dataDir() / "shot.png";
+    std::filesystem::remove(shot);
+    QProcess app;
+    start(app, {"--screenshot", shot.string()});
+    std::string said;
+    if (c.killed) {
+      ASSERT_TRUE(readUntil(app, said, "orvalo: local service with demo data at " + port.url())) << said;
+      ASSERT_GT(standInPid(), 0);
+      ASSERT_EQ(::kill(standInPid(), SIGKILL), 0);
+    }
+    ASSERT_TRUE(app.waitForFinished(60000)) << said;
+    said += app.readAllStandardError().toStdString();
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << said;
+    EXPECT_EQ(app.exitCode(), 2) << said;
+    EXPECT_THAT(linesOf(said), Contains(endedLine(c.why))) << said;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+  }
+}
+
+// With a window open, the line comes at once, before the alert that tells the user the same (which
+// holds the app until answered; the test ends the app instead): for a service killed under the
+// window, collected before it is told of so that no zombie is left beside the alert, and for one
+// that refuses to start.
+TEST_F(ServiceEndTest, UnderAnOpenWindowTheLineComesAtOnceAndTheServiceIsCollected) {
+  SilentPort port;
+  ASSERT_TRUE(port.ok());
+  env_.insert("QT_QPA_PLATFORM", "offscreen");
+  struct Case {
+    const char* what;
+    std::string body;
+    bool killed;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"it is killed", "echo " + port.url() + "\nexec cat >/dev/null", true, endedLine("it ended abnormally")},
+      {"it refuses to start", "echo \"orvalo_service: another program holds the demo's database\" >&2\nexit 2", false,
+       "orvalo: the local service did not start (" + service() +
+           "): it ended with exit code 2 before naming its address"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    standIn(c.body);
+    QProcess app;
+    start(app, {});
+    std::string said;
+    if (c.killed) {
+      ASSERT_TRUE(readUntil(app, said, "orvalo: local service with demo data at " + port.url())) << said;
+      ASSERT_GT(standInPid(), 0);
+      ASSERT_EQ(::kill(standInPid(), SIGKILL), 0);
+    }
+    EXPECT_TRUE(readUntil(app, said, c.line + "\n")) << said;
+    EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(standInPid()))) << "its service is not collected";
+    app.kill();
+    app.waitForFinished(10000);
+  }
+}
+
+}  // namespace serviceendtest
