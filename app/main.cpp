@@ -267,6 +267,7 @@ int main(int argc, char** argv) {
     serviceProgram = (folder / "orvalo_service").string();
     std::vector<std::string> serviceArguments;
     if (!options.dataDir.empty()) serviceArguments = {"--data-dir", options.dataDir};
+    // One that cannot be run is told of once the application is made, which can show it.
     launched = demo.launch(serviceProgram, serviceArguments);
   }
 
