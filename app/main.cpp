@@ -10,6 +10,7 @@
 #include "platform/net/ServiceProcess.h"
 #include "platform/sdk/DesktopRouteSearch.h"
 #include "platform/sdk/LaunchOptions.h"
+#include "platform/ui/DesktopAlert.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -257,6 +258,7 @@ int main(int argc, char** argv) {
   // makes itself while the service opens (or, on a first start, makes) its database.
   net::ServiceProcess demo;  // outlives the event loop
   std::string serviceProgram;
+  bool launched = true;
   if (options.demo) {
     // Beside this program (the application object that would say where that is is not made yet).
     std::error_code ignored;
@@ -265,16 +267,31 @@ int main(int argc, char** argv) {
     serviceProgram = (folder / "orvalo_service").string();
     std::vector<std::string> serviceArguments;
     if (!options.dataDir.empty()) serviceArguments = {"--data-dir", options.dataDir};
-    if (!demo.launch(serviceProgram, serviceArguments)) {
-      std::cerr << "orvalo: the local service did not start (" << serviceProgram << "): " << demo.failure() << "\n";
-      return 2;
-    }
+    // One that cannot be run is told of once the application is made, which can show it.
+    launched = demo.launch(serviceProgram, serviceArguments);
   }
 
   QtMessageHandler previous = qInstallMessageHandler(leaveOnFatal);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);
   QApplication::setApplicationName("orvalo");
+
+  // A demo that cannot go on says why on the terminal and, in a window (started from a desktop
+  // menu, there may be no terminal to read), on screen too: the service's own reason, which it
+  // gives as its last line, and the app's.
+  const bool windowed = options.screenshot.empty();
+  auto sayTheDemoCannotGoOn = [&demo, windowed](const std::string& title, const std::string& said) {
+    std::cerr << said << "\n";
+    if (!windowed) return;
+    const std::string& reason = demo.lastErrorLine();
+    ui::showDesktopAlert(title, reason.rfind("orvalo_service: ", 0) == 0 ? reason + "\n\n" + said : said);
+  };
+  auto didNotStart = [&] {
+    sayTheDemoCannotGoOn("The demo did not start",
+                         "orvalo: the local service did not start (" + serviceProgram + "): " + demo.failure());
+    return 2;
+  };
+  if (!launched) return didNotStart();
 
   if (!options.dataDir.empty()) foundation::UserDefaults::setDataDirectory(options.dataDir);
   // The launch stores many values in one go: one write serves them all.
@@ -288,16 +305,17 @@ int main(int argc, char** argv) {
   ui::Font::systemFontOfSize(15).widthOfText("首页");
 
   // A demo on much data takes a while to start.
+  bool serviceEnded = false;
   if (options.demo) {
     net::ServiceProcess::Waiting waiting;
     waiting.onSlow = [] { std::cerr << "orvalo: the local service is still starting (a large demo takes a while)\n"; };
-    if (demo.waitForAddress(waiting) != net::ServiceProcess::Outcome::Ready) {
-      std::cerr << "orvalo: the local service did not start (" << serviceProgram << "): " << demo.failure() << "\n";
-      return 2;
-    }
-    // A first start seeds the demo after naming its address: a service that cannot ends.
-    demo.whenEnded([&app, serviceProgram](const std::string& why) {
-      std::cerr << "orvalo: the local service ended (" << serviceProgram << "): " << why << "\n";
+    if (demo.waitForAddress(waiting) != net::ServiceProcess::Outcome::Ready) return didNotStart();
+    // A first start seeds the demo after naming its address: a service that cannot ends. So may
+    // one killed; every call would fail from then on.
+    demo.whenEnded([&](const std::string& why) {
+      serviceEnded = true;
+      sayTheDemoCannotGoOn("The demo's service ended",
+                           "orvalo: the local service ended (" + serviceProgram + "): " + why);
       app.exit(2);
     });
     const std::string address = demo.address();
@@ -337,6 +355,9 @@ int main(int argc, char** argv) {
 
   if (!options.screenshot.empty()) {
     ui::Snapshot::whenSettled([&] {
+      // A screen shown without its service is no screenshot of the demo: the service's end,
+      // collected now if the loop has not heard of it yet, is told of instead.
+      if (serviceEnded || (options.demo && !demo.isRunning())) return;
       // Nothing more is asked of the service: it ends while the screen is saved.
       demo.endInput();
       bool saved = ui::Snapshot::save(*window, options.screenshot);
@@ -350,5 +371,5 @@ int main(int argc, char** argv) {
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false);
   RKAppDelegate::setSharedDelegate(nullptr);
   demo.stop();
-  return rc;
+  return serviceEnded ? 2 : rc;
 }

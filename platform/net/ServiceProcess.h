@@ -11,7 +11,8 @@ namespace net {
 // output once it answers, and serves until its input closes. Starting it waits for as long as the
 // child lives and has not named its address yet, up to a bound: a service on much data takes a
 // while, one that ends or hangs must not keep the caller waiting. The child's error output goes
-// to the caller's. Main thread only.
+// on to the caller's as it comes. Its end is collected (no zombie is left) and told of whether the
+// caller's event loop existed when it started or not. Main thread only.
 class ServiceProcess {
  public:
   enum class Outcome {
@@ -56,9 +57,15 @@ class ServiceProcess {
   const std::string& address() const { return address_; }
   // Why the last start failed, as words that follow "the service did not start: ".
   const std::string& failure() const { return failure_; }
+  // The last whole line the child wrote on its error output: the reason a service that ends
+  // gives. Empty when it wrote none.
+  const std::string& lastErrorLine() const;
+  // Looks at the child now: an end not yet collected is collected here.
   bool isRunning() const;
   // Runs `then`, with why, when the child ends by itself once it named its address (not after
-  // endInput() or stop()); from the caller's event loop.
+  // endInput() or stop()); from the caller's event loop, which must exist by now (the
+  // application object is made), however early the child was launched. A child that ended
+  // already is told of at once.
   void whenEnded(std::function<void(const std::string& why)> then);
   // Closes the child's input, which ends it, without waiting for its end: the caller goes on
   // with its own while the child ends. stop() waits for it.
@@ -71,7 +78,6 @@ class ServiceProcess {
   std::unique_ptr<Child> child_;
   std::string address_;
   std::string failure_;
-  bool ending_ = false;  // its end was asked for
 };
 
 }  // namespace net
