@@ -640,20 +640,32 @@ Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, c
   bool unchanged = true;
   if (state == "0" || state == "2") {
     const long long now = demoNowMillis();
-    store
-        .prepare("UPDATE visit_order_states SET state = '2' WHERE store_id = :store AND state = '0'"
-                 " AND expires_ms > 0 AND expires_ms <= :now")
-        .bind(":store", storeId)
-        .bind(":now", now)
-        .run();
-    unchanged = store.changes() == 0;
-    store
-        .prepare("UPDATE visit_order_states SET state = '0' WHERE store_id = :store AND state = '2' AND expires_ms > :now"
-                 " AND waiting = 1")
-        .bind(":store", storeId)
-        .bind(":now", now)
-        .run();
-    unchanged = unchanged && store.changes() == 0;
+    // Looked for first: a list with nothing to mark is read without a write, so that it is answered
+    // while another program writes.
+    auto due = [&](DemoSql sql) {
+      auto query = store.prepare(sql);
+      return query.bind(":store", storeId).bind(":now", now).first() && query.integer(0) != 0;
+    };
+    if (due("SELECT EXISTS (SELECT 1 FROM visit_order_states WHERE store_id = :store AND state = '0'"
+            " AND expires_ms > 0 AND expires_ms <= :now)")) {
+      store
+          .prepare("UPDATE visit_order_states SET state = '2' WHERE store_id = :store AND state = '0'"
+                   " AND expires_ms > 0 AND expires_ms <= :now")
+          .bind(":store", storeId)
+          .bind(":now", now)
+          .run();
+      unchanged = store.changes() == 0;
+    }
+    if (due("SELECT EXISTS (SELECT 1 FROM visit_order_states WHERE store_id = :store AND state = '2'"
+            " AND expires_ms > :now AND waiting = 1)")) {
+      store
+          .prepare("UPDATE visit_order_states SET state = '0' WHERE store_id = :store AND state = '2' AND expires_ms > :now"
+                   " AND waiting = 1")
+          .bind(":store", storeId)
+          .bind(":now", now)
+          .run();
+      unchanged = unchanged && store.changes() == 0;
+    }
   }
   using Rows = std::vector<std::pair<DemoPageKeys::Key, DemoVisitOrder>>;
   // The page's orders, newest first (the index gives them in that order; the few are put so here).

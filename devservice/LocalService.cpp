@@ -335,12 +335,14 @@ LocalService::Handler LocalService::handlerFor(const std::string& method, const 
 
 void LocalService::route(const std::string& method, const std::string& path, Reply reply) {
   std::lock_guard<std::mutex> lock(mutex_);
-  routes_[{method, path}] = Route{std::move(reply), nullptr, Caller::anyone};
+  routes_[{method, path}] = Route{std::move(reply), nullptr, Caller::anyone, Access::reads};
 }
 
-void LocalService::route(const std::string& method, const std::string& path, Handler handler, Caller caller) {
+void LocalService::route(const std::string& method, const std::string& path, Handler handler, Caller caller,
+                         std::optional<Access> access) {
+  const Access how = access.value_or(method == "GET" || method == "HEAD" ? Access::reads : Access::writes);
   std::lock_guard<std::mutex> lock(mutex_);
-  routes_[{method, path}] = Route{Reply{}, std::move(handler), caller};
+  routes_[{method, path}] = Route{Reply{}, std::move(handler), caller, how};
 }
 
 void LocalService::removeRoute(const std::string& method, const std::string& path) {
@@ -351,7 +353,7 @@ void LocalService::removeRoute(const std::string& method, const std::string& pat
 std::vector<RouteEntry> LocalService::routes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<RouteEntry> entries;
-  for (const auto& [key, route] : routes_) entries.push_back(RouteEntry{key.first, key.second, route.caller});
+  for (const auto& [key, route] : routes_) entries.push_back(RouteEntry{key.first, key.second, route.caller, route.access});
   return entries;
 }
 
@@ -415,7 +417,7 @@ void LocalService::handle(RecordedRequest recorded, Reply& out) {
     return;
   }
   if (route->handler) {
-    out = scope ? scope([&] { return route->handler(recorded); }) : route->handler(recorded);
+    out = scope ? scope(route->access, [&] { return route->handler(recorded); }) : route->handler(recorded);
   } else {
     out = route->reply;
   }

@@ -100,11 +100,18 @@ void setDemoClockSourceForTests(std::function<long long()> source);
 // user by the upload token it was given; the owner of the shop the request is about.
 enum class Caller { anyone, user, uploader, owner };
 
-// A route as installed: its method, its path (a prefix when it ends with "*") and who may call it.
+// What a route does with the service's data: only reads it, or may change it. A route that only
+// reads is answered while another program writes (it takes no write lock); by default a GET (and a
+// HEAD) only reads, any other method may change.
+enum class Access { reads, writes };
+
+// A route as installed: its method, its path (a prefix when it ends with "*"), who may call it and
+// whether it changes the service's data.
 struct RouteEntry {
   std::string method;
   std::string path;
   Caller caller = Caller::anyone;
+  Access access = Access::writes;
 };
 
 // A local HTTP stand-in of the remote service on 127.0.0.1 and a free port, on its own threads.
@@ -152,8 +159,10 @@ class LocalService {
   // reply answers anyone.
   void route(const std::string& method, const std::string& path, Reply reply);
   // A route whose reply is computed from the request (on a server thread); `caller` says who the
-  // handler lets call it (the handler itself refuses everyone else).
-  void route(const std::string& method, const std::string& path, Handler handler, Caller caller = Caller::anyone);
+  // handler lets call it (the handler itself refuses everyone else), `access` whether it changes
+  // the service's data (absent: by its method, see Access).
+  void route(const std::string& method, const std::string& path, Handler handler, Caller caller = Caller::anyone,
+             std::optional<Access> access = std::nullopt);
   void removeRoute(const std::string& method, const std::string& path);
   // Every scripted route with who may call it, in the order of their (method, path) keys.
   std::vector<RouteEntry> routes() const;
@@ -177,8 +186,8 @@ class LocalService {
   // otherwise (the demo's process answers requests for hours).
   void recordRequests();
   // Runs every handler of a route through `scope` (the demo's: one transaction of its database
-  // per request); `answer` computes the reply.
-  using Scope = std::function<Reply(const std::function<Reply()>& answer)>;
+  // per request, a read alone for a route that only reads); `answer` computes the reply.
+  using Scope = std::function<Reply(Access access, const std::function<Reply()>& answer)>;
   void setScope(Scope scope);
 
   // The log, oldest first (empty unless recordRequests() was called).
@@ -198,6 +207,7 @@ class LocalService {
     Reply reply;
     Handler handler;
     Caller caller = Caller::anyone;
+    Access access = Access::writes;
   };
   struct Held {
     std::string path;
