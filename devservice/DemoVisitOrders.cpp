@@ -625,7 +625,8 @@ Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const 
   return row;
 }
 
-Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, const std::string& storeId) {
+Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, const std::string& phone,
+                        const std::string& storeId) {
   long long page = 1;
   try {
     page = std::max(1, std::stoi(request.queryValue("pageNumber").value_or("1")));
@@ -720,7 +721,7 @@ Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, c
     return rowsOf(query);
   };
   const long long version = demoListVersion(store, "visit-orders", storeId);
-  const auto orders = demoListPage<DemoVisitOrder>(service, "visit-orders " + storeId + " " + state, version, page,
+  const auto orders = demoListPage<DemoVisitOrder>(service, phone, "visit-orders " + storeId + " " + state, version, page,
                                                    unchanged, afterKey, fromRow);
   Json content = Json::array();
   for (const auto& order : orders) content.push_back(demoVisitShopRow(service, order, request));
@@ -999,8 +1000,8 @@ void installDemoVisitOrders(LocalService& service) {
   // The payment service's notice comes from no user.
   demoRouteForAnyone(service, "POST", kVisitNotifyPath, [&service](const RecordedRequest& r) { return demoVisitNotify(service, r); });
   demoRouteForOwner(service, "GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails", DemoShopNamed{DemoShopNamed::query, "id"},
-                    [&service](const RecordedRequest& r, const std::string&, const std::string& storeId) {
-                      return demoVisitShopList(service, r, storeId);
+                    [&service](const RecordedRequest& r, const std::string& phone, const std::string& storeId) {
+                      return demoVisitShopList(service, r, phone, storeId);
                     });
 }
 
