@@ -122,6 +122,11 @@ class LocalService {
   // Requests answered at the same time; held replies count. (Qt itself opens at most six
   // connections per host, so a client holds at most six requests in flight anyway.)
   static constexpr size_t kWorkerThreads = 16;
+  // The most a request's body may hold: a picture upload's (a route for Caller::uploader) at most
+  // kUploadBodyLimit, any other's kBodyLimit. A longer one is answered 413 and never reaches its
+  // route; it is not kept whole in memory meanwhile.
+  static constexpr size_t kBodyLimit = 1024 * 1024;
+  static constexpr size_t kUploadBodyLimit = 10 * 1024 * 1024;
 
   using Handler = std::function<Reply(const RecordedRequest&)>;
 
@@ -215,6 +220,8 @@ class LocalService {
   };
 
   void handle(RecordedRequest recorded, Reply& out);
+  // The most the body of a request to this method and path may hold.
+  size_t bodyLimit(const std::string& method, const std::string& path) const;
   std::optional<Route> findRoute(const std::string& method, const std::string& path) const;
   bool waitUntilReleased(const std::string& path);
 
