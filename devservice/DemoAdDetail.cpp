@@ -19,6 +19,7 @@
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -405,11 +406,16 @@ void installDemoAdDetail(LocalService& service) {
       const DemoAdAsker phone = demoRequestPhone(service, request);
       const std::string host = request.header("Host").value_or("127.0.0.1");
       // Anyone may read an ad; only a user's opening of it is kept in that user's history, which
-      // it heads.
+      // it heads. While another program writes, the ad is shown all the same and the opening is
+      // not kept (its first write fails, so nothing of it is).
       if (phone) {
         DemoStore& store = demoStore(service);
         const auto viewed = demoAdMarks(store, kDemoAdViews, *phone);
-        if (viewed.empty() || viewed.front() != id) demoAdMark(store, kDemoAdViews, *phone, id, true);
+        try {
+          if (viewed.empty() || viewed.front() != id) demoAdMark(store, kDemoAdViews, *phone, id, true);
+        } catch (const DemoStoreBusy& busy) {
+          std::fprintf(stderr, "demo service: the opening of an ad is not kept: %s\n", busy.what());
+        }
       }
       return Reply::envelope(demoAdNow(service, *ad, host, phone));
     });

@@ -573,7 +573,7 @@ void installDemoGoodsOrders(LocalService& service) {
 
   // A shop's goods orders, newest first, ten a page: every purchase of its goods and its seeded ones.
   demoRouteForOwner(service, "GET", "/v2/api/shopProductTradeOrder/*", {DemoShopNamed::tail, "/v2/api/shopProductTradeOrder/"},
-                    [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
+                    [&service](const RecordedRequest& request, const std::string& phone, const std::string& shopId) {
     long long page = 1;
     try {
       page = std::max(1LL, std::stoll(request.queryValue("pageNumber").value_or("1")));
@@ -611,7 +611,7 @@ void installDemoGoodsOrders(LocalService& service) {
     };
     const long long version = demoListVersion(store, "goods-orders", shopId);
     const auto orders =
-        demoListPage<DemoGoodsOrder>(service, "goods-orders " + shopId, version, page, true, afterKey, fromRow);
+        demoListPage<DemoGoodsOrder>(service, phone, "goods-orders " + shopId, version, page, true, afterKey, fromRow);
     for (const auto& order : orders) content.push_back(demoGoodsOrdersShopRow(store, order, request));
     return Reply::envelope(Json{{"content", content}});
   });

@@ -8,8 +8,10 @@
 namespace devservice {
 
 namespace {
-// Past this many keys the service forgets them all and learns them again.
+// Past this many keys the service forgets them all and learns them again; past this many walks,
+// it forgets them (a walk then goes on by position).
 constexpr std::size_t kDemoPageKeysKept = 100000;
+constexpr std::size_t kDemoPageWalksKept = 100000;
 }  // namespace
 
 std::optional<DemoPageKeys::Key> DemoPageKeys::find(const std::string& list, long long version, long long page) {
@@ -34,6 +36,19 @@ void DemoPageKeys::keep(const std::string& list, long long version, long long pa
     kept.version = version;
   }
   if (kept.pages.insert_or_assign(page, key).second) ++count_;
+}
+
+std::optional<DemoPageKeys::Walk> DemoPageKeys::walkOf(const std::string& viewer, const std::string& list) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto walk = walks_.find({viewer, list});
+  if (walk == walks_.end()) return std::nullopt;
+  return walk->second;
+}
+
+void DemoPageKeys::walked(const std::string& viewer, const std::string& list, Walk walk) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (walks_.size() >= kDemoPageWalksKept && !walks_.count({viewer, list})) walks_.clear();
+  walks_.insert_or_assign({viewer, list}, walk);
 }
 
 DemoPageKeys& demoPageKeys(LocalService& service) {

@@ -551,7 +551,7 @@ void demoProfileAccountRoutes(LocalService& service) {
     if (!account) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
     if (!demoIsCode(request.formValue("validatCode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
     return Reply::json(Json{{"status", 1}, {"token", account->token}, {"message", ""}});
-  });
+  }, Access::reads);
 
   // The codes: a registration code for any number the screens accept, a recovery code and its
   // check for a registered one; the bundled reply follows.
@@ -577,7 +577,7 @@ void demoProfileAccountRoutes(LocalService& service) {
         return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
       }
       return sent;
-    });
+    }, Access::reads);
   }
 }
 
@@ -596,8 +596,9 @@ Reply demoProfileMine(LocalService& service, const std::string& phone) {
 // The real-name check marks the user's record with the checked name; the check's answer and the
 // mine tab's mark are the user's.
 void demoProfileRealNameRoutes(LocalService& service) {
-  demoRouteForUser(service, "POST", "/v2/api/user/myself",
-                   [&service](const RecordedRequest&, const std::string& phone) { return demoProfileMine(service, phone); });
+  demoRouteForUser(
+      service, "POST", "/v2/api/user/myself",
+      [&service](const RecordedRequest&, const std::string& phone) { return demoProfileMine(service, phone); }, Access::reads);
 
   const Reply passed = demoProfileBundled("POST", "/v2/api/user/realAuthentication");
   demoRouteForUser(service, "POST", "/v2/api/user/realAuthentication",

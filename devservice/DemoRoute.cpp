@@ -87,18 +87,19 @@ std::string demoShopNamedIn(const DemoShopNamed& named, const RecordedRequest& r
 }
 
 void demoRouteForAnyone(LocalService& service, const std::string& method, const std::string& path,
-                        std::function<Reply(const RecordedRequest& request)> handler) {
+                        std::function<Reply(const RecordedRequest& request)> handler, std::optional<Access> access) {
   service.route(
       method, path,
       [handler = std::move(handler)](const RecordedRequest& request) {
         if (auto refused = demoGateRefusal(request, false)) return *refused;
         return handler(request);
       },
-      Caller::anyone);
+      Caller::anyone, access);
 }
 
 void demoRouteForUser(LocalService& service, const std::string& method, const std::string& path,
-                      std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler) {
+                      std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler,
+                      std::optional<Access> access) {
   service.route(
       method, path,
       [&service, handler = std::move(handler)](const RecordedRequest& request) {
@@ -107,12 +108,13 @@ void demoRouteForUser(LocalService& service, const std::string& method, const st
         if (!phone) return demoNoUserReply();
         return handler(request, *phone);
       },
-      Caller::user);
+      Caller::user, access);
 }
 
 void demoRouteForPageUser(LocalService& service, const std::string& method, const std::string& path,
                           const std::string& pageSource,
-                          std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler) {
+                          std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler,
+                          std::optional<Access> access) {
   service.route(
       method, path,
       [&service, pageSource, handler = std::move(handler)](const RecordedRequest& request) {
@@ -121,11 +123,12 @@ void demoRouteForPageUser(LocalService& service, const std::string& method, cons
         if (!phone) return demoNoUserReply();
         return handler(request, *phone);
       },
-      Caller::user);
+      Caller::user, access);
 }
 
 void demoRouteForUploader(LocalService& service, const std::string& method, const std::string& path,
-                          std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler) {
+                          std::function<Reply(const RecordedRequest& request, const std::string& phone)> handler,
+                          std::optional<Access> access) {
   service.route(
       method, path,
       [&service, handler = std::move(handler)](const RecordedRequest& request) {
@@ -135,12 +138,13 @@ void demoRouteForUploader(LocalService& service, const std::string& method, cons
         if (!phone) return Reply::json({{"error", "bad token"}}, 401);
         return handler(request, *phone);
       },
-      Caller::uploader);
+      Caller::uploader, access);
 }
 
 void demoRouteForOwner(
     LocalService& service, const std::string& method, const std::string& path, DemoShopNamed named,
-    std::function<Reply(const RecordedRequest& request, const std::string& phone, const std::string& shopId)> handler) {
+    std::function<Reply(const RecordedRequest& request, const std::string& phone, const std::string& shopId)> handler,
+    std::optional<Access> access) {
   service.route(
       method, path,
       [&service, named = std::move(named), handler = std::move(handler)](const RecordedRequest& request) {
@@ -151,7 +155,7 @@ void demoRouteForOwner(
         if (!phone) return refusal.status == 401 || !named.notOwned ? refusal : Reply::envelope(nullptr, 0, named.notOwned);
         return handler(request, *phone, demoShopId(service, shopId));
       },
-      Caller::owner);
+      Caller::owner, access);
 }
 
 }  // namespace devservice

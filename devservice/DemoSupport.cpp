@@ -163,6 +163,8 @@ std::string demoReadFile(const std::filesystem::path& file, bool* readable) {
 
 Reply demoKeepFailureReply() { return Reply::envelope(nullptr, 0, "保存失败，请稍后重试"); }
 
+Reply demoBusyReply() { return Reply::envelope(nullptr, 0, "数据繁忙，未能保存，请稍后重试"); }
+
 std::optional<Json> demoReplyData(const Reply& reply) {
   auto body = foundation::parseJson(reply.body);
   if (!body || !body->is_object() || body->value("status", 0) != 1 || !body->contains("data")) return std::nullopt;

@@ -30,6 +30,9 @@ bool demoIsUploadKey(const std::string& key);
 std::string demoReadFile(const std::filesystem::path& file, bool* readable = nullptr);
 // What a request is answered when the database could not keep what it changed.
 Reply demoKeepFailureReply();
+// What a request that would change the data is answered when another program held the database
+// past the wait (nothing of the request is kept).
+Reply demoBusyReply();
 // The "data" of a successful envelope (status 1); absent otherwise.
 std::optional<Json> demoReplyData(const Reply& reply);
 // Whether a trade number an area gave the user of `phone` is paid, for the one route that tells a

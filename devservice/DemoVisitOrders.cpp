@@ -625,7 +625,8 @@ Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const 
   return row;
 }
 
-Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, const std::string& storeId) {
+Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, const std::string& phone,
+                        const std::string& storeId) {
   long long page = 1;
   try {
     page = std::max(1, std::stoi(request.queryValue("pageNumber").value_or("1")));
@@ -640,20 +641,32 @@ Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, c
   bool unchanged = true;
   if (state == "0" || state == "2") {
     const long long now = demoNowMillis();
-    store
-        .prepare("UPDATE visit_order_states SET state = '2' WHERE store_id = :store AND state = '0'"
-                 " AND expires_ms > 0 AND expires_ms <= :now")
-        .bind(":store", storeId)
-        .bind(":now", now)
-        .run();
-    unchanged = store.changes() == 0;
-    store
-        .prepare("UPDATE visit_order_states SET state = '0' WHERE store_id = :store AND state = '2' AND expires_ms > :now"
-                 " AND waiting = 1")
-        .bind(":store", storeId)
-        .bind(":now", now)
-        .run();
-    unchanged = unchanged && store.changes() == 0;
+    // Looked for first: a list with nothing to mark is read without a write, so that it is answered
+    // while another program writes.
+    auto due = [&](DemoSql sql) {
+      auto query = store.prepare(sql);
+      return query.bind(":store", storeId).bind(":now", now).first() && query.integer(0) != 0;
+    };
+    if (due("SELECT EXISTS (SELECT 1 FROM visit_order_states WHERE store_id = :store AND state = '0'"
+            " AND expires_ms > 0 AND expires_ms <= :now)")) {
+      store
+          .prepare("UPDATE visit_order_states SET state = '2' WHERE store_id = :store AND state = '0'"
+                   " AND expires_ms > 0 AND expires_ms <= :now")
+          .bind(":store", storeId)
+          .bind(":now", now)
+          .run();
+      unchanged = store.changes() == 0;
+    }
+    if (due("SELECT EXISTS (SELECT 1 FROM visit_order_states WHERE store_id = :store AND state = '2'"
+            " AND expires_ms > :now AND waiting = 1)")) {
+      store
+          .prepare("UPDATE visit_order_states SET state = '0' WHERE store_id = :store AND state = '2' AND expires_ms > :now"
+                   " AND waiting = 1")
+          .bind(":store", storeId)
+          .bind(":now", now)
+          .run();
+      unchanged = unchanged && store.changes() == 0;
+    }
   }
   using Rows = std::vector<std::pair<DemoPageKeys::Key, DemoVisitOrder>>;
   // The page's orders, newest first (the index gives them in that order; the few are put so here).
@@ -708,7 +721,7 @@ Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, c
     return rowsOf(query);
   };
   const long long version = demoListVersion(store, "visit-orders", storeId);
-  const auto orders = demoListPage<DemoVisitOrder>(service, "visit-orders " + storeId + " " + state, version, page,
+  const auto orders = demoListPage<DemoVisitOrder>(service, phone, "visit-orders " + storeId + " " + state, version, page,
                                                    unchanged, afterKey, fromRow);
   Json content = Json::array();
   for (const auto& order : orders) content.push_back(demoVisitShopRow(service, order, request));
@@ -987,8 +1000,8 @@ void installDemoVisitOrders(LocalService& service) {
   // The payment service's notice comes from no user.
   demoRouteForAnyone(service, "POST", kVisitNotifyPath, [&service](const RecordedRequest& r) { return demoVisitNotify(service, r); });
   demoRouteForOwner(service, "GET", "/v2/api/userTradeOrderForShop/selectShopTradeDetails", DemoShopNamed{DemoShopNamed::query, "id"},
-                    [&service](const RecordedRequest& r, const std::string&, const std::string& storeId) {
-                      return demoVisitShopList(service, r, storeId);
+                    [&service](const RecordedRequest& r, const std::string& phone, const std::string& storeId) {
+                      return demoVisitShopList(service, r, phone, storeId);
                     });
 }
 

@@ -91,6 +91,95 @@ bool pathMatches(const std::string& pattern, const std::string& path) {
   return pattern == path;
 }
 
+// A body this long is read through, and dropped, before it is refused, so that a client still
+// sending it gets the answer (one whose socket the service closes under it sees only a reset);
+// of a longer one no more is read.
+constexpr size_t kBodyDrainLimit = 64 * 1024 * 1024;
+
+Reply bodyRefusal(int status, const std::string& message, bool upload) {
+  // The upload host answers as it does, the service with its envelope.
+  Reply reply = upload ? Reply::json(Json{{"error", message}}) : Reply::envelope(nullptr, 0, message);
+  reply.status = status;
+  return reply;
+}
+
+Reply bodyTooLong(size_t limit, bool upload) {
+  const std::string megabytes = std::to_string(limit / (1024 * 1024)) + " MB";
+  return bodyRefusal(413, upload ? "图片超过 " + megabytes + "，未予上传" : "请求内容超过 " + megabytes + "，未予处理", upload);
+}
+
+// The length a request's Content-Length names; absent without one, or when it is no number.
+std::optional<unsigned long long> declaredLength(const httplib::Request& req) {
+  if (!req.has_header("Content-Length")) return std::nullopt;
+  const std::string text = req.get_header_value("Content-Length");
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoull(text);
+}
+
+// Reads a request's body into `recorded` (its bytes, or a multipart body's parts), at most `limit`
+// bytes of it; the reply that refuses the request when it is longer or cannot be read. Nothing
+// longer than `limit` is kept: a body whose length says so is refused before it is read, one sent
+// in chunks as soon as it passes the limit.
+std::optional<Reply> readBodyWithin(const httplib::Request& req, const httplib::ContentReader& reader, size_t limit,
+                                    bool upload, RecordedRequest& recorded) {
+  const bool chunked = lower(req.get_header_value("Transfer-Encoding")).find("chunked") != std::string::npos;
+  const bool sized = req.has_header("Content-Length");
+  // A request that names neither has no body (the server would read one up to the connection's end).
+  if (!chunked && !sized) return std::nullopt;
+  const auto declared = chunked ? std::nullopt : declaredLength(req);
+  if (!chunked && !declared) return bodyRefusal(400, "请求的内容长度（Content-Length）无效", upload);
+  const bool multipart = req.is_multipart_form_data();
+  // Read through, kept nowhere, up to kBodyDrainLimit.
+  auto drain = [&] {
+    size_t seen = 0;
+    auto count = [&seen](const char*, size_t size) { return (seen += size) <= kBodyDrainLimit; };
+    if (multipart) {
+      reader([](const httplib::MultipartFormData&) { return true; }, count);
+    } else {
+      reader(count);
+    }
+  };
+  // The server parses parts as they come and tells only their contents: of a body without its
+  // length the parts' own headers would go uncounted.
+  if (multipart && chunked) {
+    drain();
+    return bodyRefusal(411, "上传的内容须注明长度（Content-Length）", upload);
+  }
+  if (declared && *declared > limit) {
+    if (*declared <= kBodyDrainLimit) drain();
+    return bodyTooLong(limit, upload);
+  }
+  if (multipart) {
+    const bool read = reader(
+        [&](const httplib::MultipartFormData& part) {
+          recorded.parts.push_back(RecordedPart{part.name, part.filename, part.content_type, ""});
+          return true;
+        },
+        [&](const char* data, size_t size) {
+          if (recorded.parts.empty()) return false;
+          recorded.parts.back().content.append(data, size);
+          return true;
+        });
+    if (!read) return bodyRefusal(400, "上传的内容不完整或格式有误", upload);
+    return std::nullopt;
+  }
+  bool over = false;
+  size_t seen = 0;
+  const bool read = reader([&](const char* data, size_t size) {
+    seen += size;
+    if (!over && seen <= limit) {
+      recorded.body.append(data, size);
+      return true;
+    }
+    if (!over) std::string().swap(recorded.body);
+    over = true;
+    return seen <= kBodyDrainLimit;
+  });
+  if (over) return bodyTooLong(limit, upload);
+  if (!read) return bodyRefusal(400, "请求内容不完整", upload);
+  return std::nullopt;
+}
+
 // Ends the connections this process accepted on `port` that brought no request. The server's
 // workers wait up to the keep-alive time for a first request on a connection a client opened but
 // did not use (HTTP clients open spare ones); stopping would wait that long for each. Shut down,
@@ -201,7 +290,8 @@ bool LocalService::start() {
   server_->set_keep_alive_timeout(1);
   // Each held reply occupies a worker; leave plenty for the requests that go on meanwhile.
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-  auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+  // The request as it arrived, but for its body.
+  auto record = [this](const httplib::Request& req) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       servedPorts_.insert(req.remote_port);
@@ -215,16 +305,9 @@ bool LocalService::start() {
       recorded.query = decodePairs(recorded.rawQuery);
     }
     for (const auto& [name, value] : req.headers) recorded.headers.emplace_back(name, value);
-    recorded.body = req.body;
-    // The very type the signature check reads as a form, no other.
-    if (recorded.mediaType() == "application/x-www-form-urlencoded") {
-      recorded.form = decodePairs(req.body);
-    }
-    for (const auto& [name, file] : req.files) {
-      recorded.parts.push_back(RecordedPart{file.name, file.filename, file.content_type, file.content});
-    }
-    Reply reply;
-    handle(std::move(recorded), reply);
+    return recorded;
+  };
+  auto write = [this](const Reply& reply, httplib::Response& res) {
     res.status = reply.status;
     for (const auto& [name, value] : reply.headers) res.set_header(name.c_str(), value);
     if (reply.endless) {
@@ -244,14 +327,45 @@ bool LocalService::start() {
       res.set_content(reply.body, reply.contentType.c_str());
     }
   };
+  auto answer = [this, write](RecordedRequest recorded, httplib::Response& res) {
+    Reply reply;
+    handle(std::move(recorded), reply);
+    write(reply, res);
+  };
+  auto withoutBody = [record, answer](const httplib::Request& req, httplib::Response& res) { answer(record(req), res); };
+  // A body is read here, not by the server, which would keep one of any length whole.
+  auto withBody = [this, record, answer, write](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& reader) {
+    RecordedRequest recorded = record(req);
+    const size_t limit = bodyLimit(req.method, req.path);
+    if (auto refused = readBodyWithin(req, reader, limit, limit == kUploadBodyLimit, recorded)) {
+      write(*refused, res);
+      return;
+    }
+    // The very type the signature check reads as a form, no other.
+    if (recorded.mediaType() == "application/x-www-form-urlencoded") {
+      recorded.form = decodePairs(recorded.body);
+    }
+    answer(std::move(recorded), res);
+  };
   for (const char* pattern : {".*"}) {
-    server_->Get(pattern, handler);
-    server_->Post(pattern, handler);
-    server_->Put(pattern, handler);
-    server_->Delete(pattern, handler);
-    server_->Patch(pattern, handler);
-    server_->Options(pattern, handler);
+    server_->Get(pattern, withoutBody);
+    server_->Post(pattern, withBody);
+    server_->Put(pattern, withBody);
+    server_->Delete(pattern, withBody);
+    server_->Patch(pattern, withBody);
+    server_->Options(pattern, withoutBody);
   }
+  // A client that asks first whether it may send its body is told at once when it is too long.
+  server_->set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
+    const size_t limit = bodyLimit(req.method, req.path);
+    const auto declared = declaredLength(req);
+    if (!declared || *declared <= limit) return 100;
+    const Reply refused = bodyTooLong(limit, limit == kUploadBodyLimit);
+    res.status = refused.status;
+    res.set_content(refused.body, refused.contentType.c_str());
+    return refused.status;
+  });
   // The listening socket as it is made: the server queues only five connections not yet accepted,
   // and every client here makes a connection a request, so that a few at once had theirs dropped
   // and tried again a second later.
@@ -321,6 +435,12 @@ bool LocalService::startDemo(std::string* error) {
   return true;
 }
 
+size_t LocalService::bodyLimit(const std::string& method, const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto route = findRoute(method == "HEAD" ? "GET" : method, path);
+  return route && route->caller == Caller::uploader ? kUploadBodyLimit : kBodyLimit;
+}
+
 bool LocalService::isRunning() const { return server_ && server_->is_running(); }
 
 std::string LocalService::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -335,12 +455,14 @@ LocalService::Handler LocalService::handlerFor(const std::string& method, const 
 
 void LocalService::route(const std::string& method, const std::string& path, Reply reply) {
   std::lock_guard<std::mutex> lock(mutex_);
-  routes_[{method, path}] = Route{std::move(reply), nullptr, Caller::anyone};
+  routes_[{method, path}] = Route{std::move(reply), nullptr, Caller::anyone, Access::reads};
 }
 
-void LocalService::route(const std::string& method, const std::string& path, Handler handler, Caller caller) {
+void LocalService::route(const std::string& method, const std::string& path, Handler handler, Caller caller,
+                         std::optional<Access> access) {
+  const Access how = access.value_or(method == "GET" || method == "HEAD" ? Access::reads : Access::writes);
   std::lock_guard<std::mutex> lock(mutex_);
-  routes_[{method, path}] = Route{Reply{}, std::move(handler), caller};
+  routes_[{method, path}] = Route{Reply{}, std::move(handler), caller, how};
 }
 
 void LocalService::removeRoute(const std::string& method, const std::string& path) {
@@ -351,7 +473,7 @@ void LocalService::removeRoute(const std::string& method, const std::string& pat
 std::vector<RouteEntry> LocalService::routes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<RouteEntry> entries;
-  for (const auto& [key, route] : routes_) entries.push_back(RouteEntry{key.first, key.second, route.caller});
+  for (const auto& [key, route] : routes_) entries.push_back(RouteEntry{key.first, key.second, route.caller, route.access});
   return entries;
 }
 
@@ -415,7 +537,7 @@ void LocalService::handle(RecordedRequest recorded, Reply& out) {
     return;
   }
   if (route->handler) {
-    out = scope ? scope([&] { return route->handler(recorded); }) : route->handler(recorded);
+    out = scope ? scope(route->access, [&] { return route->handler(recorded); }) : route->handler(recorded);
   } else {
     out = route->reply;
   }

@@ -100,11 +100,18 @@ void setDemoClockSourceForTests(std::function<long long()> source);
 // user by the upload token it was given; the owner of the shop the request is about.
 enum class Caller { anyone, user, uploader, owner };
 
-// A route as installed: its method, its path (a prefix when it ends with "*") and who may call it.
+// What a route does with the service's data: only reads it, or may change it. A route that only
+// reads is answered while another program writes (it takes no write lock); by default a GET (and a
+// HEAD) only reads, any other method may change.
+enum class Access { reads, writes };
+
+// A route as installed: its method, its path (a prefix when it ends with "*"), who may call it and
+// whether it changes the service's data.
 struct RouteEntry {
   std::string method;
   std::string path;
   Caller caller = Caller::anyone;
+  Access access = Access::writes;
 };
 
 // A local HTTP stand-in of the remote service on 127.0.0.1 and a free port, on its own threads.
@@ -115,6 +122,11 @@ class LocalService {
   // Requests answered at the same time; held replies count. (Qt itself opens at most six
   // connections per host, so a client holds at most six requests in flight anyway.)
   static constexpr size_t kWorkerThreads = 16;
+  // The most a request's body may hold: a picture upload's (a route for Caller::uploader) at most
+  // kUploadBodyLimit, any other's kBodyLimit. A longer one is answered 413 and never reaches its
+  // route; it is not kept whole in memory meanwhile.
+  static constexpr size_t kBodyLimit = 1024 * 1024;
+  static constexpr size_t kUploadBodyLimit = 10 * 1024 * 1024;
 
   using Handler = std::function<Reply(const RecordedRequest&)>;
 
@@ -152,8 +164,10 @@ class LocalService {
   // reply answers anyone.
   void route(const std::string& method, const std::string& path, Reply reply);
   // A route whose reply is computed from the request (on a server thread); `caller` says who the
-  // handler lets call it (the handler itself refuses everyone else).
-  void route(const std::string& method, const std::string& path, Handler handler, Caller caller = Caller::anyone);
+  // handler lets call it (the handler itself refuses everyone else), `access` whether it changes
+  // the service's data (absent: by its method, see Access).
+  void route(const std::string& method, const std::string& path, Handler handler, Caller caller = Caller::anyone,
+             std::optional<Access> access = std::nullopt);
   void removeRoute(const std::string& method, const std::string& path);
   // Every scripted route with who may call it, in the order of their (method, path) keys.
   std::vector<RouteEntry> routes() const;
@@ -177,8 +191,8 @@ class LocalService {
   // otherwise (the demo's process answers requests for hours).
   void recordRequests();
   // Runs every handler of a route through `scope` (the demo's: one transaction of its database
-  // per request); `answer` computes the reply.
-  using Scope = std::function<Reply(const std::function<Reply()>& answer)>;
+  // per request, a read alone for a route that only reads); `answer` computes the reply.
+  using Scope = std::function<Reply(Access access, const std::function<Reply()>& answer)>;
   void setScope(Scope scope);
 
   // The log, oldest first (empty unless recordRequests() was called).
@@ -198,6 +212,7 @@ class LocalService {
     Reply reply;
     Handler handler;
     Caller caller = Caller::anyone;
+    Access access = Access::writes;
   };
   struct Held {
     std::string path;
@@ -205,6 +220,8 @@ class LocalService {
   };
 
   void handle(RecordedRequest recorded, Reply& out);
+  // The most the body of a request to this method and path may hold.
+  size_t bodyLimit(const std::string& method, const std::string& path) const;
   std::optional<Route> findRoute(const std::string& method, const std::string& path) const;
   bool waitUntilReleased(const std::string& path);
 

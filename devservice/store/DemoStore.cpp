@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -103,6 +104,16 @@ DemoStatement& DemoStatement::bindJson(const char* name, const Json& value) {
 }
 
 bool DemoStatement::step() {
+#ifndef NDEBUG
+  // A request said to read that changes the data takes the write lock only then: while another
+  // program writes, the change fails at once.
+  if (store_->readsOnly_ && store_->depth_ > 0 && !sqlite3_stmt_readonly(statement_) && sqlite3_stmt_busy(statement_) == 0) {
+    static std::set<std::string> told;
+    if (told.insert(sqlite3_sql(statement_)).second) {
+      std::fprintf(stderr, "demo database: a request said to read writes (refused while another program writes): %s\n", sqlite3_sql(statement_));
+    }
+  }
+#endif
   const int code = sqlite3_step(statement_);
   if (code == SQLITE_ROW) return true;
   if (code == SQLITE_DONE) return false;
@@ -310,6 +321,21 @@ std::string demoStoreMissingColumn(DemoStore& store) {
 
 DemoStore::DemoStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {
   demoStoreConfigure(db_);
+  sqlite3_busy_handler(db_, &DemoStore::wait, this);
+}
+
+int DemoStore::wait(void* store, int tries) {
+  // Short steps first, as SQLite's own time-out takes them, up to kDemoStoreWaitMs in all.
+  static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  static constexpr int kCount = static_cast<int>(std::size(kSteps));
+  if (tries == 0) ++static_cast<DemoStore*>(store)->waits_;
+  int waited = 0;
+  for (int i = 0; i < std::min(tries, kCount); ++i) waited += kSteps[i];
+  if (tries >= kCount) waited += (tries - kCount) * kSteps[kCount - 1];
+  const int step = std::min(kSteps[std::min(tries, kCount - 1)], kDemoStoreWaitMs - waited);
+  if (step <= 0) return 0;
+  sqlite3_sleep(step);
+  return 1;
 }
 
 DemoStore::~DemoStore() {
@@ -441,6 +467,7 @@ void DemoStore::fail(const std::string& what) const { fail(what, demoStoreFailur
 
 void DemoStore::fail(const std::string& what, int code) const {
   lastFailure_ = code;
+  if ((code & 0xff) == SQLITE_BUSY) throw DemoStoreBusy(kDemoStoreFailure + what);
   throw DemoStoreError(kDemoStoreFailure + what);
 }
 
@@ -495,9 +522,14 @@ long long DemoStore::lastInsertId() const { return sqlite3_last_insert_rowid(db_
 
 long long DemoStore::changes() const { return sqlite3_changes64(db_); }
 
-void DemoStore::begin() {
+void DemoStore::begin(bool readsOnly) {
   if (depth_ == 0) {
-    exec("BEGIN IMMEDIATE");
+    if (readsOnly) {
+      exec("BEGIN");
+    } else {
+      exec("BEGIN IMMEDIATE");
+    }
+    readsOnly_ = readsOnly;
     failed_ = false;
   }
   ++depth_;
@@ -704,14 +736,17 @@ void installDemoStore(LocalService& service) {
       }
     }
   }
-  service.setScope([&service](const std::function<Reply()>& answer) -> Reply {
+  service.setScope([&service](Access access, const std::function<Reply()>& answer) -> Reply {
     try {
       DemoStore& store = demoStore(service);
       std::lock_guard<std::recursive_mutex> lock(store.mutex());
-      DemoTransaction transaction(store);
+      DemoTransaction transaction(store, access == Access::reads);
       Reply reply = answer();
       transaction.commit();
       return reply;
+    } catch (const DemoStoreBusy& error) {
+      std::fprintf(stderr, "demo service: %s\n", error.what());
+      return demoBusyReply();
     } catch (const DemoStoreError& error) {
       std::fprintf(stderr, "demo service: %s\n", error.what());
       return demoKeepFailureReply();

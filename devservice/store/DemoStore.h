@@ -26,6 +26,12 @@ struct DemoStoreError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The failure of a change that another program's write kept out past kDemoStoreWaitMs (or that
+// found the data changed under a read it began with): nothing of it is kept.
+struct DemoStoreBusy : DemoStoreError {
+  using DemoStoreError::DemoStoreError;
+};
+
 class DemoStore;
 
 // The text of a statement, fixed when the program is built: made only from a string literal (or
@@ -94,8 +100,10 @@ class DemoStatement {
 };
 
 // The demo's one database: a file under the data directory's "demo-service" folder (owner-only),
-// or in memory without a data directory. Writes happen in transactions begun IMMEDIATE; a nesting
-// count lets an area's helper open one inside a request's, and only the outermost end commits.
+// or in memory without a data directory. Writes happen in transactions begun IMMEDIATE, reads in
+// deferred ones, which take no write lock (under the log's mode a read never waits for a writer);
+// a nesting count lets an area's helper open one inside a request's, and only the outermost end
+// commits.
 // Not thread-safe by itself: callers hold mutex() (the service holds it for each demo request).
 class DemoStore {
  public:
@@ -122,7 +130,10 @@ class DemoStore {
   long long lastInsertId() const;
   long long changes() const;
 
-  void begin();
+  // `readsOnly`: a deferred transaction, for a request that only reads. Should it write all the
+  // same, it takes the write lock then, and fails at once (DemoStoreBusy) when another program
+  // holds it or wrote since its read began.
+  void begin(bool readsOnly = false);
   void commit();
   void rollback();
   bool inTransaction() const { return depth_ > 0; }
@@ -141,6 +152,9 @@ class DemoStore {
   // Statements that scanned a whole table or sorted without an index since the store opened (a
   // list that would cost what the whole world holds); each is also printed once in debug builds.
   std::size_t unindexedStatements() const { return unindexed_; }
+  // How many times a statement waited for another program to let go of the database since the
+  // store opened.
+  std::size_t waitsForOthers() const { return waits_; }
 
  private:
   friend class DemoStatement;
@@ -151,23 +165,26 @@ class DemoStore {
   [[noreturn]] void fail(const std::string& what) const;
   // The same with SQLite's code of the failure, read before anything could end it.
   [[noreturn]] void fail(const std::string& what, int code) const;
+  static int wait(void* store, int tries);
 
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
   std::recursive_mutex mutex_;
   int depth_ = 0;
+  bool readsOnly_ = false;  // the transaction open was begun to read
   bool failed_ = false;  // an inner level rolled back: the outermost end rolls back too
   mutable int lastFailure_ = 0;  // SQLite's code of the last failure
   std::map<std::string, sqlite3_stmt*> cache_;
   std::map<sqlite3_stmt*, bool> inUse_;
   std::size_t unindexed_ = 0;
+  std::size_t waits_ = 0;
 };
 
 // A transaction of the store for the scope it lives in: committed by commit(), rolled back when it
 // goes without.
 class DemoTransaction {
  public:
-  explicit DemoTransaction(DemoStore& store) : store_(store) { store_.begin(); }
+  explicit DemoTransaction(DemoStore& store, bool readsOnly = false) : store_(store) { store_.begin(readsOnly); }
   ~DemoTransaction() {
     if (!done_) {
       try {

@@ -188,7 +188,8 @@ TEST_F(DemoAmountsTest, RowsKeptBeforeAmountsWereCheckedReadAgain) {
 // has it (by either of its ids): anything else is no ad, and no order is kept.
 TEST_F(DemoAmountsTest, AGoToShopOrderNamesAnAdTheDemoHasAtItsShop) {
   const size_t before = goToShopOrders();
-  const std::string big(1 << 20, '7');
+  // As long as an id can be in a body of the longest a request may send.
+  const std::string big(devservice::LocalService::kBodyLimit - 100, '7');
   struct Case {
     const char* what;
     std::string body;  // the JSON body as sent
@@ -203,10 +204,10 @@ TEST_F(DemoAmountsTest, AGoToShopOrderNamesAnAdTheDemoHasAtItsShop) {
       {"an id as text out of range", with("1e400", "7")},
       {"a list", with(Json::array({1, 2}), "7")},
       {"null", with(nullptr, "7")},
-      {"a megabyte of digits", with(big, "7")},
+      {"a body's worth of digits", with(big, "7")},
       {"no such ad", with("999999", "7")},
       {"an ad at another shop", with("101", "8")},
-      {"an ad at a shop of a megabyte", with("101", big)},
+      {"an ad at a shop of a body's worth of digits", with("101", big)},
       {"an ad at no shop", with("101", "")},
       {"an offer at another shop", with("401", "202")},
   };

@@ -179,7 +179,7 @@ TEST_F(DemoGateTest, ALogOutEndsTheTokenItWasSignedWith) {
 // multipart body, and an ad is taken down by its shop's owner alone.
 TEST_F(DemoGateTest, TheRoutesSayWhoMayCallThem) {
   std::map<std::pair<std::string, std::string>, devservice::Caller> callers;
-  for (const auto& [method, path, caller] : service().routes()) callers[{method, path}] = caller;
+  for (const auto& [method, path, caller, access] : service().routes()) callers[{method, path}] = caller;
   const struct {
     const char* method;
     const char* path;

@@ -207,7 +207,7 @@ TEST_F(DemoOthersDataTest, EveryRouteButTheSharedOnesRefusesACallNoUserSigned) {
   std::size_t sharedSeen = 0;
   std::vector<std::string> opened;
   std::string mislabelled;
-  for (const auto& [method, path, caller] : service().routes()) {
+  for (const auto& [method, path, caller, access] : service().routes()) {
     if ((caller == devservice::Caller::anyone) != isShared(method, path)) mislabelled += "\n" + method + " " + path;
     std::string target = path;
     if (!target.empty() && target.back() == '*') target = target.substr(0, target.size() - 1) + "201";

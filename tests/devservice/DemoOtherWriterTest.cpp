@@ -1,0 +1,122 @@
+// Another program writing to the demo's database (a database browser, a script) holds its write
+// lock: a request that only reads is answered as ever, without waiting for it; one that would
+// change the data waits, then is refused as busy and keeps nothing; once the other program is done,
+// the same change goes through.
+#include "devservice/store/DemoStore.h"
+#include "platform/foundation/Json.h"
+#include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/DemoClock.h"
+#include "tests/support/DemoDay.h"
+#include "tests/support/OtherProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace demo_other_writer_test {
+
+constexpr const char* kBusy = "数据繁忙，未能保存，请稍后重试";
+
+class DemoOtherWriterTest : public demotest::DemoServiceTest {
+ protected:
+  std::filesystem::path file() const { return dataDir() / "demo-service" / "demo.sqlite3"; }
+  // How many times the service has waited for another program's lock.
+  std::size_t waits() {
+    auto& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    return store.waitsForOthers();
+  }
+  std::string stateOf(const std::string& order) {
+    auto& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    auto query = store.prepare("SELECT o.status || '/' || s.state FROM visit_orders o JOIN visit_order_states s ON s.id = o.id"
+                               " WHERE o.id = :id");
+    return query.bind(":id", std::stoll(order)).first() ? query.text(0) : "";
+  }
+  std::string name() {
+    auto& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    auto query = store.prepare("SELECT json_extract(record, '$.name') FROM users WHERE phone = :phone");
+    return query.bind(":phone", demotest::kSeededPhone).first() ? query.text(0) : "";
+  }
+
+  demotest::DemoClockAt clock_{demotest::kDemoTestStartMs};
+};
+
+TEST_F(DemoOtherWriterTest, ReadsAreAnsweredWithoutWaitingWhileAnotherProgramWritesAndChangesAreRefusedAsBusy) {
+  const std::string user = "13900772000";
+  ASSERT_FALSE(registerUser(user).empty());
+  const Json made = postAs(user, "/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}});
+  ASSERT_EQ(made["status"], 1) << made.dump();
+  const std::string order = made["data"].value("id", "");
+  ASSERT_EQ(stateOf(order), "0/0");
+  const std::string waiting = "/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=0&pageNumber=1";
+
+  const std::vector<std::string> reads = {
+      "/v2/api/account/summary",          // the wallet
+      "/v2/api/advertising/?pageNumber=1",  // the feed
+      "/v2/api/shops/7",
+      "/api/shop/detail/201",
+      waiting,
+      "/v2/api/shopProductTradeOrder/202?pageNumber=1",
+      "/app/ranking/ranklist",
+      "/v2/api/user/myself",              // the profile, read by a POST
+  };
+  auto read = [&](const std::string& path) {
+    return hostless(path == "/v2/api/user/myself" ? postForm(path) : get(path));
+  };
+  std::vector<Json> before;
+  for (const auto& path : reads) {
+    before.push_back(read(path));
+    ASSERT_EQ(before.back()["status"], 1) << path << ": " << before.back().dump();
+  }
+  const std::string named = name();
+
+  testsupport::OtherProgram other(file());
+  ASSERT_EQ(other.run("BEGIN IMMEDIATE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('other', 'm', 'o', 1);"), "");
+  const std::size_t waited = waits();
+  for (std::size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(read(reads[i]), before[i]) << reads[i];
+  EXPECT_EQ(waits(), waited) << "a read waited for the other program's write";
+  // An ad the user opens is shown as ever; its opening, which the user's history would keep, is
+  // not kept.
+  const Json history = data("/v2/api/advertising/viewed?pageNumber=1");
+  ASSERT_TRUE(history.dump().find("305") == std::string::npos) << history.dump();
+  const Json ad = get("/v2/api/advertising/305");
+  EXPECT_EQ(ad["status"], 1) << ad.dump();
+  EXPECT_TRUE(ad["data"].is_object()) << ad.dump();
+  EXPECT_EQ(waits(), waited);
+
+  // Changes wait for the other program, then are refused as busy.
+  const Json edited = putForm("/api/user/person", "name=%E5%B0%8F%E7%BA%A2");
+  EXPECT_EQ(edited["status"], 0) << edited.dump();
+  EXPECT_EQ(edited["message"], kBusy);
+  const Json cancelled = body(as(user).Post("/v2/api/usertrade/order/cancel/" + order, "", "text/plain"));
+  EXPECT_EQ(cancelled["status"], 0) << cancelled.dump();
+  EXPECT_EQ(cancelled["message"], kBusy);
+  EXPECT_EQ(waits(), waited + 2);
+
+  // A read that finds the order run out marks it as it answers: refused at once, marking nothing.
+  clock_.set(demotest::kDemoTestStartMs + 25 * 3600 * 1000LL);
+  const Json due = get(waiting);
+  EXPECT_EQ(due["status"], 0) << due.dump();
+  EXPECT_EQ(due["message"], kBusy);
+  EXPECT_EQ(waits(), waited + 2);
+
+  ASSERT_EQ(other.run("ROLLBACK;"), "");
+  EXPECT_EQ(name(), named);
+  EXPECT_EQ(data("/v2/api/advertising/viewed?pageNumber=1"), history);
+  EXPECT_EQ(stateOf(order), "0/0");
+
+  // Once the other program is done, the same requests go through.
+  EXPECT_EQ(get(waiting)["status"], 1);
+  EXPECT_EQ(stateOf(order), "0/2");
+  EXPECT_EQ(putForm("/api/user/person", "name=%E5%B0%8F%E7%BA%A2")["status"], 1);
+  EXPECT_EQ(name(), "小红");
+  EXPECT_EQ(waits(), waited + 2);
+}
+
+}  // namespace demo_other_writer_test
