@@ -152,10 +152,15 @@ class Screen {
     time().advance(kFrameSeconds);
     testsupport::waitUntil([] { return foundation::PendingWork::count() == 0; }, 5.0);
   }
-  // Moves the list to `offset` (the top of what shows) without timing, and lets it settle.
+  // Moves the list to `offset` (the top of what shows) without timing, and lets it settle: the
+  // pictures its rows asked for arrive and are drawn once, as the window draws each arrival (its
+  // fade-in) long before the next input; the first timed frame would otherwise pay their first
+  // drawing.
   void jumpTo(double offset) {
     auto table = list();
     table->setContentOffset({0, std::clamp(offset, table->minimumContentOffset().y, table->maximumContentOffset().y)});
+    frame([] {});
+    betweenFrames();
     frame([] {});
     betweenFrames();
   }
