@@ -70,10 +70,11 @@ class FeedSource : public ui::TableViewDataSource, public ui::TableViewDelegate 
     return cell;
   }
   std::optional<double> heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override {
-    auto ad = ads[static_cast<std::size_t>(indexPath.row)];
-    return table.heightForCellByKey(RKHomeTableCell::kReuseIdentifier, RKHomeTableCell::heightKey(*ad),
-                                    [ad](ui::TableViewCell& cell) {
-                                      static_cast<RKHomeTableCell&>(cell).setCellWithAd(*ad, RKHomeTableCell::kHomeCellType);
+    const RKAdListModel& ad = *ads[static_cast<std::size_t>(indexPath.row)];
+    return table.heightForCellByKey(RKHomeTableCell::kReuseIdentifier, RKHomeTableCell::heightKey(ad),
+                                    [&ad](ui::TableViewCell& cell) {
+                                      static_cast<RKHomeTableCell&>(cell).setCellForMeasuringWithAd(
+                                          ad, RKHomeTableCell::kHomeCellType);
                                     }) +
            5;
   }

@@ -152,10 +152,15 @@ class Screen {
     time().advance(kFrameSeconds);
     testsupport::waitUntil([] { return foundation::PendingWork::count() == 0; }, 5.0);
   }
-  // Moves the list to `offset` (the top of what shows) without timing, and lets it settle.
+  // Moves the list to `offset` (the top of what shows) without timing, and lets it settle: the
+  // pictures its rows asked for arrive and are drawn once, as the window draws each arrival (its
+  // fade-in) long before the next input; the first timed frame would otherwise pay their first
+  // drawing.
   void jumpTo(double offset) {
     auto table = list();
     table->setContentOffset({0, std::clamp(offset, table->minimumContentOffset().y, table->maximumContentOffset().y)});
+    frame([] {});
+    betweenFrames();
     frame([] {});
     betweenFrames();
   }
@@ -236,6 +241,10 @@ void report(benchmark::State& state, const FrameTimes& times, std::size_t rows) 
   state.counters["max_ms"] = percentile(times.ms, 1.0);
   state.counters["cpu_median_ms"] = percentile(times.cpuMs, 0.5);
   state.counters["cpu_p99_ms"] = percentile(times.cpuMs, 0.99);
+  // The first frame of a case meets whatever the earlier frames left ready (for the page cases:
+  // the first page's arrival).
+  state.counters["first_ms"] = times.ms.empty() ? 0 : times.ms.front();
+  state.counters["first_cpu_ms"] = times.cpuMs.empty() ? 0 : times.cpuMs.front();
   state.SetLabel(percentile(times.ms, 0.99) < 16 ? "p99 under 16 ms" : "p99 at or over 16 ms");
 }
 

@@ -145,7 +145,14 @@ void RKHomeTableCell::setCellWithAd(const RKAdListModel& ad, long cellType) {
                                        view->setAlpha(0);
                                        ui::View::animate(kFadeInSeconds, [view] { view->setAlpha(1); });
                                      });
+  fillWithAd(ad, cellType);
+}
 
+void RKHomeTableCell::setCellForMeasuringWithAd(const RKAdListModel& ad, long cellType) {
+  fillWithAd(ad, cellType);
+}
+
+void RKHomeTableCell::fillWithAd(const RKAdListModel& ad, long cellType) {
   title_ = ad.title.value_or("");
   fitsRow_ = cellType == kListCellType;
   adTitleLab_->setAttributedText(Utils::formatString(title_, kHomeCellLineSpacing));
@@ -223,7 +230,10 @@ double RKHomeTableCell::fittingHeight(double width) {
   return contentBottom_;
 }
 
-std::string RKHomeTableCell::heightKey(const RKAdListModel& ad) { return ad.title.value_or(""); }
+const std::string& RKHomeTableCell::heightKey(const RKAdListModel& ad) {
+  static const std::string none;
+  return ad.title ? *ad.title : none;
+}
 
 void RKHomeTableCell::fitTitle(double width, double room) {
   auto heightOf = [this, width](const std::string& text) {

@@ -37,6 +37,10 @@ class RKHomeTableCell : public ui::TableViewCell {
   RKHomeTableCell();
 
   void setCellWithAd(const RKAdListModel& ad, long cellType);
+  // Fills the row as setCellWithAd does but for measuring its height: its picture, which has a
+  // height of its own, is not asked for (a row measured out of view would download and decode it
+  // for nothing, and push the pictures in view out of the cache).
+  void setCellForMeasuringWithAd(const RKAdListModel& ad, long cellType);
 
   // The industry name of an id in the stored industry list: a top-level industry, else the first
   // child of one with that id (ids compared as integers); empty when none has a name.
@@ -59,7 +63,7 @@ class RKHomeTableCell : public ui::TableViewCell {
   double fittingHeight(double width) override;
   // All that the fitted height of a row showing `ad` depends on, besides the width: its title
   // (the picture and the lines below the title have heights of their own).
-  static std::string heightKey(const RKAdListModel& ad);
+  static const std::string& heightKey(const RKAdListModel& ad);
 
  private:
   std::shared_ptr<ui::ImageView> bgImage_;
@@ -76,6 +80,8 @@ class RKHomeTableCell : public ui::TableViewCell {
   std::shared_ptr<ui::Label> industryLab_;
   std::shared_ptr<ui::ImageView> outDateImg_;
   std::shared_ptr<ui::View> card_;
+  // All of the filling but the picture.
+  void fillWithAd(const RKAdListModel& ad, long cellType);
   // Shortens the title with an ellipsis until it fits `room` points at `width`.
   void fitTitle(double width, double room);
 

@@ -623,12 +623,12 @@ std::optional<double> RKHomeViewController::heightForRow(ui::TableView& table, c
   if (indexPath.section == 0) return isShowGuide_ ? kHomeNone : kHomeBannerHeight;
   auto row = static_cast<std::size_t>(indexPath.row);
   if (row >= adsArr_.size()) return kHomeNone;
-  auto ad = adsArr_[row];
+  const RKAdListModel& ad = *adsArr_[row];
   // Each page that arrives reloads the whole feed: rows measured before are not measured again.
-  return table.heightForCellByKey(RKHomeTableCell::kReuseIdentifier, RKHomeTableCell::heightKey(*ad),
-                                  [ad](ui::TableViewCell& cell) {
+  return table.heightForCellByKey(RKHomeTableCell::kReuseIdentifier, RKHomeTableCell::heightKey(ad),
+                                  [&ad](ui::TableViewCell& cell) {
                                     if (auto* adCell = dynamic_cast<RKHomeTableCell*>(&cell)) {
-                                      adCell->setCellWithAd(*ad, RKHomeTableCell::kHomeCellType);
+                                      adCell->setCellForMeasuringWithAd(ad, RKHomeTableCell::kHomeCellType);
                                     }
                                   }) +
          5;

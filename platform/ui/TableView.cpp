@@ -120,10 +120,12 @@ double TableView::heightForCell(const std::string& identifier, const std::functi
 double TableView::heightForCellByKey(const std::string& identifier, const std::string& key,
                                      const std::function<void(TableViewCell&)>& configure) {
   const double width = sizingWidth();
-  auto found = keptHeights_.find({identifier, key});
-  if (found != keptHeights_.end() && found->second.width == width) return found->second.height;
+  auto kept = keptHeights_.find(identifier);
+  if (kept == keptHeights_.end()) kept = keptHeights_.emplace(identifier, KeptHeights()).first;
+  auto found = kept->second.find(key);
+  if (found != kept->second.end() && found->second.width == width) return found->second.height;
   const double height = heightForCell(identifier, configure);
-  keptHeights_[{identifier, key}] = {width, height};
+  kept->second[key] = {width, height};
   return height;
 }
 
@@ -176,6 +178,8 @@ void TableView::computeGeometry() {
                                sec.headerTitle.has_value());
     y += sec.header;
     int rows = std::max(0, ds->numberOfRows(*this, s));
+    sec.rowY.reserve(static_cast<std::size_t>(rows));
+    sec.rows.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
       std::optional<double> h = d ? d->heightForRow(*this, IndexPath{s, r}) : std::nullopt;
       double rh = std::max(0.0, h.value_or(rowHeight_));

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ui {
@@ -175,7 +177,13 @@ class TableView : public ScrollView {
     double width = 0;
     double height = 0;
   };
-  std::map<std::pair<std::string, std::string>, KeptHeight> keptHeights_;
+  // Looked up by the caller's key as it stands: a reload of a long list asks for every row's.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using KeptHeights = std::unordered_map<std::string, KeptHeight, KeyHash, std::equal_to<>>;
+  std::map<std::string, KeptHeights, std::less<>> keptHeights_;
   std::optional<IndexPath> selected_;
   int observer_ = 0;
 };

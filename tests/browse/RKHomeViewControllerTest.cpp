@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace homefeedtest {
@@ -41,6 +42,28 @@ class RKHomeViewControllerTest : public HomeScreenTest {
   void scrollToEnd() {
     driver->scrollToBottom(*home()->tableView());
     driver->settle();
+  }
+  // A feed of ten ads, each with a picture of its own address, and with `secondPage` ten more,
+  // held until released; later pages are empty.
+  void serveFeedWithPictures(bool secondPage) {
+    const std::string base = baseURL();
+    const auto picture = foundation::Bundle::dataForResource("demo/images/ad01.png");
+    ASSERT_TRUE(picture);
+    service().route("GET", "/pictures/*", Reply::text(*picture, "image/png"));
+    service().route("GET", kFeedPath, [base, secondPage](const devservice::RecordedRequest& request) {
+      const int page = std::atoi(request.queryValue("pageNumber").value_or("1").c_str());
+      Json content = Json::array();
+      for (int i = 1; page <= (secondPage ? 2 : 1) && i <= 10; ++i) {
+        const int n = (page - 1) * 10 + i;
+        content.push_back({{"id", std::to_string(n)},
+                           {"title", "第" + std::to_string(n) + "家店 新品上市 全场八折"},
+                           {"shopName", "店"},
+                           {"distanceText", "1km"},
+                           {"image", base + "/pictures/ad-" + std::to_string(n) + ".png"}});
+      }
+      Reply reply = Reply::envelope({{"content", content}});
+      return page == 2 && secondPage ? reply.held() : reply;
+    });
   }
 };
 
@@ -173,55 +196,76 @@ TEST_F(RKHomeViewControllerTest, ALoadMoreInFlightHoldsTheGuardWhileTheListIsDra
   EXPECT_EQ(home()->adsArr().size(), 10u);
 }
 
+// The feed's row, counting the times it is measured: the table measures rows on a row of its own
+// kind, made from the cell registered for it.
+class MeasureCountingCell : public RKHomeTableCell {
+ public:
+  explicit MeasureCountingCell(std::shared_ptr<int> measured) : measured_(std::move(measured)) {}
+  double fittingHeight(double width) override {
+    ++*measured_;
+    return RKHomeTableCell::fittingHeight(width);
+  }
+
+ private:
+  std::shared_ptr<int> measured_;
+};
+
 // Every page that arrives reloads the whole feed, which asks each row's height again: the rows
 // measured before keep theirs, so that a page costs what it brings, however long the feed.
 TEST_F(RKHomeViewControllerTest, APageArrivingMeasuresOnlyTheRowsItBrings) {
-  // Filling a row, the sizing row included, shows its picture: a picture no longer cached is asked
-  // for again, which tells the rows filled.
-  const auto picture = foundation::Bundle::dataForResource("demo/images/ad01.png");
-  ASSERT_TRUE(picture);
-  service().route("GET", "/pictures/*", Reply::text(*picture, "image/png"));
-  const std::string base = baseURL();
-  auto address = [base](int n) { return base + "/pictures/ad-" + std::to_string(n) + ".png"; };
-  service().route("GET", kFeedPath, [address](const devservice::RecordedRequest& request) {
-    const int page = std::atoi(request.queryValue("pageNumber").value_or("1").c_str());
-    Json content = Json::array();
-    for (int i = 1; page <= 2 && i <= 10; ++i) {
-      const int n = (page - 1) * 10 + i;
-      content.push_back({{"id", std::to_string(n)},
-                         {"title", "第" + std::to_string(n) + "家店 新品上市 全场八折"},
-                         {"shopName", "店"},
-                         {"distanceText", "1km"},
-                         {"image", address(n)}});
-    }
-    Reply reply = Reply::envelope({{"content", content}});
-    return page == 2 ? reply.held() : reply;
-  });
+  ASSERT_NE(home(), nullptr) << driver->describe();
+  auto measured = std::make_shared<int>(0);
+  home()->tableView()->registerCell(RKHomeTableCell::kReuseIdentifier,
+                                    [measured] { return std::make_shared<MeasureCountingCell>(measured); });
+  serveFeedWithPictures(true);
   auto asked = [&](int n) { return service().requestCount("GET", "/pictures/ad-" + std::to_string(n) + ".png"); };
-  auto cached = [&](int from, int to) {
-    for (int n = from; n <= to; ++n) {
-      if (net::ImageCache::shared().cachedImage(address(n)).isNull()) return false;
-    }
-    return true;
-  };
   arriveInShanghai();
-  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10 && cached(1, 10); })) << driver->describe();
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10; })) << driver->describe();
+  driver->settle();
+  EXPECT_GE(*measured, 10) << "each row of the first page is measured";
   // At the end of the list the next page is on its way; the pictures so far are forgotten.
   scrollToEnd();
   ASSERT_TRUE(waitForHeld(1, kFeedPath));
   std::vector<size_t> before;
   for (int n = 1; n <= 10; ++n) before.push_back(asked(n));
+  const int measuredBefore = *measured;
   const double firstRow = home()->tableView()->rectForRow(ui::IndexPath::forRow(0, 1)).height();
   net::ImageCache::shared().clearMemory();
   net::ImageCache::shared().clearDisk();
 
   service().releaseAll();
-  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 20 && cached(11, 20); })) << driver->describe();
-  // The rows it brought were measured; the first five, well above what shows, were not filled
-  // again, and keep their heights.
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 20; })) << driver->describe();
+  driver->settle();
+  // The rows it brought were measured, once each, and no other; the first five, well above what
+  // shows, were not filled again, and keep their heights.
+  EXPECT_EQ(*measured - measuredBefore, 10);
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(asked(n), before[static_cast<size_t>(n - 1)]) << "ad " << n;
   EXPECT_DOUBLE_EQ(home()->tableView()->rectForRow(ui::IndexPath::forRow(0, 1)).height(), firstRow);
   EXPECT_DOUBLE_EQ(home()->tableView()->rectForRow(ui::IndexPath::forRow(15, 1)).height(), firstRow);
+}
+
+// Measuring a row fills a row of its own, apart from those shown; a row measured out of view
+// asks for no picture: only the rows in view download theirs, the others as they come into view.
+TEST_F(RKHomeViewControllerTest, OnlyTheRowsInViewAskForTheirPictures) {
+  serveFeedWithPictures(false);
+  auto asked = [&](int n) { return service().requestCount("GET", "/pictures/ad-" + std::to_string(n) + ".png"); };
+  arriveInShanghai();
+  ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10 && asked(1) > 0; })) << driver->describe();
+  driver->settle();
+  auto& table = *home()->tableView();
+  std::set<int> shown;
+  for (const auto& indexPath : table.indexPathsForVisibleRows()) {
+    if (indexPath.section == 1) shown.insert(indexPath.row + 1);
+  }
+  ASSERT_FALSE(shown.empty());
+  ASSERT_LT(shown.size(), 10u) << "the first page reaches below the window";
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(asked(n), shown.count(n)) << "ad " << n << (shown.count(n) ? " in view" : " out of view");
+  }
+  // The last row, once in view, asks for its own.
+  scrollToEnd();
+  ASSERT_TRUE(waitFor([&] { return asked(10) == 1; })) << driver->describe();
+  EXPECT_TRUE(driver->hasText("第10家店 新品上市 全场八折")) << driver->describe();
 }
 
 TEST_F(RKHomeViewControllerTest, ARowsHeightFollowsItsTitleWhenARefreshChangesIt) {
