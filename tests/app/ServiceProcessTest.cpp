@@ -201,33 +201,36 @@ TEST_F(ServiceProcessTest, ADatabaseItCannotUseEndsTheStartWithOneLineAndStaysAs
   const auto file = folder / "demo.sqlite3";
   struct Case {
     const char* what;
-    std::string statements;  // what another program made of the file
+    const char* statements;  // what another program made of the file
+    bool claims;             // it then claims the demo's version
     const char* hold;        // what it keeps open while the service starts; null: nothing
     std::string says;
   };
-  const std::string thisVersion = "PRAGMA user_version = " + std::to_string(devservice::kDemoSchemaVersion) + ";";
   const Case cases[] = {
-      {"another program holds it", "PRAGMA journal_mode=DELETE; CREATE TABLE kept(x);",
+      {"another program holds it", "PRAGMA journal_mode=DELETE; CREATE TABLE kept(x);", false,
        "BEGIN EXCLUSIVE; INSERT INTO kept(x) VALUES (1);",
        "orvalo_service: another program holds the demo's database " + file.string() + " (waited 2 s for it)"},
-      {"a newer version's", "CREATE TABLE later(x); PRAGMA user_version = 99;", nullptr,
+      {"a newer version's", "CREATE TABLE later(x); PRAGMA user_version = 99;", false, nullptr,
        "orvalo_service: the demo's database " + file.string() + " was made by a newer version of the demo"},
       {"of another program's tables",
        "PRAGMA journal_mode=DELETE; CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);",
-       nullptr, "orvalo_service: the demo's database " + file.string() + " is not the demo's: its table users has no column token"},
+       false, nullptr, "orvalo_service: the demo's database " + file.string() + " is not the demo's: its table users has no column token"},
       {"of another program's tables, claiming the demo's version",
-       "PRAGMA journal_mode=DELETE; CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);" +
-           thisVersion,
-       nullptr, "orvalo_service: the demo's database " + file.string() + " is not the demo's: its table users has no column token"},
+       "PRAGMA journal_mode=DELETE; CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);",
+       true, nullptr, "orvalo_service: the demo's database " + file.string() + " is not the demo's: its table users has no column token"},
       {"a rollback-journal one of before that another program reads", "PRAGMA journal_mode=DELETE; CREATE TABLE kept(x);",
-       "BEGIN; SELECT count(*) FROM kept;",
+       false, "BEGIN; SELECT count(*) FROM kept;",
        "orvalo_service: another program holds the demo's database " + file.string() + " (waited 2 s for it)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    ASSERT_EQ(OtherProgram(file).run(c.statements.c_str()), "");
+    {
+      OtherProgram other(file);
+      ASSERT_EQ(other.run(c.statements), "");
+      if (c.claims) ASSERT_EQ(other.run(testsupport::kClaimTheDemosVersion), "");
+    }
     std::unique_ptr<OtherProgram> holder;
     if (c.hold) {
       holder = std::make_unique<OtherProgram>(file);

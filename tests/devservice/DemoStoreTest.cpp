@@ -251,11 +251,10 @@ TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchang
       {"another program's users, claiming the demo's version",
        [this] {
          OtherProgram other(file());
-         const std::string claim = "PRAGMA user_version = " + std::to_string(devservice::kDemoSchemaVersion) + ";";
          ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE;"
                              "CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);"),
                    "");
-         ASSERT_EQ(other.run(claim.c_str()), "");
+         ASSERT_EQ(other.run(testsupport::kClaimTheDemosVersion), "");
        },
        "is not the demo's: its table users has no column token"},
       {"the demo's own tables, claiming the demo's version without its mark",

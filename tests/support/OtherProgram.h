@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QString>
 
+#include "devservice/store/DemoSchema.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -12,6 +14,11 @@
 #include <string>
 
 namespace testsupport {
+
+// What another program runs to claim the demo's schema version. A pragma takes no bound value, so
+// it is fixed text, held to the demo's version by the assertion below.
+inline constexpr char kClaimTheDemosVersion[] = "PRAGMA user_version = 4;";
+static_assert(devservice::kDemoSchemaVersion == 4, "kClaimTheDemosVersion must claim the demo's version");
 
 // A connection of another program to a database file, with SQLite's own statements (none of the
 // demo's store).
