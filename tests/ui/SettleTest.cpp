@@ -7,6 +7,7 @@
 #include "tests/support/AppTest.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -15,7 +16,23 @@ class SettleTest : public testsupport::AppTest {
   void waitForSettle(double limit = 10.0) {
     ui::Snapshot::whenSettled([this] { ++settled; }, limit);
   }
+  // A window showing one screen; what the test animates goes on the screen's view.
+  std::shared_ptr<ui::View> shownScreen() {
+    window_ = std::make_unique<ui::Window>();
+    auto screen = std::make_shared<ui::ViewController>();
+    window_->setRootViewController(screen);
+    window_->makeKeyAndVisible();
+    return screen->view();
+  }
+  // The window is gone before the base fixture ends the test.
+  void TearDown() override {
+    window_.reset();
+    AppTest::TearDown();
+  }
   int settled = 0;
+
+ private:
+  std::unique_ptr<ui::Window> window_;
 };
 
 TEST_F(SettleTest, WorkInFlightHoldsTheScreenUntilAQuarterSecondAfterItEnds) {
@@ -33,12 +50,9 @@ TEST_F(SettleTest, WorkInFlightHoldsTheScreenUntilAQuarterSecondAfterItEnds) {
 }
 
 TEST_F(SettleTest, ARunningAnimationHoldsTheScreenToo) {
-  ui::Window window;
-  auto screen = std::make_shared<ui::ViewController>();
-  window.setRootViewController(screen);
-  window.makeKeyAndVisible();
+  auto screen = shownScreen();
   auto box = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 10));
-  screen->view()->addSubview(box);
+  screen->addSubview(box);
   ui::View::animate(30, [&] { box->setAlpha(0); });
   ASSERT_TRUE(ui::View::animating());
   waitForSettle();
@@ -53,14 +67,11 @@ TEST_F(SettleTest, ARunningAnimationHoldsTheScreenToo) {
 // such, it lets the screen settle while it runs; a finite animation beside it still holds the
 // screen until it ends. Unmarked, the steps hold the screen to the limit.
 TEST_F(SettleTest, StepsOfAnEndlessLoopLetTheScreenSettleWhileAFiniteAnimationHoldsIt) {
-  ui::Window window;
-  auto screen = std::make_shared<ui::ViewController>();
-  window.setRootViewController(screen);
-  window.makeKeyAndVisible();
+  auto screen = shownScreen();
   auto strip = std::make_shared<ui::View>(ui::Rect(0, 0, 300, 40));
   auto box = std::make_shared<ui::View>(ui::Rect(0, 100, 10, 10));
-  screen->view()->addSubview(strip);
-  screen->view()->addSubview(box);
+  screen->addSubview(strip);
+  screen->addSubview(box);
   bool looping = false;
   int steps = 0;
   std::function<void(unsigned)> step = [&](unsigned options) {
