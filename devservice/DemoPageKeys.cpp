@@ -8,11 +8,6 @@
 namespace devservice {
 
 namespace {
-// What the keys of all lists may take, and the walks of all users; past either, the least used of
-// it go. A user's walks past the few it keeps go oldest first.
-constexpr std::size_t kDemoPageKeysBytes = 16u << 20;
-constexpr std::size_t kDemoPageWalksBytes = 8u << 20;
-constexpr std::size_t kDemoPageWalksOfAUser = 8;
 // A node of a std::map beside its value: colour and three links.
 constexpr std::size_t kDemoMapNode = 32;
 }  // namespace
@@ -77,8 +72,8 @@ void DemoPageKeys::keep(const std::string& list, long long version, long long pa
   keyBytes_ += bytesOf(*kept);
   touch(kept);
   // The least used lists go first; this one, just used, is the last to.
-  while (keyBytes_ > kDemoPageKeysBytes && keysUsed_.begin()->second != kept) forget(keysUsed_.begin()->second);
-  if (keyBytes_ > kDemoPageKeysBytes) forget(kept);
+  while (keyBytes_ > kKeysBytes && keysUsed_.begin()->second != kept) forget(keysUsed_.begin()->second);
+  if (keyBytes_ > kKeysBytes) forget(kept);
 }
 
 std::optional<DemoPageKeys::Walk> DemoPageKeys::walkOf(const std::string& viewer, const std::string& list) {
@@ -100,14 +95,14 @@ void DemoPageKeys::walked(const std::string& viewer, const std::string& list, Wa
       ++count;
       if (oldest == walks_.end() || it->second.used < oldest->second.used) oldest = it;
     }
-    if (count >= kDemoPageWalksOfAUser) forget(oldest);
+    if (count >= kWalksOfAUser) forget(oldest);
     kept = walks_.emplace(std::pair(viewer, list), KeptWalk{walk, 0}).first;
     walkBytes_ += bytesOf(*kept);
   } else {
     kept->second.walk = walk;
   }
   touch(kept);
-  while (walkBytes_ > kDemoPageWalksBytes && walksUsed_.begin()->second != kept) forget(walksUsed_.begin()->second);
+  while (walkBytes_ > kWalksBytes && walksUsed_.begin()->second != kept) forget(walksUsed_.begin()->second);
 }
 
 std::size_t DemoPageKeys::keptBytes() {

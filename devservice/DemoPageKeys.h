@@ -34,6 +34,11 @@ class LocalService;
 // first, so that one user's many lists never push out another's walk in progress.
 class DemoPageKeys {
  public:
+  // What the keys of all lists may take, and the walks of all users; past either, the least used
+  // of it go. A user's walks past the few it keeps go oldest first.
+  static constexpr std::size_t kKeysBytes = 16u << 20;
+  static constexpr std::size_t kWalksBytes = 8u << 20;
+  static constexpr std::size_t kWalksOfAUser = 8;
   struct Key {
     long long at = 0;
     long long id = 0;

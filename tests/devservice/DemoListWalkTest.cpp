@@ -153,23 +153,23 @@ TEST_F(DemoListWalkTest, AnUnknownStateIsRefusedAndKeepsNothing) {
   devservice::DemoPageKeys& keys = devservice::demoPageKeys(service());
   const std::size_t kept = keys.keptBytes();
   ASSERT_GT(kept, 0u);
+  const std::string kUnknownState = "订单状态无效：只能为空（全部）或 0、1、2、3";
   auto expectRefused = [&](const std::string& state) {
     const auto reply = client().Get(path + state);
-    ASSERT_TRUE(reply) << state.substr(0, 20);
-    EXPECT_EQ(reply->status, 400) << state.substr(0, 20);
+    ASSERT_TRUE(reply) << state;
+    EXPECT_EQ(reply->status, 400) << state;
     const Json answer = body(reply);
-    EXPECT_EQ(answer["status"], 0) << state.substr(0, 20);
-    EXPECT_EQ(answer["message"], "订单状态无效：只能为空（全部）或 0、1、2、3") << state.substr(0, 20);
+    EXPECT_EQ(answer["status"], 0) << state;
+    EXPECT_EQ(answer["message"], kUnknownState) << state;
   };
-  for (const char* unknown : {"4", "01", "1%20", "%201", "-1", "all", "%E5%85%A8%E9%83%A8"}) {
-    SCOPED_TRACE(unknown);
-    expectRefused(unknown);
-  }
+  for (const char* unknown : {"4", "01", "1%20", "%201", "-1", "all", "%E5%85%A8%E9%83%A8"}) expectRefused(unknown);
   const std::string filler(7000, 'x');
+  int refused = 0;
   for (int i = 0; i < 2000; ++i) {
-    expectRefused(filler + std::to_string(i));
-    if (HasFailure()) break;
+    const auto reply = client().Get(path + filler + std::to_string(i));
+    refused += reply && reply->status == 400 && body(reply)["message"] == kUnknownState;
   }
+  EXPECT_EQ(refused, 2000);
   EXPECT_EQ(keys.keptBytes(), kept);
 }
 
@@ -215,6 +215,45 @@ TEST_F(DemoListWalkTest, OneUsersManyWalksKeepAnotherUsersWalk) {
   newOrderAt201();
   const std::vector<std::string> second = pageOf201(2);
   EXPECT_EQ(second, rowsOf(list, 10, 20)) << "a row of page 1 again, or one missed";
+}
+
+// The keys of many lists stay within their bound: the least used lists' go first, a list in use
+// keeps its own.
+TEST(DemoPageKeysTest, KeysOfManyListsStayWithinTheirBoundTheLeastUsedGoingFirst) {
+  devservice::DemoPageKeys keys;
+  keys.keep("visit-orders 201 ", 1, 2, {7, 7});
+  const int lists = 200'000;
+  for (int i = 0; i < lists; ++i) {
+    keys.keep("goods-orders " + std::to_string(i), 1, 2, {i, i});
+    if (i % 1000 == 0) ASSERT_TRUE(keys.find("visit-orders 201 ", 1, 2)) << i;
+    ASSERT_LE(keys.keptBytes(), devservice::DemoPageKeys::kKeysBytes) << i;
+  }
+  EXPECT_GT(keys.keptBytes(), devservice::DemoPageKeys::kKeysBytes / 2);
+  EXPECT_FALSE(keys.find("goods-orders 0", 1, 2));
+  const auto newest = keys.find("goods-orders " + std::to_string(lists - 1), 1, 2);
+  ASSERT_TRUE(newest);
+  EXPECT_EQ(newest->id, lists - 1);
+  const auto used = keys.find("visit-orders 201 ", 1, 2);
+  ASSERT_TRUE(used);
+  EXPECT_EQ(used->id, 7);
+}
+
+// A user keeps a few walks: past them the one it used longest ago goes, and no other user's.
+TEST(DemoPageKeysTest, AUserKeepsAFewWalksTheLeastUsedGoingFirst) {
+  devservice::DemoPageKeys keys;
+  const devservice::DemoPageKeys::Walk walk{1, std::nullopt, devservice::DemoPageKeys::Key{1, 1}, 0, true};
+  keys.walked("13900000001", "goods-orders 1", walk);
+  const std::size_t few = devservice::DemoPageKeys::kWalksOfAUser;
+  for (std::size_t i = 0; i < few; ++i) keys.walked("13900000002", "goods-orders " + std::to_string(i), walk);
+  // The first walk used again, then one more list: the second goes.
+  ASSERT_TRUE(keys.walkOf("13900000002", "goods-orders 0"));
+  keys.walked("13900000002", "goods-orders " + std::to_string(few), walk);
+  EXPECT_FALSE(keys.walkOf("13900000002", "goods-orders 1"));
+  for (std::size_t i : {std::size_t(0), std::size_t(2), few}) {
+    EXPECT_TRUE(keys.walkOf("13900000002", "goods-orders " + std::to_string(i))) << i;
+  }
+  for (std::size_t i = few + 1; i < 10 * few; ++i) keys.walked("13900000002", "goods-orders " + std::to_string(i), walk);
+  EXPECT_TRUE(keys.walkOf("13900000001", "goods-orders 1"));
 }
 
 }  // namespace demo_list_walk_test
