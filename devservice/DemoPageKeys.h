@@ -34,8 +34,8 @@ class LocalService;
 // first, so that one user's many lists never push out another's walk in progress.
 class DemoPageKeys {
  public:
-  // What the keys of all lists may take, and the walks of all users; past either, the least used
-  // of it go. A user's walks past the few it keeps go oldest first.
+  // The bytes the keys of all lists may take, those the walks of all users may, and the walks a
+  // user keeps.
   static constexpr std::size_t kKeysBytes = 16u << 20;
   static constexpr std::size_t kWalksBytes = 8u << 20;
   static constexpr std::size_t kWalksOfAUser = 8;
