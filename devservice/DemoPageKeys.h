@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -28,9 +29,16 @@ class LocalService;
 // of past every row before it. Those keys hold while the list's version stands (its row in
 // list_versions, which its rows' changes count).
 //
-// A service keeps a bounded number of keys and walks.
+// What is kept has a bound in bytes, the keys' and the walks' each, and past it the least used go
+// first, a list's keys or a user's walk at a time. A user keeps a few walks, the oldest dropped
+// first, so that one user's many lists never push out another's walk in progress.
 class DemoPageKeys {
  public:
+  // The bytes the keys of all lists may take, those the walks of all users may, and the walks a
+  // user keeps.
+  static constexpr std::size_t kKeysBytes = 16u << 20;
+  static constexpr std::size_t kWalksBytes = 8u << 20;
+  static constexpr std::size_t kWalksOfAUser = 8;
   struct Key {
     long long at = 0;
     long long id = 0;
@@ -48,16 +56,36 @@ class DemoPageKeys {
   // Where the walk of `viewer` (a user's number) through `list` stands; absent before its first page.
   std::optional<Walk> walkOf(const std::string& viewer, const std::string& list);
   void walked(const std::string& viewer, const std::string& list, Walk walk);
+  // What the kept keys and walks take, in bytes: their names, their entries and the nodes that hold them.
+  std::size_t keptBytes();
 
  private:
   struct Kept {
     long long version = 0;
     std::map<long long, Key> pages;
+    std::uint64_t used = 0;  // its place in keysUsed_
   };
+  struct KeptWalk {
+    Walk walk;
+    std::uint64_t used = 0;  // its place in walksUsed_
+  };
+  using Lists = std::map<std::string, Kept>;
+  using Walks = std::map<std::pair<std::string, std::string>, KeptWalk>;  // by viewer, then list
+  static std::size_t bytesOf(const Lists::value_type& list);
+  static std::size_t bytesOf(const Walks::value_type& walk);
+  void touch(Lists::iterator list);
+  void touch(Walks::iterator walk);
+  void forget(Lists::iterator list);
+  void forget(Walks::iterator walk);
+
   std::mutex mutex_;
-  std::map<std::string, Kept> lists_;
-  std::size_t count_ = 0;
-  std::map<std::pair<std::string, std::string>, Walk> walks_;
+  std::uint64_t clock_ = 0;  // counts uses: the lower, the longer unused
+  Lists lists_;
+  std::map<std::uint64_t, Lists::iterator> keysUsed_;
+  std::size_t keyBytes_ = 0;
+  Walks walks_;
+  std::map<std::uint64_t, Walks::iterator> walksUsed_;
+  std::size_t walkBytes_ = 0;
 };
 
 // The service's keys.

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -632,8 +633,16 @@ Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, c
     page = std::max(1, std::stoi(request.queryValue("pageNumber").value_or("1")));
   } catch (...) {
   }
-  // The state as the shop's lists show it (demoVisitShopState); empty for every state.
-  const std::string state = request.queryValue("status").value_or("");
+  // The state as the shop's lists show it (demoVisitShopState), one of the want-to-go filter's;
+  // empty for every state. Any other is refused: the state names the list whose pages are kept.
+  static const std::string kStates[] = {"", "0", "1", "2", "3"};
+  const auto known = std::find(std::begin(kStates), std::end(kStates), request.queryValue("status").value_or(""));
+  if (known == std::end(kStates)) {
+    Reply refusal = Reply::envelope(nullptr, 0, "订单状态无效：只能为空（全部）或 0、1、2、3");
+    refusal.status = 400;
+    return refusal;
+  }
+  const std::string& state = *known;
   DemoStore& store = demoStore(service);
   // The states that follow the clock: the shop's orders that ran out since are marked timed out
   // first, and any the clock stands before again are marked back. Where a page begins is learnt

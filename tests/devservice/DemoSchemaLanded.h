@@ -555,4 +555,60 @@ inline constexpr char kVersion3[] =
     "INSERT INTO ad_listings(id, shown, merchant_state) SELECT * FROM ad_listings_made;"
     "PRAGMA user_version = 3;";
 
+// ---- version 4 ----
+inline constexpr char kVersion4[] =
+    // Version 3 named two schemas: a file brought to it before the listing rows were made by the
+    // view kept triggers that made them inline, and had no view. Both become this one. (The rows
+    // are the same either way: they stay.) A row of ad_listings, and the earnings board's entry of
+    // a purse, is written by an upsert, which keeps its own way on a conflict: the conflict policy
+    // of the statement that fired a trigger (an INSERT OR REPLACE of a purse) overrides an OR
+    // IGNORE or OR REPLACE inside it, so that an entry of the board was replaced, its earnings
+    // before the demo and its place lost.
+    "DROP TRIGGER IF EXISTS ads_listed;"
+    "DROP TRIGGER IF EXISTS ads_listed_again;"
+    "DROP VIEW IF EXISTS ad_listings_made;"
+    "CREATE VIEW ad_listings_made(id, shown, merchant_state) AS SELECT id,"
+    " CASE WHEN json_valid(record) THEN (SELECT json_group_object(key, value) FROM json_each(ads.record)"
+    " WHERE key IN ('id', 'title', 'shopName', 'distance', 'distanceText', 'visitedNum', 'favoritedNum')) END,"
+    " CASE WHEN json_valid(merchant) THEN (SELECT json_group_object(key, value) FROM json_each(ads.merchant)"
+    " WHERE key IN ('id', 'pullOffType', 'maxInterestNum', 'endDate')) END FROM ads;"
+    "CREATE TRIGGER ads_listed AFTER INSERT ON ads BEGIN"
+    " INSERT INTO ad_listings(id, shown, merchant_state) SELECT * FROM ad_listings_made WHERE id = NEW.id"
+    " ON CONFLICT(id) DO UPDATE SET shown = excluded.shown, merchant_state = excluded.merchant_state;"
+    " END;"
+    "CREATE TRIGGER ads_listed_again AFTER UPDATE OF id, record, merchant ON ads BEGIN"
+    " DELETE FROM ad_listings WHERE id = OLD.id;"
+    " INSERT INTO ad_listings(id, shown, merchant_state) SELECT * FROM ad_listings_made WHERE id = NEW.id"
+    " ON CONFLICT(id) DO UPDATE SET shown = excluded.shown, merchant_state = excluded.merchant_state;"
+    " END;"
+    // A purse's earnings reach the board the same way whatever statement changes the purse: made,
+    // changed (its number too), replaced (its delete, then its insert) or deleted.
+    "DROP TRIGGER IF EXISTS earnings_board_joined;"
+    "CREATE TRIGGER earnings_board_joined AFTER INSERT ON users BEGIN"
+    " INSERT INTO earnings_board(phone) VALUES (NEW.phone) ON CONFLICT(phone) DO NOTHING;"
+    " END;"
+    "DROP TRIGGER IF EXISTS earnings_board_purse_made;"
+    "CREATE TRIGGER earnings_board_purse_made AFTER INSERT ON purses BEGIN"
+    " INSERT INTO earnings_board(phone, earned_fen) VALUES (NEW.phone, NEW.income_fen)"
+    " ON CONFLICT(phone) DO UPDATE SET earned_fen = earned_fen + excluded.earned_fen;"
+    " END;"
+    "DROP TRIGGER IF EXISTS earnings_board_earned;"
+    "CREATE TRIGGER earnings_board_earned AFTER UPDATE OF income_fen ON purses WHEN OLD.phone = NEW.phone BEGIN"
+    " UPDATE earnings_board SET earned_fen = earned_fen + NEW.income_fen - OLD.income_fen WHERE phone = NEW.phone;"
+    " END;"
+    "DROP TRIGGER IF EXISTS earnings_board_purse_moved;"
+    "CREATE TRIGGER earnings_board_purse_moved AFTER UPDATE OF phone ON purses WHEN OLD.phone <> NEW.phone BEGIN"
+    " UPDATE earnings_board SET earned_fen = earned_fen - OLD.income_fen WHERE phone = OLD.phone;"
+    " INSERT INTO earnings_board(phone, earned_fen) VALUES (NEW.phone, NEW.income_fen)"
+    " ON CONFLICT(phone) DO UPDATE SET earned_fen = earned_fen + excluded.earned_fen;"
+    " END;"
+    "DROP TRIGGER IF EXISTS earnings_board_purse_gone;"
+    "CREATE TRIGGER earnings_board_purse_gone AFTER DELETE ON purses BEGIN"
+    " UPDATE earnings_board SET earned_fen = earned_fen - OLD.income_fen WHERE phone = OLD.phone;"
+    " END;"
+    // The demo's mark (kDemoApplicationId), which a database of another program that claims the
+    // demo's version lacks.
+    "PRAGMA application_id = 1330796108;"
+    "PRAGMA user_version = 4;";
+
 }  // namespace demo_schema_landed

@@ -61,6 +61,7 @@ TEST_F(DemoSchemaTest, AStepThatLandedIsNeverEdited) {
   EXPECT_STREQ(devservice::demoSchemaStep(1).text(), demo_schema_landed::kVersion1);
   EXPECT_STREQ(devservice::demoSchemaStep(2).text(), demo_schema_landed::kVersion2);
   EXPECT_STREQ(devservice::demoSchemaStep(3).text(), demo_schema_landed::kVersion3);
+  EXPECT_STREQ(devservice::demoSchemaStep(4).text(), demo_schema_landed::kVersion4);
 }
 
 // A file of each earlier version (none, an empty file, the tables some areas made before versions

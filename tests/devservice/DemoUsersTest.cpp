@@ -316,6 +316,19 @@ TEST_F(DemoUsersTest, TodaysIncomeIsWhatTheRecordsOfTheDemosTodayHold) {
   // A withdrawal is no income.
   ASSERT_EQ(putFormAs(kSeeded, "/api/user/withdrawal", "amount=10000&name=x&account=y")["status"], 1);
   EXPECT_EQ(today(kSeeded), 5);
+  // Nor is the cash a cancelled goods order gives back, though its record of today adds it.
+  const Json bought = postJson("/v2/api/userProductPay/product/order/payment",
+                               {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "5.00"}});
+  ASSERT_EQ(bought["status"], 1) << bought.dump();
+  ASSERT_EQ(body(client().Delete("/v2/api/userProductTradeOrder/" + bought["data"].value("orderId", "")))["status"], 1);
+  const Json records = dataAs(kSeeded, "/v2/api/payment/user/funds?fundType=1")["funds"];
+  ASSERT_FALSE(records.empty());
+  bool refunded = false;
+  for (const Json& record : records[0]["fundsDatas"]) {
+    refunded = refunded || (record.value("title", "").rfind("退款-", 0) == 0 && record.value("fund", "") == "+5.00");
+  }
+  EXPECT_TRUE(refunded) << records[0].dump();
+  EXPECT_EQ(today(kSeeded), 5);
   clock.set(demotest::kDemoTestStartMs + 86400LL * 1000);
   for (const char* phone : {kSeeded, kNew}) EXPECT_EQ(today(phone), 0) << phone;
   EXPECT_EQ(accumulated(kSeeded), seededBefore.get<long long>() + 5);
