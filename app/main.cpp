@@ -39,6 +39,7 @@ struct Options {
   std::string openURL;
   std::string screenshot;
   std::string config;
+  std::optional<std::string> port;
   bool demo = false;
   bool platformChosen = false;  // Qt's own -platform option
 };
@@ -62,7 +63,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   QCommandLineOption dataDir("data-dir", "Keep user defaults and caches in DIR.", "DIR");
   QCommandLineOption location("location", "The position the phone reports, in degrees.", "LAT,LON");
   QCommandLineOption demo("demo", "Start the built-in local service with demo data and use it; its data is kept "
-                                  "apart from a run against the real service.");
+                                  "apart from a run against the real service. The service takes the port its "
+                                  "last start on the data directory used, when that port is free (so that "
+                                  "addresses the app kept still answer), else a free one, saying so on the "
+                                  "error output.");
+  QCommandLineOption port("port", "With --demo: serve the demo on port N of 127.0.0.1 (1 to 65535), or do not "
+                                  "start when another program uses it.", "N");
   QCommandLineOption push("push", "A push payload (a JSON object) that launched the app; a running app of the "
                                   "same data receives it as a push in the foreground.", "JSON");
   QCommandLineOption openURL("open-url", "A URL another app opens the app with; a running app of the same data "
@@ -70,7 +76,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   QCommandLineOption screenshot("screenshot", "Save the first settled screen as PNG and exit; runs offscreen "
                                               "when there is no display.", "FILE");
   QCommandLineOption config("config", "A configuration file merged over the defaults.", "FILE");
-  parser.addOptions({help, version, service, dataDir, location, demo, push, openURL, screenshot, config});
+  parser.addOptions({help, version, service, dataDir, location, demo, port, push, openURL, screenshot, config});
   for (const char* name : kQtValueOptions) {
     QCommandLineOption qt(name, "", "value");
     qt.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -108,6 +114,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   o.openURL = parser.value(openURL).toStdString();
   o.screenshot = parser.value(screenshot).toStdString();
   o.config = parser.value(config).toStdString();
+  if (parser.isSet(port)) o.port = parser.value(port).toStdString();
   o.demo = parser.isSet(demo);
   o.platformChosen = parser.isSet("platform");
   return std::nullopt;
@@ -124,6 +131,13 @@ bool isDecimal(const std::string& text) {
     else return false;
   }
   return digits;
+}
+
+// A port as the demo's service takes it: digits only, 1 to 65535.
+bool isPort(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const int port = std::stoi(text);
+  return port >= 1 && port <= 65535;
 }
 
 std::string trimmed(const std::string& text) {
@@ -178,6 +192,14 @@ int main(int argc, char** argv) {
   if (!options.service.empty() && !RKServiceHosts::hostOf(options.service)) {
     std::cerr << "orvalo: --service wants an http or https URL such as http://127.0.0.1:8080, got "
               << options.service << "\n";
+    return 2;
+  }
+  if (options.port && !options.demo) {
+    std::cerr << "orvalo: --port is the port of the demo's service: give it with --demo\n";
+    return 2;
+  }
+  if (options.port && !isPort(*options.port)) {
+    std::cerr << "orvalo: --port wants a port number from 1 to 65535, got '" << *options.port << "'\n";
     return 2;
   }
   auto& configuration = foundation::Configuration::shared();
@@ -267,6 +289,7 @@ int main(int argc, char** argv) {
     serviceProgram = (folder / "orvalo_service").string();
     std::vector<std::string> serviceArguments;
     if (!options.dataDir.empty()) serviceArguments = {"--data-dir", options.dataDir};
+    if (options.port) serviceArguments.insert(serviceArguments.end(), {"--port", *options.port});
     // One that cannot be run is told of once the application is made, which can show it.
     launched = demo.launch(serviceProgram, serviceArguments);
   }

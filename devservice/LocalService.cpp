@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <csignal>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace devservice {
 
@@ -207,6 +210,32 @@ void shutDownIdleConnections(int port, const std::set<int>& servedPorts) {
   }
 }
 
+// A port of 127.0.0.1 is taken again while its last connections close (TIME_WAIT), and refused
+// while another socket listens on it. (The library's own option, SO_REUSEPORT, would let a second
+// program of the same user listen on the port too, and the system would hand each connection to
+// either of them.)
+void allowPortReuse(int sock) {
+  int yes = 1;
+  ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+// Why `port` of 127.0.0.1 cannot be listened on, found by trying as the server does.
+std::string whyPortCannotBeBound(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::strerror(errno);
+  allowPortReuse(fd);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  int error = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) error = errno;
+  ::close(fd);
+  if (error == EADDRINUSE) return "another program uses it";
+  if (error == 0) return "it was taken and freed meanwhile";
+  return std::strerror(error);
+}
+
 }  // namespace
 
 Reply Reply::json(const Json& body, int status) {
@@ -275,8 +304,9 @@ LocalService::LocalService() = default;
 
 LocalService::~LocalService() { stop(); }
 
-bool LocalService::start() {
+bool LocalService::start(int port) {
   if (isRunning()) return true;
+  bindFailure_.clear();
   // A client that gives up on a held reply closes its socket; answering it must not kill us.
   std::signal(SIGPIPE, SIG_IGN);
   {
@@ -371,12 +401,14 @@ bool LocalService::start() {
   // and tried again a second later.
   auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
   server_->set_socket_options([listening](socket_t sock) {
-    httplib::default_socket_options(sock);
+    allowPortReuse(sock);
     *listening = sock;
   });
-  int port = server_->bind_to_any_port("127.0.0.1");
-  if (port <= 0) {
+  const bool bound =
+      port > 0 ? server_->bind_to_port("127.0.0.1", port) : (port = server_->bind_to_any_port("127.0.0.1")) > 0;
+  if (!bound) {
     server_.reset();
+    bindFailure_ = port > 0 ? whyPortCannotBeBound(port) : "no port is free";
     return false;
   }
   if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);

@@ -114,7 +114,8 @@ struct RouteEntry {
   Access access = Access::writes;
 };
 
-// A local HTTP stand-in of the remote service on 127.0.0.1 and a free port, on its own threads.
+// A local HTTP stand-in of the remote service on 127.0.0.1 (on a port asked for, or a free one),
+// on its own threads.
 // Routes are scripted per method and path; every request is logged. Unscripted paths answer 404
 // with an envelope. All members may be called from any thread.
 class LocalService {
@@ -135,8 +136,12 @@ class LocalService {
   LocalService(const LocalService&) = delete;
   LocalService& operator=(const LocalService&) = delete;
 
-  // Binds and starts serving; false when no port could be bound.
-  bool start();
+  // Binds `port` of 127.0.0.1 (0: a free one) and starts serving; false when it cannot be bound,
+  // with why in bindFailure(). A port another program listens on is never shared with it.
+  bool start(int port = 0);
+  // Why the last start could not bind its port ("another program uses it", or the system's
+  // reason); empty after a start that bound one.
+  const std::string& bindFailure() const { return bindFailure_; }
   // For `orvalo --demo`: installs the demo routes (installDemo) and starts.
   // False, with `error` set, when the demo cannot be installed or no port can be bound.
   bool startDemo(std::string* error = nullptr);
@@ -228,6 +233,7 @@ class LocalService {
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
+  std::string bindFailure_;
 
   mutable std::mutex mutex_;
   std::condition_variable releasedSignal_;

@@ -4,8 +4,12 @@
 // it, or went away).
 // `--data-dir DIR`: where the demo keeps what its users saved (the app's data directory; by default
 // the one `orvalo --demo` uses); a second service on the same directory refuses to start.
+// The port is the one the directory's last start used, when it is free: the app keeps addresses
+// the service gave it (the launch page's picture, an avatar) from one run to the next.
+// `--port N` asks for one port, and refuses the start when it cannot be had.
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <fcntl.h>
@@ -18,26 +22,68 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <string>
 
 namespace {
 
 void printUsage(std::ostream& out) {
-  out << "Usage: orvalo_service [--data-dir DIR]\n"
+  out << "Usage: orvalo_service [--data-dir DIR] [--port N]\n"
          "Serves the demo on 127.0.0.1: prints its address as one line, then serves until standard input ends.\n"
          "\n"
          "  --data-dir DIR  where the demo keeps its data, in DIR/demo-service (default: "
       << foundation::UserDefaults::defaultDataDirectory("orvalo-demo").string()
       << ", as orvalo --demo)\n"
-         "  -h, --help      print this and exit\n";
+         "  --port N        serve on port N (1 to 65535), or refuse to start when it cannot be had\n"
+         "  -h, --help      print this and exit\n"
+         "\n"
+         "Without --port the service takes the port the last start on DIR used (kept in DIR/demo-service/port),\n"
+         "so that the addresses the app keeps from one run to the next still answer. A first start takes a free\n"
+         "port; so does a start whose port another program uses, saying so on standard error.\n";
+}
+
+// A port as given on the command line or kept in the port file: digits only, 1 to 65535.
+std::optional<int> portOf(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int port = std::stoi(text);
+  if (port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
+// The port the last start on this data directory used; none on a first start. A file that holds
+// no port (damaged, or something else in its place) is passed over with a line.
+std::optional<int> lastPort(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  char bytes[16] = {};
+  in.read(bytes, sizeof bytes);
+  std::string text(bytes, static_cast<size_t>(in.gcount()));
+  if (!in.bad() && !text.empty() && text.back() == '\n') text.pop_back();
+  if (auto port = in.bad() || !in.is_open() ? std::nullopt : portOf(text)) return port;
+  std::cerr << "orvalo_service: " << file.string()
+            << (in.is_open() && !in.bad() ? " holds no port" : " cannot be read")
+            << ": it is passed over, and a free port taken\n";
+  return std::nullopt;
+}
+
+// Keeps the port for the next start, as the project keeps its files: whole or not at all, for
+// the owner alone. A port that cannot be kept costs only the next start's address.
+void keepPort(const std::filesystem::path& file, int port) {
+  std::string error;
+  if (foundation::writeFileAtomically(file, std::to_string(port) + "\n", true, &error)) return;
+  std::cerr << "orvalo_service: cannot keep the port in " << file.string() << " (" << error
+            << "): the next start may take another\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dataDir;
+  std::optional<int> askedPort;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -48,8 +94,15 @@ int main(int argc, char** argv) {
       dataDir = argv[++i];
       continue;
     }
+    if (option == "--port" && i + 1 < argc && portOf(argv[i + 1])) {
+      askedPort = portOf(argv[++i]);
+      continue;
+    }
     std::cerr << "orvalo_service: "
-              << (option == "--data-dir"      ? std::string("--data-dir wants a directory")
+              << (option == "--data-dir" ? std::string("--data-dir wants a directory")
+                  : option == "--port"
+                      ? "--port wants a port number from 1 to 65535" +
+                            (i + 1 < argc ? ", got '" + std::string(argv[i + 1]) + "'" : std::string())
                   : option.rfind('-', 0) == 0 ? "unknown option " + option
                                               : "unexpected argument " + option)
               << "\n";
@@ -65,6 +118,7 @@ int main(int argc, char** argv) {
   // the service still running; the folder stays locked. A lock that cannot be taken for any
   // reason (a folder in the file's place, no access) refuses the start.
   const auto directory = foundation::UserDefaults::dataDirectory();
+  const auto portFile = directory.empty() ? std::filesystem::path() : directory / "demo-service" / "port";
   if (!directory.empty()) {
     const auto folder = directory / "demo-service";
     std::error_code ignored;
@@ -112,11 +166,28 @@ int main(int argc, char** argv) {
     return refuse();
   }
   service.deferRequests();
-  if (!service.start()) {
-    error = "the local service could not bind a port on 127.0.0.1";
+  // A port asked for is that port or no start; the last start's is kept where it can be.
+  std::optional<int> last;
+  if (!portFile.empty() && !askedPort) last = lastPort(portFile);
+  if (askedPort && !service.start(*askedPort)) {
+    error = "cannot serve on port " + std::to_string(*askedPort) + " of 127.0.0.1: " + service.bindFailure() +
+            "; give another --port, or none to take a free one";
+    return refuse();
+  }
+  if (!askedPort && last && !service.start(*last)) {
+    const std::string why = service.bindFailure();
+    if (service.start()) {
+      std::cerr << "orvalo_service: port " << *last << ", which the last start on " << directory.string()
+                << " used, cannot be had (" << why << "): serving on port " << service.port()
+                << " instead, where addresses kept for the old one do not answer\n";
+    }
+  }
+  if (!service.isRunning() && !service.start()) {
+    error = "the local service could not bind a port on 127.0.0.1 (" + service.bindFailure() + ")";
     return refuse();
   }
   std::cout << service.baseURL() << std::endl;
+  if (!portFile.empty() && last != service.port()) keepPort(portFile, service.port());
   if (!service.installDemo(&error)) {
     service.stop();
     return refuse();

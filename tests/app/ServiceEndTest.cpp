@@ -3,18 +3,15 @@
 // in one line and ends with status 2, its service collected; a screenshot run saves no picture of
 // a demo without its service.
 #include "tests/support/AppTest.h"
+#include "tests/support/SilentPort.h"
+#include "tests/support/VncScreen.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gmock/gmock.h>
 
-#include <arpa/inet.h>
-#include <errno.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,110 +25,7 @@ namespace serviceendtest {
 
 using ::testing::Contains;
 
-// A port that takes connections and never answers: what the app asks of it stays in flight, so
-// that a screenshot run does not settle while the test acts on its service.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 128) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentPort() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  bool ok() const { return port_ > 0; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-// A port free for the app to listen on.
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  int port = 0;
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  if (fd >= 0) ::close(fd);
-  return port;
-}
-
-// A person's keyboard at the app's screen, through the screen-sharing protocol (RFB) of Qt's vnc
-// platform: its keys reach the app's focused window as a desktop's do. The app lets it in from
-// its event loop only, so being let in shows that the app still runs one.
-class ScreenKeyboard {
- public:
-  ~ScreenKeyboard() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  // Connects and is greeted; false when the app does not let it in. The app listens once its
-  // event loop first runs: until then, and for as long as `app` runs, the connection is tried
-  // again.
-  bool connect(int port, QProcess& app) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    while (true) {
-      fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (fd_ < 0) return false;
-      if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
-      ::close(fd_);
-      fd_ = -1;
-      if (errno != ECONNREFUSED || app.waitForFinished(50) || app.state() == QProcess::NotRunning) return false;
-    }
-    // The server's version; no security; a shared screen; the server's size, format and name.
-    std::string version, security, init, name;
-    if (!receive(12, version) || version.rfind("RFB 003.", 0) != 0 || !send("RFB 003.003\n")) return false;
-    if (!receive(4, security) || security != std::string("\0\0\0\1", 4) || !send(std::string(1, '\1'))) return false;
-    if (!receive(24, init)) return false;
-    const auto byte = [&init](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(init[i])); };
-    return receive((byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23), name);
-  }
-  // A key pressed and let go; `keysym` as X names keys (0xff0d Return, 0xff1b Escape).
-  bool press(uint32_t keysym) {
-    std::string events;
-    for (char down : {'\1', '\0'}) {
-      events += std::string{'\4', down, '\0', '\0'};
-      for (int shift : {24, 16, 8, 0}) events += static_cast<char>((keysym >> shift) & 0xff);
-    }
-    return send(events);
-  }
-
- private:
-  bool send(const std::string& bytes) {
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-  // Waits for `count` bytes within a generous bound; false when the app ends the connection.
-  bool receive(size_t count, std::string& into) {
-    into.clear();
-    char buffer[512];
-    while (into.size() < count) {
-      pollfd look{fd_, POLLIN, 0};
-      if (::poll(&look, 1, 30000) != 1) return false;
-      const ssize_t got = ::recv(fd_, buffer, std::min(sizeof buffer, count - into.size()), 0);
-      if (got <= 0) return false;
-      into.append(buffer, static_cast<size_t>(got));
-    }
-    return true;
-  }
-  int fd_ = -1;
-};
+using testsupport::SilentPort;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -259,7 +153,7 @@ TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     standIn(c.body);
-    const int screen = freePort();
+    const int screen = testsupport::freeLoopbackPort();
     ASSERT_GT(screen, 0);
     env_.insert("QT_QPA_PLATFORM", QString("vnc:size=375x667:port=%1").arg(screen));
     QProcess app;
@@ -272,7 +166,7 @@ TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
     }
     EXPECT_TRUE(readUntil(app, said, c.line + "\n")) << said;
     EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(standInPid()))) << "its service is not collected";
-    ScreenKeyboard keyboard;
+    testsupport::VncScreen keyboard;
     const bool waits = keyboard.connect(screen, app);
     EXPECT_TRUE(waits) << "the app ended without waiting for its user";
     if (waits) {
