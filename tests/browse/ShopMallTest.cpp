@@ -221,6 +221,37 @@ TEST_F(ShopMallTest, TheLastRowOfEachTabsListIsWholeAndTakesAClickAboveTheTabBar
   EXPECT_EQ(offer->commodityId(), shown.back()->id.value_or(""));
 }
 
+// A pull on 到店优惠 is the screen's refresh: the progress indicator shows until the first page
+// it asks for again has its reply.
+TEST_F(ShopMallTest, PullingTheOffersShowsTheProgressIndicatorUntilTheFirstPageArrives) {
+  auto* mall = openMall();
+  ASSERT_NE(mall, nullptr);
+  mall->segmentControl()->tapSegment(1);
+  driver->settle();
+  auto offers = mall->goodsController();
+  ASSERT_TRUE(waitFor([&] { return !offers->pager()->isLoading() && !offers->dataArr().empty(); }));
+  driver->settle();
+  ASSERT_FALSE(driver->isProgressShowing());
+  const char* path = "/v2/api/commodity/o2o";
+  auto demo = service().handlerFor("GET", path);
+  ASSERT_TRUE(demo);
+  service().route("GET", path, [demo](const devservice::RecordedRequest& request) { return demo(request).held(); });
+  const std::size_t asked = requests("GET", path);
+
+  ASSERT_TRUE(driver->mouseDrag(offers->tableView(), {0, 200}, ui::Point{187, 40}));
+  ASSERT_TRUE(waitFor([&] { return service().heldCount(path) == 1; }));
+  driver->settle();
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_EQ(requests("GET", path), asked + 1);
+  EXPECT_EQ(service().requests("GET", path).back().queryValue("pageNumber"), "1");
+
+  ASSERT_EQ(service().release(path), 1u);
+  ASSERT_TRUE(waitFor([&] { return !offers->pager()->isLoading(); }));
+  driver->settle();
+  EXPECT_FALSE(driver->isProgressShowing());
+  EXPECT_FALSE(offers->dataArr().empty());
+}
+
 TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {
   auto* detail = openFirstGoods();
   ASSERT_NE(detail, nullptr);
