@@ -96,6 +96,10 @@ void RKGoodsListViewController::viewDidLoad() {
         });
   });
   pager_->attach(tableView_);
+  // A pull is the screen's refresh, progress indicator first.
+  pager_->setPullAction([weak] {
+    if (auto self = weak.lock()) self->refreshData();
+  });
   refreshData();
 }
 

@@ -122,6 +122,8 @@ void RKPagedListController::loadMore() {
 
 void RKPagedListController::reset() {
   supersede();
+  // Nothing is in flight any more to end a pull's spin.
+  if (refreshControl_ && refreshControl_->isRefreshing()) refreshControl_->endRefreshing();
   nextPage_ = options_.firstPage;
   complete_ = false;
   loaded_ = false;
@@ -133,15 +135,13 @@ void RKPagedListController::supersede() {
   if (delayTimer_) foundation::cancel(delayTimer_);
   delayTimer_ = 0;
   phase_ = Phase::Idle;
-  if (refreshControl_ && refreshControl_->isRefreshing()) refreshControl_->endRefreshing();
 }
 
 void RKPagedListController::start(Phase phase, int page, double delay) {
   phase_ = phase;
   pendingPage_ = page;
-  if (phase == Phase::Refreshing && refreshControl_ && !refreshControl_->isRefreshing()) {
-    refreshControl_->beginRefreshing();
-  }
+  // The logo spins only for a pull, which the control starts itself; a refresh the screen starts
+  // (its first load, a filter) shows the screen's own indicator, if any.
   if (delay <= 0) {
     send();
     return;

@@ -22,6 +22,8 @@ class ScrollView;
 // - The page number advances only with a successful reply, so a failed page is asked for again.
 // - The end rule of the list decides when it is complete; a complete list asks for no more.
 // - A refresh supersedes what is in flight: replies of superseded requests are dropped.
+// - The pull control's logo spins only after a pull, until the refresh in flight ends; a refresh
+//   the screen starts itself shows no logo.
 //
 // The screen sends the request itself (the loader) and reports its outcome on the ticket it is
 // given; only a current ticket's rows may be applied.
@@ -116,8 +118,8 @@ class RKPagedListController : public std::enable_shared_from_this<RKPagedListCon
   // Asks for the first page in any case, superseding whatever is in flight: for a change of what
   // the list shows (a filter, a district).
   void restart();
-  // The screen's first load: the first page at once, without the refresh delay or the pull
-  // control's spinning (the screen shows its own indicator), superseding whatever is in flight.
+  // The screen's first load: the first page at once, without the refresh delay (the screen
+  // shows its own indicator), superseding whatever is in flight.
   void loadFirstPage();
   // Asks for the next page unless a request is in flight or the list is complete.
   void loadMore();

@@ -152,6 +152,10 @@ void RKRealityShopViewController::viewDidLoad() {
         });
   });
   pager_->attach(tableView_);
+  // A pull is the screen's refresh, progress indicator first.
+  pager_->setPullAction([weak] {
+    if (auto self = weak.lock()) self->refreshData();
+  });
   refreshData();
 }
 

@@ -109,6 +109,10 @@ void RKUserTimeLimitViewController::viewDidLoad() {
         });
   });
   pager_->attach(collectionView_);
+  // A pull is the screen's refresh, progress indicator first.
+  pager_->setPullAction([weak] {
+    if (auto self = weak.lock()) self->refreshData();
+  });
   refreshData();
 }
 

@@ -62,7 +62,7 @@ class Control : public View {
   bool mousePressed(Point point) override;
   void mouseMoved(Point point) override;
   void mouseReleased(Point point, bool inside) override;
-  bool passesDragsOn() const override { return true; }
+  bool passesDragsOn(Point) const override { return true; }
 
  private:
   struct Entry {

@@ -164,16 +164,44 @@ void ScrollView::endDragging(Point velocity) {
   notify(ScrollEvent::DidEndDecelerating);
 }
 
+namespace {
+// How far a press moves before it is a drag, and its direction is decided.
+constexpr double kDragSlop = 6;
+}  // namespace
+
+bool ScrollView::scrollsAlong(bool sideways) const {
+  return scrollEnabled_ && (sideways ? canScrollHorizontally() : canScrollVertically());
+}
+
+bool ScrollView::passesDragsOn(Point movement) const {
+  if (pointerDragging_ || std::hypot(movement.x, movement.y) < kDragSlop) return false;
+  // As a phone decides: by the larger part of the movement, a tie counting as up and down.
+  const bool sideways = std::abs(movement.x) > std::abs(movement.y);
+  if (scrollsAlong(sideways)) return false;
+  // Only as far as a press can be handed on: a view that takes no touches ends the way up.
+  for (View* a = superview(); a && a->isUserInteractionEnabled(); a = a->superview()) {
+    if (auto* outer = dynamic_cast<const ScrollView*>(a); outer && outer->scrollsAlong(sideways)) return true;
+  }
+  return false;
+}
+
 bool ScrollView::mousePressed(Point point) {
   pressPoint_ = lastPoint_ = point - contentOffset();
   pointerDragging_ = false;
+  handingDragOn_ = false;
   return true;
 }
 
 void ScrollView::mouseMoved(Point point) {
   Point p = point - contentOffset();
   if (!pointerDragging_) {
-    if (std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) < 6) return;
+    if (std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) < kDragSlop) return;
+    // Handed a press that is already on its way elsewhere: the window passes it on at its next
+    // move; meanwhile this view neither scrolls nor takes it as a tap.
+    if (handingDragOn_ || passesDragsOn(p - pressPoint_)) {
+      handingDragOn_ = true;
+      return;
+    }
     pointerDragging_ = true;
     beginDragging();
   }
@@ -181,7 +209,7 @@ void ScrollView::mouseMoved(Point point) {
   lastPoint_ = p;
 }
 
-void ScrollView::mouseReleased(Point point, bool) {
+void ScrollView::mouseReleased(Point point, bool inside) {
   Point p = point - contentOffset();
   if (pointerDragging_) {
     pointerDragging_ = false;
@@ -189,6 +217,10 @@ void ScrollView::mouseReleased(Point point, bool) {
     endDragging(v);
     return;
   }
+  // A press let go elsewhere, or one handed on to the scroll view around, is no tap.
+  const bool handedOn = handingDragOn_;
+  handingDragOn_ = false;
+  if (handedOn || !inside) return;
   tappedAt(point);
 }
 

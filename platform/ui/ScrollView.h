@@ -22,6 +22,9 @@ enum class ScrollEvent { DidScroll, WillBeginDragging, DidEndDragging, DidEndDec
 // short flick in that order, a notch scrolling wheelNotch() points; on a paging view a notch
 // turns one page (the vertical wheel turns the pages of a view that only moves sideways, unless
 // the pointer is over a list on its pages or the view lies in a list: that list scrolls then).
+// A pointer drag that starts mostly along a way this view cannot scroll, decided once it has
+// moved past the slop, goes to the nearest scroll view around it that can (a sideways drag over a
+// list on a pager turns the page; a drag up and down over a carousel in a list scrolls the list).
 class ScrollView : public View {
  public:
   ScrollView();
@@ -82,6 +85,7 @@ class ScrollView : public View {
   void mouseMoved(Point point) override;
   void mouseReleased(Point point, bool inside) override;
   bool wheelScrolled(Point point, Point delta) override;
+  bool passesDragsOn(Point movement) const override;
   // A press and release without a drag, at a point of the content.
   virtual void tappedAt(Point contentPoint);
 
@@ -89,6 +93,7 @@ class ScrollView : public View {
   bool canScrollVertically() const;
   bool canScrollHorizontally() const;
   bool scrollsUpAndDown() const;
+  bool scrollsAlong(bool sideways) const;
   // Whether a view under `point` (in `view`'s content) scrolls up and down on its own.
   static bool listUnderPointer(const View& view, Point point);
   // Whether a view this one lies in scrolls up and down.
@@ -117,6 +122,7 @@ class ScrollView : public View {
   Point pressPoint_;
   Point lastPoint_;
   bool pointerDragging_ = false;
+  bool handingDragOn_ = false;  // the press moved the way a scroll view around this one takes
   unsigned animationToken_ = 0;
   double wheelTravel_ = 0;  // paging: wheel movement not yet amounting to a page
   double wheelPastEnd_ = 0;  // wheel movement against the end not yet amounting to a notch

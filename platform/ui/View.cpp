@@ -936,7 +936,7 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
   }
   if (tracking_) {
     QPointF d = event->position() - pressAt_;
-    if (owner_->passesDragsOn() && std::hypot(d.x(), d.y()) >= 6) {
+    if (std::hypot(d.x(), d.y()) >= 6 && owner_->passesDragsOn({d.x(), d.y()})) {
       if (View* to = handOver(pressAt_, true)) {
         tracking_ = false;
         owner_->mouseReleased(p, false);  // the control lets go without acting

@@ -208,9 +208,10 @@ class View : public std::enable_shared_from_this<View> {
   // The wheel turned with the pointer at `point` by `delta` points (positive y: the wheel turned
   // up, away from the user); one notch of a mouse wheel is wheelNotch() points.
   virtual bool wheelScrolled(Point point, Point delta) { return false; }
-  // Whether a press this view took goes on to a scroll view beneath once it moves (buttons in a
-  // list); views that follow drags themselves keep them.
-  virtual bool passesDragsOn() const { return false; }
+  // Whether a press this view took goes on to a scroll view beneath once it has moved by
+  // `movement` past the slop (buttons in a list; a list dragged the way only the view around it
+  // scrolls); views that follow drags themselves keep them.
+  virtual bool passesDragsOn(Point /*movement*/) const { return false; }
   // A change of the bounds origin (scroll views): subviews are placed again.
   void setBoundsOrigin(Point origin);
   virtual void tintColorDidChange() {}

@@ -231,6 +231,52 @@ TEST_F(AdManagerTest, TheWheelScrollsAListAndOnlyTheSidewaysWheelTurnsTheTab) {
   EXPECT_DOUBLE_EQ(pager.contentOffset().x, pager.bounds().width());
 }
 
+// The mouse as a finger: a sideways drag over a list turns the page and its tab, said once; a
+// drag up and down over it scrolls that list only.
+TEST_F(AdManagerTest, ASidewaysDragOverAListTurnsThePageAndItsTab) {
+  auto* manager = open();
+  ASSERT_NE(manager, nullptr);
+  auto& pager = *manager->scrollView();
+  const double width = pager.bounds().width();
+  auto online = manager->onlineVC()->tableView();
+  sdks.analytics->clear();
+
+  ASSERT_TRUE(driver->mouseDrag(online, {0, -100}));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(online->contentOffset().y, 100);
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, 0);
+  EXPECT_FALSE(manager->onlineBtn()->isEnabled());
+  EXPECT_TRUE(sdks.analytics->events().empty());
+
+  ASSERT_TRUE(driver->mouseDrag(online, {-160, 20}));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, width);
+  EXPECT_DOUBLE_EQ(online->contentOffset().y, 100);
+  EXPECT_FALSE(manager->reviewBtn()->isEnabled());
+  EXPECT_TRUE(manager->onlineBtn()->isEnabled());
+  EXPECT_EQ(manager->lineImgWidthConstraints(), 95);
+  EXPECT_THAT(sdks.analytics->events(), ElementsAre("myshop_admanagement_checkad"));
+  EXPECT_EQ(driver->topScreen(), manager);  // no row opened
+  screenshot("admanager-dragged-sideways");
+
+  // On to the last page from a row of the audit list, and back from the offline list.
+  ASSERT_TRUE(driver->mouseDrag(manager->reviewVC()->tableView(), {-160, 0}, ui::Point{100, 80}));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, 2 * width);
+  EXPECT_FALSE(manager->offlineBtn()->isEnabled());
+  ASSERT_TRUE(driver->mouseDrag(manager->offlineVC()->tableView(), {160, 0}));
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_DOUBLE_EQ(pager.contentOffset().x, width);
+  EXPECT_EQ(driver->topScreen(), manager);
+  EXPECT_EQ(driver->alert(), nullptr);  // nor a re-publish button pressed
+  EXPECT_THAT(sdks.analytics->events(), ElementsAre("myshop_admanagement_checkad", "myshop_admanagement_offline",
+                                                    "myshop_admanagement_checkad"));
+}
+
 TEST_F(AdManagerTest, PagingWaitsItsDelaysAndNeverEnds) {
   auto* manager = open();
   ASSERT_NE(manager, nullptr);

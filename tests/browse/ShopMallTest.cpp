@@ -31,6 +31,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -219,6 +220,52 @@ TEST_F(ShopMallTest, TheLastRowOfEachTabsListIsWholeAndTakesAClickAboveTheTabBar
   auto* offer = dynamic_cast<RKRealityShopDetailViewController*>(driver->topScreen());
   ASSERT_NE(offer, nullptr) << driver->topScreenName();
   EXPECT_EQ(offer->commodityId(), shown.back()->id.value_or(""));
+}
+
+// A pull on either list of the mall is its screen's refresh: the progress indicator shows until
+// the first page it asks for again has its reply.
+TEST_F(ShopMallTest, PullingAListShowsTheProgressIndicatorUntilTheFirstPageArrives) {
+  auto* mall = openMall();
+  ASSERT_NE(mall, nullptr);
+  struct Case {
+    const char* what;
+    int segment;
+    const char* path;
+    std::function<ui::ScrollView&()> list;
+    std::function<RKPagedListController&()> pager;
+  };
+  const Case cases[] = {
+      {"goods", 0, "/v2/api/commodity/online", [&]() -> ui::ScrollView& { return *mall->consumeController()->collectionView(); },
+       [&]() -> RKPagedListController& { return *mall->consumeController()->pager(); }},
+      {"到店优惠", 1, "/v2/api/commodity/o2o", [&]() -> ui::ScrollView& { return *mall->goodsController()->tableView(); },
+       [&]() -> RKPagedListController& { return *mall->goodsController()->pager(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mall->segmentControl()->tapSegment(c.segment);
+    driver->settle();
+    ASSERT_TRUE(waitFor([&] { return !c.pager().isLoading() && c.pager().hasLoaded(); }));
+    driver->settle();
+    ASSERT_FALSE(driver->isProgressShowing());
+    auto demo = service().handlerFor("GET", c.path);
+    ASSERT_TRUE(demo);
+    service().route("GET", c.path, [demo](const devservice::RecordedRequest& request) { return demo(request).held(); });
+    const std::size_t asked = requests("GET", c.path);
+
+    ASSERT_TRUE(driver->mouseDrag(c.list().shared_from_this(), {0, 200}, ui::Point{187, 40}));
+    ASSERT_TRUE(waitFor([&] { return service().heldCount(c.path) == 1; }));
+    driver->settle();
+    EXPECT_TRUE(driver->isProgressShowing());
+    ASSERT_EQ(requests("GET", c.path), asked + 1);
+    EXPECT_EQ(service().requests("GET", c.path).back().queryValue("pageNumber"), "1");
+
+    ASSERT_EQ(service().release(c.path), 1u);
+    ASSERT_TRUE(waitFor([&] { return !c.pager().isLoading(); }));
+    driver->settle();
+    EXPECT_FALSE(driver->isProgressShowing());
+    EXPECT_FALSE(c.pager().lastFailed());
+    service().route("GET", c.path, demo);
+  }
 }
 
 TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {

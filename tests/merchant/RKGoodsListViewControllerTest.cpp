@@ -90,6 +90,25 @@ TEST_F(RKGoodsListViewControllerTest, AShopWithoutGoodsShowsTheEmptyText) {
   EXPECT_TRUE(driver->hasText("暂无在售宝贝"));
 }
 
+// A pull is the screen's refresh: the progress indicator shows until the first page it asks for
+// again has its reply.
+TEST_F(RKGoodsListViewControllerTest, APullShowsTheProgressIndicatorUntilTheFirstPageArrives) {
+  auto& list = open("201");
+  ASSERT_FALSE(driver->isProgressShowing());
+  service().route("GET", "/v2/api/commodity/online", devservice::Reply::envelope(page(1, 4)).held());
+  ASSERT_TRUE(driver->mouseDrag(list.tableView(), {0, 200}, ui::Point{187, 40}));
+  ASSERT_TRUE(waitFor([&] { return service().heldCount("/v2/api/commodity/online") == 1; }));
+  driver->settle();
+  EXPECT_TRUE(driver->isProgressShowing());
+  ASSERT_EQ(requests().size(), 2u);
+  EXPECT_EQ(requests().back().queryValue("pageNumber"), "1");
+  EXPECT_EQ(requests().back().queryValue("shopId"), "201");
+  ASSERT_EQ(service().release("/v2/api/commodity/online"), 1u);
+  ASSERT_TRUE(waitFor([&] { return list.dataArr().size() == 4u && !list.pager()->isLoading(); }));
+  driver->settle();
+  EXPECT_FALSE(driver->isProgressShowing());
+}
+
 TEST_F(RKGoodsListViewControllerTest, AFailedLoadMoreKeepsTheRowsAndAsksForTheSamePageAgain) {
   int calls = 0;
   service().route("GET", "/v2/api/commodity/online", [&calls](const devservice::RecordedRequest& request) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "model/merchant/RKShopOrderModel.h"
 #include "model/merchant/RKShopProductOrderListModel.h"
@@ -31,6 +32,15 @@ class RKShopWantToGoViewControllerTest : public MerchantScreenTest {
     EXPECT_TRUE(waitFor([&] { return list->pager()->hasLoaded(); }));
     driver->settle();
     return *list;
+  }
+  // The pull-to-refresh logo as the list shows it: spinning, and drawn over the list at all.
+  static bool logoSpins(RKShopWantToGoViewController& list) {
+    const auto& control = list.pager()->refreshControl();
+    return control && control->isRefreshing();
+  }
+  static bool logoDrawn(RKShopWantToGoViewController& list) {
+    const auto& control = list.pager()->refreshControl();
+    return control && control->iconView()->isVisibleOnScreen();
   }
   void choose(RKShopWantToGoViewController& list, const std::string& label) {
     ASSERT_TRUE(driver->tap(list.rightBarButton()));
@@ -100,6 +110,70 @@ TEST_F(RKShopWantToGoViewControllerTest, TheFilterSendsItsStatusAndMarksItself) 
     EXPECT_DOUBLE_EQ(list.filterView()->frame().origin.y, -300);
   }
   EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("wishlist_filter"));
+}
+
+// The logo is the pull's alone: opening the list and choosing a filter wait their two seconds
+// under the progress indicator or under nothing, never under the logo; a pull shows it until the
+// refresh it ran has its reply.
+TEST_F(RKShopWantToGoViewControllerTest, OnlyAPullShowsTheRefreshLogo) {
+  useRealMerchantScreens();
+  auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKShopWantToGoViewController", Json{{"shopId", "201"}});
+  auto* list = dynamic_cast<RKShopWantToGoViewController*>(screen.get());
+  ASSERT_NE(list, nullptr);
+  show(screen);
+  ASSERT_TRUE(list->pager()->refreshControl());
+  // Looks at the screen at points of the wait, without moving the clock further.
+  auto looks = [&](std::initializer_list<double> untilSeconds, double since) {
+    for (double until : untilSeconds) {
+      clock().advance(until - since);
+      since = until;
+      window->layoutIfNeeded();
+      EXPECT_FALSE(logoSpins(*list)) << until << " s";
+      EXPECT_FALSE(logoDrawn(*list)) << until << " s";
+    }
+  };
+  // show() has let the push settle: 0.35 s have passed.
+  looks({0.35, 1.0, 1.9}, 0.35);
+  EXPECT_TRUE(driver->isProgressShowing());
+  EXPECT_EQ(service().requests("GET", kTradePath).size(), 0u);
+  clock().advance(0.1);
+  ASSERT_TRUE(waitFor([&] { return list->pager()->hasLoaded(); }));
+  driver->settle();
+  EXPECT_FALSE(logoSpins(*list));
+  EXPECT_FALSE(driver->isProgressShowing());
+  ASSERT_FALSE(list->orderArr().empty());
+
+  // 已消费: the wait shows the rows as they were, the logo nowhere.
+  const std::size_t asked = service().requests("GET", kTradePath).size();
+  ASSERT_TRUE(driver->tap(list->rightBarButton()));
+  driver->settle();
+  ASSERT_TRUE(driver->tap(driver->button("已消费")));
+  looks({0, 1.0, 1.9}, 0);
+  screenshot("want_to_go_chosen");
+  EXPECT_EQ(service().requests("GET", kTradePath).size(), asked);
+  clock().advance(0.1);
+  ASSERT_TRUE(waitFor([&] { return service().requests("GET", kTradePath).size() == asked + 1 && !list->pager()->isLoading(); }));
+  driver->settle();
+  EXPECT_EQ(service().lastRequest(kTradePath)->queryValue("status"), "1");
+  EXPECT_FALSE(logoSpins(*list));
+  EXPECT_FALSE(logoDrawn(*list));
+
+  // A pull, as a person drags the list down: the logo spins through the wait and the request.
+  ASSERT_TRUE(driver->mouseDrag(list->tableView(), {0, 200}, ui::Point{187, 40}));
+  for (double advance : {0.0, 1.9}) {
+    clock().advance(advance);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(logoSpins(*list)) << advance;
+    EXPECT_TRUE(logoDrawn(*list)) << advance;
+  }
+  EXPECT_EQ(service().requests("GET", kTradePath).size(), asked + 1);
+  clock().advance(0.1);
+  ASSERT_TRUE(waitFor([&] { return service().requests("GET", kTradePath).size() == asked + 2 && !list->pager()->isLoading(); }));
+  driver->settle();
+  EXPECT_EQ(service().lastRequest(kTradePath)->queryValue("pageNumber"), "1");
+  EXPECT_EQ(service().lastRequest(kTradePath)->queryValue("status"), "1");
+  EXPECT_FALSE(logoSpins(*list));
+  EXPECT_FALSE(logoDrawn(*list));
 }
 
 TEST_F(RKShopWantToGoViewControllerTest, AnEmptyFilterShowsTheEmptyLabelAndALaterRefreshHidesIt) {

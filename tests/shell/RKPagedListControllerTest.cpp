@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -221,6 +222,47 @@ TEST_F(PagedListTest, PullingTheListRefreshesAndTheControlSpinsUntilTheReply) {
   ASSERT_THAT(pages(), ElementsAre(1));
   EXPECT_TRUE(pager->refreshControl()->isRefreshing());
   answer(10);
+  EXPECT_FALSE(pager->refreshControl()->isRefreshing());
+}
+
+// Only a pull spins the logo: a refresh, restart or first load the screen starts shows none; a pull
+// meanwhile spins it until whichever refresh is then in flight has its reply.
+TEST_F(PagedListTest, OnlyAPullSpinsTheControl) {
+  RKPagedListController::Options options = RKPagedListController::Options::openEndedWithWaits();
+  make(options);
+  const double pull = pager->refreshControl()->triggerDistance() + 10;
+  struct Start {
+    const char* what;
+    std::function<void()> start;
+  };
+  const Start starts[] = {{"refresh", [&] { pager->refresh(); }},
+                          {"restart", [&] { pager->restart(); }},
+                          {"first load", [&] { pager->loadFirstPage(); }}};
+  for (const Start& s : starts) {
+    SCOPED_TRACE(s.what);
+    s.start();
+    EXPECT_FALSE(pager->refreshControl()->isRefreshing());
+    clock().advance(2.0);
+    EXPECT_FALSE(pager->refreshControl()->isRefreshing());
+    answer(10);
+    EXPECT_FALSE(pager->refreshControl()->isRefreshing());
+  }
+
+  // A pull during the screen's own refresh joins it; a restart during the pull's takes it over.
+  pager->refresh();
+  driver->pullDown(*list, pull);
+  EXPECT_TRUE(pager->refreshControl()->isRefreshing());
+  pager->restart();
+  EXPECT_TRUE(pager->refreshControl()->isRefreshing());
+  clock().advance(2.0);
+  ASSERT_THAT(pages(), ElementsAre(1, 1, 1, 1));
+  answer(10);
+  EXPECT_FALSE(pager->refreshControl()->isRefreshing());
+
+  // A reset drops what was in flight, and the spin with it.
+  driver->pullDown(*list, pull);
+  EXPECT_TRUE(pager->refreshControl()->isRefreshing());
+  pager->reset();
   EXPECT_FALSE(pager->refreshControl()->isRefreshing());
 }
 

@@ -303,6 +303,102 @@ TEST_F(PointerInputTest, AMouseDragFollowsThePointerAfterTheRowItBeganOnHasScrol
   }
 }
 
+// A pager of three lists, as a phone has them: a drag goes to the list or the pager by the way it
+// starts (the larger part of its first movement past the slop), wherever the press lands.
+TEST_F(PointerInputTest, ADragOverAListOnAPagerGoesToWhicheverScrollsItsWay) {
+  auto pager = scroller({0, 0, 375, 600}, {3 * 375, 600}, true);
+  pager->setBounces(false);
+  auto rows = std::make_shared<ButtonRows>();
+  std::vector<std::shared_ptr<ui::TableView>> lists;
+  for (int i = 0; i < 3; ++i) {
+    auto table = std::make_shared<ui::TableView>(ui::Rect(375.0 * i, 0, 375, 600), ui::TableViewStyle::Plain);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    pager->addSubview(table);
+    table->reloadData();
+    lists.push_back(table);
+  }
+  window->layoutIfNeeded();
+
+  struct Case {
+    const char* what;
+    ui::Point pressAt;  // in the first list
+    ui::Point offset;
+    double page;
+    double listOffset;
+  };
+  const ui::Point onRow{100, 100}, onButton{320, 110};
+  const Case cases[] = {
+      {"sideways from a row", onRow, {-160, 0}, 1, 0},
+      {"sideways from a row's button", onButton, {-160, 0}, 1, 0},
+      {"up and down", onRow, {0, -150}, 0, 150},
+      {"up and down from a row's button", onButton, {0, -150}, 0, 150},
+      {"slanting, mostly sideways", onRow, {-160, -90}, 1, 0},
+      {"slanting, mostly up and down", onRow, {-90, -160}, 0, 160},
+      {"sideways back from the first page: the pager's end", onRow, {160, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pager->setContentOffset({0, 0});
+    for (auto& list : lists) list->setContentOffset({0, 0});
+    log->log.clear();
+    ASSERT_TRUE(driver->mouseDrag(lists[0], c.offset, c.pressAt));
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, c.page * 375);
+    EXPECT_DOUBLE_EQ(lists[0]->contentOffset().y, c.listOffset);
+    EXPECT_DOUBLE_EQ(lists[0]->contentOffset().x, 0);
+    if (c.page > 0) {
+      // The pager's own swipe, to its end: the screen hears where it came to rest.
+      EXPECT_THAT(log->log, ElementsAre("willBeginDragging", "didScroll", "didEndDragging(decelerate)",
+                                        "willBeginDecelerating", "didScroll", "didEndDecelerating"));
+    }
+    if (c.listOffset > 0) {
+      EXPECT_THAT(log->log, IsEmpty());
+    }
+    EXPECT_THAT(rows->bought, IsEmpty());
+    EXPECT_THAT(rows->selected, IsEmpty());
+  }
+
+  // The way is decided once: a drag that starts up and down stays with the list when it turns.
+  pager->setContentOffset({0, 0});
+  lists[0]->setContentOffset({0, 0});
+  ASSERT_TRUE(driver->pressPointer(lists[0], onRow));
+  driver->movePointerBy({0, -20});
+  for (int i = 0; i < 4; ++i) driver->movePointerBy({-50, 0});
+  driver->releasePointer();
+  EXPECT_DOUBLE_EQ(pager->contentOffset().x, 0);
+  EXPECT_DOUBLE_EQ(lists[0]->contentOffset().y, 20);
+
+  // The page shown takes the next drags: its list scrolls, and a sideways drag turns on.
+  pager->setContentOffset({375, 0});
+  ASSERT_TRUE(driver->mouseDrag(lists[1], {0, -100}, onRow));
+  EXPECT_DOUBLE_EQ(lists[1]->contentOffset().y, 100);
+  ASSERT_TRUE(driver->mouseDrag(lists[1], {-160, 0}, ui::Point{100, 200}));
+  EXPECT_DOUBLE_EQ(pager->contentOffset().x, 750);
+  EXPECT_DOUBLE_EQ(lists[1]->contentOffset().y, 100);
+
+  // Clicks still choose a row and press its button.
+  ASSERT_TRUE(driver->mouseDrag(lists[2], {0, 0}, onButton));
+  ASSERT_TRUE(driver->mouseDrag(lists[2], {0, 0}, onRow));
+  EXPECT_THAT(rows->bought, ElementsAre(2));
+  EXPECT_THAT(rows->selected, ElementsAre(2));
+}
+
+// The reverse: a sideways banner inside a list hands a drag up and down to the list.
+TEST_F(PointerInputTest, ADragUpAndDownOverABannerInAListScrollsTheList) {
+  auto feed = scroller({0, 0, 375, 600}, {375, 2000}, false);
+  auto banner = std::make_shared<ui::ScrollView>(ui::Rect(0, 100, 375, 150));
+  banner->setContentSize({3 * 375, 150});
+  banner->setPagingEnabled(true);
+  feed->addSubview(banner);
+  ASSERT_TRUE(driver->mouseDrag(banner, {0, -120}));
+  EXPECT_DOUBLE_EQ(feed->contentOffset().y, 120);
+  EXPECT_DOUBLE_EQ(banner->contentOffset().x, 0);
+  feed->setContentOffset({0, 0});
+  ASSERT_TRUE(driver->mouseDrag(banner, {-160, -40}));
+  EXPECT_DOUBLE_EQ(banner->contentOffset().x, 375);
+  EXPECT_DOUBLE_EQ(feed->contentOffset().y, 0);
+}
+
 // A loading veil fading out is already gone for the pointer: a click during its fade reaches what
 // lies beneath; a veil that stays takes the click.
 TEST_F(PointerInputTest, AViewFadingOutLetsClicksThroughToWhatLiesBeneath) {
