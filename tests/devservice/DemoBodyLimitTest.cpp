@@ -9,18 +9,11 @@
 #include "platform/foundation/Json.h"
 #include "tests/devservice/DemoServiceTest.h"
 #include "tests/support/DemoSigning.h"
+#include "tests/support/RawRequest.h"
 
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
-
-#include <zlib.h>
 
 #include <cstddef>
 #include <fstream>
@@ -32,46 +25,10 @@ namespace demo_body_limit_test {
 
 using devservice::LocalService;
 constexpr const char* kOrders = "/v2/api/usertrade/order";
-constexpr int kGzip = 16 + MAX_WBITS;
-constexpr int kDeflate = MAX_WBITS;
-
-// `text`, then `zeros` zero bytes, then `tail`, packed by zlib as gzip (kGzip) or deflate (kDeflate)
-// as it goes, so that a body of any unpacked size is made without holding it.
-std::string packed(const std::string& text, int format, std::size_t zeros = 0, const std::string& tail = "") {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, format, 9, Z_DEFAULT_STRATEGY);
-  std::string out;
-  auto feed = [&](const std::string& bytes, std::size_t size, int flush) {
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(size);
-    unsigned char buffer[64 * 1024];
-    do {
-      stream.next_out = buffer;
-      stream.avail_out = sizeof buffer;
-      deflate(&stream, flush);
-      out.append(reinterpret_cast<char*>(buffer), sizeof buffer - stream.avail_out);
-    } while (stream.avail_out == 0);
-  };
-  feed(text, text.size(), Z_NO_FLUSH);
-  const std::string block(1024 * 1024, '\0');
-  for (std::size_t left = zeros; left > 0;) {
-    const std::size_t size = std::min(left, block.size());
-    feed(block, size, Z_NO_FLUSH);
-    left -= size;
-  }
-  feed(tail, tail.size(), Z_FINISH);
-  deflateEnd(&stream);
-  return out;
-}
-
-// What this process's status says of `field` ("VmRSS", "VmHWM"), in KiB.
-long long statusKiB(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
-  }
-  return -1;
-}
+using testsupport::kDeflate;
+using testsupport::kGzip;
+using testsupport::packed;
+using testsupport::RawConnection;
 
 class DemoBodyLimitTest : public demotest::DemoServiceTest {
  protected:
@@ -117,45 +74,6 @@ class DemoBodyLimitTest : public demotest::DemoServiceTest {
         },
         type);
   }
-  // A connection of its own to the service, on which a test sends what it likes and then reads the
-  // answer to the end (or to a time-out far past any answer).
-  class Connection {
-   public:
-    explicit Connection(int port) : sock_(::socket(AF_INET, SOCK_STREAM, 0)) {
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<uint16_t>(port));
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      timeval limit{30, 0};
-      ::setsockopt(sock_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-      ::setsockopt(sock_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-      connected_ = ::connect(sock_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~Connection() { ::close(sock_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    // False once the service takes no more (it answered and closed the connection).
-    bool send(const std::string& bytes) {
-      for (std::size_t sent = 0; connected_ && sent < bytes.size();) {
-        const ssize_t n = ::send(sock_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-      }
-      return connected_;
-    }
-    std::string answer() {
-      std::string answer;
-      char buffer[4096];
-      for (ssize_t got; connected_ && (got = ::recv(sock_, buffer, sizeof buffer, 0)) > 0;) {
-        answer.append(buffer, static_cast<std::size_t>(got));
-      }
-      return answer;
-    }
-
-   private:
-    int sock_;
-    bool connected_ = false;
-  };
   // The seeded user's log-in as a form.
   static std::string logInForm() {
     return std::string("phoneNo=") + demotest::kSeededPhone + "&password=" + demotest::kSeededPassword + "&appCode=Orvalo_iOS";
@@ -169,11 +87,7 @@ class DemoBodyLimitTest : public demotest::DemoServiceTest {
   // How many posts to `path` reached their route, by the service's log.
   std::size_t routed(const std::string& path) { return service().requestCount("POST", path); }
   // What the service answers to `request`, sent as it stands.
-  std::string raw(const std::string& request) {
-    Connection connection(port());
-    connection.send(request);
-    return connection.answer();
-  }
+  std::string raw(const std::string& request) { return testsupport::rawAnswer(port(), request); }
 };
 
 TEST_F(DemoBodyLimitTest, ABodyPastItsBoundIsRefusedWith413AndNothingOfItIsDone) {
@@ -349,10 +263,10 @@ TEST_F(DemoBodyLimitTest, APackedUploadIsRefusedWithoutGrowingTheService) {
   ASSERT_LT(sent.size(), std::size_t{2} * 1024 * 1024);
   // From here on the peak is what the process holds now.
   std::ofstream("/proc/self/clear_refs") << "5";
-  const long long before = statusKiB("VmRSS");
+  const long long before = testsupport::statusKiB("/proc/self/status", "VmRSS");
   ASSERT_GT(before, 0);
 
-  Connection connection(port());
+  RawConnection connection(port());
   // The service answers as the head comes and takes no more: the rest may well not be sent.
   connection.send(head("/", {{"Content-Type", "multipart/form-data; boundary=limit"},
                              {"Content-Encoding", "gzip"},
@@ -363,7 +277,7 @@ TEST_F(DemoBodyLimitTest, APackedUploadIsRefusedWithoutGrowingTheService) {
   EXPECT_EQ(answer.rfind("HTTP/1.1 415 ", 0), 0u) << answer.substr(0, 200);
   EXPECT_NE(answer.find("上传的内容不得压缩（Content-Encoding），未予上传"), std::string::npos) << answer.substr(0, 400);
 
-  const long long risen = statusKiB("VmHWM") - before;
+  const long long risen = testsupport::statusKiB("/proc/self/status", "VmHWM") - before;
   EXPECT_LT(risen, 64 * 1024) << "the peak rose by " << risen / 1024 << " MB";
 }
 
@@ -411,13 +325,14 @@ TEST_F(DemoBodyLimitTest, AMalformedLengthIsRefusedWith400) {
 // an empty body, and what follows its head is not taken for one (the server would wait for the
 // connection's end, keeping all that came).
 TEST_F(DemoBodyLimitTest, ACallWithNeitherLengthNorChunksHasNoBody) {
-  Connection connection(port());
+  const std::size_t routedBefore = routed("/api/user/authentication");
+  RawConnection connection(port());
   // The connection stays open: only a body of no length could make the service wait for more.
   connection.send(head("/api/user/authentication", {{"Content-Type", "application/x-www-form-urlencoded"}}) + logInForm());
   const std::string answer = connection.answer();
   EXPECT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u) << answer.substr(0, 200);
+  ASSERT_EQ(routed("/api/user/authentication"), routedBefore + 1);
   const auto arrived = service().lastRequest("/api/user/authentication");
-  ASSERT_TRUE(arrived);
   EXPECT_EQ(arrived->body, "");
   EXPECT_TRUE(arrived->form.empty());
   // Not a log-in.
