@@ -389,15 +389,21 @@ bool LocalService::start() {
     server_->Patch(pattern, withBody);
     server_->Options(pattern, withoutBody);
   }
-  // A request that names a content coding is refused as its head comes, on any path and for any
-  // method: the server would unpack its body as it reads it, before any route or bound sees it.
+  // Refused as the head comes, before the server reads any of the body: a request that names a
+  // content coding, on any path and for any method (the server would unpack the body as it reads
+  // it, before any route or bound sees it), and one of a method no route can have (the server
+  // would read a PRI request's body whole, of any length, only to refuse it).
   server_->set_pre_routing_handler([this, write](const httplib::Request& req, httplib::Response& res) {
-    if (!namesACoding(req)) return httplib::Server::HandlerResponse::Unhandled;
+    static const std::set<std::string> routable{"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"};
+    std::optional<Reply> refused;
+    if (!routable.count(req.method)) refused = bodyRefusal(501, "不支持的请求方法（" + req.method + "）", false);
+    else if (namesACoding(req)) refused = codingRefused(bodyLimit(req.method, req.path) == kUploadBodyLimit);
+    if (!refused) return httplib::Server::HandlerResponse::Unhandled;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       servedPorts_.insert(req.remote_port);
     }
-    write(codingRefused(bodyLimit(req.method, req.path) == kUploadBodyLimit), res);
+    write(*refused, res);
     return httplib::Server::HandlerResponse::Handled;
   });
   // A client that asks first whether it may send its body is told at once when it is too long or

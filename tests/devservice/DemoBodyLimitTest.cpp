@@ -253,6 +253,20 @@ TEST_F(DemoBodyLimitTest, ACodingIsRefusedBeforeTheBodyComes) {
   EXPECT_EQ(service().requestCount(), before);
 }
 
+// A call of a method no route can have is answered 501 as its head comes: the server would read
+// its body whole, of any length, before it refused it.
+TEST_F(DemoBodyLimitTest, AMethodNoRouteCanHaveIsRefusedBeforeTheBodyComes) {
+  const std::size_t before = service().requestCount();
+  for (const std::string method : {"PRI", "TRACE"}) {
+    SCOPED_TRACE(method);
+    const std::string answer = raw(method + " / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1073741824\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 501 ", 0), 0u) << answer.substr(0, 200);
+    EXPECT_NE(answer.find("不支持的请求方法（" + method + "）"), std::string::npos) << answer;
+  }
+  EXPECT_EQ(service().requestCount(), before);
+  EXPECT_EQ(body(client().Get("/v2/api/account/summary"))["status"], 1);
+}
+
 // A picture upload of 1 MB packed from 1000 MB, sent without a token as anyone on the machine can,
 // is refused without being unpacked: the service's (this process's) peak memory stays near what it
 // was, and it answers another call meanwhile.
