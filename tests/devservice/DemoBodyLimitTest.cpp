@@ -275,9 +275,10 @@ TEST_F(DemoBodyLimitTest, APackedUploadIsRefusedWithoutGrowingTheService) {
                                   "Content-Type: image/jpeg\r\n\r\n",
                                   kGzip, std::size_t{1000} * 1024 * 1024, "\r\n--limit--\r\n");
   ASSERT_LT(sent.size(), std::size_t{2} * 1024 * 1024);
-  // From here on the peak is what the process holds now.
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const long long before = testsupport::statusKiB("/proc/self/status", "VmRSS");
+  // From here on the peak is what the process holds now, whatever tests before this one held.
+  std::ofstream peakFromNow("/proc/self/clear_refs");
+  ASSERT_TRUE(peakFromNow << "5" << std::flush);
+  const long long before = testsupport::statusKiB("/proc/self/status", "VmHWM");
   ASSERT_GT(before, 0);
 
   RawConnection connection(port());
