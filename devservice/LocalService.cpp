@@ -111,12 +111,45 @@ Reply bodyTooLong(size_t limit, bool upload) {
   return bodyRefusal(413, upload ? "图片超过 " + megabytes + "，未予上传" : "请求内容超过 " + megabytes + "，未予处理", upload);
 }
 
-// The length a request's Content-Length names; absent without one, or when it is no number.
+// The length a request's Content-Length names; absent without one, when it is no number, or when
+// two of them differ (the server would end the body by the first, a proxy perhaps by another).
 std::optional<unsigned long long> declaredLength(const httplib::Request& req) {
-  if (!req.has_header("Content-Length")) return std::nullopt;
-  const std::string text = req.get_header_value("Content-Length");
-  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return std::stoull(text);
+  std::optional<unsigned long long> length;
+  const auto [first, last] = req.headers.equal_range("Content-Length");
+  for (auto header = first; header != last; ++header) {
+    const std::string& text = header->second;
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const unsigned long long value = std::stoull(text);
+    if (length && *length != value) return std::nullopt;
+    length = value;
+  }
+  return length;
+}
+
+// Whether a request names a content coding other than "identity" (in any case, in a list or in
+// several headers). The service takes none: the app compresses no request, and the server would
+// unpack a body before any bound counts it, a megabyte into a gigabyte.
+bool namesACoding(const httplib::Request& req) {
+  const auto [first, last] = req.headers.equal_range("Content-Encoding");
+  for (auto header = first; header != last; ++header) {
+    const std::string codings = lower(header->second);
+    for (size_t at = 0; at <= codings.size();) {
+      const size_t end = std::min(codings.find(',', at), codings.size());
+      std::string coding = codings.substr(at, end - at);
+      coding.erase(0, coding.find_first_not_of(" \t"));
+      coding.erase(coding.find_last_not_of(" \t") + 1);
+      if (!coding.empty() && coding != "identity") return true;
+      at = end + 1;
+    }
+  }
+  return false;
+}
+
+Reply codingRefused(bool upload) {
+  Reply reply = bodyRefusal(415, upload ? "上传的内容不得压缩（Content-Encoding），未予上传" : "请求内容不得压缩（Content-Encoding），未予处理",
+                            upload);
+  reply.headers["Accept-Encoding"] = "identity";
+  return reply;
 }
 
 // Reads a request's body into `recorded` (its bytes, or a multipart body's parts), at most `limit`
@@ -386,15 +419,35 @@ bool LocalService::start(int port) {
     server_->Patch(pattern, withBody);
     server_->Options(pattern, withoutBody);
   }
-  // A client that asks first whether it may send its body is told at once when it is too long.
-  server_->set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
+  // Refused as the head comes, before the server reads any of the body: a request that names a
+  // content coding, on any path and for any method (the server would unpack the body as it reads
+  // it, before any route or bound sees it), and one of a method no route can have (the server
+  // would read a PRI request's body whole, of any length, only to refuse it).
+  server_->set_pre_routing_handler([this, write](const httplib::Request& req, httplib::Response& res) {
+    static const std::set<std::string> routable{"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"};
+    std::optional<Reply> refused;
+    if (!routable.count(req.method)) refused = bodyRefusal(501, "不支持的请求方法（" + req.method + "）", false);
+    else if (namesACoding(req)) refused = codingRefused(bodyLimit(req.method, req.path) == kUploadBodyLimit);
+    if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      servedPorts_.insert(req.remote_port);
+    }
+    write(*refused, res);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  // A client that asks first whether it may send its body is told at once when it is too long or
+  // coded.
+  server_->set_expect_100_continue_handler([this, write](const httplib::Request& req, httplib::Response& res) {
     const size_t limit = bodyLimit(req.method, req.path);
+    const bool upload = limit == kUploadBodyLimit;
     const auto declared = declaredLength(req);
-    if (!declared || *declared <= limit) return 100;
-    const Reply refused = bodyTooLong(limit, limit == kUploadBodyLimit);
-    res.status = refused.status;
-    res.set_content(refused.body, refused.contentType.c_str());
-    return refused.status;
+    std::optional<Reply> refused;
+    if (namesACoding(req)) refused = codingRefused(upload);
+    else if (declared && *declared > limit) refused = bodyTooLong(limit, upload);
+    if (!refused) return 100;
+    write(*refused, res);
+    return refused->status;
   });
   // The listening socket as it is made: the server queues only five connections not yet accepted,
   // and every client here makes a connection a request, so that a few at once had theirs dropped

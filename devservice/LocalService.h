@@ -125,7 +125,9 @@ class LocalService {
   static constexpr size_t kWorkerThreads = 16;
   // The most a request's body may hold: a picture upload's (a route for Caller::uploader) at most
   // kUploadBodyLimit, any other's kBodyLimit. A longer one is answered 413 and never reaches its
-  // route; it is not kept whole in memory meanwhile.
+  // route; it is not kept whole in memory meanwhile. A body is taken only as it is sent: a request
+  // that names a content coding other than "identity" is answered 415 as its head comes, on any
+  // path, and none of its body is read.
   static constexpr size_t kBodyLimit = 1024 * 1024;
   static constexpr size_t kUploadBodyLimit = 10 * 1024 * 1024;
 

@@ -8,6 +8,7 @@
 #include "tests/support/DemoSigning.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/RawRequest.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -124,6 +125,43 @@ TEST_F(ServiceProcessTest, KeepsWhatTheDemoUserSavedInTheAppsDataDirectory) {
   EXPECT_EQ(served->body, "picture bytes");
   again.closeWriteChannel();
   EXPECT_TRUE(again.waitForFinished(5000));
+}
+
+// A picture upload of 1 MB that gzip unpacks to 1000 MB, sent without a token as any program on the
+// machine may: the service answers 415 without unpacking it, its peak memory stays near its usual
+// size, and it answers another call meanwhile.
+TEST_F(ServiceProcessTest, APackedUploadIsRefusedWithoutGrowingTheService) {
+  QProcess service;
+  const std::string address = start(service);
+  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  const int port = std::stoi(address.substr(address.rfind(':') + 1));
+  httplib::Client client(address);
+  auto versions = [&] {
+    auto reply = client.Get("/v2/api/resources/resources_version");
+    return reply ? reply->status : 0;
+  };
+  ASSERT_EQ(versions(), 200);
+  const std::string status = "/proc/" + std::to_string(service.processId()) + "/status";
+  const long long usual = testsupport::statusKiB(status, "VmHWM");
+  ASSERT_GT(usual, 0);
+
+  const std::string sent = testsupport::packed("--up\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.jpg\"\r\n"
+                                               "Content-Type: image/jpeg\r\n\r\n",
+                                               testsupport::kGzip, std::size_t{1000} * 1024 * 1024, "\r\n--up--\r\n");
+  testsupport::RawConnection connection(port);
+  // The service answers as the head comes and takes no more: the rest may well not be sent.
+  connection.send("POST / HTTP/1.1\r\nHost: " + address.substr(7) +
+                  "\r\nContent-Type: multipart/form-data; boundary=up\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                  std::to_string(sent.size()) + "\r\n\r\n" + sent);
+  EXPECT_EQ(versions(), 200);
+  const std::string answer = connection.answer();
+  EXPECT_EQ(answer.rfind("HTTP/1.1 415 ", 0), 0u) << answer.substr(0, 200);
+  EXPECT_NE(answer.find("上传的内容不得压缩（Content-Encoding），未予上传"), std::string::npos) << answer.substr(0, 400);
+  const long long peak = testsupport::statusKiB(status, "VmHWM");
+  EXPECT_LT(peak - usual, 64 * 1024) << "usual " << usual / 1024 << " MB, peak " << peak / 1024 << " MB";
+
+  service.closeWriteChannel();
+  EXPECT_TRUE(service.waitForFinished(5000));
 }
 
 // A first start names its address once its database is made and seeds it while the app makes
