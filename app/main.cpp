@@ -15,6 +15,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "shell/RKAppDelegate.h"
+#include "shell/RKGlobalData.h"
 #include "shell/RKThirdService.h"
 
 #include <QApplication>
@@ -67,8 +68,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                                   "same data receives it as a push in the foreground.", "JSON");
   QCommandLineOption openURL("open-url", "A URL another app opens the app with; a running app of the same data "
                                          "receives it.", "URL");
-  QCommandLineOption screenshot("screenshot", "Save the first settled screen as PNG and exit; runs offscreen "
-                                              "when there is no display.", "FILE");
+  QCommandLineOption screenshot("screenshot", "Save the first settled screen, past the launch page (which such "
+                                              "a run does not show), as PNG and exit; runs offscreen when there "
+                                              "is no display.", "FILE");
   QCommandLineOption config("config", "A configuration file merged over the defaults.", "FILE");
   parser.addOptions({help, version, service, dataDir, location, demo, push, openURL, screenshot, config});
   for (const char* name : kQtValueOptions) {
@@ -332,6 +334,10 @@ int main(int argc, char** argv) {
 
   // What the phone does before the delegate runs: the network flag.
   RKThirdService::load();
+
+  // A screenshot is of the first screen past the launch page: a stored launch page counts as
+  // dealt with in such a run, so that what settles is the screen under it. A window shows it.
+  if (!options.screenshot.empty()) RKGlobalData::shareInstance().setHasShowLaunchPage(true);
 
   auto delegate = std::make_shared<RKAppDelegate>();
   delegate->setWindow(window);
