@@ -34,7 +34,9 @@ void RKAdDatePickerPanel::install(const std::shared_ptr<ui::View>& root, std::fu
   root_ = root;
   background_ = std::make_shared<ui::Button>();
   background_->setHidden(true);
+  // Escape and Return close it as a tap beside it does: the day shown is the one picked.
   background_->setEscapeAction(onBackgroundTap);
+  background_->setReturnAction(onBackgroundTap);
   background_->addAction(ui::ControlEvent::TouchUpInside, std::move(onBackgroundTap));
   root->addSubview(background_);
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "shell/RKAppDelegate.h"
+#include "shell/RKGlobalData.h"
 #include "shell/RKThirdService.h"
 
 #include <QApplication>
@@ -73,8 +74,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                                   "same data receives it as a push in the foreground.", "JSON");
   QCommandLineOption openURL("open-url", "A URL another app opens the app with; a running app of the same data "
                                          "receives it.", "URL");
-  QCommandLineOption screenshot("screenshot", "Save the first settled screen as PNG and exit; runs offscreen "
-                                              "when there is no display.", "FILE");
+  QCommandLineOption screenshot("screenshot", "Save the first settled screen, past the launch page (which such "
+                                              "a run does not show), as PNG and exit; runs offscreen when there "
+                                              "is no display.", "FILE");
   QCommandLineOption config("config", "A configuration file merged over the defaults.", "FILE");
   parser.addOptions({help, version, service, dataDir, location, demo, port, push, openURL, screenshot, config});
   for (const char* name : kQtValueOptions) {
@@ -180,6 +182,30 @@ void leaveOnFatal(QtMsgType type, const QMessageLogContext&, const QString& mess
   std::cerr << "orvalo: cannot open a window on this display; run it in a desktop session, or offscreen with "
                "--screenshot FILE\n";
   std::_Exit(1);
+}
+
+// Why the demo's service failed or ended (ServiceProcess's words, which the terminal shows) in
+// the words of the app's alerts. Words it does not know stay as they are.
+std::string inChinese(const std::string& why) {
+  auto startsWith = [&why](const std::string& head) { return why.rfind(head, 0) == 0; };
+  auto endsWith = [&why](const std::string& tail) {
+    return why.size() >= tail.size() && why.compare(why.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  const std::string early = " before naming its address";
+  if (endsWith(early) && why.size() > early.size()) {
+    return inChinese(why.substr(0, why.size() - early.size())) + "，未能给出地址";
+  }
+  if (startsWith("it ended with exit code ")) return "它以退出码 " + why.substr(24) + " 结束";
+  if (why == "it ended abnormally") return "它异常结束";
+  if (why == "it was not run") return "它未运行";
+  if (startsWith("it cannot be run (") && endsWith(")")) return "它无法运行（" + why.substr(18, why.size() - 19) + "）";
+  if (startsWith("it named no address within ") && endsWith(" s")) {
+    return "它在 " + why.substr(27, why.size() - 29) + " 秒内未给出地址";
+  }
+  if (startsWith("its first line, ") && endsWith(", is no address")) {
+    return "它的第一行 " + why.substr(16, why.size() - 31) + " 不是地址";
+  }
+  return why;
 }
 
 }  // namespace
@@ -300,18 +326,21 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("orvalo");
 
   // A demo that cannot go on says why on the terminal and, in a window (started from a desktop
-  // menu, there may be no terminal to read), on screen too: the service's own reason, which it
-  // gives as its last line, and the app's.
+  // menu, there may be no terminal to read), on screen too, in the app's language: the service's
+  // own reason, which it gives as its last line, as it came, then the app's, then the service's
+  // program on a line of its own.
   const bool windowed = options.screenshot.empty();
-  auto sayTheDemoCannotGoOn = [&demo, windowed](const std::string& title, const std::string& said) {
+  auto sayTheDemoCannotGoOn = [&demo, &serviceProgram, windowed](const std::string& said, const std::string& title,
+                                                                 const std::string& what) {
     std::cerr << said << "\n";
     if (!windowed) return;
     const std::string& reason = demo.lastErrorLine();
-    ui::showDesktopAlert(title, reason.rfind("orvalo_service: ", 0) == 0 ? reason + "\n\n" + said : said);
+    const std::string own = reason.rfind("orvalo_service: ", 0) == 0 ? reason + "\n\n" : "";
+    ui::showDesktopAlert(title, own + what + "\n服务程序：", serviceProgram);
   };
   auto didNotStart = [&] {
-    sayTheDemoCannotGoOn("The demo did not start",
-                         "orvalo: the local service did not start (" + serviceProgram + "): " + demo.failure());
+    sayTheDemoCannotGoOn("orvalo: the local service did not start (" + serviceProgram + "): " + demo.failure(),
+                         "演示未能启动", "本地服务未能启动：" + inChinese(demo.failure()) + "。");
     return 2;
   };
   if (!launched) return didNotStart();
@@ -337,8 +366,8 @@ int main(int argc, char** argv) {
     // one killed; every call would fail from then on.
     demo.whenEnded([&](const std::string& why) {
       serviceEnded = true;
-      sayTheDemoCannotGoOn("The demo's service ended",
-                           "orvalo: the local service ended (" + serviceProgram + "): " + why);
+      sayTheDemoCannotGoOn("orvalo: the local service ended (" + serviceProgram + "): " + why, "演示的服务已结束",
+                           "本地服务已结束：" + inChinese(why) + "。");
       app.exit(2);
     });
     const std::string address = demo.address();
@@ -355,6 +384,10 @@ int main(int argc, char** argv) {
 
   // What the phone does before the delegate runs: the network flag.
   RKThirdService::load();
+
+  // A screenshot is of the first screen past the launch page: a stored launch page counts as
+  // dealt with in such a run, so that what settles is the screen under it. A window shows it.
+  if (!options.screenshot.empty()) RKGlobalData::shareInstance().setHasShowLaunchPage(true);
 
   auto delegate = std::make_shared<RKAppDelegate>();
   delegate->setWindow(window);

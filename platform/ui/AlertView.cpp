@@ -155,8 +155,15 @@ void AlertView::show() {
 }
 
 bool AlertView::accessibilityPerformEscape() {
+  if (accessibilityActivate()) return true;
   if (!cancelButtonOnlyCloses() || titles_.size() < 2 || !isVisible()) return false;
   dismissWithClickedButtonIndex(cancelButtonIndex(), true);
+  return true;
+}
+
+bool AlertView::accessibilityActivate() {
+  if (titles_.size() != 1 || !isVisible()) return false;
+  dismissWithClickedButtonIndex(0, true);
   return true;
 }
 

@@ -53,10 +53,14 @@ class AlertView : public View {
   bool isVisible() const { return superview() != nullptr; }
   // What a tap on the button does.
   void dismissWithClickedButtonIndex(int index, bool animated);
-  // Escape only dismisses: it presses the cancel button when that button does nothing but close
-  // the alert (a plain cancel, or the cancel of an alert without a handler). An alert whose
-  // cancel acts, that has no cancel, or whose one button confirms it stays.
+  // Escape presses the one button of a one-button alert, as Return does (the user has read it).
+  // Of several buttons it presses only a cancel that does nothing but close the alert (a plain
+  // cancel, or the cancel of an alert without a handler): one whose cancel acts, or that has no
+  // cancel, stays.
   bool accessibilityPerformEscape() override;
+  // Return presses the one button of a one-button alert; an alert of several buttons leaves the
+  // choice to a click.
+  bool accessibilityActivate() override;
   // The button views, by index.
   const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 

@@ -566,6 +566,14 @@ bool View::accessibilityPerformEscape() {
   return true;
 }
 
+bool View::accessibilityActivate() {
+  if (!returnAction_) return false;
+  auto keep = weak_from_this().lock();
+  auto action = returnAction_;  // the action may replace itself
+  action();
+  return true;
+}
+
 bool View::performTapGestures() {
   if (taps_.empty() || !userInteractionEnabled_) return false;
   auto keep = weak_from_this().lock();

@@ -149,6 +149,12 @@ class View : public std::enable_shared_from_this<View> {
   // What closes the panel this view belongs to, as the panel's own cancel does: Escape runs it
   // while the view shows in the window, front-most first.
   void setEscapeAction(std::function<void()> action) { escapeAction_ = std::move(action); }
+  // Answers the desktop's Return (Enter) on whatever lies on top of the window, while nothing is
+  // being edited: false when Return means nothing to it. By default it runs the return action.
+  virtual bool accessibilityActivate();
+  // What Return does to the panel this view belongs to (a picker closed as a tap beside it does):
+  // run while the view shows in the window, front-most first.
+  void setReturnAction(std::function<void()> action) { returnAction_ = std::move(action); }
 
   // Hooks.
   virtual void willMoveToSuperview(View* newSuperview) {}
@@ -280,6 +286,7 @@ class View : public std::enable_shared_from_this<View> {
   };
   std::vector<Tap> taps_;
   std::function<void()> escapeAction_;
+  std::function<void()> returnAction_;
   int lastTapId_ = 0;
   std::vector<std::shared_ptr<LongPressGestureRecognizer>> longPresses_;
 };

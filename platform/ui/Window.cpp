@@ -46,6 +46,10 @@ class Window::Gestures : public QObject {
     if (event->type() == QEvent::KeyPress) {
       const auto& key = *static_cast<QKeyEvent*>(event);
       if (key.key() == Qt::Key_Escape && !(key.modifiers() & ~Qt::KeypadModifier) && escape()) return true;
+      if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !(key.modifiers() & ~Qt::KeypadModifier) &&
+          activate(w)) {
+        return true;
+      }
       if (typedUnderOverlay(w) || typedOnPad(w, key)) return true;
       if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !inWebPage(w)) {
@@ -98,6 +102,33 @@ class Window::Gestures : public QObject {
       if (isScreenLayer(layer)) return escapeWithin(layer, window_->bounds());
     }
     return false;
+  }
+
+  // Return answers what lies on top of the window as Escape does, but only where nothing typed
+  // would take it: the front-most shown overlay (a one-button alert presses its button), or else
+  // the front-most panel open on the screen in view that has a return action (a date picker
+  // closes). An input being edited in front keeps its Return, and a web page its own.
+  bool activate(QWidget* target) const {
+    const auto& layers = window_->subviews();
+    const auto pad = Keyboard::shownInputView();
+    View* responder = window_->firstResponderView();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+      View& layer = **it;
+      if (layer.isHidden() || layer.alpha() <= 0.01) continue;
+      if (pad && &layer == pad.get()) return false;
+      if (isOverlay(layer)) return !(responder && responder->isDescendantOf(&layer)) && layer.accessibilityActivate();
+      if (isScreenLayer(layer)) return !responder && !inWebPage(target) && activateWithin(layer, window_->bounds());
+    }
+    return false;
+  }
+
+  static bool activateWithin(View& view, const Rect& area) {
+    if (view.isHidden() || view.alpha() <= 0.01) return false;
+    const auto subviews = view.subviews();  // the action may change the tree
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+      if (activateWithin(**it, area)) return true;
+    }
+    return frameInWindow(view).intersects(area) && view.accessibilityActivate();
   }
 
   bool isOverlay(const View& layer) const {

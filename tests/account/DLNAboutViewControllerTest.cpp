@@ -102,9 +102,9 @@ TEST_F(MineAboutTest, TheGuideReturnsToAboutWithItsBar) {
   EXPECT_FALSE(about.navigationController()->isNavigationBarHidden());
 }
 
-// Escape leaves a screen to Alt+Left, the guide pages too, and an alert whose one button
-// confirms waits for that button.
-TEST_F(MineAboutTest, EscapeLeavesTheGuideAndAOneButtonAlert) {
+// Escape leaves a screen to Alt+Left, the guide pages too, and answers an alert of one button
+// by that button, as Return does: the feedback screen stays with what was typed.
+TEST_F(MineAboutTest, EscapeLeavesTheGuideAndAnswersAOneButtonAlert) {
   using Key = testsupport::ScreenDriver::Key;
   auto& about = showAbout();
   tapRow(*about.aboutTableView(), 0, 1);
@@ -122,11 +122,17 @@ TEST_F(MineAboutTest, EscapeLeavesTheGuideAndAOneButtonAlert) {
   ASSERT_NE(feedback, nullptr) << driver->topScreenName();
   ASSERT_TRUE(driver->type(*feedback->textView(), " "));
   ASSERT_TRUE(driver->tap(feedback->submitButton()));
-  ASSERT_NE(driver->alert(), nullptr);
-  driver->pressKey(Key::Escape);
-  ASSERT_NE(driver->alert(), nullptr);
-  EXPECT_EQ(driver->alert()->title(), "请输入反馈内容");
-  ASSERT_TRUE(driver->answerAlert("好的"));
+  for (Key key : {Key::Escape, Key::Return}) {
+    ASSERT_NE(driver->alert(), nullptr);
+    EXPECT_EQ(driver->alert()->title(), "请输入反馈内容");
+    EXPECT_EQ(driver->alert()->buttonTitleAtIndex(0), "好的");
+    driver->pressKey(key);
+    EXPECT_EQ(driver->alert(), nullptr);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), feedback);
+    EXPECT_EQ(feedback->textView()->text(), " ");
+    if (key == Key::Escape) ASSERT_TRUE(driver->tap(feedback->submitButton()));
+  }
 }
 
 TEST(AccountTrimTest, UnicodeBlanksGoFromBothEndsOnly) {

@@ -6,6 +6,7 @@
 #include "adpublish/RKAdRangeViewController.h"
 #include "tests/adpublish/AdPublishScreenTest.h"
 
+#include <optional>
 #include <string>
 
 namespace adpublishtest {
@@ -132,12 +133,19 @@ class AdParameterScreenTest : public AdPublishScreenTest {
     settlePop();
   }
 
-  // Waits for the success alert of a release and answers it.
-  void confirmRelease() {
+  // Waits for the success alert of a release and answers it: a click on its one button "确定",
+  // or a key, which presses that button as the click does.
+  void confirmRelease(std::optional<testsupport::ScreenDriver::Key> key = std::nullopt) {
     ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
     EXPECT_EQ(driver->alert()->title(), RKAdParameterViewController::kReleasedTitle);
     EXPECT_EQ(driver->alert()->message(), RKAdParameterViewController::kReleasedMessage);
-    ASSERT_TRUE(driver->answerAlert("确定"));
+    if (key) {
+      driver->activate();
+      driver->pressKey(*key);
+      ASSERT_EQ(driver->alert(), nullptr) << "the key left the alert open";
+    } else {
+      ASSERT_TRUE(driver->answerAlert("确定"));
+    }
     settlePop();
   }
 };

@@ -76,7 +76,8 @@ TEST_F(AdReleaseTest, ANewAdIsUploadedReleasedAndListedForAudit) {
   EXPECT_EQ(before, 5u);
 
   tapDone(parameters);
-  confirmRelease();
+  // Return answers the success alert by its one button, as a click does.
+  confirmRelease(testsupport::ScreenDriver::Key::Return);
   // Back at the store home, the usable count lowered by the cap.
   EXPECT_EQ(stack().viewControllers().size(), 1u);
   EXPECT_EQ(driver->topScreenName(), "RKBaseController");
@@ -154,7 +155,8 @@ TEST_F(AdReleaseTest, ABigPictureAdGoesOutWithoutAText) {
   auto& parameters = throughPreview(*editor);
   EXPECT_THAT(sdks.analytics->events(), Contains("myshop_pic_parameter"));
   tapDone(parameters);
-  confirmRelease();
+  // So does Escape.
+  confirmRelease(testsupport::ScreenDriver::Key::Escape);
   EXPECT_EQ(stack().viewControllers().size(), 1u);
 
   const auto releases = service().requests("POST", "/v2/api/advertising");

@@ -254,6 +254,38 @@ TEST_F(AdEditTest, TheDatePickerWritesToTheRowTappedLast) {
             editor.view()->convertRect(editor.view()->bounds(), nullptr).maxY());
 }
 
+// Return closes the date picker as Escape and a tap beside it do: the day turned to stays in its
+// row, and Return then leaves the editor where it is.
+TEST_F(AdEditTest, ReturnAndEscapeCloseTheDatePickerKeepingThePickedDay) {
+  using Key = testsupport::ScreenDriver::Key;
+  const struct {
+    const char* name;
+    Key key;
+  } cases[] = {{"Return", Key::Return}, {"Escape", Key::Escape}};
+  auto& editor = openEditor({{"storeInfo", store()}});
+  driver->activate();
+  int days = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pickDay(editor, RKAdEditViewController::kStartRow, ++days);
+    ASSERT_TRUE(editor.isExpandDatePick());
+    driver->pressKey(c.key);
+    driver->settle();
+    EXPECT_FALSE(editor.isExpandDatePick());
+    EXPECT_TRUE(editor.bgBtn()->isHidden());
+    EXPECT_EQ(driver->topScreen(), &editor);
+    EXPECT_EQ(field(editor, RKAdEditViewController::kStartRow)->text(), dayFromNow(days));
+    EXPECT_EQ(editor.adReleaseModel()->promotionStartDate, dayFromNow(days));
+    clock().advance(RKAdEditViewController::kPickerAnimation);
+    EXPECT_GE(editor.datePick()->convertRect(editor.datePick()->bounds(), nullptr).minY(),
+              editor.view()->convertRect(editor.view()->bounds(), nullptr).maxY());
+    driver->pressKey(c.key);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), &editor);
+    EXPECT_FALSE(editor.isExpandDatePick());
+  }
+}
+
 TEST_F(AdEditTest, ACancelledCropKeepsThePictureBefore) {
   auto& editor = openEditor({{"storeInfo", store()}});
   choosePicture(editor, photo(), false);

@@ -7,12 +7,16 @@
 #include "tests/support/DemoSigning.h"
 #include "tests/support/OtherProgram.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,6 +72,90 @@ class CommandLineTest : public testsupport::AppTest {
     auto file = dataDir() / name;
     std::ofstream(file) << text;
     return file;
+  }
+
+  // The seeded user logs in on the demo's own service, and the login is stored in `folder` as
+  // the app stores it, past the guide of a first start; with `launchPage`, the district's launch
+  // page too, as the app stores it for its next start.
+  void storeSeededLogin(const std::filesystem::path& folder, bool launchPage = false) {
+    Json login, page;
+    {
+      QProcess service;
+      service.start(ORVALO_SERVICE_EXECUTABLE, {"--data-dir", QString::fromStdString(folder.string())});
+      ASSERT_TRUE(service.waitForStarted(5000));
+      while (!service.canReadLine() && service.waitForReadyRead(5000)) {
+      }
+      const std::string address = service.readLine().trimmed().toStdString();
+      ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+      httplib::Client client(address);
+      client.set_keep_alive(false);
+      auto reply = client.Post("/api/user/authentication", httplib::Params{{"phoneNo", demotest::kSeededPhone},
+                                                                           {"password", demotest::kSeededPassword},
+                                                                           {"appCode", "Orvalo_iOS"}});
+      ASSERT_TRUE(reply);
+      auto body = foundation::parseJson(reply->body);
+      ASSERT_TRUE(body && body->is_object()) << reply->body;
+      login = body->value("data", Json());
+      if (launchPage) {
+        auto opened = client.Get("/v2/api/openpage/0");
+        ASSERT_TRUE(opened);
+        auto pageBody = foundation::parseJson(opened->body);
+        ASSERT_TRUE(pageBody && pageBody->is_object()) << opened->body;
+        page = pageBody->value("data", Json());
+        ASSERT_TRUE(page.is_object() && !page.empty()) << opened->body;
+      }
+      service.closeWriteChannel();
+      ASSERT_TRUE(service.waitForFinished(10000));
+    }
+    foundation::UserDefaults::setDataDirectory(folder);
+    auto& defaults = foundation::UserDefaults::standardUserDefaults();
+    defaults.setObject("USERDEFAULTS_DO_NOT_SHOW_GUIDE", true);
+    if (launchPage) defaults.setObject("USERDEFAULTS_OPENPAGE", page);
+    UJLoginStore::storeLogin(std::string(demotest::kSeededPhone), login);
+    ASSERT_TRUE(defaults.stringForKey(UJLoginStore::kTokenKey));
+    defaults.synchronize();
+    restartDefaults();
+  }
+
+  // The share of pixels of two pictures of one size that differ plainly.
+  static double differingShare(const QImage& a, const QImage& b) {
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 60) {
+          ++differing;
+        }
+      }
+    }
+    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+  }
+  // The share of the pixels of lines `top` to `bottom` in plain colour (not white, grey or black).
+  static double colourfulShare(const QImage& image, int top, int bottom) {
+    long colourful = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 60) ++colourful;
+      }
+    }
+    return static_cast<double>(colourful) / (static_cast<double>(image.width()) * std::max(1, bottom - top));
+  }
+  // Bands of lines between `top` and `bottom` that hold ink darker than `grey` (text, icons),
+  // parted by lines without.
+  static int inkBands(const QImage& image, int top, int bottom, int grey) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = top; y < bottom; ++y) {
+      int ink = 0;
+      for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < grey) ++ink;
+      }
+      const bool inked = ink >= 2;
+      if (inked && !inBand) ++bands;
+      inBand = inked;
+    }
+    return bands;
   }
 
   QProcessEnvironment env_;
@@ -211,34 +299,7 @@ TEST_F(CommandLineTest, ADemoRunOffscreenKeepsItsDataApartFromTheRealService) {
 // end, and the screen is saved once everything else rests, not when the run's bound gives way.
 TEST_F(CommandLineTest, ALoggedInScreenshotIsSavedOnceTheRestOfTheScreenRests) {
   const auto chosen = dataDir() / "chosen";
-  // The seeded user logs in on the demo's own service, and the login is stored as the app does.
-  Json login;
-  {
-    QProcess service;
-    service.start(ORVALO_SERVICE_EXECUTABLE, {"--data-dir", QString::fromStdString(chosen.string())});
-    ASSERT_TRUE(service.waitForStarted(5000));
-    while (!service.canReadLine() && service.waitForReadyRead(5000)) {
-    }
-    const std::string address = service.readLine().trimmed().toStdString();
-    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
-    httplib::Client client(address);
-    client.set_keep_alive(false);
-    auto reply = client.Post("/api/user/authentication", httplib::Params{{"phoneNo", demotest::kSeededPhone},
-                                                                         {"password", demotest::kSeededPassword},
-                                                                         {"appCode", "Orvalo_iOS"}});
-    ASSERT_TRUE(reply);
-    auto body = foundation::parseJson(reply->body);
-    ASSERT_TRUE(body && body->is_object()) << reply->body;
-    login = body->value("data", Json());
-    service.closeWriteChannel();
-    ASSERT_TRUE(service.waitForFinished(10000));
-  }
-  foundation::UserDefaults::setDataDirectory(chosen);
-  // A returning user: past the guide of a first start.
-  foundation::UserDefaults::standardUserDefaults().setObject("USERDEFAULTS_DO_NOT_SHOW_GUIDE", true);
-  UJLoginStore::storeLogin(std::string(demotest::kSeededPhone), login);
-  ASSERT_TRUE(foundation::UserDefaults::standardUserDefaults().stringForKey(UJLoginStore::kTokenKey));
-  restartDefaults();
+  ASSERT_NO_FATAL_FAILURE(storeSeededLogin(chosen));
 
   const auto shot = dataDir() / "home.png";
   Outcome demo = run({"--demo", "--data-dir", chosen.string(), "--screenshot", shot.string()});
@@ -250,6 +311,50 @@ TEST_F(CommandLineTest, ALoggedInScreenshotIsSavedOnceTheRestOfTheScreenRests) {
   foundation::UserDefaults::setDataDirectory(chosen);
   EXPECT_TRUE(foundation::UserDefaults::standardUserDefaults().stringForKey(UJLoginStore::kTokenKey));
   restartDefaults();
+}
+
+// A returning start has the district's launch page stored from the run before. A window shows it;
+// a screenshot passes over it and saves the home under it, with its feed, as soon as that rests:
+// neither the bundle's placeholder nor the page's picture, and well within the settle bound.
+TEST_F(CommandLineTest, AReturningLoggedInScreenshotShowsTheHomeFeedPastTheLaunchPage) {
+  const auto chosen = dataDir() / "chosen";
+  ASSERT_NO_FATAL_FAILURE(storeSeededLogin(chosen, true));
+  // The run before, which keeps what a start fetches (the district list among it).
+  Outcome before = run({"--demo", "--data-dir", chosen.string(), "--screenshot", (dataDir() / "first.png").string()});
+  ASSERT_EQ(before.exitCode, 0) << before.err;
+  foundation::UserDefaults::setDataDirectory(chosen);
+  const Json page = foundation::UserDefaults::standardUserDefaults().objectForKey("USERDEFAULTS_OPENPAGE");
+  restartDefaults();
+  ASSERT_TRUE(page.is_object() && page.value("type", -1) == 0) << page.dump();
+
+  const auto shot = dataDir() / "home.png";
+  QElapsedTimer clock;
+  clock.start();
+  Outcome demo = run({"--demo", "--data-dir", chosen.string(), "--screenshot", shot.string()});
+  const double seconds = clock.elapsed() / 1000.0;
+  ASSERT_TRUE(demo.exitedNormally) << demo.err;
+  ASSERT_EQ(demo.exitCode, 0) << demo.err;
+  // At rest the home settles in a few seconds; the bound leaves room for a busy machine and
+  // fails a run that waits out the settle limit (10 s).
+  EXPECT_LT(seconds, 8.0) << demo.err;
+
+  QImage picture(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(picture.isNull());
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+  for (const char* other : {"images/LaunchImage-800-667h.png", "demo/images/launch01.png"}) {
+    SCOPED_TRACE(other);
+    QImage launch(QString::fromStdString((foundation::Bundle::resourceDirectory() / other).string()));
+    ASSERT_FALSE(launch.isNull());
+    launch = launch.convertToFormat(QImage::Format_RGB32).scaled(picture.size());
+    EXPECT_GT(differingShare(picture, launch), 0.5) << "the launch page was saved";
+  }
+  // The home: under its bar and notice a feed of rows, each with its picture and its lines of
+  // text (the home with no feed shows grey there), and the tab bar at the foot.
+  const double scale = picture.width() / 375.0;
+  const int feedTop = static_cast<int>(106 * scale), feedBottom = static_cast<int>((667 - 49) * scale);
+  EXPECT_GT(colourfulShare(picture, feedTop, feedBottom), 0.2) << "no pictures in the feed";
+  EXPECT_GE(inkBands(picture, feedTop, feedBottom, 110), 3) << "no rows of text in the feed";
+  EXPECT_GE(inkBands(picture, feedBottom, picture.height(), 200), 1) << "no tab bar";
 }
 
 // The demo's service on its own: a usage for --help, a refusal with the usage for a mistake, and

@@ -6,6 +6,7 @@
 #include "tests/support/SilentPort.h"
 #include "tests/support/VncScreen.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -131,11 +132,12 @@ TEST_F(ServiceEndTest, AScreenshotRunWhoseServiceEndsSavesNothingAndSaysWhy) {
 
 // With a window open, the line comes at once, then an alert tells the user the same and holds the
 // app, which lets a person's keyboard in, until Enter or Escape closes it; the app then ends with
-// status 2. A service killed under the window is collected before it is told of, so that no
-// zombie is left beside the alert.
+// status 2, as soon after the one key as after the other. A service killed under the window is
+// collected before it is told of, so that no zombie is left beside the alert.
 TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
   SilentPort port;
   ASSERT_TRUE(port.ok());
+  constexpr uint32_t kReturn = 0xff0d, kEscape = 0xff1b;
   struct Case {
     const char* what;
     std::string body;
@@ -143,12 +145,15 @@ TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
     std::string line;
     uint32_t key;
   };
+  const std::string killed = "echo " + port.url() + "\nexec cat >/dev/null";
+  const std::string refuses = "echo \"orvalo_service: another program holds the demo's database\" >&2\nexit 2";
+  const std::string refused =
+      "orvalo: the local service did not start (" + service() + "): it ended with exit code 2 before naming its address";
   const Case cases[] = {
-      {"it is killed", "echo " + port.url() + "\nexec cat >/dev/null", true, endedLine("it ended abnormally"), 0xff0d},
-      {"it refuses to start", "echo \"orvalo_service: another program holds the demo's database\" >&2\nexit 2", false,
-       "orvalo: the local service did not start (" + service() +
-           "): it ended with exit code 2 before naming its address",
-       0xff1b},
+      {"it is killed, Enter", killed, true, endedLine("it ended abnormally"), kReturn},
+      {"it is killed, Escape", killed, true, endedLine("it ended abnormally"), kEscape},
+      {"it refuses to start, Enter", refuses, false, refused, kReturn},
+      {"it refuses to start, Escape", refuses, false, refused, kEscape},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,6 +174,8 @@ TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
     testsupport::VncScreen keyboard;
     const bool waits = keyboard.connect(screen, app);
     EXPECT_TRUE(waits) << "the app ended without waiting for its user";
+    QElapsedTimer sinceKey;
+    sinceKey.start();
     if (waits) {
       EXPECT_TRUE(keyboard.press(c.key));
     }
@@ -178,9 +185,13 @@ TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
       app.waitForFinished(10000);
       continue;
     }
+    const double seconds = sinceKey.elapsed() / 1000.0;
     said += app.readAllStandardError().toStdString();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << said;
     EXPECT_EQ(app.exitCode(), 2) << said;
+    // Closing the alert ends the app at once (a tenth of a second at rest), whichever key closed
+    // it; the bound leaves room for a busy machine.
+    if (waits) EXPECT_LT(seconds, 1.0) << "from the key to the app's end";
   }
 }
 

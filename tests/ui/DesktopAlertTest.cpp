@@ -1,6 +1,6 @@
 // The desktop's own alert, for what the program says when it cannot go on: it shows its title and
-// the reason, as plain text, over the app's window, and stays until the user closes it with the
-// mouse, Enter or Escape.
+// the reason, as plain text, with the file it names whole on a line of its own, over the app's
+// window, and stays until the user closes it with the mouse, Enter or Escape.
 #include "platform/ui/DesktopAlert.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ViewController.h"
@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -33,6 +34,9 @@ struct Seen {
   bool reasonPlain = false;
   std::vector<std::string> buttons;
   bool overTheWindow = false;
+  int reasonWidth = 0;                // the width the reason's text is given
+  std::vector<std::string> lines;     // the reason's lines
+  std::vector<int> lineWidths;        // the width each takes unbroken
   bool closed = false;
 };
 
@@ -80,7 +84,14 @@ class DesktopAlertTest : public testsupport::AppTest {
           seen.title = box->text().toStdString();
           seen.reason = box->informativeText().toStdString();
           for (auto* label : box->findChildren<QLabel*>()) {
-            if (label->text() == box->informativeText()) seen.reasonPlain = label->textFormat() == Qt::PlainText;
+            if (label->text() == box->informativeText()) {
+              seen.reasonPlain = label->textFormat() == Qt::PlainText;
+              seen.reasonWidth = label->contentsRect().width();
+              for (const QString& line : label->text().split('\n')) {
+                seen.lines.push_back(line.toStdString());
+                seen.lineWidths.push_back(QFontMetrics(label->font()).horizontalAdvance(line));
+              }
+            }
           }
           for (auto* button : box->buttons()) seen.buttons.push_back(button->text().toStdString());
           seen.overTheWindow = box->parentWidget() == appWindow;
@@ -104,25 +115,53 @@ class DesktopAlertTest : public testsupport::AppTest {
 };
 
 TEST_F(DesktopAlertTest, ShowsItsReasonUntilClosedByMouseEnterOrEscape) {
-  // A reason that would be markup, were it read as such.
+  // A reason that would be markup, were it read as such, and a path long enough to be wrapped,
+  // with hyphens where a wrap would break its names.
   const std::string reason =
       "orvalo_service: another program holds the demo's database /tmp/<b>demo</b>/demo.sqlite3 (waited 2 s for it)\n\n"
-      "orvalo: the local service did not start (/opt/orvalo_service): it ended with exit code 2 before naming its "
-      "address";
+      "本地服务未能启动：它以退出码 2 结束，未能给出地址。\n服务程序：";
+  const std::string path = "/opt/orvalo-demo-install/builds/release-2026-12/bin/orvalo_service";
   for (Answer answer : {Answer::Enter, Answer::Escape, Answer::Click}) {
     SCOPED_TRACE(static_cast<int>(answer));
     Seen seen;
     answerWhenShown(answer, seen);
-    ui::showDesktopAlert("The demo did not start", reason);
+    ui::showDesktopAlert("演示未能启动", reason, path);
     EXPECT_TRUE(seen.shown);
-    EXPECT_EQ(seen.title, "The demo did not start");
-    EXPECT_EQ(seen.reason, reason);
+    EXPECT_EQ(seen.title, "演示未能启动");
+    EXPECT_EQ(seen.reason, reason + "\n" + path);
     EXPECT_TRUE(seen.reasonPlain);
+    ASSERT_FALSE(seen.lines.empty());
+    EXPECT_EQ(seen.lines.back(), path);
+    EXPECT_GE(seen.reasonWidth, seen.lineWidths.back()) << "the path's line is broken";
     EXPECT_EQ(seen.buttons.size(), 1u);
     EXPECT_TRUE(seen.overTheWindow);
     EXPECT_TRUE(seen.closed) << "the answer left it open";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }
+}
+
+// A path wider than the box may be on its screen goes on lines of its own, each before a slash
+// and each as wide as the box shows unbroken: no name is broken.
+TEST_F(DesktopAlertTest, APathWiderThanTheScreenBreaksOnlyBeforeItsSlashes) {
+  std::string path;
+  for (int i = 0; i < 12; ++i) path += "/release-builds-of-2026-number-" + std::to_string(i);
+  path += "/orvalo_service";
+  Seen seen;
+  answerWhenShown(Answer::Enter, seen);
+  ui::showDesktopAlert("演示的服务已结束", "本地服务已结束：它异常结束。\n服务程序：", path);
+  ASSERT_TRUE(seen.shown);
+  ASSERT_GT(seen.lines.size(), 3u);
+  EXPECT_EQ(seen.lines[0], "本地服务已结束：它异常结束。");
+  EXPECT_EQ(seen.lines[1], "服务程序：");
+  std::string joined;
+  for (std::size_t i = 2; i < seen.lines.size(); ++i) {
+    SCOPED_TRACE(seen.lines[i]);
+    EXPECT_EQ(seen.lines[i].rfind('/', 0), 0u);
+    EXPECT_LE(seen.lineWidths[i], seen.reasonWidth) << "this line is broken";
+    joined += seen.lines[i];
+  }
+  EXPECT_EQ(joined, path);
+  EXPECT_TRUE(seen.closed);
 }
 
 }  // namespace desktopalert

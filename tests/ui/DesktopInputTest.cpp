@@ -719,6 +719,85 @@ TEST_F(DesktopInputTest, EscapePressesOnlyACancelThatDoesNothingButClose) {
   EXPECT_TRUE(answered.empty());
 }
 
+// Return and Escape answer an alert of one button by that button, as its click does, whatever
+// the button does (a cancel that acts, a confirm, a close); of several buttons the choice stays a
+// click's: Return leaves the alert open, and Escape presses only a cancel that does nothing but
+// close.
+TEST_F(DesktopInputTest, ReturnAndEscapeAnswerAOneButtonAlertByItsButton) {
+  using Key = testsupport::ScreenDriver::Key;
+  enum class Kind { ActingCancel, Confirm, NoHandler, PlainCancelBesideConfirm, ActingCancelBesideOther, NoCancel };
+  struct Case {
+    const char* name;
+    Kind kind;
+    Key key;
+    bool closes;
+    std::vector<int> answered;  // what the handler heard
+  } cases[] = {
+      {"one cancel that acts (广告提交成功), Return", Kind::ActingCancel, Key::Return, true, {0}},
+      {"one cancel that acts, Escape", Kind::ActingCancel, Key::Escape, true, {0}},
+      {"one confirm, Return", Kind::Confirm, Key::Return, true, {0}},
+      {"one confirm, Escape", Kind::Confirm, Key::Escape, true, {0}},
+      {"one button without a handler, Return", Kind::NoHandler, Key::Return, true, {}},
+      {"one button without a handler, Escape", Kind::NoHandler, Key::Escape, true, {}},
+      {"a plain cancel beside a confirm, Return", Kind::PlainCancelBesideConfirm, Key::Return, false, {}},
+      {"a plain cancel beside a confirm, Escape", Kind::PlainCancelBesideConfirm, Key::Escape, true, {}},
+      {"a cancel that acts beside another, Return", Kind::ActingCancelBesideOther, Key::Return, false, {}},
+      {"a cancel that acts beside another, Escape", Kind::ActingCancelBesideOther, Key::Escape, false, {}},
+      {"two buttons without a cancel, Return", Kind::NoCancel, Key::Return, false, {}},
+  };
+  driver->activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> answered;
+    ui::AlertView::Handler handler = [&answered](ui::AlertView&, int index) { answered.push_back(index); };
+    const std::vector<std::string> none;
+    std::shared_ptr<ui::AlertView> alert;
+    switch (c.kind) {
+      case Kind::ActingCancel:
+        alert = std::make_shared<ui::AlertView>("广告提交成功", "请等待审核", std::string("确定"), none, handler);
+        break;
+      case Kind::Confirm:
+        alert = std::make_shared<ui::AlertView>("提示", "清除成功", std::nullopt, std::vector<std::string>{"确定"}, handler);
+        break;
+      case Kind::NoHandler:
+        alert = std::make_shared<ui::AlertView>("提示", "清除成功", std::string("知道了"), none);
+        break;
+      case Kind::PlainCancelBesideConfirm:
+        alert = std::make_shared<ui::AlertView>("提示", "", ui::AlertView::PlainCancel{"取消"},
+                                                std::vector<std::string>{"确定"}, handler);
+        break;
+      case Kind::ActingCancelBesideOther:
+        alert = std::make_shared<ui::AlertView>("提示", "", std::string("设置"), std::vector<std::string>{"取消"}, handler);
+        break;
+      case Kind::NoCancel:
+        alert = std::make_shared<ui::AlertView>("提示", "", std::nullopt, std::vector<std::string>{"否", "是"}, handler);
+        break;
+    }
+    alert->show();
+    driver->pressKey(c.key);
+    EXPECT_EQ(driver->alert() == nullptr, c.closes);
+    EXPECT_EQ(answered, c.answered);
+    if (driver->alert()) {
+      // Still answered by a click.
+      ASSERT_TRUE(driver->click(driver->button(alert->buttonTitleAtIndex(alert->numberOfButtons() - 1))));
+      EXPECT_EQ(driver->alert(), nullptr);
+    }
+  }
+
+  // Over a field being edited, Return goes to the one-button alert, not to the field.
+  auto amount = field(100, "amount", ui::KeyboardType::NumberPad);
+  ASSERT_TRUE(driver->click(amount));
+  driver->pressKeys("12");
+  std::vector<int> answered;
+  auto alert = std::make_shared<ui::AlertView>("提示", "金额已保存", std::string("确定"), std::vector<std::string>{},
+                                               [&answered](ui::AlertView&, int index) { answered.push_back(index); });
+  alert->show();
+  driver->pressKey(Key::Return);
+  EXPECT_EQ(driver->alert(), nullptr);
+  EXPECT_THAT(answered, ElementsAre(0));
+  EXPECT_EQ(amount->text(), "12");
+}
+
 // Escape closes the front-most panel open on the screen as its own close does; a panel slid out
 // of the window, or hidden, is not open.
 TEST_F(DesktopInputTest, EscapeClosesTheFrontMostOpenPanelOfTheScreen) {
