@@ -32,12 +32,15 @@ bool ServiceTest::waitForRequests(const std::string& method, const std::string& 
   return waitUntil([&] { return service_->requestCount(method, path) >= count; });
 }
 
-bool ServiceTest::waitForAnswers() {
-  return waitUntil([&] {
+::testing::AssertionResult ServiceTest::waitForAnswers() {
+  const bool answered = waitUntil([&] {
     // A reply ends its work once let go, which the app's own loop does at its next turn.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return static_cast<size_t>(foundation::PendingWork::count()) <= service_->heldCount();
   });
+  if (answered) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << service_->heldCount() << " held by the service; in flight: "
+                                       << workInFlight();
 }
 
 }  // namespace testsupport
