@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace foundation {
 
@@ -8,9 +10,12 @@ namespace foundation {
 // caller can wait until the screen has settled. Main thread only.
 class PendingWork {
  public:
-  // Counts one piece of work until the returned token goes.
-  static std::shared_ptr<void> begin();
+  // Counts one piece of work until the returned token goes; `what` names it (a request's method
+  // and address) for whoever waited too long for it.
+  static std::shared_ptr<void> begin(std::string what = {});
   static int count();
+  // What is in flight now, oldest first.
+  static std::vector<std::string> inFlight();
 };
 
 }  // namespace foundation

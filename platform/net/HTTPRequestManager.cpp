@@ -230,7 +230,8 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
           return started;
         },
         kReadBufferBytes);
-    QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
+    QObject::connect(reply, &QObject::destroyed, reply,
+                     [work = foundation::PendingWork::begin(method + " " + built.url().toString().toStdString())] {});
 
     pending.reply = reply;
     pending.maxReplyBytes = maxReplyBytes;

@@ -194,7 +194,8 @@ class ImageCache::Impl {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply =
         BoundedReply::start(*manager_, [&] { return manager_->get(request); }, kPictureReadBufferBytes);
-    QObject::connect(reply, &QObject::destroyed, reply, [work = foundation::PendingWork::begin()] {});
+    QObject::connect(reply, &QObject::destroyed, reply,
+                     [work = foundation::PendingWork::begin("picture " + address.toString().toStdString())] {});
     replies_[url] = Download{reply, {}, false, false, redirects, clock};
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, url] { takeBytes(url); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, url, reply, dir] { finished(url, reply, dir); });

@@ -32,9 +32,15 @@ class SettleWait : public std::enable_shared_from_this<SettleWait> {
     if (quiet_ >= kQuietChecks || foundation::now() >= deadline_) {
       if (quiet_ < kQuietChecks) {
         // Whoever waited long for nothing learns what kept the screen busy.
+        QString why = animating ? "an animation runs" : working ? "work is in flight" : "it just changed";
+        if (!animating && working) {
+          const auto works = foundation::PendingWork::inFlight();
+          for (size_t i = 0; i < works.size() && i < 3; ++i) why += (i ? ", " : ": ") + QString::fromStdString(works[i]);
+          if (works.size() > 3) why += QString(" and %1 more").arg(works.size() - 3);
+        }
         qWarning().noquote() << QString("ui: the screen did not settle in %1 s (%2); going on as it is")
                                     .arg(limit_)
-                                    .arg(animating ? "an animation runs" : working ? "work is in flight" : "it just changed");
+                                    .arg(why);
       }
       if (then_) then_();
       return;

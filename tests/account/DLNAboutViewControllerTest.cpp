@@ -163,6 +163,7 @@ TEST_F(MineAboutTest, FeedbackIsRefusedWhenBlankAndSentAsTyped) {
     ASSERT_NE(driver->alert(), nullptr);
     EXPECT_EQ(driver->alert()->title(), "请输入反馈内容");
     ASSERT_TRUE(driver->answerAlert("好的"));
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_TRUE(service().requests("POST", "/api/advice/").empty());
   }
 
@@ -209,6 +210,7 @@ TEST_F(MineAboutTest, TheNoticeSwitchChangesNothingOutside) {
   ASSERT_TRUE(driver->tap(cell->notifSwitch()));
   EXPECT_FALSE(cell->notifSwitch()->isOn());
   ASSERT_TRUE(driver->tap(cell->notifSwitch()));
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requests().size(), before);
   EXPECT_TRUE(driver->swipeBack());
   driver->settle();

@@ -399,6 +399,7 @@ TEST_F(ProfileEditorTest, ADoubleTapOnDoneSavesOnce) {
   clock().advance(0.5);
   save();
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("PUT", kPersonPath), 1u);
 }
 

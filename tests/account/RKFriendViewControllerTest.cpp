@@ -70,6 +70,7 @@ TEST_F(MineFriendsTest, PagesOfFriendsWithPullToRefreshAndLoadMore) {
 
   // Near the end: the next page a second later.
   driver->scrollToBottom(*friends.tableView());
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(friendRequests(), 1u);
   clock().advance(1.0);
   ASSERT_TRUE(waitFor([&] { return friends.userArr().size() == 14; }));
@@ -87,12 +88,14 @@ TEST_F(MineFriendsTest, PagesOfFriendsWithPullToRefreshAndLoadMore) {
   clock().advance(1.0);
   driver->pullDown(*friends.tableView());
   clock().advance(0.9);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(friendRequests(), 3u);
   clock().advance(0.1);
   ASSERT_TRUE(waitForRequests("GET", "/api/user/belowUsers1", 4));
   EXPECT_EQ(lastPage(), "1");
   ASSERT_TRUE(waitFor([&] { return !friends.pager()->isLoading(); }));
   clock().advance(3);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(friendRequests(), 4u);
   EXPECT_EQ(friends.userArr().size(), 10u);
 }

@@ -284,6 +284,7 @@ TEST_F(AdManagerTest, PagingWaitsItsDelaysAndNeverEnds) {
   // A short page does not end the list: each scroll to the bottom asks for the next page.
   driver->scrollToBottom(*page.tableView());
   clock().advance(0.9);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(requestCount(kOnline), 1u);
   clock().advance(0.2);
   ASSERT_TRUE(waitFor([&] { return page.adsArr().size() == 8 && !page.pager()->isLoading(); }));
@@ -305,6 +306,7 @@ TEST_F(AdManagerTest, PagingWaitsItsDelaysAndNeverEnds) {
   ASSERT_TRUE(waitFor([&] { return requestCount(kOnline) == 4 && !page.pager()->isLoading(); }));
   clock().advance(3);
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(requestCount(kOnline), 4u);
   EXPECT_EQ(service().requests("GET", kOnline).back().queryValue("p"), "1");
   EXPECT_EQ(page.adsArr().size(), 6u);

@@ -136,6 +136,7 @@ TEST_F(AdManagerDetailTest, TakingDownReturnsTheUnusedAnswers) {
   screenshot("admanagerdetail-confirm");
   ASSERT_TRUE(driver->answerAlert("取消"));
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_TRUE(service().requests("DELETE", "/api/shop/advertising/301").empty());
 
   ASSERT_TRUE(driver->tap("广告下线"));
@@ -172,6 +173,7 @@ TEST_F(AdManagerDetailTest, ATakeDownUnderWayIsNotSentAgain) {
   ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
   EXPECT_EQ(driver->alert()->message(), "广告已下线,您可以在下线广告中找回");
   clock().advance(1);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requests("DELETE", "/api/shop/advertising/301").size(), 1u);
   EXPECT_EQ(defaults().stringForKey("USERDEFAULTS_STORE_USABLE_COUNT"), "230");
 }

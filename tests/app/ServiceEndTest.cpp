@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ namespace serviceendtest {
 using ::testing::Contains;
 
 using testsupport::SilentPort;
+
+// Whether the process has ended and waits for its parent to collect it.
+bool isZombie(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The state follows the command's name, which is in parentheses and may hold any character.
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -92,7 +102,9 @@ class ServiceEndTest : public testsupport::AppTest {
 
 // Whether it ends with a last line of its own once it named its address (its seed failed) or is
 // killed while the app waits for its screen, a screenshot run ends with status 2 and the line,
-// and saves no picture.
+// and saves no picture. The app hears of the end from its event loop at once, not when its
+// screen gives up settling (10 s) with its requests still in flight, and collects its service
+// before it tells of it.
 TEST_F(ServiceEndTest, AScreenshotRunWhoseServiceEndsSavesNothingAndSaysWhy) {
   SilentPort port;
   ASSERT_TRUE(port.ok());
@@ -116,12 +128,20 @@ TEST_F(ServiceEndTest, AScreenshotRunWhoseServiceEndsSavesNothingAndSaysWhy) {
     QProcess app;
     start(app, {"--screenshot", shot.string()});
     std::string said;
+    // The service has named its address, and ends by itself or is killed from then on.
+    ASSERT_TRUE(readUntil(app, said, "orvalo: local service with demo data at " + port.url())) << said;
+    ASSERT_GT(standInPid(), 0);
     if (c.killed) {
-      ASSERT_TRUE(readUntil(app, said, "orvalo: local service with demo data at " + port.url())) << said;
-      ASSERT_GT(standInPid(), 0);
       ASSERT_EQ(::kill(standInPid(), SIGKILL), 0);
     }
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    EXPECT_TRUE(readUntil(app, said, endedLine(c.why) + "\n")) << said;
+    // Told of only once collected: no zombie beside the app, however long it takes to end.
+    EXPECT_FALSE(isZombie(standInPid())) << "its service is not collected";
     ASSERT_TRUE(app.waitForFinished(60000)) << said;
+    // Well within the screen's settling limit, with room for a busy machine.
+    EXPECT_LT(sinceEnd.elapsed(), 5000) << "the app heard of its service's end late";
     said += app.readAllStandardError().toStdString();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << said;
     EXPECT_EQ(app.exitCode(), 2) << said;

@@ -62,12 +62,14 @@ TEST_F(CollectListsTest, HistoryShowsTheViewedAdsAndClearsThemAfterConfirming) {
   ASSERT_NE(driver->alert(), nullptr);
   EXPECT_EQ(driver->alert()->title(), "确定清空浏览历史？");
   ASSERT_TRUE(driver->answerAlert("取消"));
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("DELETE", "/v2/api/advertising/viewed"), 0u);
 
   ASSERT_TRUE(driver->tap(screen->rightBarButton()));
   ASSERT_TRUE(driver->answerAlert("确定"));
   ASSERT_TRUE(waitFor([&] { return screen->adsArr().empty(); }));
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("DELETE", "/v2/api/advertising/viewed"), 1u);
   EXPECT_FALSE(screen->noDataLabel()->isHidden());
   EXPECT_TRUE(driver->hasText(DLNCollectAdViewController::kHistoryEmptyText));
@@ -175,6 +177,7 @@ TEST_F(CollectListsTest, LikedAdsHaveNoClearButtonAndOpenAnExpiredAdReadOnly) {
   const auto asked = service().requestCount("GET", "/v2/api/advertising/favorited");
   stack()->popViewController(true);
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("GET", "/v2/api/advertising/favorited"), asked);
   ASSERT_TRUE(driver->tapRow(*screen->collectTableView(), ui::IndexPath::forRow(1, 0)));
   driver->settle();
@@ -193,6 +196,7 @@ TEST_F(CollectListsTest, PagesThroughTheSharedControllerWithTheirWaits) {
 
   driver->scrollToBottom(*screen->collectTableView());
   clock().advance(0.9);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("GET", "/v2/api/advertising/favorited"), 1u);
   clock().advance(0.1);
   ASSERT_TRUE(waitFor([&] { return screen->adsArr().size() == 13; }));
@@ -212,12 +216,14 @@ TEST_F(CollectListsTest, PagesThroughTheSharedControllerWithTheirWaits) {
   clock().advance(1.0);
   driver->pullDown(*screen->collectTableView());
   clock().advance(0.9);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("GET", "/v2/api/advertising/favorited"), 3u);
   clock().advance(0.1);
   ASSERT_TRUE(waitForRequests("GET", "/v2/api/advertising/favorited", 4));
   EXPECT_EQ(lastQuery("GET", "/v2/api/advertising/favorited", "pageNumber"), "1");
   ASSERT_TRUE(waitFor([&] { return !screen->pager()->isLoading(); }));
   clock().advance(3);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("GET", "/v2/api/advertising/favorited"), 4u);
   EXPECT_EQ(screen->adsArr().size(), 10u);
 }

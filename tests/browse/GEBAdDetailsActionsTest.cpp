@@ -441,6 +441,7 @@ TEST_F(GEBAdDetailsActionsTest, QuickPayTapsMakeOneOrderAndOnePayScreen) {
   service().release("/v2/api/usertrade/order");
   ASSERT_TRUE(waitFor([&] { return driver->topScreen() != screen.get(); }));
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order"), 1u);
   EXPECT_EQ(stack()->viewControllers().size(), 3u);
   EXPECT_EQ(screen->adDetail()->relatedOrderId, "9001");
@@ -548,6 +549,7 @@ TEST_F(GEBAdDetailsActionsTest, AnAdThatFailedToLoadTakesNoAnswerLikeOrShare) {
   ASSERT_TRUE(driver->tap(screen->failedReloadBtn()));
   ASSERT_TRUE(waitFor([&] { return screen->adDetail() != nullptr && !driver->isProgressShowing(); }));
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("POST", "/v2/api/advertising/favorited"), 0u);
   tapEarn(*screen);
   EXPECT_TRUE(panelUp(*screen));

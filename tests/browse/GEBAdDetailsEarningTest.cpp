@@ -330,6 +330,7 @@ TEST_F(GEBAdDetailsEarningTest, WrongAnswerLocksTheAdForSixtySeconds) {
   ASSERT_TRUE(screen);
   tapEarn(*screen);
   ASSERT_TRUE(driver->tap(screen->answer(1)));
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("POST", "/v2/api/advertising/interested"), 0u);
   clock().advance(0.2);
   EXPECT_EQ(screen->errorLab()->text(), "答案错误，请静候60秒之后再来作答~");

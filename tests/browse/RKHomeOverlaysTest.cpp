@@ -264,7 +264,8 @@ TEST_F(RKHomeOverlaysTest, TheNoticeStaysWithItsCloseButtonOrClosesByItselfAfter
 }
 
 // The logged-in home rests once nothing but its notice and its banners moves: both go on
-// without end, so waiting for a settled screen (a screenshot) does not wait for them.
+// without end, so waiting for a settled screen (a screenshot) does not wait for them, not even
+// while a banner turns.
 TEST_F(RKHomeOverlaysTest, TheHomeSettlesWhileItsNoticeScrollsAndItsBannersTurn) {
   Json banners = {{{"picUri", url("/demo/images/banner01.png")}, {"title", "夏日美食节"}, {"url", ""}},
                   {{"picUri", url("/demo/images/banner02.png")}, {"title", "新店开业"}, {"url", ""}}};
@@ -277,26 +278,44 @@ TEST_F(RKHomeOverlaysTest, TheHomeSettlesWhileItsNoticeScrollsAndItsBannersTurn)
   };
   ASSERT_TRUE(waitFor([&] { return home()->isNoticeShown(); }));
   driver->settle();
-  ASSERT_TRUE(waitFor(workEnded));
+  ASSERT_TRUE(waitFor(workEnded)) << "in flight:" << testsupport::workInFlight();
   // The strip's slide-in and the pictures' fades end, as they would in a moment.
   ui::View::finishDrawnAnimations();
   const auto& strip = home()->paoMaView();
   ASSERT_TRUE(strip->isScrolling());
   ASSERT_TRUE(carousel->isTimerRunning());
-  // Into the notice's next step, drawn as it runs, with the banners turned meanwhile.
+  // Into the notice's next step, drawn as it runs, and on to the start of a banner's turn: the
+  // carousel shows the next page at once and draws its way there.
   clock().advance(strip->timeInterval());
+  const double width = carousel->scrollView()->frame().width();
+  ASSERT_GT(width, 0);
+  auto turning = [&] { return carousel->scrollView()->contentOffset().x == 2 * width; };
+  for (double waited = 0; !turning() && waited <= carousel->autoScrollInterval(); waited += 0.05) {
+    clock().advance(0.05);
+  }
+  ASSERT_TRUE(turning()) << "no banner turned within its interval";
+  const size_t pageBefore = carousel->currentPage();
 
   const double asked = foundation::now();
   std::optional<double> settledAt;
-  ui::Snapshot::whenSettled([&] { settledAt = foundation::now(); });
+  bool turningWhenSettled = false;
+  ui::Snapshot::whenSettled([&] {
+    settledAt = foundation::now();
+    turningWhenSettled = turning();
+  });
   for (int i = 0; i < 20 && !settledAt; ++i) {
     clock().advance(0.05);
-    ASSERT_TRUE(waitFor(workEnded));
+    ASSERT_TRUE(waitFor(workEnded)) << "in flight:" << testsupport::workInFlight();
   }
   ASSERT_TRUE(settledAt) << "still waiting after a second";
   EXPECT_LE(*settledAt - asked, 0.3);
+  EXPECT_TRUE(turningWhenSettled) << "the banner's turn was over before the screen settled";
   EXPECT_TRUE(strip->isScrolling());
   EXPECT_TRUE(carousel->isTimerRunning());
+  // The turn ends on the next banner.
+  clock().advance(RKAutoScrollView::kTurnDuration);
+  EXPECT_FALSE(turning());
+  EXPECT_EQ(carousel->currentPage(), (pageBefore + 1) % 2);
 }
 
 // ---- banners ----

@@ -77,6 +77,7 @@ TEST_F(RKHomeViewControllerTest, BeforeTheFirstFixTheAddressIsSoughtAndNoFeedIsA
   // A pull before the fix asks for nothing with district 0.
   driver->pullDown(*home()->tableView(), 100);
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(feedRequests(), 0u);
   EXPECT_FALSE(home()->pager()->refreshControl()->isRefreshing());
   screenshot("home-locating");
@@ -189,6 +190,7 @@ TEST_F(RKHomeViewControllerTest, ALoadMoreInFlightHoldsTheGuardWhileTheListIsDra
     driver->drag(*home()->tableView(), {0, -120});
   }
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(feedRequests(), 2u) << "one load-more while the first is unanswered";
   service().releaseAll();
   ASSERT_TRUE(waitFor([&] { return !home()->pager()->isLoading(); }));
@@ -223,9 +225,11 @@ TEST_F(RKHomeViewControllerTest, APageArrivingMeasuresOnlyTheRowsItBrings) {
   ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10; })) << driver->describe();
   driver->settle();
   EXPECT_GE(*measured, 10) << "each row of the first page is measured";
-  // At the end of the list the next page is on its way; the pictures so far are forgotten.
+  // At the end of the list the next page is on its way; the pictures so far are forgotten, once
+  // the rows that came into view have asked for theirs.
   scrollToEnd();
   ASSERT_TRUE(waitForHeld(1, kFeedPath));
+  ASSERT_TRUE(waitForAnswers());
   std::vector<size_t> before;
   for (int n = 1; n <= 10; ++n) before.push_back(asked(n));
   const int measuredBefore = *measured;
@@ -236,6 +240,7 @@ TEST_F(RKHomeViewControllerTest, APageArrivingMeasuresOnlyTheRowsItBrings) {
   service().releaseAll();
   ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 20; })) << driver->describe();
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   // The rows it brought were measured, once each, and no other; the first five, well above what
   // shows, were not filled again, and keep their heights.
   EXPECT_EQ(*measured - measuredBefore, 10);
@@ -252,6 +257,9 @@ TEST_F(RKHomeViewControllerTest, OnlyTheRowsInViewAskForTheirPictures) {
   arriveInShanghai();
   ASSERT_TRUE(waitFor([&] { return home()->adsArr().size() == 10 && asked(1) > 0; })) << driver->describe();
   driver->settle();
+  // Every row in view has asked once what it asked has all come; only then does a row out of
+  // view show that it asked for nothing.
+  ASSERT_TRUE(waitForAnswers());
   auto& table = *home()->tableView();
   std::set<int> shown;
   for (const auto& indexPath : table.indexPathsForVisibleRows()) {
@@ -390,6 +398,7 @@ TEST_F(RKHomeViewControllerTest, LocationDeniedAlertsAndAsksForNoAds) {
   driver->settle();
   ASSERT_TRUE(driver->alert());
   ASSERT_TRUE(driver->answerAlert("取消"));
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(feedRequests(), 0u);
 }
 

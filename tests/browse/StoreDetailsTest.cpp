@@ -39,6 +39,7 @@ TEST_F(StoreDetailsTest, HeaderComesAtOnceAndTheAdsTwoSecondsLater) {
   EXPECT_EQ(screen->followLab()->text(), "关注 15");
   EXPECT_TRUE(screen->rightBarButton()->isSelected());  // the demo user follows shop 7
   clock().advance(pushed + 1.9 - clock().now());
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(adRequests(), 0u);
   loadAds(screen);
   EXPECT_EQ(adRequests(), 1u);
@@ -108,6 +109,7 @@ TEST_F(StoreDetailsTest, NoShopRecordNoFollowAndTheFailureShown) {
   EXPECT_EQ(screen->storeInfo(), nullptr);
   ASSERT_TRUE(driver->tap(screen->rightBarButton()));
   clock().advance(1);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("PUT", "/v2/api/shops/favorited/7"), 0u);
   // The ads still come.
   loadAds(screen);

@@ -161,6 +161,7 @@ TEST_F(RKShopOrderViewControllerTest, SwitchingPagesKeepsBothListsAndAsksNothing
   driver->settle();
   // Nothing was asked twice: the lists once each, and a row's picture (which may reach the service
   // only now, on a busy machine) once.
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("GET", kTradePath), trades);
   EXPECT_EQ(service().requestCount("GET", kGoodsPath), goods);
   std::set<std::string> asked;
@@ -247,6 +248,7 @@ TEST_F(RKShopOrderViewControllerTest, ConsumptionPagingRefreshAndEmptyLabel) {
   ASSERT_TRUE(waitFor([&] { return !consume.pager()->isLoading(); }));
   clock().advance(2.0);
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requests("GET", kTradePath).size(), before + 1);
   EXPECT_TRUE(consume.orderArr().empty());
   EXPECT_FALSE(consume.hasNoDataLab()->isHidden());
@@ -388,6 +390,7 @@ TEST_F(RKShopOrderViewControllerTest, GoodsListEndsAtAShortPage) {
   const auto sent = service().requests("GET", kGoodsPath).size();
   driver->scrollToBottom(*list.tableView());
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requests("GET", kGoodsPath).size(), sent);
 }
 

@@ -78,6 +78,7 @@ TEST_F(RKStoreListViewControllerTest, AShopWhoseIdIsNoNumberOpensItsStoreHomeAll
   ASSERT_NE(store, nullptr) << driver->topScreenName();
   ASSERT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; })) << driver->describe();
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requests("GET", "/api/shop/detail/S1").size(), 1u);
   EXPECT_NE(driver->toast(), std::optional<std::string>(RKStoreViewController::kBadStoreIdMessage));
   EXPECT_TRUE(driver->hasText("字母店"));
@@ -158,6 +159,7 @@ TEST_F(RKStoreListViewControllerTest, TheRefreshFlagReloadsOnEveryAppearance) {
   driver->settle();
   driver->swipeBack();
   driver->settle();
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requests("GET", "/api/shop/managed").size(), 1u);
 
   defaults().setObject("USERDEFAULTS_STORE_NEED_REFREASH_LIST", "1");

@@ -91,6 +91,7 @@ TEST_F(AddressScreenTest, AnEmptyFieldStopsTheSave) {
   ASSERT_TRUE(driver->tap("完成"));
   EXPECT_EQ(driver->toast(), "地址信息未填写完整");
   clock().advance(1);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order/district"), 0u);
   EXPECT_EQ(driver->topScreenName(), "RKAddressViewController");
 }

@@ -144,11 +144,13 @@ TEST_F(BillPaymentTest, APressWhileTheSplitIsCalculatedPaysOnceItArrives) {
   clock().advance(0.3);
   ASSERT_TRUE(driver->click(bill.payBtn()));
   clock().advance(0.3);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 0u);
   EXPECT_EQ(calculations().size(), 2u);
   service().release("/v2/api/userpay/order/calculatePayment/77");
   ASSERT_TRUE(waitFor([&] { return !sdks.payment->orders().empty(); }));
   clock().advance(3);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 1u);
   EXPECT_EQ(sdks.payment->orders().size(), 1u);
   auto body = service().lastRequest("/v2/api/userpay/order/payment")->jsonBody();
@@ -217,6 +219,7 @@ TEST_F(BillPaymentTest, AChoiceChangedWhileAPressWaitsPaysNothing) {
   service().releaseAll();
   ASSERT_TRUE(calculated(bill, 3));
   clock().advance(3);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 0u);
   EXPECT_TRUE(sdks.payment->orders().empty());
 }

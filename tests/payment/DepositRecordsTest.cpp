@@ -106,6 +106,7 @@ TEST_F(DepositRecordsTest, ThisMonthThenEarlierMonths) {
   // A short page ends the list: scrolling to the bottom asks for nothing more.
   driver->scrollToBottom(*records.tableView());
   clock().advance(1);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("GET", kHistory), 1u);
 }
 

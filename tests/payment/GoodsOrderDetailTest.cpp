@@ -233,6 +233,7 @@ TEST_F(GoodsOrderDetailTest, ConfirmingTheReceiptAsksThenReloads) {
   EXPECT_EQ(driver->alert()->title(), "确认收货？");
   driver->answerAlert("取消");
   clock().advance(1);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("POST", path), 0u);
   // A failure toasts and changes nothing.
   ASSERT_TRUE(driver->tap(screen.payBtn()));

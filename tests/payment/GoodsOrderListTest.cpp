@@ -111,6 +111,7 @@ TEST_F(GoodsOrderListTest, AShortPageEndsTheListAndAFullOneAsksForMore) {
   EXPECT_TRUE(list.isNoMoreData());
   driver->scrollToBottom(*list.tableView());
   clock().advance(1);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(listRequests(), 2u);
 }
 
@@ -121,6 +122,7 @@ TEST_F(GoodsOrderListTest, ARefreshWhileARequestRunsSendsNoSecond) {
   ASSERT_TRUE(waitForHeld(1));
   driver->pullDown(*list.tableView());
   clock().advance(1);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(listRequests(), 2u);
   service().release("/v2/api/userProductTradeOrder");
   ASSERT_TRUE(waitFor([&] { return list.dataArr().size() == 2; }));
@@ -163,6 +165,7 @@ TEST_F(GoodsOrderListTest, ConfirmingTheReceiptAsksFirst) {
   EXPECT_FALSE(screenshot("goods-order-receipt-alert").empty());
   driver->answerAlert("取消");
   clock().advance(1);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("POST", path), 0u);
   EXPECT_EQ(row(list, index)->orderStatusLabel()->text(), "已发货");
 

@@ -256,6 +256,7 @@ TEST_F(WalletTest, AFailedSummaryKeepsTheFiguresAndToasts) {
   ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
   EXPECT_EQ(driver->toast(), "服务器繁忙");
   clock().advance(3.0);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("GET", kSummary), 2u);
   EXPECT_EQ(head(wallet).usableMoney()->text(), before);
 }
@@ -498,6 +499,7 @@ TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
   ASSERT_TRUE(driver->tap(screen.doneBtn()));
   EXPECT_EQ(driver->toast(), RKGetCashViewController::kNotWhole);
   clock().advance(3);
+  ASSERT_TRUE(waitForAnswers());
   EXPECT_EQ(service().requestCount("PUT", "/api/user/withdrawal"), 0u);
 
   fill(screen, "200", "pay@example.com", "李四");

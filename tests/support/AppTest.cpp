@@ -1,6 +1,7 @@
 #include "tests/support/AppTest.h"
 
 #include "devservice/LocalService.h"
+#include "platform/foundation/PendingWork.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageCache.h"
@@ -78,6 +79,12 @@ bool waitUntil(const std::function<bool()>& done, double bound) {
     if (timer.elapsed() > static_cast<qint64>(bound * 1000)) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
+}
+
+std::string workInFlight() {
+  std::string text;
+  for (const auto& work : foundation::PendingWork::inFlight()) text += "\n  " + work;
+  return text.empty() ? "(nothing)" : text;
 }
 
 ChildRun runTestInChild(const std::string& testName, const std::map<std::string, std::string>& environment) {

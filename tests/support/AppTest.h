@@ -37,6 +37,10 @@ class AppTest : public ::testing::Test {
 // until `done` holds or `bound` real seconds have passed. Returns whether `done` held.
 bool waitUntil(const std::function<bool()>& done, double bound = 10.0);
 
+// The app's work in flight (requests and picture downloads not yet answered and let go), one per
+// line, for a failure message.
+std::string workInFlight();
+
 // One test of this executable run again in a process of its own, with `environment` added to
 // this process's (a test tells the child by a variable of its own). What it printed, both streams.
 struct ChildRun {

@@ -27,6 +27,10 @@ class ServiceTest : public AppTest {
   // Waits until at least `count` requests for method and path (exact, or a prefix ending in "*";
   // method "*" for any) have arrived.
   bool waitForRequests(const std::string& method, const std::string& path, size_t count = 1);
+  // Waits until every request and picture download the app has sent is answered and handled, but
+  // those the service holds: what the app asked for so far has all arrived in the log. A count taken
+  // only after this misses no request still on its way. A failure names what is still in flight.
+  ::testing::AssertionResult waitForAnswers();
 
  private:
   std::unique_ptr<devservice::LocalService> service_;
