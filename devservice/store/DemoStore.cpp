@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <iterator>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -377,7 +378,9 @@ std::string demoStoreMissingColumn(DemoStore& store) {
 }  // namespace
 
 DemoStore::DemoStore(sqlite3* db, std::filesystem::path file)
-    : writer_(std::make_unique<DemoConnection>()), file_(std::move(file)) {
+    : writer_(std::make_unique<DemoConnection>()),
+      file_(std::move(file)),
+      readersMost_(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, LocalService::kWorkerThreads)) {
   writer_->store = this;
   writer_->db = db;
   demoStoreConfigure(db);
@@ -667,13 +670,18 @@ DemoConnection* DemoStore::lendReader() {
   // A database in memory is the writer's connection's alone.
   if (file_.empty()) return nullptr;
   {
-    std::lock_guard<std::mutex> lock(readersMutex_);
-    if (!idleReaders_.empty()) {
-      DemoConnection* reader = idleReaders_.back();
-      idleReaders_.pop_back();
-      return reader;
+    std::unique_lock<std::mutex> lock(readersMutex_);
+    for (;;) {
+      if (!idleReaders_.empty()) {
+        DemoConnection* reader = idleReaders_.back();
+        idleReaders_.pop_back();
+        return reader;
+      }
+      if (readersRefused_) return nullptr;
+      if (readers_.size() + readersOpening_ < readersMost_) break;
+      // Every reader is lent: one is taken back within a read's time.
+      readerTakenBack_.wait(lock);
     }
-    if (readersRefused_ || readers_.size() + readersOpening_ >= LocalService::kWorkerThreads) return nullptr;
     ++readersOpening_;
   }
   // Opened outside the lock: the other requests go on lending and taking back meanwhile. The file
@@ -687,7 +695,7 @@ DemoConnection* DemoStore::lendReader() {
     sqlite3_busy_handler(reader->db, &DemoStore::wait, reader.get());
     // What would write on a reader fails rather than take the database's write lock; its cache
     // stays small, the file's pages being in the system's cache anyway.
-    code = sqlite3_exec(reader->db, "PRAGMA query_only=ON; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-512;", nullptr,
+    code = sqlite3_exec(reader->db, "PRAGMA query_only=ON; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-256;", nullptr,
                         nullptr, nullptr);
   }
   std::lock_guard<std::mutex> lock(readersMutex_);
@@ -698,6 +706,8 @@ DemoConnection* DemoStore::lendReader() {
                    reader->db ? sqlite3_errmsg(reader->db) : sqlite3_errstr(code));
     }
     readersRefused_ = true;
+    // Those waiting for a reader read on the writer's connection too.
+    readerTakenBack_.notify_all();
     return nullptr;
   }
   readers_.push_back(std::move(reader));
@@ -710,8 +720,11 @@ void DemoStore::takeBack(DemoConnection* reader) {
   reader->failed = false;
   reader->wantsWriter = false;
   if (!sqlite3_get_autocommit(reader->db)) sqlite3_exec(reader->db, "ROLLBACK", nullptr, nullptr, nullptr);
-  std::lock_guard<std::mutex> lock(readersMutex_);
-  idleReaders_.push_back(reader);
+  {
+    std::lock_guard<std::mutex> lock(readersMutex_);
+    idleReaders_.push_back(reader);
+  }
+  readerTakenBack_.notify_one();
 }
 
 DemoReading::DemoReading(DemoStore& store) : store_(store) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -170,8 +171,8 @@ class DemoStore {
   // How many times a statement waited for another program to let go of the database since the
   // store opened. Read without any lock.
   std::size_t waitsForOthers() const { return waits_; }
-  // How many connections that only read the store has opened: at most one for each request the
-  // service answers at once (LocalService::kWorkerThreads), each opened when a read finds none free.
+  // How many connections that only read the store has opened, each when a read found none free: at
+  // most as many as the machine runs at once, and from 2 to LocalService::kWorkerThreads.
   std::size_t readers() const;
 
  private:
@@ -201,7 +202,11 @@ class DemoStore {
   std::atomic<std::size_t> waits_{0};
   // The writer's connection is in a wait for another program's lock.
   std::atomic<bool> writerWaits_{false};
+  // Readers opened at most: as many as the machine runs at once (a read more runs no sooner), at
+  // least two, at most one for each request the service answers at once.
+  std::size_t readersMost_;
   mutable std::mutex readersMutex_;
+  std::condition_variable readerTakenBack_;
   std::vector<std::unique_ptr<DemoConnection>> readers_;  // every one opened
   std::vector<DemoConnection*> idleReaders_;
   std::size_t readersOpening_ = 0;
@@ -210,8 +215,9 @@ class DemoStore {
 
 // For the life of one request that only reads: what its thread asks of the store (statements, its
 // transaction, mutex()) goes to a connection of the store's that only reads, which no other request
-// uses meanwhile. Without one to lend (a database in memory) onReader() is false and the request
-// reads on the writer's connection. A request that asks to change the data on a reader is stopped
+// uses meanwhile; while every reader is lent it waits for one to be taken back, never for the
+// writer. Without one to lend (a database in memory) onReader() is false and the request reads on
+// the writer's connection. A request that asks to change the data on a reader is stopped
 // there (DemoStoreWantsWriter): it is answered again on the writer's connection.
 class DemoReading {
  public:
