@@ -9,9 +9,12 @@
 // the smallest, taken round by round and its median shown; the goal is 2x or less for every
 // figure, and for every list a last page that costs within 2x of its first. With a second service
 // program (--vs, its worlds in a cache of its own), every round visits every world on both, each
-// world on one just after it on the other, and a table of their ratios follows theirs.
+// world on one just after it on the other, and a table of their ratios follows theirs. Each round
+// on a world ends with many phones at once (DemoScaleMixed: 24 phones browsing, reading mostly and
+// changing some): the requests answered a second and the memory after them.
 #include "api/Utils.h"
 #include "bench/demoscale/DemoScaleClient.h"
+#include "bench/demoscale/DemoScaleMixed.h"
 #include "bench/demoscale/DemoScaleService.h"
 #include "bench/demoscale/DemoScaleWorld.h"
 
@@ -43,6 +46,7 @@ struct Options {
   int rounds = 5;   // rounds, each visiting every world
   int calls = 10;   // calls of each kind a round asks, after its warm-up
   int starts = 2;   // starts a round times
+  int mixed = 40;   // calls each phone asks while many phones ask at once
   int threads = 16;
   bool rebuild = false;
 };
@@ -132,6 +136,8 @@ struct RoundFigures {
   double startSeconds = 0;      // the median of the round's starts
   long residentKiB = 0;         // after the calls
   std::vector<double> medians;  // one per call, seconds
+  double mixedPerSecond = 0;    // requests answered a second while many phones asked at once
+  long mixedResidentKiB = 0;    // after them
 };
 
 double median(std::vector<double> values) {
@@ -315,6 +321,16 @@ bool measureRound(const Options& options, const World& world, RoundFigures* figu
   }
   for (const auto& t : times) figures->medians.push_back(median(t));
   figures->residentKiB = service.residentKiB();
+  // Many phones at once: a first pass fills what the service keeps for them, the second is timed.
+  DemoScaleMixed::Figures mixed;
+  for (int calls : {kWarmCalls, options.mixed}) {
+    if (!DemoScaleMixed::run(service.baseURL(), world.users, DemoScaleMixed::kClients, calls, &mixed, error)) {
+      *error = std::to_string(DemoScaleMixed::kClients) + " phones at once: " + *error;
+      return false;
+    }
+  }
+  figures->mixedPerSecond = mixed.requestsPerSecond();
+  figures->mixedResidentKiB = service.residentKiB();
   service.stop();
   return true;
 }
@@ -339,11 +355,13 @@ double medianRatio(const std::vector<RoundFigures>& over, const std::vector<Roun
   return median(ratios);
 }
 
-// The figures of a table's rows: their label, how a round holds them, how they are printed.
+// The figures of a table's rows: their label, how a round holds them, how they are printed, and
+// whether more is better (a rate) rather than less (a time, memory).
 struct Row {
   std::string label;
   Figure value;
   const char* format;
+  bool more = false;
 };
 
 std::vector<Row> figureRows() {
@@ -354,6 +372,9 @@ std::vector<Row> figureRows() {
   for (size_t i = 0; i < calls.size(); ++i) {
     rows.push_back({calls[i].name + " (ms)", [i](const RoundFigures& f) { return f.medians[i] * 1000; }, " %14.3f"});
   }
+  const std::string phones = std::to_string(DemoScaleMixed::kClients) + " phones at once";
+  rows.push_back({phones + " (requests/s)", [](const RoundFigures& f) { return f.mixedPerSecond; }, " %14.1f", true});
+  rows.push_back({phones + ", memory after (MiB)", [](const RoundFigures& f) { return f.mixedResidentKiB / 1024.0; }, " %14.1f"});
   return rows;
 }
 
@@ -374,8 +395,9 @@ double callRatio(const std::vector<RoundFigures>& rounds, size_t top, size_t bot
 void printTable(const Options& options, const std::vector<World>& worlds, const std::vector<std::vector<RoundFigures>>& rounds) {
   const std::vector<Call> calls = screenCalls();
   std::printf("%s: %zu rounds over the worlds in turn; in each, %d starts and %d calls of each kind, "
-              "their medians, memory after them\n",
-              options.service.c_str(), rounds.front().size(), options.starts, options.calls);
+              "their medians, memory after them, then %d phones at once asking %d calls each\n",
+              options.service.c_str(), rounds.front().size(), options.starts, options.calls, DemoScaleMixed::kClients,
+              options.mixed);
   std::printf("each figure the median of its rounds; a ratio the median of the rounds' own ratios\n");
   std::printf("\n%-32s", "");
   for (const auto& w : worlds) std::printf(" %14s", (withThousands(w.users) + " users").c_str());
@@ -388,8 +410,10 @@ void printTable(const Options& options, const std::vector<World>& worlds, const 
     for (const auto& r : rounds) std::printf(row.format, medianOfRounds(r, row.value));
     if (ratio) {
       const double x = medianRatio(rounds.back(), rounds.front(), row.value, row.value);
-      within = within && x <= 2.0;
-      std::printf(" %11.2fx%s", x, x <= 2.0 ? "" : "  over 2x");
+      // A rate within 2x is at least half of its figure.
+      const bool fits = row.more ? x >= 0.5 : x <= 2.0;
+      within = within && fits;
+      std::printf(" %11.2fx%s", x, fits ? "" : "  over 2x");
     }
     std::printf("\n");
   }
@@ -437,7 +461,9 @@ void printTable(const Options& options, const std::vector<World>& worlds, const 
 // Each figure of the first service against the second's on the same world, round by round.
 void printRatios(const std::vector<Options>& sides, const std::vector<World>& worlds,
                  const std::vector<std::vector<std::vector<RoundFigures>>>& rounds) {
-  std::printf("\n%s / %s, the median of the rounds' own ratios\n", sides[0].service.c_str(), sides[1].service.c_str());
+  std::printf("\n%s / %s, the median of the rounds' own ratios (a time or memory better below 1x, a rate"
+              " above)\n",
+              sides[0].service.c_str(), sides[1].service.c_str());
   std::printf("\n%-32s", "");
   for (const auto& w : worlds) std::printf(" %14s", (withThousands(w.users) + " users").c_str());
   std::printf("\n");
@@ -454,8 +480,9 @@ int usage(const char* why) {
   if (why) std::fprintf(stderr, "orvalo_demo_scale: %s\n", why);
   std::fprintf(stderr,
                "usage: orvalo_demo_scale [--service PATH] [--cache DIR] [--vs PATH --vs-cache DIR] [--rounds R]\n"
-               "                         [--calls C] [--starts S] [--threads T] [--rebuild] [N ...]\n"
-               "                         (default N: 10 5000 50000)\n");
+               "                         [--calls C] [--starts S] [--mixed M] [--threads T] [--rebuild] [N ...]\n"
+               "                         (default N: 10 5000 50000; M: the calls each of %d phones at once asks)\n",
+               DemoScaleMixed::kClients);
   return 2;
 }
 
@@ -498,6 +525,8 @@ int main(int argc, char** argv) {
       if (!number(&options.calls)) return usage("--calls needs a number above 0");
     } else if (word == "--starts") {
       if (!number(&options.starts)) return usage("--starts needs a number above 0");
+    } else if (word == "--mixed") {
+      if (!number(&options.mixed)) return usage("--mixed needs a number above 0");
     } else if (word == "--threads") {
       if (!number(&options.threads)) return usage("--threads needs a number above 0");
     } else if (word == "--rebuild") {

@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,16 +42,65 @@ std::string demoStoreFailureText(sqlite3* db) {
 
 }  // namespace
 
-DemoStatement::DemoStatement(DemoStore* store, sqlite3_stmt* statement, bool cached)
-    : store_(store), statement_(statement), cached_(cached) {}
+struct DemoConnection {
+  DemoStore* store = nullptr;
+  sqlite3* db = nullptr;
+  bool reader = false;  // opened for requests that only read
+  std::recursive_mutex mutex;
+  int depth = 0;
+  bool readsOnly = false;  // the transaction open was begun to read
+  bool failed = false;  // an inner level rolled back: the outermost end rolls back too
+  bool wantsWriter = false;  // a reader's request asked to change the data
+  int lastFailure = 0;  // SQLite's code of the last failure
+  std::map<std::string, sqlite3_stmt*> cache;
+  std::map<sqlite3_stmt*, bool> inUse;
+
+  ~DemoConnection() {
+    for (auto& [sql, statement] : cache) sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+  }
+};
+
+namespace {
+
+// The connection each thread's requests use, while a DemoReading lends it one; the writer's otherwise.
+struct DemoBinding {
+  const DemoStore* store = nullptr;
+  DemoConnection* connection = nullptr;
+};
+thread_local DemoBinding demoBinding;
+
+// The writer's connection may wait for another program within the call it makes: the wait ends
+// with the call.
+class DemoWriterCall {
+ public:
+  DemoWriterCall(const DemoConnection& connection, std::atomic<bool>& waits)
+      : waits_(connection.reader ? nullptr : &waits) {}
+  ~DemoWriterCall() {
+    if (waits_) waits_->store(false, std::memory_order_relaxed);
+  }
+  DemoWriterCall(const DemoWriterCall&) = delete;
+  DemoWriterCall& operator=(const DemoWriterCall&) = delete;
+
+ private:
+  std::atomic<bool>* waits_;
+};
+
+}  // namespace
+
+DemoStatement::DemoStatement(DemoStore* store, DemoConnection* connection, sqlite3_stmt* statement, bool cached)
+    : store_(store), connection_(connection), statement_(statement), cached_(cached) {}
 
 DemoStatement::DemoStatement(DemoStatement&& other) noexcept
-    : store_(other.store_), statement_(std::exchange(other.statement_, nullptr)), cached_(other.cached_) {}
+    : store_(other.store_),
+      connection_(other.connection_),
+      statement_(std::exchange(other.statement_, nullptr)),
+      cached_(other.cached_) {}
 
 DemoStatement::~DemoStatement() {
   if (!statement_) return;
   if (cached_) {
-    store_->giveBack(statement_);
+    store_->giveBack(*connection_, statement_);
   } else {
     sqlite3_finalize(statement_);
   }
@@ -104,20 +155,27 @@ DemoStatement& DemoStatement::bindJson(const char* name, const Json& value) {
 }
 
 bool DemoStatement::step() {
+  DemoConnection& connection = *connection_;
+  // A reader's request that changes the data is answered again on the writer's connection.
+  if (connection.reader && (connection.wantsWriter || !sqlite3_stmt_readonly(statement_))) store_->wantWriter(connection);
 #ifndef NDEBUG
   // A request said to read that changes the data takes the write lock only then: while another
   // program writes, the change fails at once.
-  if (store_->readsOnly_ && store_->depth_ > 0 && !sqlite3_stmt_readonly(statement_) && sqlite3_stmt_busy(statement_) == 0) {
+  if (connection.readsOnly && connection.depth > 0 && !sqlite3_stmt_readonly(statement_) &&
+      sqlite3_stmt_busy(statement_) == 0) {
+    static std::mutex toldMutex;
     static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(toldMutex);
     if (told.insert(sqlite3_sql(statement_)).second) {
       std::fprintf(stderr, "demo database: a request said to read writes (refused while another program writes): %s\n", sqlite3_sql(statement_));
     }
   }
 #endif
+  DemoWriterCall call(connection, store_->writerWaits_);
   const int code = sqlite3_step(statement_);
   if (code == SQLITE_ROW) return true;
   if (code == SQLITE_DONE) return false;
-  store_->fail(demoStoreFailureText(store_->db_) + " in " + sqlite3_sql(statement_));
+  store_->fail(demoStoreFailureText(connection.db) + " in " + sqlite3_sql(statement_));
 }
 
 void DemoStatement::run() {
@@ -319,16 +377,23 @@ std::string demoStoreMissingColumn(DemoStore& store) {
 
 }  // namespace
 
-DemoStore::DemoStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {
-  demoStoreConfigure(db_);
-  sqlite3_busy_handler(db_, &DemoStore::wait, this);
+DemoStore::DemoStore(sqlite3* db, std::filesystem::path file)
+    : writer_(std::make_unique<DemoConnection>()),
+      file_(std::move(file)),
+      readersMost_(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, LocalService::kWorkerThreads)) {
+  writer_->store = this;
+  writer_->db = db;
+  demoStoreConfigure(db);
+  sqlite3_busy_handler(db, &DemoStore::wait, writer_.get());
 }
 
-int DemoStore::wait(void* store, int tries) {
+int DemoStore::wait(void* connection, int tries) {
   // Short steps first, as SQLite's own time-out takes them, up to kDemoStoreWaitMs in all.
   static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   static constexpr int kCount = static_cast<int>(std::size(kSteps));
-  if (tries == 0) ++static_cast<DemoStore*>(store)->waits_;
+  const auto* waiting = static_cast<DemoConnection*>(connection);
+  if (tries == 0) ++waiting->store->waits_;
+  if (!waiting->reader) waiting->store->writerWaits_.store(true, std::memory_order_relaxed);
   int waited = 0;
   for (int i = 0; i < std::min(tries, kCount); ++i) waited += kSteps[i];
   if (tries >= kCount) waited += (tries - kCount) * kSteps[kCount - 1];
@@ -339,8 +404,9 @@ int DemoStore::wait(void* store, int tries) {
 }
 
 DemoStore::~DemoStore() {
-  for (auto& [sql, statement] : cache_) sqlite3_finalize(statement);
-  sqlite3_close_v2(db_);
+  // The readers close first: the writer's connection, the last, puts the log into the file.
+  readers_.clear();
+  writer_.reset();
 }
 
 bool DemoStore::upgrade(std::string* error) {
@@ -399,9 +465,9 @@ bool DemoStore::upgrade(std::string* error) {
       try {
         for (int step = static_cast<int>(at) + 1; step <= kDemoSchemaVersion; ++step) exec(demoSchemaStep(step));
       } catch (const DemoStoreError&) {
-        const int failure = lastFailure_;
+        const int failure = writer_->lastFailure;
         if ((failure & 0xff) == SQLITE_ERROR && foreign()) return false;
-        lastFailure_ = failure;
+        writer_->lastFailure = failure;
         throw;
       }
       if (foreign()) return false;
@@ -410,14 +476,14 @@ bool DemoStore::upgrade(std::string* error) {
     if (!file_.empty()) {
       // The log lets requests read while one writes. Set only on a database that is the demo's:
       // the mode stays with the file.
-      const int code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-      if (code != SQLITE_OK) fail(demoStoreFailureText(db_));
+      const int code = sqlite3_exec(writer_->db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if (code != SQLITE_OK) fail(demoStoreFailureText(writer_->db));
     }
     return true;
   } catch (const DemoStoreError& failure) {
     std::string why = failure.what();
     if (why.rfind(kDemoStoreFailure, 0) == 0) why.erase(0, std::string(kDemoStoreFailure).size());
-    *error = demoStoreRefusal(demoStoreFoundOf(lastFailure_), name, why);
+    *error = demoStoreRefusal(demoStoreFoundOf(writer_->lastFailure), name, why);
     return false;
   }
 }
@@ -437,8 +503,8 @@ std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& given, s
       std::unique_ptr<DemoStore> store(new DemoStore(db, file));
       if (store->upgrade(&refused)) return store;
       // A damaged page found while the tables are brought up to date is damage as well.
-      found = demoStoreFoundOf(store->lastFailure_);
-      why = sqlite3_errstr(store->lastFailure_);
+      found = demoStoreFoundOf(store->writer_->lastFailure);
+      why = sqlite3_errstr(store->writer_->lastFailure);
     } else {
       refused = demoStoreRefusal(found, file.string(), why);
     }
@@ -463,41 +529,61 @@ std::unique_ptr<DemoStore> DemoStore::openInMemory() {
   return store;
 }
 
-void DemoStore::fail(const std::string& what) const { fail(what, demoStoreFailureCode(db_)); }
+DemoConnection& DemoStore::current() const {
+  if (demoBinding.store == this && demoBinding.connection) return *demoBinding.connection;
+  return *writer_;
+}
+
+std::recursive_mutex& DemoStore::mutex() { return current().mutex; }
+
+void DemoStore::fail(const std::string& what) const { fail(what, demoStoreFailureCode(current().db)); }
 
 void DemoStore::fail(const std::string& what, int code) const {
-  lastFailure_ = code;
+  current().lastFailure = code;
   if ((code & 0xff) == SQLITE_BUSY) throw DemoStoreBusy(kDemoStoreFailure + what);
   throw DemoStoreError(kDemoStoreFailure + what);
 }
 
+void DemoStore::wantWriter(DemoConnection& reader) {
+  // While the writer's connection waits for another program, a change would wait behind it: it
+  // fails at once, as a read's change does when another program holds the database.
+  if (!reader.wantsWriter && writerWaits_.load(std::memory_order_relaxed)) {
+    fail("a change asked while reading waits for another program", SQLITE_BUSY);
+  }
+  reader.wantsWriter = true;
+  throw DemoStoreWantsWriter{};
+}
+
 DemoStatement DemoStore::prepare(DemoSql text) {
+  DemoConnection& connection = current();
   const std::string sql(text.text(), text.size());
-  auto found = cache_.find(sql);
-  if (found != cache_.end() && !inUse_[found->second]) {
-    inUse_[found->second] = true;
-    return DemoStatement(this, found->second, true);
+  auto found = connection.cache.find(sql);
+  if (found != connection.cache.end() && !connection.inUse[found->second]) {
+    connection.inUse[found->second] = true;
+    return DemoStatement(this, &connection, found->second, true);
   }
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
-    fail(std::string(sqlite3_errmsg(db_)) + " in " + sql);
+  if (sqlite3_prepare_v2(connection.db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    fail(std::string(sqlite3_errmsg(connection.db)) + " in " + sql);
   }
   // The same text asked for again while its first is still read (a list walked while each row asks
   // the same) gets a statement of its own.
-  if (found != cache_.end()) return DemoStatement(this, statement, false);
-  cache_[sql] = statement;
-  inUse_[statement] = true;
-  return DemoStatement(this, statement, true);
+  if (found != connection.cache.end()) return DemoStatement(this, &connection, statement, false);
+  connection.cache[sql] = statement;
+  connection.inUse[statement] = true;
+  return DemoStatement(this, &connection, statement, true);
 }
 
-void DemoStore::giveBack(sqlite3_stmt* statement) {
+void DemoStore::giveBack(DemoConnection& connection, sqlite3_stmt* statement) {
   const int scans = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
   const int sorts = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_SORT, 1);
   // A scan of a handful of rows (a table of the seed's few shops) costs nothing worth a warning.
   if (scans > 64 || sorts > 0) {
-    static std::set<std::string> told;
     ++unindexed_;
 #ifndef NDEBUG
+    static std::mutex toldMutex;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(toldMutex);
     if (told.insert(sqlite3_sql(statement)).second) {
       std::fprintf(stderr, "demo database: %s without an index: %s\n", sorts > 0 ? "sorts" : "scans",
                    sqlite3_sql(statement));
@@ -506,61 +592,156 @@ void DemoStore::giveBack(sqlite3_stmt* statement) {
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  inUse_[statement] = false;
+  connection.inUse[statement] = false;
 }
 
 void DemoStore::exec(DemoSql sql) {
+  DemoConnection& connection = current();
+  if (connection.reader) wantWriter(connection);
   char* message = nullptr;
-  if (sqlite3_exec(db_, sql.text(), nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string what = demoStoreFailureCode(db_) == SQLITE_FULL ? demoStoreFailureText(db_) : message ? message : "error";
+  DemoWriterCall call(connection, writerWaits_);
+  if (sqlite3_exec(connection.db, sql.text(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string what = demoStoreFailureCode(connection.db) == SQLITE_FULL ? demoStoreFailureText(connection.db)
+                       : message                                         ? message
+                                                                         : "error";
     sqlite3_free(message);
     fail(what + " in " + std::string(sql.text(), std::min<std::size_t>(sql.size(), 200)));
   }
 }
 
-long long DemoStore::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+long long DemoStore::lastInsertId() const { return sqlite3_last_insert_rowid(current().db); }
 
-long long DemoStore::changes() const { return sqlite3_changes64(db_); }
+long long DemoStore::changes() const { return sqlite3_changes64(current().db); }
+
+bool DemoStore::inTransaction() const { return current().depth > 0; }
 
 void DemoStore::begin(bool readsOnly) {
-  if (depth_ == 0) {
-    if (readsOnly) {
-      exec("BEGIN");
-    } else {
-      exec("BEGIN IMMEDIATE");
+  DemoConnection& connection = current();
+  if (connection.depth == 0) {
+    // A reader begins only reads; a change begun there goes to the writer's connection.
+    if (connection.reader && !readsOnly) wantWriter(connection);
+    DemoWriterCall call(connection, writerWaits_);
+    const char* begin = readsOnly ? "BEGIN" : "BEGIN IMMEDIATE";
+    if (sqlite3_exec(connection.db, begin, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      fail(demoStoreFailureText(connection.db) + " in " + begin);
     }
-    readsOnly_ = readsOnly;
-    failed_ = false;
+    connection.readsOnly = readsOnly;
+    connection.failed = false;
   }
-  ++depth_;
+  ++connection.depth;
 }
 
 void DemoStore::commit() {
-  if (depth_ == 0) fail("commit outside a transaction");
-  if (--depth_ > 0) return;
-  if (failed_) {
-    exec("ROLLBACK");
+  DemoConnection& connection = current();
+  if (connection.depth == 0) fail("commit outside a transaction");
+  if (--connection.depth > 0) return;
+  if (connection.failed) {
+    sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
     fail("an inner part of the transaction failed");
   }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  DemoWriterCall call(connection, writerWaits_);
+  if (sqlite3_exec(connection.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     // Read before the rollback, which would end them: why the commit failed tells another
     // program's lock from a full disk.
-    const std::string what = demoStoreFailureText(db_);
-    const int code = demoStoreFailureCode(db_);
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    const std::string what = demoStoreFailureText(connection.db);
+    const int code = demoStoreFailureCode(connection.db);
+    if (!sqlite3_get_autocommit(connection.db)) sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
     fail("commit: " + what, code);
   }
 }
 
 void DemoStore::rollback() {
-  if (depth_ == 0) return;
-  if (--depth_ > 0) {
-    failed_ = true;
+  DemoConnection& connection = current();
+  if (connection.depth == 0) return;
+  if (--connection.depth > 0) {
+    connection.failed = true;
     return;
   }
-  failed_ = false;
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  connection.failed = false;
+  if (!sqlite3_get_autocommit(connection.db)) sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
+
+std::size_t DemoStore::readers() const {
+  std::lock_guard<std::mutex> lock(readersMutex_);
+  return readers_.size();
+}
+
+DemoConnection* DemoStore::lendReader() {
+  // A database in memory is the writer's connection's alone.
+  if (file_.empty()) return nullptr;
+  {
+    std::unique_lock<std::mutex> lock(readersMutex_);
+    for (;;) {
+      if (!idleReaders_.empty()) {
+        DemoConnection* reader = idleReaders_.back();
+        idleReaders_.pop_back();
+        return reader;
+      }
+      if (readersRefused_) return nullptr;
+      if (readers_.size() + readersOpening_ < readersMost_) break;
+      // Every reader is lent: one is taken back within a read's time.
+      readerTakenBack_.wait(lock);
+    }
+    ++readersOpening_;
+  }
+  // Opened outside the lock: the other requests go on lending and taking back meanwhile. The file
+  // is the writer's, already followed to where it lives and brought up to date.
+  auto reader = std::make_unique<DemoConnection>();
+  reader->store = this;
+  reader->reader = true;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+  int code = sqlite3_open_v2(file_.c_str(), &reader->db, flags, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_busy_handler(reader->db, &DemoStore::wait, reader.get());
+    // What would write on a reader fails rather than take the database's write lock; its cache
+    // stays small, the file's pages being in the system's cache anyway.
+    code = sqlite3_exec(reader->db, "PRAGMA query_only=ON; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-256;", nullptr,
+                        nullptr, nullptr);
+  }
+  std::lock_guard<std::mutex> lock(readersMutex_);
+  --readersOpening_;
+  if (code != SQLITE_OK) {
+    if (!readersRefused_) {
+      std::fprintf(stderr, "demo service: reads go on the writer's connection of %s: %s\n", file_.c_str(),
+                   reader->db ? sqlite3_errmsg(reader->db) : sqlite3_errstr(code));
+    }
+    readersRefused_ = true;
+    // Those waiting for a reader read on the writer's connection too.
+    readerTakenBack_.notify_all();
+    return nullptr;
+  }
+  readers_.push_back(std::move(reader));
+  return readers_.back().get();
+}
+
+void DemoStore::takeBack(DemoConnection* reader) {
+  // Whatever the request left open ends here: the next one reads what is there then.
+  reader->depth = 0;
+  reader->failed = false;
+  reader->wantsWriter = false;
+  if (!sqlite3_get_autocommit(reader->db)) sqlite3_exec(reader->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  {
+    std::lock_guard<std::mutex> lock(readersMutex_);
+    idleReaders_.push_back(reader);
+  }
+  readerTakenBack_.notify_one();
+}
+
+DemoReading::DemoReading(DemoStore& store) : store_(store) {
+  // A request on a thread that reads already (one handler answering through another) goes on
+  // where it is.
+  if (demoBinding.connection) return;
+  connection_ = store.lendReader();
+  if (connection_) demoBinding = DemoBinding{&store, connection_};
+}
+
+DemoReading::~DemoReading() {
+  if (!connection_) return;
+  demoBinding = DemoBinding{};
+  store_.takeBack(connection_);
+}
+
+bool DemoReading::wantedWriter() const { return connection_ && connection_->wantsWriter; }
 
 bool DemoStore::seeded(const std::string& name) {
   auto query = prepare("SELECT 1 FROM seeded WHERE area = :area");
@@ -704,6 +885,23 @@ namespace {
 struct DemoSeededFlag {
   bool done = false;
 };
+
+// A request that only reads, answered on a connection of its own in a deferred transaction; none
+// when it is to be answered on the writer's connection (the store lends no reader, or the request
+// asked to change the data), what it did on the reader rolled back.
+std::optional<Reply> demoAnswerOnReader(DemoStore& store, const std::function<Reply()>& answer) {
+  DemoReading reading(store);
+  if (!reading.onReader()) return std::nullopt;
+  try {
+    DemoTransaction transaction(store, true);
+    Reply reply = answer();
+    if (reading.wantedWriter()) return std::nullopt;
+    transaction.commit();
+    return reply;
+  } catch (const DemoStoreWantsWriter&) {
+    return std::nullopt;
+  }
+}
 }  // namespace
 
 void installDemoStore(LocalService& service) {
@@ -739,6 +937,12 @@ void installDemoStore(LocalService& service) {
   service.setScope([&service](Access access, const std::function<Reply()>& answer) -> Reply {
     try {
       DemoStore& store = demoStore(service);
+      if (access == Access::reads) {
+        if (auto reply = demoAnswerOnReader(store, answer)) return std::move(*reply);
+      }
+      // A change, or a read that changes something after all (an ad's opening kept in its user's
+      // history), in a read-only transaction on the writer's connection as before: while another
+      // program writes, such a read's change fails at once and the rest of it is answered.
       std::lock_guard<std::recursive_mutex> lock(store.mutex());
       DemoTransaction transaction(store, access == Access::reads);
       Reply reply = answer();

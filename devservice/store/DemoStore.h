@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Json.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -33,6 +35,13 @@ struct DemoStoreBusy : DemoStoreError {
 };
 
 class DemoStore;
+// One connection to the database with its statements, its transaction and its lock (DemoStore.cpp).
+struct DemoConnection;
+
+// What a request that only reads meets when it asks to change the data on a connection that only
+// reads: the request is answered again on the writer's connection (see DemoReading). Neither a
+// DemoStoreError nor any std::exception, so that a handler's own catch lets it through.
+struct DemoStoreWantsWriter {};
 
 // The text of a statement, fixed when the program is built: made only from a string literal (or
 // another constant of static storage), so that a statement joined at run time does not compile and
@@ -90,21 +99,27 @@ class DemoStatement {
 
  private:
   friend class DemoStore;
-  DemoStatement(DemoStore* store, sqlite3_stmt* statement, bool cached);
+  DemoStatement(DemoStore* store, DemoConnection* connection, sqlite3_stmt* statement, bool cached);
   int index(const char* name) const;
   void check(int code) const;
 
   DemoStore* store_ = nullptr;
+  DemoConnection* connection_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
   bool cached_ = false;
 };
 
 // The demo's one database: a file under the data directory's "demo-service" folder (owner-only),
-// or in memory without a data directory. Writes happen in transactions begun IMMEDIATE, reads in
-// deferred ones, which take no write lock (under the log's mode a read never waits for a writer);
-// a nesting count lets an area's helper open one inside a request's, and only the outermost end
-// commits.
-// Not thread-safe by itself: callers hold mutex() (the service holds it for each demo request).
+// or in memory without a data directory. Writes happen on one connection, the writer's, in
+// transactions begun IMMEDIATE; a request that only reads reads on a connection of its own
+// (DemoReading) in a deferred transaction, which takes no write lock, so that under the log's mode
+// it waits neither for a writer nor for the writer's lock. A database in memory has the writer's
+// connection alone, for reads too. A nesting count lets an area's helper open a transaction inside a
+// request's, and only the outermost end commits.
+// Everything asked of the store goes to the connection of the calling thread: a reader's while a
+// DemoReading of it lives on the thread, else the writer's. A connection is not thread-safe by
+// itself: callers hold mutex(), the lock of the thread's connection (the service holds it for each
+// demo request).
 class DemoStore {
  public:
   // Opens the file, making it when missing, and brings its tables to this build's version
@@ -136,7 +151,7 @@ class DemoStore {
   void begin(bool readsOnly = false);
   void commit();
   void rollback();
-  bool inTransaction() const { return depth_ > 0; }
+  bool inTransaction() const;
 
   // Whether the area `name` was seeded into this database; markSeeded marks it so, inside the
   // caller's transaction.
@@ -146,38 +161,77 @@ class DemoStore {
   // above every id it gave before: a counter never goes back.
   void idsAbove(const char* table, long long least);
 
-  std::recursive_mutex& mutex() { return mutex_; }
+  // The lock of the calling thread's connection: the writer's, or the reader's of its DemoReading.
+  std::recursive_mutex& mutex();
   const std::filesystem::path& file() const { return file_; }
 
   // Statements that scanned a whole table or sorted without an index since the store opened (a
   // list that would cost what the whole world holds); each is also printed once in debug builds.
   std::size_t unindexedStatements() const { return unindexed_; }
   // How many times a statement waited for another program to let go of the database since the
-  // store opened.
+  // store opened. Read without any lock.
   std::size_t waitsForOthers() const { return waits_; }
+  // How many connections that only read the store has opened, each when a read found none free: at
+  // most as many as the machine runs at once, and from 2 to LocalService::kWorkerThreads.
+  std::size_t readers() const;
 
  private:
   friend class DemoStatement;
+  friend class DemoReading;
   explicit DemoStore(sqlite3* db, std::filesystem::path file);
   // Brings the tables to this build's version; false, with `error`, when they cannot be.
   bool upgrade(std::string* error);
-  void giveBack(sqlite3_stmt* statement);
+  void giveBack(DemoConnection& connection, sqlite3_stmt* statement);
+  // The connection of the calling thread.
+  DemoConnection& current() const;
   [[noreturn]] void fail(const std::string& what) const;
   // The same with SQLite's code of the failure, read before anything could end it.
   [[noreturn]] void fail(const std::string& what, int code) const;
-  static int wait(void* store, int tries);
+  // A reader's request asks to change the data: DemoStoreWantsWriter, or DemoStoreBusy at once
+  // while the writer's connection waits for another program (the change would wait behind it).
+  [[noreturn]] void wantWriter(DemoConnection& reader);
+  // A connection that only reads, for one request; null when none can be had (in memory, all lent,
+  // or one cannot be opened).
+  DemoConnection* lendReader();
+  void takeBack(DemoConnection* reader);
+  static int wait(void* connection, int tries);
 
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<DemoConnection> writer_;
   std::filesystem::path file_;
-  std::recursive_mutex mutex_;
-  int depth_ = 0;
-  bool readsOnly_ = false;  // the transaction open was begun to read
-  bool failed_ = false;  // an inner level rolled back: the outermost end rolls back too
-  mutable int lastFailure_ = 0;  // SQLite's code of the last failure
-  std::map<std::string, sqlite3_stmt*> cache_;
-  std::map<sqlite3_stmt*, bool> inUse_;
-  std::size_t unindexed_ = 0;
-  std::size_t waits_ = 0;
+  std::atomic<std::size_t> unindexed_{0};
+  std::atomic<std::size_t> waits_{0};
+  // The writer's connection is in a wait for another program's lock.
+  std::atomic<bool> writerWaits_{false};
+  // Readers opened at most: as many as the machine runs at once (a read more runs no sooner), at
+  // least two, at most one for each request the service answers at once.
+  std::size_t readersMost_;
+  mutable std::mutex readersMutex_;
+  std::condition_variable readerTakenBack_;
+  std::vector<std::unique_ptr<DemoConnection>> readers_;  // every one opened
+  std::vector<DemoConnection*> idleReaders_;
+  std::size_t readersOpening_ = 0;
+  bool readersRefused_ = false;  // one could not be opened: reads share the writer's from then on
+};
+
+// For the life of one request that only reads: what its thread asks of the store (statements, its
+// transaction, mutex()) goes to a connection of the store's that only reads, which no other request
+// uses meanwhile; while every reader is lent it waits for one to be taken back, never for the
+// writer. Without one to lend (a database in memory) onReader() is false and the request reads on
+// the writer's connection. A request that asks to change the data on a reader is stopped
+// there (DemoStoreWantsWriter): it is answered again on the writer's connection.
+class DemoReading {
+ public:
+  explicit DemoReading(DemoStore& store);
+  ~DemoReading();
+  DemoReading(const DemoReading&) = delete;
+  DemoReading& operator=(const DemoReading&) = delete;
+  bool onReader() const { return connection_ != nullptr; }
+  // The request asked to change the data, whatever its handler made of that.
+  bool wantedWriter() const;
+
+ private:
+  DemoStore& store_;
+  DemoConnection* connection_ = nullptr;
 };
 
 // A transaction of the store for the scope it lives in: committed by commit(), rolled back when it

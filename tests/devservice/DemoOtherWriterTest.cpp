@@ -11,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace demo_other_writer_test {
@@ -24,11 +28,23 @@ constexpr const char* kBusy = "数据繁忙，未能保存，请稍后重试";
 class DemoOtherWriterTest : public demotest::DemoServiceTest {
  protected:
   std::filesystem::path file() const { return dataDir() / "demo-service" / "demo.sqlite3"; }
-  // How many times the service has waited for another program's lock.
-  std::size_t waits() {
-    auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
-    return store.waitsForOthers();
+  // How many times the service has waited for another program's lock (read without the lock of a
+  // connection, which a change waiting holds).
+  std::size_t waits() { return devservice::demoStore(service()).waitsForOthers(); }
+  // Waits (bounded) until the service has waited for another program's lock more than `count` times.
+  bool waitForWaits(std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waits() <= count) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+  // A reply and how long it took, in seconds.
+  static std::pair<Json, double> timed(const std::function<Json()>& ask) {
+    const auto begun = std::chrono::steady_clock::now();
+    Json reply = ask();
+    return {std::move(reply), std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count()};
   }
   std::string stateOf(const std::string& order) {
     auto& store = devservice::demoStore(service());
@@ -117,6 +133,50 @@ TEST_F(DemoOtherWriterTest, ReadsAreAnsweredWithoutWaitingWhileAnotherProgramWri
   EXPECT_EQ(putForm("/api/user/person", "name=%E5%B0%8F%E7%BA%A2")["status"], 1);
   EXPECT_EQ(name(), "小红");
   EXPECT_EQ(waits(), waited + 2);
+}
+
+// While one of the service's own changes waits for the lock another program holds (for up to 2 s),
+// a read takes nothing the change holds: it is answered at once, as it was before. An ad opened
+// meanwhile is shown at once, its opening not kept.
+TEST_F(DemoOtherWriterTest, ReadsAreAnsweredAtOnceWhileOneOfTheServicesOwnChangesWaitsForAnotherProgram) {
+  const std::vector<std::string> reads = {
+      "/v2/api/account/summary",            // the wallet
+      "/v2/api/advertising/?pageNumber=1",  // the feed
+      "/v2/api/shops/7",
+      "/api/shop/detail/201",
+      "/app/ranking/ranklist",
+  };
+  std::vector<Json> before;
+  for (const auto& path : reads) {
+    before.push_back(hostless(get(path)));
+    ASSERT_EQ(before.back()["status"], 1) << path << ": " << before.back().dump();
+  }
+  const Json history = data("/v2/api/advertising/viewed?pageNumber=1");
+  ASSERT_TRUE(history.dump().find("305") == std::string::npos) << history.dump();
+  const std::string named = name();
+
+  testsupport::OtherProgram other(file());
+  ASSERT_EQ(other.run("BEGIN IMMEDIATE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('other', 'm', 'o', 1);"), "");
+  const std::size_t waited = waits();
+  auto change = std::async(std::launch::async, [this] { return putForm("/api/user/person", "name=%E5%B0%8F%E7%BA%A2"); });
+  ASSERT_TRUE(waitForWaits(waited)) << "the change never waited for the other program";
+
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    const auto [answer, seconds] = timed([&] { return hostless(get(reads[i])); });
+    EXPECT_LT(seconds, 1.0) << reads[i] << " waited behind the change";
+    EXPECT_EQ(answer, before[i]) << reads[i];
+  }
+  const auto [ad, seconds] = timed([&] { return get("/v2/api/advertising/305"); });
+  EXPECT_LT(seconds, 1.0) << "the ad waited behind the change";
+  EXPECT_EQ(ad["status"], 1) << ad.dump();
+  EXPECT_TRUE(ad["data"].is_object()) << ad.dump();
+
+  const Json refused = change.get();
+  EXPECT_EQ(refused["status"], 0) << refused.dump();
+  EXPECT_EQ(refused["message"], kBusy);
+  ASSERT_EQ(other.run("ROLLBACK;"), "");
+  EXPECT_EQ(name(), named);
+  EXPECT_EQ(data("/v2/api/advertising/viewed?pageNumber=1"), history);
 }
 
 }  // namespace demo_other_writer_test
