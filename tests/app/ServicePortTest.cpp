@@ -271,12 +271,12 @@ TEST_F(ServicePortTest, APortThatIsNoPortIsRefused) {
   EXPECT_THAT(serviceHelp.out, HasSubstr("the port the last start on DIR used"));
 }
 
-// The seeded launch ad, stored by a first run of a logged-in user's app, is shown by the second
-// start on the directory with its own picture, not the launch image that stands in for it until
-// it arrives: its address, with the first run's port, answers.
+// The seeded launch ad, kept from an earlier start of the demo on the directory, is shown by a
+// later start with its own picture, not the launch image that stands in for it until it arrives:
+// its address, with the earlier start's port, answers.
 TEST_F(ServicePortTest, TheAppsSecondStartShowsTheSeededLaunchAdsOwnPicture) {
   // The seeded user logs in on the demo's own service, and the login is stored as the app does.
-  Json login;
+  Json login, page;
   {
     QProcess service;
     const std::string address = start(service, demo());
@@ -290,14 +290,23 @@ TEST_F(ServicePortTest, TheAppsSecondStartShowsTheSeededLaunchAdsOwnPicture) {
     const auto body = foundation::parseJson(reply->body);
     ASSERT_TRUE(body && body->is_object()) << reply->body;
     login = body->value("data", Json());
+    // The launch page as the home of an earlier run keeps it: a first run's home may find its
+    // city before the district list has come, and then asks for none.
+    const auto opened = client.Get("/v2/api/openpage/0");
+    ASSERT_TRUE(opened);
+    const auto pageBody = foundation::parseJson(opened->body);
+    ASSERT_TRUE(pageBody && pageBody->is_object()) << opened->body;
+    page = pageBody->value("data", Json());
+    ASSERT_TRUE(page.is_object() && !page.empty()) << opened->body;
     end(service);
   }
   foundation::UserDefaults::setDataDirectory(demo());
   foundation::UserDefaults::standardUserDefaults().setObject(RKAppDelegate::kDoNotShowGuideKey, true);
+  foundation::UserDefaults::standardUserDefaults().setObject("USERDEFAULTS_OPENPAGE", page);
   UJLoginStore::storeLogin(std::string(demotest::kSeededPhone), login);
   restartDefaults();
 
-  // The first run's home asks for its city's launch page and keeps it for the next start.
+  // A first run keeps the launch page (asking its city's again once it knows the city).
   const Finished firstRun =
       run(ORVALO_EXECUTABLE, {"--demo", "--data-dir", demo().string(), "--screenshot", (dataDir() / "home.png").string()});
   ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
