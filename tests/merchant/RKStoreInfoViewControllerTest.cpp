@@ -371,6 +371,8 @@ TEST_F(RKStoreInfoViewControllerTest, ASecondSaveAfterAFailedUploadSendsOnceAndC
   driver->settle();
   editor = std::dynamic_pointer_cast<RKStoreInfoViewController>(nav.viewControllers().back());
   ASSERT_NE(editor, nullptr) << driver->topScreenName();
+  // The token and the pictures answered first: settling moves the clock on which a request times out.
+  ASSERT_TRUE(waitForAnswers());
   ASSERT_TRUE(waitFor([&] {
     driver->settle();
     return editor->QNToken().has_value() && qualification().IdCardA()->image() &&
