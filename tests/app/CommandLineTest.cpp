@@ -6,6 +6,7 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -26,12 +27,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct Outcome {
-  bool exitedNormally = false;  // false: killed by a signal (an abort), or never finished
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = testsupport::ProgramRun;
 
 class CommandLineTest : public testsupport::AppTest {
  protected:
@@ -48,24 +44,7 @@ class CommandLineTest : public testsupport::AppTest {
 
   Outcome run(const std::vector<std::string>& arguments, double boundSeconds = 60,
               const char* program = ORVALO_EXECUTABLE) {
-    QStringList list;
-    for (const auto& argument : arguments) list << QString::fromStdString(argument);
-    QProcess process;
-    process.setProcessEnvironment(env_);
-    process.start(program, list);
-    // The demo's service serves until its input ends; nothing here asks it anything.
-    process.closeWriteChannel();
-    Outcome result;
-    if (!process.waitForFinished(static_cast<int>(boundSeconds * 1000))) {
-      process.kill();
-      process.waitForFinished();
-      return result;
-    }
-    result.exitedNormally = process.exitStatus() == QProcess::NormalExit;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput().toStdString();
-    result.err = process.readAllStandardError().toStdString();
-    return result;
+    return testsupport::runProgram(program, arguments, env_, boundSeconds);
   }
 
   std::filesystem::path write(const std::string& name, const std::string& text) {

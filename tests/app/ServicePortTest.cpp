@@ -8,6 +8,7 @@
 #include "shell/RKAppDelegate.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/SilentPort.h"
 #include "tests/support/VncScreen.h"
 
@@ -33,12 +34,7 @@ namespace serviceporttest {
 using ::testing::HasSubstr;
 using testsupport::SilentPort;
 
-struct Finished {
-  bool exitedNormally = false;
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using Finished = testsupport::ProgramRun;
 
 int portOf(const std::string& address) {
   const size_t colon = address.rfind(':');
@@ -85,23 +81,7 @@ class ServicePortTest : public testsupport::AppTest {
   }
   // Runs a program to its end, its input closed at once.
   Finished run(const char* program, const std::vector<std::string>& arguments) {
-    QStringList list;
-    for (const auto& argument : arguments) list << QString::fromStdString(argument);
-    QProcess process;
-    process.setProcessEnvironment(env_);
-    process.start(program, list);
-    process.closeWriteChannel();
-    Finished finished;
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-      return finished;
-    }
-    finished.exitedNormally = process.exitStatus() == QProcess::NormalExit;
-    finished.exitCode = process.exitCode();
-    finished.out = process.readAllStandardOutput().toStdString();
-    finished.err = process.readAllStandardError().toStdString();
-    return finished;
+    return testsupport::runProgram(program, arguments, env_, 120);
   }
 
   QProcessEnvironment env_;
