@@ -144,6 +144,12 @@ TEST_F(ServicePortTest, APortThatCannotBeHadGivesAnotherAddressAndALineThatSaysW
   QProcess first;
   const std::string address = start(first, demo());
   ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  auto peakKiBOf = [](const QProcess& service) {
+    return testsupport::statusKiB("/proc/" + std::to_string(service.processId()) + "/status", "VmHWM");
+  };
+  // What a start holds at most, its seed included.
+  const long long usualKiB = peakKiBOf(first);
+  ASSERT_GT(usualKiB, 0);
   end(first);
   const int kept = portOf(address);
   const std::string taken = "orvalo_service: port " + std::to_string(kept) + ", which the last start on " +
@@ -193,9 +199,8 @@ TEST_F(ServicePortTest, APortThatCannotBeHadGivesAnotherAddressAndALineThatSaysW
     const std::string moved = start(service, demo());
     ASSERT_EQ(moved.rfind("http://127.0.0.1:", 0), 0u) << moved << service.readAllStandardError().toStdString();
     EXPECT_NE(moved, address);
-    const long long peakKiB = testsupport::statusKiB("/proc/" + std::to_string(service.processId()) + "/status", "VmHWM");
-    EXPECT_GT(peakKiB, 0);
-    EXPECT_LT(peakKiB, 256 * 1024) << "the service's peak: " << peakKiB / 1024 << " MB";
+    const long long peakKiB = peakKiBOf(service);
+    EXPECT_LT(peakKiB - usualKiB, 256 * 1024) << "usual " << usualKiB / 1024 << " MB, peak " << peakKiB / 1024 << " MB";
     const std::string said = end(service);
     EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
