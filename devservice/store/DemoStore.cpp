@@ -18,6 +18,7 @@
 #include <iterator>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -363,6 +364,34 @@ const std::set<std::pair<std::string, std::string>>& demoStoreColumnsExpected() 
   return expected;
 }
 
+// Every object of a database's schema (table, index, view, trigger) as (type, name, table), SQLite's
+// own ("sqlite_...": the ids' sequence, the indexes of keys, the statistics) left out.
+std::set<std::tuple<std::string, std::string, std::string>> demoStoreObjects(DemoStore& store) {
+  std::set<std::tuple<std::string, std::string, std::string>> objects;
+  auto rows = store.prepare(
+      "SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+  while (rows.step()) objects.emplace(rows.text(0), rows.text(1), rows.text(2));
+  return objects;
+}
+
+// An object of the database that no version of the demo makes, as "it holds the <type> <name>,
+// which the demo does not make"; empty when there is none. The steps make each object under the
+// name and on the table it keeps, and drop none for good: a file of an earlier version of the demo
+// holds only objects a fresh one holds too.
+std::string demoStoreForeignObject(DemoStore& store) {
+  static const auto expected = [] {
+    auto fresh = DemoStore::openInMemory();
+    return demoStoreObjects(*fresh);
+  }();
+  for (const auto& object : demoStoreObjects(store)) {
+    if (expected.count(object)) continue;
+    const auto& [type, name, table] = object;
+    return "it holds the " + type + " " + name + (type == "table" || type == "view" ? "" : " on " + table) +
+           ", which the demo does not make";
+  }
+  return "";
+}
+
 // A column one of the database's tables lacks that this build's table of that name has, as "its
 // table <table> has no column <column>"; empty when there is none.
 std::string demoStoreMissingColumn(DemoStore& store) {
@@ -432,6 +461,19 @@ bool DemoStore::upgrade(std::string* error) {
     *error = "the demo's database " + name + " is not the demo's: " + why + "; move the file away to start afresh";
     return false;
   };
+  // A file below this version is the demo's only when it holds nothing but what the demo makes and
+  // no other program's mark: an empty file, or the tables an earlier version made. Another
+  // program's file (its own tables, views, indexes or triggers, even beside the demo's) is refused
+  // untouched rather than taken over.
+  auto othersOf = [&](long long at) {
+    if (file_.empty() || at >= kDemoSchemaVersion) return std::string();
+    auto query = prepare("PRAGMA application_id");
+    const long long mark = query.first() ? query.integer(0) : 0;
+    if (mark != 0 && mark != kDemoApplicationId) {
+      return "it carries another program's mark (application_id " + std::to_string(mark) + ")";
+    }
+    return demoStoreForeignObject(*this);
+  };
   auto claimed = [&] {
     const std::string missing = demoStoreMissingColumn(*this);
     return notTheDemos(!missing.empty() ? missing
@@ -442,6 +484,8 @@ bool DemoStore::upgrade(std::string* error) {
     // A newer database is refused before anything of it changes.
     if (version() > kDemoSchemaVersion) return newer(version());
     if (version() == kDemoSchemaVersion && !marked()) return claimed();
+    // Told before the write lock is asked for: another program's file is not waited for.
+    if (const std::string others = othersOf(version()); !others.empty()) return notTheDemos(others);
     {
       // Taking the write lock now tells a database another program holds from a free one before
       // the demo starts; the version is read again under it.
@@ -449,6 +493,7 @@ bool DemoStore::upgrade(std::string* error) {
       const long long at = version();
       if (at > kDemoSchemaVersion) return newer(at);
       if (at == kDemoSchemaVersion && !marked()) return claimed();
+      if (const std::string others = othersOf(at); !others.empty()) return notTheDemos(others);
       // A file that held no table yet has only the tables made here; one at this version had its
       // tables looked at when it was brought to it.
       const bool ours = at == kDemoSchemaVersion || [this] {
