@@ -3,6 +3,7 @@
 #include "devservice/DemoData.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
+#include "devservice/ServiceWorkers.h"
 
 #include <httplib.h>
 
@@ -351,8 +352,12 @@ bool LocalService::start(int port) {
   // One request per connection: stopping never waits on an idle keep-alive connection.
   server_->set_keep_alive_max_count(1);
   server_->set_keep_alive_timeout(1);
-  // Each held reply occupies a worker; leave plenty for the requests that go on meanwhile.
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  // Each held reply and each change waiting for the data occupies a worker: the pool grows past its
+  // base while all are busy, so that the requests that go on meanwhile find one.
+  server_->new_task_queue = [] {
+    return new ServiceWorkers(kWorkerThreads, kWorkerThreads + kChangesWaitingMost,
+                              std::chrono::milliseconds(kIdleWorkerEndMs));
+  };
   // The request as it arrived, but for its body.
   auto record = [this](const httplib::Request& req) {
     {
