@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace devservice {
@@ -150,6 +152,220 @@ Reply codingRefused(bool upload) {
                             upload);
   reply.headers["Accept-Encoding"] = "identity";
   return reply;
+}
+
+// A request's head (its request line and header fields) holds at most this many bytes and fields;
+// the app's are under 2 KB and 20 fields. The server bounds only each line, and keeps every field.
+constexpr size_t kHeadLimit = 64 * 1024;
+constexpr size_t kHeadFieldLimit = 100;
+
+// A connection's bytes as the server reads them, measured on their way: the head is cut off where
+// it passes its bound, before the server keeps a byte more of it.
+class MeteredStream final : public httplib::Stream {
+ public:
+  enum class Failure { none, headTooLong, tooManyFields };
+
+  MeteredStream(socket_t sock, time_t readSec, time_t readUsec, time_t writeSec, time_t writeUsec)
+      : sock_(sock), readSec_(readSec), readUsec_(readUsec), writeSec_(writeSec), writeUsec_(writeUsec) {}
+
+  bool is_readable() const override { return begin_ < end_ || waitFor(POLLIN, readSec_, readUsec_); }
+  bool is_writable() const override { return waitFor(POLLOUT, writeSec_, writeUsec_); }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (failure_ != Failure::none) return -1;
+    if (begin_ == end_) {
+      if (!waitFor(POLLIN, readSec_, readUsec_)) return -1;
+      ssize_t got;
+      do {
+        got = ::recv(sock_, buffer_, sizeof buffer_, 0);
+      } while (got < 0 && errno == EINTR);
+      if (got <= 0) return got;
+      begin_ = 0;
+      end_ = static_cast<size_t>(got);
+    }
+    const size_t n = std::min(size, end_ - begin_);
+    if (!pass(buffer_ + begin_, n)) return -1;
+    std::memcpy(ptr, buffer_ + begin_, n);
+    begin_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    // Once the head is refused the server's own answer to the cut head goes nowhere.
+    if (headRefused()) return -1;
+    return writeRaw(ptr, size);
+  }
+
+  ssize_t writeRaw(const char* ptr, size_t size) {
+    if (!is_writable()) return -1;
+    ssize_t sent;
+    do {
+      sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    return sent;
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(::getpeername, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(::getsockname, ip, port); }
+  socket_t socket() const override { return sock_; }
+
+  Failure failure() const { return failure_; }
+  bool headRefused() const { return failure_ == Failure::headTooLong || failure_ == Failure::tooManyFields; }
+  // The request line, as far as it came (at most 8 KB of it).
+  const std::string& requestLine() const { return requestLine_; }
+
+ private:
+  bool waitFor(short events, time_t sec, time_t usec) const {
+    pollfd watched{sock_, events, 0};
+    const int ms = static_cast<int>(sec * 1000 + usec / 1000);
+    int ready;
+    do {
+      ready = ::poll(&watched, 1, ms);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+  }
+
+  template <typename Query>
+  void addressOf(Query query, std::string& ip, int& port) const {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (query(sock_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+      const auto& in = reinterpret_cast<const sockaddr_in&>(address);
+      ::inet_ntop(AF_INET, &in.sin_addr, text, sizeof text);
+      port = ntohs(in.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+      const auto& in6 = reinterpret_cast<const sockaddr_in6&>(address);
+      ::inet_ntop(AF_INET6, &in6.sin6_addr, text, sizeof text);
+      port = ntohs(in6.sin6_port);
+    }
+    ip = text;
+  }
+
+  bool fail(Failure why) {
+    failure_ = why;
+    return false;
+  }
+
+  // Whether `n` bytes may go on to the server.
+  bool pass(const char* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (inHead_ && !passHead(bytes[i])) return false;
+    }
+    return true;
+  }
+
+  // The head ends at its first empty line ("\r\n"), as the server reads it.
+  bool passHead(char c) {
+    if (++headBytes_ > kHeadLimit) return fail(Failure::headTooLong);
+    if (lines_ == 0 && requestLine_.size() < 8192) requestLine_ += c;
+    if (c != '\n') {
+      lineOnlyCR_ = lineLength_ == 0 && c == '\r';
+      ++lineLength_;
+      return true;
+    }
+    const bool empty = lineOnlyCR_ && lineLength_ == 1;
+    lineLength_ = 0;
+    lineOnlyCR_ = false;
+    if (lines_ > 0 && empty) {
+      inHead_ = false;
+      return true;
+    }
+    if (lines_++ > kHeadFieldLimit) return fail(Failure::tooManyFields);
+    return true;
+  }
+
+  socket_t sock_;
+  time_t readSec_, readUsec_, writeSec_, writeUsec_;
+  char buffer_[4096];
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  Failure failure_ = Failure::none;
+  // The head as it passes.
+  bool inHead_ = true;
+  size_t headBytes_ = 0;
+  size_t lines_ = 0;
+  size_t lineLength_ = 0;
+  bool lineOnlyCR_ = false;
+  std::string requestLine_;
+};
+
+// The connection a worker serves now, for the service's handlers, which the server calls on it.
+thread_local MeteredStream* tServing = nullptr;
+
+// The server, reading each connection through a MeteredStream: one request, then the connection
+// closes. `refuseHead` is what a head past its bound is answered, as bytes on the wire.
+class MeteredServer final : public httplib::Server {
+ public:
+  using HeadRefusal = std::function<std::string(const MeteredStream&)>;
+  explicit MeteredServer(HeadRefusal refuseHead) : refuseHead_(std::move(refuseHead)) {}
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    bool served = false;
+    if (firstByteComes(sock)) {
+      MeteredStream stream(sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_);
+      tServing = &stream;
+      bool closed = false;
+      served = process_request(stream, true, closed, nullptr);
+      tServing = nullptr;
+      if (stream.headRefused()) {
+        const std::string answer = refuseHead_(stream);
+        for (size_t sent = 0; sent < answer.size();) {
+          const ssize_t n = stream.writeRaw(answer.data() + sent, answer.size() - sent);
+          if (n <= 0) break;
+          sent += static_cast<size_t>(n);
+        }
+        lingerAfterRefusal(sock);
+      }
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return served;
+  }
+
+  // Whether a request begins within the keep-alive time, while the server runs (as the server
+  // itself waits for one).
+  bool firstByteComes(socket_t sock) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+    while (svr_sock_ != INVALID_SOCKET) {
+      pollfd watched{sock, POLLIN, 0};
+      const int ready = ::poll(&watched, 1, 10);
+      if (ready > 0) return true;
+      if (ready < 0 && errno != EINTR) return false;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+    }
+    return false;
+  }
+
+  // The answer is sent and the client told the service sends no more; what the client still sends
+  // is read and dropped, up to kBodyDrainLimit, so that it reads the answer rather than a reset.
+  void lingerAfterRefusal(socket_t sock) const {
+    ::shutdown(sock, SHUT_WR);
+    char dropped[16 * 1024];
+    size_t seen = 0;
+    while (seen <= kBodyDrainLimit) {
+      pollfd watched{sock, POLLIN, 0};
+      const int ms = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
+      if (::poll(&watched, 1, ms) <= 0) return;
+      const ssize_t got = ::recv(sock, dropped, sizeof dropped, 0);
+      if (got <= 0) return;
+      seen += static_cast<size_t>(got);
+    }
+  }
+
+  HeadRefusal refuseHead_;
+};
+
+// What a head past its bound is answered, as it goes on the wire: the connection closes after it.
+std::string headRefusalBytes(MeteredStream::Failure why, bool upload) {
+  const std::string bound = why == MeteredStream::Failure::tooManyFields
+                                ? "多于 " + std::to_string(kHeadFieldLimit) + " 个字段"
+                                : "超过 " + std::to_string(kHeadLimit / 1024) + " KB";
+  const Reply reply = bodyRefusal(431, "请求头过大（" + bound + "）" + (upload ? "，未予上传" : "，未予处理"), upload);
+  return "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: " + reply.contentType +
+         "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
 }
 
 // Reads a request's body into `recorded` (its bytes, or a multipart body's parts), at most `limit`
@@ -347,7 +563,15 @@ bool LocalService::start(int port) {
     stopping_ = false;
     servedPorts_.clear();
   }
-  server_ = std::make_unique<httplib::Server>();
+  // A head past its bound is refused as the upload host or as the service, by its request line.
+  server_ = std::make_unique<MeteredServer>([this](const MeteredStream& stream) {
+    const std::string& line = stream.requestLine();
+    const size_t space = line.find(' ');
+    const size_t pathEnd = space == std::string::npos ? space : line.find_first_of(" ?\r\n", space + 1);
+    const bool upload = pathEnd != std::string::npos &&
+                        bodyLimit(line.substr(0, space), line.substr(space + 1, pathEnd - space - 1)) == kUploadBodyLimit;
+    return headRefusalBytes(stream.failure(), upload);
+  });
   // One request per connection: stopping never waits on an idle keep-alive connection.
   server_->set_keep_alive_max_count(1);
   server_->set_keep_alive_timeout(1);
