@@ -1,5 +1,7 @@
-// The demo's service, as the program `orvalo_service`, reading a request's head as any program on
-// the machine may send it: a head has a bound, refused with 431 before the service keeps it.
+// The demo's service, as the program `orvalo_service`, reading a request's head and the framing of
+// its body as any program on the machine may send them: a head has a bound, refused with 431 before
+// the service keeps it; a body is framed one way only; a method no route can have is refused as its
+// head comes.
 #include "tests/support/AppTest.h"
 #include "tests/support/RawRequest.h"
 
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,67 @@ TEST_F(ServiceRequestHeadTest, AHugeHeadIsRefusedWithoutGrowingTheService) {
   const long long peak = peakKiB();
   EXPECT_LT(peak - usual, 16 * 1024) << "usual " << usual / 1024 << " MB, peak " << peak / 1024 << " MB";
   EXPECT_TRUE(loggedIn(raw(head("POST", kLogIn, appFields()) + logInForm())));
+}
+
+// A body is framed one way: a length and chunks at once are refused with 400, a transfer coding
+// but "chunked" alone with 501 as the head comes (to one that sends its head alone and waits), and
+// chunks whose sizes the grammar does not allow with 400; none of these logs in. Sound chunks do.
+TEST_F(ServiceRequestHeadTest, ABodyIsFramedOneWay) {
+  const std::string form = logInForm();
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%zx", form.size());
+  auto chunks = [&](const std::string& size) { return size + "\r\n" + form + "\r\n0\r\n\r\n"; };
+  const std::string type = "Content-Type: application/x-www-form-urlencoded";
+  const std::string length = "Content-Length: " + std::to_string(form.size());
+  struct Case {
+    const char* what;
+    std::vector<std::string> fields;
+    std::string body;  // sent after the head; none: the head alone, the connection left open
+    int status;
+  };
+  const Case cases[] = {
+      {"xchunked with a length of digits and letters", {type, "Transfer-Encoding: xchunked", "Content-Length: " + std::to_string(form.size()) + "abc"}, form, 400},
+      {"chunked with two lengths that differ", {type, "Transfer-Encoding: chunked", length, "Content-Length: 7"}, chunks(hex), 400},
+      {"chunked with its length", {type, "Transfer-Encoding: chunked", length}, chunks(hex), 400},
+      {"gzip, chunked without a length, the head alone", {type, "Transfer-Encoding: gzip, chunked"}, "", 501},
+      {"xchunked, the head alone", {type, "Transfer-Encoding: xchunked"}, "", 501},
+      {"chunked twice", {type, "Transfer-Encoding: chunked", "Transfer-Encoding: chunked"}, "", 501},
+      {"a size with 0x", {type, "Transfer-Encoding: chunked"}, chunks(std::string("0x") + hex), 400},
+      {"a size with a sign", {type, "Transfer-Encoding: chunked"}, chunks(std::string("+") + hex), 400},
+      {"a size with a blank before it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(" ") + hex), 400},
+      {"a size with letters after it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + "zz"), 400},
+      {"a chunk without its line end", {type, "Transfer-Encoding: chunked"}, std::string(hex) + "\r\n" + form + "0\r\n\r\n", 400},
+      {"sound chunks", {type, "Transfer-Encoding: chunked"}, chunks(hex), 200},
+      {"sound chunks, Chunked in a capital", {type, "Transfer-Encoding: Chunked"}, chunks(hex), 200},
+      {"sound chunks with an extension", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + ";name=value"), 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::RawConnection connection(port_);
+    connection.send(head("POST", kLogIn, c.fields) + c.body);
+    const std::string answer = connection.answer();
+    EXPECT_EQ(statusOf(answer), c.status) << answer.substr(0, 300);
+    EXPECT_EQ(loggedIn(answer), c.status == 200) << answer.substr(0, 300);
+    if (c.status != 200) {
+      EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer.substr(0, 300);
+    }
+  }
+}
+
+// A call of a method no route can have is answered 501 as its head comes, a body of a gigabyte
+// named and never sent, whether or not it asks first whether it may send it.
+TEST_F(ServiceRequestHeadTest, AMethodNoRouteCanHaveIsRefusedAsItsHeadComes) {
+  for (const std::string method : {"PRI", "TRACE", "CONNECT"}) {
+    for (const std::string expect : {"", "Expect: 100-continue"}) {
+      SCOPED_TRACE(method + " " + expect);
+      std::vector<std::string> fields = {"Content-Length: 1073741824"};
+      if (!expect.empty()) fields.push_back(expect);
+      const std::string answer = raw(head(method, method == "CONNECT" ? "127.0.0.1:1" : "/", fields));
+      EXPECT_EQ(statusOf(answer), 501) << answer.substr(0, 300);
+      EXPECT_EQ(answer.find("100 Continue"), std::string::npos);
+      EXPECT_NE(answer.find("不支持的请求方法（" + method + "）"), std::string::npos) << answer.substr(0, 300);
+    }
+  }
 }
 
 }  // namespace service_request_head_test
