@@ -138,7 +138,7 @@ bool demoIsUploadKey(const std::string& key) {
   return true;
 }
 
-std::string demoReadFile(const std::filesystem::path& file, bool* readable) {
+std::string demoReadFile(const std::filesystem::path& file, bool* readable, std::size_t most) {
   // Plain reads: a stream would throw on a read error (a folder in the file's place, EIO). Only a
   // plain file is opened, and without waiting: a pipe in the file's place would hold the start
   // for ever, a link to a device be read without end.
@@ -150,10 +150,11 @@ std::string demoReadFile(const std::filesystem::path& file, bool* readable) {
   if (in >= 0 && ::fstat(in, &status) == 0 && S_ISREG(status.st_mode)) {
     char buffer[65536];
     ssize_t n = 0;
-    while ((n = ::read(in, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+    while (bytes.size() < most &&
+           ((n = ::read(in, buffer, std::min(sizeof buffer, most - bytes.size()))) > 0 || (n < 0 && errno == EINTR))) {
       if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    ok = n == 0;
+    ok = n >= 0;
   }
   if (in >= 0) ::close(in);
   if (!ok) bytes.clear();

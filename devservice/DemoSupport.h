@@ -25,9 +25,10 @@ const Json& demoDocument(const std::string& name);
 const std::vector<DemoData::Entry>* demoBundledEntries(const std::filesystem::path& file, std::string* error);
 // A key of this service's upload host: letters, digits and "-" only, at most 80 characters.
 bool demoIsUploadKey(const std::string& key);
-// The file's bytes; empty when it cannot be read (missing, a folder, a pipe, a device, an error of
-// the disk), and then `readable`, when given, is false.
-std::string demoReadFile(const std::filesystem::path& file, bool* readable = nullptr);
+// The file's bytes, its first `most` at most; empty when it cannot be read (missing, a folder, a
+// pipe, a device, an error of the disk), and then `readable`, when given, is false.
+std::string demoReadFile(const std::filesystem::path& file, bool* readable = nullptr,
+                         std::size_t most = static_cast<std::size_t>(-1));
 // What a request is answered when the database could not keep what it changed.
 Reply demoKeepFailureReply();
 // What a request that would change the data is answered when another program held the database

@@ -3,6 +3,7 @@
 #include "devservice/DemoData.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSupport.h"
+#include "devservice/ServiceWorkers.h"
 
 #include <httplib.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace devservice {
@@ -152,13 +155,326 @@ Reply codingRefused(bool upload) {
   return reply;
 }
 
+// A request's head (its request line and header fields) holds at most this many bytes and fields;
+// the app's are under 2 KB and 20 fields. The server bounds only each line, and keeps every field.
+constexpr size_t kHeadLimit = 64 * 1024;
+constexpr size_t kHeadFieldLimit = 100;
+// A chunk's size line, or a trailer's line, holds at most this many bytes.
+constexpr size_t kChunkLineLimit = 4096;
+
+// A connection's bytes as the server reads them, measured on their way: the head is cut off where
+// it passes its bound, before the server keeps a byte more of it, and a body sent in chunks where
+// its framing leaves the grammar (the server would take a size of "0x25" or "-1", or stop at any
+// letter after the digits, where another reader of the same bytes would not).
+class MeteredStream final : public httplib::Stream {
+ public:
+  enum class Failure { none, headTooLong, tooManyFields, chunkFraming };
+
+  MeteredStream(socket_t sock, time_t readSec, time_t readUsec, time_t writeSec, time_t writeUsec)
+      : sock_(sock), readSec_(readSec), readUsec_(readUsec), writeSec_(writeSec), writeUsec_(writeUsec) {}
+
+  bool is_readable() const override { return begin_ < end_ || waitFor(POLLIN, readSec_, readUsec_); }
+  bool is_writable() const override { return waitFor(POLLOUT, writeSec_, writeUsec_); }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (failure_ != Failure::none) return -1;
+    if (begin_ == end_) {
+      if (!waitFor(POLLIN, readSec_, readUsec_)) return -1;
+      ssize_t got;
+      do {
+        got = ::recv(sock_, buffer_, sizeof buffer_, 0);
+      } while (got < 0 && errno == EINTR);
+      if (got <= 0) return got;
+      begin_ = 0;
+      end_ = static_cast<size_t>(got);
+    }
+    const size_t n = std::min(size, end_ - begin_);
+    if (!pass(buffer_ + begin_, n)) return -1;
+    std::memcpy(ptr, buffer_ + begin_, n);
+    begin_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    // Once the head is refused the server's own answer to the cut head goes nowhere.
+    if (headRefused()) return -1;
+    return writeRaw(ptr, size);
+  }
+
+  ssize_t writeRaw(const char* ptr, size_t size) {
+    if (!is_writable()) return -1;
+    ssize_t sent;
+    do {
+      sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    return sent;
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(::getpeername, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(::getsockname, ip, port); }
+  socket_t socket() const override { return sock_; }
+
+  // From here on the body is read as chunks, and held to their grammar.
+  void bodyIsChunked() { chunked_ = true; }
+  Failure failure() const { return failure_; }
+  bool headRefused() const { return failure_ == Failure::headTooLong || failure_ == Failure::tooManyFields; }
+  // The request line, as far as it came (at most 8 KB of it).
+  const std::string& requestLine() const { return requestLine_; }
+
+ private:
+  enum class Chunk { size, extension, sizeLF, data, dataCR, dataLF, trailer, trailerLF, done };
+
+  bool waitFor(short events, time_t sec, time_t usec) const {
+    pollfd watched{sock_, events, 0};
+    const int ms = static_cast<int>(sec * 1000 + usec / 1000);
+    int ready;
+    do {
+      ready = ::poll(&watched, 1, ms);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+  }
+
+  template <typename Query>
+  void addressOf(Query query, std::string& ip, int& port) const {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (query(sock_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+      const auto& in = reinterpret_cast<const sockaddr_in&>(address);
+      ::inet_ntop(AF_INET, &in.sin_addr, text, sizeof text);
+      port = ntohs(in.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+      const auto& in6 = reinterpret_cast<const sockaddr_in6&>(address);
+      ::inet_ntop(AF_INET6, &in6.sin6_addr, text, sizeof text);
+      port = ntohs(in6.sin6_port);
+    }
+    ip = text;
+  }
+
+  bool fail(Failure why) {
+    failure_ = why;
+    return false;
+  }
+
+  // Whether `n` bytes may go on to the server.
+  bool pass(const char* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (inHead_) {
+        if (!passHead(bytes[i])) return false;
+      } else if (chunked_) {
+        // A chunk's data goes through whole, not byte by byte.
+        if (chunk_ == Chunk::data) {
+          const size_t take = static_cast<size_t>(std::min<unsigned long long>(chunkLeft_, n - i));
+          chunkLeft_ -= take;
+          i += take - 1;
+          if (chunkLeft_ == 0) chunk_ = Chunk::dataCR;
+        } else if (!passChunkFraming(bytes[i])) {
+          return fail(Failure::chunkFraming);
+        }
+      }
+    }
+    return true;
+  }
+
+  // The head ends at its first empty line ("\r\n"), as the server reads it.
+  bool passHead(char c) {
+    if (++headBytes_ > kHeadLimit) return fail(Failure::headTooLong);
+    if (lines_ == 0 && requestLine_.size() < 8192) requestLine_ += c;
+    if (c != '\n') {
+      lineOnlyCR_ = lineLength_ == 0 && c == '\r';
+      ++lineLength_;
+      return true;
+    }
+    const bool empty = lineOnlyCR_ && lineLength_ == 1;
+    lineLength_ = 0;
+    lineOnlyCR_ = false;
+    if (lines_ > 0 && empty) {
+      inHead_ = false;
+      return true;
+    }
+    if (lines_++ > kHeadFieldLimit) return fail(Failure::tooManyFields);
+    return true;
+  }
+
+  // chunk = 1*HEXDIG [ chunk-ext ] CRLF chunk-data CRLF; last-chunk = 1*"0" [ chunk-ext ] CRLF;
+  // then trailer fields, each CRLF, and an empty line.
+  bool passChunkFraming(char c) {
+    if (++chunkLine_ > kChunkLineLimit) return false;
+    switch (chunk_) {
+      case Chunk::size:
+        if (hexValue(c) >= 0) {
+          if (chunkLeft_ >> 56) return false;  // far past any bound, and past what the server reads
+          chunkLeft_ = chunkLeft_ * 16 + static_cast<unsigned>(hexValue(c));
+          sizeDigits_ = true;
+          return true;
+        }
+        if (!sizeDigits_) return false;
+        if (c == '\r') chunk_ = Chunk::sizeLF;
+        else if (c == ';' || c == ' ' || c == '\t') chunk_ = Chunk::extension;
+        else return false;
+        return true;
+      case Chunk::extension:
+        if (c == '\r') chunk_ = Chunk::sizeLF;
+        else if (c == '\n' || (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f) return false;
+        return true;
+      case Chunk::sizeLF:
+        if (c != '\n') return false;
+        chunkLine_ = 0;
+        sizeDigits_ = false;
+        chunk_ = chunkLeft_ == 0 ? Chunk::trailer : Chunk::data;
+        return true;
+      case Chunk::data:
+        return true;
+      case Chunk::dataCR:
+        chunk_ = Chunk::dataLF;
+        return c == '\r';
+      case Chunk::dataLF:
+        chunkLine_ = 0;
+        chunk_ = Chunk::size;
+        return c == '\n';
+      case Chunk::trailer:
+        if (c == '\r') chunk_ = Chunk::trailerLF;
+        else if (c == '\n') return false;
+        else trailerLine_ = true;
+        return true;
+      case Chunk::trailerLF:
+        if (c != '\n') return false;
+        chunkLine_ = 0;
+        if (++trailerLines_ > kHeadFieldLimit) return false;
+        chunk_ = trailerLine_ ? Chunk::trailer : Chunk::done;
+        trailerLine_ = false;
+        return true;
+      case Chunk::done:
+        return true;
+    }
+    return false;
+  }
+
+  socket_t sock_;
+  time_t readSec_, readUsec_, writeSec_, writeUsec_;
+  char buffer_[4096];
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  Failure failure_ = Failure::none;
+  // The head as it passes.
+  bool inHead_ = true;
+  size_t headBytes_ = 0;
+  size_t lines_ = 0;
+  size_t lineLength_ = 0;
+  bool lineOnlyCR_ = false;
+  std::string requestLine_;
+  // The body's chunks as they pass.
+  bool chunked_ = false;
+  Chunk chunk_ = Chunk::size;
+  unsigned long long chunkLeft_ = 0;
+  bool sizeDigits_ = false;
+  size_t chunkLine_ = 0;
+  bool trailerLine_ = false;
+  size_t trailerLines_ = 0;
+};
+
+// The connection a worker serves now, for the service's handlers, which the server calls on it.
+thread_local MeteredStream* tServing = nullptr;
+
+// The server, reading each connection through a MeteredStream: one request, then the connection
+// closes. `refuseHead` is what a head past its bound is answered, as bytes on the wire.
+class MeteredServer final : public httplib::Server {
+ public:
+  using HeadRefusal = std::function<std::string(const MeteredStream&)>;
+  explicit MeteredServer(HeadRefusal refuseHead) : refuseHead_(std::move(refuseHead)) {}
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    bool served = false;
+    if (firstByteComes(sock)) {
+      MeteredStream stream(sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_);
+      tServing = &stream;
+      bool closed = false;
+      served = process_request(stream, true, closed, nullptr);
+      tServing = nullptr;
+      if (stream.headRefused()) {
+        const std::string answer = refuseHead_(stream);
+        for (size_t sent = 0; sent < answer.size();) {
+          const ssize_t n = stream.writeRaw(answer.data() + sent, answer.size() - sent);
+          if (n <= 0) break;
+          sent += static_cast<size_t>(n);
+        }
+        lingerAfterRefusal(sock);
+      }
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return served;
+  }
+
+  // Whether a request begins within the keep-alive time, while the server runs (as the server
+  // itself waits for one).
+  bool firstByteComes(socket_t sock) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+    while (svr_sock_ != INVALID_SOCKET) {
+      pollfd watched{sock, POLLIN, 0};
+      const int ready = ::poll(&watched, 1, 10);
+      if (ready > 0) return true;
+      if (ready < 0 && errno != EINTR) return false;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+    }
+    return false;
+  }
+
+  // The answer is sent and the client told the service sends no more; what the client still sends
+  // is read and dropped, up to kBodyDrainLimit, so that it reads the answer rather than a reset.
+  void lingerAfterRefusal(socket_t sock) const {
+    ::shutdown(sock, SHUT_WR);
+    char dropped[16 * 1024];
+    size_t seen = 0;
+    while (seen <= kBodyDrainLimit) {
+      pollfd watched{sock, POLLIN, 0};
+      const int ms = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
+      if (::poll(&watched, 1, ms) <= 0) return;
+      const ssize_t got = ::recv(sock, dropped, sizeof dropped, 0);
+      if (got <= 0) return;
+      seen += static_cast<size_t>(got);
+    }
+  }
+
+  HeadRefusal refuseHead_;
+};
+
+// How a request frames its body, as RFC 9112 (6.1, 6.3) has a server take it: a length and chunks
+// at once, or a transfer coding but "chunked" alone, are refused before any of the body is read
+// (the server would end the body by its own reading of them, another reader by another).
+std::optional<Reply> framingRefused(const httplib::Request& req, bool upload) {
+  const auto [first, last] = req.headers.equal_range("Transfer-Encoding");
+  if (first == last) return std::nullopt;
+  const std::string done = upload ? "，未予上传" : "，未予处理";
+  if (req.has_header("Content-Length")) {
+    return bodyRefusal(400, "请求不得同时注明内容长度（Content-Length）与传输编码（Transfer-Encoding）" + done, upload);
+  }
+  if (std::next(first) != last || lower(first->second) != "chunked") {
+    return bodyRefusal(501, "不支持的传输编码（Transfer-Encoding），仅收分块（chunked）" + done, upload);
+  }
+  return std::nullopt;
+}
+
+// What a head past its bound is answered, as it goes on the wire: the connection closes after it.
+std::string headRefusalBytes(MeteredStream::Failure why, bool upload) {
+  const std::string bound = why == MeteredStream::Failure::tooManyFields
+                                ? "多于 " + std::to_string(kHeadFieldLimit) + " 个字段"
+                                : "超过 " + std::to_string(kHeadLimit / 1024) + " KB";
+  const Reply reply = bodyRefusal(431, "请求头过大（" + bound + "）" + (upload ? "，未予上传" : "，未予处理"), upload);
+  return "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: " + reply.contentType +
+         "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+}
+
 // Reads a request's body into `recorded` (its bytes, or a multipart body's parts), at most `limit`
 // bytes of it; the reply that refuses the request when it is longer or cannot be read. Nothing
 // longer than `limit` is kept: a body whose length says so is refused before it is read, one sent
 // in chunks as soon as it passes the limit.
 std::optional<Reply> readBodyWithin(const httplib::Request& req, const httplib::ContentReader& reader, size_t limit,
                                     bool upload, RecordedRequest& recorded) {
-  const bool chunked = lower(req.get_header_value("Transfer-Encoding")).find("chunked") != std::string::npos;
+  // Any transfer coding but "chunked" alone was refused as the head came.
+  const bool chunked = req.has_header("Transfer-Encoding");
   const bool sized = req.has_header("Content-Length");
   // A request that names neither has no body (the server would read one up to the connection's end).
   if (!chunked && !sized) return std::nullopt;
@@ -212,6 +528,9 @@ std::optional<Reply> readBodyWithin(const httplib::Request& req, const httplib::
     return seen <= kBodyDrainLimit;
   });
   if (over) return bodyTooLong(limit, upload);
+  if (!read && tServing && tServing->failure() == MeteredStream::Failure::chunkFraming) {
+    return bodyRefusal(400, "请求内容的分块（chunked）格式有误", upload);
+  }
   if (!read) return bodyRefusal(400, "请求内容不完整", upload);
   return std::nullopt;
 }
@@ -347,12 +666,24 @@ bool LocalService::start(int port) {
     stopping_ = false;
     servedPorts_.clear();
   }
-  server_ = std::make_unique<httplib::Server>();
+  // A head past its bound is refused as the upload host or as the service, by its request line.
+  server_ = std::make_unique<MeteredServer>([this](const MeteredStream& stream) {
+    const std::string& line = stream.requestLine();
+    const size_t space = line.find(' ');
+    const size_t pathEnd = space == std::string::npos ? space : line.find_first_of(" ?\r\n", space + 1);
+    const bool upload = pathEnd != std::string::npos &&
+                        bodyLimit(line.substr(0, space), line.substr(space + 1, pathEnd - space - 1)) == kUploadBodyLimit;
+    return headRefusalBytes(stream.failure(), upload);
+  });
   // One request per connection: stopping never waits on an idle keep-alive connection.
   server_->set_keep_alive_max_count(1);
   server_->set_keep_alive_timeout(1);
-  // Each held reply occupies a worker; leave plenty for the requests that go on meanwhile.
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  // Each held reply and each change waiting for the data occupies a worker: the pool grows past its
+  // base while all are busy, so that the requests that go on meanwhile find one.
+  server_->new_task_queue = [] {
+    return new ServiceWorkers(kWorkerThreads, kWorkerThreads + kChangesWaitingMost,
+                              std::chrono::milliseconds(kIdleWorkerEndMs));
+  };
   // The request as it arrived, but for its body.
   auto record = [this](const httplib::Request& req) {
     {
@@ -419,16 +750,26 @@ bool LocalService::start(int port) {
     server_->Patch(pattern, withBody);
     server_->Options(pattern, withoutBody);
   }
-  // Refused as the head comes, before the server reads any of the body: a request that names a
-  // content coding, on any path and for any method (the server would unpack the body as it reads
-  // it, before any route or bound sees it), and one of a method no route can have (the server
-  // would read a PRI request's body whole, of any length, only to refuse it).
-  server_->set_pre_routing_handler([this, write](const httplib::Request& req, httplib::Response& res) {
+  // Refused as the head comes, before the server reads any of the body: a request of a method no
+  // route can have (the server would read a PRI request's body whole, of any length, only to refuse
+  // it), one whose body's framing is doubtful, and one that names a content coding, on any path and
+  // for any method (the server would unpack the body as it reads it, before any route or bound sees
+  // it).
+  auto refusedAsTheHeadComes = [this](const httplib::Request& req) -> std::optional<Reply> {
     static const std::set<std::string> routable{"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"};
-    std::optional<Reply> refused;
-    if (!routable.count(req.method)) refused = bodyRefusal(501, "不支持的请求方法（" + req.method + "）", false);
-    else if (namesACoding(req)) refused = codingRefused(bodyLimit(req.method, req.path) == kUploadBodyLimit);
-    if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+    if (!routable.count(req.method)) return bodyRefusal(501, "不支持的请求方法（" + req.method + "）", false);
+    const bool upload = bodyLimit(req.method, req.path) == kUploadBodyLimit;
+    if (auto refused = framingRefused(req, upload)) return refused;
+    if (namesACoding(req)) return codingRefused(upload);
+    return std::nullopt;
+  };
+  server_->set_pre_routing_handler([this, write, refusedAsTheHeadComes](const httplib::Request& req,
+                                                                        httplib::Response& res) {
+    const std::optional<Reply> refused = refusedAsTheHeadComes(req);
+    if (!refused) {
+      if (tServing && req.has_header("Transfer-Encoding")) tServing->bodyIsChunked();
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       servedPorts_.insert(req.remote_port);
@@ -436,15 +777,14 @@ bool LocalService::start(int port) {
     write(*refused, res);
     return httplib::Server::HandlerResponse::Handled;
   });
-  // A client that asks first whether it may send its body is told at once when it is too long or
-  // coded.
-  server_->set_expect_100_continue_handler([this, write](const httplib::Request& req, httplib::Response& res) {
+  // A client that asks first whether it may send its body is told at once when it would be refused
+  // as its head comes, or is too long.
+  server_->set_expect_100_continue_handler([this, write, refusedAsTheHeadComes](const httplib::Request& req,
+                                                                                httplib::Response& res) {
     const size_t limit = bodyLimit(req.method, req.path);
-    const bool upload = limit == kUploadBodyLimit;
     const auto declared = declaredLength(req);
-    std::optional<Reply> refused;
-    if (namesACoding(req)) refused = codingRefused(upload);
-    else if (declared && *declared > limit) refused = bodyTooLong(limit, upload);
+    std::optional<Reply> refused = refusedAsTheHeadComes(req);
+    if (!refused && declared && *declared > limit) refused = bodyTooLong(limit, limit == kUploadBodyLimit);
     if (!refused) return 100;
     write(*refused, res);
     return refused->status;

@@ -120,9 +120,15 @@ struct RouteEntry {
 // with an envelope. All members may be called from any thread.
 class LocalService {
  public:
-  // Requests answered at the same time; held replies count. (Qt itself opens at most six
-  // connections per host, so a client holds at most six requests in flight anyway.)
+  // Requests answered at the same time, at the least; held replies count. (Qt itself opens at most
+  // six connections per host, so a client holds at most six requests in flight anyway.)
   static constexpr size_t kWorkerThreads = 16;
+  // Changes that may wait at once for the service's data (while another program holds it) beyond
+  // the requests above: the service grows by as many threads while every one is busy, and ends
+  // them once idle for kIdleWorkerEndMs, so that the changes waiting never hold the thread a read
+  // needs. A change more is refused at once while the data is held.
+  static constexpr size_t kChangesWaitingMost = 64;
+  static constexpr int kIdleWorkerEndMs = 2000;
   // The most a request's body may hold: a picture upload's (a route for Caller::uploader) at most
   // kUploadBodyLimit, any other's kBodyLimit. A longer one is answered 413 and never reaches its
   // route; it is not kept whole in memory meanwhile. A body is taken only as it is sent: a request

@@ -7,6 +7,7 @@
 // The port is the one the directory's last start used, when it is free: the app keeps addresses
 // the service gave it (the launch page's picture, an avatar) from one run to the next.
 // `--port N` asks for one port, and refuses the start when it cannot be had.
+#include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
 #include "platform/foundation/AtomicFile.h"
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -54,18 +54,19 @@ std::optional<int> portOf(const std::string& text) {
 }
 
 // The port the last start on this data directory used; none on a first start. A file that holds
-// no port (damaged, or something else in its place) is passed over with a line.
+// no port (damaged, or something else in its place) is passed over with a line. Only a plain file
+// (or a link to one) is read, as the service reads its other files: a pipe in its place would hold
+// the start for good. A port and its line end are 6 bytes: no more than a few past them is read.
 std::optional<int> lastPort(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  char bytes[16] = {};
-  in.read(bytes, sizeof bytes);
-  std::string text(bytes, static_cast<size_t>(in.gcount()));
-  if (!in.bad() && !text.empty() && text.back() == '\n') text.pop_back();
-  if (auto port = in.bad() || !in.is_open() ? std::nullopt : portOf(text)) return port;
-  std::cerr << "orvalo_service: " << file.string()
-            << (in.is_open() && !in.bad() ? " holds no port" : " cannot be read")
+  bool readable = false;
+  std::string text;
+  const bool plain = std::filesystem::is_regular_file(std::filesystem::status(file, error));
+  if (plain) text = devservice::demoReadFile(file, &readable, 16);
+  if (readable && !text.empty() && text.back() == '\n') text.pop_back();
+  if (auto port = readable ? portOf(text) : std::nullopt) return port;
+  std::cerr << "orvalo_service: " << file.string() << (plain && !readable ? " cannot be read" : " holds no port")
             << ": it is passed over, and a free port taken\n";
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
+#include "devservice/ServiceWorkers.h"
 #include "devservice/store/DemoSchema.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -14,10 +15,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -51,6 +55,7 @@ struct DemoConnection {
   bool readsOnly = false;  // the transaction open was begun to read
   bool failed = false;  // an inner level rolled back: the outermost end rolls back too
   bool wantsWriter = false;  // a reader's request asked to change the data
+  bool refusesChanges = false;  // what a reader's request asks to change fails at once
   int lastFailure = 0;  // SQLite's code of the last failure
   std::map<std::string, sqlite3_stmt*> cache;
   std::map<sqlite3_stmt*, bool> inUse;
@@ -69,6 +74,11 @@ struct DemoBinding {
   DemoConnection* connection = nullptr;
 };
 thread_local DemoBinding demoBinding;
+
+// The end of the waits for the database of the request the thread answers (DemoDeadline).
+thread_local std::optional<std::chrono::steady_clock::time_point> demoDeadline;
+// How many DemoWritings the thread holds: a request's helpers take the writer's turn again.
+thread_local int demoWritingDepth = 0;
 
 // The writer's connection may wait for another program within the call it makes: the wait ends
 // with the call.
@@ -363,6 +373,34 @@ const std::set<std::pair<std::string, std::string>>& demoStoreColumnsExpected() 
   return expected;
 }
 
+// Every object of a database's schema (table, index, view, trigger) as (type, name, table), SQLite's
+// own ("sqlite_...": the ids' sequence, the indexes of keys, the statistics) left out.
+std::set<std::tuple<std::string, std::string, std::string>> demoStoreObjects(DemoStore& store) {
+  std::set<std::tuple<std::string, std::string, std::string>> objects;
+  auto rows = store.prepare(
+      "SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+  while (rows.step()) objects.emplace(rows.text(0), rows.text(1), rows.text(2));
+  return objects;
+}
+
+// An object of the database that no version of the demo makes, as "it holds the <type> <name>,
+// which the demo does not make"; empty when there is none. The steps make each object under the
+// name and on the table it keeps, and drop none for good: a file of an earlier version of the demo
+// holds only objects a fresh one holds too.
+std::string demoStoreForeignObject(DemoStore& store) {
+  static const auto expected = [] {
+    auto fresh = DemoStore::openInMemory();
+    return demoStoreObjects(*fresh);
+  }();
+  for (const auto& object : demoStoreObjects(store)) {
+    if (expected.count(object)) continue;
+    const auto& [type, name, table] = object;
+    return "it holds the " + type + " " + name + (type == "table" || type == "view" ? "" : " on " + table) +
+           ", which the demo does not make";
+  }
+  return "";
+}
+
 // A column one of the database's tables lacks that this build's table of that name has, as "its
 // table <table> has no column <column>"; empty when there is none.
 std::string demoStoreMissingColumn(DemoStore& store) {
@@ -388,12 +426,19 @@ DemoStore::DemoStore(sqlite3* db, std::filesystem::path file)
 }
 
 int DemoStore::wait(void* connection, int tries) {
-  // Short steps first, as SQLite's own time-out takes them, up to kDemoStoreWaitMs in all.
+  // Short steps first, as SQLite's own time-out takes them, up to kDemoStoreWaitMs in all, or
+  // until the deadline of the request the thread answers.
   static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   static constexpr int kCount = static_cast<int>(std::size(kSteps));
   const auto* waiting = static_cast<DemoConnection*>(connection);
   if (tries == 0) ++waiting->store->waits_;
   if (!waiting->reader) waiting->store->writerWaits_.store(true, std::memory_order_relaxed);
+  if (demoDeadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*demoDeadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return 0;
+    sqlite3_sleep(static_cast<int>(std::min<long long>(kSteps[std::min(tries, kCount - 1)], left.count())));
+    return 1;
+  }
   int waited = 0;
   for (int i = 0; i < std::min(tries, kCount); ++i) waited += kSteps[i];
   if (tries >= kCount) waited += (tries - kCount) * kSteps[kCount - 1];
@@ -432,6 +477,19 @@ bool DemoStore::upgrade(std::string* error) {
     *error = "the demo's database " + name + " is not the demo's: " + why + "; move the file away to start afresh";
     return false;
   };
+  // A file below this version is the demo's only when it holds nothing but what the demo makes and
+  // no other program's mark: an empty file, or the tables an earlier version made. Another
+  // program's file (its own tables, views, indexes or triggers, even beside the demo's) is refused
+  // untouched rather than taken over.
+  auto othersOf = [&](long long at) {
+    if (file_.empty() || at >= kDemoSchemaVersion) return std::string();
+    auto query = prepare("PRAGMA application_id");
+    const long long mark = query.first() ? query.integer(0) : 0;
+    if (mark != 0 && mark != kDemoApplicationId) {
+      return "it carries another program's mark (application_id " + std::to_string(mark) + ")";
+    }
+    return demoStoreForeignObject(*this);
+  };
   auto claimed = [&] {
     const std::string missing = demoStoreMissingColumn(*this);
     return notTheDemos(!missing.empty() ? missing
@@ -442,6 +500,8 @@ bool DemoStore::upgrade(std::string* error) {
     // A newer database is refused before anything of it changes.
     if (version() > kDemoSchemaVersion) return newer(version());
     if (version() == kDemoSchemaVersion && !marked()) return claimed();
+    // Told before the write lock is asked for: another program's file is not waited for.
+    if (const std::string others = othersOf(version()); !others.empty()) return notTheDemos(others);
     {
       // Taking the write lock now tells a database another program holds from a free one before
       // the demo starts; the version is read again under it.
@@ -449,6 +509,7 @@ bool DemoStore::upgrade(std::string* error) {
       const long long at = version();
       if (at > kDemoSchemaVersion) return newer(at);
       if (at == kDemoSchemaVersion && !marked()) return claimed();
+      if (const std::string others = othersOf(at); !others.empty()) return notTheDemos(others);
       // A file that held no table yet has only the tables made here; one at this version had its
       // tables looked at when it was brought to it.
       const bool ours = at == kDemoSchemaVersion || [this] {
@@ -547,6 +608,7 @@ void DemoStore::fail(const std::string& what, int code) const {
 void DemoStore::wantWriter(DemoConnection& reader) {
   // While the writer's connection waits for another program, a change would wait behind it: it
   // fails at once, as a read's change does when another program holds the database.
+  if (reader.refusesChanges) fail("a change asked while reading cannot have the writer's connection soon", SQLITE_BUSY);
   if (!reader.wantsWriter && writerWaits_.load(std::memory_order_relaxed)) {
     fail("a change asked while reading waits for another program", SQLITE_BUSY);
   }
@@ -719,6 +781,7 @@ void DemoStore::takeBack(DemoConnection* reader) {
   reader->depth = 0;
   reader->failed = false;
   reader->wantsWriter = false;
+  reader->refusesChanges = false;
   if (!sqlite3_get_autocommit(reader->db)) sqlite3_exec(reader->db, "ROLLBACK", nullptr, nullptr, nullptr);
   {
     std::lock_guard<std::mutex> lock(readersMutex_);
@@ -742,6 +805,62 @@ DemoReading::~DemoReading() {
 }
 
 bool DemoReading::wantedWriter() const { return connection_ && connection_->wantsWriter; }
+
+void DemoReading::refuseChanges() {
+  if (connection_) connection_->refusesChanges = true;
+}
+
+DemoDeadline::DemoDeadline(std::chrono::steady_clock::time_point until) : before_(demoDeadline) {
+  demoDeadline = before_ ? std::min(*before_, until) : until;
+}
+
+DemoDeadline::~DemoDeadline() { demoDeadline = before_; }
+
+DemoWriting::DemoWriting(DemoStore& store, Wait wait) : store_(store) {
+  using Clock = std::chrono::steady_clock;
+  // A turn is tried in slices, each ending with a look at whether it is still worth waiting for.
+  constexpr auto kSlice = std::chrono::milliseconds(50);
+  const bool change = wait == Wait::change;
+  auto until = demoDeadline.value_or(Clock::time_point::max());
+  if (!change) until = std::min(until, Clock::now() + std::chrono::milliseconds(kDemoReadWaitsForWriterMs));
+  // The writer's connection waits for another program: the changes ahead of this one wait as long.
+  auto held = [&store] { return store.writerWaits_.load(std::memory_order_relaxed); };
+  const bool nested = demoWritingDepth > 0;
+  if (change && !nested) counted_ = countIn();
+  for (bool first = true;; first = false) {
+    if (!nested && (change ? !counted_ && !(counted_ = countIn()) && held() : held())) break;
+    const auto now = Clock::now();
+    if (!first && now >= until) break;
+    if (store.writerTurn_.try_lock_until(until - now > kSlice ? now + kSlice : until)) {
+      held_ = true;
+      break;
+    }
+  }
+  if (!held_) {
+    if (counted_) --store.writersWaiting_;
+    counted_ = false;
+    return;
+  }
+  store.writer_->mutex.lock();
+  ++demoWritingDepth;
+}
+
+DemoWriting::~DemoWriting() {
+  if (held_) {
+    --demoWritingDepth;
+    store_.writer_->mutex.unlock();
+    store_.writerTurn_.unlock();
+  }
+  if (counted_) --store_.writersWaiting_;
+}
+
+bool DemoWriting::countIn() {
+  std::size_t waiting = store_.writersWaiting_.load();
+  while (waiting < LocalService::kChangesWaitingMost) {
+    if (store_.writersWaiting_.compare_exchange_weak(waiting, waiting + 1)) return true;
+  }
+  return false;
+}
 
 bool DemoStore::seeded(const std::string& name) {
   auto query = prepare("SELECT 1 FROM seeded WHERE area = :area");
@@ -888,10 +1007,14 @@ struct DemoSeededFlag {
 
 // A request that only reads, answered on a connection of its own in a deferred transaction; none
 // when it is to be answered on the writer's connection (the store lends no reader, or the request
-// asked to change the data), what it did on the reader rolled back.
-std::optional<Reply> demoAnswerOnReader(DemoStore& store, const std::function<Reply()>& answer) {
+// asked to change the data), what it did on the reader rolled back. `refusingChanges`: what it asks
+// to change fails at once instead. `lent` tells whether a reader was lent.
+std::optional<Reply> demoAnswerOnReader(DemoStore& store, const std::function<Reply()>& answer, bool refusingChanges,
+                                        bool& lent) {
   DemoReading reading(store);
-  if (!reading.onReader()) return std::nullopt;
+  lent = reading.onReader();
+  if (!lent) return std::nullopt;
+  if (refusingChanges) reading.refuseChanges();
   try {
     DemoTransaction transaction(store, true);
     Reply reply = answer();
@@ -937,17 +1060,38 @@ void installDemoStore(LocalService& service) {
   service.setScope([&service](Access access, const std::function<Reply()>& answer) -> Reply {
     try {
       DemoStore& store = demoStore(service);
-      if (access == Access::reads) {
-        if (auto reply = demoAnswerOnReader(store, answer)) return std::move(*reply);
-      }
+      // Counted from the request's arrival: the time it waited for one of the service's threads
+      // is part of its wait.
+      const DemoDeadline deadline(std::chrono::steady_clock::now() - ServiceWorkers::queuedFor() +
+                                  std::chrono::milliseconds(kDemoStoreWaitMs));
       // A change, or a read that changes something after all (an ad's opening kept in its user's
       // history), in a read-only transaction on the writer's connection as before: while another
       // program writes, such a read's change fails at once and the rest of it is answered.
-      std::lock_guard<std::recursive_mutex> lock(store.mutex());
-      DemoTransaction transaction(store, access == Access::reads);
-      Reply reply = answer();
-      transaction.commit();
-      return reply;
+      auto onWriter = [&] {
+        DemoTransaction transaction(store, access == Access::reads);
+        Reply reply = answer();
+        transaction.commit();
+        return reply;
+      };
+      if (access == Access::reads) {
+        bool lent = false;
+        if (auto reply = demoAnswerOnReader(store, answer, false, lent)) return std::move(*reply);
+        if (lent) {
+          // It asked to change the data: on the writer's connection if that comes soon, else on a
+          // reader again with its change refused, so that no number of waiting changes delays it.
+          {
+            const DemoWriting writing(store, DemoWriting::Wait::briefly);
+            if (writing.held()) return onWriter();
+          }
+          if (auto reply = demoAnswerOnReader(store, answer, true, lent)) return std::move(*reply);
+        }
+      }
+      const DemoWriting writing(store, DemoWriting::Wait::change);
+      if (!writing.held()) {
+        throw DemoStoreBusy("demo database: the writer's connection was not free within the request's wait, or too many"
+                            " changes wait for another program");
+      }
+      return onWriter();
     } catch (const DemoStoreBusy& error) {
       std::fprintf(stderr, "demo service: %s\n", error.what());
       return demoBusyReply();

@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -162,6 +164,7 @@ class DemoStore {
   void idsAbove(const char* table, long long least);
 
   // The lock of the calling thread's connection: the writer's, or the reader's of its DemoReading.
+  // A request takes the writer's through DemoWriting, which bounds its wait.
   std::recursive_mutex& mutex();
   const std::filesystem::path& file() const { return file_; }
 
@@ -178,6 +181,7 @@ class DemoStore {
  private:
   friend class DemoStatement;
   friend class DemoReading;
+  friend class DemoWriting;
   explicit DemoStore(sqlite3* db, std::filesystem::path file);
   // Brings the tables to this build's version; false, with `error`, when they cannot be.
   bool upgrade(std::string* error);
@@ -202,6 +206,13 @@ class DemoStore {
   std::atomic<std::size_t> waits_{0};
   // The writer's connection is in a wait for another program's lock.
   std::atomic<bool> writerWaits_{false};
+  // The requests' turns on the writer's connection, taken before its lock: a timed wait, so that
+  // a request waits for the writer no longer than its deadline (recursive: a request's helpers
+  // take it again).
+  std::recursive_timed_mutex writerTurn_;
+  // Requests counted as waiting for (or holding) the writer's turn: at most
+  // LocalService::kChangesWaitingMost while another program holds the database.
+  std::atomic<std::size_t> writersWaiting_{0};
   // Readers opened at most: as many as the machine runs at once (a read more runs no sooner), at
   // least two, at most one for each request the service answers at once.
   std::size_t readersMost_;
@@ -228,10 +239,51 @@ class DemoReading {
   bool onReader() const { return connection_ != nullptr; }
   // The request asked to change the data, whatever its handler made of that.
   bool wantedWriter() const;
+  // What the request asks to change from now on fails at once (DemoStoreBusy), as it does while
+  // another program writes: for a read that could not have the writer's connection soon enough.
+  void refuseChanges();
 
  private:
   DemoStore& store_;
   DemoConnection* connection_ = nullptr;
+};
+
+// For the life of one request on its thread: every wait it makes for the database (for the writer's
+// connection, for another program's lock) ends by `until`. Nested, the sooner end holds.
+class DemoDeadline {
+ public:
+  explicit DemoDeadline(std::chrono::steady_clock::time_point until);
+  ~DemoDeadline();
+  DemoDeadline(const DemoDeadline&) = delete;
+  DemoDeadline& operator=(const DemoDeadline&) = delete;
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> before_;
+};
+
+// For one request answered on the writer's connection, while it lives: that connection, with its
+// lock, once its turn comes among the service's requests. A change waits for it until the
+// thread's deadline (DemoDeadline; without one, as long as it takes); while the writer's connection
+// waits for another program, a change beyond LocalService::kChangesWaitingMost waiting already is
+// refused at once, so that waiting changes hold a bounded number of the service's threads. A read
+// that asked to change the data waits `briefly` (kDemoReadWaitsForWriterMs, and not at all while
+// the writer waits for another program): it is answered without its change rather than late.
+// held() tells whether the connection was had; nothing is held otherwise.
+class DemoWriting {
+ public:
+  enum class Wait { change, briefly };
+  DemoWriting(DemoStore& store, Wait wait);
+  ~DemoWriting();
+  DemoWriting(const DemoWriting&) = delete;
+  DemoWriting& operator=(const DemoWriting&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  bool countIn();
+
+  DemoStore& store_;
+  bool held_ = false;
+  bool counted_ = false;
 };
 
 // A transaction of the store for the scope it lives in: committed by commit(), rolled back when it
@@ -259,8 +311,12 @@ class DemoTransaction {
   bool done_ = false;
 };
 
-// How long opening the database waits for another program to let go of it.
+// How long opening the database waits for another program to let go of it, and how long a request
+// waits for the database in all (for the writer's connection and another program's lock), from
+// its arrival.
 inline constexpr int kDemoStoreWaitMs = 2000;
+// How long a read that asked to change the data waits for the writer's connection.
+inline constexpr int kDemoReadWaitsForWriterMs = 300;
 
 // The database of the service's demo, opened on first use: "demo-service/demo.sqlite3" of the data
 // directory, or in memory without one. Throws DemoStoreError when it cannot be opened.
@@ -294,8 +350,10 @@ void demoSetKeptFilesAside();
 // Opens the service's database, loads the demo's seed into it once (DemoSeed.h), and answers each of
 // the service's routed requests in one transaction of it, under its lock: what a request changes
 // happens whole or not at all, and a failure of the database (a full disk included) rolls it back
-// and answers that the request failed. Called again, nothing changes. Throws DemoStoreError when
-// the database cannot be opened or seeded.
+// and answers that the request failed. A request waits for the database (DemoWriting, another
+// program's lock) at most kDemoStoreWaitMs from its arrival, then is answered busy
+// (demoBusyReply); a read asks for the writer's connection only briefly. Called again, nothing
+// changes. Throws DemoStoreError when the database cannot be opened or seeded.
 void installDemoStore(LocalService& service);
 
 }  // namespace devservice

@@ -9,6 +9,7 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/RawRequest.h"
 #include "tests/support/SilentPort.h"
 #include "tests/support/VncScreen.h"
 
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -142,27 +144,46 @@ TEST_F(ServicePortTest, APortThatCannotBeHadGivesAnotherAddressAndALineThatSaysW
   QProcess first;
   const std::string address = start(first, demo());
   ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  auto peakKiBOf = [](const QProcess& service) {
+    return testsupport::statusKiB("/proc/" + std::to_string(service.processId()) + "/status", "VmHWM");
+  };
+  // What a start holds at most, its seed included.
+  const long long usualKiB = peakKiBOf(first);
+  ASSERT_GT(usualKiB, 0);
   end(first);
   const int kept = portOf(address);
   const std::string taken = "orvalo_service: port " + std::to_string(kept) + ", which the last start on " +
                             demo().string() + " used, cannot be had (another program uses it): serving on port ";
   enum class Holder { aSocket, anotherService, none };
+  const std::string noPort = "orvalo_service: " + portFile(demo()).string() + " holds no port: it is passed over, and a free port taken\n";
+  auto holding = [](const std::string& text) {
+    return [text](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; };
+  };
   const struct {
     const char* what;
     Holder holder;
-    std::string file;  // what the port file holds before the start
+    std::function<void(const std::filesystem::path&)> make;  // makes the port file before the start
     std::string says;
   } cases[] = {
-      {"another program listens on it", Holder::aSocket, std::to_string(kept) + "\n", taken},
-      {"another demo's service serves on it", Holder::anotherService, std::to_string(kept) + "\n", taken},
-      {"the file holds a number past the ports", Holder::none, "99999\n",
-       "orvalo_service: " + portFile(demo()).string() + " holds no port: it is passed over, and a free port taken\n"},
-      {"the file holds no number", Holder::none, std::string("\x7f" "ELF\0\0", 6),
-       "orvalo_service: " + portFile(demo()).string() + " holds no port: it is passed over, and a free port taken\n"},
+      {"another program listens on it", Holder::aSocket, holding(std::to_string(kept) + "\n"), taken},
+      {"another demo's service serves on it", Holder::anotherService, holding(std::to_string(kept) + "\n"), taken},
+      {"the file holds a number past the ports", Holder::none, holding("99999\n"), noPort},
+      {"the file holds no number", Holder::none, holding(std::string("\x7f" "ELF\0\0", 6)), noPort},
+      // Opening a pipe for reading waits for a writer, which never comes.
+      {"a pipe in the file's place", Holder::none,
+       [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, noPort},
+      // Read whole, it would take a gigabyte of memory (it takes none of the disk).
+      {"a file of 1 GB that begins with the port", Holder::none,
+       [&](const std::filesystem::path& file) {
+         std::ofstream(file, std::ios::binary | std::ios::trunc) << kept << "\n";
+         std::filesystem::resize_file(file, std::uintmax_t{1} << 30);
+       },
+       noPort},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::ofstream(portFile(demo()), std::ios::binary | std::ios::trunc) << c.file;
+    std::filesystem::remove(portFile(demo()));
+    c.make(portFile(demo()));
     std::unique_ptr<SilentPort> socket;
     QProcess other;
     if (c.holder == Holder::aSocket) {
@@ -178,6 +199,8 @@ TEST_F(ServicePortTest, APortThatCannotBeHadGivesAnotherAddressAndALineThatSaysW
     const std::string moved = start(service, demo());
     ASSERT_EQ(moved.rfind("http://127.0.0.1:", 0), 0u) << moved << service.readAllStandardError().toStdString();
     EXPECT_NE(moved, address);
+    const long long peakKiB = peakKiBOf(service);
+    EXPECT_LT(peakKiB - usualKiB, 256 * 1024) << "usual " << usualKiB / 1024 << " MB, peak " << peakKiB / 1024 << " MB";
     const std::string said = end(service);
     EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
@@ -185,6 +208,42 @@ TEST_F(ServicePortTest, APortThatCannotBeHadGivesAnotherAddressAndALineThatSaysW
     // The next start takes the port this one used.
     EXPECT_EQ(textOf(portFile(demo())), std::to_string(portOf(moved)) + "\n");
     if (c.holder == Holder::anotherService) end(other);
+  }
+}
+
+// A data directory copied with links (`cp -al`, or a port file linked to another directory's): a
+// start of the copy that cannot have the port it finds keeps its own port in a file of its own,
+// and the file it was linked to still holds the port it held.
+TEST_F(ServicePortTest, AStartKeepsItsPortWithoutWritingThroughALink) {
+  SilentPort taken;
+  ASSERT_TRUE(taken.ok());
+  const auto original = portFile(demo());
+  const auto copy = dataDir() / "copy";
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path& to, const std::filesystem::path& link)> link;
+  } cases[] = {
+      {"a hard link", [](const auto& to, const auto& link) { std::filesystem::create_hard_link(to, link); }},
+      {"a symbolic link", [](const auto& to, const auto& link) { std::filesystem::create_symlink(to, link); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(demo());
+    std::filesystem::remove_all(copy);
+    std::filesystem::create_directories(original.parent_path());
+    std::filesystem::create_directories(portFile(copy).parent_path());
+    std::ofstream(original, std::ios::binary) << taken.port() << "\n";
+    c.link(original, portFile(copy));
+
+    QProcess service;
+    const std::string address = start(service, copy);
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address << service.readAllStandardError().toStdString();
+    EXPECT_NE(portOf(address), taken.port());
+    EXPECT_THAT(end(service), HasSubstr("port " + std::to_string(taken.port()) + ", which the last start on " +
+                                        copy.string() + " used, cannot be had"));
+    EXPECT_EQ(textOf(portFile(copy)), std::to_string(portOf(address)) + "\n");
+    EXPECT_EQ(textOf(original), std::to_string(taken.port()) + "\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(portFile(copy))));
   }
 }
 

@@ -256,8 +256,12 @@ TEST_F(ServiceProcessTest, ADatabaseItCannotUseEndsTheStartWithOneLineAndStaysAs
       {"of another program's tables, claiming the demo's version",
        "PRAGMA journal_mode=DELETE; CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);",
        true, nullptr, "orvalo_service: the demo's database " + file.string() + " is not the demo's: its table users has no column token"},
-      {"a rollback-journal one of before that another program reads", "PRAGMA journal_mode=DELETE; CREATE TABLE kept(x);",
-       false, "BEGIN; SELECT count(*) FROM kept;",
+      {"of another program's own table", "PRAGMA journal_mode=DELETE; CREATE TABLE foo(x); INSERT INTO foo(x) VALUES (1);",
+       false, nullptr,
+       "orvalo_service: the demo's database " + file.string() + " is not the demo's: it holds the table foo, which the demo does not make"},
+      {"a rollback-journal one of before that another program reads",
+       "PRAGMA journal_mode=DELETE; CREATE TABLE seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;", false,
+       "BEGIN; SELECT count(*) FROM seeded;",
        "orvalo_service: another program holds the demo's database " + file.string() + " (waited 2 s for it)"},
   };
   for (const auto& c : cases) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -19,6 +21,12 @@
 namespace demo_list_walk_test {
 
 using demotest::kSeededPhone;
+
+// The bytes the process's heap holds in use now, in every arena.
+std::size_t heapInUse() {
+  const struct mallinfo2 heap = ::mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
 
 class DemoListWalkTest : public demotest::DemoServiceTest {
  protected:
@@ -217,19 +225,52 @@ TEST_F(DemoListWalkTest, OneUsersManyWalksKeepAnotherUsersWalk) {
   EXPECT_EQ(second, rowsOf(list, 10, 20)) << "a row of page 1 again, or one missed";
 }
 
-// The keys of many lists stay within their bound: the least used lists' go first, a list in use
-// keeps its own.
+// Walks of many users, past the 8 MiB their walks may take (as many merchants walking their
+// shops' lists at once), hold little memory, the least used going first; a merchant's walk in
+// progress meanwhile keeps its place: the same page asked again, after new orders came at the top,
+// shows the rows it showed, and the next page goes on from there.
+TEST_F(DemoListWalkTest, WalksOfManyUsersPastTheirBoundKeepAWalkInProgress) {
+  const std::vector<std::string> list = consumptionOf201(30);
+  ASSERT_EQ(pageOf201(1), rowsOf(list, 0, 10));
+  ASSERT_EQ(pageOf201(2), rowsOf(list, 10, 20));
+  devservice::DemoPageKeys& keys = devservice::demoPageKeys(service());
+  const devservice::DemoPageKeys::Walk walk{2, devservice::DemoPageKeys::Key{1, 1}, devservice::DemoPageKeys::Key{2, 2}, 1, true};
+  const std::size_t heapBefore = heapInUse();
+  long long viewer = 13'000'000'000;
+  // 120,000 walks of as many users, about 30 MiB as they are kept; the merchant asks its page
+  // again after each 10,000.
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("after " + std::to_string((round + 1) * 10'000) + " walks of other users");
+    for (int i = 0; i < 10'000; ++i, ++viewer) {
+      keys.walked(std::to_string(viewer), "visit-orders " + std::to_string(viewer % 1'000'000) + " ", walk);
+    }
+    newOrderAt201();
+    ASSERT_EQ(pageOf201(2), rowsOf(list, 10, 20)) << "the merchant's walk was lost: the page read by its position";
+  }
+  const std::size_t held = heapInUse() - std::min(heapInUse(), heapBefore);
+  EXPECT_LT(held, std::size_t{16} << 20) << held / 1024 << " KiB held";
+  EXPECT_EQ(pageOf201(3), rowsOf(list, 20, 30));
+}
+
+// The keys of many lists, past the 16 MiB they may take, stay within it, in the service's count
+// and in the heap (which adds the allocator's own bytes to each node): the least used lists' go
+// first, a list in use keeps its own, and those used last stay.
 TEST(DemoPageKeysTest, KeysOfManyListsStayWithinTheirBoundTheLeastUsedGoingFirst) {
+  const std::size_t heapBefore = heapInUse();
   devservice::DemoPageKeys keys;
   keys.keep("visit-orders 201 ", 1, 2, {7, 7});
+  // About 50 MiB as they are kept.
   const int lists = 200'000;
   for (int i = 0; i < lists; ++i) {
     keys.keep("goods-orders " + std::to_string(i), 1, 2, {i, i});
     if (i % 1000 == 0) ASSERT_TRUE(keys.find("visit-orders 201 ", 1, 2)) << i;
-    ASSERT_LE(keys.keptBytes(), devservice::DemoPageKeys::kKeysBytes) << i;
   }
-  EXPECT_GT(keys.keptBytes(), devservice::DemoPageKeys::kKeysBytes / 2);
+  const std::size_t held = heapInUse() - std::min(heapInUse(), heapBefore);
+  EXPECT_LE(keys.keptBytes(), std::size_t{16} << 20);
+  EXPECT_LT(held, std::size_t{24} << 20) << held / 1024 << " KiB held";
   EXPECT_FALSE(keys.find("goods-orders 0", 1, 2));
+  // The bound holds tens of thousands of lists' keys.
+  EXPECT_TRUE(keys.find("goods-orders " + std::to_string(lists - 40'000), 1, 2));
   const auto newest = keys.find("goods-orders " + std::to_string(lists - 1), 1, 2);
   ASSERT_TRUE(newest);
   EXPECT_EQ(newest->id, lists - 1);

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -170,6 +171,55 @@ TEST_F(DemoManyClientsTest, AReadUnderWayHoldsUpNeitherAnotherReadNorAChange) {
   EXPECT_EQ(read["first"], 0);
   EXPECT_EQ(read["again"], 0) << "the read under way saw a change made after it began";
   EXPECT_EQ(ordersKept(user), 1);
+}
+
+// While one of the service's own changes holds the writer's connection for long, an ad a user
+// opens (a read that would keep the opening in the user's history) is shown within a second, its
+// opening not kept, rather than wait behind the change.
+TEST_F(DemoManyClientsTest, AnAdOpenedWhileAChangeHoldsTheWriterIsShownAtOnceWithoutItsOpening) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool released = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  // A change that holds the writer's connection until the test lets it go (at most a while).
+  service().route(
+      "POST", "/test/held-change",
+      [gate](const devservice::RecordedRequest&) {
+        std::unique_lock<std::mutex> waiting(gate->mutex);
+        gate->writing = true;
+        gate->changed.notify_all();
+        gate->changed.wait_for(waiting, std::chrono::seconds(20), [&] { return gate->released; });
+        return devservice::Reply::json(Json::object());
+      },
+      devservice::Caller::anyone, devservice::Access::writes);
+  const Json history = data("/v2/api/advertising/viewed?pageNumber=1");
+  ASSERT_TRUE(history.dump().find("305") == std::string::npos) << history.dump();
+
+  auto held = std::async(std::launch::async, [this] {
+    httplib::Client client = unsignedClient();
+    client.set_read_timeout(60, 0);
+    return client.Post("/test/held-change", "{}", "application/json");
+  });
+  {
+    std::unique_lock<std::mutex> waiting(gate->mutex);
+    ASSERT_TRUE(gate->changed.wait_for(waiting, std::chrono::seconds(30), [&] { return gate->writing; }));
+  }
+  const auto begun = std::chrono::steady_clock::now();
+  const Json ad = get("/v2/api/advertising/305");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), 1.0)
+      << "the ad waited behind the change";
+  EXPECT_EQ(ad["status"], 1) << ad.dump();
+  EXPECT_TRUE(ad["data"].is_object()) << ad.dump();
+  {
+    std::lock_guard<std::mutex> releasing(gate->mutex);
+    gate->released = true;
+  }
+  gate->changed.notify_all();
+  ASSERT_TRUE(held.get());
+  EXPECT_EQ(data("/v2/api/advertising/viewed?pageNumber=1"), history);
 }
 
 }  // namespace demo_many_clients_test

@@ -7,14 +7,17 @@
 #include "tests/devservice/DemoServiceTest.h"
 #include "tests/support/DemoClock.h"
 #include "tests/support/DemoDay.h"
+#include "tests/support/AppTest.h"
 #include "tests/support/OtherProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <future>
 #include <mutex>
 #include <string>
@@ -177,6 +180,73 @@ TEST_F(DemoOtherWriterTest, ReadsAreAnsweredAtOnceWhileOneOfTheServicesOwnChange
   ASSERT_EQ(other.run("ROLLBACK;"), "");
   EXPECT_EQ(name(), named);
   EXPECT_EQ(data("/v2/api/advertising/viewed?pageNumber=1"), history);
+}
+
+// While another program holds the database and one of the service's own changes waits for the
+// writer's connection, more reads at once than the store ever opens readers are each answered at
+// once: a read that finds every reader lent waits for one to come back, never for the writer's
+// connection the change holds.
+TEST_F(DemoOtherWriterTest, MoreReadsAtOnceThanReadersAreAnsweredWhileAChangeWaitsForAnotherProgram) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t entered = 0;
+    bool open = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  // A read that holds its reader until the test opens the gate (at most a while, so that a read
+  // held up shows as a failure, not a hang).
+  const std::string path = "/test/gated-read";
+  service().route(
+      "GET", path,
+      [gate](const devservice::RecordedRequest&) {
+        std::unique_lock<std::mutex> waiting(gate->mutex);
+        ++gate->entered;
+        gate->changed.notify_all();
+        const bool opened = gate->changed.wait_for(waiting, std::chrono::seconds(20), [&] { return gate->open; });
+        return devservice::Reply::json(Json{{"opened", opened}});
+      },
+      devservice::Caller::anyone, devservice::Access::reads);
+  auto& store = devservice::demoStore(service());
+
+  testsupport::OtherProgram other(file());
+  ASSERT_EQ(other.run("BEGIN IMMEDIATE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('other', 'm', 'o', 1);"), "");
+  const std::size_t waited = waits();
+  auto change = std::async(std::launch::async, [this] { return putForm("/api/user/person", "name=%E5%B0%8F%E7%BA%A2"); });
+  ASSERT_TRUE(waitForWaits(waited)) << "the change never waited for the other program";
+
+  // More than the most readers a store opens (one for each of the service's base workers).
+  const std::size_t reads = devservice::LocalService::kWorkerThreads + 4;
+  std::vector<std::future<std::pair<Json, std::chrono::steady_clock::time_point>>> replies;
+  for (std::size_t i = 0; i < reads; ++i) {
+    replies.push_back(std::async(std::launch::async, [this, path] {
+      httplib::Client client = unsignedClient();
+      client.set_read_timeout(60, 0);
+      Json reply = body(client.Get(path));
+      return std::make_pair(std::move(reply), std::chrono::steady_clock::now());
+    }));
+  }
+  // Every read has come and every reader opened is held: the reads beyond them look for one now.
+  ASSERT_TRUE(testsupport::waitUntil([&] {
+    std::lock_guard<std::mutex> looking(gate->mutex);
+    return service().requestCount("GET", path) == reads && gate->entered >= 2 && gate->entered == store.readers();
+  }, 30.0)) << gate->entered << " reads on " << store.readers() << " readers";
+  const auto opened = std::chrono::steady_clock::now();
+  {
+    std::lock_guard<std::mutex> opening(gate->mutex);
+    gate->open = true;
+  }
+  gate->changed.notify_all();
+
+  for (auto& reply : replies) {
+    const auto [answer, at] = reply.get();
+    EXPECT_EQ(answer["opened"], true) << answer.dump();
+    EXPECT_LT(std::chrono::duration<double>(at - opened).count(), 1.0) << "a read waited behind the change";
+  }
+  EXPECT_EQ(gate->entered, reads);
+  const Json refused = change.get();
+  EXPECT_EQ(refused["message"], kBusy) << refused.dump();
+  ASSERT_EQ(other.run("ROLLBACK;"), "");
 }
 
 }  // namespace demo_other_writer_test

@@ -164,7 +164,7 @@ TEST_F(DemoStoreTest, WhatIsNoDatabaseIsSetAsideAndAFreshOneMade) {
 TEST_F(DemoStoreTest, ADatabaseAnotherProgramHoldsIsWaitedForThenRefusedAndLeftAsItIs) {
   struct Case {
     const char* what;
-    bool demoFile;        // a database the demo made; else a plain one of SQLite's
+    bool demoFile;        // a database the demo made at this version; else one of before versions were kept
     const char* before;   // what the other program runs first, and closes
     const char* hold;     // what the other program runs and keeps open
     const char* letGo;
@@ -173,7 +173,8 @@ TEST_F(DemoStoreTest, ADatabaseAnotherProgramHoldsIsWaitedForThenRefusedAndLeftA
   };
   const Case cases[] = {
       {"a rollback-journal file inside BEGIN EXCLUSIVE", false, "",
-       "BEGIN EXCLUSIVE; INSERT INTO kept(x) VALUES (2);", "COMMIT;", "SELECT count(*) FROM kept", "2"},
+       "BEGIN EXCLUSIVE; INSERT INTO seeded(area) VALUES ('kept 2');", "COMMIT;",
+       "SELECT count(*) FROM seeded WHERE area LIKE 'kept %'", "2"},
       {"a log file under locking_mode=EXCLUSIVE", true, "",
        "PRAGMA locking_mode=EXCLUSIVE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('h', 'm', 'o', 1);", "",
        "SELECT count(*) FROM devices WHERE phone = 'h'", "1"},
@@ -183,7 +184,7 @@ TEST_F(DemoStoreTest, ADatabaseAnotherProgramHoldsIsWaitedForThenRefusedAndLeftA
       // A reader lets a writer in, but not its commit: the tables a file of before needs are made,
       // then not committed.
       {"a rollback-journal file of before that another program reads", false, "",
-       "BEGIN; SELECT count(*) FROM kept;", "COMMIT;", "SELECT count(*) FROM kept", "1"},
+       "BEGIN; SELECT count(*) FROM seeded;", "COMMIT;", "SELECT count(*) FROM seeded WHERE area LIKE 'kept %'", "1"},
       // The log's mode is the file's: its change waits for every reader.
       {"a rollback-journal file of the demo at this version that another program reads", true,
        "PRAGMA journal_mode=DELETE;", "BEGIN; SELECT count(*) FROM devices;", "COMMIT;", "SELECT count(*) FROM devices", "0"},
@@ -196,7 +197,9 @@ TEST_F(DemoStoreTest, ADatabaseAnotherProgramHoldsIsWaitedForThenRefusedAndLeftA
       ASSERT_TRUE(DemoStore::open(file()));
     } else {
       OtherProgram maker(file());
-      ASSERT_EQ(maker.run("PRAGMA journal_mode=DELETE; CREATE TABLE kept(x); INSERT INTO kept(x) VALUES (1);"), "");
+      ASSERT_EQ(maker.run("PRAGMA journal_mode=DELETE; CREATE TABLE seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;"
+                          "INSERT INTO seeded(area) VALUES ('kept 1');"),
+                "");
     }
     ASSERT_EQ(OtherProgram(file()).run(c.before), "");
     auto other = std::make_unique<OtherProgram>(file());
@@ -265,6 +268,57 @@ TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchang
        },
        "is not the demo's: it claims the demo's version " + std::to_string(devservice::kDemoSchemaVersion) +
            " without the demo's mark"},
+      // Another program's own objects, whatever else the file holds: none of the demo's, the
+      // demo's tables of before versions were kept, or an earlier version's whole schema.
+      {"another program's table and its row",
+       [this] {
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE TABLE foo(x); INSERT INTO foo(x) VALUES (1);"), "");
+       },
+       "is not the demo's: it holds the table foo, which the demo does not make"},
+      {"another program's table, the file in the log's mode",
+       [this] {
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=WAL; CREATE TABLE foo(x); INSERT INTO foo(x) VALUES (1);"), "");
+       },
+       "is not the demo's: it holds the table foo, which the demo does not make"},
+      {"another program's view, and no table",
+       [this] {
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE VIEW answer AS SELECT 42 AS x;"), "");
+       },
+       "is not the demo's: it holds the view answer, which the demo does not make"},
+      {"another program's index on a table of the demo's of before",
+       [this] {
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE TABLE seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;"
+                             "CREATE INDEX seeded_backwards ON seeded(area DESC);"),
+                   "");
+       },
+       "is not the demo's: it holds the index seeded_backwards on seeded, which the demo does not make"},
+      {"another program's trigger on a table of the demo's of before",
+       [this] {
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE TABLE seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;"
+                             "CREATE TRIGGER seeded_told AFTER INSERT ON seeded BEGIN SELECT 1; END;"),
+                   "");
+       },
+       "is not the demo's: it holds the trigger seeded_told on seeded, which the demo does not make"},
+      {"another program's table beside version 2 of the demo's",
+       [this] {
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE;"), "");
+         ASSERT_EQ(other.run(devservice::demoSchemaStep(1).text()), "");
+         ASSERT_EQ(other.run(devservice::demoSchemaStep(2).text()), "");
+         ASSERT_EQ(other.run("CREATE TABLE foo(x);"), "");
+       },
+       "is not the demo's: it holds the table foo, which the demo does not make"},
+      {"another program's mark, and nothing else",
+       [this] {
+         OtherProgram other(file());
+         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; PRAGMA application_id = 1179602002;"), "");
+       },
+       "is not the demo's: it carries another program's mark (application_id 1179602002)"},
       {"another program's orders, whose columns the demo's indexes name",
        [this] {
          OtherProgram other(file());

@@ -46,6 +46,13 @@ class RawConnection {
     }
     return connected_;
   }
+  // Whether an answer has begun to come, looked at without waiting or taking it.
+  bool answerBegun() {
+    char byte;
+    return connected_ && ::recv(sock_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+  }
+  // Tells the service that nothing more comes.
+  void endSending() { ::shutdown(sock_, SHUT_WR); }
   std::string answer() {
     std::string answer;
     char buffer[4096];
