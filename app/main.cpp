@@ -350,10 +350,11 @@ int main(int argc, char** argv) {
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(true);
 
   // What needs no service is made while the demo's starts: the bundle's screens, the window, and
-  // the text faces (the first text drawn would otherwise wait for them).
+  // the text faces (the first text drawn would otherwise wait for them). The window shows once the
+  // demo's service answers: until the loop runs it would stand empty (black on a desktop), and
+  // behind the alert of a demo that did not start.
   RKStoryboards::registerAll();
   auto window = std::make_shared<ui::Window>();
-  window->makeKeyAndVisible();
   ui::Font::systemFontOfSize(15).widthOfText("首页");
 
   // A demo on much data takes a while to start.
@@ -381,6 +382,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!options.service.empty()) configuration.pointServiceAt(options.service);
+  window->makeKeyAndVisible();
 
   // What the phone does before the delegate runs: the network flag.
   RKThirdService::load();

@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -212,6 +213,10 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
       return id;
     }
 
+    // Qt's own time-out runs on real time: a request ends with its error however the app's clock
+    // goes (the tests' clock stands still between their steps), if Qt never hears the connection
+    // end.
+    if (timeout > 0) built.setTransferTimeout(static_cast<int>(std::min(std::ceil(timeout * 1000), 2.0e9)));
     QByteArray verb = QByteArray::fromStdString(method);
     // An endless or huge reply would otherwise fill memory until the time-out: unless its read is
     // bounded, Qt's HTTP thread reads a fast endless stream without pause, even past an abort.
@@ -231,7 +236,10 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
         },
         kReadBufferBytes);
     QObject::connect(reply, &QObject::destroyed, reply,
-                     [work = foundation::PendingWork::begin(method + " " + built.url().toString().toStdString())] {});
+                     [work = foundation::PendingWork::begin(method + " " + built.url().toString().toStdString(),
+                                                            [reply = QPointer<QNetworkReply>(reply)] {
+                                                              if (reply && reply->isRunning()) reply->abort();
+                                                            })] {});
 
     pending.reply = reply;
     pending.maxReplyBytes = maxReplyBytes;

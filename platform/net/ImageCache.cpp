@@ -11,8 +11,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <list>
 #include <map>
@@ -192,10 +195,16 @@ class ImageCache::Impl {
     // Redirects are followed here, each one a download bounded from its first byte: Qt would
     // start the next request itself, past the bound.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Qt's own time-out runs on real time, whatever the app's clock does: a download whose
+    // connection Qt never hears end is given up all the same.
+    request.setTransferTimeout(static_cast<int>(std::min(std::ceil(timeoutSeconds_ * 1000), 2.0e9)));
     QNetworkReply* reply =
         BoundedReply::start(*manager_, [&] { return manager_->get(request); }, kPictureReadBufferBytes);
     QObject::connect(reply, &QObject::destroyed, reply,
-                     [work = foundation::PendingWork::begin("picture " + address.toString().toStdString())] {});
+                     [work = foundation::PendingWork::begin("picture " + address.toString().toStdString(),
+                                                            [reply = QPointer<QNetworkReply>(reply)] {
+                                                              if (reply && reply->isRunning()) reply->abort();
+                                                            })] {});
     replies_[url] = Download{reply, {}, false, false, redirects, clock};
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, url] { takeBytes(url); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, url, reply, dir] { finished(url, reply, dir); });

@@ -3,14 +3,21 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -56,6 +63,31 @@ QString keepWhole(QMessageBox& box, QLabel& details, const QString& path, QWidge
   return lines.join('\n');
 }
 
+// What the box shows, read off its widgets once it is up, and the other windows shown with it: one
+// line of JSON appended to the file ORVALO_ALERT_RECORD names, for the tests of the program, which
+// cannot read the screen. Nothing without it.
+void record(const QMessageBox& box) {
+  const QByteArray file = qgetenv("ORVALO_ALERT_RECORD");
+  if (file.isEmpty()) return;
+  QJsonObject shown;
+  shown["windowTitle"] = box.windowTitle();
+  shown["text"] = box.text();
+  const auto* details = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+  shown["informativeText"] = details ? details->text() : box.informativeText();
+  QJsonArray buttons;
+  for (QAbstractButton* button : box.buttons()) {
+    if (button->isVisible()) buttons.append(button->text());
+  }
+  shown["buttons"] = buttons;
+  QJsonArray behind;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget != &box && widget->isVisible()) behind.append(QString::fromLatin1(widget->metaObject()->className()));
+  }
+  shown["otherWindows"] = behind;
+  QFile out(QString::fromLocal8Bit(file));
+  if (out.open(QIODevice::Append)) out.write(QJsonDocument(shown).toJson(QJsonDocument::Compact) + "\n");
+}
+
 }  // namespace
 
 void showDesktopAlert(const std::string& title, const std::string& message, const std::string& path) {
@@ -74,8 +106,11 @@ void showDesktopAlert(const std::string& title, const std::string& message, cons
     details->setTextFormat(Qt::PlainText);
     if (!file.isEmpty()) box.setInformativeText(text + between + keepWhole(box, *details, file, parent));
   }
+  // The app's language, whatever languages the toolkit has installed.
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
+  QTimer::singleShot(0, &box, [&box] { record(box); });
   box.exec();
 }
 

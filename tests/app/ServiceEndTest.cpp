@@ -7,6 +7,9 @@
 #include "tests/support/VncScreen.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -15,10 +18,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,6 +217,95 @@ TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
     // Closing the alert ends the app at once (a tenth of a second at rest), whichever key closed
     // it; the bound leaves room for a busy machine.
     if (waits) EXPECT_LT(seconds, 1.0) << "from the key to the app's end";
+  }
+}
+
+}  // namespace serviceendtest
+
+namespace serviceendtest {
+
+// What a shown desktop alert read, as the app records it for tests (ORVALO_ALERT_RECORD).
+struct ShownAlert {
+  std::string title;
+  std::vector<std::string> lines;  // of its reason
+  std::vector<std::string> buttons;
+  std::vector<std::string> otherWindows;
+};
+
+std::optional<ShownAlert> readShownAlert(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  const QJsonObject shown = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+  ShownAlert alert;
+  alert.title = shown["text"].toString().toStdString();
+  alert.lines = linesOf(shown["informativeText"].toString().toStdString());
+  for (const auto& button : shown["buttons"].toArray()) alert.buttons.push_back(button.toString().toStdString());
+  for (const auto& window : shown["otherWindows"].toArray()) alert.otherWindows.push_back(window.toString().toStdString());
+  return alert;
+}
+
+// What `orvalo --demo` itself shows in a window when its service does not start (it cannot be run,
+// or it refuses) or ends: a Chinese title, the reason with the service's program whole on a line of
+// its own, one button 确定, and behind it either the app's window as it was or nothing at all (a
+// window not yet drawn would stand there black).
+TEST_F(ServiceEndTest, TheDemosAlertsSpeakChineseAndNameTheProgramOnALineOfItsOwn) {
+  SilentPort port;
+  ASSERT_TRUE(port.ok());
+  struct Case {
+    const char* what;
+    std::optional<std::string> body;  // none: there is no program to run
+    bool killed;
+    const char* title;
+    bool overTheWindow;
+  };
+  const Case cases[] = {
+      {"it cannot be run", std::nullopt, false, "演示未能启动", false},
+      {"it refuses to start", "echo \"orvalo_service: another program holds the demo's database\" >&2\nexit 2", false,
+       "演示未能启动", false},
+      {"it is killed", "echo " + port.url() + "\nexec cat >/dev/null", true, "演示的服务已结束", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(service());
+    if (c.body) standIn(*c.body);
+    const auto record = dataDir() / "alerts.jsonl";
+    std::filesystem::remove(record);
+    env_.insert("ORVALO_ALERT_RECORD", QString::fromStdString(record.string()));
+    const int screen = testsupport::freeLoopbackPort();
+    ASSERT_GT(screen, 0);
+    // Wide enough for the program's path to stand whole on its line.
+    env_.insert("QT_QPA_PLATFORM", QString("vnc:size=1280x800:port=%1").arg(screen));
+    QProcess app;
+    start(app, {});
+    std::string said;
+    if (c.killed) {
+      ASSERT_TRUE(readUntil(app, said, "orvalo: local service with demo data at " + port.url())) << said;
+      ASSERT_EQ(::kill(standInPid(), SIGKILL), 0);
+    }
+    std::optional<ShownAlert> alert;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(alert = readShownAlert(record)) && app.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+      app.waitForFinished(50);
+    }
+    said += app.readAllStandardError().toStdString();
+    testsupport::VncScreen keyboard;
+    if (app.state() != QProcess::NotRunning && keyboard.connect(screen, app)) keyboard.press(0xff0d);
+    if (!app.waitForFinished(60000)) {
+      app.kill();
+      app.waitForFinished(10000);
+    }
+    ASSERT_TRUE(alert) << "no alert was shown; the app said: " << said;
+    EXPECT_EQ(alert->title, c.title);
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"确定"});
+    // The program's path is a line of its own, after the words that name it.
+    auto path = std::find(alert->lines.begin(), alert->lines.end(), service());
+    ASSERT_NE(path, alert->lines.end()) << ::testing::PrintToString(alert->lines);
+    ASSERT_NE(path, alert->lines.begin());
+    EXPECT_EQ(*(path - 1), "服务程序：");
+    EXPECT_EQ(alert->otherWindows.empty(), !c.overTheWindow) << ::testing::PrintToString(alert->otherWindows);
+    EXPECT_EQ(app.exitCode(), 2) << said;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -49,6 +50,18 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
+  // What the test set going ends with it (its service, if any, is gone by now: every request to it
+  // ends with its error at once). What does not is the test's fault, told here, and is abandoned,
+  // so that the next test never counts it in flight.
+  if (foundation::PendingWork::count() > 0) {
+    const bool ended = waitUntil([] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return foundation::PendingWork::count() == 0;
+    });
+    if (!ended) ADD_FAILURE() << "still in flight as the test ends:" << workInFlight();
+    foundation::PendingWork::abandonAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   foundation::UserDefaults::standardUserDefaults().setWritesCoalesced(false);
   foundation::Scheduler::install(nullptr);
   devservice::setDemoClockSourceForTests({});
