@@ -29,13 +29,14 @@ std::vector<Window*>& windows() {
 }
 }  // namespace
 
-// The desktop's swipe-back: a drag from the left edge to the right, or Alt+Left.
+// The desktop's going back: a drag from the left edge to the right (the swipe back), or Alt+Left
+// (the back arrow).
 class Window::Gestures : public QObject {
  public:
   explicit Gestures(Window* window) : window_(window) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), window->widget());
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, this, [this] { swipe(); });
+    QObject::connect(shortcut, &QShortcut::activated, this, [this] { back(); });
     qApp->installEventFilter(this);
   }
   ~Gestures() override { qApp->removeEventFilter(this); }
@@ -283,6 +284,21 @@ class Window::Gestures : public QObject {
 
   void swipe() {
     if (NavigationController* nav = window_->visibleNavigationController()) nav->swipeBack();
+  }
+
+  // Alt+Left does what the back arrow of the screen in view does, through its own handler (one
+  // that asks first still asks), also where the screen keeps the swipe back from going; with no
+  // arrow shown it does nothing. A screen that shows no bar at all goes back as the swipe does.
+  void back() {
+    NavigationController* nav = window_->visibleNavigationController();
+    View* stack = nav ? nav->viewIfLoaded() : nullptr;
+    // An alert or sheet over the stack answers for its top screen.
+    if (!stack || window_->isUnderOverlay(*stack)) return;
+    if (nav->isNavigationBarHidden()) {
+      nav->swipeBack();
+    } else {
+      nav->navigationBar()->pressBack();
+    }
   }
 
  private:

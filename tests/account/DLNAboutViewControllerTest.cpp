@@ -135,6 +135,36 @@ TEST_F(MineAboutTest, EscapeLeavesTheGuideAndAnswersAOneButtonAlert) {
   }
 }
 
+// 意见反馈 keeps the swipe back from going, but its back arrow goes back, and so does Alt+Left,
+// through the arrow's own handler: what was being typed stops being edited and 关于 shows. On
+// 关于's own first screen of the tab there is no arrow, and Alt+Left does nothing.
+TEST_F(MineAboutTest, AltLeftLeavesTheFeedbackAsItsBackArrowDoes) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& feedback = showFeedback();
+  auto* about = feedback.navigationController()->viewControllers().end()[-2].get();
+  driver->activate();
+  ASSERT_TRUE(driver->click(feedback.textView()));
+  driver->pressKeys("ok");
+  ASSERT_TRUE(feedback.textView()->isEditing());
+  EXPECT_FALSE(driver->swipeBack());
+  driver->settle();
+  ASSERT_EQ(driver->topScreen(), &feedback);
+  driver->pressKey(Key::AltLeft);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), about);
+  EXPECT_FALSE(feedback.textView()->isEditing());
+
+  // Down to the tab's first screen, which shows no arrow: Alt+Left stays there.
+  while (driver->navigationStack().size() > 1) {
+    ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+    driver->settle();
+  }
+  auto* root = driver->topScreen();
+  driver->pressKey(Key::AltLeft);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), root);
+}
+
 TEST(AccountTrimTest, UnicodeBlanksGoFromBothEndsOnly) {
   struct Case {
     const char* text;

@@ -4,6 +4,7 @@
 // sheet for one click, and no going back under an alert or sheet.
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -663,6 +664,75 @@ TEST_F(DesktopInputTest, BackGesturesDoNothingWhileAnAlertOrSheetIsShown) {
     back();
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(driver->topScreen(), first.get());
+  }
+}
+
+// Alt+Left does what the back arrow of the screen in view does, through the arrow's own handler,
+// also on a screen that keeps the swipe back from going: the bar's back button pops, a screen's
+// own arrow that asks first asks. Without an arrow in the bar it does nothing, and the edge drag
+// still keeps to the veto; a screen that shows no bar goes back as the swipe does.
+TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
+  using Key = testsupport::ScreenDriver::Key;
+  class Veto : public ui::GestureRecognizerDelegate {
+   public:
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return allows; }
+    bool allows = false;
+  };
+  enum class Arrow { BarsOwn, AsksFirst, NotABackItem, BarHidden };
+  struct Case {
+    const char* what;
+    Arrow arrow;
+    bool swipeAllowed;
+    bool wentBack;
+    bool asked;
+  } cases[] = {
+      {"the bar's back button, swipe vetoed", Arrow::BarsOwn, false, true, false},
+      {"an arrow of the screen's own that asks first, swipe vetoed", Arrow::AsksFirst, false, false, true},
+      {"a left item that is no back arrow, swipe allowed", Arrow::NotABackItem, true, false, false},
+      {"no bar shown, swipe allowed", Arrow::BarHidden, true, true, false},
+      {"no bar shown, swipe vetoed", Arrow::BarHidden, false, false, false},
+  };
+  driver->activate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto first = std::make_shared<ui::ViewController>();
+    first->setTitle("first");
+    auto nav = std::make_shared<ui::NavigationController>(first);
+    window->setRootViewController(nav);
+    auto second = std::make_shared<ui::ViewController>();
+    second->setTitle("second");
+    int asked = 0;
+    if (c.arrow == Arrow::AsksFirst || c.arrow == Arrow::NotABackItem) {
+      auto item = std::make_shared<ui::BarButtonItem>(c.arrow == Arrow::AsksFirst ? "‹" : "排行榜", [&asked] {
+        ++asked;
+        std::make_shared<ui::AlertView>("提示", "放弃编辑？", std::string("取消"), std::vector<std::string>{"确定"})->show();
+      });
+      item->setGoesBack(c.arrow == Arrow::AsksFirst);
+      second->navigationItem().setLeftBarButtonItem(item);
+    }
+    nav->pushViewController(second, false);
+    nav->setNavigationBarHidden(c.arrow == Arrow::BarHidden);
+    auto veto = std::make_shared<Veto>();
+    veto->allows = c.swipeAllowed;
+    nav->interactivePopGestureRecognizer().setDelegate(veto);
+    driver->settle();
+
+    driver->pressKey(Key::AltLeft);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), c.wentBack ? first.get() : second.get());
+    EXPECT_EQ(asked, c.asked ? 1 : 0);
+    EXPECT_EQ(driver->alert() != nullptr, c.asked);
+    if (c.asked) {
+      // Asked again under its own alert, nothing more happens.
+      driver->pressKey(Key::AltLeft);
+      EXPECT_EQ(asked, 1);
+      ASSERT_TRUE(driver->answerAlert("取消"));
+    }
+    if (!c.swipeAllowed) {
+      ASSERT_TRUE(driver->mouseDrag(window->visibleViewController()->view(), {200, 0}, ui::Point{4, 300}));
+      driver->settle();
+      EXPECT_EQ(driver->topScreen(), c.wentBack ? first.get() : second.get());
+    }
   }
 }
 
