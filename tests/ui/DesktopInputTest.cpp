@@ -413,6 +413,62 @@ TEST_F(DesktopInputTest, TheWheelTurnsThePickerColumnUnderThePointer) {
   EXPECT_EQ(picked.size(), 3u);
 }
 
+// Tab stops only at inputs a person sees: not at a field of a list scrolled up out of the list
+// (though still inside the window), nor at one under a panel. A field that answers the ask with a
+// choice instead of editing (as 所在地区 opens its picker) is passed on the next Tab.
+TEST_F(DesktopInputTest, TabSkipsFieldsClippedOrCoveredAndGoesOnPastAFieldThatAsksWithAChoice) {
+  using Key = testsupport::ScreenDriver::Key;
+  class AsksWithAChoice : public ui::TextFieldDelegate {
+   public:
+    bool textFieldShouldBeginEditing(ui::TextField&) override {
+      ++asked;
+      return false;
+    }
+    int asked = 0;
+  };
+  auto list = scroller(*screen->view(), {0, 200, 375, 300}, {375, 1000}, false);
+  auto inList = [&](double y, const std::string& placeholder) {
+    auto f = std::make_shared<ui::TextField>(ui::Rect(20, y, 300, 40));
+    f->setPlaceholder(placeholder);
+    list->addSubview(f);
+    return f;
+  };
+  auto top = field(100, "top");
+  auto scrolledAway = inList(20, "scrolled away");
+  auto shownInList = inList(160, "in the list");
+  auto area = inList(220, "area");
+  auto last = inList(280, "last");
+  auto covered = field(560, "covered");
+  auto panel = std::make_shared<ui::View>(ui::Rect(0, 540, 375, 100));
+  panel->setBackgroundColor(ui::Color::white(0.8));
+  screen->view()->addSubview(panel);
+  auto choice = std::make_shared<AsksWithAChoice>();
+  area->setDelegate(choice);
+  list->setContentOffset({0, 100});  // the first field of the list is above its top now
+  driver->activate();
+
+  auto editing = [&]() -> std::string {
+    auto* f = dynamic_cast<ui::TextField*>(window->firstResponderView());
+    return f ? f->placeholder() : "";
+  };
+  ASSERT_TRUE(driver->click(top));
+  driver->pressKey(Key::Tab);
+  EXPECT_EQ(editing(), "in the list");
+  driver->pressKey(Key::Tab);  // the area asks with its choice
+  EXPECT_EQ(choice->asked, 1);
+  EXPECT_EQ(editing(), "in the list");  // the choice took the ask; nothing else began
+  driver->pressKey(Key::Tab);
+  EXPECT_EQ(editing(), "last");
+  driver->pressKeys("x");
+  EXPECT_EQ(last->text(), "x");
+  driver->pressKey(Key::Tab);
+  EXPECT_EQ(editing(), "top");
+  driver->pressKey(Key::ShiftTab);
+  EXPECT_EQ(editing(), "last");
+  EXPECT_EQ(scrolledAway->text(), "");
+  EXPECT_EQ(covered->text(), "");
+}
+
 // What is typed while an alert lies over the editing field stays with the alert: the field keeps
 // its text, and takes keys again once the alert has gone. An alert's own input field still types.
 TEST_F(DesktopInputTest, KeysTypedUnderAnAlertDoNotReachTheFieldBelow) {
