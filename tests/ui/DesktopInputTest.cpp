@@ -924,6 +924,50 @@ TEST_F(DesktopInputTest, ReturnAndEscapeAnswerAOneButtonAlertByItsButton) {
   EXPECT_EQ(amount->text(), "12");
 }
 
+// Return goes to the input being edited in front, not to what else would take it: a one-button
+// alert whose own field is being edited, or a panel with a return action open over a field being
+// edited, stays while Return ends the editing; the next Return, with nothing edited, answers it.
+TEST_F(DesktopInputTest, AnInputBeingEditedInFrontKeepsItsReturn) {
+  using Key = testsupport::ScreenDriver::Key;
+  driver->activate();
+  for (const bool inAlert : {true, false}) {
+    SCOPED_TRACE(inAlert ? "the alert's own field" : "a field under an open panel");
+    std::shared_ptr<ui::View> shown;
+    std::shared_ptr<ui::TextField> edited;
+    int answered = 0;
+    if (inAlert) {
+      auto alert = std::make_shared<ui::AlertView>("备注", "", std::string("确定"), std::vector<std::string>{},
+                                                   [&answered](ui::AlertView&, int) { ++answered; });
+      alert->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+      alert->show();
+      shown = alert;
+      edited = alert->textFieldAtIndex(0);
+    } else {
+      edited = field(100, "note");
+      auto panel = std::make_shared<ui::View>(ui::Rect(0, 400, 375, 200));
+      panel->setBackgroundColor(ui::Color::white(0.9));
+      panel->setReturnAction([&answered, p = panel.get()] {
+        ++answered;
+        p->setHidden(true);
+      });
+      screen->view()->addSubview(panel);
+      shown = panel;
+    }
+    ASSERT_NE(edited, nullptr);
+    ASSERT_TRUE(driver->click(edited));
+    driver->pressKeys("ok");
+    driver->pressKey(Key::Return);
+    EXPECT_FALSE(edited->isEditing());
+    EXPECT_TRUE(shown->isVisibleOnScreen());
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(edited->text(), "ok");
+    driver->pressKey(Key::Return);
+    EXPECT_FALSE(shown->isVisibleOnScreen());
+    EXPECT_EQ(answered, 1);
+    edited->removeFromSuperview();
+  }
+}
+
 // Escape closes the front-most panel open on the screen as its own close does; a panel slid out
 // of the window, or hidden, is not open.
 TEST_F(DesktopInputTest, EscapeClosesTheFrontMostOpenPanelOfTheScreen) {
