@@ -165,6 +165,33 @@ TEST_F(MineAboutTest, AltLeftLeavesTheFeedbackAsItsBackArrowDoes) {
   EXPECT_EQ(driver->topScreen(), root);
 }
 
+// A click on a row of 关于's list whose hand jitters by a few points while the button is down
+// still opens the row; a press moved further is a drag of the list and opens nothing.
+TEST_F(MineAboutTest, AClickThatJittersAFewPointsStillOpensTheRow) {
+  struct Case {
+    ui::Point jitter;
+    bool opens;
+  } cases[] = {{{3, 0}, true}, {{0, -3}, true}, {{-2, 2}, true}, {{4, -4}, true}, {{0, -30}, false}};
+  auto& about = showAbout();
+  driver->activate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "moved " << c.jitter.x << "," << c.jitter.y);
+    auto row = about.aboutTableView()->cellForRow({0, 3});
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(driver->pressPointer(row));
+    ASSERT_TRUE(driver->movePointerBy(c.jitter));
+    ASSERT_TRUE(driver->releasePointer());
+    driver->settle();
+    EXPECT_EQ(dynamic_cast<DLNFeedbackViewController*>(driver->topScreen()) != nullptr, c.opens) << driver->topScreenName();
+    if (driver->topScreen() != &about) {
+      ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+      driver->settle();
+    }
+    about.aboutTableView()->setContentOffset({0, 0});
+    ASSERT_EQ(driver->topScreen(), &about);
+  }
+}
+
 TEST(AccountTrimTest, UnicodeBlanksGoFromBothEndsOnly) {
   struct Case {
     const char* text;
