@@ -308,18 +308,15 @@ class Window::Gestures : public QObject {
   }
 
   // Alt+Left does what the back arrow of the screen in view does, through its own handler (one
-  // that asks first still asks), also where the screen keeps the swipe back from going; with no
-  // arrow shown it does nothing. A screen that shows no bar at all goes back as the swipe does.
+  // that asks first still asks), also where the screen keeps the swipe back from going. Where no
+  // arrow shows it does nothing: a left item that is no arrow, or no bar at all (the guide pages,
+  // whose only control enters; a picture shown full screen, which a click closes).
   void back() {
     NavigationController* nav = window_->visibleNavigationController();
     View* stack = nav ? nav->viewIfLoaded() : nullptr;
     // An alert or sheet over the stack answers for its top screen.
-    if (!stack || window_->isUnderOverlay(*stack)) return;
-    if (nav->isNavigationBarHidden()) {
-      nav->swipeBack();
-    } else {
-      nav->navigationBar()->pressBack();
-    }
+    if (!stack || window_->isUnderOverlay(*stack) || nav->isNavigationBarHidden()) return;
+    nav->navigationBar()->pressBack();
   }
 
  private:

@@ -102,18 +102,21 @@ TEST_F(MineAboutTest, TheGuideReturnsToAboutWithItsBar) {
   EXPECT_FALSE(about.navigationController()->isNavigationBarHidden());
 }
 
-// Escape leaves a screen to Alt+Left, the guide pages too, and answers an alert of one button
-// by that button, as Return does: the feedback screen stays with what was typed.
-TEST_F(MineAboutTest, EscapeLeavesTheGuideAndAnswersAOneButtonAlert) {
+// Escape leaves no screen, and Alt+Left none without a back arrow: the guide pages show none
+// (their one control enters) and stay, for the edge swipe to leave. Escape answers an alert of one
+// button by that button, as Return does: the feedback screen stays with what was typed.
+TEST_F(MineAboutTest, EscapeAndAltLeftKeepTheGuideAndEscapeAnswersAOneButtonAlert) {
   using Key = testsupport::ScreenDriver::Key;
   auto& about = showAbout();
   tapRow(*about.aboutTableView(), 0, 1);
   auto* guide = dynamic_cast<UJGuideViewController*>(driver->topScreen());
   ASSERT_NE(guide, nullptr) << driver->topScreenName();
-  driver->pressKey(Key::Escape);
-  driver->settle();
-  EXPECT_EQ(driver->topScreen(), guide);
-  driver->pressKey(Key::AltLeft);
+  for (Key key : {Key::Escape, Key::AltLeft}) {
+    driver->pressKey(key);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), guide);
+  }
+  ASSERT_TRUE(driver->mouseDrag(guide->view(), {200, 0}, ui::Point{4, 300}));
   driver->settle();
   EXPECT_EQ(driver->topScreen(), &about);
 

@@ -725,8 +725,8 @@ TEST_F(DesktopInputTest, BackGesturesDoNothingWhileAnAlertOrSheetIsShown) {
 
 // Alt+Left does what the back arrow of the screen in view does, through the arrow's own handler,
 // also on a screen that keeps the swipe back from going: the bar's back button pops, a screen's
-// own arrow that asks first asks. Without an arrow in the bar it does nothing, and the edge drag
-// still keeps to the veto; a screen that shows no bar goes back as the swipe does.
+// own arrow that asks first asks. Where no arrow shows (a left item that is no arrow, or no bar at
+// all) it does nothing; the edge drag still goes back as the screen's veto allows.
 TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
   using Key = testsupport::ScreenDriver::Key;
   class Veto : public ui::GestureRecognizerDelegate {
@@ -745,7 +745,7 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
       {"the bar's back button, swipe vetoed", Arrow::BarsOwn, false, true, false},
       {"an arrow of the screen's own that asks first, swipe vetoed", Arrow::AsksFirst, false, false, true},
       {"a left item that is no back arrow, swipe allowed", Arrow::NotABackItem, true, false, false},
-      {"no bar shown, swipe allowed", Arrow::BarHidden, true, true, false},
+      {"no bar shown, swipe allowed", Arrow::BarHidden, true, false, false},
       {"no bar shown, swipe vetoed", Arrow::BarHidden, false, false, false},
   };
   driver->activate();
@@ -784,10 +784,10 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
       EXPECT_EQ(asked, 1);
       ASSERT_TRUE(driver->answerAlert("取消"));
     }
-    if (!c.swipeAllowed) {
+    if (!c.wentBack) {
       ASSERT_TRUE(driver->mouseDrag(window->visibleViewController()->view(), {200, 0}, ui::Point{4, 300}));
       driver->settle();
-      EXPECT_EQ(driver->topScreen(), c.wentBack ? first.get() : second.get());
+      EXPECT_EQ(driver->topScreen(), c.swipeAllowed ? first.get() : second.get());
     }
   }
 }
