@@ -43,6 +43,7 @@ void DLNEditPwdViewController::buildViews() {
   doneBtn_ = F::submitButton(kDoneTitle, y);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDone(); });
   root->addSubview(doneBtn_);
+  setDefaultButton(doneBtn_);
 }
 
 void DLNEditPwdViewController::setUI() {

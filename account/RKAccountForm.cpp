@@ -74,9 +74,3 @@ std::shared_ptr<ui::Button> RKAccountForm::link(const std::string& title, double
   button->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
   return button;
 }
-
-void RKAccountForm::returnPresses(ui::TextField& lastField, const std::shared_ptr<ui::Button>& button) {
-  lastField.addAction(ui::ControlEvent::EditingDidEndOnExit, [weak = std::weak_ptr<ui::Button>(button)] {
-    if (auto pressed = weak.lock()) pressed->tap();
-  });
-}

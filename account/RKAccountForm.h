@@ -32,9 +32,6 @@ class RKAccountForm {
   static std::shared_ptr<ui::Button> eyeButton(double y);
   // A blue text link across the form.
   static std::shared_ptr<ui::Button> link(const std::string& title, double y);
-  // Return in the form's last field presses the form's main button, as Return in a desktop form
-  // does; a disabled button takes no press, and the field then only stops editing.
-  static void returnPresses(ui::TextField& lastField, const std::shared_ptr<ui::Button>& button);
 
   RKAccountForm() = delete;
 };

@@ -39,6 +39,7 @@ void RKGetBackPwdViewController::buildViews() {
   doneBtn_ = F::submitButton(kDoneTitle, y);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDone(); });
   root->addSubview(doneBtn_);
+  setDefaultButton(doneBtn_);
   countdown_ = std::make_shared<RKAuthCodeCountdown>(getAuthCodeBtn_, countdownText_);
 }
 

@@ -42,7 +42,7 @@ void RKLoginViewController::buildViews() {
   loginBtn_ = F::submitButton(kLoginTitle, F::kTop + 150);
   loginBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickLogin(); });
   root->addSubview(loginBtn_);
-  F::returnPresses(*password_, loginBtn_);
+  setDefaultButton(loginBtn_);
 
   forgotBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
                                             ui::Rect{{F::kWidth - F::kMargin - 90, F::kTop + 204}, {90, 30}});

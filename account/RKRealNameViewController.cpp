@@ -80,6 +80,7 @@ void RKRealNameViewController::buildViews() {
   verifyBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{});
   verifyBtn_->setTitle(std::string(kVerifyTitle));
   verifyBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickVerifyBtn(); });
+  setDefaultButton(verifyBtn_);
   for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{nameField_, nameLine_, idCardNumField_,
                                                                         numberLine_, verifyBtn_, paoMaView_}) {
     root->addSubview(v);

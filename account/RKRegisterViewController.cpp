@@ -56,7 +56,7 @@ void RKRegisterViewController::buildViews() {
   doneBtn_ = F::submitButton(kDoneTitle, y);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDoneBtn(); });
   root->addSubview(doneBtn_);
-  F::returnPresses(*tuiJianNum_, doneBtn_);
+  setDefaultButton(doneBtn_);
   y += 54;
   voiceBtn_ = F::link(kVoiceCodeTitle, y);
   voiceBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickUseVoiceCode(); });

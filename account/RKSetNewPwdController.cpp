@@ -54,6 +54,7 @@ void RKSetNewPwdController::buildViews() {
   doneBtn_ = F::submitButton(kDoneTitle, y);
   doneBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickDoneBtn(); });
   root->addSubview(doneBtn_);
+  setDefaultButton(doneBtn_);
 }
 
 void RKSetNewPwdController::touchesBegan() { view()->endEditing(true); }

@@ -209,7 +209,7 @@ void GEBAdDetailsViewController::viewDidLoad() {
 void GEBAdDetailsViewController::setUI() {
   locPt_ = Utils::getMyCoordinate();
   setAutomaticallyAdjustsScrollViewInsets(false);
-  setLeftBarButtonWithImage("ic_topbar_back_normal", std::nullopt, kBackBarButtonTag, [this] { onReturnBtnClicked(); });
+  setBackBarButtonWithImage("ic_topbar_back_normal", kBackBarButtonTag);
   setRightBarButtonWithImage("ic_topbar_share", std::nullopt, kShareBarButtonTag, [this] { clickShare(); });
 
   detailsTableView_->registerCell(GEBAdDetailsHeadCell::kIdentifier, [] { return std::make_shared<GEBAdDetailsHeadCell>(); });
@@ -321,7 +321,7 @@ void GEBAdDetailsViewController::applyPictureLayout(const RKAdModel& ad) {
   DMScrollView_->setHidden(false);
   DMScrollView_->setBackgroundColor(ui::Color::whiteColor());
   setNavigationBarColor(gebad::hex(kBarColor));
-  setLeftBarButtonWithImage("ic_topbar_back_nor", std::nullopt, kBackBarButtonTag, [this] { onReturnBtnClicked(); });
+  setBackBarButtonWithImage("ic_topbar_back_nor", kBackBarButtonTag);
   setRightBarButtonWithImage("ic_topbar_share_nor", std::nullopt, kShareBarButtonTag, [this] { clickShare(); });
 
   double taken = 0;

@@ -40,6 +40,7 @@ void RKShopsRegisterController::setUI() {
     if (auto self = weak.lock()) self->clickNextStepBtn();
   });
   footer->addSubview(nextStepBtn_);
+  setDefaultButton(nextStepBtn_);
   tableView_->setTableFooterView(footer);
 
   tableView_->setDataSource(selfAs<ui::TableViewDataSource>());

@@ -71,6 +71,7 @@ void RKShopsRegisterNextStepController::setUI() {
     if (auto self = weak.lock()) self->clickDoneBtn();
   });
   footer->addSubview(doneBtn_);
+  setDefaultButton(doneBtn_);
   hotLineBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect((width - 200) / 2, 113, 200, 20));
   hotLineBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(11));
   hotLineBtn_->setTitleColor(HexString::colorWithHexString("#757575"));

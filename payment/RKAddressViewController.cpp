@@ -29,6 +29,8 @@ void RKAddressViewController::viewDidLoad() {
   setRightBarButtonWithImage("", std::string(kDoneTitle), kDoneTag, [weak] {
     if (auto self = weak.lock()) self->p_clickRightBtn();
   });
+  // Return in a field saves, as 完成 does.
+  setDefaultButton(rightBarButton());
   auto root = view();
   root->setBackgroundColor(HexString::colorWithHexString("#f4f4f4"));
   const double w = root->bounds().width();

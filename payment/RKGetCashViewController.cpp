@@ -138,6 +138,7 @@ void RKGetCashViewController::setUI() {
     if (auto self = weak.lock()) self->clickDoneBtn();
   });
   root->addSubview(doneBtn_);
+  setDefaultButton(doneBtn_);
   // Enabled as a field ends editing (textFieldDidEndEditing), not at each keystroke.
   updateDoneBtn();
 

@@ -112,6 +112,7 @@ void RKPayTheBillViewController::viewDidLoad() {
   payBtn_->setTitleColor(Utils::colorWithHexString("#bbbbbb"), ui::ControlStateDisabled);
   payBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickPayBtn(); });
   root->addSubview(payBtn_);
+  setDefaultButton(payBtn_);
   setPayEnabled(false);
 
   loadOrder();

@@ -64,11 +64,14 @@ void RKBaseController::didMoveToParentViewController(ui::ViewController* parent)
   }
 }
 
-void RKBaseController::installBackButton() {
+void RKBaseController::installBackButton() { setBackBarButtonWithImage(kBackButtonImage, kBackButtonTag); }
+
+void RKBaseController::setBackBarButtonWithImage(const std::string& imageName, long tag) {
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  setLeftBarButtonWithImage(kBackButtonImage, std::nullopt, kBackButtonTag, [weak] {
+  setLeftBarButtonWithImage(imageName, std::nullopt, tag, [weak] {
     if (auto self = std::dynamic_pointer_cast<RKBaseController>(weak.lock())) self->onReturnBtnClicked();
   });
+  navigationItem().leftBarButtonItem()->setGoesBack(true);
 }
 
 bool RKBaseController::showsOwnBackButton() {

@@ -63,6 +63,10 @@ class RKBaseController : public ui::ViewController, public ui::GestureRecognizer
   void setRightBarButtonWithImage(const std::string& imageName, const std::optional<std::string>& title, long tag,
                                   Action action);
 
+  // The short builder's left button that goes back as the back button does (onReturnBtnClicked),
+  // with a picture of the screen's own: the desktop's Alt+Left presses it too.
+  void setBackBarButtonWithImage(const std::string& imageName, long tag);
+
   // The back button's action: pops this screen, animated. Screens override it to confirm first
   // or to go back further.
   virtual void onReturnBtnClicked();

@@ -152,7 +152,7 @@ void RKGoodsDetailController::setPreview(std::shared_ptr<RKGoodsReleaseModel> re
 
 void RKGoodsDetailController::viewDidLoad() {
   RKBaseController::viewDidLoad();
-  setLeftBarButtonWithImage("ic_topbar_back_normal", std::nullopt, 2, [this] { onReturnBtnClicked(); });
+  setBackBarButtonWithImage("ic_topbar_back_normal", 2);
   auto root = view();
   root->setBackgroundColor(HexString::colorWithHexString("#f1f1f1"));
   const ui::Rect bounds = root->bounds();

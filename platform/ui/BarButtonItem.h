@@ -24,6 +24,10 @@ class BarButtonItem {
   void setTag(int tag) { tag_ = tag; }
   bool isEnabled() const;
   void setEnabled(bool enabled);
+  // A left item that is the screen's own back arrow (a picture of its own, a handler that may ask
+  // first): the bar's back, which the desktop's Alt+Left presses.
+  bool goesBack() const { return goesBack_; }
+  void setGoesBack(bool goesBack) { goesBack_ = goesBack; }
 
  private:
   std::shared_ptr<View> view_;
@@ -31,6 +35,7 @@ class BarButtonItem {
   std::string title_;
   int tag_ = 0;
   bool enabled_ = true;
+  bool goesBack_ = false;
 };
 
 }  // namespace ui

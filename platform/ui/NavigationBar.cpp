@@ -57,6 +57,19 @@ void NavigationBar::display(NavigationItem* item, bool showBack, const std::stri
   rebuild();
 }
 
+bool NavigationBar::pressBack() {
+  if (!isVisibleOnScreen()) return false;
+  layoutSubviews();  // whether the bar's own back button shows
+  if (!backButton_->isHidden()) return backButton_->tap();
+  if (!item_) return false;
+  for (const auto& item : item_->leftBarButtonItems()) {
+    if (!item->goesBack()) continue;
+    auto* arrow = dynamic_cast<Control*>(item->customView().get());
+    return arrow && arrow->isVisibleOnScreen() && arrow->tap();
+  }
+  return false;
+}
+
 void NavigationBar::rebuild() {
   for (auto& v : shown_) {
     if (v->superview() == this) v->removeFromSuperview();

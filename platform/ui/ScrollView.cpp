@@ -164,11 +164,6 @@ void ScrollView::endDragging(Point velocity) {
   notify(ScrollEvent::DidEndDecelerating);
 }
 
-namespace {
-// How far a press moves before it is a drag, and its direction is decided.
-constexpr double kDragSlop = 6;
-}  // namespace
-
 bool ScrollView::scrollsAlong(bool sideways) const {
   return scrollEnabled_ && (sideways ? canScrollHorizontally() : canScrollVertically());
 }

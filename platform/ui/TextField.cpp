@@ -4,6 +4,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/RefusalFlash.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <QFocusEvent>
@@ -340,7 +341,20 @@ void TextField::pressReturn() {
   if (returnKey_ == ReturnKeyType::Next) {
     if (auto next = nextFieldOfForm(); next && next->becomeFirstResponder()) return;
   }
-  resignFirstResponder();
+  // The editing ends first, so that what the screen keeps of the field on its end is there for
+  // the button; a field that will not let go submits nothing.
+  if (!resignFirstResponder()) return;
+  if (auto button = defaultButtonOfForm(); button && button->isVisibleOnScreen()) button->tap();
+}
+
+std::shared_ptr<Control> TextField::defaultButtonOfForm() const {
+  // The nearest screen around the field that names one (a screen's child pages share it).
+  for (const View* v = this; v; v = v->superview()) {
+    if (ViewController* screen = v->viewController()) {
+      if (auto button = screen->defaultButton()) return button;
+    }
+  }
+  return nullptr;
 }
 
 std::shared_ptr<TextField> TextField::nextFieldOfForm() const {

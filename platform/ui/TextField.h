@@ -82,7 +82,7 @@ class TextField : public Control {
   bool replaceText(TextRange range, const std::string& replacement);  // a paste over a selection
   // The return key: asks should-return, then sends EditingDidEndOnExit; when the field still
   // edits after that, editing moves to the form's next field (a Next key with a field below) or
-  // ends, as Return does in a desktop form.
+  // ends and the screen's default button is pressed, as Return does in a desktop form.
   void pressReturn();
   // Shows that a key or edit was refused (the text stays as it was).
   void refuseInput();
@@ -103,6 +103,8 @@ class TextField : public Control {
   bool shows(TextFieldViewMode mode) const;
   // The enabled field on screen that follows this one in reading order, on the same screen.
   std::shared_ptr<TextField> nextFieldOfForm() const;
+  // The default button of the screen the field is on, if it names one.
+  std::shared_ptr<Control> defaultButtonOfForm() const;
 
   LineEdit* edit_ = nullptr;
   std::string text_;

@@ -934,7 +934,7 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
       r->pressMoved(distance);
       held = held || r->state() == GestureState::Began;
     }
-    if (held || distance < 6) return;
+    if (held || distance < View::kDragSlop) return;
     pressMoved_ = true;
     if (View* to = handOver(pressAt_, true)) {
       tapping_ = false;
@@ -944,7 +944,7 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
   }
   if (tracking_) {
     QPointF d = event->position() - pressAt_;
-    if (std::hypot(d.x(), d.y()) >= 6 && owner_->passesDragsOn({d.x(), d.y()})) {
+    if (std::hypot(d.x(), d.y()) >= View::kDragSlop && owner_->passesDragsOn({d.x(), d.y()})) {
       if (View* to = handOver(pressAt_, true)) {
         tracking_ = false;
         owner_->mouseReleased(p, false);  // the control lets go without acting

@@ -206,6 +206,9 @@ class View : public std::enable_shared_from_this<View> {
   virtual bool drawsOpaqueContent() const { return false; }
   // To call when what drawsOpaqueContent() depends on changes.
   void opaqueContentChanged();
+  // How far a press moves, in points, before it is a drag rather than a tap (a hand's jitter
+  // on a click stays a click), and the drag's direction is decided.
+  static constexpr double kDragSlop = 6;
   // Pointer input from the real window, in the view's coordinates. Return true to take the press
   // (and receive the moves and the release); the default hands it on to the superview.
   virtual bool mousePressed(Point point) { return false; }

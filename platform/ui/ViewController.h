@@ -9,6 +9,7 @@
 
 namespace ui {
 
+class Control;
 class NavigationController;
 class NavigationItem;
 class TabBarController;
@@ -80,6 +81,14 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   ViewController* presentedViewController() const;
   ViewController* presentingViewController() const;
 
+  // The button Return presses from a field of this screen's form, as a desktop form's default
+  // button does: once the field's editing has ended, and only as a click would press it (not
+  // while it is disabled or hidden). A field whose Return the screen takes itself (a delegate
+  // that declines it, an action that moves the editing on, a Next key with a field after it)
+  // presses nothing. Held weakly.
+  void setDefaultButton(const std::shared_ptr<Control>& button) { defaultButton_ = button; }
+  std::shared_ptr<Control> defaultButton() const { return defaultButton_.lock(); }
+
   // Runtime class name, for analytics ("RKHomeViewController").
   std::string className() const;
 
@@ -122,6 +131,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   bool lastAnimated_ = false;
   ViewController* presenting_ = nullptr;
   std::shared_ptr<ViewController> presented_;
+  std::weak_ptr<Control> defaultButton_;
 };
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -29,13 +30,14 @@ std::vector<Window*>& windows() {
 }
 }  // namespace
 
-// The desktop's swipe-back: a drag from the left edge to the right, or Alt+Left.
+// The desktop's going back: a drag from the left edge to the right (the swipe back), or Alt+Left
+// (the back arrow).
 class Window::Gestures : public QObject {
  public:
   explicit Gestures(Window* window) : window_(window) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), window->widget());
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, this, [this] { swipe(); });
+    QObject::connect(shortcut, &QShortcut::activated, this, [this] { back(); });
     qApp->installEventFilter(this);
   }
   ~Gestures() override { qApp->removeEventFilter(this); }
@@ -186,7 +188,10 @@ class Window::Gestures : public QObject {
       auto it = std::find_if(inputs.rbegin(), inputs.rend(), [&](View* v) { return v != from.get() && before(place(*v), at); });
       next = it != inputs.rend() ? *it : inputs.back();
     }
-    if (next && !next->isFirstResponder()) next->becomeFirstResponder();
+    if (!next || next->isFirstResponder()) return;
+    // An input that answers the ask with a choice of its own (a picker, a sheet) instead of
+    // editing is still where Tab has got to: the next Tab goes on past it, not back to it.
+    if (!next->becomeFirstResponder()) window_->lastResponder_ = next->weak_from_this();
   }
 
   // A web page moves among its own fields.
@@ -209,18 +214,35 @@ class Window::Gestures : public QObject {
     return nullptr;
   }
 
-  // The inputs in `view`'s tree that a person could type into now: shown within the window,
-  // editable, and taking touches.
+  // The inputs in `view`'s tree that a person could type into now: seen in the window, editable,
+  // and taking touches.
   void collectInputs(View& view, std::vector<View*>& inputs) const {
     if (view.isHidden() || view.alpha() <= 0.01 || !view.isUserInteractionEnabled()) return;
     bool typable = false;
     if (auto* field = dynamic_cast<TextField*>(&view)) typable = field->isEnabled();
     if (auto* text = dynamic_cast<TextView*>(&view)) typable = text->isEditable();
     if (typable) {
-      if (frameInWindow(view).intersects(window_->bounds())) inputs.push_back(&view);
+      if (seen(view)) inputs.push_back(&view);
       return;
     }
     for (const auto& sub : view.subviews()) collectInputs(*sub, inputs);
+  }
+
+  // Whether some of the input shows: each view around it clips what it holds (a list its rows
+  // scrolled away under the bar, a row its field moved out), and what shows of it is not under
+  // another view (a bar, a panel) where a click would land.
+  bool seen(const View& input) const {
+    Rect shown = input.convertRect(input.bounds(), nullptr);
+    for (const View* around = &input; around; around = around->superview()) {
+      const Rect clip = around->convertRect(around->bounds(), nullptr);
+      const double left = std::max(shown.minX(), clip.minX()), top = std::max(shown.minY(), clip.minY());
+      const double right = std::min(shown.maxX(), clip.maxX()), bottom = std::min(shown.maxY(), clip.maxY());
+      if (right <= left || bottom <= top) return false;
+      shown = Rect(left, top, right - left, bottom - top);
+    }
+    QWidget* own = qt::widget(input);
+    QWidget* under = window_->widget()->childAt(QPoint(static_cast<int>(shown.midX()), static_cast<int>(shown.midY())));
+    return under && (under == own || own->isAncestorOf(under));
   }
 
   // While the editing input shows a pad of its own in place of the keyboard, what is typed goes to
@@ -283,6 +305,18 @@ class Window::Gestures : public QObject {
 
   void swipe() {
     if (NavigationController* nav = window_->visibleNavigationController()) nav->swipeBack();
+  }
+
+  // Alt+Left does what the back arrow of the screen in view does, through its own handler (one
+  // that asks first still asks), also where the screen keeps the swipe back from going. Where no
+  // arrow shows it does nothing: a left item that is no arrow, or no bar at all (the guide pages,
+  // whose only control enters; a picture shown full screen, which a click closes).
+  void back() {
+    NavigationController* nav = window_->visibleNavigationController();
+    View* stack = nav ? nav->viewIfLoaded() : nullptr;
+    // An alert or sheet over the stack answers for its top screen.
+    if (!stack || window_->isUnderOverlay(*stack) || nav->isNavigationBarHidden()) return;
+    nav->navigationBar()->pressBack();
   }
 
  private:

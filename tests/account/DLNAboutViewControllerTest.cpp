@@ -102,18 +102,21 @@ TEST_F(MineAboutTest, TheGuideReturnsToAboutWithItsBar) {
   EXPECT_FALSE(about.navigationController()->isNavigationBarHidden());
 }
 
-// Escape leaves a screen to Alt+Left, the guide pages too, and answers an alert of one button
-// by that button, as Return does: the feedback screen stays with what was typed.
-TEST_F(MineAboutTest, EscapeLeavesTheGuideAndAnswersAOneButtonAlert) {
+// Escape leaves no screen, and Alt+Left none without a back arrow: the guide pages show none
+// (their one control enters) and stay, for the edge swipe to leave. Escape answers an alert of one
+// button by that button, as Return does: the feedback screen stays with what was typed.
+TEST_F(MineAboutTest, EscapeAndAltLeftKeepTheGuideAndEscapeAnswersAOneButtonAlert) {
   using Key = testsupport::ScreenDriver::Key;
   auto& about = showAbout();
   tapRow(*about.aboutTableView(), 0, 1);
   auto* guide = dynamic_cast<UJGuideViewController*>(driver->topScreen());
   ASSERT_NE(guide, nullptr) << driver->topScreenName();
-  driver->pressKey(Key::Escape);
-  driver->settle();
-  EXPECT_EQ(driver->topScreen(), guide);
-  driver->pressKey(Key::AltLeft);
+  for (Key key : {Key::Escape, Key::AltLeft}) {
+    driver->pressKey(key);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), guide);
+  }
+  ASSERT_TRUE(driver->mouseDrag(guide->view(), {200, 0}, ui::Point{4, 300}));
   driver->settle();
   EXPECT_EQ(driver->topScreen(), &about);
 
@@ -132,6 +135,63 @@ TEST_F(MineAboutTest, EscapeLeavesTheGuideAndAnswersAOneButtonAlert) {
     EXPECT_EQ(driver->topScreen(), feedback);
     EXPECT_EQ(feedback->textView()->text(), " ");
     if (key == Key::Escape) ASSERT_TRUE(driver->tap(feedback->submitButton()));
+  }
+}
+
+// 意见反馈 keeps the swipe back from going, but its back arrow goes back, and so does Alt+Left,
+// through the arrow's own handler: what was being typed stops being edited and 关于 shows. On
+// 关于's own first screen of the tab there is no arrow, and Alt+Left does nothing.
+TEST_F(MineAboutTest, AltLeftLeavesTheFeedbackAsItsBackArrowDoes) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& feedback = showFeedback();
+  auto* about = feedback.navigationController()->viewControllers().end()[-2].get();
+  driver->activate();
+  ASSERT_TRUE(driver->click(feedback.textView()));
+  driver->pressKeys("ok");
+  ASSERT_TRUE(feedback.textView()->isEditing());
+  EXPECT_FALSE(driver->swipeBack());
+  driver->settle();
+  ASSERT_EQ(driver->topScreen(), &feedback);
+  driver->pressKey(Key::AltLeft);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), about);
+  EXPECT_FALSE(feedback.textView()->isEditing());
+
+  // Down to the tab's first screen, which shows no arrow: Alt+Left stays there.
+  while (driver->navigationStack().size() > 1) {
+    ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+    driver->settle();
+  }
+  auto* root = driver->topScreen();
+  driver->pressKey(Key::AltLeft);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), root);
+}
+
+// A click on a row of 关于's list whose hand jitters by a few points while the button is down
+// still opens the row; a press moved further is a drag of the list and opens nothing.
+TEST_F(MineAboutTest, AClickThatJittersAFewPointsStillOpensTheRow) {
+  struct Case {
+    ui::Point jitter;
+    bool opens;
+  } cases[] = {{{3, 0}, true}, {{0, -3}, true}, {{-2, 2}, true}, {{4, -4}, true}, {{0, -30}, false}};
+  auto& about = showAbout();
+  driver->activate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "moved " << c.jitter.x << "," << c.jitter.y);
+    auto row = about.aboutTableView()->cellForRow({0, 3});
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(driver->pressPointer(row));
+    ASSERT_TRUE(driver->movePointerBy(c.jitter));
+    ASSERT_TRUE(driver->releasePointer());
+    driver->settle();
+    EXPECT_EQ(dynamic_cast<DLNFeedbackViewController*>(driver->topScreen()) != nullptr, c.opens) << driver->topScreenName();
+    if (driver->topScreen() != &about) {
+      ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+      driver->settle();
+    }
+    about.aboutTableView()->setContentOffset({0, 0});
+    ASSERT_EQ(driver->topScreen(), &about);
   }
 }
 

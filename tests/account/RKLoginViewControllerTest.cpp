@@ -83,29 +83,35 @@ TEST_F(RKLoginViewControllerTest, TheLoginReachesTheDiskAtOnceWhileOtherWritesWa
   EXPECT_EQ(onDisk().value("USERDEFAULTS_STORE_IS_FASTSEND", Json()), Json("1"));
 }
 
-// Return in the password, the form's last field, presses 登录 as in a desktop form: the number
-// and password typed on the keys reach the service and the tab bar follows. Return in the phone
-// field only ends its editing, and with the password still empty Return presses nothing.
-TEST_F(RKLoginViewControllerTest, ReturnInThePasswordFieldLogsIn) {
+// Return in either field presses 登录 as in a desktop form: the number and password typed on the
+// keys reach the service and the tab bar follows. With the password still empty 登录 is off:
+// Return only ends the editing.
+TEST_F(RKLoginViewControllerTest, ReturnInEitherFieldLogsIn) {
   using Key = testsupport::ScreenDriver::Key;
-  auto& login = showLogin();
-  driver->activate();
-  ASSERT_TRUE(driver->clickAndRetype(login.phoneNum(), "13800138000"));
-  driver->pressKey(Key::Return);
-  EXPECT_FALSE(login.phoneNum()->isEditing());
-  ASSERT_TRUE(driver->click(login.password()));
-  ASSERT_TRUE(login.password()->isEditing());
-  driver->pressKey(Key::Return);  // nothing typed yet: 登录 is off
-  EXPECT_FALSE(login.password()->isEditing());
-  EXPECT_FALSE(driver->isProgressShowing());
-  EXPECT_TRUE(service().requests("POST", "/api/user/authentication").empty());
+  for (const bool inPhone : {true, false}) {
+    SCOPED_TRACE(inPhone ? "Return in the phone" : "Return in the password");
+    auto& login = showLogin();
+    driver->activate();
+    ASSERT_TRUE(driver->clickAndRetype(login.phoneNum(), "13800138000"));
+    ASSERT_TRUE(driver->clickAndRetype(login.password(), ""));
+    ASSERT_TRUE(driver->click(login.phoneNum()));
+    driver->pressKey(Key::Return);  // nothing typed in the password yet: 登录 is off
+    EXPECT_FALSE(login.phoneNum()->isEditing());
+    EXPECT_FALSE(driver->isProgressShowing());
+    EXPECT_TRUE(service().requests("POST", "/api/user/authentication").empty());
 
-  ASSERT_TRUE(driver->clickAndRetype(login.password(), "demo1234"));
-  driver->pressKey(Key::Return);
-  EXPECT_TRUE(driver->isProgressShowing());
-  ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
-  expectDemoUserLoggedIn();
-  EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("login"));
+    ASSERT_TRUE(driver->clickAndRetype(login.password(), "demo1234"));
+    if (inPhone) {
+      ASSERT_TRUE(driver->click(login.phoneNum()));
+    }
+    driver->pressKey(Key::Return);
+    EXPECT_TRUE(driver->isProgressShowing());
+    ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+    expectDemoUserLoggedIn();
+    EXPECT_THAT(sdks.analytics->events(), ::testing::Contains("login"));
+    service().clearLog();
+    logOut();
+  }
 }
 
 // Return checks the number as the button does: a wrong one gives the toast and no request.

@@ -449,6 +449,70 @@ TEST_F(PasswordScreensTest, AClickOnTheButtonAgainWhileTheSuccessShowsSendsNothi
   }
 }
 
+// Return in any field of the three password forms presses the form's button, as a click does,
+// with the same checks: on 找回密码 the code is confirmed and 设置密码 follows; on 设置密码 the
+// password is reset; on 密码修改 a mismatched pair gets the button's alert, a matching one is sent.
+TEST_F(PasswordScreensTest, ReturnInAnyFieldPressesTheFormsButton) {
+  using Key = testsupport::ScreenDriver::Key;
+  enum class Form { Recovery, NewPassword, Change };
+  struct Case {
+    Form form;
+    int field;           // in the order shown
+    const char* again;   // 密码修改's second new password
+  } cases[] = {
+      // The change first: the reset ends the demo user's token.
+      {Form::Change, 0, "abc124"},    {Form::Change, 1, "abc124"},    {Form::Change, 2, "abc124"},
+      {Form::Change, 1, "abc123"},    {Form::Recovery, 0, ""},        {Form::Recovery, 1, ""},
+      {Form::NewPassword, 0, ""},     {Form::NewPassword, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(c.form) << ", field " << c.field << " " << c.again);
+    service().clearLog();
+    std::vector<std::shared_ptr<ui::TextField>> fields;
+    std::vector<std::string> texts;
+    if (c.form == Form::Recovery) {
+      auto& screen = showRecovery();
+      fields = {screen.phoneNum(), screen.authCode()};
+      texts = {"13800138000", "1234"};
+    } else if (c.form == Form::NewPassword) {
+      auto& screen = showNewPassword();
+      fields = {screen.pwd(), screen.reInputPwd()};
+      texts = {"abc123", "abc123"};
+    } else {
+      auto& screen = showChange();
+      fields = {screen.oldPwdField(), screen.pwd0TextField(), screen.pwd1TextField()};
+      texts = {"demo1234", "abc123", c.again};
+    }
+    driver->activate();
+    for (std::size_t i = 0; i < fields.size(); ++i) ASSERT_TRUE(driver->clickAndRetype(fields[i], texts[i]));
+    ASSERT_TRUE(driver->click(fields[static_cast<std::size_t>(c.field)]));
+    driver->pressKey(Key::Return);
+    switch (c.form) {
+      case Form::Recovery:
+        ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "RKSetNewPwdController"; })) << driver->describe();
+        EXPECT_EQ(service().requests("POST", "/v2/api/validcode/forgetpw/13800138000").size(), 1u);
+        break;
+      case Form::NewPassword:
+        ASSERT_TRUE(waitFor([&] { return !service().requests("PUT", "/api/user/forgetpw").empty(); }));
+        EXPECT_EQ(param(service().requests("PUT", "/api/user/forgetpw")[0], "password"), "abc123");
+        break;
+      case Form::Change:
+        if (std::string(c.again) != "abc123") {
+          ASSERT_NE(driver->alert(), nullptr) << driver->describe();
+          EXPECT_EQ(driver->alert()->title(), DLNEditPwdViewController::kMismatchMessage);
+          ASSERT_TRUE(driver->answerAlert(driver->alert()->buttonTitleAtIndex(0)));
+          EXPECT_TRUE(service().requests("PUT", "/api/user/password").empty());
+        } else {
+          ASSERT_TRUE(waitFor([&] { return !service().requests("PUT", "/api/user/password").empty(); }));
+          EXPECT_EQ(param(service().requests("PUT", "/api/user/password")[0], "password"), "abc123");
+        }
+        break;
+    }
+    clock().advance(2);
+    driver->settle();
+  }
+}
+
 TEST_F(PasswordScreensTest, Screenshots) {
   auto& recovery = showRecovery();
   driver->paste(*recovery.phoneNum(), "13800138000");

@@ -183,6 +183,57 @@ TEST_F(RealNameTest, RefusedInputAndARefusedCheckStoreNothing) {
   EXPECT_TRUE(screen.textFieldShouldBeginEditing(*screen.nameField()));
 }
 
+// Tab goes from the name to the number and Shift+Tab back; Return in either field presses 立即验证 as
+// a click does, with its checks: a refused name gets the button's toast, a pair that passes is
+// sent (refused by the service here, so the screen stays), and with a field empty nothing goes.
+TEST_F(RealNameTest, ReturnInEitherFieldPressesTheVerifyButton) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& screen = openFromMine();
+  service().route("POST", kCheckPath, Reply::envelope(nullptr, 0, "姓名与身份证号码不一致"));
+  driver->activate();
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* number;
+    bool inName;        // Return in the name, else in the number
+    const char* toast;  // "": nothing pressed
+  } cases[] = {
+      {"in the name", "王五", "11010119900307451X", true, "姓名与身份证号码不一致"},
+      {"in the number", "王五", "11010119900307451X", false, "姓名与身份证号码不一致"},
+      {"a refused name, in the number", "王a", "11010119900307451X", false, "请输入真实姓名"},
+      {"no number, in the name", "王五", "", true, ""},
+  };
+  size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    [&] {  // a row that fails ends there, and the next goes on
+      ASSERT_TRUE(driver->clickAndRetype(screen.nameField(), c.name));
+      driver->pressKey(Key::Tab);
+      ASSERT_TRUE(screen.idCardNumField()->isEditing());
+      for (int i = 0; i < 20; ++i) driver->pressKey(Key::Backspace);
+      driver->pressKeys(c.number);
+      if (c.inName) {
+        driver->pressKey(Key::ShiftTab);
+        ASSERT_TRUE(screen.nameField()->isEditing());
+      }
+      driver->pressKey(Key::Return);
+      EXPECT_FALSE(screen.nameField()->isEditing() || screen.idCardNumField()->isEditing());
+      if (std::string(c.toast) == "姓名与身份证号码不一致") {
+        ++sent;
+        ASSERT_TRUE(waitFor([&] { return service().requests("POST", kCheckPath).size() == sent; }));
+        EXPECT_EQ(*service().requests("POST", kCheckPath).back().jsonBody(),
+                  (Json{{"idNumber", c.number}, {"realName", c.name}}));
+        ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
+      }
+      EXPECT_EQ(driver->toast().value_or(""), c.toast);
+      ASSERT_TRUE(waitForAnswers());
+      EXPECT_EQ(service().requests("POST", kCheckPath).size(), sent);
+    }();
+    clock().advance(3);
+    driver->settle();
+  }
+}
+
 TEST_F(RealNameTest, AVerifiedUserSeesTheServicesValuesLocked) {
   Json info = defaults().objectForKey(UJLoginStore::kUserInfoKey);
   info["user"]["realAuthenticationId"] = 1;

@@ -250,7 +250,7 @@ TEST_F(RKRegisterViewControllerTest, RegisteringSendsTheFieldsStoresTheLoginAndR
   }
 }
 
-// Tab as a person uses it on the form: after Return it goes on from the field typed in last, in
+// Tab as a person uses it on the form: after a click beside it, it goes on from the field typed in last, in
 // the order the fields are shown, and never stops at the countdown beside the code field. A
 // referrer typed after Tab lands in the referrer field and the phone is sent as typed.
 TEST_F(RKRegisterViewControllerTest, TabGoesOnFromTheFieldTypedInLastAndSkipsTheCountdown) {
@@ -281,7 +281,7 @@ TEST_F(RKRegisterViewControllerTest, TabGoesOnFromTheFieldTypedInLastAndSkipsThe
   driver->pressKey(Key::Tab);
   ASSERT_TRUE(screen.pwd()->isEditing());
   driver->pressKeys("abc123");
-  driver->pressKey(Key::Return);
+  ASSERT_TRUE(driver->clickAt({187, 600}));  // beside the form: the editing ends
   EXPECT_FALSE(screen.pwd()->isEditing());
   driver->pressKey(Key::Tab);
   EXPECT_TRUE(screen.tuiJianNum()->isEditing());
@@ -342,33 +342,66 @@ TEST_F(RKRegisterViewControllerTest, EachOpeningPutsTheCaretInThePhoneAndTabFoll
   }
 }
 
-// Return in the referrer, the form's last field, presses 注册: what was typed on the keys is sent
-// and the new user reaches the tab bar. Return in the other fields only ends their editing.
-TEST_F(RKRegisterViewControllerTest, ReturnInTheLastFieldRegisters) {
+// Return in any field of the form presses 注册, as a click on it does: what was typed on the keys
+// is sent and the new user reaches the tab bar. With a field still empty 注册 is off and Return
+// only ends the editing; a code the rule refuses gives the button's toast and sends nothing.
+TEST_F(RKRegisterViewControllerTest, ReturnInAnyFieldPressesRegister) {
   using Key = testsupport::ScreenDriver::Key;
-  auto& screen = showRegister();
-  driver->activate();
-  ASSERT_TRUE(driver->clickAndRetype(screen.phoneNum(), "13900139002"));
-  driver->pressKey(Key::Return);
-  ASSERT_TRUE(driver->clickAndRetype(screen.authCode(), "1234"));
-  driver->pressKey(Key::Return);
-  ASSERT_TRUE(driver->clickAndRetype(screen.pwd(), "abc123"));
-  driver->pressKey(Key::Return);
-  EXPECT_FALSE(screen.pwd()->isEditing());
-  EXPECT_TRUE(service().requests("POST", kRegisterPath).empty());
-  EXPECT_THAT(sdks.analytics->events(), ::testing::Not(Contains("register_save")));
-
-  ASSERT_TRUE(driver->clickAndRetype(screen.tuiJianNum(), "13700137000"));
-  driver->pressKey(Key::Return);
-  EXPECT_THAT(sdks.analytics->events(), Contains("register_save"));
-  ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
-  const auto requests = service().requests("POST", kRegisterPath);
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].formValue("phoneNo"), "13900139002");
-  EXPECT_EQ(requests[0].formValue("validcode"), "1234");
-  EXPECT_EQ(requests[0].formValue("password"), "abc123");
-  EXPECT_EQ(requests[0].formValue("recommendPhoneNo"), "13700137000");
-  EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), "13900139002");
+  using Field = std::shared_ptr<ui::TextField> (*)(RKRegisterViewController&);
+  const Field phone = [](RKRegisterViewController& s) { return s.phoneNum(); };
+  const Field code = [](RKRegisterViewController& s) { return s.authCode(); };
+  const Field pwd = [](RKRegisterViewController& s) { return s.pwd(); };
+  const Field referrer = [](RKRegisterViewController& s) { return s.tuiJianNum(); };
+  struct Case {
+    const char* what;
+    Field returnIn;
+    const char* phone;
+    const char* code;
+    const char* toast;  // none: registered, "": nothing pressed
+  } cases[] = {
+      {"in the phone", phone, "13900139011", "1234", nullptr},
+      {"in the code", code, "13900139012", "1234", nullptr},
+      {"in the password", pwd, "13900139013", "1234", nullptr},
+      {"in the referrer", referrer, "13900139014", "1234", nullptr},
+      {"with the code empty, in the password", pwd, "13900139015", "", ""},
+      {"with a short code, in the password", pwd, "13900139016", "12", RKAccountRules::kCodeMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sdks.analytics->clear();
+    auto& screen = showRegister();
+    driver->activate();
+    ASSERT_TRUE(driver->clickAndRetype(screen.phoneNum(), c.phone));
+    if (*c.code) {
+      ASSERT_TRUE(driver->clickAndRetype(screen.authCode(), c.code));
+    }
+    ASSERT_TRUE(driver->clickAndRetype(screen.pwd(), "abc123"));
+    ASSERT_TRUE(driver->clickAndRetype(screen.tuiJianNum(), "13700137000"));
+    ASSERT_TRUE(driver->click(c.returnIn(screen)));
+    driver->pressKey(Key::Return);
+    EXPECT_FALSE(c.returnIn(screen)->isEditing());
+    if (!c.toast) {
+      EXPECT_THAT(sdks.analytics->events(), Contains("register_save"));
+      ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();
+      const auto requests = service().requests("POST", kRegisterPath);
+      ASSERT_FALSE(requests.empty());
+      EXPECT_EQ(requests.back().formValue("phoneNo"), c.phone);
+      EXPECT_EQ(requests.back().formValue("validcode"), "1234");
+      EXPECT_EQ(requests.back().formValue("password"), "abc123");
+      EXPECT_EQ(requests.back().formValue("recommendPhoneNo"), "13700137000");
+      EXPECT_EQ(defaults().stringForKey(UJLoginStore::kPhoneKey), c.phone);
+      continue;
+    }
+    if (*c.toast) {
+      EXPECT_EQ(driver->toast(), c.toast);
+      EXPECT_THAT(sdks.analytics->events(), Contains("register_save"));
+    } else {
+      EXPECT_FALSE(driver->toast().has_value());
+      EXPECT_THAT(sdks.analytics->events(), ::testing::Not(Contains("register_save")));
+    }
+    EXPECT_EQ(driver->topScreen(), &screen);
+    for (const auto& r : service().requests("POST", kRegisterPath)) EXPECT_NE(r.formValue("phoneNo"), c.phone);
+  }
 }
 
 TEST_F(RKRegisterViewControllerTest, ARefusedRegistrationShowsTheMessageAndStays) {

@@ -605,6 +605,101 @@ TEST_F(RKShopsRegisterTest, OneSubmissionAtATimeAndStepTwoChecks) {
   EXPECT_EQ(dialled.back(), "400-820-0606");
 }
 
+// Return in any field of either step presses the step's button as a click does, with its checks:
+// 下一步 opens step 2 or names what is wrong; 确定 sends the registration (refused here, so that
+// step 2 stays for the next row) or names what is missing.
+TEST_F(RKShopsRegisterTest, ReturnInAnyFieldPressesTheStepsButton) {
+  using Key = testsupport::ScreenDriver::Key;
+  enum class Step { One, Two };
+  struct Case {
+    const char* what;
+    Step step;
+    int returnIn;       // the field, in the order shown
+    const char* typed;  // into that field; the others hold what passes
+    const char* toast;  // the button's refusal; none: it went on
+  } cases[] = {
+      {"step 1, a phone of ten digits", Step::One, 1, "1391234567", RKShopsRegisterController::kPhoneMessage},
+      {"step 1, a short registration number", Step::One, 2, "31010500099",
+       RKShopsRegisterController::kRegistNoShortMessage},
+      {"step 1, no name", Step::One, 0, "", RKShopsRegisterController::kIncompleteMessage},
+      {"step 1, the name", Step::One, 0, "街角咖啡", nullptr},
+      {"step 1, the phone", Step::One, 1, "13912345678", nullptr},
+      {"step 1, the registration number", Step::One, 2, "310105000999888", nullptr},
+      {"step 2, the street", Step::Two, 0, "南京东路 200 号", nullptr},
+      {"step 2, the applicant", Step::Two, 1, "张三", nullptr},
+      {"step 2, the applicant's phone", Step::Two, 2, "13800138000", nullptr},
+      {"step 2, a short applicant's phone", Step::Two, 2, "1380013800",
+       RKShopsRegisterNextStepController::kPhoneMessage},
+      {"step 2, no applicant", Step::Two, 1, "", RKShopsRegisterNextStepController::kIncompleteMessage},
+  };
+  openStepOne();
+  fillStepOne();
+  service().route("PUT", "/api/shop/registration", devservice::Reply::envelope(Json(), 0, "注册号已被使用"));
+  driver->activate();
+  struct Field {
+    std::shared_ptr<ui::TextField> field;
+    int section;
+    const char* passes;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    [&] {  // a row that fails ends there, and the next goes on
+      std::vector<Field> fields;
+      ui::TableView* table = nullptr;
+      if (c.step == Step::One) {
+        fields = {{basic().shopName(), 0, "街角咖啡"},
+                  {basic().shopPhone(), 0, "13912345678"},
+                  {qualification().registerNum(), 1, "310105000999888"}};
+        table = stepOne->tableView().get();
+      } else {
+        if (driver->topScreen() == stepOne) {
+          nextStep();
+          ASSERT_NO_FATAL_FAILURE(fillStepTwo());
+        }
+        fields = {{stepTwo->adressCell()->detailAdress(), 0, "南京东路 200 号"},
+                  {stepTwo->applicantInfoCell()->applicant(), 1, "张三"},
+                  {stepTwo->applicantInfoCell()->applicantPhone(), 1, "13800138000"}};
+        table = stepTwo->tableView().get();
+      }
+      ui::ViewController* const screen = driver->topScreen();
+      const std::size_t sent = registrations().size();
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        reveal(*table, fields[i].section);
+        const bool here = static_cast<int>(i) == c.returnIn;
+        ASSERT_TRUE(driver->clickAndRetype(fields[i].field, here ? c.typed : fields[i].passes));
+      }
+      const Field& in = fields[static_cast<std::size_t>(c.returnIn)];
+      reveal(*table, in.section);
+      ASSERT_TRUE(driver->click(in.field));
+      driver->pressKey(Key::Return);
+      driver->settle();
+      EXPECT_FALSE(in.field->isEditing());
+
+      if (c.toast) {
+        EXPECT_EQ(takeToast(), c.toast);
+        EXPECT_EQ(driver->topScreen(), screen);
+        EXPECT_EQ(registrations().size(), sent);
+      } else if (c.step == Step::One) {
+        ASSERT_NE(dynamic_cast<RKShopsRegisterNextStepController*>(driver->topScreen()), nullptr)
+            << driver->topScreenName() << " " << driver->toast().value_or("");
+        EXPECT_EQ(stepOne->shopRegisterModel()->name.value_or(""), "街角咖啡");
+        EXPECT_EQ(stepOne->shopRegisterModel()->registNo.value_or(""), "310105000999888");
+        driver->topScreen()->navigationController()->popViewController(false);
+        driver->settle();
+      } else {
+        ASSERT_TRUE(waitFor([&] { return registrations().size() == sent + 1 && !stepTwo->isSubmitting(); }))
+            << driver->toast().value_or("");
+        const auto request = registrations().back();
+        EXPECT_EQ(request.formValue("address").value_or(""), "南京东路 200 号");
+        EXPECT_EQ(request.formValue("proposerName").value_or(""), "张三");
+        EXPECT_EQ(request.formValue("proposerPhone").value_or(""), "13800138000");
+        EXPECT_EQ(takeToast(), "注册号已被使用");
+        EXPECT_EQ(driver->topScreen(), screen);
+      }
+    }();
+  }
+}
+
 // A new shop has no position yet: step 2's map opens where the phone stands and reads that place;
 // the position taken there is where the next opening starts.
 TEST_F(RKShopsRegisterTest, StepTwoOpensTheMapWhereThePhoneStands) {

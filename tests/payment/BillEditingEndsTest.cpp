@@ -1,5 +1,6 @@
-// The bill's amount, typed on the keyboard, commits the way a desktop user expects: Return ends
-// its editing, and so does a click in another row; either way the pay button comes alive.
+// The bill's amount, typed on the keyboard, commits the way a desktop user expects: a click in
+// another row ends its editing and the pay button comes alive; Return commits it and pays, as
+// Return in a desktop form presses its button.
 #include "tests/payment/BillScreenTest.h"
 
 namespace billeditingends_test {
@@ -20,7 +21,7 @@ class BillEditingEndsTest : public BillScreenTest {
   }
 };
 
-TEST_F(BillEditingEndsTest, ReturnCommitsTheAmountAndEnablesPaying) {
+TEST_F(BillEditingEndsTest, ReturnCommitsTheAmountAndPaysIt) {
   auto& bill = openBill();
   ASSERT_FALSE(payable(bill));
   typeAmount(bill, "12,5");  // the decimal pad takes a comma as the point
@@ -29,9 +30,14 @@ TEST_F(BillEditingEndsTest, ReturnCommitsTheAmountAndEnablesPaying) {
   driver->pressKey(testsupport::ScreenDriver::Key::Return);
   EXPECT_FALSE(field(bill).isEditing());
   EXPECT_EQ(field(bill).text(), "12.50");
-  EXPECT_TRUE(payable(bill));
+  // The press waits for the split of the committed amount, then pays with it.
+  EXPECT_EQ(driver->toast(), RKPayTheBillViewController::kCalculatingMessage);
   ASSERT_TRUE(calculated(bill, 1));
   EXPECT_EQ(calculations().back().queryValue("amount"), "12.5");
+  ASSERT_TRUE(waitForRequests("POST", "/v2/api/userpay/order/payment")) << driver->describe();
+  EXPECT_EQ(service().requestCount("POST", "/v2/api/userpay/order/payment"), 1u);
+  EXPECT_EQ(service().lastRequest("/v2/api/userpay/order/payment")->jsonBody()->value("ammout", ""), "12.5");
+  EXPECT_EQ(calculations().size(), 1u);
 }
 
 TEST_F(BillEditingEndsTest, AClickInAnotherRowCommitsTheAmountAndEnablesPaying) {

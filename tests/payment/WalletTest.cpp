@@ -576,7 +576,8 @@ TEST_F(WalletTest, TheWithdrawButtonFollowsEachFieldsEndOfEditing) {
   driver->pressKeys("李四");
   // All three hold text, but the name is still being typed.
   EXPECT_FALSE(screen.doneBtn()->isEnabled());
-  driver->pressKey(Key::Return);
+  ASSERT_TRUE(driver->clickAt({187, 600}));  // beside the form: the editing ends
+  EXPECT_FALSE(screen.realNameText()->isEditing());
   EXPECT_TRUE(screen.doneBtn()->isEnabled());
 
   ASSERT_TRUE(driver->click(screen.cashText()));

@@ -4,6 +4,7 @@
 // sheet for one click, and no going back under an alert or sheet.
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -412,6 +413,62 @@ TEST_F(DesktopInputTest, TheWheelTurnsThePickerColumnUnderThePointer) {
   EXPECT_EQ(picked.size(), 3u);
 }
 
+// Tab stops only at inputs a person sees: not at a field of a list scrolled up out of the list
+// (though still inside the window), nor at one under a panel. A field that answers the ask with a
+// choice instead of editing (as 所在地区 opens its picker) is passed on the next Tab.
+TEST_F(DesktopInputTest, TabSkipsFieldsClippedOrCoveredAndGoesOnPastAFieldThatAsksWithAChoice) {
+  using Key = testsupport::ScreenDriver::Key;
+  class AsksWithAChoice : public ui::TextFieldDelegate {
+   public:
+    bool textFieldShouldBeginEditing(ui::TextField&) override {
+      ++asked;
+      return false;
+    }
+    int asked = 0;
+  };
+  auto list = scroller(*screen->view(), {0, 200, 375, 300}, {375, 1000}, false);
+  auto inList = [&](double y, const std::string& placeholder) {
+    auto f = std::make_shared<ui::TextField>(ui::Rect(20, y, 300, 40));
+    f->setPlaceholder(placeholder);
+    list->addSubview(f);
+    return f;
+  };
+  auto top = field(100, "top");
+  auto scrolledAway = inList(20, "scrolled away");
+  auto shownInList = inList(160, "in the list");
+  auto area = inList(220, "area");
+  auto last = inList(280, "last");
+  auto covered = field(560, "covered");
+  auto panel = std::make_shared<ui::View>(ui::Rect(0, 540, 375, 100));
+  panel->setBackgroundColor(ui::Color::white(0.8));
+  screen->view()->addSubview(panel);
+  auto choice = std::make_shared<AsksWithAChoice>();
+  area->setDelegate(choice);
+  list->setContentOffset({0, 100});  // the first field of the list is above its top now
+  driver->activate();
+
+  auto editing = [&]() -> std::string {
+    auto* f = dynamic_cast<ui::TextField*>(window->firstResponderView());
+    return f ? f->placeholder() : "";
+  };
+  ASSERT_TRUE(driver->click(top));
+  driver->pressKey(Key::Tab);
+  EXPECT_EQ(editing(), "in the list");
+  driver->pressKey(Key::Tab);  // the area asks with its choice
+  EXPECT_EQ(choice->asked, 1);
+  EXPECT_EQ(editing(), "in the list");  // the choice took the ask; nothing else began
+  driver->pressKey(Key::Tab);
+  EXPECT_EQ(editing(), "last");
+  driver->pressKeys("x");
+  EXPECT_EQ(last->text(), "x");
+  driver->pressKey(Key::Tab);
+  EXPECT_EQ(editing(), "top");
+  driver->pressKey(Key::ShiftTab);
+  EXPECT_EQ(editing(), "last");
+  EXPECT_EQ(scrolledAway->text(), "");
+  EXPECT_EQ(covered->text(), "");
+}
+
 // What is typed while an alert lies over the editing field stays with the alert: the field keeps
 // its text, and takes keys again once the alert has gone. An alert's own input field still types.
 TEST_F(DesktopInputTest, KeysTypedUnderAnAlertDoNotReachTheFieldBelow) {
@@ -666,6 +723,75 @@ TEST_F(DesktopInputTest, BackGesturesDoNothingWhileAnAlertOrSheetIsShown) {
   }
 }
 
+// Alt+Left does what the back arrow of the screen in view does, through the arrow's own handler,
+// also on a screen that keeps the swipe back from going: the bar's back button pops, a screen's
+// own arrow that asks first asks. Where no arrow shows (a left item that is no arrow, or no bar at
+// all) it does nothing; the edge drag still goes back as the screen's veto allows.
+TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
+  using Key = testsupport::ScreenDriver::Key;
+  class Veto : public ui::GestureRecognizerDelegate {
+   public:
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return allows; }
+    bool allows = false;
+  };
+  enum class Arrow { BarsOwn, AsksFirst, NotABackItem, BarHidden };
+  struct Case {
+    const char* what;
+    Arrow arrow;
+    bool swipeAllowed;
+    bool wentBack;
+    bool asked;
+  } cases[] = {
+      {"the bar's back button, swipe vetoed", Arrow::BarsOwn, false, true, false},
+      {"an arrow of the screen's own that asks first, swipe vetoed", Arrow::AsksFirst, false, false, true},
+      {"a left item that is no back arrow, swipe allowed", Arrow::NotABackItem, true, false, false},
+      {"no bar shown, swipe allowed", Arrow::BarHidden, true, false, false},
+      {"no bar shown, swipe vetoed", Arrow::BarHidden, false, false, false},
+  };
+  driver->activate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto first = std::make_shared<ui::ViewController>();
+    first->setTitle("first");
+    auto nav = std::make_shared<ui::NavigationController>(first);
+    window->setRootViewController(nav);
+    auto second = std::make_shared<ui::ViewController>();
+    second->setTitle("second");
+    int asked = 0;
+    if (c.arrow == Arrow::AsksFirst || c.arrow == Arrow::NotABackItem) {
+      auto item = std::make_shared<ui::BarButtonItem>(c.arrow == Arrow::AsksFirst ? "‹" : "排行榜", [&asked] {
+        ++asked;
+        std::make_shared<ui::AlertView>("提示", "放弃编辑？", std::string("取消"), std::vector<std::string>{"确定"})->show();
+      });
+      item->setGoesBack(c.arrow == Arrow::AsksFirst);
+      second->navigationItem().setLeftBarButtonItem(item);
+    }
+    nav->pushViewController(second, false);
+    nav->setNavigationBarHidden(c.arrow == Arrow::BarHidden);
+    auto veto = std::make_shared<Veto>();
+    veto->allows = c.swipeAllowed;
+    nav->interactivePopGestureRecognizer().setDelegate(veto);
+    driver->settle();
+
+    driver->pressKey(Key::AltLeft);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), c.wentBack ? first.get() : second.get());
+    EXPECT_EQ(asked, c.asked ? 1 : 0);
+    EXPECT_EQ(driver->alert() != nullptr, c.asked);
+    if (c.asked) {
+      // Asked again under its own alert, nothing more happens.
+      driver->pressKey(Key::AltLeft);
+      EXPECT_EQ(asked, 1);
+      ASSERT_TRUE(driver->answerAlert("取消"));
+    }
+    if (!c.wentBack) {
+      ASSERT_TRUE(driver->mouseDrag(window->visibleViewController()->view(), {200, 0}, ui::Point{4, 300}));
+      driver->settle();
+      EXPECT_EQ(driver->topScreen(), c.swipeAllowed ? first.get() : second.get());
+    }
+  }
+}
+
 // Escape only dismisses an alert: it presses the cancel button when that button does nothing
 // but close, and leaves an alert whose cancel acts, or that has no cancel, where it is.
 TEST_F(DesktopInputTest, EscapePressesOnlyACancelThatDoesNothingButClose) {
@@ -796,6 +922,50 @@ TEST_F(DesktopInputTest, ReturnAndEscapeAnswerAOneButtonAlertByItsButton) {
   EXPECT_EQ(driver->alert(), nullptr);
   EXPECT_THAT(answered, ElementsAre(0));
   EXPECT_EQ(amount->text(), "12");
+}
+
+// Return goes to the input being edited in front, not to what else would take it: a one-button
+// alert whose own field is being edited, or a panel with a return action open over a field being
+// edited, stays while Return ends the editing; the next Return, with nothing edited, answers it.
+TEST_F(DesktopInputTest, AnInputBeingEditedInFrontKeepsItsReturn) {
+  using Key = testsupport::ScreenDriver::Key;
+  driver->activate();
+  for (const bool inAlert : {true, false}) {
+    SCOPED_TRACE(inAlert ? "the alert's own field" : "a field under an open panel");
+    std::shared_ptr<ui::View> shown;
+    std::shared_ptr<ui::TextField> edited;
+    int answered = 0;
+    if (inAlert) {
+      auto alert = std::make_shared<ui::AlertView>("备注", "", std::string("确定"), std::vector<std::string>{},
+                                                   [&answered](ui::AlertView&, int) { ++answered; });
+      alert->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+      alert->show();
+      shown = alert;
+      edited = alert->textFieldAtIndex(0);
+    } else {
+      edited = field(100, "note");
+      auto panel = std::make_shared<ui::View>(ui::Rect(0, 400, 375, 200));
+      panel->setBackgroundColor(ui::Color::white(0.9));
+      panel->setReturnAction([&answered, p = panel.get()] {
+        ++answered;
+        p->setHidden(true);
+      });
+      screen->view()->addSubview(panel);
+      shown = panel;
+    }
+    ASSERT_NE(edited, nullptr);
+    ASSERT_TRUE(driver->click(edited));
+    driver->pressKeys("ok");
+    driver->pressKey(Key::Return);
+    EXPECT_FALSE(edited->isEditing());
+    EXPECT_TRUE(shown->isVisibleOnScreen());
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(edited->text(), "ok");
+    driver->pressKey(Key::Return);
+    EXPECT_FALSE(shown->isVisibleOnScreen());
+    EXPECT_EQ(answered, 1);
+    edited->removeFromSuperview();
+  }
 }
 
 // Escape closes the front-most panel open on the screen as its own close does; a panel slid out
