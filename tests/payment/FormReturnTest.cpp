@@ -120,6 +120,8 @@ TEST_F(FormReturnTest, ReturnInAnyFieldPressesTheFormsButton) {
         EXPECT_EQ(*service().lastRequest("/v2/api/usertrade/order/district")->jsonBody(),
                   (Json{{"id", "5001"}, {"receiverName", "李雷"}, {"mobileNo", "13900001111"},
                         {"district", "上海市 上海市 黄浦区"}, {"detailAddress", "科技园1号"}, {"postcode", "518000"}}));
+        // Answered before settling, which moves the clock the request times out on.
+        ASSERT_TRUE(waitForAnswers());
         ASSERT_TRUE(waitFor([&] {
           driver->settle();
           return driver->topScreen() != screen;
