@@ -4,7 +4,12 @@
 #include <QDebug>
 #include <QEvent>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
 
 namespace net {
 
@@ -52,7 +57,100 @@ class HTTPDelegateCatcher : public QObject {
   QObject* delegate_ = nullptr;
 };
 
+const char* const kServiceGoneProperty = "orvalo.serviceGone";
+const char* const kAbortedForAppProperty = "orvalo.abortedForApp";
+
+// Real time between two tries at the service of a reply that has no answer yet.
+constexpr int kProbeIntervalMs = 1000;
+
+int probeCount = 0;
+
+// Watches a reply until its answer's head arrives, on real time (the app's clock may stand
+// still): a reply whose service refuses a fresh connection is ended as a connection failure,
+// whatever state Qt's own connection is in.
+class ServiceWatch : public QObject {
+ public:
+  explicit ServiceWatch(QNetworkReply* reply) : QObject(reply), reply_(reply) {
+    const QUrl url = reply->url();
+    host_ = url.host();
+    port_ = static_cast<quint16>(url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80));
+    // Any sign of an answer, or the reply's end, ends the watch.
+    connect(reply, &QNetworkReply::metaDataChanged, this, &ServiceWatch::stop);
+    connect(reply, &QNetworkReply::readyRead, this, &ServiceWatch::stop);
+    connect(reply, &QNetworkReply::finished, this, &ServiceWatch::stop);
+    connect(reply, &QNetworkReply::errorOccurred, this, &ServiceWatch::stop);
+    timer_.setInterval(kProbeIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &ServiceWatch::probe);
+    timer_.start();
+  }
+
+ private:
+  void stop() {
+    timer_.stop();
+    dropProbe();
+  }
+
+  void dropProbe() {
+    if (!probe_) return;
+    QTcpSocket* probe = probe_;
+    probe_ = nullptr;
+    probe->disconnect(this);
+    probe->abort();
+    probe->deleteLater();
+  }
+
+  void probe() {
+    if (probe_) return;  // one at a time: a slow one is left to finish
+    if (!reply_->isRunning()) {
+      stop();
+      return;
+    }
+    ++probeCount;
+    probe_ = new QTcpSocket(this);
+    probe_->setProxy(QNetworkProxy::NoProxy);
+    connect(probe_, &QTcpSocket::connected, this, &ServiceWatch::dropProbe);  // it listens
+    connect(probe_, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+      dropProbe();
+      if (error == QAbstractSocket::ConnectionRefusedError) gone("connection refused");
+      else if (error == QAbstractSocket::NetworkError) gone("host unreachable");
+      // Anything else (a name not found, a slow network) says nothing sure of the service.
+    });
+    probe_->connectToHost(host_, port_);
+  }
+
+  void gone(const char* why) {
+    stop();
+    if (!reply_->isRunning()) return;
+    reply_->setProperty(kServiceGoneProperty,
+                        QString::fromLatin1("the service no longer answers (%1)").arg(QLatin1String(why)));
+    reply_->abort();  // finishes it, with OperationCanceledError
+  }
+
+  QNetworkReply* reply_;
+  QString host_;
+  quint16 port_ = 0;
+  QTimer timer_;
+  QTcpSocket* probe_ = nullptr;
+};
+
 }  // namespace
+
+bool BoundedReply::endedAsServiceGone(const QNetworkReply& reply) {
+  return reply.property(kServiceGoneProperty).isValid();
+}
+
+std::string BoundedReply::serviceGoneReason(const QNetworkReply& reply) {
+  return reply.property(kServiceGoneProperty).toString().toStdString();
+}
+
+void BoundedReply::abortForApp(QNetworkReply& reply) {
+  reply.setProperty(kAbortedForAppProperty, true);
+  reply.abort();
+}
+
+bool BoundedReply::abortedForApp(const QNetworkReply& reply) { return reply.property(kAbortedForAppProperty).toBool(); }
+
+int BoundedReply::probesTried() { return probeCount; }
 
 QNetworkReply* BoundedReply::start(QNetworkAccessManager& network, const std::function<QNetworkReply*()>& create,
                                    std::int64_t readBufferBytes) {
@@ -83,6 +181,11 @@ QNetworkReply* BoundedReply::start(QNetworkAccessManager& network, const std::fu
       warned = true;
       qWarning("http: Qt started a request in a way unknown here; its reply is bounded only once it runs");
     }
+  }
+  const QString scheme = reply->url().scheme().toLower();
+  if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !reply->url().host().isEmpty() &&
+      reply->isRunning()) {
+    new ServiceWatch(reply);
   }
   return reply;
 }

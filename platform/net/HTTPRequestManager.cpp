@@ -238,7 +238,9 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
     QObject::connect(reply, &QObject::destroyed, reply,
                      [work = foundation::PendingWork::begin(method + " " + built.url().toString().toStdString(),
                                                             [reply = QPointer<QNetworkReply>(reply)] {
-                                                              if (reply && reply->isRunning()) reply->abort();
+                                                              if (reply && reply->isRunning()) {
+                                                                BoundedReply::abortForApp(*reply);
+                                                              }
                                                             })] {});
 
     pending.reply = reply;
@@ -451,11 +453,20 @@ class HTTPRequestManager::Impl : public std::enable_shared_from_this<HTTPRequest
       error.statusCode = status;
       error.rawBody = rawBody;
       error.contentType = contentType;
-      if (networkError == QNetworkReply::OperationCanceledError) error.kind = HTTPErrorKind::cancelled;
-      else if (networkError == QNetworkReply::TimeoutError) error.kind = HTTPErrorKind::timeout;
-      else if (ok2xx && isContentError(networkError)) error.kind = contentFailure(*reply);
-      else error.kind = HTTPErrorKind::connection;
       error.description = reply->errorString().toStdString();
+      if (BoundedReply::endedAsServiceGone(*reply)) {
+        error.kind = HTTPErrorKind::connection;
+        error.description = BoundedReply::serviceGoneReason(*reply);
+      } else if (networkError == QNetworkReply::OperationCanceledError) {
+        // Qt ends a reply on its transfer time-out as if aborted; the app's own aborts are marked.
+        error.kind = BoundedReply::abortedForApp(*reply) ? HTTPErrorKind::cancelled : HTTPErrorKind::timeout;
+      } else if (networkError == QNetworkReply::TimeoutError) {
+        error.kind = HTTPErrorKind::timeout;
+      } else if (ok2xx && isContentError(networkError)) {
+        error.kind = contentFailure(*reply);
+      } else {
+        error.kind = HTTPErrorKind::connection;
+      }
       complete(id, std::move(outcome));
       return;
     }

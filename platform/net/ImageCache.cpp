@@ -203,7 +203,9 @@ class ImageCache::Impl {
     QObject::connect(reply, &QObject::destroyed, reply,
                      [work = foundation::PendingWork::begin("picture " + address.toString().toStdString(),
                                                             [reply = QPointer<QNetworkReply>(reply)] {
-                                                              if (reply && reply->isRunning()) reply->abort();
+                                                              if (reply && reply->isRunning()) {
+                                                                BoundedReply::abortForApp(*reply);
+                                                              }
                                                             })] {});
     replies_[url] = Download{reply, {}, false, false, redirects, clock};
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, url] { takeBytes(url); });

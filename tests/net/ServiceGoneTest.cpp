@@ -1,8 +1,10 @@
 #include "platform/foundation/PendingWork.h"
+#include "platform/net/BoundedReply.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/net/ImageCache.h"
 #include "tests/net/LoopbackListener.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ServiceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ enum class Stage {
   acceptedUnread,  // accepted, the request arrived but was never read
   readUnanswered,  // the request was read, no reply began
   halfAnswered,    // a reply's head began, then the service went
+  leftOpen,        // the request was read, then the port closed with the connection left open, silent
 };
 
 const char* stageName(Stage stage) {
@@ -29,6 +32,7 @@ const char* stageName(Stage stage) {
     case Stage::acceptedUnread: return "acceptedUnread";
     case Stage::readUnanswered: return "readUnanswered";
     case Stage::halfAnswered: return "halfAnswered";
+    case Stage::leftOpen: return "leftOpen";
   }
   return "?";
 }
@@ -41,18 +45,22 @@ bool readable(int fd) {
 // A service on a port of 127.0.0.1 that takes a request as far as `stage`, then goes away.
 class VanishingService {
  public:
-  VanishingService() {
+  explicit VanishingService(Stage stage) : stage_(stage) {
     listener_ = nettests::listenOnLoopback(16);
     // The listener tells of a connection only once its request has come.
     int seconds = 30;
     ::setsockopt(listener_.socket, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
   }
-  ~VanishingService() { goAway(); }
+  ~VanishingService() {
+    goAway();
+    if (connection_ >= 0) ::close(connection_);
+  }
 
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(listener_.port) + path; }
 
   // Spins the app's loop until the request has reached `stage`.
-  bool reach(Stage stage) {
+  bool reach() {
+    const Stage stage = stage_;
     if (!testsupport::waitUntil([&] { return readable(listener_.socket); })) return false;
     if (stage == Stage::queued) return true;
     connection_ = ::accept(listener_.socket, nullptr, nullptr);
@@ -76,15 +84,18 @@ class VanishingService {
     return true;
   }
 
-  // The listener first, as a stopping server closes it, then the connection.
+  // The listener first, as a stopping server closes it, then the connection (unless it is left
+  // open, as by a process that gave up its port but still holds the connection).
   void goAway() {
     if (listener_.socket >= 0) ::close(listener_.socket);
     listener_.socket = -1;
+    if (stage_ == Stage::leftOpen) return;
     if (connection_ >= 0) ::close(connection_);
     connection_ = -1;
   }
 
  private:
+  Stage stage_;
   nettests::LoopbackListener listener_;
   int connection_ = -1;
 };
@@ -94,7 +105,7 @@ class ServiceGoneTest : public testsupport::AppTest, public ::testing::WithParam
 // A request to a service that goes away ends with its error in real time, whatever the app's clock
 // does meanwhile: a screen (or a screenshot run) waiting for it would otherwise wait for ever.
 TEST_P(ServiceGoneTest, ARequestEndsWithAnErrorOnceItsServiceIsGone) {
-  VanishingService service;
+  VanishingService service(GetParam());
   net::HTTPRequestManager manager;
   int calls = 0;
   net::HTTPError error;
@@ -103,16 +114,16 @@ TEST_P(ServiceGoneTest, ARequestEndsWithAnErrorOnceItsServiceIsGone) {
                 ++calls;
                 error = e;
               });
-  ASSERT_TRUE(service.reach(GetParam()));
+  ASSERT_TRUE(service.reach());
   service.goAway();
   ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }, 20)) << "still in flight:" << testsupport::workInFlight();
   EXPECT_EQ(calls, 1);
-  EXPECT_NE(error.kind, net::HTTPErrorKind::cancelled);
+  EXPECT_EQ(error.kind, net::HTTPErrorKind::connection) << net::errorKindName(error.kind) << ": " << error.description;
   EXPECT_TRUE(testsupport::waitUntil([] { return foundation::PendingWork::count() == 0; })) << testsupport::workInFlight();
 }
 
 TEST_P(ServiceGoneTest, APictureEndsWithoutOneOnceItsServiceIsGone) {
-  VanishingService service;
+  VanishingService service(GetParam());
   net::ImageCache cache(dataDir() / "pictures");
   int calls = 0;
   bool gotOne = true;
@@ -120,7 +131,7 @@ TEST_P(ServiceGoneTest, APictureEndsWithoutOneOnceItsServiceIsGone) {
     ++calls;
     gotOne = !image.isNull();
   });
-  ASSERT_TRUE(service.reach(GetParam()));
+  ASSERT_TRUE(service.reach());
   service.goAway();
   ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }, 20)) << "still in flight:" << testsupport::workInFlight();
   EXPECT_FALSE(gotOne);
@@ -129,8 +140,92 @@ TEST_P(ServiceGoneTest, APictureEndsWithoutOneOnceItsServiceIsGone) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, ServiceGoneTest,
                          ::testing::Values(Stage::queued, Stage::acceptedUnread, Stage::readUnanswered,
-                                           Stage::halfAnswered),
+                                           Stage::halfAnswered, Stage::leftOpen),
                          [](const auto& info) { return std::string(stageName(info.param)); });
 
-}  // namespace
+// How many connections wait in a listener's queue, set up by the kernel and not yet accepted.
+int queuedConnections(int listener) {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return -1;
+  return static_cast<int>(info.tcpi_unacked);  // a listener's accept queue, on Linux
+}
 
+// A service that closes its listener while connections wait in its queue resets them, maybe while
+// Qt still takes them for connecting: the requests end with a connection error all the same.
+class ListenerClosedTest : public testsupport::AppTest {};
+
+TEST_F(ListenerClosedTest, RequestsQueuedAtAServiceThatClosesItsListenerEndWithAConnectionError) {
+  nettests::LoopbackListener listener = nettests::listenOnLoopback(16);
+  const std::string base = "http://127.0.0.1:" + std::to_string(listener.port);
+  net::HTTPRequestManager manager;
+  net::ImageCache cache(dataDir() / "pictures");
+  int failures = 0;
+  net::HTTPError error;
+  manager.GET(base + "/api/configuration/last_version", nullptr, [](const auto&, const auto&) {},
+              [&](const net::HTTPError& e) {
+                ++failures;
+                error = e;
+              });
+  int pictures = 0;
+  bool gotOne = true;
+  cache.loadImage(base + "/demo/images/ad01.png", [&](const ui::Image& image, bool) {
+    ++pictures;
+    gotOne = !image.isNull();
+  });
+  ASSERT_TRUE(testsupport::waitUntil([&] { return queuedConnections(listener.socket) >= 2; }))
+      << queuedConnections(listener.socket);
+  ::close(listener.socket);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return failures > 0 && pictures > 0; }, 20))
+      << "still in flight:" << testsupport::workInFlight();
+  EXPECT_EQ(error.kind, net::HTTPErrorKind::connection) << net::errorKindName(error.kind) << ": " << error.description;
+  EXPECT_FALSE(gotOne);
+  EXPECT_TRUE(testsupport::waitUntil([] { return foundation::PendingWork::count() == 0; })) << testsupport::workInFlight();
+}
+
+class ServiceStillThereTest : public testsupport::ServiceTest {};
+
+// A reply the service holds is waited for however long the service takes, while it listens.
+TEST_F(ServiceStillThereTest, AHeldReplyOfALiveServiceIsWaitedFor) {
+  service().route("GET", "/slow", devservice::Reply::envelope(nullptr).held());
+  net::HTTPRequestManager manager;
+  int successes = 0;
+  int failures = 0;
+  net::HTTPError error;
+  manager.GET(url("/slow"), nullptr, [&](const auto&, const auto&) { ++successes; },
+              [&](const net::HTTPError& e) {
+                ++failures;
+                error = e;
+              });
+  ASSERT_TRUE(waitForHeld(1));
+  const int probes = net::BoundedReply::probesTried();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return net::BoundedReply::probesTried() >= probes + 2; }, 20));
+  // The second probe has had its answer once a third has begun.
+  ASSERT_TRUE(testsupport::waitUntil([&] { return net::BoundedReply::probesTried() >= probes + 3; }, 20));
+  EXPECT_EQ(failures, 0) << error.description;
+  service().release("/slow");
+  ASSERT_TRUE(testsupport::waitUntil([&] { return successes + failures > 0; }));
+  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(failures, 0) << error.description;
+}
+
+// Qt's own time-out runs on real time while the app's clock stands still; it is a time-out.
+TEST_F(ServiceStillThereTest, QtsTransferTimeOutIsATimeOut) {
+  service().route("GET", "/slow", devservice::Reply::envelope(nullptr).held());
+  net::HTTPRequestManager manager;
+  int failures = 0;
+  net::HTTPError error;
+  net::HTTPRequest request;
+  request.method = "GET";
+  request.url = url("/slow");
+  request.timeoutSeconds = 1;
+  manager.send(request, [](const auto&, const auto&) {}, [&](const net::HTTPError& e) {
+    ++failures;
+    error = e;
+  });
+  ASSERT_TRUE(testsupport::waitUntil([&] { return failures > 0; }, 20));
+  EXPECT_EQ(error.kind, net::HTTPErrorKind::timeout) << net::errorKindName(error.kind) << ": " << error.description;
+  service().releaseAll();
+}
+
+}  // namespace
