@@ -145,17 +145,19 @@ TEST_F(MineAboutTest, AltLeftLeavesTheFeedbackAsItsBackArrowDoes) {
   using Key = testsupport::ScreenDriver::Key;
   auto& feedback = showFeedback();
   auto* about = feedback.navigationController()->viewControllers().end()[-2].get();
+  // The screen goes once it is left: its text view is held here to be asked after.
+  const auto text = feedback.textView();
   driver->activate();
-  ASSERT_TRUE(driver->click(feedback.textView()));
+  ASSERT_TRUE(driver->click(text));
   driver->pressKeys("ok");
-  ASSERT_TRUE(feedback.textView()->isEditing());
+  ASSERT_TRUE(text->isEditing());
   EXPECT_FALSE(driver->swipeBack());
   driver->settle();
   ASSERT_EQ(driver->topScreen(), &feedback);
   driver->pressKey(Key::AltLeft);
   driver->settle();
   EXPECT_EQ(driver->topScreen(), about);
-  EXPECT_FALSE(feedback.textView()->isEditing());
+  EXPECT_FALSE(text->isEditing());
 
   // Down to the tab's first screen, which shows no arrow: Alt+Left stays there.
   while (driver->navigationStack().size() > 1) {
