@@ -364,15 +364,6 @@ std::set<std::pair<std::string, std::string>> demoStoreColumns(DemoStore& store)
   return columns;
 }
 
-// The columns this build's tables have, as a database made afresh holds them.
-const std::set<std::pair<std::string, std::string>>& demoStoreColumnsExpected() {
-  static const auto expected = [] {
-    auto fresh = DemoStore::openInMemory();
-    return demoStoreColumns(*fresh);
-  }();
-  return expected;
-}
-
 // Every object of a database's schema (table, index, view, trigger) as (type, name, table), SQLite's
 // own ("sqlite_...": the ids' sequence, the indexes of keys, the statistics) left out.
 std::set<std::tuple<std::string, std::string, std::string>> demoStoreObjects(DemoStore& store) {
@@ -383,17 +374,27 @@ std::set<std::tuple<std::string, std::string, std::string>> demoStoreObjects(Dem
   return objects;
 }
 
+// What this build's schema holds, read once off a database made afresh.
+struct DemoStoreExpected {
+  std::set<std::pair<std::string, std::string>> columns;
+  std::set<std::tuple<std::string, std::string, std::string>> objects;
+};
+
+const DemoStoreExpected& demoStoreExpected() {
+  static const DemoStoreExpected expected = [] {
+    auto fresh = DemoStore::openInMemory();
+    return DemoStoreExpected{demoStoreColumns(*fresh), demoStoreObjects(*fresh)};
+  }();
+  return expected;
+}
+
 // An object of the database that no version of the demo makes, as "it holds the <type> <name>,
 // which the demo does not make"; empty when there is none. The steps make each object under the
 // name and on the table it keeps, and drop none for good: a file of an earlier version of the demo
 // holds only objects a fresh one holds too.
 std::string demoStoreForeignObject(DemoStore& store) {
-  static const auto expected = [] {
-    auto fresh = DemoStore::openInMemory();
-    return demoStoreObjects(*fresh);
-  }();
   for (const auto& object : demoStoreObjects(store)) {
-    if (expected.count(object)) continue;
+    if (demoStoreExpected().objects.count(object)) continue;
     const auto& [type, name, table] = object;
     return "it holds the " + type + " " + name + (type == "table" || type == "view" ? "" : " on " + table) +
            ", which the demo does not make";
@@ -407,7 +408,7 @@ std::string demoStoreMissingColumn(DemoStore& store) {
   const auto columns = demoStoreColumns(store);
   std::set<std::string> tables;
   for (const auto& [table, column] : columns) tables.insert(table);
-  for (const auto& [table, column] : demoStoreColumnsExpected()) {
+  for (const auto& [table, column] : demoStoreExpected().columns) {
     if (tables.count(table) && !columns.count({table, column})) return "its table " + table + " has no column " + column;
   }
   return "";
