@@ -30,6 +30,9 @@
 
 namespace serviceendtest {
 
+// The keys the tests press on the app's screen, as the VNC protocol names them.
+constexpr uint32_t kReturn = 0xff0d, kEscape = 0xff1b;
+
 using ::testing::Contains;
 
 using testsupport::SilentPort;
@@ -79,6 +82,16 @@ class ServiceEndTest : public testsupport::AppTest {
   }
   std::string endedLine(const std::string& why) const {
     return "orvalo: the local service ended (" + service() + "): " + why;
+  }
+
+  // Starts the app on a screen of its own, Qt's VNC platform of `size` ("375x667"); the screen's
+  // port, 0 when no port is free.
+  int startOnScreen(QProcess& app, const char* size) {
+    const int screen = testsupport::freeLoopbackPort();
+    if (screen <= 0) return 0;
+    env_.insert("QT_QPA_PLATFORM", QString("vnc:size=%1:port=%2").arg(size).arg(screen));
+    start(app, {});
+    return screen;
   }
 
   void start(QProcess& app, const std::vector<std::string>& more) {
@@ -162,7 +175,6 @@ TEST_F(ServiceEndTest, AScreenshotRunWhoseServiceEndsSavesNothingAndSaysWhy) {
 TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
   SilentPort port;
   ASSERT_TRUE(port.ok());
-  constexpr uint32_t kReturn = 0xff0d, kEscape = 0xff1b;
   struct Case {
     const char* what;
     std::string body;
@@ -183,11 +195,9 @@ TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     standIn(c.body);
-    const int screen = testsupport::freeLoopbackPort();
-    ASSERT_GT(screen, 0);
-    env_.insert("QT_QPA_PLATFORM", QString("vnc:size=375x667:port=%1").arg(screen));
     QProcess app;
-    start(app, {});
+    const int screen = startOnScreen(app, "375x667");
+    ASSERT_GT(screen, 0);
     std::string said;
     if (c.killed) {
       ASSERT_TRUE(readUntil(app, said, "orvalo: local service with demo data at " + port.url())) << said;
@@ -272,12 +282,10 @@ TEST_F(ServiceEndTest, TheDemosAlertsSpeakChineseAndNameTheProgramOnALineOfItsOw
     const auto record = dataDir() / "alerts.jsonl";
     std::filesystem::remove(record);
     env_.insert("ORVALO_ALERT_RECORD", QString::fromStdString(record.string()));
-    const int screen = testsupport::freeLoopbackPort();
-    ASSERT_GT(screen, 0);
-    // Wide enough for the program's path to stand whole on its line.
-    env_.insert("QT_QPA_PLATFORM", QString("vnc:size=1280x800:port=%1").arg(screen));
     QProcess app;
-    start(app, {});
+    // Wide enough for the program's path to stand whole on its line.
+    const int screen = startOnScreen(app, "1280x800");
+    ASSERT_GT(screen, 0);
     std::string said;
     if (c.killed) {
       ASSERT_TRUE(readUntil(app, said, "orvalo: local service with demo data at " + port.url())) << said;
@@ -291,7 +299,7 @@ TEST_F(ServiceEndTest, TheDemosAlertsSpeakChineseAndNameTheProgramOnALineOfItsOw
     }
     said += app.readAllStandardError().toStdString();
     testsupport::VncScreen keyboard;
-    if (app.state() != QProcess::NotRunning && keyboard.connect(screen, app)) keyboard.press(0xff0d);
+    if (app.state() != QProcess::NotRunning && keyboard.connect(screen, app)) keyboard.press(kReturn);
     if (!app.waitForFinished(60000)) {
       app.kill();
       app.waitForFinished(10000);

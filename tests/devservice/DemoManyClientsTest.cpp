@@ -6,6 +6,7 @@
 #include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
 #include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/HandlerGate.h"
 #include "tests/support/DemoClock.h"
 #include "tests/support/DemoDay.h"
 
@@ -117,13 +118,7 @@ TEST_F(DemoManyClientsTest, ReadsAtOnceAgreeWithTheRowsAndEveryChangeAnsweredIsK
 TEST_F(DemoManyClientsTest, AReadUnderWayHoldsUpNeitherAnotherReadNorAChange) {
   const std::string user = "13900773200";
   ASSERT_FALSE(registerUser(user).empty());
-  struct Gate {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool reading = false;
-    bool released = false;
-  };
-  auto gate = std::make_shared<Gate>();
+  auto gate = std::make_shared<testsupport::HandlerGate>();
   // A read of the user's orders that counts them, waits until the test lets it go (at most a while,
   // so that a read held up behind it shows as a failure, not a hang), and counts them again.
   service().route(
@@ -136,11 +131,7 @@ TEST_F(DemoManyClientsTest, AReadUnderWayHoldsUpNeitherAnotherReadNorAChange) {
           return query.bind(":phone", user).first() ? query.integer(0) : -1;
         };
         const long long first = count();
-        std::unique_lock<std::mutex> waiting(gate->mutex);
-        gate->reading = true;
-        gate->changed.notify_all();
-        const bool released = gate->changed.wait_for(waiting, std::chrono::seconds(20), [&] { return gate->released; });
-        waiting.unlock();
+        const bool released = gate->pass();
         return devservice::Reply::json(Json{{"first", first}, {"again", count()}, {"released", released}});
       },
       devservice::Caller::anyone, devservice::Access::reads);
@@ -150,20 +141,13 @@ TEST_F(DemoManyClientsTest, AReadUnderWayHoldsUpNeitherAnotherReadNorAChange) {
     client.set_read_timeout(60, 0);
     return body(client.Get("/test/held-read"));
   });
-  {
-    std::unique_lock<std::mutex> waiting(gate->mutex);
-    ASSERT_TRUE(gate->changed.wait_for(waiting, std::chrono::seconds(30), [&] { return gate->reading; }));
-  }
+  ASSERT_TRUE(gate->waitEntered());
   Json wallet = get("/v2/api/account/summary");
   EXPECT_EQ(wallet["status"], 1) << "the wallet was not answered while a read was under way: " << wallet.dump();
   const std::string id = order(user);
   EXPECT_FALSE(id.empty());
   EXPECT_EQ(listed(user).count(id), 1u);
-  {
-    std::lock_guard<std::mutex> releasing(gate->mutex);
-    gate->released = true;
-  }
-  gate->changed.notify_all();
+  gate->open();
 
   const Json read = held.get();
   ASSERT_TRUE(read.is_object()) << read.dump();
@@ -177,21 +161,12 @@ TEST_F(DemoManyClientsTest, AReadUnderWayHoldsUpNeitherAnotherReadNorAChange) {
 // opens (a read that would keep the opening in the user's history) is shown within a second, its
 // opening not kept, rather than wait behind the change.
 TEST_F(DemoManyClientsTest, AnAdOpenedWhileAChangeHoldsTheWriterIsShownAtOnceWithoutItsOpening) {
-  struct Gate {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool writing = false;
-    bool released = false;
-  };
-  auto gate = std::make_shared<Gate>();
+  auto gate = std::make_shared<testsupport::HandlerGate>();
   // A change that holds the writer's connection until the test lets it go (at most a while).
   service().route(
       "POST", "/test/held-change",
       [gate](const devservice::RecordedRequest&) {
-        std::unique_lock<std::mutex> waiting(gate->mutex);
-        gate->writing = true;
-        gate->changed.notify_all();
-        gate->changed.wait_for(waiting, std::chrono::seconds(20), [&] { return gate->released; });
+        gate->pass();
         return devservice::Reply::json(Json::object());
       },
       devservice::Caller::anyone, devservice::Access::writes);
@@ -203,21 +178,14 @@ TEST_F(DemoManyClientsTest, AnAdOpenedWhileAChangeHoldsTheWriterIsShownAtOnceWit
     client.set_read_timeout(60, 0);
     return client.Post("/test/held-change", "{}", "application/json");
   });
-  {
-    std::unique_lock<std::mutex> waiting(gate->mutex);
-    ASSERT_TRUE(gate->changed.wait_for(waiting, std::chrono::seconds(30), [&] { return gate->writing; }));
-  }
+  ASSERT_TRUE(gate->waitEntered());
   const auto begun = std::chrono::steady_clock::now();
   const Json ad = get("/v2/api/advertising/305");
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), 1.0)
       << "the ad waited behind the change";
   EXPECT_EQ(ad["status"], 1) << ad.dump();
   EXPECT_TRUE(ad["data"].is_object()) << ad.dump();
-  {
-    std::lock_guard<std::mutex> releasing(gate->mutex);
-    gate->released = true;
-  }
-  gate->changed.notify_all();
+  gate->open();
   ASSERT_TRUE(held.get());
   EXPECT_EQ(data("/v2/api/advertising/viewed?pageNumber=1"), history);
 }

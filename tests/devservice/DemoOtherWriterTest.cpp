@@ -5,6 +5,7 @@
 #include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
 #include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/HandlerGate.h"
 #include "tests/support/DemoClock.h"
 #include "tests/support/DemoDay.h"
 #include "tests/support/AppTest.h"
@@ -187,25 +188,13 @@ TEST_F(DemoOtherWriterTest, ReadsAreAnsweredAtOnceWhileOneOfTheServicesOwnChange
 // once: a read that finds every reader lent waits for one to come back, never for the writer's
 // connection the change holds.
 TEST_F(DemoOtherWriterTest, MoreReadsAtOnceThanReadersAreAnsweredWhileAChangeWaitsForAnotherProgram) {
-  struct Gate {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t entered = 0;
-    bool open = false;
-  };
-  auto gate = std::make_shared<Gate>();
+  auto gate = std::make_shared<testsupport::HandlerGate>();
   // A read that holds its reader until the test opens the gate (at most a while, so that a read
   // held up shows as a failure, not a hang).
   const std::string path = "/test/gated-read";
   service().route(
       "GET", path,
-      [gate](const devservice::RecordedRequest&) {
-        std::unique_lock<std::mutex> waiting(gate->mutex);
-        ++gate->entered;
-        gate->changed.notify_all();
-        const bool opened = gate->changed.wait_for(waiting, std::chrono::seconds(20), [&] { return gate->open; });
-        return devservice::Reply::json(Json{{"opened", opened}});
-      },
+      [gate](const devservice::RecordedRequest&) { return devservice::Reply::json(Json{{"opened", gate->pass()}}); },
       devservice::Caller::anyone, devservice::Access::reads);
   auto& store = devservice::demoStore(service());
 
@@ -228,22 +217,18 @@ TEST_F(DemoOtherWriterTest, MoreReadsAtOnceThanReadersAreAnsweredWhileAChangeWai
   }
   // Every read has come and every reader opened is held: the reads beyond them look for one now.
   ASSERT_TRUE(testsupport::waitUntil([&] {
-    std::lock_guard<std::mutex> looking(gate->mutex);
-    return service().requestCount("GET", path) == reads && gate->entered >= 2 && gate->entered == store.readers();
-  }, 30.0)) << gate->entered << " reads on " << store.readers() << " readers";
+    const std::size_t entered = gate->entered();
+    return service().requestCount("GET", path) == reads && entered >= 2 && entered == store.readers();
+  }, 30.0)) << gate->entered() << " reads on " << store.readers() << " readers";
   const auto opened = std::chrono::steady_clock::now();
-  {
-    std::lock_guard<std::mutex> opening(gate->mutex);
-    gate->open = true;
-  }
-  gate->changed.notify_all();
+  gate->open();
 
   for (auto& reply : replies) {
     const auto [answer, at] = reply.get();
     EXPECT_EQ(answer["opened"], true) << answer.dump();
     EXPECT_LT(std::chrono::duration<double>(at - opened).count(), 1.0) << "a read waited behind the change";
   }
-  EXPECT_EQ(gate->entered, reads);
+  EXPECT_EQ(gate->entered(), reads);
   const Json refused = change.get();
   EXPECT_EQ(refused["message"], kBusy) << refused.dump();
   ASSERT_EQ(other.run("ROLLBACK;"), "");

@@ -232,6 +232,13 @@ TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchang
     std::function<void()> make;
     std::string says;
   };
+  // A file another program made with `sql` alone.
+  auto byOther = [this](std::string sql) {
+    return std::function<void()>([this, sql] {
+      OtherProgram other(file());
+      ASSERT_EQ(other.run(sql.c_str()), "");
+    });
+  };
   const Case cases[] = {
       {"a newer version",
        [this] {
@@ -243,13 +250,9 @@ TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchang
        "was made by a newer version of the demo (its tables are at version 99, this one knows up to " +
            std::to_string(devservice::kDemoSchemaVersion) + ")"},
       {"another program's users",
-       [this] {
-         OtherProgram other(file());
-         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE;"
-                             "CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);"
-                             "INSERT INTO users(phone, password_digest, record) VALUES ('13800138000', 'x', '{}');"),
-                   "");
-       },
+       byOther("PRAGMA journal_mode=DELETE;"
+               "CREATE TABLE users(id INTEGER PRIMARY KEY, phone TEXT, password_digest TEXT, record TEXT);"
+               "INSERT INTO users(phone, password_digest, record) VALUES ('13800138000', 'x', '{}');"),
        "is not the demo's: its table users has no column token"},
       {"another program's users, claiming the demo's version",
        [this] {
@@ -271,38 +274,21 @@ TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchang
       // Another program's own objects, whatever else the file holds: none of the demo's, the
       // demo's tables of before versions were kept, or an earlier version's whole schema.
       {"another program's table and its row",
-       [this] {
-         OtherProgram other(file());
-         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE TABLE foo(x); INSERT INTO foo(x) VALUES (1);"), "");
-       },
+       byOther("PRAGMA journal_mode=DELETE; CREATE TABLE foo(x); INSERT INTO foo(x) VALUES (1);"),
        "is not the demo's: it holds the table foo, which the demo does not make"},
       {"another program's table, the file in the log's mode",
-       [this] {
-         OtherProgram other(file());
-         ASSERT_EQ(other.run("PRAGMA journal_mode=WAL; CREATE TABLE foo(x); INSERT INTO foo(x) VALUES (1);"), "");
-       },
+       byOther("PRAGMA journal_mode=WAL; CREATE TABLE foo(x); INSERT INTO foo(x) VALUES (1);"),
        "is not the demo's: it holds the table foo, which the demo does not make"},
       {"another program's view, and no table",
-       [this] {
-         OtherProgram other(file());
-         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE VIEW answer AS SELECT 42 AS x;"), "");
-       },
+       byOther("PRAGMA journal_mode=DELETE; CREATE VIEW answer AS SELECT 42 AS x;"),
        "is not the demo's: it holds the view answer, which the demo does not make"},
       {"another program's index on a table of the demo's of before",
-       [this] {
-         OtherProgram other(file());
-         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE TABLE seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;"
-                             "CREATE INDEX seeded_backwards ON seeded(area DESC);"),
-                   "");
-       },
+       byOther("PRAGMA journal_mode=DELETE; CREATE TABLE seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;"
+               "CREATE INDEX seeded_backwards ON seeded(area DESC);"),
        "is not the demo's: it holds the index seeded_backwards on seeded, which the demo does not make"},
       {"another program's trigger on a table of the demo's of before",
-       [this] {
-         OtherProgram other(file());
-         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE TABLE seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;"
-                             "CREATE TRIGGER seeded_told AFTER INSERT ON seeded BEGIN SELECT 1; END;"),
-                   "");
-       },
+       byOther("PRAGMA journal_mode=DELETE; CREATE TABLE seeded(area TEXT PRIMARY KEY) WITHOUT ROWID;"
+               "CREATE TRIGGER seeded_told AFTER INSERT ON seeded BEGIN SELECT 1; END;"),
        "is not the demo's: it holds the trigger seeded_told on seeded, which the demo does not make"},
       {"another program's table beside version 2 of the demo's",
        [this] {
@@ -314,16 +300,10 @@ TEST_F(DemoStoreTest, ADatabaseOfANewerVersionOrOfAnotherProgramIsRefusedUnchang
        },
        "is not the demo's: it holds the table foo, which the demo does not make"},
       {"another program's mark, and nothing else",
-       [this] {
-         OtherProgram other(file());
-         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; PRAGMA application_id = 1179602002;"), "");
-       },
+       byOther("PRAGMA journal_mode=DELETE; PRAGMA application_id = 1179602002;"),
        "is not the demo's: it carries another program's mark (application_id 1179602002)"},
       {"another program's orders, whose columns the demo's indexes name",
-       [this] {
-         OtherProgram other(file());
-         ASSERT_EQ(other.run("PRAGMA journal_mode=DELETE; CREATE TABLE visit_orders(store_id TEXT, status TEXT);"), "");
-       },
+       byOther("PRAGMA journal_mode=DELETE; CREATE TABLE visit_orders(store_id TEXT, status TEXT);"),
        "is not the demo's: its table visit_orders has no column ad_id"},
   };
   for (const auto& c : cases) {

@@ -21,17 +21,9 @@ std::shared_ptr<RKUserTradeAddressModel> saved() {
 class AddressScreenTest : public paymenttest::PaymentScreenTest {
  protected:
   RKAddressViewController& openEditor(std::shared_ptr<RKUserTradeAddressModel> address) {
-    auto opener = std::make_shared<RKBaseController>();
-    opener->setTitle("买单");
-    stack = std::make_shared<ui::NavigationController>(opener);
-    window->setRootViewController(stack);
-    driver->settle();
-    auto editor = std::make_shared<RKAddressViewController>();
-    editor->setAddressModel(address);
-    editor->setAddressBlock([this](const std::shared_ptr<RKUserTradeAddressModel>& a) { returned = a; });
-    stack->pushViewController(editor, false);
-    driver->settle();
-    return *editor;
+    auto& editor = pushAddressEditor("买单", std::move(address));
+    editor.setAddressBlock([this](const std::shared_ptr<RKUserTradeAddressModel>& a) { returned = a; });
+    return editor;
   }
 
   void fill(RKAddressViewController& editor) {
@@ -48,7 +40,6 @@ class AddressScreenTest : public paymenttest::PaymentScreenTest {
     return request->jsonBody();
   }
 
-  std::shared_ptr<ui::NavigationController> stack;
   std::shared_ptr<RKUserTradeAddressModel> returned;
 };
 

@@ -33,17 +33,8 @@ class FormReturnTest : public BillScreenTest {
 
   // The editor as the purchase opens it, with the address it holds (the area comes from there).
   RKAddressViewController& openAddress() {
-    auto opener = std::make_shared<RKBaseController>();
-    opener->setTitle("确认订单");
-    stack = std::make_shared<ui::NavigationController>(opener);
-    window->setRootViewController(stack);
-    driver->settle();
-    auto editor = std::make_shared<RKAddressViewController>();
-    editor->setAddressModel(foundation::Record::fromJson<RKUserTradeAddressModel>(
-        Json{{"id", "5001"}, {"district", "上海市 上海市 黄浦区"}}));
-    stack->pushViewController(editor, false);
-    driver->settle();
-    return *editor;
+    return pushAddressEditor("确认订单", foundation::Record::fromJson<RKUserTradeAddressModel>(
+                                            Json{{"id", "5001"}, {"district", "上海市 上海市 黄浦区"}}));
   }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/Utils.h"
+#include "model/payment/RKUserTradeAddressModel.h"
+#include "payment/RKAddressViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Crypto.h"
@@ -73,6 +75,21 @@ class PaymentScreenTest : public testsupport::ScreenTest {
     return order.substr(end) == "\"&sign_type=\"RSA\"" &&
            foundation::Crypto::rsaSha1Verify(order.substr(0, sign), base64,
                                              resource("demo-keys/payment-demo-public.pem"));
+  }
+
+  // The delivery address editor, with `address` to edit, pushed over a screen titled `opener` that
+  // stands in for the one that opens it (the root of the window's stack).
+  RKAddressViewController& pushAddressEditor(const char* opener, std::shared_ptr<RKUserTradeAddressModel> address) {
+    auto below = std::make_shared<RKBaseController>();
+    below->setTitle(opener);
+    auto stack = std::make_shared<ui::NavigationController>(below);
+    window->setRootViewController(stack);
+    driver->settle();
+    auto editor = std::make_shared<RKAddressViewController>();
+    editor->setAddressModel(std::move(address));
+    stack->pushViewController(editor, false);
+    driver->settle();
+    return *editor;
   }
 
   // A plain screen as the root of the wallet tab's stack stands in for the store home.
