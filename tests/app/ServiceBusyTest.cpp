@@ -8,6 +8,7 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -67,11 +68,9 @@ class ServiceBusyTest : public testsupport::AppTest, public ::testing::WithParam
   }
   // Starts the service on the test's data directory; false when it named no address.
   bool start() {
-    service_.start(ORVALO_SERVICE_EXECUTABLE, {"--data-dir", QString::fromStdString(dataDir().string())});
-    if (!service_.waitForStarted(5000)) return false;
-    while (!service_.canReadLine() && service_.waitForReadyRead(10000)) {
-    }
-    const std::string address = service_.readLine().trimmed().toStdString();
+    const std::string address =
+        testsupport::startForAddress(service_, ORVALO_SERVICE_EXECUTABLE, {"--data-dir", QString::fromStdString(dataDir().string())},
+                                     QProcessEnvironment::systemEnvironment(), 10);
     if (address.rfind("http://127.0.0.1:", 0) != 0) return false;
     port_ = std::stoi(address.substr(address.rfind(':') + 1));
     seededToken_ = demotest::seededToken(port_);

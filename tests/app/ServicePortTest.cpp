@@ -67,12 +67,7 @@ class ServicePortTest : public testsupport::AppTest {
   std::string start(QProcess& service, const std::filesystem::path& data, const std::vector<std::string>& more = {}) {
     QStringList arguments{"--data-dir", QString::fromStdString(data.string())};
     for (const auto& argument : more) arguments << QString::fromStdString(argument);
-    service.setProcessEnvironment(env_);
-    service.start(ORVALO_SERVICE_EXECUTABLE, arguments);
-    if (!service.waitForStarted(10000)) return "";
-    while (!service.canReadLine() && service.waitForReadyRead(60000)) {
-    }
-    return service.readLine().trimmed().toStdString();
+    return testsupport::startForAddress(service, ORVALO_SERVICE_EXECUTABLE, arguments, env_, 60);
   }
   // Ends a service by ending its input, as the app does; what it said on its error output.
   std::string end(QProcess& service) {

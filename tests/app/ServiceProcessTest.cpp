@@ -8,6 +8,7 @@
 #include "tests/support/DemoSigning.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RawRequest.h"
 
 #include <QByteArray>
@@ -51,12 +52,7 @@ class ServiceProcessTest : public testsupport::AppTest {
     // is its own.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString((dataDir() / "data").string()));
-    service.setProcessEnvironment(env);
-    service.start(ORVALO_SERVICE_EXECUTABLE, arguments);
-    if (!service.waitForStarted(5000)) return "";
-    while (!service.canReadLine() && service.waitForReadyRead(5000)) {
-    }
-    return service.readLine().trimmed().toStdString();
+    return testsupport::startForAddress(service, ORVALO_SERVICE_EXECUTABLE, arguments, env, 5);
   }
   // The seeded user logs in on the service at `address` and asks `target` of its own, signed at
   // the service's clock, the wall clock; absent when the log-in gave no token.

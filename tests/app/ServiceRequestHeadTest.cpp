@@ -3,6 +3,7 @@
 // the service keeps it; a body is framed one way only; a method no route can have is refused as its
 // head comes.
 #include "tests/support/AppTest.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RawRequest.h"
 
 #include <QProcess>
@@ -23,12 +24,7 @@ class ServiceRequestHeadTest : public testsupport::AppTest {
     AppTest::SetUp();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString((dataDir() / "data").string()));
-    service_.setProcessEnvironment(env);
-    service_.start(ORVALO_SERVICE_EXECUTABLE, {});
-    ASSERT_TRUE(service_.waitForStarted(5000));
-    while (!service_.canReadLine() && service_.waitForReadyRead(5000)) {
-    }
-    const std::string address = service_.readLine().trimmed().toStdString();
+    const std::string address = testsupport::startForAddress(service_, ORVALO_SERVICE_EXECUTABLE, {}, env, 5);
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
     port_ = std::stoi(address.substr(address.rfind(':') + 1));
   }

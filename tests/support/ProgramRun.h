@@ -17,6 +17,20 @@ struct ProgramRun {
   std::string err;
 };
 
+// Starts the demo's service program `program` with `arguments` in `environment` and reads the first
+// line it prints, the address it serves on; empty when it prints none within `boundSeconds`. It
+// serves until its input ends.
+inline std::string startForAddress(QProcess& service, const char* program, const QStringList& arguments,
+                                   const QProcessEnvironment& environment, double boundSeconds) {
+  service.setProcessEnvironment(environment);
+  service.start(program, arguments);
+  const int boundMs = static_cast<int>(boundSeconds * 1000);
+  if (!service.waitForStarted(boundMs)) return "";
+  while (!service.canReadLine() && service.waitForReadyRead(boundMs)) {
+  }
+  return service.readLine().trimmed().toStdString();
+}
+
 // Runs `program` with `arguments` in `environment`, its input closed at once (the demo's service
 // serves until its input ends), and waits at most `boundSeconds` for its end; one that is not done
 // by then is killed and reads as never finished.
