@@ -109,7 +109,7 @@ std::optional<bool> demoLoveCardPaid(LocalService& service, const std::string& p
   if (!id) return std::nullopt;
   const std::string user = demoLoveCardUser(service, phone);
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   auto query = store.prepare("SELECT paid_seq IS NOT NULL FROM love_card_orders WHERE id = :id AND user_id = :user");
   if (user.empty() || !query.bind(":id", *id).bind(":user", user).first()) return std::nullopt;
   return query.integer(0) != 0;

@@ -658,7 +658,7 @@ std::optional<std::string> demoRequestPhone(LocalService& service, const Recorde
     return std::nullopt;
   }
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   auto query = store.prepare("SELECT token FROM users WHERE phone = :phone");
   if (!query.bind(":phone", phone).first()) return std::nullopt;
   const std::string expected = foundation::Crypto::sha1Hex(
@@ -669,20 +669,20 @@ std::optional<std::string> demoRequestPhone(LocalService& service, const Recorde
 
 std::optional<std::string> demoUploadTokenUser(LocalService& service, const std::string& token) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   return demoProfileUploadTokenUser(store, token);
 }
 
 Json demoUserRecord(LocalService& service, const std::string& phone) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto account = demoProfileAccount(store, phone);
   return account ? demoProfileUserOf(*account, phone) : Json::object();
 }
 
 long long demoFirstStart(LocalService& service) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
   auto query = store.prepare("SELECT at FROM first_start WHERE id = 1");
   long long at = 0;

@@ -159,7 +159,7 @@ void demoSeedPurses(LocalService&, DemoStore& store) {
 
 DemoPurse demoPurse(LocalService& service, const std::string& phone) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   auto query = store.prepare("SELECT balance_fen, coins, income_fen FROM purses WHERE phone = :phone");
   DemoPurse purse;
   purse.seeded = phone == kDemoSeededPhone;
@@ -174,7 +174,7 @@ DemoPurse demoPurse(LocalService& service, const std::string& phone) {
 void demoPurseMove(LocalService& service, const std::string& phone, const DemoPurseChange& change,
                    const std::vector<DemoMovement>& movements) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
   store.prepare("INSERT OR IGNORE INTO purses(phone) VALUES (:phone)").bind(":phone", phone).run();
   store.prepare(
@@ -191,7 +191,7 @@ void demoPurseMove(LocalService& service, const std::string& phone, const DemoPu
 
 std::vector<DemoMovement> demoPurseMovements(LocalService& service, const std::string& phone, const std::string& type) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   auto query = type.empty() ? store.prepare("SELECT type, title, fund, at_ms, shop_id FROM movements"
                                             " WHERE phone = :phone ORDER BY at_ms DESC, id")
                             : store.prepare("SELECT type, title, fund, at_ms, shop_id FROM movements"
@@ -217,7 +217,7 @@ long long demoPurseIncomeTodayFen(LocalService& service, const std::string& phon
   day.tm_isdst = -1;
   const long long to = static_cast<long long>(std::mktime(&day)) * 1000;
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   auto query = store.prepare("SELECT title, fund FROM movements"
                              " WHERE phone = :phone AND type = '1' AND at_ms >= :from AND at_ms < :to");
   query.bind(":phone", phone).bind(":from", from).bind(":to", to);

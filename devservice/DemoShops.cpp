@@ -333,7 +333,7 @@ std::vector<std::string> demoKeptShopsBefore(const std::string& area) {
 
 std::optional<Json> demoShopRecord(LocalService& service, const std::string& storeId) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto id = demoShopNumber(storeId);
   if (!id) return std::nullopt;
   auto query = store.prepare(
@@ -361,7 +361,7 @@ std::optional<Json> demoShopRecord(LocalService& service, const std::string& sto
 
 void demoShopSaveRecord(LocalService& service, const std::string& storeId, const Json& record) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto id = demoShopNumber(storeId);
   if (!id) return;
   Json fields = record;
@@ -374,7 +374,7 @@ void demoShopSaveRecord(LocalService& service, const std::string& storeId, const
 
 void demoShopSavePrivilege(LocalService& service, const std::string& storeId, bool coin, const Json& fields) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto id = demoShopNumber(storeId);
   if (!id) return;
   store.prepare("INSERT OR REPLACE INTO privileges(shop, coin, fields) VALUES (:shop, :coin, :fields)")
@@ -386,7 +386,7 @@ void demoShopSavePrivilege(LocalService& service, const std::string& storeId, bo
 
 void demoShopTakeBalance(LocalService& service, const std::string& storeId, long long fen) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto id = demoShopNumber(storeId);
   if (!id) return;
   store.prepare("UPDATE shops SET balance_fen = max(0, coalesce(balance_fen, 0) - :fen) WHERE id = :id")
@@ -397,7 +397,7 @@ void demoShopTakeBalance(LocalService& service, const std::string& storeId, long
 
 void demoShopCredit(LocalService& service, const std::string& shopId, long long fen) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   if (!row || fen <= 0) return;
   store.prepare("UPDATE shops SET balance_fen = coalesce(balance_fen, 0) + :fen WHERE id = :id")
@@ -408,7 +408,7 @@ void demoShopCredit(LocalService& service, const std::string& shopId, long long 
 
 std::string demoShopRegister(LocalService& service, const std::string& phone, const Json& record) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
   for (;;) {
     store.prepare("INSERT INTO shops(owner, record) VALUES (:owner, :record)").bind(":owner", phone).bind(":record", "{}").run();
@@ -428,14 +428,14 @@ std::string demoShopRegister(LocalService& service, const std::string& phone, co
 
 std::string demoShopId(LocalService& service, const std::string& shopId) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   auto alias = store.prepare("SELECT shop FROM shop_ids WHERE other = :other AND store = 1");
   return alias.bind(":other", shopId).first() ? std::to_string(alias.integer(0)) : shopId;
 }
 
 bool demoOwnsShop(LocalService& service, const std::string& phone, const std::string& shopId) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   return row && (!row->other || row->store) && row->owner == phone;
 }
@@ -456,7 +456,7 @@ std::optional<std::string> demoShopOwnerOf(LocalService& service, const Recorded
 
 std::vector<std::string> demoShopsOf(LocalService& service, const std::string& phone) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   std::vector<std::string> ids;
   auto query = store.prepare("SELECT id FROM shops WHERE owner = :owner ORDER BY id");
   query.bind(":owner", phone);
@@ -466,7 +466,7 @@ std::vector<std::string> demoShopsOf(LocalService& service, const std::string& p
 
 std::vector<std::string> demoOwnedShops(LocalService& service) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   std::vector<std::string> ids;
   std::vector<long long> numbers;
   auto query = store.prepare("SELECT id FROM shops WHERE owner IS NOT NULL");
@@ -478,7 +478,7 @@ std::vector<std::string> demoOwnedShops(LocalService& service) {
 
 std::map<std::string, std::string> demoShopOtherIds(LocalService& service) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   std::map<std::string, std::string> ids;
   auto query = store.prepare("SELECT other, shop FROM shop_ids WHERE store = 1");
   while (query.step()) ids[query.text(0)] = std::to_string(query.integer(1));
@@ -487,7 +487,7 @@ std::map<std::string, std::string> demoShopOtherIds(LocalService& service) {
 
 void demoSeedShops(LocalService& service, const std::map<std::string, Json>& named) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
   if (store.seeded("shop-names")) return transaction.commit();
   // The rows a named shop is: its record, made for a shop outside the demo when there is none.
@@ -551,7 +551,7 @@ void demoSeedShops(LocalService& service, const std::map<std::string, Json>& nam
 
 Json demoShopShown(LocalService& service, const std::string& shopId, const std::string& host) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   if (!row) return Json();
   const Json& record = row->record;
@@ -567,7 +567,7 @@ Json demoShopShown(LocalService& service, const std::string& shopId, const std::
 
 bool demoShopListed(LocalService& service, const std::string& shopId) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   if (!row) return false;
   return row->store || !row->owner || row->audit.value_or("") == "1";
@@ -575,7 +575,7 @@ bool demoShopListed(LocalService& service, const std::string& shopId) {
 
 std::optional<Json> demoShopPrivilege(LocalService& service, const std::string& shopId, bool coin) {
   DemoStore& store = demoStore(service);
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
   if (!row) return std::nullopt;
   const Json fields = demoShopPrivilegeFields(store, row->id, coin);

@@ -50,7 +50,7 @@ struct DemoConnection {
   DemoStore* store = nullptr;
   sqlite3* db = nullptr;
   bool reader = false;  // opened for requests that only read
-  std::recursive_mutex mutex;
+  std::recursive_timed_mutex mutex;
   int depth = 0;
   bool readsOnly = false;  // the transaction open was begun to read
   bool failed = false;  // an inner level rolled back: the outermost end rolls back too
@@ -596,7 +596,7 @@ DemoConnection& DemoStore::current() const {
   return *writer_;
 }
 
-std::recursive_mutex& DemoStore::mutex() { return current().mutex; }
+std::recursive_timed_mutex& DemoStore::mutex() { return current().mutex; }
 
 void DemoStore::fail(const std::string& what) const { fail(what, demoStoreFailureCode(current().db)); }
 
@@ -832,7 +832,7 @@ DemoWriting::DemoWriting(DemoStore& store, Wait wait) : store_(store) {
     if (!nested && (change ? !counted_ && !(counted_ = countIn()) && held() : held())) break;
     const auto now = Clock::now();
     if (!first && now >= until) break;
-    if (store.writerTurn_.try_lock_until(until - now > kSlice ? now + kSlice : until)) {
+    if (store.writer_->mutex.try_lock_until(until - now > kSlice ? now + kSlice : until)) {
       held_ = true;
       break;
     }
@@ -842,7 +842,6 @@ DemoWriting::DemoWriting(DemoStore& store, Wait wait) : store_(store) {
     counted_ = false;
     return;
   }
-  store.writer_->mutex.lock();
   ++demoWritingDepth;
 }
 
@@ -850,7 +849,6 @@ DemoWriting::~DemoWriting() {
   if (held_) {
     --demoWritingDepth;
     store_.writer_->mutex.unlock();
-    store_.writerTurn_.unlock();
   }
   if (counted_) --store_.writersWaiting_;
 }
@@ -1033,7 +1031,7 @@ void installDemoStore(LocalService& service) {
   auto seeded = std::static_pointer_cast<DemoSeededFlag>(
       service.sharedState("seeded", [] { return std::static_pointer_cast<void>(std::make_shared<DemoSeededFlag>()); }));
   {
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     if (!seeded->done) {
       // Inside a caller's transaction the seed is sure only once that commits: loaded again until then.
       const bool outside = !store.inTransaction();

@@ -165,7 +165,7 @@ class DemoStore {
 
   // The lock of the calling thread's connection: the writer's, or the reader's of its DemoReading.
   // A request takes the writer's through DemoWriting, which bounds its wait.
-  std::recursive_mutex& mutex();
+  std::recursive_timed_mutex& mutex();
   const std::filesystem::path& file() const { return file_; }
 
   // Statements that scanned a whole table or sorted without an index since the store opened (a
@@ -206,10 +206,6 @@ class DemoStore {
   std::atomic<std::size_t> waits_{0};
   // The writer's connection is in a wait for another program's lock.
   std::atomic<bool> writerWaits_{false};
-  // The requests' turns on the writer's connection, taken before its lock: a timed wait, so that
-  // a request waits for the writer no longer than its deadline (recursive: a request's helpers
-  // take it again).
-  std::recursive_timed_mutex writerTurn_;
   // Requests counted as waiting for (or holding) the writer's turn: at most
   // LocalService::kChangesWaitingMost while another program holds the database.
   std::atomic<std::size_t> writersWaiting_{0};

@@ -934,7 +934,7 @@ TEST_F(DemoAgreeTest, AnAdsInterestedUsersAreAsManyAsTheAnswersItCollectedAlsoIn
   // The database as the seed left it before: the named users only, in a column of their ads.
   {
     devservice::DemoStore& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     for (const auto& [id, named] : std::map<std::string, long long>{{"301", 14}, {"303", 3}}) {
       store
           .prepare("UPDATE ads SET interested = (SELECT json_group_array(json(record)) FROM"
@@ -1012,7 +1012,7 @@ TEST_F(DemoAgreeTest, APhoneNumberIsMaskedOneWayWhereverTheDemoShowsOne) {
   // A database seeded before kept 李雷's number as "139****5678".
   {
     devservice::DemoStore& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     store.prepare("UPDATE visit_orders SET shown = :shown WHERE order_no = :no")
         .bind(":no", "T2026100000")
         .bindJson(":shown", Json{{"userName", "李雷"}, {"userMobile", "139****5678"}, {"advertisingTitle", "午市套餐八折"}})

@@ -143,7 +143,7 @@ TEST_F(DemoAmountsTest, RowsKeptBeforeAmountsWereCheckedReadAgain) {
   ASSERT_TRUE(before.is_object());
   {
     devservice::DemoStore& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     for (const char* number : {"D1", "D2"}) {
       store
           .prepare("INSERT INTO deposits(number, shop, owner_id, status, answers, created_ms, record)"
@@ -164,7 +164,7 @@ TEST_F(DemoAmountsTest, RowsKeptBeforeAmountsWereCheckedReadAgain) {
   // Goods kept with a price that is no amount are not sold (they were sold for nothing).
   {
     devservice::DemoStore& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     store.prepare("UPDATE goods SET record = json_set(record, '$.price', :price) WHERE id = 301").bind(":price", "1e400").run();
   }
   const std::string stock = data("/v2/api/commodity/online/301").value("stock", "");

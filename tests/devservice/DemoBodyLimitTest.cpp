@@ -34,7 +34,7 @@ class DemoBodyLimitTest : public demotest::DemoServiceTest {
  protected:
   long long count(devservice::DemoSql sql) {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     auto query = store.prepare(sql);
     return query.first() ? query.integer(0) : -1;
   }

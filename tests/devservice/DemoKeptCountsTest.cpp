@@ -41,7 +41,7 @@ class DemoKeptCountsTest : public demotest::DemoServiceTest {
   // A count the test asks the database itself.
   long long rows(devservice::DemoSql sql) {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     auto query = store.prepare(sql);
     return query.first() ? query.integer(0) : -1;
   }
@@ -49,7 +49,7 @@ class DemoKeptCountsTest : public demotest::DemoServiceTest {
   // and everyone earning as much who came on it before.
   long long placeByRows(const std::string& phone) {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     auto query = store.prepare(
         "SELECT 1 + (SELECT count(*) FROM earnings_board b WHERE b.earned_fen > u.earned_fen"
         " OR (b.earned_fen = u.earned_fen AND b.entry < u.entry)) FROM earnings_board u WHERE u.phone = :phone");
@@ -130,7 +130,7 @@ TEST_F(DemoKeptCountsTest, APlaceAmongManyIsEveryoneAheadOfIt) {
   ASSERT_FALSE(registerUser(early).empty());
   {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     devservice::DemoTransaction transaction(store);
     for (int i = 0; i < 70000; ++i) {
       store.prepare("INSERT INTO earnings_board(name, earned_fen) VALUES (:name, :earned)")
@@ -162,7 +162,7 @@ TEST_F(DemoKeptCountsTest, APlaceAmongManyIsEveryoneAheadOfIt) {
   // Entries of every block change their earnings, and some go.
   {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     devservice::DemoTransaction transaction(store);
     store.exec("UPDATE earnings_board SET earned_fen = 5 WHERE phone IS NULL AND entry % 997 = 0;"
                "UPDATE earnings_board SET earned_fen = 0 WHERE phone IS NULL AND entry % 1009 = 3;"
@@ -194,7 +194,7 @@ TEST_F(DemoKeptCountsTest, APurseChangedByAnyStatementMovesTheBoardByItsEarnings
   };
   auto earned = [&](const std::string& phone) {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     auto query = store.prepare("SELECT earned_fen, entry FROM earnings_board WHERE phone = :phone");
     query.bind(":phone", phone);
     return query.first() ? std::pair{query.integer(0), query.integer(1)} : std::pair{-1LL, -1LL};
@@ -209,7 +209,7 @@ TEST_F(DemoKeptCountsTest, APurseChangedByAnyStatementMovesTheBoardByItsEarnings
   ASSERT_EQ(board[first].first, 5);
   {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     store.exec("CREATE TEMP TABLE kept_purse AS SELECT * FROM purses WHERE phone = '13800138000'");
   }
   struct Step {
@@ -234,7 +234,7 @@ TEST_F(DemoKeptCountsTest, APurseChangedByAnyStatementMovesTheBoardByItsEarnings
     SCOPED_TRACE(step.statement.text());
     {
       auto& store = devservice::demoStore(service());
-      std::lock_guard<std::recursive_mutex> lock(store.mutex());
+      std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
       devservice::DemoTransaction transaction(store);
       store.exec(step.statement);
       transaction.commit();
@@ -278,7 +278,7 @@ TEST_F(DemoKeptCountsTest, ADatabaseOfTheVersionBeforeHasItsCountsMadeOnce) {
 
   {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     store.exec(
         "DROP TABLE ad_like_counts; DROP TABLE shop_follower_counts; DROP TABLE earnings_counts;"
         " DROP TABLE visit_order_states; DROP TABLE list_versions;"

@@ -43,13 +43,13 @@ class DemoManyClientsTest : public demotest::DemoServiceTest {
   // The orders of `phone` as the database holds them, read directly.
   long long ordersKept(const std::string& phone) {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     auto query = store.prepare("SELECT count(*) FROM visit_orders WHERE buyer = :phone");
     return query.bind(":phone", phone).first() ? query.integer(0) : -1;
   }
   long long balanceKept(const std::string& phone) {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     auto query = store.prepare("SELECT balance_fen FROM purses WHERE phone = :phone");
     return query.bind(":phone", phone).first() ? query.integer(0) : -1;
   }
@@ -125,7 +125,7 @@ TEST_F(DemoManyClientsTest, AReadUnderWayHoldsUpNeitherAnotherReadNorAChange) {
       "GET", "/test/held-read",
       [this, gate, user](const devservice::RecordedRequest&) {
         auto& store = devservice::demoStore(service());
-        std::lock_guard<std::recursive_mutex> lock(store.mutex());
+        std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
         auto count = [&] {
           auto query = store.prepare("SELECT count(*) FROM visit_orders WHERE buyer = :phone");
           return query.bind(":phone", user).first() ? query.integer(0) : -1;

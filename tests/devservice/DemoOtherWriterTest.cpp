@@ -52,14 +52,14 @@ class DemoOtherWriterTest : public demotest::DemoServiceTest {
   }
   std::string stateOf(const std::string& order) {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     auto query = store.prepare("SELECT o.status || '/' || s.state FROM visit_orders o JOIN visit_order_states s ON s.id = o.id"
                                " WHERE o.id = :id");
     return query.bind(":id", std::stoll(order)).first() ? query.text(0) : "";
   }
   std::string name() {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     auto query = store.prepare("SELECT json_extract(record, '$.name') FROM users WHERE phone = :phone");
     return query.bind(":phone", demotest::kSeededPhone).first() ? query.text(0) : "";
   }

@@ -109,7 +109,7 @@ TEST_F(DemoProfileTest, AnUploadIsKeptAsItsBytes) {
   ASSERT_FALSE(HasFailure());
   {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     auto kept = store.prepare("SELECT typeof(bytes), length(bytes) FROM uploads WHERE key = :key");
     ASSERT_TRUE(kept.bind(":key", key).first());
     EXPECT_EQ(kept.text(0), "blob");

@@ -146,7 +146,7 @@ TEST_F(DemoSeedAgreesTest, TheSeedAgreesWithItselfWhereAPersonLooks) { expectThe
 TEST_F(DemoSeedAgreesTest, ADatabaseSeededBeforeReadsTheSameOnceStartedAgain) {
   {
     devservice::DemoStore& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     store.exec(
         "UPDATE ads SET list_record = json_set(list_record, '$.image', '/demo/images/ad02.png') WHERE id = '102';"
         "UPDATE ads SET record = json_set(record, '$.promotionEndDate', '1830268799000')"

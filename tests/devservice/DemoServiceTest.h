@@ -181,7 +181,7 @@ class DemoServiceTest : public testsupport::ServiceTest {
   // away the area's triggers and tables) run, the area marked not made, and the tables' version
   // the one of before versions were kept, so that the next start makes it over what is kept.
   static void forgetArea(devservice::DemoStore& store, devservice::DemoSql drops, const char* area) {
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     store.exec(drops);
     store.prepare("DELETE FROM seeded WHERE area = :area").bind(":area", area).run();
     store.exec("PRAGMA user_version = 0");

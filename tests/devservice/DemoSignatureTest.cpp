@@ -169,7 +169,7 @@ TEST_F(DemoSignatureTest, TheSeededUsersTokenIsMadeAtTheFirstStartOnADataDirecto
 TEST_F(DemoSignatureTest, ADatabaseHoldingThePublishedTokenGetsATokenOfItsOwn) {
   {
     devservice::DemoStore& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     store.prepare("UPDATE users SET token = :token WHERE phone = :phone")
         .bind(":token", kPublishedToken)
         .bind(":phone", demotest::kSeededPhone)

@@ -465,7 +465,7 @@ TEST_F(DemoStoreTest, ARequestChangesAllOrNothing) {
   EXPECT_EQ(clash["status"], 0) << clash.dump();
   EXPECT_FALSE(clash["message"].get<std::string>().empty());
   auto& store = devservice::demoStore(service());
-  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   EXPECT_EQ(countRows(store, "SELECT count(*) FROM notes"), 3);
   EXPECT_EQ(countRows(store, "SELECT count(*) FROM notes WHERE id = :id", 0), 0);
 }
@@ -590,7 +590,7 @@ TEST_F(DemoStoreTest, AFullDiskFailsTheRequestAndKeepsWhatWasThere) {
   disk.empty();
   {
     auto& store = devservice::demoStore(service());
-    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
     EXPECT_EQ(countRows(store, "SELECT count(*) FROM notes"), 10);
   }
   const Json again = write("first=100&rows=3&text=" + big);
