@@ -171,7 +171,7 @@ TEST_F(DemoManyClientsTest, AnAdOpenedWhileAChangeHoldsTheWriterIsShownAtOnceWit
       },
       devservice::Caller::anyone, devservice::Access::writes);
   const Json history = data("/v2/api/advertising/viewed?pageNumber=1");
-  ASSERT_TRUE(history.dump().find("305") == std::string::npos) << history.dump();
+  ASSERT_TRUE(hostless(history).dump().find("305") == std::string::npos) << history.dump();
 
   auto held = std::async(std::launch::async, [this] {
     httplib::Client client = unsignedClient();

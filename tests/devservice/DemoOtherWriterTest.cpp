@@ -104,7 +104,7 @@ TEST_F(DemoOtherWriterTest, ReadsAreAnsweredWithoutWaitingWhileAnotherProgramWri
   // An ad the user opens is shown as ever; its opening, which the user's history would keep, is
   // not kept.
   const Json history = data("/v2/api/advertising/viewed?pageNumber=1");
-  ASSERT_TRUE(history.dump().find("305") == std::string::npos) << history.dump();
+  ASSERT_TRUE(hostless(history).dump().find("305") == std::string::npos) << history.dump();
   const Json ad = get("/v2/api/advertising/305");
   EXPECT_EQ(ad["status"], 1) << ad.dump();
   EXPECT_TRUE(ad["data"].is_object()) << ad.dump();
@@ -156,7 +156,7 @@ TEST_F(DemoOtherWriterTest, ReadsAreAnsweredAtOnceWhileOneOfTheServicesOwnChange
     ASSERT_EQ(before.back()["status"], 1) << path << ": " << before.back().dump();
   }
   const Json history = data("/v2/api/advertising/viewed?pageNumber=1");
-  ASSERT_TRUE(history.dump().find("305") == std::string::npos) << history.dump();
+  ASSERT_TRUE(hostless(history).dump().find("305") == std::string::npos) << history.dump();
   const std::string named = name();
 
   testsupport::OtherProgram other(file());
