@@ -254,6 +254,36 @@ TEST_F(GEBAdDetailsEarningTest, EscapeClosesTheEarnedTipWithoutLikingTheAd) {
   EXPECT_EQ(driver->topScreen(), screen.get());
 }
 
+// Alt+Left presses the ad's own back arrow, in either layout: with the earned tip up the arrow
+// waits, and so does Alt+Left; once the tip is closed it leaves the ad as the arrow does.
+TEST_F(GEBAdDetailsEarningTest, AltLeftLeavesEitherLayoutAsItsBackArrowDoesOnceTheTipIsClosed) {
+  using Key = testsupport::ScreenDriver::Key;
+  for (const char* adId : {"101", "102"}) {
+    SCOPED_TRACE(adId);
+    auto* opener = driver->topScreen();
+    auto screen = open(adId);
+    ASSERT_TRUE(screen);
+    driver->activate();
+    tapEarn(*screen);
+    answerRight(*screen, 2);
+    ASSERT_FALSE(screen->tipView()->isHidden());
+    const long leftBefore = eventCount("addetail_back");
+
+    driver->pressKey(Key::AltLeft);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), screen.get());
+    EXPECT_FALSE(screen->tipView()->isHidden());
+
+    ASSERT_TRUE(driver->tap(screen->seeAgainBtn()));
+    clock().advance(0.3);
+    ASSERT_TRUE(screen->tipView()->isHidden());
+    driver->pressKey(Key::AltLeft);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), opener) << driver->topScreenName();
+    EXPECT_EQ(eventCount("addetail_back"), leftBefore + 1);
+  }
+}
+
 // The first-earn tip and the profile tip close on Escape as their × does: no share, no page on
 // earning more, no profile wizard.
 TEST_F(GEBAdDetailsEarningTest, EscapeClosesTheFirstEarnAndProfileTipsAsTheirCrossDoes) {

@@ -291,6 +291,17 @@ TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {
   EXPECT_NE(driver->topScreen(), detail);
 }
 
+// Alt+Left leaves the goods detail as its own back arrow does, back to the mall.
+TEST_F(ShopMallTest, AltLeftLeavesTheGoodsDetailAsItsBackArrowDoes) {
+  auto* detail = openFirstGoods();
+  ASSERT_NE(detail, nullptr);
+  driver->activate();
+  driver->pressKey(testsupport::ScreenDriver::Key::AltLeft);
+  driver->settle();
+  EXPECT_NE(dynamic_cast<RKShopMallViewController*>(driver->topScreen()), nullptr) << driver->topScreenName();
+  EXPECT_EQ(driver->navigationStack().size(), 1u);
+}
+
 TEST_F(ShopMallTest, TheGoodsDetailsPhoneButtonAsksBeforeItDials) {
   auto* detail = openFirstGoods();
   ASSERT_NE(detail, nullptr);

@@ -1,7 +1,8 @@
 // Keys, clicks and the wheel as a desktop user gives them, through the window: key pads that
-// refuse keys visibly, Return and clicks outside that end editing, keys typed while a screen's
-// own pad is open, the wheel's speed, the wheel over lists on pagers and of a picker column, one
-// sheet for one click, and no going back under an alert or sheet.
+// refuse keys visibly, Return and clicks outside that end editing, Return that presses the
+// screen's default button, keys typed while a screen's own pad is open, the wheel's speed, the
+// wheel over lists on pagers and of a picker column, one sheet for one click, and no going back
+// under an alert or sheet.
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -175,6 +176,62 @@ TEST_F(DesktopInputTest, ReturnEndsEditingOrMovesToTheFormsNextField) {
   EXPECT_EQ(phone->text(), "138");
   EXPECT_EQ(note->text(), "hi");
   EXPECT_THAT(ended, ElementsAre("name", "phone", "note"));
+}
+
+// Return in a field presses the screen's default button as a click would, once the field has
+// stopped editing: not a hidden or a disabled button, and not from a field that will not stop
+// editing (its screen keeps the caret there until the text is right).
+TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) {
+  using Key = testsupport::ScreenDriver::Key;
+  class HoldsTheEditing : public ui::TextFieldDelegate {
+   public:
+    bool textFieldShouldEndEditing(ui::TextField&) override { return !holds; }
+    bool holds = false;
+  };
+  enum class Shown { Enabled, Hidden, Disabled };
+  struct Case {
+    const char* what;
+    Shown button;
+    bool fieldHolds;
+    bool pressed;
+  } cases[] = {
+      {"a button shown and enabled", Shown::Enabled, false, true},
+      {"a hidden button", Shown::Hidden, false, false},
+      {"a disabled button", Shown::Disabled, false, false},
+      {"a field that will not stop editing", Shown::Enabled, true, false},
+  };
+  auto amount = field(100, "amount");
+  auto holds = std::make_shared<HoldsTheEditing>();
+  amount->setDelegate(holds);
+  auto submit = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(20, 200, 300, 44));
+  submit->setTitle("提交");
+  submit->addAction(ui::ControlEvent::TouchUpInside, [field = amount.get()] {
+    std::make_shared<ui::AlertView>("已提交 " + field->text(), "", std::string("确定"), std::vector<std::string>{})
+        ->show();
+  });
+  screen->view()->addSubview(submit);
+  screen->setDefaultButton(submit);
+  driver->activate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    submit->setHidden(c.button == Shown::Hidden);
+    submit->setEnabled(c.button != Shown::Disabled);
+    ASSERT_TRUE(driver->clickAndRetype(amount, "12"));
+    holds->holds = c.fieldHolds;
+    driver->pressKey(Key::Return);
+    driver->settle();
+    EXPECT_EQ(amount->isEditing(), c.fieldHolds);
+    if (c.pressed) {
+      ASSERT_NE(driver->alert(), nullptr) << driver->describe();
+      EXPECT_EQ(driver->alert()->title(), "已提交 12");
+      ASSERT_TRUE(driver->answerAlert("确定"));
+    } else {
+      EXPECT_EQ(driver->alert(), nullptr) << driver->describe();
+      if (driver->alert()) driver->answerAlert("确定");
+    }
+    holds->holds = false;
+    window->endEditing(true);
+  }
 }
 
 // Tab moves the editing through the inputs a person could type into, in the order they are shown
