@@ -5,6 +5,7 @@
 #include "tests/net/LoopbackListener.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/SilentPort.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -226,6 +229,63 @@ TEST_F(ServiceStillThereTest, QtsTransferTimeOutIsATimeOut) {
   ASSERT_TRUE(testsupport::waitUntil([&] { return failures > 0; }, 20));
   EXPECT_EQ(error.kind, net::HTTPErrorKind::timeout) << net::errorKindName(error.kind) << ": " << error.description;
   service().releaseAll();
+}
+
+// A picture the live service never sends ends without one on Qt's real-time time-out, while the
+// app's clock stands still.
+TEST_F(ServiceStillThereTest, APictureNeverSentEndsOnQtsTransferTimeOut) {
+  service().route("GET", "/demo/images/slow.png", devservice::Reply::text("", "image/png").held());
+  net::ImageCache cache(dataDir() / "pictures");
+  cache.setTimeoutSeconds(1);
+  int calls = 0;
+  bool gotOne = true;
+  cache.loadImage(url("/demo/images/slow.png"), [&](const ui::Image& image, bool) {
+    ++calls;
+    gotOne = !image.isNull();
+  });
+  ASSERT_TRUE(waitForHeld(1));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }, 20)) << "still in flight:" << testsupport::workInFlight();
+  EXPECT_FALSE(gotOne);
+  service().releaseAll();
+}
+
+// The harness: a test that ends with a request still in flight fails, and the request is ended, so
+// that the next test starts with nothing in flight (a test waiting for its own answers would
+// otherwise wait for that one too). The two tests of the child run in turn, in a process of their
+// own, only where this is set.
+constexpr const char* kLeftInFlightChild = "ORVALO_TEST_WORK_LEFT_IN_FLIGHT";
+
+class WorkLeftInFlightTest : public testsupport::AppTest {};
+
+// A request to a port that takes it and never answers, sent by a manager that outlives the test,
+// as the app's own does.
+TEST_F(WorkLeftInFlightTest, ChildLeavesARequestInFlight) {
+  if (!std::getenv(kLeftInFlightChild)) GTEST_SKIP() << "runs in the child of the test below";
+  static auto* port = new testsupport::SilentPort();
+  static auto* manager = new net::HTTPRequestManager();
+  ASSERT_TRUE(port->ok());
+  manager->GET(port->url() + "/never", nullptr, [](const auto&, const auto&) {}, [](const net::HTTPError& e) {
+    std::cout << "the request left in flight ended: " << net::errorKindName(e.kind) << std::endl;
+  });
+  EXPECT_EQ(foundation::PendingWork::count(), 1) << testsupport::workInFlight();
+}
+
+TEST_F(WorkLeftInFlightTest, ChildStartsWithNothingInFlight) {
+  if (!std::getenv(kLeftInFlightChild)) GTEST_SKIP() << "runs in the child of the test below";
+  EXPECT_EQ(foundation::PendingWork::count(), 0) << testsupport::workInFlight();
+}
+
+TEST_F(WorkLeftInFlightTest, ATestThatLeavesWorkInFlightFailsAndTheNextStartsWithNone) {
+  const testsupport::ChildRun child = testsupport::runTestInChild(
+      "WorkLeftInFlightTest.ChildLeavesARequestInFlight:WorkLeftInFlightTest.ChildStartsWithNothingInFlight",
+      {{kLeftInFlightChild, "1"}});
+  EXPECT_NE(child.output.find("still in flight as the test ends:\n  GET http://127.0.0.1:"), std::string::npos)
+      << child.output;
+  EXPECT_NE(child.output.find("[  FAILED  ] WorkLeftInFlightTest.ChildLeavesARequestInFlight ("), std::string::npos)
+      << child.output;
+  EXPECT_NE(child.output.find("the request left in flight ended: cancelled"), std::string::npos) << child.output;
+  EXPECT_NE(child.output.find("[       OK ] WorkLeftInFlightTest.ChildStartsWithNothingInFlight ("), std::string::npos)
+      << child.output;
 }
 
 }  // namespace

@@ -163,7 +163,10 @@ TEST_F(PagedListsByWheelTest, TheWheelAtTheEndOfEveryListAsksForItsNextPage) {
       return shown && rowsOf(*shown) >= 10;
     })) << driver->describe();
     driver->settle();
-    const int firstRows = rowsOf(*shown);  // the first page's and any the list shows besides
+    // The first page's rows and any the list shows besides, once all have come: the home tab's
+    // banner row comes by a request of its own, at times after the first page.
+    ASSERT_TRUE(waitForAnswers());
+    const int firstRows = rowsOf(*shown);
     wheelToTheEnd(shown);
     for (int turn = 0; turn < 3; ++turn) driver->wheelNotches(shown, 1);
     clock().advance(2.0);
