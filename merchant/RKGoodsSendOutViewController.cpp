@@ -71,6 +71,7 @@ void RKGoodsSendOutViewController::viewDidLoad() {
     if (auto self = std::dynamic_pointer_cast<RKGoodsSendOutViewController>(weak.lock())) self->clickDoneBtn();
   });
   root->addSubview(doneBtn_);
+  setDefaultButton(doneBtn_);
 }
 
 void RKGoodsSendOutViewController::clickDoneBtn() {

@@ -143,6 +143,73 @@ TEST_F(RKGoodsOrderDetailViewControllerTest, DeliveringFromTheDetailReloadsItAnd
   EXPECT_EQ(list.dataArr()[waiting]->status, "7");
 }
 
+// Return in either field of 发货 presses 确认发货 as a click does, with its check: with a field
+// empty nothing is sent and the screen says what is missing; with both the delivery is sent
+// (refused here, so that the screen stays for the next row), and once taken 发货成功 shows.
+TEST_F(RKGoodsOrderDetailViewControllerTest, ReturnInEitherSendOutFieldPressesConfirm) {
+  using Key = testsupport::ScreenDriver::Key;
+  const std::string delivery = "/v2/api/userProductPay/product/order/delivery/8801";
+  auto& list = openGoods();
+  const int waiting = rowOf(list, "8801");
+  ASSERT_GE(waiting, 0);
+  auto& detail = openRow(list, waiting);
+  ASSERT_TRUE(driver->tap(detail.bottomBtn()));
+  driver->settle();
+  auto* sendOut = dynamic_cast<RKGoodsSendOutViewController*>(driver->topScreen());
+  ASSERT_NE(sendOut, nullptr) << driver->topScreenName();
+  service().route("POST", delivery, devservice::Reply::envelope(nullptr, 0, "快递单号有误"));
+  driver->activate();
+  struct Case {
+    const char* what;
+    bool inNumber;  // Return in the number, else in the company
+    const char* company;
+    const char* number;
+    const char* toast;
+  } cases[] = {
+      {"in the company", false, "圆通快递", "YT778899", "快递单号有误"},
+      {"in the number", true, "圆通快递", "YT778899", "快递单号有误"},
+      {"no number, in the company", false, "圆通快递", "", RKGoodsSendOutViewController::kIncompleteMessage},
+      {"no company, in the number", true, "", "YT778899", RKGoodsSendOutViewController::kIncompleteMessage},
+  };
+  std::size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    [&] {  // a row that fails ends there, and the next goes on
+      ASSERT_TRUE(driver->clickAndRetype(sendOut->logisticsNameField(), c.company));
+      ASSERT_TRUE(driver->clickAndRetype(sendOut->logisticsNumField(), c.number));
+      const auto& in = c.inNumber ? sendOut->logisticsNumField() : sendOut->logisticsNameField();
+      ASSERT_TRUE(driver->click(in));
+      driver->pressKey(Key::Return);
+      EXPECT_FALSE(in->isEditing());
+      if (std::string(c.toast) != RKGoodsSendOutViewController::kIncompleteMessage) {
+        ++sent;
+        ASSERT_TRUE(waitFor([&] { return service().requests("POST", delivery).size() == sent; }));
+        EXPECT_EQ(service().requests("POST", delivery).back().jsonBody(),
+                  (Json{{"companyName", c.company}, {"expressNo", c.number}}));
+        ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); }));
+      }
+      EXPECT_EQ(driver->toast().value_or(""), c.toast);
+      ASSERT_TRUE(waitForAnswers());
+      EXPECT_EQ(service().requests("POST", delivery).size(), sent);
+      EXPECT_EQ(driver->topScreen(), sendOut);
+    }();
+    clock().advance(3);
+    driver->settle();
+  }
+
+  service().removeRoute("POST", delivery);
+  ASSERT_TRUE(driver->clickAndRetype(sendOut->logisticsNameField(), "圆通快递"));
+  ASSERT_TRUE(driver->clickAndRetype(sendOut->logisticsNumField(), "YT778899"));
+  driver->pressKey(Key::Return);
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+  EXPECT_EQ(driver->alert()->title(), RKGoodsSendOutViewController::kSuccessTitle);
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  ASSERT_TRUE(waitFor([&] {
+    driver->settle();
+    return driver->topScreen() == &detail;
+  }));
+}
+
 TEST_F(RKGoodsOrderDetailViewControllerTest, ACompletedOrderAndAFailedLoad) {
   auto& list = openGoods();
   const int completed = rowOf(list, "", "2");
