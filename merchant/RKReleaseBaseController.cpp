@@ -118,6 +118,8 @@ void RKReleaseBaseController::addPreviewButton(double& y, std::function<void()> 
   previewBtn_->setCornerRadius(4);
   previewBtn_->addAction(ui::ControlEvent::TouchUpInside, std::move(action));
   scrollView_->addSubview(previewBtn_);
+  // Return in a field of either release form previews, as 预览 does.
+  setDefaultButton(previewBtn_);
   y += 44 + 30;
 }
 

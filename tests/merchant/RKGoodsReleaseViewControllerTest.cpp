@@ -45,19 +45,31 @@ class RKGoodsReleaseViewControllerTest : public releasetest::ReleaseScreenTest {
   RKGoodsDetailController* preview() { return dynamic_cast<RKGoodsDetailController*>(driver->topScreen()); }
 };
 
+// 预览, or Return in any field (which presses it as a click does), refuses an incomplete entry and
+// opens the preview of a complete one.
 TEST_F(RKGoodsReleaseViewControllerTest, ThePreviewIsRefusedUntilTheEntryIsComplete) {
+  using Key = testsupport::ScreenDriver::Key;
+  enum In { kClick = -1, kTitle, kMarketPrice, kPrice, kStock };
   struct Case {
     const char* name;
     bool picture;
     bool industry;
     const char* stock;
-    const char* toast;
+    In in;              // the field Return is pressed in, or a click on 预览
+    const char* toast;  // none: the preview opens
   };
   const Case cases[] = {
-      {"no picture", false, true, "30", "至少选择一张图片"},
-      {"no industry", true, false, "30", "内容未填写完整"},
-      {"empty stock", true, true, "", "内容未填写完整"},
+      {"no picture", false, true, "30", kClick, "至少选择一张图片"},
+      {"no industry", true, false, "30", kClick, "内容未填写完整"},
+      {"empty stock", true, true, "", kClick, "内容未填写完整"},
+      {"no picture, Return in the title", false, true, "30", kTitle, "至少选择一张图片"},
+      {"empty stock, Return in the price", true, true, "", kPrice, "内容未填写完整"},
+      {"Return in the title", true, true, "30", kTitle, nullptr},
+      {"Return in the market price", true, true, "30", kMarketPrice, nullptr},
+      {"Return in the price", true, true, "30", kPrice, nullptr},
+      {"Return in the stock", true, true, "30", kStock, nullptr},
   };
+  driver->activate();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto& release = open();
@@ -68,9 +80,25 @@ TEST_F(RKGoodsReleaseViewControllerTest, ThePreviewIsRefusedUntilTheEntryIsCompl
     enter(release.nowCostField(), "12.5");
     if (*c.stock) enter(release.inventoryField(), c.stock);
     clearToasts();
-    ASSERT_TRUE(driver->tap(release.previewBtn()));
-    EXPECT_EQ(driver->toast(), std::optional<std::string>(c.toast));
-    EXPECT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&release));
+    if (c.in == kClick) {
+      ASSERT_TRUE(driver->tap(release.previewBtn()));
+    } else {
+      const std::shared_ptr<ui::TextField> fields[] = {release.goodTitleField(), release.originalCostField(),
+                                                       release.nowCostField(), release.inventoryField()};
+      ASSERT_TRUE(driver->click(fields[c.in]));
+      driver->pressKey(Key::Return);
+      EXPECT_FALSE(fields[c.in]->isEditing());
+    }
+    driver->settle();
+    if (c.toast) {
+      EXPECT_EQ(driver->toast(), std::optional<std::string>(c.toast));
+      EXPECT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&release));
+    } else {
+      ASSERT_NE(preview(), nullptr) << driver->topScreenName() << " " << driver->toast().value_or("");
+      EXPECT_EQ(release.releaseData()->title.value_or(""), "手工月饼");
+      EXPECT_EQ(release.releaseData()->advicePrice.value_or(""), "12.5");
+      EXPECT_EQ(release.releaseData()->stock.value_or(""), "30");
+    }
   }
 }
 

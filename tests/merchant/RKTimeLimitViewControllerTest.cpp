@@ -107,20 +107,31 @@ TEST_F(RKTimeLimitViewControllerTest, AfterThePrivilegeSheetTheFirstClickOnPrevi
   EXPECT_EQ(editor.releaseData()->isSelectedPrivilege, std::optional<bool>(true));
 }
 
+// 预览, or Return in the title or the count (which presses it as a click does), checks the entry
+// before the preview opens.
 TEST_F(RKTimeLimitViewControllerTest, TheChecksBeforeThePreview) {
+  using Key = testsupport::ScreenDriver::Key;
   const double now = foundation::now();
+  enum In { kClick = -1, kTitle, kCount };
   struct Case {
     const char* name;
     bool picture;
     double start, end;  // 0: left empty
-    const char* toast;
+    In in;              // the field Return is pressed in, or a click on 预览
+    const char* toast;  // none: the preview opens
   };
   const Case cases[] = {
-      {"no picture", false, now + kDay, now + 2 * kDay, "至少选择一张图片"},
-      {"no start", true, 0, now + 2 * kDay, "内容未填写完整"},
-      {"no end", true, now + kDay, 0, "内容未填写完整"},
-      {"start after end", true, now + 5 * kDay, now + 2 * kDay, "开始日期不能晚于结束日期"},
+      {"no picture", false, now + kDay, now + 2 * kDay, kClick, "至少选择一张图片"},
+      {"no start", true, 0, now + 2 * kDay, kClick, "内容未填写完整"},
+      {"no end", true, now + kDay, 0, kClick, "内容未填写完整"},
+      {"start after end", true, now + 5 * kDay, now + 2 * kDay, kClick, "开始日期不能晚于结束日期"},
+      {"no end, Return in the title", true, now + kDay, 0, kTitle, "内容未填写完整"},
+      {"start after end, Return in the count", true, now + 5 * kDay, now + 2 * kDay, kCount,
+       "开始日期不能晚于结束日期"},
+      {"Return in the title", true, now + kDay, now + 2 * kDay, kTitle, nullptr},
+      {"Return in the count", true, now + kDay, now + 2 * kDay, kCount, nullptr},
   };
+  driver->activate();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto& editor = open(plainShop());
@@ -130,9 +141,24 @@ TEST_F(RKTimeLimitViewControllerTest, TheChecksBeforeThePreview) {
     if (c.end > 0) pickDay(editor, false, c.end);
     enter(editor.inventoryField(), "50");
     clearToasts();
-    ASSERT_TRUE(driver->tap(editor.previewBtn()));
-    EXPECT_EQ(driver->toast(), std::optional<std::string>(c.toast));
-    EXPECT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&editor));
+    if (c.in == kClick) {
+      ASSERT_TRUE(driver->tap(editor.previewBtn()));
+    } else {
+      const auto& field = c.in == kTitle ? editor.titleField() : editor.inventoryField();
+      ASSERT_TRUE(driver->click(field));
+      driver->pressKey(Key::Return);
+      EXPECT_FALSE(field->isEditing());
+    }
+    driver->settle();
+    if (c.toast) {
+      EXPECT_EQ(driver->toast(), std::optional<std::string>(c.toast));
+      EXPECT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&editor));
+    } else {
+      ASSERT_NE(preview(), nullptr) << driver->topScreenName() << " " << driver->toast().value_or("");
+      EXPECT_EQ(editor.releaseData()->title.value_or(""), "周末双人餐");
+      EXPECT_EQ(editor.releaseData()->startDate.value_or(""), day(c.start));
+      EXPECT_EQ(editor.releaseData()->stock.value_or(""), "50");
+    }
   }
 }
 
