@@ -94,6 +94,7 @@ void RKStorePaymentViewController::setUI() {
   payBtn_->setEnabled(false);
   payBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickRechargeBtn(); });
   footView_->addSubview(payBtn_);
+  setDefaultButton(payBtn_);
   tableView_->setTableFooterView(footView_);
 
   sectionFooter_ = std::make_shared<ui::View>(ui::Rect{{0, 0}, {width, 42}});

@@ -1,8 +1,10 @@
-// Return typed in a field of the bill, the withdrawal and the delivery address presses the
-// form's button as a click on it does, with the same checks of what is missing.
+// Return typed in a field of the bill, the withdrawal, the delivery address and the shop's deposit
+// presses the form's button as a click on it does, with the same checks of what is missing.
 #include "model/payment/RKUserTradeAddressModel.h"
 #include "payment/RKAddressViewController.h"
 #include "payment/RKGetCashViewController.h"
+#include "payment/RKRechargeCell.h"
+#include "payment/RKStorePaymentViewController.h"
 #include "platform/foundation/Record.h"
 #include "platform/ui/TextField.h"
 #include "tests/payment/BillScreenTest.h"
@@ -36,10 +38,24 @@ class FormReturnTest : public BillScreenTest {
     return pushAddressEditor("确认订单", foundation::Record::fromJson<RKUserTradeAddressModel>(
                                             Json{{"id", "5001"}, {"district", "上海市 上海市 黄浦区"}}));
   }
+
+  // The deposit as the store home pushes it for the demo shop.
+  RKStorePaymentViewController& openDeposit() {
+    auto stack = storeHomeStack();
+    stack->pushViewController(ui::ScreenFactory::instantiate(RKPaymentStoryboard::kStoryboard,
+                                                             RKPaymentStoryboard::kStorePaymentIdentifier,
+                                                             Json{{"storeId", "201"}, {"storeName", "老街面馆"},
+                                                                  {"residueNum", "120"}}),
+                              false);
+    driver->settle();
+    auto* screen = top<RKStorePaymentViewController>();
+    EXPECT_NE(screen, nullptr) << driver->topScreenName();
+    return *screen;
+  }
 };
 
 TEST_F(FormReturnTest, ReturnInAnyFieldPressesTheFormsButton) {
-  enum class Form { Bill, Withdrawal, Address };
+  enum class Form { Bill, Withdrawal, Address, Deposit };
   struct Case {
     const char* what;
     Form form;
@@ -59,6 +75,8 @@ TEST_F(FormReturnTest, ReturnInAnyFieldPressesTheFormsButton) {
       {"address, the postcode", Form::Address, 3, {"李雷", "13900001111", "科技园1号", "518000"}, nullptr},
       {"address, no street", Form::Address, 3, {"李雷", "13900001111", "", "518000"},
        RKAddressViewController::kIncompleteMessage},
+      {"deposit, no count above zero", Form::Deposit, 0, {"0"}, RKStorePaymentViewController::kBadCountMessage},
+      {"deposit, the count", Form::Deposit, 0, {"100"}, nullptr},
   };
   service().route("POST", "/v2/api/usertrade/order/district",
                   devservice::Reply::envelope(Json{{"id", "5001"}, {"receiverName", "李雷"}}));
@@ -67,6 +85,7 @@ TEST_F(FormReturnTest, ReturnInAnyFieldPressesTheFormsButton) {
     SCOPED_TRACE(c.what);
     [&] {  // a row that fails ends there, and the next goes on
       service().clearLog();
+      const std::size_t handedToPay = sdks.payment->orders().size();
       std::vector<std::shared_ptr<ui::TextField>> fields;
       ui::ViewController* screen = nullptr;
       if (c.form == Form::Bill) {
@@ -77,6 +96,10 @@ TEST_F(FormReturnTest, ReturnInAnyFieldPressesTheFormsButton) {
         auto& withdrawal = openWithdrawal();
         fields = {withdrawal.cashText(), withdrawal.alipayAccountText(), withdrawal.realNameText()};
         screen = &withdrawal;
+      } else if (c.form == Form::Deposit) {
+        auto& deposit = openDeposit();
+        fields = {deposit.countCell()->contentField()};
+        screen = &deposit;
       } else {
         auto& address = openAddress();
         fields = {address.nameField(), address.phoneField(), address.detailAddressField(), address.postcodeField()};
@@ -93,6 +116,7 @@ TEST_F(FormReturnTest, ReturnInAnyFieldPressesTheFormsButton) {
         EXPECT_EQ(driver->topScreen(), screen);
         EXPECT_EQ(service().requestCount("PUT", "/api/user/withdrawal"), 0u);
         EXPECT_EQ(service().requestCount("POST", "/v2/api/usertrade/order/district"), 0u);
+        EXPECT_EQ(service().requestCount("POST", "/v2/api/trade/order"), 0u);
       } else if (c.form == Form::Bill) {
         // The split of the amount is asked for first; the payment follows with it.
         ASSERT_TRUE(waitForRequests("POST", "/v2/api/userpay/order/payment")) << driver->describe();
@@ -106,6 +130,13 @@ TEST_F(FormReturnTest, ReturnInAnyFieldPressesTheFormsButton) {
         EXPECT_EQ(request->formValue("account"), "pay@example.com");
         EXPECT_EQ(request->formValue("name"), "李四");
         ASSERT_TRUE(driver->answerAlert("确定"));
+      } else if (c.form == Form::Deposit) {
+        // The trade order is made for the count, then handed to the payment app.
+        ASSERT_TRUE(waitFor([&] { return sdks.payment->orders().size() > handedToPay; })) << driver->describe();
+        auto request = service().lastRequest("/v2/api/trade/order");
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->jsonBody()->value("title", ""), "购买100次-老街面馆");
+        EXPECT_EQ(request->jsonBody()->value("totalFee", ""), "6.00");
       } else {
         ASSERT_TRUE(waitForRequests("POST", "/v2/api/usertrade/order/district"));
         EXPECT_EQ(*service().lastRequest("/v2/api/usertrade/order/district")->jsonBody(),
