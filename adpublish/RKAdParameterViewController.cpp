@@ -156,6 +156,8 @@ void RKAdParameterViewController::buildViews() {
   tableView_->registerCell(RKAdInterestCell::kIdentifier, [] { return std::make_shared<RKAdInterestCell>(); });
 
   doneBtn_ = rkAdStepButton(kDoneTitle, [this] { clickDoneBtn(); });
+  // Return in the cap releases, as 完成 does.
+  setDefaultButton(doneBtn_);
   tableView_->setTableFooterView(rkAdStepFooter(width, doneBtn_));
   root->addSubview(tableView_);
 

@@ -121,13 +121,16 @@ TEST_F(AdParameterTest, TheSexAndAgeSheetsSetTheTargeting) {
   EXPECT_EQ(rowValue(screen, P::kTargetSection, P::kSexRow), "男");
 }
 
+// 完成, or Return in the cap (which presses it as a click does), checks the cap and the days first.
 TEST_F(AdParameterTest, DoneChecksTheCapAndTheDaysFirst) {
+  using Key = testsupport::ScreenDriver::Key;
   struct Case {
     const char* usable;
     std::optional<std::string> cap;  // typed; none: the row's own
     bool redrawFirst;
     std::optional<int> start, end;   // days from now, picked
     const char* toast;               // empty: the release starts
+    bool byReturn = false;           // Return in the cap rather than a tap on 完成
   } cases[] = {
       {"150", {}, false, {}, {}, ""},
       {"150", "200", false, {}, {}, "可用评价次数不足"},
@@ -142,9 +145,17 @@ TEST_F(AdParameterTest, DoneChecksTheCapAndTheDaysFirst) {
       {"150", {}, false, 2, 2, "开始时间不能大于结束时间"},
       {"150", {}, false, 3, 1, "开始时间不能大于结束时间"},
       {"150", {}, false, 1, 3, ""},
+      {"150", "200", false, {}, {}, "可用评价次数不足", true},
+      {"150", "", false, {}, {}, "评价次数不能低于100", true},
+      {"150", "120abc", false, {}, {}, "评价上限只能填写数字", true},
+      {"150", "150", false, {}, {}, "", true},
+      {"150", {}, false, 3, 1, "开始时间不能大于结束时间", true},
+      {"150", {}, false, 1, 3, "", true},
   };
+  driver->activate();
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.usable) + " / " + c.cap.value_or("-") + " / " + c.toast);
+    SCOPED_TRACE(std::string(c.usable) + " / " + c.cap.value_or("-") + " / " + c.toast +
+                 (c.byReturn ? " / Return" : ""));
     storeUsableCount(c.usable);
     // Held: a check that passes starts a release that stays open here.
     service().route("POST", "/", devservice::Reply::json({{"key", "k"}}).held());
@@ -162,8 +173,16 @@ TEST_F(AdParameterTest, DoneChecksTheCapAndTheDaysFirst) {
       ASSERT_TRUE(driver->tap(screen.bgBtn()));
       driver->settle();
     }
-    // Tapped at once, while the keyboard may still be up: the typed cap counts.
-    tapDone(screen);
+    if (c.byReturn) {
+      auto cap = parameterCell(screen, P::kBasicSection, P::kCapRow)->detailText();
+      ASSERT_TRUE(driver->click(cap));
+      driver->pressKey(Key::Return);
+      driver->settle();
+      EXPECT_FALSE(cap->isEditing());
+    } else {
+      // Tapped at once, while the keyboard may still be up: the typed cap counts.
+      tapDone(screen);
+    }
     if (std::string(c.toast).empty()) {
       EXPECT_TRUE(screen.isReleasing()) << driver->toast().value_or("");
       EXPECT_TRUE(driver->isProgressShowing());
