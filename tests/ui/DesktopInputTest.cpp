@@ -75,6 +75,22 @@ class DesktopInputTest : public testsupport::AppTest {
     screen->view()->addSubview(f);
     return f;
   }
+  // Two screens titled "first" and "second" in a navigation at the window's root, the second
+  // not yet pushed.
+  struct TwoScreens {
+    std::shared_ptr<ui::ViewController> first;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<ui::ViewController> second;
+  };
+  TwoScreens twoScreens() {
+    auto first = std::make_shared<ui::ViewController>();
+    first->setTitle("first");
+    auto nav = std::make_shared<ui::NavigationController>(first);
+    window->setRootViewController(nav);
+    auto second = std::make_shared<ui::ViewController>();
+    second->setTitle("second");
+    return {first, nav, second};
+  }
   bool flashing(const ui::TextField& f) {
     auto flash = ui::RefusalFlash::over(f);
     return flash && flash->isVisibleOnScreen();
@@ -726,12 +742,7 @@ TEST_F(DesktopInputTest, OneClickOnAFieldThatAsksWithASheetShowsOneSheet) {
 // Alt+Left and a drag from the left edge go back, but not while an alert or sheet is shown: its
 // buttons answer for the screen under it (the drag may start on its dimmed background).
 TEST_F(DesktopInputTest, BackGesturesDoNothingWhileAnAlertOrSheetIsShown) {
-  auto first = std::make_shared<ui::ViewController>();
-  first->setTitle("first");
-  auto nav = std::make_shared<ui::NavigationController>(first);
-  window->setRootViewController(nav);
-  auto second = std::make_shared<ui::ViewController>();
-  second->setTitle("second");
+  const auto [first, nav, second] = twoScreens();
   using Key = testsupport::ScreenDriver::Key;
   enum class Over { Alert, Sheet };
   struct Case {
@@ -808,12 +819,7 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
   driver->activate();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto first = std::make_shared<ui::ViewController>();
-    first->setTitle("first");
-    auto nav = std::make_shared<ui::NavigationController>(first);
-    window->setRootViewController(nav);
-    auto second = std::make_shared<ui::ViewController>();
-    second->setTitle("second");
+    const auto [first, nav, second] = twoScreens();
     int asked = 0;
     if (c.arrow == Arrow::AsksFirst || c.arrow == Arrow::NotABackItem) {
       auto item = std::make_shared<ui::BarButtonItem>(c.arrow == Arrow::AsksFirst ? "‹" : "排行榜", [&asked] {
