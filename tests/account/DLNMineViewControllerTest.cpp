@@ -1,10 +1,12 @@
 // The "mine" tab through the screen driver: its header from the stored record and the my-info
 // reply, the rows by user kind, the followed-shops mark, the notice strip and the launching push.
 #include "account/DLNMineAvataCell.h"
+#include "account/DLNMyInfoViewController.h"
 #include "account/RKMineCommonCell.h"
 #include "platform/sdk/LaunchOptions.h"
 #include "platform/sdk/RecordingAnalytics.h"
 #include "shell/RKAppDelegate.h"
+#include "shell/RKBaseController.h"
 #include "shell/RKPaoMaView.h"
 #include "tests/account/MineScreenTest.h"
 
@@ -164,6 +166,31 @@ TEST_F(MineTabTest, EveryRowAndCounterLeadsSomewhere) {
   ASSERT_TRUE(driver->tap("设置"));
   driver->settle();
   EXPECT_EQ(driver->topScreenName(), "RKMineSettingsViewController");
+}
+
+// A click on the avatar whose hand jitters by a few points while the button is down still opens
+// the profile editor; a press moved further is a drag of the list and opens nothing.
+TEST_F(MineTabTest, AClickOnTheAvatarThatJittersAFewPointsStillOpensTheProfileEditor) {
+  auto& mine = showMine();
+  driver->activate();
+  struct Case {
+    ui::Point jitter;
+    bool opens;
+  } cases[] = {{{3, 0}, true}, {{0, -3}, true}, {{-2, 2}, true}, {{4, -4}, true}, {{0, -30}, false}, {{-30, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "moved " << c.jitter.x << "," << c.jitter.y);
+    ASSERT_TRUE(driver->pressPointer(header(mine).avataImgView()));
+    ASSERT_TRUE(driver->movePointerBy(c.jitter));
+    ASSERT_TRUE(driver->releasePointer());
+    driver->settle();
+    EXPECT_EQ(dynamic_cast<DLNMyInfoViewController*>(driver->topScreen()) != nullptr, c.opens) << driver->topScreenName();
+    if (driver->topScreen() != &mine) {
+      ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+      driver->settle();
+    }
+    ASSERT_EQ(driver->topScreen(), &mine) << driver->topScreenName();
+    mine.mineTableView()->setContentOffset({0, 0});
+  }
 }
 
 TEST(MineNewMarkTest, FollowedShopsWithUnseenAdsMarkTheHeader) {

@@ -15,6 +15,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
+#include "shell/RKBaseController.h"
 #include "shell/RKGlobalData.h"
 #include "shell/RKPaoMaView.h"
 #include "tests/browse/HomeScreenTest.h"
@@ -369,6 +370,39 @@ TEST_F(RKHomeOverlaysTest, ABannerLinkThatIsNoWebAddressOpensNothing) {
     EXPECT_THAT(sdks.analytics->events(), Contains("homepage_banner" + std::to_string(page + 1)));
     EXPECT_EQ(homeStack()->viewControllers().size(), 1u) << driver->topScreenName();
     driver->swipePage(*carousel->scrollView(), +1);
+    clock().advance(1.0);
+    driver->settle();
+  }
+}
+
+// A click on a banner whose hand jitters by a few points while the button is down still opens its
+// page; a press moved further is a drag (of the list, or of the carousel) and opens nothing.
+TEST_F(RKHomeOverlaysTest, AClickOnABannerThatJittersAFewPointsStillOpensItsPage) {
+  Json banners = {{{"picUri", url("/demo/images/banner01.png")}, {"title", "夏日美食节"}, {"url", url("/demo/activity/summer")}},
+                  {{"picUri", url("/demo/images/banner02.png")}, {"title", "新店开业"}, {"url", url("/demo/activity/summer")}}};
+  service().route("GET", "/demo/activity/summer", Reply::text("<html><body>夏日美食节</body></html>", "text/html"));
+  ASSERT_TRUE(showBanners(banners));
+  driver->activate();
+  struct Case {
+    ui::Point jitter;
+    bool opens;
+  } cases[] = {{{3, 0}, true}, {{0, -3}, true}, {{-2, 2}, true}, {{4, -4}, true}, {{0, -30}, false}, {{-30, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "moved " << c.jitter.x << "," << c.jitter.y);
+    auto carousel = bannerRow()->autoScrollView();
+    ASSERT_TRUE(driver->pressPointer(carousel->imageView(1)));
+    ASSERT_TRUE(driver->movePointerBy(c.jitter));
+    ASSERT_TRUE(driver->releasePointer());
+    driver->settle();
+    EXPECT_EQ(dynamic_cast<RKActivitiesViewController*>(homeStack()->topViewController()) != nullptr, c.opens)
+        << driver->topScreenName();
+    if (homeStack()->viewControllers().size() > 1) {
+      ASSERT_TRUE(driver->click(driver->findByTag(RKBaseController::kBackButtonTag)));
+      driver->settle();
+    }
+    ASSERT_EQ(homeStack()->viewControllers().size(), 1u) << driver->topScreenName();
+    home()->tableView()->setContentOffset({0, 0});
+    // A carousel dragged short of a page goes back to it.
     clock().advance(1.0);
     driver->settle();
   }

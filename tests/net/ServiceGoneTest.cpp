@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -39,6 +40,19 @@ const char* stageName(Stage stage) {
   }
   return "?";
 }
+
+// Real seconds since `start`: what a person waiting at the screen would count.
+double realSecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The service is asked whether it listens each second: a request it gave up ends within this
+// many real seconds of its going, with room for a busy machine.
+constexpr double kGoneSeenWithinSeconds = 4;
+
+// A silent request ends on the app's own time-out in real time: not before it, and no later
+// than a busy machine's delay after it.
+constexpr double kTimeOutLateBySeconds = 3;
 
 bool readable(int fd) {
   pollfd p{fd, POLLIN, 0};
@@ -105,8 +119,9 @@ class VanishingService {
 
 class ServiceGoneTest : public testsupport::AppTest, public ::testing::WithParamInterface<Stage> {};
 
-// A request to a service that goes away ends with its error in real time, whatever the app's clock
-// does meanwhile: a screen (or a screenshot run) waiting for it would otherwise wait for ever.
+// A request to a service that goes away ends with its error within seconds of real time, whatever
+// the app's clock does meanwhile: a screen (or a screenshot run) waiting for it would otherwise
+// wait for ever, or a person for the app's time-out.
 TEST_P(ServiceGoneTest, ARequestEndsWithAnErrorOnceItsServiceIsGone) {
   VanishingService service(GetParam());
   net::HTTPRequestManager manager;
@@ -119,7 +134,9 @@ TEST_P(ServiceGoneTest, ARequestEndsWithAnErrorOnceItsServiceIsGone) {
               });
   ASSERT_TRUE(service.reach());
   service.goAway();
+  const auto gone = std::chrono::steady_clock::now();
   ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }, 20)) << "still in flight:" << testsupport::workInFlight();
+  EXPECT_LT(realSecondsSince(gone), kGoneSeenWithinSeconds);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(error.kind, net::HTTPErrorKind::connection) << net::errorKindName(error.kind) << ": " << error.description;
   EXPECT_TRUE(testsupport::waitUntil([] { return foundation::PendingWork::count() == 0; })) << testsupport::workInFlight();
@@ -136,7 +153,9 @@ TEST_P(ServiceGoneTest, APictureEndsWithoutOneOnceItsServiceIsGone) {
   });
   ASSERT_TRUE(service.reach());
   service.goAway();
+  const auto gone = std::chrono::steady_clock::now();
   ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }, 20)) << "still in flight:" << testsupport::workInFlight();
+  EXPECT_LT(realSecondsSince(gone), kGoneSeenWithinSeconds);
   EXPECT_FALSE(gotOne);
   EXPECT_TRUE(testsupport::waitUntil([] { return foundation::PendingWork::count() == 0; })) << testsupport::workInFlight();
 }
@@ -212,7 +231,8 @@ TEST_F(ServiceStillThereTest, AHeldReplyOfALiveServiceIsWaitedFor) {
   EXPECT_EQ(failures, 0) << error.description;
 }
 
-// Qt's own time-out runs on real time while the app's clock stands still; it is a time-out.
+// Qt's own time-out runs on real time while the app's clock stands still, as long as the app's;
+// it is a time-out.
 TEST_F(ServiceStillThereTest, QtsTransferTimeOutIsATimeOut) {
   service().route("GET", "/slow", devservice::Reply::envelope(nullptr).held());
   net::HTTPRequestManager manager;
@@ -222,29 +242,37 @@ TEST_F(ServiceStillThereTest, QtsTransferTimeOutIsATimeOut) {
   request.method = "GET";
   request.url = url("/slow");
   request.timeoutSeconds = 1;
+  const auto sent = std::chrono::steady_clock::now();
   manager.send(request, [](const auto&, const auto&) {}, [&](const net::HTTPError& e) {
     ++failures;
     error = e;
   });
   ASSERT_TRUE(testsupport::waitUntil([&] { return failures > 0; }, 20));
+  const double waited = realSecondsSince(sent);
+  EXPECT_GE(waited, 0.9) << waited;
+  EXPECT_LT(waited, 1 + kTimeOutLateBySeconds);
   EXPECT_EQ(error.kind, net::HTTPErrorKind::timeout) << net::errorKindName(error.kind) << ": " << error.description;
   service().releaseAll();
 }
 
-// A picture the live service never sends ends without one on Qt's real-time time-out, while the
-// app's clock stands still.
+// A picture the live service never sends ends without one on Qt's real-time time-out, as long as
+// the cache's own, while the app's clock stands still.
 TEST_F(ServiceStillThereTest, APictureNeverSentEndsOnQtsTransferTimeOut) {
   service().route("GET", "/demo/images/slow.png", devservice::Reply::text("", "image/png").held());
   net::ImageCache cache(dataDir() / "pictures");
   cache.setTimeoutSeconds(1);
   int calls = 0;
   bool gotOne = true;
+  const auto asked = std::chrono::steady_clock::now();
   cache.loadImage(url("/demo/images/slow.png"), [&](const ui::Image& image, bool) {
     ++calls;
     gotOne = !image.isNull();
   });
   ASSERT_TRUE(waitForHeld(1));
   ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }, 20)) << "still in flight:" << testsupport::workInFlight();
+  const double waited = realSecondsSince(asked);
+  EXPECT_GE(waited, 0.9) << waited;
+  EXPECT_LT(waited, 1 + kTimeOutLateBySeconds);
   EXPECT_FALSE(gotOne);
   service().releaseAll();
 }
