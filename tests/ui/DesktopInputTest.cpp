@@ -196,7 +196,10 @@ TEST_F(DesktopInputTest, ReturnEndsEditingOrMovesToTheFormsNextField) {
 
 // Return in a field presses the screen's default button as a click would, once the field has
 // stopped editing: not a hidden or a disabled button, and not from a field that will not stop
-// editing (its screen keeps the caret there until the text is right).
+// editing (its screen keeps the caret there until the text is right). A button the field's end
+// enables is pressed; one named by the screen around a child page serves the page's fields. Where
+// nothing is pressed the field goes on editing as it was, its caret where it stood, so that what
+// is typed next still reaches it.
 TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) {
   using Key = testsupport::ScreenDriver::Key;
   class HoldsTheEditing : public ui::TextFieldDelegate {
@@ -204,49 +207,80 @@ TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) 
     bool textFieldShouldEndEditing(ui::TextField&) override { return !holds; }
     bool holds = false;
   };
-  enum class Shown { Enabled, Hidden, Disabled };
+  enum class Shown { Enabled, Hidden, Disabled, EnabledByTheFieldsEnd };
   struct Case {
     const char* what;
     Shown button;
     bool fieldHolds;
+    bool onChildPage;
     bool pressed;
   } cases[] = {
-      {"a button shown and enabled", Shown::Enabled, false, true},
-      {"a hidden button", Shown::Hidden, false, false},
-      {"a disabled button", Shown::Disabled, false, false},
-      {"a field that will not stop editing", Shown::Enabled, true, false},
+      {"a button shown and enabled", Shown::Enabled, false, false, true},
+      {"a hidden button", Shown::Hidden, false, false, false},
+      {"a disabled button", Shown::Disabled, false, false, false},
+      {"a button the field's end enables", Shown::EnabledByTheFieldsEnd, false, false, true},
+      {"a field that will not stop editing", Shown::Enabled, true, false, false},
+      {"a field on a child page, the screen's button", Shown::Enabled, false, true, true},
+      {"a field on a child page, the screen's button disabled", Shown::Disabled, false, true, false},
   };
+  auto page = std::make_shared<ui::ViewController>();
+  page->view()->setFrame({0, 300, 375, 100});
+  screen->addChildViewController(page);
+  screen->view()->addSubview(page->view());
   auto amount = field(100, "amount");
+  auto onPage = std::make_shared<ui::TextField>(ui::Rect(20, 30, 300, 40));
+  onPage->setPlaceholder("on the page");
+  page->view()->addSubview(onPage);
   auto holds = std::make_shared<HoldsTheEditing>();
   amount->setDelegate(holds);
   auto submit = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(20, 200, 300, 44));
   submit->setTitle("提交");
-  submit->addAction(ui::ControlEvent::TouchUpInside, [field = amount.get()] {
-    std::make_shared<ui::AlertView>("已提交 " + field->text(), "", std::string("确定"), std::vector<std::string>{})
+  std::string submitted;
+  submit->addAction(ui::ControlEvent::TouchUpInside, [&submitted, &amount, &onPage] {
+    submitted = amount->text() + onPage->text();
+    std::make_shared<ui::AlertView>("已提交 " + submitted, "", std::string("确定"), std::vector<std::string>{})
         ->show();
   });
   screen->view()->addSubview(submit);
   screen->setDefaultButton(submit);
+  Shown shown = Shown::Enabled;
+  for (auto& f : {amount, onPage}) {
+    f->addAction(ui::ControlEvent::EditingDidEnd, [&] {
+      if (shown == Shown::EnabledByTheFieldsEnd) submit->setEnabled(true);
+    });
+  }
   driver->activate();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    shown = c.button;
     submit->setHidden(c.button == Shown::Hidden);
-    submit->setEnabled(c.button != Shown::Disabled);
-    ASSERT_TRUE(driver->clickAndRetype(amount, "12"));
+    submit->setEnabled(c.button == Shown::Enabled || c.button == Shown::Hidden);
+    submitted.clear();
+    auto typedInto = c.onChildPage ? onPage : amount;
+    ASSERT_TRUE(driver->clickAndRetype(typedInto, "124"));
+    driver->pressKey(Key::Left);
     holds->holds = c.fieldHolds;
     driver->pressKey(Key::Return);
     driver->settle();
-    EXPECT_EQ(amount->isEditing(), c.fieldHolds);
     if (c.pressed) {
+      EXPECT_FALSE(typedInto->isEditing());
       ASSERT_NE(driver->alert(), nullptr) << driver->describe();
-      EXPECT_EQ(driver->alert()->title(), "已提交 12");
+      EXPECT_EQ(driver->alert()->title(), "已提交 124");
       ASSERT_TRUE(driver->answerAlert("确定"));
     } else {
       EXPECT_EQ(driver->alert(), nullptr) << driver->describe();
       if (driver->alert()) driver->answerAlert("确定");
+      EXPECT_TRUE(typedInto->isEditing());
+      EXPECT_EQ(window->firstResponderView(), typedInto.get());
+      // The caret stayed before the last digit.
+      driver->pressKeys("3");
+      EXPECT_EQ(typedInto->text(), "1234");
+      EXPECT_EQ(submitted, "");
     }
     holds->holds = false;
     window->endEditing(true);
+    amount->setText("");
+    onPage->setText("");
   }
 }
 
