@@ -825,10 +825,12 @@ TEST_F(DesktopInputTest, BackGesturesDoNothingWhileAnAlertOrSheetIsShown) {
   }
 }
 
-// Alt+Left does what the back arrow of the screen in view does, through the arrow's own handler,
-// also on a screen that keeps the swipe back from going: the bar's back button pops, a screen's
-// own arrow that asks first asks. Where no arrow shows (a left item that is no arrow, or no bar at
-// all) it does nothing; the edge drag still goes back as the screen's veto allows.
+// Alt+Left does what a click on the back arrow of the screen in view would do, through the arrow's
+// own handler, also on a screen that keeps the swipe back from going: the bar's back button pops,
+// a screen's own arrow that asks first asks. Where a view the screen laid over its navigation
+// covers the arrow, the click reaches that view (it closes) and the screen stays. Where no arrow
+// shows (a left item that is no arrow, an arrow hidden, or no bar at all) it does nothing, not even
+// to what lies where an arrow would be; the edge drag still goes back as the screen's veto allows.
 TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
   using Key = testsupport::ScreenDriver::Key;
   class Veto : public ui::GestureRecognizerDelegate {
@@ -836,31 +838,35 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return allows; }
     bool allows = false;
   };
-  enum class Arrow { BarsOwn, AsksFirst, NotABackItem, BarHidden };
+  enum class Arrow { BarsOwn, AsksFirst, NotABackItem, Hidden, BarHidden, Covered };
   struct Case {
     const char* what;
     Arrow arrow;
     bool swipeAllowed;
     bool wentBack;
     bool asked;
+    bool coverClicked;
   } cases[] = {
-      {"the bar's back button, swipe vetoed", Arrow::BarsOwn, false, true, false},
-      {"an arrow of the screen's own that asks first, swipe vetoed", Arrow::AsksFirst, false, false, true},
-      {"a left item that is no back arrow, swipe allowed", Arrow::NotABackItem, true, false, false},
-      {"no bar shown, swipe allowed", Arrow::BarHidden, true, false, false},
-      {"no bar shown, swipe vetoed", Arrow::BarHidden, false, false, false},
+      {"the bar's back button, swipe vetoed", Arrow::BarsOwn, false, true, false, false},
+      {"an arrow of the screen's own that asks first, swipe vetoed", Arrow::AsksFirst, false, false, true, false},
+      {"a left item that is no back arrow, swipe allowed", Arrow::NotABackItem, true, false, false, false},
+      {"an arrow of the screen's own, hidden over a view of the screen's, swipe allowed", Arrow::Hidden, true, false,
+       false, false},
+      {"no bar shown, swipe allowed", Arrow::BarHidden, true, false, false, false},
+      {"no bar shown, swipe vetoed", Arrow::BarHidden, false, false, false, false},
+      {"the bar's back button under a view of the screen's, swipe vetoed", Arrow::Covered, false, false, false, true},
   };
   driver->activate();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto [first, nav, second] = twoScreens();
     int asked = 0;
-    if (c.arrow == Arrow::AsksFirst || c.arrow == Arrow::NotABackItem) {
-      auto item = std::make_shared<ui::BarButtonItem>(c.arrow == Arrow::AsksFirst ? "‹" : "排行榜", [&asked] {
+    if (c.arrow == Arrow::AsksFirst || c.arrow == Arrow::NotABackItem || c.arrow == Arrow::Hidden) {
+      auto item = std::make_shared<ui::BarButtonItem>(c.arrow == Arrow::NotABackItem ? "排行榜" : "‹", [&asked] {
         ++asked;
         std::make_shared<ui::AlertView>("提示", "放弃编辑？", std::string("取消"), std::vector<std::string>{"确定"})->show();
       });
-      item->setGoesBack(c.arrow == Arrow::AsksFirst);
+      item->setGoesBack(c.arrow != Arrow::NotABackItem);
       second->navigationItem().setLeftBarButtonItem(item);
     }
     nav->pushViewController(second, false);
@@ -869,20 +875,41 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
     veto->allows = c.swipeAllowed;
     nav->interactivePopGestureRecognizer().setDelegate(veto);
     driver->settle();
+    // A view of the screen's over the bar's left end, where the arrow is; a click closes it.
+    int coverClicks = 0;
+    if (c.arrow == Arrow::Hidden || c.arrow == Arrow::Covered) {
+      auto cover = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(0, 0, 375, 300));
+      cover->setBackgroundColor(ui::Color::blackColor());
+      cover->addAction(ui::ControlEvent::TouchUpInside, [&coverClicks, c = cover.get()] {
+        ++coverClicks;
+        c->removeFromSuperview();
+      });
+      second->layOverNavigation(cover);
+    }
+    if (c.arrow == Arrow::Hidden) second->navigationItem().leftBarButtonItem()->customView()->setHidden(true);
 
     driver->pressKey(Key::AltLeft);
     driver->settle();
     EXPECT_EQ(driver->topScreen(), c.wentBack ? first.get() : second.get());
     EXPECT_EQ(asked, c.asked ? 1 : 0);
     EXPECT_EQ(driver->alert() != nullptr, c.asked);
+    EXPECT_EQ(coverClicks, c.coverClicked ? 1 : 0);
     if (c.asked) {
       // Asked again under its own alert, nothing more happens.
       driver->pressKey(Key::AltLeft);
       EXPECT_EQ(asked, 1);
       ASSERT_TRUE(driver->answerAlert("取消"));
     }
+    if (c.coverClicked) {
+      // The cover gone, the arrow is in reach again.
+      driver->pressKey(Key::AltLeft);
+      driver->settle();
+      EXPECT_EQ(coverClicks, 1);
+      EXPECT_EQ(driver->topScreen(), first.get());
+      continue;
+    }
     if (!c.wentBack) {
-      ASSERT_TRUE(driver->mouseDrag(window->visibleViewController()->view(), {200, 0}, ui::Point{4, 300}));
+      ASSERT_TRUE(driver->mouseDrag(window->visibleViewController()->view(), {200, 0}, ui::Point{4, 400}));
       driver->settle();
       EXPECT_EQ(driver->topScreen(), c.swipeAllowed ? first.get() : second.get());
     }
