@@ -172,8 +172,9 @@ void RKShopsRegisterController::showHeadImgWithImg(const ui::Image& image) {
   background->addAction(ui::ControlEvent::TouchUpInside, [weak] {
     if (auto self = weak.lock()) self->clickBgBtn();
   });
-  navigation->view()->addSubview(background);
-  navigation->view()->addSubview(imageView);
+  // Over the bar too; the picture goes with the screen, however the screen goes.
+  layOverNavigation(background);
+  layOverNavigation(imageView);
   fullScreenBg_ = background;
   const ui::Rect whole = view()->bounds();
   ui::View::animate(kFullScreenSeconds, [background, imageView, whole] {

@@ -57,17 +57,22 @@ void NavigationBar::display(NavigationItem* item, bool showBack, const std::stri
   rebuild();
 }
 
-bool NavigationBar::pressBack() {
-  if (!isVisibleOnScreen()) return false;
+Control* NavigationBar::backArrow() {
+  if (!isVisibleOnScreen()) return nullptr;
   layoutSubviews();  // whether the bar's own back button shows
-  if (!backButton_->isHidden()) return backButton_->tap();
-  if (!item_) return false;
+  if (!backButton_->isHidden()) return backButton_.get();
+  if (!item_) return nullptr;
   for (const auto& item : item_->leftBarButtonItems()) {
     if (!item->goesBack()) continue;
     auto* arrow = dynamic_cast<Control*>(item->customView().get());
-    return arrow && arrow->isVisibleOnScreen() && arrow->tap();
+    return arrow && arrow->isVisibleOnScreen() ? arrow : nullptr;
   }
-  return false;
+  return nullptr;
+}
+
+bool NavigationBar::pressBack() {
+  Control* arrow = backArrow();
+  return arrow && arrow->tap();
 }
 
 void NavigationBar::rebuild() {

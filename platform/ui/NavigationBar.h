@@ -42,8 +42,11 @@ class NavigationBar : public View {
 
   // Shows `item` (null: nothing) with a back button when `showBack` and the item does not hide it.
   void display(NavigationItem* item, bool showBack, const std::string& backTitle, std::function<void()> back);
-  // Presses the back arrow the bar shows (its own back button, or a left item that goes back) as
-  // a click would, running its handler; false where the bar shows none, or it takes no press.
+  // The back arrow the bar shows: its own back button, or a left item that goes back, as long as
+  // it shows on screen; null where there is none.
+  Control* backArrow();
+  // Presses the back arrow the bar shows as a click would, running its handler; false where the
+  // bar shows none, or it takes no press.
   bool pressBack();
 
   void layoutSubviews() override;

@@ -341,10 +341,29 @@ void TextField::pressReturn() {
   if (returnKey_ == ReturnKeyType::Next) {
     if (auto next = nextFieldOfForm(); next && next->becomeFirstResponder()) return;
   }
+  auto button = defaultButtonOfForm();
+  if (!button) {
+    resignFirstResponder();  // a Done key: the keyboard goes
+    return;
+  }
+  // A hidden button presses nothing: the field goes on editing as it was.
+  if (!button->isVisibleOnScreen()) return;
   // The editing ends first, so that what the screen keeps of the field on its end is there for
-  // the button; a field that will not let go submits nothing.
+  // the button (its end may enable it); a field that will not let go submits nothing.
+  const int cursor = edit_->cursorPosition();
+  const int selectionStart = edit_->selectionStart();
+  const int selectionLength = static_cast<int>(edit_->selectedText().size());
   if (!resignFirstResponder()) return;
-  if (auto button = defaultButtonOfForm(); button && button->isVisibleOnScreen()) button->tap();
+  if (button->isVisibleOnScreen() && button->tap()) return;
+  // Nothing was pressed: the editing comes back where it was, the caret and selection with it,
+  // so that what is typed next still reaches the field.
+  if (!becomeFirstResponder()) return;
+  if (selectionStart >= 0 && selectionLength > 0) {
+    edit_->setSelection(selectionStart == cursor ? selectionStart + selectionLength : selectionStart,
+                        selectionStart == cursor ? -selectionLength : selectionLength);
+  } else {
+    edit_->setCursorPosition(cursor);
+  }
 }
 
 std::shared_ptr<Control> TextField::defaultButtonOfForm() const {

@@ -13,12 +13,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace ui {
 
 ViewController::ViewController() = default;
 
 ViewController::~ViewController() {
+  removeViewsOverNavigation();
   if (view_) view_->controller_ = nullptr;
   for (auto& c : children_) c->parent_ = nullptr;
   if (presented_) presented_->presenting_ = nullptr;
@@ -126,6 +128,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
   } else {
     if (state_ == State::WillDisappear || state_ == State::Disappeared) return;
     state_ = State::WillDisappear;
+    removeViewsOverNavigation();
     viewWillDisappear(animated);
   }
   for (ViewController* c : appearanceChildren()) c->beginAppearanceTransition(appearing, animated);
@@ -142,6 +145,20 @@ void ViewController::endAppearanceTransition() {
     return;
   }
   for (ViewController* c : appearanceChildren()) c->endAppearanceTransition();
+}
+
+void ViewController::layOverNavigation(std::shared_ptr<View> view) {
+  NavigationController* nav = navigationController();
+  if (!view || !nav) return;
+  std::erase_if(overNavigation_, [](const std::weak_ptr<View>& v) { return v.expired(); });
+  overNavigation_.push_back(view);
+  nav->view()->addSubview(std::move(view));
+}
+
+void ViewController::removeViewsOverNavigation() {
+  for (auto& weak : std::exchange(overNavigation_, {})) {
+    if (auto view = weak.lock()) view->removeFromSuperview();
+  }
 }
 
 // ---- modal presentation ----

@@ -89,6 +89,12 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   void setDefaultButton(const std::shared_ptr<Control>& button) { defaultButton_ = button; }
   std::shared_ptr<Control> defaultButton() const { return defaultButton_.lock(); }
 
+  // Lays `view` over the whole navigation stack the screen is on, its bar included (a picture
+  // shown full screen). The view is the screen's own: it goes as soon as the screen starts to go
+  // (popped, covered by a screen pushed or presented over it, its tab left, the window's root
+  // replaced) or ends, whichever way that happens. Nothing happens outside a navigation stack.
+  void layOverNavigation(std::shared_ptr<View> view);
+
   // Runtime class name, for analytics ("RKHomeViewController").
   std::string className() const;
 
@@ -117,6 +123,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   friend class Window;
 
   enum class State { Disappeared, WillAppear, Appeared, WillDisappear };
+  void removeViewsOverNavigation();
 
   std::shared_ptr<View> view_;
   std::string title_;
@@ -132,6 +139,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   ViewController* presenting_ = nullptr;
   std::shared_ptr<ViewController> presented_;
   std::weak_ptr<Control> defaultButton_;
+  std::vector<std::weak_ptr<View>> overNavigation_;
 };
 
 }  // namespace ui

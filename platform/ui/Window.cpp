@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtBridge.h"
@@ -16,6 +17,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -307,16 +309,43 @@ class Window::Gestures : public QObject {
     if (NavigationController* nav = window_->visibleNavigationController()) nav->swipeBack();
   }
 
-  // Alt+Left does what the back arrow of the screen in view does, through its own handler (one
-  // that asks first still asks), also where the screen keeps the swipe back from going. Where no
-  // arrow shows it does nothing: a left item that is no arrow, or no bar at all (the guide pages,
-  // whose only control enters; a picture shown full screen, which a click closes).
+  // Alt+Left does what a click on the back arrow of the screen in view would do: the arrow's own
+  // handler runs (one that asks first still asks), also where the screen keeps the swipe back from
+  // going. Where a view of the screen's lies over the arrow (a picture shown full screen), the
+  // click reaches that view instead (the picture closes) and the screen stays. Where no arrow
+  // shows it does nothing: a left item that is no arrow, or no bar at all (the guide pages, whose
+  // only control enters).
   void back() {
     NavigationController* nav = window_->visibleNavigationController();
     View* stack = nav ? nav->viewIfLoaded() : nullptr;
     // An alert or sheet over the stack answers for its top screen.
     if (!stack || window_->isUnderOverlay(*stack) || nav->isNavigationBarHidden()) return;
+    Control* arrow = nav->navigationBar()->backArrow();
+    if (!arrow) return;
+    // The key meets the screen as its views report it: what is still being drawn moving in or
+    // out (a picture opening) is where it goes.
+    View::finishDrawnAnimations();
+    const Rect shown = arrow->convertRect(arrow->bounds(), nullptr);
+    const QPoint at(static_cast<int>(shown.midX()), static_cast<int>(shown.midY()));
+    QWidget* own = qt::widget(*arrow);
+    QWidget* under = window_->widget()->childAt(at);
+    if (under && under != own && !own->isAncestorOf(under)) {
+      click(at);
+      return;
+    }
     nav->navigationBar()->pressBack();
+  }
+
+  // A press and release at a point of the window, reaching whatever lies there as the mouse's do.
+  void click(QPoint at) const {
+    QWindow* handle = window_->widget()->windowHandle();
+    if (!handle) return;
+    const QPointF local(at);
+    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                 std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+      QMouseEvent event(type, local, local, handle->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+      QCoreApplication::sendEvent(handle, &event);
+    }
   }
 
  private:

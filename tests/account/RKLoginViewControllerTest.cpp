@@ -85,18 +85,19 @@ TEST_F(RKLoginViewControllerTest, TheLoginReachesTheDiskAtOnceWhileOtherWritesWa
 
 // Return in either field presses 登录 as in a desktop form: the number and password typed on the
 // keys reach the service and the tab bar follows. With the password still empty 登录 is off:
-// Return only ends the editing.
+// Return presses nothing and the number goes on editing, taking what is typed next.
 TEST_F(RKLoginViewControllerTest, ReturnInEitherFieldLogsIn) {
   using Key = testsupport::ScreenDriver::Key;
   for (const bool inPhone : {true, false}) {
     SCOPED_TRACE(inPhone ? "Return in the phone" : "Return in the password");
     auto& login = showLogin();
     driver->activate();
-    ASSERT_TRUE(driver->clickAndRetype(login.phoneNum(), "13800138000"));
     ASSERT_TRUE(driver->clickAndRetype(login.password(), ""));
-    ASSERT_TRUE(driver->click(login.phoneNum()));
+    ASSERT_TRUE(driver->clickAndRetype(login.phoneNum(), "1380013800"));
     driver->pressKey(Key::Return);  // nothing typed in the password yet: 登录 is off
-    EXPECT_FALSE(login.phoneNum()->isEditing());
+    EXPECT_TRUE(login.phoneNum()->isEditing());
+    driver->pressKeys("0");
+    EXPECT_EQ(login.phoneNum()->text(), "13800138000");
     EXPECT_FALSE(driver->isProgressShowing());
     EXPECT_TRUE(service().requests("POST", "/api/user/authentication").empty());
 

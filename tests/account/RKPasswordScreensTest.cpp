@@ -513,6 +513,33 @@ TEST_F(PasswordScreensTest, ReturnInAnyFieldPressesTheFormsButton) {
   }
 }
 
+// Return that presses nothing leaves the field editing: on 密码修改 with every field empty (修改 off)
+// the caret stays in 旧密码 and what is typed next goes in. The last field's first character does
+// not count for the button yet, so Return there presses nothing either; the next one turns it on
+// and Return sends what was typed.
+TEST_F(PasswordScreensTest, ReturnThatPressesNothingKeepsTheFieldEditing) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto& screen = showChange();
+  driver->activate();
+  ASSERT_TRUE(driver->click(screen.oldPwdField()));
+  driver->pressKey(Key::Return);
+  EXPECT_TRUE(screen.oldPwdField()->isEditing());
+  driver->pressKeys("demo1234");
+  EXPECT_EQ(screen.oldPwdField()->text(), "demo1234");
+  ASSERT_TRUE(driver->clickAndRetype(screen.pwd0TextField(), "abc123"));
+  ASSERT_TRUE(driver->clickAndRetype(screen.pwd1TextField(), "a"));
+  ASSERT_FALSE(screen.doneBtn()->isEnabled());
+  driver->pressKey(Key::Return);
+  EXPECT_TRUE(screen.pwd1TextField()->isEditing());
+  EXPECT_EQ(driver->alert(), nullptr);
+  driver->pressKeys("bc123");
+  driver->pressKey(Key::Return);
+  ASSERT_TRUE(waitFor([&] { return !service().requests("PUT", "/api/user/password").empty(); }));
+  EXPECT_EQ(param(service().requests("PUT", "/api/user/password")[0], "password"), "abc123");
+  clock().advance(2);
+  driver->settle();
+}
+
 TEST_F(PasswordScreensTest, Screenshots) {
   auto& recovery = showRecovery();
   driver->paste(*recovery.phoneNum(), "13800138000");

@@ -185,7 +185,8 @@ TEST_F(RealNameTest, RefusedInputAndARefusedCheckStoreNothing) {
 
 // Tab goes from the name to the number and Shift+Tab back; Return in either field presses 立即验证 as
 // a click does, with its checks: a refused name gets the button's toast, a pair that passes is
-// sent (refused by the service here, so the screen stays), and with a field empty nothing goes.
+// sent (refused by the service here, so the screen stays), and with a field empty nothing goes
+// and the field goes on editing.
 TEST_F(RealNameTest, ReturnInEitherFieldPressesTheVerifyButton) {
   using Key = testsupport::ScreenDriver::Key;
   auto& screen = openFromMine();
@@ -217,7 +218,9 @@ TEST_F(RealNameTest, ReturnInEitherFieldPressesTheVerifyButton) {
         ASSERT_TRUE(screen.nameField()->isEditing());
       }
       driver->pressKey(Key::Return);
-      EXPECT_FALSE(screen.nameField()->isEditing() || screen.idCardNumField()->isEditing());
+      const bool pressed = *c.toast;
+      EXPECT_EQ(screen.nameField()->isEditing(), !pressed && c.inName);
+      EXPECT_EQ(screen.idCardNumField()->isEditing(), !pressed && !c.inName);
       if (std::string(c.toast) == "姓名与身份证号码不一致") {
         ++sent;
         ASSERT_TRUE(waitFor([&] { return service().requests("POST", kCheckPath).size() == sent; }));

@@ -344,7 +344,8 @@ TEST_F(RKRegisterViewControllerTest, EachOpeningPutsTheCaretInThePhoneAndTabFoll
 
 // Return in any field of the form presses 注册, as a click on it does: what was typed on the keys
 // is sent and the new user reaches the tab bar. With a field still empty 注册 is off and Return
-// only ends the editing; a code the rule refuses gives the button's toast and sends nothing.
+// presses nothing, the field still editing; a code the rule refuses gives the button's toast and
+// sends nothing.
 TEST_F(RKRegisterViewControllerTest, ReturnInAnyFieldPressesRegister) {
   using Key = testsupport::ScreenDriver::Key;
   using Field = std::shared_ptr<ui::TextField> (*)(RKRegisterViewController&);
@@ -379,7 +380,7 @@ TEST_F(RKRegisterViewControllerTest, ReturnInAnyFieldPressesRegister) {
     ASSERT_TRUE(driver->clickAndRetype(screen.tuiJianNum(), "13700137000"));
     ASSERT_TRUE(driver->click(c.returnIn(screen)));
     driver->pressKey(Key::Return);
-    EXPECT_FALSE(c.returnIn(screen)->isEditing());
+    EXPECT_EQ(c.returnIn(screen)->isEditing(), c.toast && !*c.toast);
     if (!c.toast) {
       EXPECT_THAT(sdks.analytics->events(), Contains("register_save"));
       ASSERT_TRUE(waitFor([&] { return rootIsTabBar(); })) << driver->describe();

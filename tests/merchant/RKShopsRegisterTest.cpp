@@ -346,6 +346,34 @@ TEST_F(RKShopsRegisterTest, SlotsWiggleOnLongPressAndShowTheirPictureFullScreen)
   EXPECT_FALSE(preview.isEnableEdit());
 }
 
+// The picture shown full screen lies over the bar's back arrow: Alt+Left does what a click there
+// does (the picture closes) and the step stays; the next Alt+Left leaves the registration, and
+// the screen that opened it shows uncovered.
+TEST_F(RKShopsRegisterTest, AltLeftUnderThePictureClosesItAndTheStepStays) {
+  using Key = testsupport::ScreenDriver::Key;
+  openStepOne();
+  auto logo = basic().headIcon();
+  fillPicture(logo);
+  auto* navView = stepOne->navigationController()->view().get();
+  auto picture = [&] { return navView->viewWithTag(RKShopsRegisterController::kFullScreenTag); };
+  ASSERT_TRUE(driver->click(logo->imgBtn()));
+  clock().advance(0.5);
+  ASSERT_NE(picture(), nullptr);
+
+  driver->pressKey(Key::AltLeft);
+  clock().advance(0.5);
+  driver->settle();
+  EXPECT_EQ(picture(), nullptr);
+  EXPECT_EQ(driver->topScreen(), stepOne);
+  EXPECT_TRUE(driver->hasText("注册成为商家"));
+
+  driver->pressKey(Key::AltLeft);
+  driver->settle();
+  EXPECT_EQ(topTitle(), "我的");
+  EXPECT_EQ(picture(), nullptr);
+  EXPECT_EQ(driver->all<ui::ImageView>().size(), 0u) << driver->describe();
+}
+
 TEST_F(RKShopsRegisterTest, SubmissionUploadsFourPicturesThenSendsSixteenSortedKeysAndFinishes) {
   openStepOne();
   fillStepOne();

@@ -340,6 +340,7 @@ void ScreenDriver::pressKey(Key key) {
     // As the windowing system reports Shift+Tab.
     case Key::ShiftTab: sendKeyToWindow(window_, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier); break;
     case Key::Escape: sendKeyToWindow(window_, Qt::Key_Escape, QString(QChar(27))); break;
+    case Key::Left: sendKeyToWindow(window_, Qt::Key_Left, QString()); break;
     case Key::AltLeft:
       if (QWindow* handle = ui::qt::widget(window_)->windowHandle()) {
         activate();  // a person's keys go to the window the desktop made active

@@ -139,8 +139,8 @@ class ScreenDriver {
   // the click did not start editing the field.
   bool clickAndRetype(const std::shared_ptr<ui::TextField>& field, const std::string& text);
   // AltLeft (the desktop's back) comes as the windowing system delivers a key, so that the
-  // window's shortcuts see it.
-  enum class Key { Return, Backspace, Tab, ShiftTab, Escape, AltLeft };
+  // window's shortcuts see it; Left moves the caret one character back.
+  enum class Key { Return, Backspace, Tab, ShiftTab, Escape, AltLeft, Left };
   void pressKey(Key key);
 
   // ---- pickers ----

@@ -196,7 +196,10 @@ TEST_F(DesktopInputTest, ReturnEndsEditingOrMovesToTheFormsNextField) {
 
 // Return in a field presses the screen's default button as a click would, once the field has
 // stopped editing: not a hidden or a disabled button, and not from a field that will not stop
-// editing (its screen keeps the caret there until the text is right).
+// editing (its screen keeps the caret there until the text is right). A button the field's end
+// enables is pressed; one named by the screen around a child page serves the page's fields. Where
+// nothing is pressed the field goes on editing as it was, its caret where it stood, so that what
+// is typed next still reaches it.
 TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) {
   using Key = testsupport::ScreenDriver::Key;
   class HoldsTheEditing : public ui::TextFieldDelegate {
@@ -204,49 +207,80 @@ TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) 
     bool textFieldShouldEndEditing(ui::TextField&) override { return !holds; }
     bool holds = false;
   };
-  enum class Shown { Enabled, Hidden, Disabled };
+  enum class Shown { Enabled, Hidden, Disabled, EnabledByTheFieldsEnd };
   struct Case {
     const char* what;
     Shown button;
     bool fieldHolds;
+    bool onChildPage;
     bool pressed;
   } cases[] = {
-      {"a button shown and enabled", Shown::Enabled, false, true},
-      {"a hidden button", Shown::Hidden, false, false},
-      {"a disabled button", Shown::Disabled, false, false},
-      {"a field that will not stop editing", Shown::Enabled, true, false},
+      {"a button shown and enabled", Shown::Enabled, false, false, true},
+      {"a hidden button", Shown::Hidden, false, false, false},
+      {"a disabled button", Shown::Disabled, false, false, false},
+      {"a button the field's end enables", Shown::EnabledByTheFieldsEnd, false, false, true},
+      {"a field that will not stop editing", Shown::Enabled, true, false, false},
+      {"a field on a child page, the screen's button", Shown::Enabled, false, true, true},
+      {"a field on a child page, the screen's button disabled", Shown::Disabled, false, true, false},
   };
+  auto page = std::make_shared<ui::ViewController>();
+  page->view()->setFrame({0, 300, 375, 100});
+  screen->addChildViewController(page);
+  screen->view()->addSubview(page->view());
   auto amount = field(100, "amount");
+  auto onPage = std::make_shared<ui::TextField>(ui::Rect(20, 30, 300, 40));
+  onPage->setPlaceholder("on the page");
+  page->view()->addSubview(onPage);
   auto holds = std::make_shared<HoldsTheEditing>();
   amount->setDelegate(holds);
   auto submit = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(20, 200, 300, 44));
   submit->setTitle("提交");
-  submit->addAction(ui::ControlEvent::TouchUpInside, [field = amount.get()] {
-    std::make_shared<ui::AlertView>("已提交 " + field->text(), "", std::string("确定"), std::vector<std::string>{})
+  std::string submitted;
+  submit->addAction(ui::ControlEvent::TouchUpInside, [&submitted, &amount, &onPage] {
+    submitted = amount->text() + onPage->text();
+    std::make_shared<ui::AlertView>("已提交 " + submitted, "", std::string("确定"), std::vector<std::string>{})
         ->show();
   });
   screen->view()->addSubview(submit);
   screen->setDefaultButton(submit);
+  Shown shown = Shown::Enabled;
+  for (auto& f : {amount, onPage}) {
+    f->addAction(ui::ControlEvent::EditingDidEnd, [&] {
+      if (shown == Shown::EnabledByTheFieldsEnd) submit->setEnabled(true);
+    });
+  }
   driver->activate();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    shown = c.button;
     submit->setHidden(c.button == Shown::Hidden);
-    submit->setEnabled(c.button != Shown::Disabled);
-    ASSERT_TRUE(driver->clickAndRetype(amount, "12"));
+    submit->setEnabled(c.button == Shown::Enabled || c.button == Shown::Hidden);
+    submitted.clear();
+    auto typedInto = c.onChildPage ? onPage : amount;
+    ASSERT_TRUE(driver->clickAndRetype(typedInto, "124"));
+    driver->pressKey(Key::Left);
     holds->holds = c.fieldHolds;
     driver->pressKey(Key::Return);
     driver->settle();
-    EXPECT_EQ(amount->isEditing(), c.fieldHolds);
     if (c.pressed) {
+      EXPECT_FALSE(typedInto->isEditing());
       ASSERT_NE(driver->alert(), nullptr) << driver->describe();
-      EXPECT_EQ(driver->alert()->title(), "已提交 12");
+      EXPECT_EQ(driver->alert()->title(), "已提交 124");
       ASSERT_TRUE(driver->answerAlert("确定"));
     } else {
       EXPECT_EQ(driver->alert(), nullptr) << driver->describe();
       if (driver->alert()) driver->answerAlert("确定");
+      EXPECT_TRUE(typedInto->isEditing());
+      EXPECT_EQ(window->firstResponderView(), typedInto.get());
+      // The caret stayed before the last digit.
+      driver->pressKeys("3");
+      EXPECT_EQ(typedInto->text(), "1234");
+      EXPECT_EQ(submitted, "");
     }
     holds->holds = false;
     window->endEditing(true);
+    amount->setText("");
+    onPage->setText("");
   }
 }
 
@@ -791,10 +825,12 @@ TEST_F(DesktopInputTest, BackGesturesDoNothingWhileAnAlertOrSheetIsShown) {
   }
 }
 
-// Alt+Left does what the back arrow of the screen in view does, through the arrow's own handler,
-// also on a screen that keeps the swipe back from going: the bar's back button pops, a screen's
-// own arrow that asks first asks. Where no arrow shows (a left item that is no arrow, or no bar at
-// all) it does nothing; the edge drag still goes back as the screen's veto allows.
+// Alt+Left does what a click on the back arrow of the screen in view would do, through the arrow's
+// own handler, also on a screen that keeps the swipe back from going: the bar's back button pops,
+// a screen's own arrow that asks first asks. Where a view the screen laid over its navigation
+// covers the arrow, the click reaches that view (it closes) and the screen stays. Where no arrow
+// shows (a left item that is no arrow, an arrow hidden, or no bar at all) it does nothing, not even
+// to what lies where an arrow would be; the edge drag still goes back as the screen's veto allows.
 TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
   using Key = testsupport::ScreenDriver::Key;
   class Veto : public ui::GestureRecognizerDelegate {
@@ -802,31 +838,35 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return allows; }
     bool allows = false;
   };
-  enum class Arrow { BarsOwn, AsksFirst, NotABackItem, BarHidden };
+  enum class Arrow { BarsOwn, AsksFirst, NotABackItem, Hidden, BarHidden, Covered };
   struct Case {
     const char* what;
     Arrow arrow;
     bool swipeAllowed;
     bool wentBack;
     bool asked;
+    bool coverClicked;
   } cases[] = {
-      {"the bar's back button, swipe vetoed", Arrow::BarsOwn, false, true, false},
-      {"an arrow of the screen's own that asks first, swipe vetoed", Arrow::AsksFirst, false, false, true},
-      {"a left item that is no back arrow, swipe allowed", Arrow::NotABackItem, true, false, false},
-      {"no bar shown, swipe allowed", Arrow::BarHidden, true, false, false},
-      {"no bar shown, swipe vetoed", Arrow::BarHidden, false, false, false},
+      {"the bar's back button, swipe vetoed", Arrow::BarsOwn, false, true, false, false},
+      {"an arrow of the screen's own that asks first, swipe vetoed", Arrow::AsksFirst, false, false, true, false},
+      {"a left item that is no back arrow, swipe allowed", Arrow::NotABackItem, true, false, false, false},
+      {"an arrow of the screen's own, hidden over a view of the screen's, swipe allowed", Arrow::Hidden, true, false,
+       false, false},
+      {"no bar shown, swipe allowed", Arrow::BarHidden, true, false, false, false},
+      {"no bar shown, swipe vetoed", Arrow::BarHidden, false, false, false, false},
+      {"the bar's back button under a view of the screen's, swipe vetoed", Arrow::Covered, false, false, false, true},
   };
   driver->activate();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto [first, nav, second] = twoScreens();
     int asked = 0;
-    if (c.arrow == Arrow::AsksFirst || c.arrow == Arrow::NotABackItem) {
-      auto item = std::make_shared<ui::BarButtonItem>(c.arrow == Arrow::AsksFirst ? "‹" : "排行榜", [&asked] {
+    if (c.arrow == Arrow::AsksFirst || c.arrow == Arrow::NotABackItem || c.arrow == Arrow::Hidden) {
+      auto item = std::make_shared<ui::BarButtonItem>(c.arrow == Arrow::NotABackItem ? "排行榜" : "‹", [&asked] {
         ++asked;
         std::make_shared<ui::AlertView>("提示", "放弃编辑？", std::string("取消"), std::vector<std::string>{"确定"})->show();
       });
-      item->setGoesBack(c.arrow == Arrow::AsksFirst);
+      item->setGoesBack(c.arrow != Arrow::NotABackItem);
       second->navigationItem().setLeftBarButtonItem(item);
     }
     nav->pushViewController(second, false);
@@ -835,20 +875,41 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
     veto->allows = c.swipeAllowed;
     nav->interactivePopGestureRecognizer().setDelegate(veto);
     driver->settle();
+    // A view of the screen's over the bar's left end, where the arrow is; a click closes it.
+    int coverClicks = 0;
+    if (c.arrow == Arrow::Hidden || c.arrow == Arrow::Covered) {
+      auto cover = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(0, 0, 375, 300));
+      cover->setBackgroundColor(ui::Color::blackColor());
+      cover->addAction(ui::ControlEvent::TouchUpInside, [&coverClicks, c = cover.get()] {
+        ++coverClicks;
+        c->removeFromSuperview();
+      });
+      second->layOverNavigation(cover);
+    }
+    if (c.arrow == Arrow::Hidden) second->navigationItem().leftBarButtonItem()->customView()->setHidden(true);
 
     driver->pressKey(Key::AltLeft);
     driver->settle();
     EXPECT_EQ(driver->topScreen(), c.wentBack ? first.get() : second.get());
     EXPECT_EQ(asked, c.asked ? 1 : 0);
     EXPECT_EQ(driver->alert() != nullptr, c.asked);
+    EXPECT_EQ(coverClicks, c.coverClicked ? 1 : 0);
     if (c.asked) {
       // Asked again under its own alert, nothing more happens.
       driver->pressKey(Key::AltLeft);
       EXPECT_EQ(asked, 1);
       ASSERT_TRUE(driver->answerAlert("取消"));
     }
+    if (c.coverClicked) {
+      // The cover gone, the arrow is in reach again.
+      driver->pressKey(Key::AltLeft);
+      driver->settle();
+      EXPECT_EQ(coverClicks, 1);
+      EXPECT_EQ(driver->topScreen(), first.get());
+      continue;
+    }
     if (!c.wentBack) {
-      ASSERT_TRUE(driver->mouseDrag(window->visibleViewController()->view(), {200, 0}, ui::Point{4, 300}));
+      ASSERT_TRUE(driver->mouseDrag(window->visibleViewController()->view(), {200, 0}, ui::Point{4, 400}));
       driver->settle();
       EXPECT_EQ(driver->topScreen(), c.swipeAllowed ? first.get() : second.get());
     }

@@ -1,6 +1,7 @@
 // The bar, its items and the swipe-back question, through the sample base screen.
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TabBarController.h"
@@ -155,6 +156,80 @@ TEST_F(NavigationTest, ATabWhoseRootIsReplacedShowsTheNewRootsItem) {
   second->tabBarItem().setBadgeValue("");
   EXPECT_TRUE(driver->hasText("新的"));
   EXPECT_FALSE(driver->hasText("旧的"));
+}
+
+// What a screen lays over its navigation (bar included) is the screen's: it goes the moment the
+// screen goes, whichever way, and does not come back with the screen. The stack below is left
+// uncovered, whatever the user does next.
+TEST_F(NavigationTest, AViewLaidOverTheNavigationGoesWithItsScreen) {
+  using Key = testsupport::ScreenDriver::Key;
+  enum class Way { Arrow, AltLeft, Swipe, PushedOver, PresentedOver, TabLeft, RootReplaced, Destroyed };
+  struct Case {
+    const char* what;
+    Way way;
+    bool screenStays;  // still in the stack, under what came
+  } cases[] = {
+      {"the back arrow clicked", Way::Arrow, false},
+      {"Alt+Left", Way::AltLeft, false},
+      {"the swipe back", Way::Swipe, false},
+      {"a screen pushed over it", Way::PushedOver, true},
+      {"a screen presented over it", Way::PresentedOver, true},
+      {"its tab left", Way::TabLeft, true},
+      {"the window's root replaced", Way::RootReplaced, false},
+      {"the screen taken out of the stack", Way::Destroyed, false},
+  };
+  driver->activate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto home = std::make_shared<sample::DetailScreen>("首页");
+    auto nav = std::make_shared<ui::NavigationController>(home);
+    home->tabBarItem().setTitle("首页");
+    auto otherTab = std::make_shared<sample::DetailScreen>("其他");
+    otherTab->tabBarItem().setTitle("其他");
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({nav, std::make_shared<ui::NavigationController>(otherTab)});
+    window->setRootViewController(tabs);
+    auto screen = std::make_shared<sample::DetailScreen>("详情");
+    nav->pushViewController(screen, false);
+    driver->settle();
+    screen->navigationItem().leftBarButtonItem()->setGoesBack(true);
+
+    // A cover over the lower part of the stack: the arrow stays in reach.
+    auto cover = std::make_shared<ui::Label>(ui::Rect(0, 300, 375, 200));
+    cover->setText("盖在上面");
+    cover->setBackgroundColor(ui::Color::blackColor());
+    screen->layOverNavigation(cover);
+    ASSERT_TRUE(driver->hasText("盖在上面"));
+
+    std::weak_ptr<ui::ViewController> weakScreen = screen;
+    switch (c.way) {
+      case Way::Arrow: ASSERT_TRUE(driver->click(driver->findByTag(100))); break;
+      case Way::AltLeft: driver->pressKey(Key::AltLeft); break;
+      case Way::Swipe: ASSERT_TRUE(driver->mouseDrag(screen->view(), {200, 0}, ui::Point{4, 200})); break;
+      case Way::PushedOver: nav->pushViewController(std::make_shared<sample::DetailScreen>("下一页"), true); break;
+      case Way::PresentedOver: screen->presentViewController(std::make_shared<sample::DetailScreen>("弹出"), true); break;
+      case Way::TabLeft: ASSERT_TRUE(driver->tapTab("其他")); break;
+      case Way::RootReplaced: window->setRootViewController(std::make_shared<sample::DetailScreen>("登录")); break;
+      case Way::Destroyed: nav->setViewControllers({home}); break;
+    }
+    screen.reset();
+    driver->settle();
+    EXPECT_FALSE(driver->hasText("盖在上面")) << driver->describe();
+    EXPECT_EQ(cover->superview(), nullptr);
+
+    // Back on the screen, it comes without its cover.
+    switch (c.way) {
+      case Way::PushedOver: nav->popViewController(false); break;
+      case Way::PresentedOver: driver->topScreen()->dismissViewController(false); break;
+      case Way::TabLeft: ASSERT_TRUE(driver->tapTab("首页")); break;
+      default: break;
+    }
+    driver->settle();
+    if (c.screenStays) {
+      EXPECT_EQ(driver->topScreen(), weakScreen.lock().get());
+      EXPECT_FALSE(driver->hasText("盖在上面"));
+    }
+  }
 }
 
 TEST_F(NavigationTest, ScreensOfOtherSubsystemsTakeTheirArgumentsFromTheFactory) {
