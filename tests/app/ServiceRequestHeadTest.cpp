@@ -10,8 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace service_request_head_test {
@@ -139,6 +150,136 @@ TEST_F(ServiceRequestHeadTest, AHugeHeadIsRefusedWithoutGrowingTheService) {
   const long long peak = peakKiB();
   EXPECT_LT(peak - usual, 16 * 1024) << "usual " << usual / 1024 << " MB, peak " << peak / 1024 << " MB";
   EXPECT_TRUE(loggedIn(raw(head("POST", kLogIn, appFields()) + logInForm())));
+}
+
+// What a client still sends after its head was refused is read and dropped for a while, so that
+// one that writes a large head in one go reads the answer rather than a reset; but no more than
+// 64 MB of it, however fast it comes.
+TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusedHeadIsReadWithinABound) {
+  const std::string field = "X-Filler: " + std::string(8 * 1024 - 12, 'a') + "\r\n";
+  std::string megabyte;
+  for (int i = 0; i < 128; ++i) megabyte += field;
+  const std::string start = "POST " + std::string(kLogIn) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  {
+    SCOPED_TRACE("an 8 MB head written in one go");
+    std::string whole = start;
+    for (int i = 0; i < 8; ++i) whole += megabyte;
+    whole += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(logInForm().size()) +
+             "\r\n\r\n" + logInForm();
+    testsupport::RawConnection connection(port_);
+    EXPECT_TRUE(connection.send(whole)) << "the connection was closed under the head after "
+                                        << connection.sent() / 1024 << " KB";
+    connection.endSending();
+    const std::string answer = connection.answer();
+    EXPECT_EQ(statusOf(answer), 431) << answer.substr(0, 300);
+    EXPECT_FALSE(loggedIn(answer));
+  }
+  {
+    SCOPED_TRACE("a head that goes on as fast as the client can write");
+    testsupport::RawConnection connection(port_);
+    connection.send(start);
+    const std::size_t tried = std::size_t{256} * 1024 * 1024;
+    while (connection.sent() < tried && connection.send(megabyte)) {
+    }
+    // 64 MB read, and at most what the system's buffers on both sides held meanwhile.
+    auto most = [](const char* file) {
+      std::ifstream sizes(file);
+      std::size_t least = 0, usual = 0, largest = 0;
+      sizes >> least >> usual >> largest;
+      return largest;
+    };
+    const std::size_t bound = std::size_t{64} * 1024 * 1024 + most("/proc/sys/net/ipv4/tcp_rmem") +
+                              most("/proc/sys/net/ipv4/tcp_wmem") + 1024 * 1024;
+    std::printf("[ measured ] a client writing on after a refused head: %zu MB taken before the connection closed\n",
+                connection.sent() / (1024 * 1024));
+    EXPECT_LT(connection.sent(), bound) << connection.sent() / (1024 * 1024) << " MB taken, of " << bound / (1024 * 1024);
+  }
+  EXPECT_TRUE(loggedIn(raw(head("POST", kLogIn, appFields()) + logInForm())));
+}
+
+// A client that goes on sending after its head was refused, however slowly (here a byte at a time),
+// has its connection closed within about a second of its answer: 85 of them at once, more than
+// the service has threads, hold none for long, and a read and a change sent behind them are
+// answered.
+TEST_F(ServiceRequestHeadTest, ClientsThatTrickleAfterARefusedHeadAreClosedSoon) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::duration span) { return std::chrono::duration<double>(span).count(); };
+  std::vector<std::string> fields;
+  for (int i = 0; i < 101; ++i) fields.push_back("X-Field: " + std::to_string(i));
+  std::string refused = head("POST", kLogIn, fields);
+  refused.resize(refused.size() - 2);  // not ended: the client sends on
+  struct Trickler {
+    std::unique_ptr<testsupport::RawConnection> connection;
+    std::string answer;
+    bool ended = false;  // the service sends no more
+    std::optional<Clock::time_point> answered, closed;
+  };
+  constexpr std::size_t kClients = 85;
+  std::vector<Trickler> tricklers(kClients);
+  for (Trickler& trickler : tricklers) {
+    trickler.connection = std::make_unique<testsupport::RawConnection>(port_);
+    ASSERT_TRUE(trickler.connection->send(refused));
+  }
+  auto timedAnswer = [this, seconds](const std::string& request) {
+    return std::async(std::launch::async, [this, seconds, request] {
+      const auto begun = Clock::now();
+      const std::string answer = raw(request);
+      return std::make_pair(answer, seconds(Clock::now() - begun));
+    });
+  };
+  auto read = timedAnswer("GET /v2/api/resources/resources_version HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  auto change = timedAnswer(head("POST", kLogIn, appFields()) + logInForm());
+
+  // A byte from each client still open, then a wait on their sockets for what the service does
+  // (an answer, a close), until every one is closed or long past the bound.
+  const auto givenUp = Clock::now() + std::chrono::seconds(15);
+  for (std::size_t open = tricklers.size(); open > 0 && Clock::now() < givenUp;) {
+    std::vector<pollfd> watched;
+    for (Trickler& trickler : tricklers) {
+      if (trickler.closed) continue;
+      const int sock = trickler.connection->socket();
+      char buffer[4096];
+      ssize_t got;
+      while ((got = ::recv(sock, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) trickler.answer.append(buffer, got);
+      bool failed = got < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+      trickler.ended = trickler.ended || got == 0;
+      if (!trickler.answered && statusOf(trickler.answer)) trickler.answered = Clock::now();
+      if (!failed && ::send(sock, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0) failed = errno != EAGAIN && errno != EWOULDBLOCK;
+      if (failed) {
+        trickler.closed = Clock::now();
+        --open;
+        continue;
+      }
+      // Once the answer has ended, only a reset wakes the wait.
+      watched.push_back(pollfd{sock, static_cast<short>(trickler.ended ? 0 : POLLIN), 0});
+    }
+    if (!watched.empty()) ::poll(watched.data(), watched.size(), 200);
+  }
+
+  std::size_t unanswered = 0, stillOpen = 0;
+  double slowest = 0;
+  for (const Trickler& trickler : tricklers) {
+    if (statusOf(trickler.answer) != 431 || trickler.answer.find("请求头过大（多于 100 个字段），未予处理") == std::string::npos) ++unanswered;
+    if (!trickler.answered || !trickler.closed) {
+      ++stillOpen;
+      continue;
+    }
+    slowest = std::max(slowest, seconds(*trickler.closed - *trickler.answered));
+  }
+  tricklers.clear();
+  const auto [readAnswer, readSeconds] = read.get();
+  const auto [changeAnswer, changeSeconds] = change.get();
+  std::printf("[ measured ] %zu clients trickling after a refused head: slowest closed %.2f s after its answer; read %.2f s, "
+              "change %.2f s\n",
+              kClients, slowest, readSeconds, changeSeconds);
+  EXPECT_EQ(unanswered, 0u) << "clients not answered 431";
+  EXPECT_EQ(stillOpen, 0u) << "connections still open after 15 s";
+  // About a second, and what a loaded machine adds.
+  EXPECT_LT(slowest, 4.0) << "a connection was closed that long after its answer";
+  EXPECT_EQ(statusOf(readAnswer), 200) << readAnswer.substr(0, 300);
+  EXPECT_LT(readSeconds, 5.0) << "the read waited behind the clients";
+  EXPECT_TRUE(loggedIn(changeAnswer)) << changeAnswer.substr(0, 300);
+  EXPECT_LT(changeSeconds, 5.0) << "the change waited behind the clients";
 }
 
 // A body is framed one way: a length and chunks at once are refused with 400, a transfer coding
