@@ -91,6 +91,10 @@ TEST_F(ServiceRequestHeadTest, AHeadPastItsBoundIsRefusedWith431) {
   // Host, Content-Type and Content-Length.
   const std::vector<std::string> bare = {"Content-Type: application/x-www-form-urlencoded",
                                          "Content-Length: " + std::to_string(logInForm().size())};
+  // A blank line of a bare line feed ends no head (the server passes over it), so the field after
+  // it still counts.
+  std::vector<std::string> afterABareBlankLine = bare;
+  afterABareBlankLine.push_back("\nX-Long: " + std::string(100000, 'b') + "\nX-After: 1");
   struct Case {
     const char* what;
     std::string target;
@@ -105,7 +109,9 @@ TEST_F(ServiceRequestHeadTest, AHeadPastItsBoundIsRefusedWith431) {
       {"seven lines of 8 KB", kLogIn, withFields(bare, 7, line8k), true},
       {"nine lines of 8 KB", kLogIn, withFields(bare, 9, line8k), false},
       {"a field of 100 KB ended by a bare line feed", kLogIn, withFields(bare, 1, "X-Long: " + std::string(100000, 'b') + "\n"), false},
+      {"a blank line of a bare line feed, then a field of 100 KB ended by one", kLogIn, afterABareBlankLine, false},
       {"a target of 70 KB", std::string(kLogIn) + "?q=" + std::string(70000, 'c'), bare, false},
+      {"101 fields to the upload host", "/", withFields(bare, 98, "X-Field: "), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,7 +124,7 @@ TEST_F(ServiceRequestHeadTest, AHeadPastItsBoundIsRefusedWith431) {
     EXPECT_EQ(statusOf(answer), 431) << answer.substr(0, 300);
     EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer.substr(0, 300);
     EXPECT_NE(answer.find("请求头过大（"), std::string::npos) << answer.substr(0, 300);
-    EXPECT_NE(answer.find("），未予处理"), std::string::npos) << answer.substr(0, 300);
+    EXPECT_NE(answer.find(c.target == "/" ? "），未予上传" : "），未予处理"), std::string::npos) << answer.substr(0, 300);
     EXPECT_FALSE(loggedIn(answer));
   }
 }
@@ -292,27 +298,31 @@ TEST_F(ServiceRequestHeadTest, ABodyIsFramedOneWay) {
   auto chunks = [&](const std::string& size) { return size + "\r\n" + form + "\r\n0\r\n\r\n"; };
   const std::string type = "Content-Type: application/x-www-form-urlencoded";
   const std::string length = "Content-Length: " + std::to_string(form.size());
+  const std::string both = "请求不得同时注明内容长度（Content-Length）与传输编码（Transfer-Encoding），未予处理";
+  const std::string coding = "不支持的传输编码（Transfer-Encoding），仅收分块（chunked），未予处理";
+  const std::string badChunks = "请求内容的分块（chunked）格式有误";
   struct Case {
     const char* what;
     std::vector<std::string> fields;
     std::string body;  // sent after the head; none: the head alone, the connection left open
     int status;
+    std::string message;  // of a refusal
   };
   const Case cases[] = {
-      {"xchunked with a length of digits and letters", {type, "Transfer-Encoding: xchunked", "Content-Length: " + std::to_string(form.size()) + "abc"}, form, 400},
-      {"chunked with two lengths that differ", {type, "Transfer-Encoding: chunked", length, "Content-Length: 7"}, chunks(hex), 400},
-      {"chunked with its length", {type, "Transfer-Encoding: chunked", length}, chunks(hex), 400},
-      {"gzip, chunked without a length, the head alone", {type, "Transfer-Encoding: gzip, chunked"}, "", 501},
-      {"xchunked, the head alone", {type, "Transfer-Encoding: xchunked"}, "", 501},
-      {"chunked twice", {type, "Transfer-Encoding: chunked", "Transfer-Encoding: chunked"}, "", 501},
-      {"a size with 0x", {type, "Transfer-Encoding: chunked"}, chunks(std::string("0x") + hex), 400},
-      {"a size with a sign", {type, "Transfer-Encoding: chunked"}, chunks(std::string("+") + hex), 400},
-      {"a size with a blank before it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(" ") + hex), 400},
-      {"a size with letters after it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + "zz"), 400},
-      {"a chunk without its line end", {type, "Transfer-Encoding: chunked"}, std::string(hex) + "\r\n" + form + "0\r\n\r\n", 400},
-      {"sound chunks", {type, "Transfer-Encoding: chunked"}, chunks(hex), 200},
-      {"sound chunks, Chunked in a capital", {type, "Transfer-Encoding: Chunked"}, chunks(hex), 200},
-      {"sound chunks with an extension", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + ";name=value"), 200},
+      {"xchunked with a length of digits and letters", {type, "Transfer-Encoding: xchunked", "Content-Length: " + std::to_string(form.size()) + "abc"}, form, 400, both},
+      {"chunked with two lengths that differ", {type, "Transfer-Encoding: chunked", length, "Content-Length: 7"}, chunks(hex), 400, both},
+      {"chunked with its length", {type, "Transfer-Encoding: chunked", length}, chunks(hex), 400, both},
+      {"gzip, chunked without a length, the head alone", {type, "Transfer-Encoding: gzip, chunked"}, "", 501, coding},
+      {"xchunked, the head alone", {type, "Transfer-Encoding: xchunked"}, "", 501, coding},
+      {"chunked twice", {type, "Transfer-Encoding: chunked", "Transfer-Encoding: chunked"}, "", 501, coding},
+      {"a size with 0x", {type, "Transfer-Encoding: chunked"}, chunks(std::string("0x") + hex), 400, badChunks},
+      {"a size with a sign", {type, "Transfer-Encoding: chunked"}, chunks(std::string("+") + hex), 400, badChunks},
+      {"a size with a blank before it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(" ") + hex), 400, badChunks},
+      {"a size with letters after it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + "zz"), 400, badChunks},
+      {"a chunk without its line end", {type, "Transfer-Encoding: chunked"}, std::string(hex) + "\r\n" + form + "0\r\n\r\n", 400, badChunks},
+      {"sound chunks", {type, "Transfer-Encoding: chunked"}, chunks(hex), 200, ""},
+      {"sound chunks, Chunked in a capital", {type, "Transfer-Encoding: Chunked"}, chunks(hex), 200, ""},
+      {"sound chunks with an extension", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + ";name=value"), 200, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -323,6 +333,7 @@ TEST_F(ServiceRequestHeadTest, ABodyIsFramedOneWay) {
     EXPECT_EQ(loggedIn(answer), c.status == 200) << answer.substr(0, 300);
     if (c.status != 200) {
       EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer.substr(0, 300);
+      EXPECT_NE(answer.find("\"message\":\"" + c.message + "\""), std::string::npos) << answer.substr(0, 400);
     }
   }
 }
