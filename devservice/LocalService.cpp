@@ -101,6 +101,9 @@ bool pathMatches(const std::string& pattern, const std::string& path) {
 // sending it gets the answer (one whose socket the service closes under it sees only a reset);
 // of a longer one no more is read.
 constexpr size_t kBodyDrainLimit = 64 * 1024 * 1024;
+// How long, in all, what a client still sends after its head was refused is read (a client writing
+// its head in one go has sent it all long before).
+constexpr std::chrono::milliseconds kRefusalLinger{1000};
 
 Reply bodyRefusal(int status, const std::string& message, bool upload) {
   // The upload host answers as it does, the service with its envelope.
@@ -423,16 +426,23 @@ class MeteredServer final : public httplib::Server {
   }
 
   // The answer is sent and the client told the service sends no more; what the client still sends
-  // is read and dropped, up to kBodyDrainLimit, so that it reads the answer rather than a reset.
-  void lingerAfterRefusal(socket_t sock) const {
+  // is read and dropped, up to kBodyDrainLimit and for kRefusalLinger at most in all, so that it
+  // reads the answer rather than a reset, and a client that goes on sending, however slowly, holds
+  // the worker no longer.
+  static void lingerAfterRefusal(socket_t sock) {
     ::shutdown(sock, SHUT_WR);
+    const auto until = std::chrono::steady_clock::now() + kRefusalLinger;
     char dropped[16 * 1024];
     size_t seen = 0;
     while (seen <= kBodyDrainLimit) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
       pollfd watched{sock, POLLIN, 0};
-      const int ms = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
-      if (::poll(&watched, 1, ms) <= 0) return;
+      const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return;
       const ssize_t got = ::recv(sock, dropped, sizeof dropped, 0);
+      if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return;
       seen += static_cast<size_t>(got);
     }

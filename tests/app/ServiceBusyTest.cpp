@@ -3,12 +3,15 @@
 // each change is refused within the README's 2 s of its arrival and keeps nothing, and the seeded
 // user's wallet is answered within a second throughout, however many changes wait. Once the other
 // program is done, as many changes at once all go through, and the threads the bursts took end
-// once idle.
+// once idle. A change's 2 s count from its arrival even when it waits for a thread first; 64 changes
+// wait at once, and all of them go through when the other program is done within their wait.
+#include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/RawRequest.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -25,6 +28,7 @@
 #include <functional>
 #include <future>
 #include <latch>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -57,7 +61,7 @@ struct Burst {
   }
 };
 
-class ServiceBusyTest : public testsupport::AppTest, public ::testing::WithParamInterface<int> {
+class ServiceBusy : public testsupport::AppTest {
  protected:
   void TearDown() override {
     if (service_.state() != QProcess::NotRunning) {
@@ -103,8 +107,9 @@ class ServiceBusyTest : public testsupport::AppTest, public ::testing::WithParam
     return "1390091" + std::string(4 - digits.size(), '0') + digits;
   }
   // `count` registrations at once (each after its code request), or log-ins of the numbers
-  // registered; the wallet read meanwhile until every change is answered.
-  Burst burst(int count, bool logIns) {
+  // registered; the wallet read meanwhile until every change is answered. `oneAnswered` is called
+  // once, on the test's thread, when a first change has been answered.
+  Burst burst(int count, bool logIns, const std::function<void()>& oneAnswered = {}) {
     Burst seen;
     std::mutex kept;
     std::atomic<int> answered{0};
@@ -127,7 +132,13 @@ class ServiceBusyTest : public testsupport::AppTest, public ::testing::WithParam
       }));
     }
     together.arrive_and_wait();
-    while (answered.load() < count) seen.wallets.push_back(wallet());
+    for (bool told = !oneAnswered; answered.load() < count;) {
+      if (!told && answered.load() > 0) {
+        told = true;
+        oneAnswered();
+      }
+      seen.wallets.push_back(wallet());
+    }
     for (auto& caller : callers) caller.get();
     return seen;
   }
@@ -139,11 +150,29 @@ class ServiceBusyTest : public testsupport::AppTest, public ::testing::WithParam
     return count;
   }
   std::filesystem::path file() const { return dataDir() / "demo-service" / "demo.sqlite3"; }
+  // The seeded user's log-in, a change, sent on a connection of its own once that connection is
+  // made (the service takes connections in the order they are made).
+  std::unique_ptr<testsupport::RawConnection> sendLogIn() const {
+    auto connection = std::make_unique<testsupport::RawConnection>(port_);
+    const std::string form =
+        std::string("phoneNo=") + demotest::kSeededPhone + "&password=" + demotest::kSeededPassword + "&appCode=Orvalo_iOS";
+    connection->send("POST /api/user/authentication HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                     "application/x-www-form-urlencoded\r\nContent-Length: " +
+                     std::to_string(form.size()) + "\r\n\r\n" + form);
+    return connection;
+  }
+  static Json replyOf(const std::string& answer) {
+    const std::size_t body = answer.find("\r\n\r\n");
+    auto parsed = body == std::string::npos ? std::nullopt : foundation::parseJson(answer.substr(body + 4));
+    return parsed ? *parsed : Json();
+  }
 
   QProcess service_;
   int port_ = 0;
   std::string seededToken_;
 };
+
+class ServiceBusyTest : public ServiceBusy, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ServiceBusyTest, ChangesAtOnceAreRefusedInTimeAndTheWalletIsAnsweredMeanwhile) {
   const int count = GetParam();
@@ -191,5 +220,62 @@ TEST_P(ServiceBusyTest, ChangesAtOnceAreRefusedInTimeAndTheWalletIsAnsweredMeanw
 
 // A few; as many as the service has base workers; more; and more than may wait at once.
 INSTANTIATE_TEST_SUITE_P(Counts, ServiceBusyTest, ::testing::Values(3, 16, 24, 40, 100));
+
+// How a change's wait is counted, and how many wait at once: one bounded case each.
+using ServiceChangeWaitTest = ServiceBusy;
+
+// While every thread of the service is taken (clients whose heads have begun and not ended, and a
+// change that waits for another program's lock), a change that comes waits for a thread first: its
+// 2 s count from its arrival, that wait included, and it is refused within them.
+TEST_F(ServiceChangeWaitTest, AChangeThatWaitsForAThreadIsRefusedWithin2sOfItsArrival) {
+  ASSERT_TRUE(start());
+  testsupport::OtherProgram other(file());
+  ASSERT_EQ(other.run("BEGIN IMMEDIATE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('other', 'm', 'o', 1);"), "");
+  // Every thread the service may have but one, each waiting for the rest of a head (for seconds).
+  constexpr std::size_t threads = devservice::LocalService::kWorkerThreads + devservice::LocalService::kChangesWaitingMost;
+  std::vector<std::unique_ptr<testsupport::RawConnection>> slow;
+  for (std::size_t i = 0; i + 1 < threads; ++i) {
+    slow.push_back(std::make_unique<testsupport::RawConnection>(port_));
+    ASSERT_TRUE(slow.back()->send("GET /v2/api/resources/resources_version HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+  }
+  // The last thread: a change that waits 2 s for the other program. The next one waits for its thread.
+  const auto first = sendLogIn();
+  const auto sent = Clock::now();
+  const Json late = replyOf(sendLogIn()->answer());
+  const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+  std::printf("[ measured ] a change that waited for a thread: refused %.2f s after its sending\n", seconds);
+  EXPECT_EQ(late["message"], kBusy) << late.dump();
+  EXPECT_LT(seconds, kChangeBoundSeconds) << "its wait was counted from when a thread took it";
+  EXPECT_EQ(replyOf(first->answer())["message"], kBusy);
+  slow.clear();
+  ASSERT_EQ(other.run("ROLLBACK;"), "");
+}
+
+// While another program holds the database, 64 changes wait at once and one more is refused at
+// once; when the other program is done within their 2 s, every change that waited goes through.
+TEST_F(ServiceChangeWaitTest, AsManyChangesAsMayWaitAllGoThroughWhenTheOtherProgramIsDoneInTime) {
+  ASSERT_TRUE(start());
+  testsupport::OtherProgram other(file());
+  ASSERT_EQ(other.run("BEGIN IMMEDIATE; INSERT INTO devices(phone, model, os, used_ms) VALUES ('other', 'm', 'o', 1);"), "");
+  // The other program is done as soon as one of them is answered: the one more than may wait.
+  const Burst held = burst(65, false, [&] { EXPECT_EQ(other.run("ROLLBACK;"), ""); });
+  int through = 0;
+  int refused = 0;
+  for (const auto& change : held.changes) {
+    if (change.reply["status"] == 1) {
+      ++through;
+      EXPECT_LT(change.seconds, kChangeBoundSeconds);
+      continue;
+    }
+    ++refused;
+    EXPECT_EQ(change.reply["message"], kBusy) << change.reply.dump();
+    EXPECT_LT(change.seconds, kReadBoundSeconds) << "refused, but not at once";
+  }
+  std::printf("[ measured ] 65 changes, the other program done at the first answer: %d through, %d refused, slowest %.2f s\n",
+              through, refused, held.slowest(held.changes));
+  EXPECT_EQ(through, 64);
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(testsupport::OtherProgram(file()).number("SELECT count(*) FROM users WHERE phone LIKE '1390091%'"), through);
+}
 
 }  // namespace servicebusytest

@@ -10,8 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace service_request_head_test {
@@ -80,6 +91,10 @@ TEST_F(ServiceRequestHeadTest, AHeadPastItsBoundIsRefusedWith431) {
   // Host, Content-Type and Content-Length.
   const std::vector<std::string> bare = {"Content-Type: application/x-www-form-urlencoded",
                                          "Content-Length: " + std::to_string(logInForm().size())};
+  // A blank line of a bare line feed ends no head (the server passes over it), so the field after
+  // it still counts.
+  std::vector<std::string> afterABareBlankLine = bare;
+  afterABareBlankLine.push_back("\nX-Long: " + std::string(100000, 'b') + "\nX-After: 1");
   struct Case {
     const char* what;
     std::string target;
@@ -94,7 +109,9 @@ TEST_F(ServiceRequestHeadTest, AHeadPastItsBoundIsRefusedWith431) {
       {"seven lines of 8 KB", kLogIn, withFields(bare, 7, line8k), true},
       {"nine lines of 8 KB", kLogIn, withFields(bare, 9, line8k), false},
       {"a field of 100 KB ended by a bare line feed", kLogIn, withFields(bare, 1, "X-Long: " + std::string(100000, 'b') + "\n"), false},
+      {"a blank line of a bare line feed, then a field of 100 KB ended by one", kLogIn, afterABareBlankLine, false},
       {"a target of 70 KB", std::string(kLogIn) + "?q=" + std::string(70000, 'c'), bare, false},
+      {"101 fields to the upload host", "/", withFields(bare, 98, "X-Field: "), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,7 +124,7 @@ TEST_F(ServiceRequestHeadTest, AHeadPastItsBoundIsRefusedWith431) {
     EXPECT_EQ(statusOf(answer), 431) << answer.substr(0, 300);
     EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer.substr(0, 300);
     EXPECT_NE(answer.find("请求头过大（"), std::string::npos) << answer.substr(0, 300);
-    EXPECT_NE(answer.find("），未予处理"), std::string::npos) << answer.substr(0, 300);
+    EXPECT_NE(answer.find(c.target == "/" ? "），未予上传" : "），未予处理"), std::string::npos) << answer.substr(0, 300);
     EXPECT_FALSE(loggedIn(answer));
   }
 }
@@ -141,6 +158,136 @@ TEST_F(ServiceRequestHeadTest, AHugeHeadIsRefusedWithoutGrowingTheService) {
   EXPECT_TRUE(loggedIn(raw(head("POST", kLogIn, appFields()) + logInForm())));
 }
 
+// What a client still sends after its head was refused is read and dropped for a while, so that
+// one that writes a large head in one go reads the answer rather than a reset; but no more than
+// 64 MB of it, however fast it comes.
+TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusedHeadIsReadWithinABound) {
+  const std::string field = "X-Filler: " + std::string(8 * 1024 - 12, 'a') + "\r\n";
+  std::string megabyte;
+  for (int i = 0; i < 128; ++i) megabyte += field;
+  const std::string start = "POST " + std::string(kLogIn) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  {
+    SCOPED_TRACE("an 8 MB head written in one go");
+    std::string whole = start;
+    for (int i = 0; i < 8; ++i) whole += megabyte;
+    whole += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(logInForm().size()) +
+             "\r\n\r\n" + logInForm();
+    testsupport::RawConnection connection(port_);
+    EXPECT_TRUE(connection.send(whole)) << "the connection was closed under the head after "
+                                        << connection.sent() / 1024 << " KB";
+    connection.endSending();
+    const std::string answer = connection.answer();
+    EXPECT_EQ(statusOf(answer), 431) << answer.substr(0, 300);
+    EXPECT_FALSE(loggedIn(answer));
+  }
+  {
+    SCOPED_TRACE("a head that goes on as fast as the client can write");
+    testsupport::RawConnection connection(port_);
+    connection.send(start);
+    const std::size_t tried = std::size_t{256} * 1024 * 1024;
+    while (connection.sent() < tried && connection.send(megabyte)) {
+    }
+    // 64 MB read, and at most what the system's buffers on both sides held meanwhile.
+    auto most = [](const char* file) {
+      std::ifstream sizes(file);
+      std::size_t least = 0, usual = 0, largest = 0;
+      sizes >> least >> usual >> largest;
+      return largest;
+    };
+    const std::size_t bound = std::size_t{64} * 1024 * 1024 + most("/proc/sys/net/ipv4/tcp_rmem") +
+                              most("/proc/sys/net/ipv4/tcp_wmem") + 1024 * 1024;
+    std::printf("[ measured ] a client writing on after a refused head: %zu MB taken before the connection closed\n",
+                connection.sent() / (1024 * 1024));
+    EXPECT_LT(connection.sent(), bound) << connection.sent() / (1024 * 1024) << " MB taken, of " << bound / (1024 * 1024);
+  }
+  EXPECT_TRUE(loggedIn(raw(head("POST", kLogIn, appFields()) + logInForm())));
+}
+
+// A client that goes on sending after its head was refused, however slowly (here a byte at a time),
+// has its connection closed within about a second of its answer: 85 of them at once, more than
+// the service has threads, hold none for long, and a read and a change sent behind them are
+// answered.
+TEST_F(ServiceRequestHeadTest, ClientsThatTrickleAfterARefusedHeadAreClosedSoon) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::duration span) { return std::chrono::duration<double>(span).count(); };
+  std::vector<std::string> fields;
+  for (int i = 0; i < 101; ++i) fields.push_back("X-Field: " + std::to_string(i));
+  std::string refused = head("POST", kLogIn, fields);
+  refused.resize(refused.size() - 2);  // not ended: the client sends on
+  struct Trickler {
+    std::unique_ptr<testsupport::RawConnection> connection;
+    std::string answer;
+    bool ended = false;  // the service sends no more
+    std::optional<Clock::time_point> answered, closed;
+  };
+  constexpr std::size_t kClients = 85;
+  std::vector<Trickler> tricklers(kClients);
+  for (Trickler& trickler : tricklers) {
+    trickler.connection = std::make_unique<testsupport::RawConnection>(port_);
+    ASSERT_TRUE(trickler.connection->send(refused));
+  }
+  auto timedAnswer = [this, seconds](const std::string& request) {
+    return std::async(std::launch::async, [this, seconds, request] {
+      const auto begun = Clock::now();
+      const std::string answer = raw(request);
+      return std::make_pair(answer, seconds(Clock::now() - begun));
+    });
+  };
+  auto read = timedAnswer("GET /v2/api/resources/resources_version HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  auto change = timedAnswer(head("POST", kLogIn, appFields()) + logInForm());
+
+  // A byte from each client still open, then a wait on their sockets for what the service does
+  // (an answer, a close), until every one is closed or long past the bound.
+  const auto givenUp = Clock::now() + std::chrono::seconds(15);
+  for (std::size_t open = tricklers.size(); open > 0 && Clock::now() < givenUp;) {
+    std::vector<pollfd> watched;
+    for (Trickler& trickler : tricklers) {
+      if (trickler.closed) continue;
+      const int sock = trickler.connection->socket();
+      char buffer[4096];
+      ssize_t got;
+      while ((got = ::recv(sock, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) trickler.answer.append(buffer, got);
+      bool failed = got < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+      trickler.ended = trickler.ended || got == 0;
+      if (!trickler.answered && statusOf(trickler.answer)) trickler.answered = Clock::now();
+      if (!failed && ::send(sock, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0) failed = errno != EAGAIN && errno != EWOULDBLOCK;
+      if (failed) {
+        trickler.closed = Clock::now();
+        --open;
+        continue;
+      }
+      // Once the answer has ended, only a reset wakes the wait.
+      watched.push_back(pollfd{sock, static_cast<short>(trickler.ended ? 0 : POLLIN), 0});
+    }
+    if (!watched.empty()) ::poll(watched.data(), watched.size(), 200);
+  }
+
+  std::size_t unanswered = 0, stillOpen = 0;
+  double slowest = 0;
+  for (const Trickler& trickler : tricklers) {
+    if (statusOf(trickler.answer) != 431 || trickler.answer.find("请求头过大（多于 100 个字段），未予处理") == std::string::npos) ++unanswered;
+    if (!trickler.answered || !trickler.closed) {
+      ++stillOpen;
+      continue;
+    }
+    slowest = std::max(slowest, seconds(*trickler.closed - *trickler.answered));
+  }
+  tricklers.clear();
+  const auto [readAnswer, readSeconds] = read.get();
+  const auto [changeAnswer, changeSeconds] = change.get();
+  std::printf("[ measured ] %zu clients trickling after a refused head: slowest closed %.2f s after its answer; read %.2f s, "
+              "change %.2f s\n",
+              kClients, slowest, readSeconds, changeSeconds);
+  EXPECT_EQ(unanswered, 0u) << "clients not answered 431";
+  EXPECT_EQ(stillOpen, 0u) << "connections still open after 15 s";
+  // About a second, and what a loaded machine adds.
+  EXPECT_LT(slowest, 4.0) << "a connection was closed that long after its answer";
+  EXPECT_EQ(statusOf(readAnswer), 200) << readAnswer.substr(0, 300);
+  EXPECT_LT(readSeconds, 5.0) << "the read waited behind the clients";
+  EXPECT_TRUE(loggedIn(changeAnswer)) << changeAnswer.substr(0, 300);
+  EXPECT_LT(changeSeconds, 5.0) << "the change waited behind the clients";
+}
+
 // A body is framed one way: a length and chunks at once are refused with 400, a transfer coding
 // but "chunked" alone with 501 as the head comes (to one that sends its head alone and waits), and
 // chunks whose sizes the grammar does not allow with 400; none of these logs in. Sound chunks do.
@@ -151,27 +298,31 @@ TEST_F(ServiceRequestHeadTest, ABodyIsFramedOneWay) {
   auto chunks = [&](const std::string& size) { return size + "\r\n" + form + "\r\n0\r\n\r\n"; };
   const std::string type = "Content-Type: application/x-www-form-urlencoded";
   const std::string length = "Content-Length: " + std::to_string(form.size());
+  const std::string both = "请求不得同时注明内容长度（Content-Length）与传输编码（Transfer-Encoding），未予处理";
+  const std::string coding = "不支持的传输编码（Transfer-Encoding），仅收分块（chunked），未予处理";
+  const std::string badChunks = "请求内容的分块（chunked）格式有误";
   struct Case {
     const char* what;
     std::vector<std::string> fields;
     std::string body;  // sent after the head; none: the head alone, the connection left open
     int status;
+    std::string message;  // of a refusal
   };
   const Case cases[] = {
-      {"xchunked with a length of digits and letters", {type, "Transfer-Encoding: xchunked", "Content-Length: " + std::to_string(form.size()) + "abc"}, form, 400},
-      {"chunked with two lengths that differ", {type, "Transfer-Encoding: chunked", length, "Content-Length: 7"}, chunks(hex), 400},
-      {"chunked with its length", {type, "Transfer-Encoding: chunked", length}, chunks(hex), 400},
-      {"gzip, chunked without a length, the head alone", {type, "Transfer-Encoding: gzip, chunked"}, "", 501},
-      {"xchunked, the head alone", {type, "Transfer-Encoding: xchunked"}, "", 501},
-      {"chunked twice", {type, "Transfer-Encoding: chunked", "Transfer-Encoding: chunked"}, "", 501},
-      {"a size with 0x", {type, "Transfer-Encoding: chunked"}, chunks(std::string("0x") + hex), 400},
-      {"a size with a sign", {type, "Transfer-Encoding: chunked"}, chunks(std::string("+") + hex), 400},
-      {"a size with a blank before it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(" ") + hex), 400},
-      {"a size with letters after it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + "zz"), 400},
-      {"a chunk without its line end", {type, "Transfer-Encoding: chunked"}, std::string(hex) + "\r\n" + form + "0\r\n\r\n", 400},
-      {"sound chunks", {type, "Transfer-Encoding: chunked"}, chunks(hex), 200},
-      {"sound chunks, Chunked in a capital", {type, "Transfer-Encoding: Chunked"}, chunks(hex), 200},
-      {"sound chunks with an extension", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + ";name=value"), 200},
+      {"xchunked with a length of digits and letters", {type, "Transfer-Encoding: xchunked", "Content-Length: " + std::to_string(form.size()) + "abc"}, form, 400, both},
+      {"chunked with two lengths that differ", {type, "Transfer-Encoding: chunked", length, "Content-Length: 7"}, chunks(hex), 400, both},
+      {"chunked with its length", {type, "Transfer-Encoding: chunked", length}, chunks(hex), 400, both},
+      {"gzip, chunked without a length, the head alone", {type, "Transfer-Encoding: gzip, chunked"}, "", 501, coding},
+      {"xchunked, the head alone", {type, "Transfer-Encoding: xchunked"}, "", 501, coding},
+      {"chunked twice", {type, "Transfer-Encoding: chunked", "Transfer-Encoding: chunked"}, "", 501, coding},
+      {"a size with 0x", {type, "Transfer-Encoding: chunked"}, chunks(std::string("0x") + hex), 400, badChunks},
+      {"a size with a sign", {type, "Transfer-Encoding: chunked"}, chunks(std::string("+") + hex), 400, badChunks},
+      {"a size with a blank before it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(" ") + hex), 400, badChunks},
+      {"a size with letters after it", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + "zz"), 400, badChunks},
+      {"a chunk without its line end", {type, "Transfer-Encoding: chunked"}, std::string(hex) + "\r\n" + form + "0\r\n\r\n", 400, badChunks},
+      {"sound chunks", {type, "Transfer-Encoding: chunked"}, chunks(hex), 200, ""},
+      {"sound chunks, Chunked in a capital", {type, "Transfer-Encoding: Chunked"}, chunks(hex), 200, ""},
+      {"sound chunks with an extension", {type, "Transfer-Encoding: chunked"}, chunks(std::string(hex) + ";name=value"), 200, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,6 +333,7 @@ TEST_F(ServiceRequestHeadTest, ABodyIsFramedOneWay) {
     EXPECT_EQ(loggedIn(answer), c.status == 200) << answer.substr(0, 300);
     if (c.status != 200) {
       EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer.substr(0, 300);
+      EXPECT_NE(answer.find("\"message\":\"" + c.message + "\""), std::string::npos) << answer.substr(0, 400);
     }
   }
 }

@@ -43,9 +43,14 @@ class RawConnection {
       const ssize_t n = ::send(sock_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
       if (n <= 0) return false;
       sent += static_cast<std::size_t>(n);
+      sent_ += static_cast<std::size_t>(n);
     }
     return connected_;
   }
+  // How many bytes the system has taken to send on this connection, in all.
+  std::size_t sent() const { return sent_; }
+  // The socket, for a test that waits on it or sends without blocking.
+  int socket() const { return sock_; }
   // Whether an answer has begun to come, looked at without waiting or taking it.
   bool answerBegun() {
     char byte;
@@ -65,6 +70,7 @@ class RawConnection {
  private:
   int sock_;
   bool connected_ = false;
+  std::size_t sent_ = 0;
 };
 
 // What the service on `port` answers to `request`, sent as it stands.
