@@ -111,6 +111,8 @@ bool TextView::becomeFirstResponder() {
   w->setFirstResponderView(this);
   editing_ = true;
   edit_->setFocus(Qt::OtherFocusReason);
+  // Asked to edit, the view types after its text (a click then puts the caret where it lands).
+  edit_->moveCursor(QTextCursor::End);
   Keyboard::inputBegan(*this, nullptr);
   if (auto d = delegate_.lock()) d->textViewDidBeginEditing(*this);
   foundation::NotificationCenter::defaultCenter().postNotification(TextDidBeginEditingNotification,
