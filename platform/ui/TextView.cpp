@@ -55,7 +55,11 @@ TextView::~TextView() {
 
 void TextView::syncEditor() {
   syncing_ = true;
-  if (edit_->toPlainText().toStdString() != text_) edit_->setPlainText(QString::fromStdString(text_));
+  if (edit_->toPlainText().toStdString() != text_) {
+    edit_->setPlainText(QString::fromStdString(text_));
+    // A text given in code, or an edit made for the user, leaves the caret after it, as in a field.
+    edit_->moveCursor(QTextCursor::End);
+  }
   edit_->setFont(qt::font(font_));
   QPalette palette = edit_->palette();
   palette.setColor(QPalette::Text, qt::color(textColor_));
@@ -111,8 +115,6 @@ bool TextView::becomeFirstResponder() {
   w->setFirstResponderView(this);
   editing_ = true;
   edit_->setFocus(Qt::OtherFocusReason);
-  // Asked to edit, the view types after its text (a click then puts the caret where it lands).
-  edit_->moveCursor(QTextCursor::End);
   Keyboard::inputBegan(*this, nullptr);
   if (auto d = delegate_.lock()) d->textViewDidBeginEditing(*this);
   foundation::NotificationCenter::defaultCenter().postNotification(TextDidBeginEditingNotification,

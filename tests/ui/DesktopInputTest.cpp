@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <functional>
+
 namespace desktopinput {
 namespace {
 
@@ -1064,6 +1066,44 @@ TEST_F(DesktopInputTest, EscapeClosesTheFrontMostOpenPanelOfTheScreen) {
   EXPECT_THAT(closed, ElementsAre("front", "back"));
 }
 
+std::string textOfInput(const ui::View& input) {
+  if (auto* field = dynamic_cast<const ui::TextField*>(&input)) return field->text();
+  if (auto* text = dynamic_cast<const ui::TextView*>(&input)) return text->text();
+  return "<no input>";
+}
+
+// A text given to an input being edited, in code or as an edit made for the user, leaves the
+// caret after it, in a text view as in a field: the next key follows it.
+TEST_F(DesktopInputTest, TextGivenToAnEditingInputLeavesTheCaretAfterIt) {
+  auto line = field(100, "line");
+  auto text = std::make_shared<ui::TextView>(ui::Rect(20, 200, 300, 120));
+  screen->view()->addSubview(text);
+  driver->activate();
+  struct Case {
+    const char* what;
+    std::shared_ptr<ui::View> input;
+    std::function<void(const std::string&)> setText;
+    std::function<bool(const std::string&)> insert;
+  } cases[] = {
+      {"a field", line, [&](const std::string& t) { line->setText(t); },
+       [&](const std::string& t) { return driver->type(*line, t); }},
+      {"a text view", text, [&](const std::string& t) { text->setText(t); },
+       [&](const std::string& t) { return driver->type(*text, t); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(driver->click(c.input));
+    ASSERT_TRUE(c.input->isFirstResponder());
+    driver->pressKeys("ab");
+    c.setText("xyz");
+    driver->pressKeys("1");
+    EXPECT_EQ(textOfInput(*c.input), "xyz1");
+    ASSERT_TRUE(c.insert("2"));
+    driver->pressKeys("3");
+    EXPECT_EQ(textOfInput(*c.input), "xyz123");
+  }
+}
+
 // A screen of two inputs, the first of which takes the caret once the screen has appeared (or
 // none does), as the app's editors do; a button on the first screen pushes it, animated.
 class TypedAheadScreen : public ui::ViewController {
@@ -1093,12 +1133,6 @@ class TypedAheadScreen : public ui::ViewController {
  private:
   bool takesCaret_;
 };
-
-std::string textOfInput(const ui::View& input) {
-  if (auto* field = dynamic_cast<const ui::TextField*>(&input)) return field->text();
-  if (auto* text = dynamic_cast<const ui::TextView*>(&input)) return text->text();
-  return "<no input>";
-}
 
 class TypeAheadTest : public DesktopInputTest {
  protected:
