@@ -55,7 +55,11 @@ TextView::~TextView() {
 
 void TextView::syncEditor() {
   syncing_ = true;
-  if (edit_->toPlainText().toStdString() != text_) edit_->setPlainText(QString::fromStdString(text_));
+  if (edit_->toPlainText().toStdString() != text_) {
+    edit_->setPlainText(QString::fromStdString(text_));
+    // A text given in code, or an edit made for the user, leaves the caret after it, as in a field.
+    edit_->moveCursor(QTextCursor::End);
+  }
   edit_->setFont(qt::font(font_));
   QPalette palette = edit_->palette();
   palette.setColor(QPalette::Text, qt::color(textColor_));

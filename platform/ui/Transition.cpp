@@ -3,6 +3,8 @@
 #include "platform/foundation/Scheduler.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -10,6 +12,15 @@ namespace {
 std::function<void()> pending;
 std::uint64_t pendingId = 0;
 foundation::TimerId pendingTimer = 0;
+std::vector<std::function<void()>> afterPending;
+
+// The running transition's finish, then what waited for it (what a transition the finish starts
+// waits for that one).
+void finishNow(const std::function<void()>& finish) {
+  auto waiting = std::exchange(afterPending, {});
+  finish();
+  for (auto& then : waiting) then();
+}
 }  // namespace
 
 void Transition::run(bool animated, std::function<void()> finish) {
@@ -25,7 +36,7 @@ void Transition::run(bool animated, std::function<void()> finish) {
     auto f = std::move(pending);
     pending = nullptr;
     pendingTimer = 0;
-    f();
+    finishNow(std::move(f));
   });
 }
 
@@ -36,9 +47,14 @@ void Transition::finishPending() {
   if (pendingTimer) foundation::cancel(pendingTimer);
   pendingTimer = 0;
   ++pendingId;
-  f();
+  finishNow(std::move(f));
 }
 
 bool Transition::isRunning() { return static_cast<bool>(pending); }
+
+void Transition::whenFinished(std::function<void()> then) {
+  if (!isRunning()) return then();
+  afterPending.push_back(std::move(then));
+}
 
 }  // namespace ui

@@ -14,6 +14,9 @@ class Transition {
   static void run(bool animated, std::function<void()> finish);
   static void finishPending();
   static bool isRunning();
+  // Runs `then` once the running transition has ended, its screens' appearance calls made (at
+  // once when none runs).
+  static void whenFinished(std::function<void()> then);
 };
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Transition.h"
+#include "platform/ui/TypeAhead.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewWidget.h"
 
@@ -49,6 +50,7 @@ class Window::Gestures : public QObject {
     if (!w || w->window() != window_->widget()) return false;
     if (event->type() == QEvent::KeyPress) {
       const auto& key = *static_cast<QKeyEvent*>(event);
+      if (window_->typeAhead_->hold(key)) return true;
       if (key.key() == Qt::Key_Escape && !(key.modifiers() & ~Qt::KeypadModifier) && escape()) return true;
       if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !(key.modifiers() & ~Qt::KeypadModifier) &&
           activate(w)) {
@@ -377,6 +379,7 @@ Window::Window() : View(new ViewWidget(this)) {
   setBackgroundColor(Color::blackColor());
   windows().push_back(this);
   gestures_ = new Gestures(this);
+  typeAhead_ = std::make_unique<TypeAhead>(*this);
 }
 
 Window::~Window() {

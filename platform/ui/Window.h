@@ -9,6 +9,7 @@ namespace ui {
 
 class ViewController;
 class NavigationController;
+class TypeAhead;
 
 // The phone's screen: a window of the screen's size (a real Qt window, or offscreen). Its root
 // controller's view fills it; presented screens and overlays (alerts, sheets, guides) lie above.
@@ -70,6 +71,7 @@ class Window : public View {
   bool visible_ = false;
   class Gestures;
   Gestures* gestures_ = nullptr;
+  std::unique_ptr<TypeAhead> typeAhead_;
 };
 
 }  // namespace ui

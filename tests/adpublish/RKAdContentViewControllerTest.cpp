@@ -79,6 +79,48 @@ TEST_F(AdContentTest, TheScreenStartsFromTheTextAndConfirmsAnEmptyOne) {
   EXPECT_EQ(row->contentLab()->textColor(), ui::Color::rgb255(205, 205, 210));
 }
 
+// The text row clicked and typed on at once, as a desktop user does: what is typed while the
+// text editor slides in reaches it, all of it and in order, after the text it opens on. 完成 hands
+// it all back to the row, and 下一步 hands the preview that text.
+TEST_F(AdContentTest, KeysTypedAsTheTextEditorOpensFollowItsTextAndAreHandedOn) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    double apart;  // seconds between keys
+    std::string shown;
+  } cases[] = {
+      {"ten keys within 0.4 s", "half price", 0.04, "half price"},
+      {"fifteen keys 97 ms apart, after the text", " for 3 days 9-5", 0.097, "half price for 3 days 9-5"},
+      {"at once, after the text", "!", 0, "half price for 3 days 9-5!"},
+  };
+  catchPreview();
+  driver->activate();
+  auto& editor = openEditor({{"storeInfo", store()}});
+  typeTitle(editor, "新店开张");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(driver->click(cell<RKAdEditDetailCell>(editor, RKAdEditViewController::kDescpSection, 0)));
+    for (char key : c.keys) {
+      driver->pressKeys(std::string(1, key));
+      clock().advance(c.apart);
+    }
+    driver->settle();
+    auto* content = dynamic_cast<RKAdContentViewController*>(driver->topScreen());
+    ASSERT_NE(content, nullptr) << driver->topScreenName();
+    EXPECT_EQ(content->textView()->text(), c.shown);
+    ASSERT_TRUE(driver->click(driver->button(RKAdContentViewController::kDoneTitle)));
+    driver->settle();
+    ASSERT_EQ(driver->topScreen(), &editor);
+    EXPECT_EQ(descpRowText(editor), c.shown);
+    EXPECT_TRUE(driver->hasText(c.shown)) << driver->describe();
+  }
+  choosePicture(editor, photo());
+  tapNext(editor);
+  ASSERT_NE(preview(), nullptr) << driver->topScreenName() << " " << driver->toast().value_or("");
+  EXPECT_EQ(preview()->adReleaseModel->descp, "half price for 3 days 9-5!");
+  EXPECT_EQ(preview()->adReleaseModel->title, "新店开张");
+}
+
 TEST_F(AdContentTest, TheBackButtonDeliversNothing) {
   auto& editor = openEditor({{"storeInfo", store()}});
   writeText(editor, "原来的内容");

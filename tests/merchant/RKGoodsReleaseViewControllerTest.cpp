@@ -240,6 +240,59 @@ TEST_F(RKGoodsReleaseViewControllerTest, TheDescriptionEditorHandsBackItsTextOnl
   EXPECT_EQ(driver->toast(), std::optional<std::string>("内容未填写完整"));
 }
 
+// 描述 clicked and typed on at once, as a desktop user does: the keys typed while the editor
+// slides in reach it, all of them and in order, and go after the description it opens on. 完成
+// hands the whole text back, and the goods are published with it.
+TEST_F(RKGoodsReleaseViewControllerTest, KeysTypedAsTheDescriptionEditorOpensFollowItsText) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    double apart;  // seconds between keys
+    std::string shown;
+  } cases[] = {
+      {"ten keys within 0.4 s", "fresh milk", 0.04, "fresh milk"},
+      {"fifteen keys 97 ms apart, after the text", "; open 8 to 22.", 0.097, "fresh milk; open 8 to 22."},
+      {"at once, after the text", " ok", 0, "fresh milk; open 8 to 22. ok"},
+  };
+  driver->activate();
+  auto& release = open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(driver->click(release.goodsDescpBtn()));
+    for (char key : c.keys) {
+      driver->pressKeys(std::string(1, key));
+      clock().advance(c.apart);
+    }
+    driver->settle();
+    auto* editor = dynamic_cast<RKGoodsDescpViewController*>(driver->topScreen());
+    ASSERT_NE(editor, nullptr) << driver->topScreenName();
+    EXPECT_EQ(editor->textView()->text(), c.shown);
+    EXPECT_TRUE(editor->tipLab()->isHidden());
+    ASSERT_TRUE(driver->click(driver->button("完成")));
+    driver->settle();
+    ASSERT_EQ(driver->topScreen(), static_cast<ui::ViewController*>(&release));
+    EXPECT_EQ(release.goodsDescpLab()->text(), c.shown);
+    EXPECT_TRUE(driver->hasText(c.shown)) << driver->describe();
+  }
+
+  pick(release, 0, 0);
+  fill(release);
+  ASSERT_TRUE(driver->click(release.previewBtn()));
+  driver->settle();
+  auto* detail = preview();
+  ASSERT_NE(detail, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return !detail->QNToken().empty(); }));
+  ASSERT_TRUE(driver->tap(detail->bottomBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+  auto launches = service().requests("POST", "/v2/api/commodity/online/launch");
+  ASSERT_EQ(launches.size(), 1u);
+  auto body = launches[0].jsonBody();
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["descp"], "fresh milk; open 8 to 22. ok");
+  ASSERT_TRUE(driver->answerAlert("确定"));
+  driver->settle();
+}
+
 // A picture picked from the library is scaled once, just enough to cover the slot's 640 x 960
 // pixels, and cut from its centre: it keeps its whole extent in the direction that fits and
 // loses the same on both sides in the other. The slot, the preview and the upload show the same.

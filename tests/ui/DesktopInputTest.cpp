@@ -1,8 +1,8 @@
 // Keys, clicks and the wheel as a desktop user gives them, through the window: key pads that
 // refuse keys visibly, Return and clicks outside that end editing, Return that presses the
-// screen's default button, keys typed while a screen's own pad is open, the wheel's speed, the
-// wheel over lists on pagers and of a picker column, one sheet for one click, and no going back
-// under an alert or sheet.
+// screen's default button, keys typed while a screen's own pad is open, keys typed while a screen
+// comes in, the wheel's speed, the wheel over lists on pagers and of a picker column, one sheet
+// for one click, and no going back under an alert or sheet.
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -17,6 +17,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/TypeAhead.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
@@ -27,6 +30,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
+
+#include <functional>
 
 namespace desktopinput {
 namespace {
@@ -1120,6 +1125,223 @@ TEST_F(DesktopInputTest, EscapeClosesTheFrontMostOpenPanelOfTheScreen) {
   EXPECT_THAT(closed, ElementsAre("front", "back"));
   driver->pressKey(Key::Escape);
   EXPECT_THAT(closed, ElementsAre("front", "back"));
+}
+
+std::string textOfInput(const ui::View& input) {
+  if (auto* field = dynamic_cast<const ui::TextField*>(&input)) return field->text();
+  if (auto* text = dynamic_cast<const ui::TextView*>(&input)) return text->text();
+  return "<no input>";
+}
+
+// A text given to an input being edited, in code or as an edit made for the user, leaves the
+// caret after it, in a text view as in a field: the next key follows it.
+TEST_F(DesktopInputTest, TextGivenToAnEditingInputLeavesTheCaretAfterIt) {
+  auto line = field(100, "line");
+  auto text = std::make_shared<ui::TextView>(ui::Rect(20, 200, 300, 120));
+  screen->view()->addSubview(text);
+  driver->activate();
+  struct Case {
+    const char* what;
+    std::shared_ptr<ui::View> input;
+    std::function<void(const std::string&)> setText;
+    std::function<bool(const std::string&)> insert;
+  } cases[] = {
+      {"a field", line, [&](const std::string& t) { line->setText(t); },
+       [&](const std::string& t) { return driver->type(*line, t); }},
+      {"a text view", text, [&](const std::string& t) { text->setText(t); },
+       [&](const std::string& t) { return driver->type(*text, t); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(driver->click(c.input));
+    ASSERT_TRUE(c.input->isFirstResponder());
+    driver->pressKeys("ab");
+    c.setText("xyz");
+    driver->pressKeys("1");
+    EXPECT_EQ(textOfInput(*c.input), "xyz1");
+    ASSERT_TRUE(c.insert("2"));
+    driver->pressKeys("3");
+    EXPECT_EQ(textOfInput(*c.input), "xyz123");
+  }
+}
+
+// A screen of two inputs, the first of which takes the caret once the screen has appeared (or
+// none does), as the app's editors do; a button on the first screen pushes it, animated.
+class TypedAheadScreen : public ui::ViewController {
+ public:
+  TypedAheadScreen(std::shared_ptr<ui::View> first, bool takesCaret) : takesCaret_(takesCaret) {
+    inputs.push_back(std::move(first));
+    second->setPlaceholder("second");
+    second->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    inputs.push_back(second);
+  }
+  void viewDidLoad() override {
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    double y = 120;
+    for (auto& input : inputs) {
+      input->setFrame({20, y, 300, 40});
+      view()->addSubview(input);
+      y += 60;
+    }
+  }
+  void viewDidAppear(bool animated) override {
+    ui::ViewController::viewDidAppear(animated);
+    if (takesCaret_) inputs.front()->becomeFirstResponder();
+  }
+  std::vector<std::shared_ptr<ui::View>> inputs;
+  std::shared_ptr<ui::TextField> second = std::make_shared<ui::TextField>();
+
+ private:
+  bool takesCaret_;
+};
+
+class TypeAheadTest : public DesktopInputTest {
+ protected:
+  // The first screen, with a field of its own and the button that pushes `next`.
+  struct Below {
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<ui::TextField> field;
+    std::shared_ptr<ui::Button> open;
+  };
+  Below below(const std::shared_ptr<ui::ViewController>& next) {
+    auto first = std::make_shared<ui::ViewController>();
+    first->setTitle("first");
+    first->view()->setBackgroundColor(ui::Color::whiteColor());
+    auto nav = std::make_shared<ui::NavigationController>(first);
+    window->setRootViewController(nav);
+    auto f = std::make_shared<ui::TextField>(ui::Rect(20, 120, 300, 40));
+    f->setPlaceholder("below");
+    f->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    first->view()->addSubview(f);
+    auto open = std::make_shared<ui::Button>(ui::ButtonType::System, ui::Rect(20, 300, 300, 44));
+    open->setTitle(std::string("open"));
+    open->addAction(ui::ControlEvent::TouchUpInside,
+                    [nav = nav.get(), next] { nav->pushViewController(next, true); });
+    first->view()->addSubview(open);
+    driver->settle();
+    driver->activate();
+    return {nav, f, open};
+  }
+  // Each character a key: "\b" Backspace, "\r" Return, "\t" Tab; `apart` seconds between keys
+  // on the clock.
+  void typeKeys(const std::string& keys, double apart) {
+    using Key = testsupport::ScreenDriver::Key;
+    for (char c : keys) {
+      if (c == '\b') {
+        driver->pressKey(Key::Backspace);
+      } else if (c == '\r') {
+        driver->pressKey(Key::Return);
+      } else if (c == '\t') {
+        driver->pressKey(Key::Tab);
+      } else {
+        driver->pressKeys(std::string(1, c));
+      }
+      if (apart > 0) clock().advance(apart);
+    }
+  }
+};
+
+// Keys typed from the click that pushes an editor on, while the screen slides in and before its
+// input takes the caret on appearing, all reach that input once it has it, in the order typed and
+// after the text it opens on, Backspace, Return and Tab included; keys typed after it is in
+// follow them. Only so many are held while a screen comes in.
+TEST_F(TypeAheadTest, KeysTypedWhileAScreenComesInReachTheInputThatTakesTheCaret) {
+  enum class Input { Field, Text };
+  struct Case {
+    const char* what;
+    Input input;
+    const char* opensOn;
+    std::string keys;
+    double apart;
+    std::string first;
+    const char* second;
+  } cases[] = {
+      {"a field, at once", Input::Field, "ab", "cd\bef", 0, "abcef", ""},
+      {"a text view, at once", Input::Text, "ab", "cd\bef", 0, "abcef", ""},
+      {"ten keys within 0.4 s", Input::Text, "", "fresh milk", 0.04, "fresh milk", ""},
+      {"fifteen keys 97 ms apart", Input::Text, "ab", "cdefghijklmnopq", 0.097, "abcdefghijklmnopq", ""},
+      {"a field's Return goes on to the next field", Input::Field, "", "Li\r138", 0, "Li", "138"},
+      {"Tab goes on to the next field", Input::Field, "", "Li\t138", 0.097, "Li", "138"},
+      {"a text view's Return is a new line", Input::Text, "ab", "c\rd", 0, "abc\nd", ""},
+      {"a thousand keys at once", Input::Text, "", std::string(1000, 'k'), 0, std::string(ui::TypeAhead::kLimit, 'k'), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<ui::View> input;
+    if (c.input == Input::Field) {
+      auto f = std::make_shared<ui::TextField>();
+      f->setText(c.opensOn);
+      f->setReturnKeyType(ui::ReturnKeyType::Next);
+      input = f;
+    } else {
+      auto t = std::make_shared<ui::TextView>();
+      t->setText(c.opensOn);
+      input = t;
+    }
+    auto editor = std::make_shared<TypedAheadScreen>(input, true);
+    const Below first = below(editor);
+    ASSERT_TRUE(driver->click(first.open));
+    ASSERT_TRUE(ui::Transition::isRunning());
+    typeKeys(c.keys, c.apart);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), editor.get());
+    EXPECT_EQ(textOfInput(*input), c.first);
+    EXPECT_EQ(editor->second->text(), c.second);
+    EXPECT_EQ(first.field->text(), "");
+  }
+}
+
+// Keys typed while a screen comes in that gives no input the caret reach no field: not one of its
+// own clicked later, nor the screen's below when it is left, and keys typed while it is left do
+// not reach the screen below either. A field of the screen coming in that a click gave the caret
+// takes keys at once. Alt+Left typed after keys on an editor still coming in goes back, the keys
+// having gone to the editor, not below.
+TEST_F(TypeAheadTest, KeysTypedAheadOfNoCaretReachNoFieldLaterNorTheScreenBelow) {
+  using Key = testsupport::ScreenDriver::Key;
+  auto plain = std::make_shared<TypedAheadScreen>(std::make_shared<ui::TextField>(), false);
+  const Below first = below(plain);
+  ASSERT_TRUE(driver->click(first.field));
+  driver->pressKeys("keep");
+  ASSERT_TRUE(driver->click(first.open));
+  typeKeys("lost", 0.05);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), plain.get());
+  EXPECT_EQ(window->firstResponderView(), nullptr);
+  clock().advance(5);
+  ASSERT_TRUE(driver->click(plain->second));
+  EXPECT_TRUE(plain->second->isEditing());
+  EXPECT_EQ(plain->second->text(), "");
+  driver->pressKey(Key::AltLeft);
+  typeKeys("gone", 0.05);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), first.nav->viewControllers().front().get());
+  EXPECT_EQ(first.field->text(), "keep");
+  ASSERT_TRUE(driver->click(first.field));
+  EXPECT_EQ(first.field->text(), "keep");
+  EXPECT_EQ(textOfInput(*plain->inputs.front()), "");
+
+  // A field of the screen coming in clicked before any key takes keys at once.
+  ASSERT_TRUE(driver->click(first.open));
+  ASSERT_TRUE(ui::Transition::isRunning());
+  ASSERT_TRUE(driver->click(plain->second));
+  driver->pressKeys("now");
+  EXPECT_EQ(plain->second->text(), "now");
+  driver->settle();
+  EXPECT_EQ(plain->second->text(), "now");
+  EXPECT_EQ(first.field->text(), "keep");
+
+  auto text = std::make_shared<ui::TextView>();
+  auto editor = std::make_shared<TypedAheadScreen>(text, true);
+  const Below again = below(editor);
+  ASSERT_TRUE(driver->click(again.field));
+  driver->pressKeys("keep");
+  ASSERT_TRUE(driver->click(again.open));
+  typeKeys("ab", 0);
+  driver->pressKey(Key::AltLeft);
+  driver->settle();
+  EXPECT_EQ(driver->topScreen(), again.nav->viewControllers().front().get());
+  EXPECT_EQ(text->text(), "ab");
+  EXPECT_EQ(again.field->text(), "keep");
 }
 
 }  // namespace
