@@ -172,6 +172,10 @@ void RKShopsRegisterController::showHeadImgWithImg(const ui::Image& image) {
   background->addAction(ui::ControlEvent::TouchUpInside, [weak] {
     if (auto self = weak.lock()) self->clickBgBtn();
   });
+  // Escape closes the picture as a click on it does.
+  background->setEscapeAction([weak] {
+    if (auto self = weak.lock()) self->clickBgBtn();
+  });
   navigation->view()->addSubview(background);
   navigation->view()->addSubview(imageView);
   fullScreenBg_ = background;
