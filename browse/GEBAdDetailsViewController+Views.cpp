@@ -191,6 +191,12 @@ void GEBAdDetailsViewController::layoutCommentView() {
   // The constant moves the panel's bottom edge down from the top of the bottom bar.
   const double bottom = size.height - kBottomBarHeight - commentViewVerticalConstraint_;
   commentView_->setFrame({0, bottom - kPanelHeight, size.width, kPanelHeight});
+  // While the panel is up, Escape presses its 收起; down behind the bottom bar it is not open.
+  if (commentViewVerticalConstraint_ == kPanelUp) {
+    closeCommentBtn_->setEscapeAction([this] { clickHideCommentViewBtn(); });
+  } else {
+    closeCommentBtn_->setEscapeAction(nullptr);
+  }
 }
 
 void GEBAdDetailsViewController::buildBottomBars() {

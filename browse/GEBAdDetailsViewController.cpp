@@ -500,6 +500,8 @@ void GEBAdDetailsViewController::showHeadImg() {
   black->setBackgroundColor(ui::Color::blackColor());
   black->setAlpha(0);
   black->addAction(ui::ControlEvent::TouchUpInside, [this] { clickBgBtn(); });
+  // Escape closes the picture as a click on it does.
+  black->setEscapeAction([this] { clickBgBtn(); });
   view()->addSubview(black);
   view()->addSubview(image);
   if (navigationController()) navigationController()->setNavigationBarHidden(true);

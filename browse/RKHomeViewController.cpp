@@ -139,7 +139,9 @@ void RKHomeViewController::setUI() {
   backgroundBtn_->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.4));
   backgroundBtn_->setHidden(true);
   backgroundBtn_->addAction(ui::ControlEvent::TouchUpInside, [this] { clickBgBtn(); });
+  // Escape and Return close the industry panel as a tap beside it does: the industry stays.
   backgroundBtn_->setEscapeAction([this] { clickBgBtn(); });
+  backgroundBtn_->setReturnAction([this] { clickBgBtn(); });
   view()->addSubview(backgroundBtn_);
   industryVC_ = std::make_shared<RKIndustryViewController>();
   industryVC_->view();

@@ -224,7 +224,9 @@ void JMVVIPViewController::buildDatePanel() {
   done->setTitle(std::string("关闭"));
   done->setTitleColor(HexString::colorWithHexString("#e3383e"));
   done->addAction(ui::ControlEvent::TouchUpInside, [this] { p_hiddeBottomView(); });
+  // The wheels write their day as they turn: Escape and Return close the panel as 关闭 does.
   done->setEscapeAction([this] { p_hiddeBottomView(); });
+  done->setReturnAction([this] { p_hiddeBottomView(); });
   bottomView_->addSubview(done);
   datePickerView_ = std::make_shared<ui::DatePicker>(ui::Rect{{0, 40}, {area.width(), kDatePanelHeight - 40}});
   datePickerView_->setDate(foundation::now());

@@ -32,9 +32,13 @@ void RKShopWantToGoViewController::buildFilterPanel() {
   bgBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, root->bounds());
   bgBtn_->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.4));
   bgBtn_->setHidden(true);
-  bgBtn_->addAction(ui::ControlEvent::TouchUpInside, [weak] {
+  auto close = [weak] {
     if (auto self = std::dynamic_pointer_cast<RKShopWantToGoViewController>(weak.lock())) self->clickBgBtn();
-  });
+  };
+  bgBtn_->addAction(ui::ControlEvent::TouchUpInside, close);
+  // Escape and Return close the open panel as a tap beside it does: the filter stays as it is.
+  bgBtn_->setEscapeAction(close);
+  bgBtn_->setReturnAction(close);
   root->addSubview(bgBtn_);
 
   filterView_ = std::make_shared<ui::View>(ui::Rect(0, kPanelHiddenTop, width, kFilterRowHeight * kFilters.size()));

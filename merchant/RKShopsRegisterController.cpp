@@ -172,6 +172,10 @@ void RKShopsRegisterController::showHeadImgWithImg(const ui::Image& image) {
   background->addAction(ui::ControlEvent::TouchUpInside, [weak] {
     if (auto self = weak.lock()) self->clickBgBtn();
   });
+  // Escape closes the picture as a click on it does.
+  background->setEscapeAction([weak] {
+    if (auto self = weak.lock()) self->clickBgBtn();
+  });
   // Over the bar too; the picture goes with the screen, however the screen goes.
   layOverNavigation(background);
   layOverNavigation(imageView);

@@ -59,6 +59,9 @@ void RKTimeLimitViewController::viewDidLoad() {
   backgroundBtn_->addAction(ui::ControlEvent::TouchUpInside, [weak] {
     if (auto self = weak.lock()) self->clickBackgroundBtn();
   });
+  backgroundBtn_->setEscapeAction([weak] {
+    if (auto self = weak.lock()) self->clickBackgroundBtn();
+  });
   view()->addSubview(backgroundBtn_);
   datePanel_ = std::make_shared<ui::View>(ui::Rect{0, area.height(), area.width(), kDatePanelHeight});
   datePanel_->setBackgroundColor(ui::Color::whiteColor());
@@ -71,13 +74,16 @@ void RKTimeLimitViewController::viewDidLoad() {
   auto done = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{area.width() - 70, 0, 60, 40});
   done->setTitle(std::string("完成"));
   done->setTitleColor(HexString::colorWithHexString("#e3383e"));
-  // "完成" takes the day the wheels show, also the one they opened at; the background only closes.
-  done->addAction(ui::ControlEvent::TouchUpInside, [weak] {
+  // "完成" (and Return) takes the day the wheels show, also the one they opened at; the
+  // background (and Escape) only closes.
+  auto takeDay = [weak] {
     auto self = weak.lock();
     if (!self) return;
     self->datePickerChanger();
     self->clickBackgroundBtn();
-  });
+  };
+  done->addAction(ui::ControlEvent::TouchUpInside, takeDay);
+  done->setReturnAction(takeDay);
   datePanel_->addSubview(done);
   view()->addSubview(datePanel_);
 

@@ -78,6 +78,13 @@ void QPAreaPickerView::buildLayout() {
   };
   cancelButton_ = makeButton(kCancelTitle, 0, &QPAreaPickerView::clickCancel);
   doneButton_ = makeButton(kDoneTitle, width - 70, &QPAreaPickerView::clickDone);
+  // Escape and Return answer as 取消 and 完成 do, on every screen that shows the panel.
+  setEscapeAction([weakSelf] {
+    if (auto self = std::static_pointer_cast<QPAreaPickerView>(weakSelf.lock())) self->clickCancel();
+  });
+  setReturnAction([weakSelf] {
+    if (auto self = std::static_pointer_cast<QPAreaPickerView>(weakSelf.lock())) self->clickDone();
+  });
 
   auto wheels = std::make_shared<ui::PickerView>(ui::Rect(0, kBarHeight, width, kPanelHeight - kBarHeight));
   wheels->setFont(ui::Font::systemFontOfSize(15));

@@ -16,6 +16,7 @@
 // cancel button, fed by the province list "area.plist" among the app's resources. The chosen place
 // follows every wheel movement and is complete whenever the delegate hears of it. The buttons only
 // report to the delegate: the screens that use the panel place, show, hide and read it themselves.
+// The desktop's Escape and Return press 取消 and 完成 while the panel is in view.
 class QPAreaPickerView : public ui::View, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
  public:
   // The province list of the app's resources, on three wheels.

@@ -76,6 +76,9 @@ bool RKLaunchPageOverlay::show(ui::Window* window) {
     // Nothing cancels this timer; it closes the overlay even after its screen has gone.
     foundation::after(kAutoCloseSeconds, [weakView] { dismiss(weakView.lock()); });
     skipButton_->setHidden(true);
+  } else {
+    // A page that offers 跳过 is skipped by Escape too; one that closes by itself takes its time.
+    launchView_->setEscapeAction([weakView] { dismiss(weakView.lock()); });
   }
   return true;
 }

@@ -341,6 +341,7 @@ void RKGoToShopController::pullListDown() {
   isExpand_ = false;
   auto list = planTableView_;
   if (!list) return;
+  list->setEscapeAction(nullptr);
   const double height = ui::Window::screenSize().height;
   const ui::Rect lowered = listFrame(height - 104);
   std::weak_ptr<RKGoToShopController> weak = std::static_pointer_cast<RKGoToShopController>(shared_from_this());
@@ -360,6 +361,11 @@ void RKGoToShopController::clickTableHeadBtn() {
   }
   if (auto list = planTableView_) {
     ui::View::animate(0.25, [list, this] { list->setFrame(listFrame(250)); });
+    // Pulled up over the map, the list goes down on Escape as a click on its head takes it.
+    std::weak_ptr<RKGoToShopController> weak = std::static_pointer_cast<RKGoToShopController>(shared_from_this());
+    list->setEscapeAction([weak] {
+      if (auto self = weak.lock()) self->pullListDown();
+    });
   }
   isExpand_ = true;
 }

@@ -100,8 +100,12 @@ void PhotoCropViewController::viewDidLoad() {
   });
   navigationItem().setLeftBarButtonItem(cancelItem);
   navigationItem().setRightBarButtonItem(doneItem);
+  // Escape and Return end the editor as its 取消 and 完成 do.
   editor_->setEscapeAction([weak] {
     if (auto self = std::static_pointer_cast<PhotoCropViewController>(weak.lock())) self->cancel();
+  });
+  editor_->setReturnAction([weak] {
+    if (auto self = std::static_pointer_cast<PhotoCropViewController>(weak.lock())) self->done();
   });
 }
 
