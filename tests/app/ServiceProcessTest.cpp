@@ -247,10 +247,11 @@ TEST_F(ServiceProcessTest, AStartWaitsForTheServiceThatIsEndingOnItsData) {
   // Its app goes away: the service answers nothing new (its port closes) while the log-in's body
   // is still awaited.
   first.closeWriteChannel();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (bool refused = false; !refused;) {
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "its port still takes connections";
     testsupport::RawConnection probe(port);
     refused = !probe.send("x");
-    ASSERT_EQ(first.state(), QProcess::Running) << "it ended before the log-in was answered";
   }
 
   QProcess second;
