@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -80,6 +82,33 @@ void keepPort(const std::filesystem::path& file, int port) {
             << "): the next start may take another\n";
 }
 
+// What the lock file says of the service that holds it: serving, or leaving once its input ended
+// (its app went away, or was killed): it answers nothing new and ends as soon as what it was
+// answering is done. A start that finds the directory held by a leaving service waits for its end
+// rather than refusing: an app started right after the last one went away would otherwise not
+// start at all. Both words are one length, so that either stands whole in the file's first bytes.
+constexpr char kServingMark[] = "serving\n";
+constexpr char kLeavingMark[] = "leaving\n";
+constexpr size_t kMarkBytes = sizeof kServingMark - 1;
+static_assert(sizeof kLeavingMark == sizeof kServingMark, "the marks are one length");
+// The longest a start waits for a leaving service, which ends once its last requests are
+// answered: a client that holds one of them for longer does not hold this start for good.
+constexpr int kLeavingWaitSeconds = 30;
+
+// A mark that cannot be written costs only the wait: a later start then refuses at once while
+// this one ends.
+void markLock(int lock, const char* mark) {
+  if (lock < 0) return;
+  const ssize_t written = ::pwrite(lock, mark, kMarkBytes, 0);
+  static_cast<void>(written);
+}
+
+bool holderIsLeaving(int lock) {
+  char text[kMarkBytes];
+  return ::pread(lock, text, kMarkBytes, 0) == static_cast<ssize_t>(kMarkBytes) &&
+         std::memcmp(text, kLeavingMark, kMarkBytes) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +148,7 @@ int main(int argc, char** argv) {
   // the service still running; the folder stays locked. A lock that cannot be taken for any
   // reason (a folder in the file's place, no access) refuses the start.
   const auto directory = foundation::UserDefaults::dataDirectory();
+  int lock = -1;  // the lock file, held to the end
   const auto portFile = directory.empty() ? std::filesystem::path() : directory / "demo-service" / "port";
   if (!directory.empty()) {
     const auto folder = directory / "demo-service";
@@ -139,14 +169,33 @@ int main(int argc, char** argv) {
     }
     const int folderLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderLock < 0) return refuse("cannot open " + folder.string() + " (" + std::strerror(errno) + ")");
+    // A holder that serves refuses this start at once; one leaving is waited for. Its mark is read
+    // again at each look: a start that took the directory meanwhile marks it serving.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kLeavingWaitSeconds);
+    bool toldWaiting = false;
     for (int held : {fileLock, folderLock}) {
-      if (::flock(held, LOCK_EX | LOCK_NB) == 0) continue;
-      if (errno == EWOULDBLOCK) {
-        return refuse("another demo service uses " + directory.string() +
-                      "; close that app first, or give another --data-dir");
+      while (::flock(held, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return refuse("cannot lock " + folder.string() + " (" + std::strerror(errno) + ")");
+        if (!holderIsLeaving(fileLock)) {
+          return refuse("another demo service uses " + directory.string() +
+                        "; close that app first, or give another --data-dir");
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+          return refuse("the demo service that last used " + directory.string() + " has not ended within " +
+                        std::to_string(kLeavingWaitSeconds) +
+                        " s of its app going away; end that process, or give another --data-dir");
+        }
+        if (!toldWaiting) {
+          toldWaiting = true;
+          std::cerr << "orvalo_service: the demo service that last used " << directory.string()
+                    << " is ending; this start waits for it\n";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
-      return refuse("cannot lock " + folder.string() + " (" + std::strerror(errno) + ")");
     }
+    markLock(fileLock, kServingMark);
+    lock = fileLock;
   }
   std::signal(SIGPIPE, SIG_IGN);
   devservice::LocalService service;
@@ -197,6 +246,8 @@ int main(int argc, char** argv) {
   char buffer[256];
   while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
   }
+  // Nothing new is answered from here on: a start on this directory may wait for this one's end.
+  markLock(lock, kLeavingMark);
   service.stop();
   return 0;
 }

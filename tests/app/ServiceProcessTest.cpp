@@ -219,6 +219,79 @@ TEST_F(ServiceProcessTest, RefusesToStartWithoutItsLock) {
   EXPECT_TRUE(again.waitForFinished(5000));
 }
 
+// A start on the data of a service whose app went away while that service still answers a request
+// (its body still coming) waits for it, saying so in one line, and starts once it has ended: an
+// app started right after the last one was killed would otherwise not start at all. The request
+// is answered first.
+TEST_F(ServiceProcessTest, AStartWaitsForTheServiceThatIsEndingOnItsData) {
+  const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
+  QProcess first;
+  const std::string address = start(first, onData);
+  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  const int port = std::stoi(address.substr(address.rfind(':') + 1));
+  // A log-in whose body comes in two parts: the service takes its head and waits for the rest.
+  const std::string body = "phoneNo=13800138000&password=demo1234&appCode=Orvalo_iOS";
+  testsupport::RawConnection login(port);
+  ASSERT_TRUE(login.send("POST /api/user/authentication HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                         "Content-Type: application/x-www-form-urlencoded\r\nExpect: 100-continue\r\n"
+                         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
+  std::string said;
+  while (said.find("\r\n\r\n") == std::string::npos) {
+    const std::string more = login.next();
+    ASSERT_FALSE(more.empty()) << said;
+    said += more;
+  }
+  ASSERT_EQ(said.rfind("HTTP/1.1 100", 0), 0u) << said;
+  ASSERT_TRUE(login.send(body.substr(0, 10)));
+
+  // Its app goes away: the service answers nothing new (its port closes) while the log-in's body
+  // is still awaited.
+  first.closeWriteChannel();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (bool refused = false; !refused;) {
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "its port still takes connections";
+    testsupport::RawConnection probe(port);
+    refused = !probe.send("x");
+  }
+
+  QProcess second;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_DATA_HOME", QString::fromStdString((dataDir() / "data").string()));
+  second.setProcessEnvironment(env);
+  second.start(ORVALO_SERVICE_EXECUTABLE, onData);
+  ASSERT_TRUE(second.waitForStarted(10000));
+  second.setReadChannel(QProcess::StandardError);
+  std::string errors;
+  const std::string waits = "orvalo_service: the demo service that last used " + dataDir().string() +
+                            " is ending; this start waits for it\n";
+  while (errors.find(waits) == std::string::npos && second.waitForReadyRead(60000)) {
+    errors += second.readAllStandardError().toStdString();
+  }
+  errors += second.readAllStandardError().toStdString();
+  ASSERT_NE(errors.find(waits), std::string::npos) << errors;
+
+  // The log-in's body ends: it is answered, the first service ends, the second starts.
+  ASSERT_TRUE(login.send(body.substr(10)));
+  const std::string answer = login.answer();
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+  EXPECT_NE(answer.find("\"token\""), std::string::npos) << answer;
+  ASSERT_TRUE(first.waitForFinished(10000));
+  EXPECT_EQ(first.exitCode(), 0);
+  second.setReadChannel(QProcess::StandardOutput);
+  while (!second.canReadLine() && second.waitForReadyRead(60000)) {
+  }
+  const std::string again = second.readLine().trimmed().toStdString();
+  errors += second.readAllStandardError().toStdString();
+  ASSERT_EQ(again.rfind("http://127.0.0.1:", 0), 0u) << errors;
+  httplib::Client client(again);
+  auto reply = client.Get("/v2/api/resources/resources_version");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  second.closeWriteChannel();
+  EXPECT_TRUE(second.waitForFinished(10000));
+  EXPECT_EQ(second.exitCode(), 0) << errors;
+}
+
 using testsupport::OtherProgram;
 
 // The digests of a folder's files, the service's lock aside.

@@ -56,6 +56,13 @@ class RawConnection {
     char byte;
     return connected_ && ::recv(sock_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
   }
+  // Waits for what comes next of the answer (up to the time-out) and takes it; empty once the
+  // service closed the connection.
+  std::string next() {
+    char buffer[4096];
+    const ssize_t got = connected_ ? ::recv(sock_, buffer, sizeof buffer, 0) : 0;
+    return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+  }
   // Tells the service that nothing more comes.
   void endSending() { ::shutdown(sock_, SHUT_WR); }
   std::string answer() {
