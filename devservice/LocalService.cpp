@@ -97,12 +97,12 @@ bool pathMatches(const std::string& pattern, const std::string& path) {
   return pattern == path;
 }
 
-// A body this long is read through, and dropped, before it is refused, so that a client still
-// sending it gets the answer (one whose socket the service closes under it sees only a reset);
-// of a longer one no more is read.
-constexpr size_t kBodyDrainLimit = 64 * 1024 * 1024;
-// How long, in all, what a client still sends after its head was refused is read (a client writing
-// its head in one go has sent it all long before).
+// What a client still sends after a refusal of its head or body (the answer already sent) is read
+// and dropped, at most this much and for this long in all, so that one writing its request in one
+// go reads the answer (one whose socket the service closes under it sees only a reset; it has sent
+// it all long before), while one that goes on sending, however slowly, holds its worker no longer.
+// A body whose length says it is longer is not read at all.
+constexpr size_t kRefusalDrainLimit = 64 * 1024 * 1024;
 constexpr std::chrono::milliseconds kRefusalLinger{1000};
 
 Reply bodyRefusal(int status, const std::string& message, bool upload) {
@@ -219,8 +219,12 @@ class MeteredStream final : public httplib::Stream {
 
   // From here on the body is read as chunks, and held to their grammar.
   void bodyIsChunked() { chunked_ = true; }
+  // The body was refused, the rest of it left unread: what still comes after the answer is dropped.
+  void bodyRefusedUnread() { bodyRefusedUnread_ = true; }
   Failure failure() const { return failure_; }
   bool headRefused() const { return failure_ == Failure::headTooLong || failure_ == Failure::tooManyFields; }
+  // Whether the request was refused with some of it still to come.
+  bool refusedUnread() const { return headRefused() || bodyRefusedUnread_; }
   // The request line, as far as it came (at most 8 KB of it).
   const std::string& requestLine() const { return requestLine_; }
 
@@ -360,6 +364,7 @@ class MeteredStream final : public httplib::Stream {
   size_t begin_ = 0;
   size_t end_ = 0;
   Failure failure_ = Failure::none;
+  bool bodyRefusedUnread_ = false;
   // The head as it passes.
   bool inHead_ = true;
   size_t headBytes_ = 0;
@@ -403,8 +408,8 @@ class MeteredServer final : public httplib::Server {
           if (n <= 0) break;
           sent += static_cast<size_t>(n);
         }
-        lingerAfterRefusal(sock);
       }
+      if (stream.refusedUnread()) lingerAfterRefusal(sock);
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
@@ -425,16 +430,14 @@ class MeteredServer final : public httplib::Server {
     return false;
   }
 
-  // The answer is sent and the client told the service sends no more; what the client still sends
-  // is read and dropped, up to kBodyDrainLimit and for kRefusalLinger at most in all, so that it
-  // reads the answer rather than a reset, and a client that goes on sending, however slowly, holds
-  // the worker no longer.
+  // The refusal is sent and the client told the service sends no more; what the client still sends
+  // is read and dropped, up to kRefusalDrainLimit and for kRefusalLinger at most in all.
   static void lingerAfterRefusal(socket_t sock) {
     ::shutdown(sock, SHUT_WR);
     const auto until = std::chrono::steady_clock::now() + kRefusalLinger;
     char dropped[16 * 1024];
     size_t seen = 0;
-    while (seen <= kBodyDrainLimit) {
+    while (seen <= kRefusalDrainLimit) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
       if (left.count() <= 0) return;
       pollfd watched{sock, POLLIN, 0};
@@ -491,25 +494,18 @@ std::optional<Reply> readBodyWithin(const httplib::Request& req, const httplib::
   const auto declared = chunked ? std::nullopt : declaredLength(req);
   if (!chunked && !declared) return bodyRefusal(400, "请求的内容长度（Content-Length）无效", upload);
   const bool multipart = req.is_multipart_form_data();
-  // Read through, kept nowhere, up to kBodyDrainLimit.
-  auto drain = [&] {
-    size_t seen = 0;
-    auto count = [&seen](const char*, size_t size) { return (seen += size) <= kBodyDrainLimit; };
-    if (multipart) {
-      reader([](const httplib::MultipartFormData&) { return true; }, count);
-    } else {
-      reader(count);
-    }
+  // Answered at once; the rest of the body is dropped after the answer, as a refused head's is.
+  auto refusedUnread = [](Reply reply) {
+    if (tServing) tServing->bodyRefusedUnread();
+    return reply;
   };
   // The server parses parts as they come and tells only their contents: of a body without its
   // length the parts' own headers would go uncounted.
-  if (multipart && chunked) {
-    drain();
-    return bodyRefusal(411, "上传的内容须注明长度（Content-Length）", upload);
-  }
+  if (multipart && chunked) return refusedUnread(bodyRefusal(411, "上传的内容须注明长度（Content-Length）", upload));
   if (declared && *declared > limit) {
-    if (*declared <= kBodyDrainLimit) drain();
-    return bodyTooLong(limit, upload);
+    // Of a body longer than is ever read after a refusal none is read: its client meets a reset anyway.
+    if (*declared > kRefusalDrainLimit) return bodyTooLong(limit, upload);
+    return refusedUnread(bodyTooLong(limit, upload));
   }
   if (multipart) {
     const bool read = reader(
@@ -529,15 +525,15 @@ std::optional<Reply> readBodyWithin(const httplib::Request& req, const httplib::
   size_t seen = 0;
   const bool read = reader([&](const char* data, size_t size) {
     seen += size;
-    if (!over && seen <= limit) {
+    if (seen <= limit) {
       recorded.body.append(data, size);
       return true;
     }
-    if (!over) std::string().swap(recorded.body);
+    std::string().swap(recorded.body);
     over = true;
-    return seen <= kBodyDrainLimit;
+    return false;
   });
-  if (over) return bodyTooLong(limit, upload);
+  if (over) return refusedUnread(bodyTooLong(limit, upload));
   if (!read && tServing && tServing->failure() == MeteredStream::Failure::chunkFraming) {
     return bodyRefusal(400, "请求内容的分块（chunked）格式有误", upload);
   }

@@ -1,7 +1,8 @@
 // The demo's service, as the program `orvalo_service`, reading a request's head and the framing of
 // its body as any program on the machine may send them: a head has a bound, refused with 431 before
-// the service keeps it; a body is framed one way only; a method no route can have is refused as its
-// head comes.
+// the service keeps it; what a client sends after its head or body was refused is read within a
+// bound, in bytes and in time; a body is framed one way only; a method no route can have is refused
+// as its head comes.
 #include "tests/support/AppTest.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RawRequest.h"
@@ -38,6 +39,10 @@ class ServiceRequestHeadTest : public testsupport::AppTest {
     const std::string address = testsupport::startForAddress(service_, ORVALO_SERVICE_EXECUTABLE, {}, env, 5);
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
     port_ = std::stoi(address.substr(address.rfind(':') + 1));
+    // A read is answered once the demo is made: only from then on do its routes tell an upload, and
+    // its bounds, from another call.
+    const std::string made = raw("GET /v2/api/resources/resources_version HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_EQ(statusOf(made), 200) << made.substr(0, 300);
   }
   void TearDown() override {
     service_.closeWriteChannel();
@@ -47,6 +52,13 @@ class ServiceRequestHeadTest : public testsupport::AppTest {
 
   // The seeded user's log-in as a form.
   static std::string logInForm() { return "phoneNo=13800138000&password=demo1234&appCode=Orvalo_iOS"; }
+  static constexpr const char* kForm = "Content-Type: application/x-www-form-urlencoded";
+  static constexpr const char* kMultipart = "Content-Type: multipart/form-data; boundary=limit";
+  // A picture upload's multipart body as far as its picture's first byte.
+  static std::string uploadBegun() {
+    return "--limit\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.jpg\"\r\n"
+           "Content-Type: image/jpeg\r\n\r\n";
+  }
   // A head of `target` with the Host, then `fields` (each "Name: value"), ended.
   std::string head(const std::string& method, const std::string& target, const std::vector<std::string>& fields) const {
     std::string text = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n";
@@ -158,32 +170,65 @@ TEST_F(ServiceRequestHeadTest, AHugeHeadIsRefusedWithoutGrowingTheService) {
   EXPECT_TRUE(loggedIn(raw(head("POST", kLogIn, appFields()) + logInForm())));
 }
 
-// What a client still sends after its head was refused is read and dropped for a while, so that
-// one that writes a large head in one go reads the answer rather than a reset; but no more than
-// 64 MB of it, however fast it comes.
-TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusedHeadIsReadWithinABound) {
+// What a client still sends after its head or its body was refused is read and dropped for a while,
+// so that one that writes a large request in one go reads the answer rather than a reset; but no
+// more than 64 MB of it, however fast it comes.
+TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusalIsReadWithinABound) {
   const std::string field = "X-Filler: " + std::string(8 * 1024 - 12, 'a') + "\r\n";
   std::string megabyte;
   for (int i = 0; i < 128; ++i) megabyte += field;
   const std::string start = "POST " + std::string(kLogIn) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-  {
-    SCOPED_TRACE("an 8 MB head written in one go");
-    std::string whole = start;
-    for (int i = 0; i < 8; ++i) whole += megabyte;
-    whole += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(logInForm().size()) +
-             "\r\n\r\n" + logInForm();
+  std::string eightMegabyteHead = start;
+  for (int i = 0; i < 8; ++i) eightMegabyteHead += megabyte;
+  eightMegabyteHead += std::string(kForm) + "\r\nContent-Length: " + std::to_string(logInForm().size()) + "\r\n\r\n" +
+                       logInForm();
+  const std::size_t twoMegabytes = 2 * 1024 * 1024;
+  const std::string twoMegabyteForm(twoMegabytes, 'x');
+  const std::string twoMegabyteUpload = uploadBegun() + std::string(twoMegabytes - uploadBegun().size(), 'p');
+  const std::string twelveMegabyteUpload = uploadBegun() + std::string(12 * 1024 * 1024 - uploadBegun().size(), 'p');
+  auto sized = [](const std::string& body) { return "Content-Length: " + std::to_string(body.size()); };
+  // In one chunk of 2 MB, and the last.
+  auto inChunks = [](const std::string& body) { return "200000\r\n" + body + "\r\n0\r\n\r\n"; };
+  const std::string chunked = "Transfer-Encoding: chunked";
+  const std::string tooLong = "请求内容超过 1 MB，未予处理";
+  struct InOneGo {
+    const char* what;
+    std::string request;
+    int status;
+    std::string message;
+  };
+  const InOneGo inOneGo[] = {
+      {"an 8 MB head", eightMegabyteHead, 431, "请求头过大（超过 64 KB），未予处理"},
+      {"a log-in of 2 MB", head("POST", kLogIn, {kForm, sized(twoMegabyteForm)}) + twoMegabyteForm, 413, tooLong},
+      {"a log-in of 2 MB in chunks", head("POST", kLogIn, {kForm, chunked}) + inChunks(twoMegabyteForm), 413, tooLong},
+      {"an upload of 12 MB", head("POST", "/", {kMultipart, sized(twelveMegabyteUpload)}) + twelveMegabyteUpload, 413,
+       "图片超过 10 MB，未予上传"},
+      {"an upload of 2 MB in chunks", head("POST", "/", {kMultipart, chunked}) + inChunks(twoMegabyteUpload), 411,
+       "上传的内容须注明长度（Content-Length）"},
+  };
+  for (const InOneGo& c : inOneGo) {
+    SCOPED_TRACE(std::string(c.what) + " written in one go");
     testsupport::RawConnection connection(port_);
-    EXPECT_TRUE(connection.send(whole)) << "the connection was closed under the head after "
-                                        << connection.sent() / 1024 << " KB";
+    EXPECT_TRUE(connection.send(c.request)) << "the connection was closed under the request after "
+                                            << connection.sent() / 1024 << " KB";
     connection.endSending();
     const std::string answer = connection.answer();
-    EXPECT_EQ(statusOf(answer), 431) << answer.substr(0, 300);
+    EXPECT_EQ(statusOf(answer), c.status) << answer.substr(0, 300);
+    EXPECT_NE(answer.find(c.message), std::string::npos) << answer.substr(0, 300);
     EXPECT_FALSE(loggedIn(answer));
   }
-  {
-    SCOPED_TRACE("a head that goes on as fast as the client can write");
+  struct GoingOn {
+    const char* what;
+    std::string begun;
+  };
+  const GoingOn goingOn[] = {
+      {"a head", start},
+      {"a log-in's body", head("POST", kLogIn, {kForm, "Content-Length: 2000000"})},
+  };
+  for (const GoingOn& c : goingOn) {
+    SCOPED_TRACE(std::string(c.what) + " that goes on as fast as the client can write");
     testsupport::RawConnection connection(port_);
-    connection.send(start);
+    connection.send(c.begun);
     const std::size_t tried = std::size_t{256} * 1024 * 1024;
     while (connection.sent() < tried && connection.send(megabyte)) {
     }
@@ -196,36 +241,54 @@ TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusedHeadIsReadWithinABound) {
     };
     const std::size_t bound = std::size_t{64} * 1024 * 1024 + most("/proc/sys/net/ipv4/tcp_rmem") +
                               most("/proc/sys/net/ipv4/tcp_wmem") + 1024 * 1024;
-    std::printf("[ measured ] a client writing on after a refused head: %zu MB taken before the connection closed\n",
-                connection.sent() / (1024 * 1024));
+    std::printf("[ measured ] a client writing on after %s was refused: %zu MB taken before the connection closed\n",
+                c.what, connection.sent() / (1024 * 1024));
     EXPECT_LT(connection.sent(), bound) << connection.sent() / (1024 * 1024) << " MB taken, of " << bound / (1024 * 1024);
   }
   EXPECT_TRUE(loggedIn(raw(head("POST", kLogIn, appFields()) + logInForm())));
 }
 
-// A client that goes on sending after its head was refused, however slowly (here a byte at a time),
-// has its connection closed within about a second of its answer: 85 of them at once, more than
-// the service has threads, hold none for long, and a read and a change sent behind them are
-// answered.
-TEST_F(ServiceRequestHeadTest, ClientsThatTrickleAfterARefusedHeadAreClosedSoon) {
+// A client that goes on sending after its request was refused, however slowly (here a byte at a
+// time), has its connection closed within about a second of its answer, whether its head passed its
+// bound or its body did (by the length it names, or by its chunks), or an upload came in chunks: in
+// each round 85 of them at once, more than the service has threads, hold none for long, and a read
+// and a change sent behind them are answered.
+TEST_F(ServiceRequestHeadTest, ClientsThatTrickleAfterARefusalAreClosedSoon) {
   using Clock = std::chrono::steady_clock;
   auto seconds = [](Clock::duration span) { return std::chrono::duration<double>(span).count(); };
   std::vector<std::string> fields;
   for (int i = 0; i < 101; ++i) fields.push_back("X-Field: " + std::to_string(i));
-  std::string refused = head("POST", kLogIn, fields);
-  refused.resize(refused.size() - 2);  // not ended: the client sends on
+  std::string headPastItsBound = head("POST", kLogIn, fields);
+  headPastItsBound.resize(headPastItsBound.size() - 2);  // not ended: the client sends on
+  // A chunk of 64 MB begun: what is trickled after it is the chunk's.
+  const std::string chunkBegun = "4000000\r\n";
+  const std::string chunked = "Transfer-Encoding: chunked";
+  const std::string tooLong = "请求内容超过 1 MB，未予处理";
+  struct Refusal {
+    std::string begun;  // sent at once; a byte at a time after it
+    int status;
+    std::string message;
+  };
+  struct Round {
+    const char* what;
+    std::vector<Refusal> refusals;  // the clients of a round spread over them evenly, in order
+  };
+  const Round rounds[] = {
+      {"a head past its bound", {{headPastItsBound, 431, "请求头过大（多于 100 个字段），未予处理"}}},
+      {"a body past its bound",
+       {{head("POST", kLogIn, {kForm, chunked}) + chunkBegun + std::string(1024 * 1024 + 1, 'x'), 413, tooLong},
+        {head("POST", kLogIn, {kForm, "Content-Length: 2000000"}), 413, tooLong},
+        {head("POST", "/", {kMultipart, "Content-Length: 12582912"}) + uploadBegun(), 413, "图片超过 10 MB，未予上传"},
+        {head("POST", "/", {kMultipart, chunked}) + chunkBegun + uploadBegun(), 411, "上传的内容须注明长度（Content-Length）"}}},
+  };
   struct Trickler {
+    const Refusal* refusal;
     std::unique_ptr<testsupport::RawConnection> connection;
     std::string answer;
     bool ended = false;  // the service sends no more
     std::optional<Clock::time_point> answered, closed;
   };
   constexpr std::size_t kClients = 85;
-  std::vector<Trickler> tricklers(kClients);
-  for (Trickler& trickler : tricklers) {
-    trickler.connection = std::make_unique<testsupport::RawConnection>(port_);
-    ASSERT_TRUE(trickler.connection->send(refused));
-  }
   auto timedAnswer = [this, seconds](const std::string& request) {
     return std::async(std::launch::async, [this, seconds, request] {
       const auto begun = Clock::now();
@@ -233,59 +296,72 @@ TEST_F(ServiceRequestHeadTest, ClientsThatTrickleAfterARefusedHeadAreClosedSoon)
       return std::make_pair(answer, seconds(Clock::now() - begun));
     });
   };
-  auto read = timedAnswer("GET /v2/api/resources/resources_version HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  auto change = timedAnswer(head("POST", kLogIn, appFields()) + logInForm());
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.what);
+    std::vector<Trickler> tricklers(kClients);
+    for (std::size_t i = 0; i < kClients; ++i) {
+      Trickler& trickler = tricklers[i];
+      trickler.refusal = &round.refusals[i * round.refusals.size() / kClients];
+      trickler.connection = std::make_unique<testsupport::RawConnection>(port_);
+      ASSERT_TRUE(trickler.connection->send(trickler.refusal->begun));
+    }
+    auto read = timedAnswer("GET /v2/api/resources/resources_version HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    auto change = timedAnswer(head("POST", kLogIn, appFields()) + logInForm());
 
-  // A byte from each client still open, then a wait on their sockets for what the service does
-  // (an answer, a close), until every one is closed or long past the bound.
-  const auto givenUp = Clock::now() + std::chrono::seconds(15);
-  for (std::size_t open = tricklers.size(); open > 0 && Clock::now() < givenUp;) {
-    std::vector<pollfd> watched;
-    for (Trickler& trickler : tricklers) {
-      if (trickler.closed) continue;
-      const int sock = trickler.connection->socket();
-      char buffer[4096];
-      ssize_t got;
-      while ((got = ::recv(sock, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) trickler.answer.append(buffer, got);
-      bool failed = got < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
-      trickler.ended = trickler.ended || got == 0;
-      if (!trickler.answered && statusOf(trickler.answer)) trickler.answered = Clock::now();
-      if (!failed && ::send(sock, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0) failed = errno != EAGAIN && errno != EWOULDBLOCK;
-      if (failed) {
-        trickler.closed = Clock::now();
-        --open;
+    // A byte from each client still open, then a wait on their sockets for what the service does
+    // (an answer, a close), until every one is closed or long past the bound.
+    const auto givenUp = Clock::now() + std::chrono::seconds(15);
+    for (std::size_t open = tricklers.size(); open > 0 && Clock::now() < givenUp;) {
+      std::vector<pollfd> watched;
+      for (Trickler& trickler : tricklers) {
+        if (trickler.closed) continue;
+        const int sock = trickler.connection->socket();
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::recv(sock, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) trickler.answer.append(buffer, got);
+        bool failed = got < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        trickler.ended = trickler.ended || got == 0;
+        if (!trickler.answered && statusOf(trickler.answer)) trickler.answered = Clock::now();
+        if (!failed && ::send(sock, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0) failed = errno != EAGAIN && errno != EWOULDBLOCK;
+        if (failed) {
+          trickler.closed = Clock::now();
+          --open;
+          continue;
+        }
+        // Once the answer has ended, only a reset wakes the wait.
+        watched.push_back(pollfd{sock, static_cast<short>(trickler.ended ? 0 : POLLIN), 0});
+      }
+      if (!watched.empty()) ::poll(watched.data(), watched.size(), 200);
+    }
+
+    std::size_t unanswered = 0, stillOpen = 0;
+    double slowest = 0;
+    for (const Trickler& trickler : tricklers) {
+      if (statusOf(trickler.answer) != trickler.refusal->status ||
+          trickler.answer.find(trickler.refusal->message) == std::string::npos) {
+        ++unanswered;
+      }
+      if (!trickler.answered || !trickler.closed) {
+        ++stillOpen;
         continue;
       }
-      // Once the answer has ended, only a reset wakes the wait.
-      watched.push_back(pollfd{sock, static_cast<short>(trickler.ended ? 0 : POLLIN), 0});
+      slowest = std::max(slowest, seconds(*trickler.closed - *trickler.answered));
     }
-    if (!watched.empty()) ::poll(watched.data(), watched.size(), 200);
+    tricklers.clear();
+    const auto [readAnswer, readSeconds] = read.get();
+    const auto [changeAnswer, changeSeconds] = change.get();
+    std::printf("[ measured ] %zu clients trickling after %s: slowest closed %.2f s after its answer; read %.2f s, "
+                "change %.2f s\n",
+                kClients, round.what, slowest, readSeconds, changeSeconds);
+    EXPECT_EQ(unanswered, 0u) << "clients not answered their refusal";
+    EXPECT_EQ(stillOpen, 0u) << "connections still open after 15 s";
+    // About a second, and what a loaded machine adds.
+    EXPECT_LT(slowest, 4.0) << "a connection was closed that long after its answer";
+    EXPECT_EQ(statusOf(readAnswer), 200) << readAnswer.substr(0, 300);
+    EXPECT_LT(readSeconds, 5.0) << "the read waited behind the clients";
+    EXPECT_TRUE(loggedIn(changeAnswer)) << changeAnswer.substr(0, 300);
+    EXPECT_LT(changeSeconds, 5.0) << "the change waited behind the clients";
   }
-
-  std::size_t unanswered = 0, stillOpen = 0;
-  double slowest = 0;
-  for (const Trickler& trickler : tricklers) {
-    if (statusOf(trickler.answer) != 431 || trickler.answer.find("请求头过大（多于 100 个字段），未予处理") == std::string::npos) ++unanswered;
-    if (!trickler.answered || !trickler.closed) {
-      ++stillOpen;
-      continue;
-    }
-    slowest = std::max(slowest, seconds(*trickler.closed - *trickler.answered));
-  }
-  tricklers.clear();
-  const auto [readAnswer, readSeconds] = read.get();
-  const auto [changeAnswer, changeSeconds] = change.get();
-  std::printf("[ measured ] %zu clients trickling after a refused head: slowest closed %.2f s after its answer; read %.2f s, "
-              "change %.2f s\n",
-              kClients, slowest, readSeconds, changeSeconds);
-  EXPECT_EQ(unanswered, 0u) << "clients not answered 431";
-  EXPECT_EQ(stillOpen, 0u) << "connections still open after 15 s";
-  // About a second, and what a loaded machine adds.
-  EXPECT_LT(slowest, 4.0) << "a connection was closed that long after its answer";
-  EXPECT_EQ(statusOf(readAnswer), 200) << readAnswer.substr(0, 300);
-  EXPECT_LT(readSeconds, 5.0) << "the read waited behind the clients";
-  EXPECT_TRUE(loggedIn(changeAnswer)) << changeAnswer.substr(0, 300);
-  EXPECT_LT(changeSeconds, 5.0) << "the change waited behind the clients";
 }
 
 // A body is framed one way: a length and chunks at once are refused with 400, a transfer coding
