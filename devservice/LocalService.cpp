@@ -867,7 +867,9 @@ bool LocalService::startDemo(std::string* error) {
 }
 
 size_t LocalService::bodyLimit(const std::string& method, const std::string& path) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  // Which host a request is for (and so how much it may send) is known once the routes are made.
+  waitWhileDeferred(lock);
   const auto route = findRoute(method == "HEAD" ? "GET" : method, path);
   return route && route->caller == Caller::uploader ? kUploadBodyLimit : kBodyLimit;
 }
@@ -946,14 +948,9 @@ void LocalService::handle(RecordedRequest recorded, Reply& out) {
   std::string path = recorded.path;
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!answering_) {
-      ++waiting_;
-      releasedSignal_.wait(lock, [this] { return answering_ || stopping_; });
-      --waiting_;
-      if (!answering_) {
-        out = serviceStoppedReply();
-        return;
-      }
+    if (!waitWhileDeferred(lock)) {
+      out = serviceStoppedReply();
+      return;
     }
     route = findRoute(method, path);
     if (recording_) log_.push_back(recorded);
@@ -989,6 +986,14 @@ bool LocalService::waitUntilReleased(const std::string& path) {
   releasedSignal_.wait(lock, [&] { return held->released || stopping_; });
   held_.erase(std::remove(held_.begin(), held_.end(), held), held_.end());
   return held->released;
+}
+
+bool LocalService::waitWhileDeferred(std::unique_lock<std::mutex>& lock) const {
+  if (answering_) return true;
+  ++waiting_;
+  releasedSignal_.wait(lock, [this] { return answering_ || stopping_; });
+  --waiting_;
+  return answering_;
 }
 
 void LocalService::deferRequests() {

@@ -233,8 +233,11 @@ class LocalService {
   };
 
   void handle(RecordedRequest recorded, Reply& out);
-  // The most the body of a request to this method and path may hold.
+  // The most the body of a request to this method and path may hold, once the routes are made.
   size_t bodyLimit(const std::string& method, const std::string& path) const;
+  // While requests are deferred, waits (counted among those deferred) until they are answered or
+  // the service stops; false when it stopped.
+  bool waitWhileDeferred(std::unique_lock<std::mutex>& lock) const;
   std::optional<Route> findRoute(const std::string& method, const std::string& path) const;
   bool waitUntilReleased(const std::string& path);
 
@@ -244,7 +247,7 @@ class LocalService {
   std::string bindFailure_;
 
   mutable std::mutex mutex_;
-  std::condition_variable releasedSignal_;
+  mutable std::condition_variable releasedSignal_;
   std::map<std::pair<std::string, std::string>, Route> routes_;  // (method, path)
   bool recording_ = false;
   std::vector<RecordedRequest> log_;
@@ -252,7 +255,7 @@ class LocalService {
   std::vector<std::shared_ptr<Held>> held_;
   bool stopping_ = false;
   bool answering_ = true;
-  size_t waiting_ = 0;
+  mutable size_t waiting_ = 0;
   // Client ports of the connections that brought a request (each brings one): stopping lets
   // them finish their reply and ends only the others.
   std::set<int> servedPorts_;

@@ -222,6 +222,29 @@ TEST_F(LocalServiceTest, RequestsThatComeWhileDeferredWaitForTheRoutesMadeMeanwh
   EXPECT_EQ(Json::parse(answered.substr(4))["data"], "made");
   EXPECT_EQ(service().deferredRequests(), 0u);
 
+  // What a request may send is known once the routes are made: a picture upload over the service's
+  // 1 MB that comes before the upload host's route is taken whole once it is.
+  service().deferRequests();
+  const std::string picture(2 * 1024 * 1024, 'p');
+  auto upload = std::async(std::launch::async, [port = service().port(), &picture] {
+    httplib::Client c("127.0.0.1", port);
+    const std::string body = "--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.jpg\"\r\n"
+                             "Content-Type: image/jpeg\r\n\r\n" + picture + "\r\n--b--\r\n";
+    auto res = c.Post("/upload-later", body, "multipart/form-data; boundary=b");
+    return res ? std::to_string(res->status) + " " + res->body : std::string("no reply");
+  });
+  ASSERT_TRUE(testsupport::waitUntil([&] { return service().deferredRequests() == 1; }));
+  service().route(
+      "POST", "/upload-later",
+      [](const devservice::RecordedRequest& r) {
+        return Reply::envelope(r.parts.empty() ? Json(0) : Json(r.parts[0].content.size()));
+      },
+      devservice::Caller::uploader);
+  service().answerRequests();
+  const std::string uploaded = upload.get();
+  ASSERT_EQ(uploaded.substr(0, 4), "200 ") << uploaded.substr(0, 200);
+  EXPECT_EQ(Json::parse(uploaded.substr(4))["data"], picture.size());
+
   service().deferRequests();
   auto stopped = ask("/made-later");
   ASSERT_TRUE(testsupport::waitUntil([&] { return service().deferredRequests() == 1; }));
