@@ -690,12 +690,15 @@ bool LocalService::start(int port) {
     return new ServiceWorkers(kWorkerThreads, kWorkerThreads + kChangesWaitingMost,
                               std::chrono::milliseconds(kIdleWorkerEndMs));
   };
+  // A connection whose request's head has come is not an idle one that stopping may end: its
+  // request is answered, if only by its refusal, however long it waits for the routes.
+  auto arrived = [this](const httplib::Request& req) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    servedPorts_.insert(req.remote_port);
+  };
   // The request as it arrived, but for its body.
-  auto record = [this](const httplib::Request& req) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      servedPorts_.insert(req.remote_port);
-    }
+  auto record = [arrived](const httplib::Request& req) {
+    arrived(req);
     RecordedRequest recorded;
     recorded.method = req.method;
     recorded.path = req.path;
@@ -769,24 +772,22 @@ bool LocalService::start(int port) {
     if (namesACoding(req)) return codingRefused(upload);
     return std::nullopt;
   };
-  server_->set_pre_routing_handler([this, write, refusedAsTheHeadComes](const httplib::Request& req,
-                                                                        httplib::Response& res) {
+  server_->set_pre_routing_handler([arrived, write, refusedAsTheHeadComes](const httplib::Request& req,
+                                                                           httplib::Response& res) {
+    arrived(req);
     const std::optional<Reply> refused = refusedAsTheHeadComes(req);
     if (!refused) {
       if (tServing && req.has_header("Transfer-Encoding")) tServing->bodyIsChunked();
       return httplib::Server::HandlerResponse::Unhandled;
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      servedPorts_.insert(req.remote_port);
     }
     write(*refused, res);
     return httplib::Server::HandlerResponse::Handled;
   });
   // A client that asks first whether it may send its body is told at once when it would be refused
   // as its head comes, or is too long.
-  server_->set_expect_100_continue_handler([this, write, refusedAsTheHeadComes](const httplib::Request& req,
-                                                                                httplib::Response& res) {
+  server_->set_expect_100_continue_handler([this, arrived, write, refusedAsTheHeadComes](const httplib::Request& req,
+                                                                                         httplib::Response& res) {
+    arrived(req);
     const size_t limit = bodyLimit(req.method, req.path);
     const auto declared = declaredLength(req);
     std::optional<Reply> refused = refusedAsTheHeadComes(req);
