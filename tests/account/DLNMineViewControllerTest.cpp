@@ -179,9 +179,7 @@ TEST_F(MineTabTest, AClickOnTheAvatarThatJittersAFewPointsStillOpensTheProfileEd
   } cases[] = {{{3, 0}, true}, {{0, -3}, true}, {{-2, 2}, true}, {{4, -4}, true}, {{0, -30}, false}, {{-30, 0}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "moved " << c.jitter.x << "," << c.jitter.y);
-    ASSERT_TRUE(driver->pressPointer(header(mine).avataImgView()));
-    ASSERT_TRUE(driver->movePointerBy(c.jitter));
-    ASSERT_TRUE(driver->releasePointer());
+    ASSERT_TRUE(driver->mouseDrag(header(mine).avataImgView(), c.jitter));
     driver->settle();
     EXPECT_EQ(dynamic_cast<DLNMyInfoViewController*>(driver->topScreen()) != nullptr, c.opens) << driver->topScreenName();
     if (driver->topScreen() != &mine) {

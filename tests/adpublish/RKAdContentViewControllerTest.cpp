@@ -100,10 +100,7 @@ TEST_F(AdContentTest, KeysTypedAsTheTextEditorOpensFollowItsTextAndAreHandedOn) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(driver->click(cell<RKAdEditDetailCell>(editor, RKAdEditViewController::kDescpSection, 0)));
-    for (char key : c.keys) {
-      driver->pressKeys(std::string(1, key));
-      clock().advance(c.apart);
-    }
+    driver->pressKeys(c.keys, c.apart);
     driver->settle();
     auto* content = dynamic_cast<RKAdContentViewController*>(driver->topScreen());
     ASSERT_NE(content, nullptr) << driver->topScreenName();

@@ -390,9 +390,7 @@ TEST_F(RKHomeOverlaysTest, AClickOnABannerThatJittersAFewPointsStillOpensItsPage
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "moved " << c.jitter.x << "," << c.jitter.y);
     auto carousel = bannerRow()->autoScrollView();
-    ASSERT_TRUE(driver->pressPointer(carousel->imageView(1)));
-    ASSERT_TRUE(driver->movePointerBy(c.jitter));
-    ASSERT_TRUE(driver->releasePointer());
+    ASSERT_TRUE(driver->mouseDrag(carousel->imageView(1), c.jitter));
     driver->settle();
     EXPECT_EQ(dynamic_cast<RKActivitiesViewController*>(homeStack()->topViewController()) != nullptr, c.opens)
         << driver->topScreenName();

@@ -259,10 +259,7 @@ TEST_F(RKGoodsReleaseViewControllerTest, KeysTypedAsTheDescriptionEditorOpensFol
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(driver->click(release.goodsDescpBtn()));
-    for (char key : c.keys) {
-      driver->pressKeys(std::string(1, key));
-      clock().advance(c.apart);
-    }
+    driver->pressKeys(c.keys, c.apart);
     driver->settle();
     auto* editor = dynamic_cast<RKGoodsDescpViewController*>(driver->topScreen());
     ASSERT_NE(editor, nullptr) << driver->topScreenName();

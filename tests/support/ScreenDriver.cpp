@@ -321,6 +321,14 @@ void ScreenDriver::pressKeys(const std::string& text) {
   }
 }
 
+void ScreenDriver::pressKeys(const std::string& text, double secondsApart) {
+  auto* clock = dynamic_cast<VirtualClock*>(&foundation::Scheduler::shared());
+  for (QChar c : QString::fromStdString(text)) {
+    pressKeys(QString(c).toStdString());
+    if (clock) clock->advance(secondsApart);
+  }
+}
+
 bool ScreenDriver::clickAndRetype(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
   if (!click(field) || !field->isFirstResponder()) return false;
   sendKeyToWindow(window_, Qt::Key_End, QString());  // the click left the cursor where it landed

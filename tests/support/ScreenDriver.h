@@ -135,6 +135,8 @@ class ScreenDriver {
   // Real key presses sent to the window, reaching whatever has the keyboard focus there: each
   // character of `text` as its key.
   void pressKeys(const std::string& text);
+  // The same, one key every `secondsApart` on the virtual clock (a person typing at that pace).
+  void pressKeys(const std::string& text, double secondsApart);
   // Clicks the field, deletes what it holds with Backspace and types `text` on the keys; false when
   // the click did not start editing the field.
   bool clickAndRetype(const std::shared_ptr<ui::TextField>& field, const std::string& text);
