@@ -43,6 +43,18 @@ class RKGoodsReleaseViewControllerTest : public releasetest::ReleaseScreenTest {
     if (!stock.empty()) enter(release.inventoryField(), stock);
   }
   RKGoodsDetailController* preview() { return dynamic_cast<RKGoodsDetailController*>(driver->topScreen()); }
+  // Publishes the goods from their preview once its upload token has come; what the one launch
+  // sent (null when there was no single launch). The alert that says so stays to be answered.
+  Json publish(RKGoodsDetailController& detail) {
+    EXPECT_TRUE(waitFor([&] { return !detail.QNToken().empty(); }));
+    EXPECT_TRUE(driver->tap(detail.bottomBtn()));
+    EXPECT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
+    auto launches = service().requests("POST", "/v2/api/commodity/online/launch");
+    EXPECT_EQ(launches.size(), 1u);
+    auto body = launches.size() == 1 ? launches[0].jsonBody() : std::nullopt;
+    EXPECT_TRUE(body);
+    return body ? *body : Json();
+  }
 };
 
 // 预览, or Return in any field (which presses it as a click does), refuses an incomplete entry and
@@ -117,23 +129,17 @@ TEST_F(RKGoodsReleaseViewControllerTest, PicturesReachThePreviewInSlotOrderAndPu
   ASSERT_EQ(release.imageArr().size(), 2u);
   EXPECT_EQ(release.imageArr()[0], release.pickImageViewArr()[0]->image());
   EXPECT_EQ(release.imageArr()[1], release.pickImageViewArr()[2]->image());
-  ASSERT_TRUE(waitFor([&] { return !detail->QNToken().empty(); }));
-
-  ASSERT_TRUE(driver->tap(detail->bottomBtn()));
-  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
-  auto launches = service().requests("POST", "/v2/api/commodity/online/launch");
-  ASSERT_EQ(launches.size(), 1u);
-  auto body = launches[0].jsonBody();
-  ASSERT_TRUE(body);
+  Json body = publish(*detail);
+  ASSERT_TRUE(body.is_object());
   const double quality = RKGoodsDetailController::kJpegQuality;
-  EXPECT_EQ((*body)["images"], Json::array({keyOfPicture(pictures[0], quality), keyOfPicture(pictures[2], quality)}));
-  EXPECT_EQ((*body)["shopId"], "201");
-  EXPECT_EQ((*body)["title"], "手工月饼");
-  EXPECT_EQ((*body)["industryId"], "11");
-  EXPECT_EQ((*body)["marketPrice"], "20");
-  EXPECT_EQ((*body)["advicePrice"], "12.5");
-  EXPECT_EQ((*body)["stock"], "30");
-  EXPECT_EQ((*body)["descp"], "现做现发");
+  EXPECT_EQ(body["images"], Json::array({keyOfPicture(pictures[0], quality), keyOfPicture(pictures[2], quality)}));
+  EXPECT_EQ(body["shopId"], "201");
+  EXPECT_EQ(body["title"], "手工月饼");
+  EXPECT_EQ(body["industryId"], "11");
+  EXPECT_EQ(body["marketPrice"], "20");
+  EXPECT_EQ(body["advicePrice"], "12.5");
+  EXPECT_EQ(body["stock"], "30");
+  EXPECT_EQ(body["descp"], "现做现发");
   ASSERT_TRUE(driver->answerAlert("确定"));
   driver->settle();
   EXPECT_EQ(topTitle(), "我的");
@@ -278,14 +284,7 @@ TEST_F(RKGoodsReleaseViewControllerTest, KeysTypedAsTheDescriptionEditorOpensFol
   driver->settle();
   auto* detail = preview();
   ASSERT_NE(detail, nullptr) << driver->topScreenName();
-  ASSERT_TRUE(waitFor([&] { return !detail->QNToken().empty(); }));
-  ASSERT_TRUE(driver->tap(detail->bottomBtn()));
-  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; }));
-  auto launches = service().requests("POST", "/v2/api/commodity/online/launch");
-  ASSERT_EQ(launches.size(), 1u);
-  auto body = launches[0].jsonBody();
-  ASSERT_TRUE(body);
-  EXPECT_EQ((*body)["descp"], "fresh milk; open 8 to 22. ok");
+  EXPECT_EQ(publish(*detail)["descp"], "fresh milk; open 8 to 22. ok");
   ASSERT_TRUE(driver->answerAlert("确定"));
   driver->settle();
 }

@@ -308,7 +308,7 @@ TEST_F(RKShopsRegisterTest, SlotsWiggleOnLongPressAndShowTheirPictureFullScreen)
   ASSERT_NE(big, nullptr);
   clock().advance(0.5);
   EXPECT_EQ(big->frame().size.width, stepOne->view()->bounds().width());
-  stepOne->clickBgBtn();
+  ASSERT_TRUE(driver->clickAt({187, 400}));  // anywhere on the picture
   clock().advance(0.5);
   EXPECT_EQ(navView->viewWithTag(RKShopsRegisterController::kFullScreenTag), nullptr);
 
