@@ -57,15 +57,17 @@ void NavigationBar::display(NavigationItem* item, bool showBack, const std::stri
   rebuild();
 }
 
-Control* NavigationBar::backArrow() {
-  if (!isVisibleOnScreen()) return nullptr;
+Control* NavigationBar::backArrow() { return isVisibleOnScreen() ? arrowOfItem() : nullptr; }
+
+Control* NavigationBar::arrowOfItem() {
+  if (!window()) return nullptr;
   layoutSubviews();  // whether the bar's own back button shows
   if (!backButton_->isHidden()) return backButton_.get();
   if (!item_) return nullptr;
   for (const auto& item : item_->leftBarButtonItems()) {
     if (!item->goesBack()) continue;
     auto* arrow = dynamic_cast<Control*>(item->customView().get());
-    return arrow && arrow->isVisibleOnScreen() ? arrow : nullptr;
+    return arrow && arrow->superview() == this && !arrow->isHidden() && arrow->alpha() > 0.01 ? arrow : nullptr;
   }
   return nullptr;
 }

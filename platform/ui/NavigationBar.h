@@ -45,6 +45,9 @@ class NavigationBar : public View {
   // The back arrow the bar shows: its own back button, or a left item that goes back, as long as
   // it shows on screen; null where there is none.
   Control* backArrow();
+  // The back arrow the bar would show for its item, placed where it would show, also while the bar
+  // itself is hidden; null where the item has none.
+  Control* arrowOfItem();
   // Presses the back arrow the bar shows as a click would, running its handler; false where the
   // bar shows none, or it takes no press.
   bool pressBack();

@@ -346,15 +346,20 @@ void TextField::pressReturn() {
     resignFirstResponder();  // a Done key: the keyboard goes
     return;
   }
-  // A hidden button presses nothing: the field goes on editing as it was.
-  if (!button->isVisibleOnScreen()) return;
+  // A button a click cannot reach presses nothing: hidden, or under a panel or cover that a click
+  // at its place would meet instead. The field goes on editing as it was.
+  auto reachable = [&button] {
+    const Window* shownIn = button->window();
+    return button->isVisibleOnScreen() && shownIn && !shownIn->isCoveredByAnother(*button);
+  };
+  if (!reachable()) return;
   // The editing ends first, so that what the screen keeps of the field on its end is there for
   // the button (its end may enable it); a field that will not let go submits nothing.
   const int cursor = edit_->cursorPosition();
   const int selectionStart = edit_->selectionStart();
   const int selectionLength = static_cast<int>(edit_->selectedText().size());
   if (!resignFirstResponder()) return;
-  if (button->isVisibleOnScreen() && button->tap()) return;
+  if (reachable() && button->tap()) return;
   // Nothing was pressed: the editing comes back where it was, the caret and selection with it,
   // so that what is typed next still reaches the field.
   if (!becomeFirstResponder()) return;

@@ -83,7 +83,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
 
   // The button Return presses from a field of this screen's form, as a desktop form's default
   // button does: once the field's editing has ended, and only as a click would press it (not
-  // while it is disabled or hidden). A field whose Return the screen takes itself (a delegate
+  // while it is disabled or hidden, nor where a panel or cover lies over it; scrolled out of the
+  // form's sight, it is still pressed). A field whose Return the screen takes itself (a delegate
   // that declines it, an action that moves the editing on, a Next key with a field after it)
   // presses nothing. Held weakly.
   void setDefaultButton(const std::shared_ptr<Control>& button) { defaultButton_ = button; }

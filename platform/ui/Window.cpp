@@ -2,6 +2,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/TabBarController.h"
@@ -110,10 +111,12 @@ class Window::Gestures : public QObject {
     return false;
   }
 
-  // Return answers what lies on top of the window as Escape does, but only where nothing typed
-  // would take it: the front-most shown overlay (a one-button alert presses its button), or else
-  // the front-most panel open on the screen in view that has a return action (a date picker
-  // closes). An input being edited in front keeps its Return, and a web page its own.
+  // Return answers what lies on top of the window as Escape does: the front-most shown overlay (a
+  // one-button alert presses its button), or else the front-most panel open on the screen in view
+  // that has a return action (a date picker takes its day). A panel risen in front of the input
+  // being edited takes Return before it, so that a field beneath never sends its form past the
+  // panel; an input in front of every such panel (on an alert, on the panel itself) keeps its
+  // Return, and a web page its own.
   bool activate(QWidget* target) const {
     const auto& layers = window_->subviews();
     const auto pad = Keyboard::shownInputView();
@@ -123,18 +126,23 @@ class Window::Gestures : public QObject {
       if (layer.isHidden() || layer.alpha() <= 0.01) continue;
       if (pad && &layer == pad.get()) return false;
       if (isOverlay(layer)) return !(responder && responder->isDescendantOf(&layer)) && layer.accessibilityActivate();
-      if (isScreenLayer(layer)) return !responder && !inWebPage(target) && activateWithin(layer, window_->bounds());
+      if (isScreenLayer(layer)) {
+        return !inWebPage(target) && activateWithin(layer, window_->bounds(), responder) == Answer::Taken;
+      }
     }
     return false;
   }
 
-  static bool activateWithin(View& view, const Rect& area) {
-    if (view.isHidden() || view.alpha() <= 0.01) return false;
+  enum class Answer { None, Taken, ReachedTheInput };
+  // Front-most first; what lies behind the input being edited is the input's to answer.
+  static Answer activateWithin(View& view, const Rect& area, const View* responder) {
+    if (view.isHidden() || view.alpha() <= 0.01) return Answer::None;
+    if (&view == responder) return Answer::ReachedTheInput;
     const auto subviews = view.subviews();  // the action may change the tree
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-      if (activateWithin(**it, area)) return true;
+      if (const Answer answer = activateWithin(**it, area, responder); answer != Answer::None) return answer;
     }
-    return frameInWindow(view).intersects(area) && view.accessibilityActivate();
+    return frameInWindow(view).intersects(area) && view.accessibilityActivate() ? Answer::Taken : Answer::None;
   }
 
   bool isOverlay(const View& layer) const {
@@ -232,21 +240,11 @@ class Window::Gestures : public QObject {
     for (const auto& sub : view.subviews()) collectInputs(*sub, inputs);
   }
 
-  // Whether some of the input shows: each view around it clips what it holds (a list its rows
+  // Whether some of the input shows (each view around it clips what it holds: a list its rows
   // scrolled away under the bar, a row its field moved out), and what shows of it is not under
   // another view (a bar, a panel) where a click would land.
   bool seen(const View& input) const {
-    Rect shown = input.convertRect(input.bounds(), nullptr);
-    for (const View* around = &input; around; around = around->superview()) {
-      const Rect clip = around->convertRect(around->bounds(), nullptr);
-      const double left = std::max(shown.minX(), clip.minX()), top = std::max(shown.minY(), clip.minY());
-      const double right = std::min(shown.maxX(), clip.maxX()), bottom = std::min(shown.maxY(), clip.maxY());
-      if (right <= left || bottom <= top) return false;
-      shown = Rect(left, top, right - left, bottom - top);
-    }
-    QWidget* own = qt::widget(input);
-    QWidget* under = window_->widget()->childAt(QPoint(static_cast<int>(shown.midX()), static_cast<int>(shown.midY())));
-    return under && (under == own || own->isAncestorOf(under));
+    return !Window::shownPart(input).isEmpty() && !window_->isCoveredByAnother(input);
   }
 
   // While the editing input shows a pad of its own in place of the keyboard, what is typed goes to
@@ -314,15 +312,18 @@ class Window::Gestures : public QObject {
   // Alt+Left does what a click on the back arrow of the screen in view would do: the arrow's own
   // handler runs (one that asks first still asks), also where the screen keeps the swipe back from
   // going. Where a view of the screen's lies over the arrow (a picture shown full screen), the
-  // click reaches that view instead (the picture closes) and the screen stays. Where no arrow
-  // shows it does nothing: a left item that is no arrow, or no bar at all (the guide pages, whose
-  // only control enters).
+  // click reaches that view instead (the picture closes) and the screen stays; so it does where
+  // the screen hid its bar to show such a view, when that view takes a click at the arrow's
+  // place. Where no arrow shows it does nothing: a left item that is no arrow, or a bar hidden
+  // over the screen's own content (the guide pages, whose only control enters).
   void back() {
     NavigationController* nav = window_->visibleNavigationController();
     View* stack = nav ? nav->viewIfLoaded() : nullptr;
     // An alert or sheet over the stack answers for its top screen.
-    if (!stack || window_->isUnderOverlay(*stack) || nav->isNavigationBarHidden()) return;
-    Control* arrow = nav->navigationBar()->backArrow();
+    if (!stack || window_->isUnderOverlay(*stack)) return;
+    NavigationBar& bar = *nav->navigationBar();
+    const bool barShown = !nav->isNavigationBarHidden();
+    Control* arrow = barShown ? bar.backArrow() : bar.arrowOfItem();
     if (!arrow) return;
     // The key meets the screen as its views report it: what is still being drawn moving in or
     // out (a picture opening) is where it goes.
@@ -332,10 +333,24 @@ class Window::Gestures : public QObject {
     QWidget* own = qt::widget(*arrow);
     QWidget* under = window_->widget()->childAt(at);
     if (under && under != own && !own->isAncestorOf(under)) {
-      click(at);
+      if (barShown || takesClick(under, *stack)) click(at);
       return;
     }
-    nav->navigationBar()->pressBack();
+    if (barShown) bar.pressBack();
+  }
+
+  // Whether a click on `pressed` acts: it lies on a control or a view with a tap of its own, below
+  // `within`.
+  static bool takesClick(QWidget* pressed, const View& within) {
+    View* target = nullptr;
+    for (QWidget* q = pressed; q && !target; q = q->parentWidget()) {
+      if (auto* vw = dynamic_cast<ViewWidget*>(q)) target = vw->owner();
+    }
+    for (View* v = target; v && v != &within; v = v->superview()) {
+      if (auto* control = dynamic_cast<Control*>(v); control && control->isEnabled()) return true;
+      if (v->hasTapGestures()) return true;
+    }
+    return false;
   }
 
   // A press and release at a point of the window, reaching whatever lies there as the mouse's do.
@@ -414,6 +429,26 @@ bool Window::isUnderOverlay(const View& view) const {
     if (position(overlay.get()) > below) return true;
   }
   return false;
+}
+
+Rect Window::shownPart(const View& view) {
+  Rect shown = view.convertRect(view.bounds(), nullptr);
+  for (const View* around = &view; around; around = around->superview()) {
+    const Rect clip = around->convertRect(around->bounds(), nullptr);
+    const double left = std::max(shown.minX(), clip.minX()), top = std::max(shown.minY(), clip.minY());
+    const double right = std::min(shown.maxX(), clip.maxX()), bottom = std::min(shown.maxY(), clip.maxY());
+    if (right <= left || bottom <= top) return {};
+    shown = Rect(left, top, right - left, bottom - top);
+  }
+  return shown;
+}
+
+bool Window::isCoveredByAnother(const View& view) const {
+  const Rect shown = shownPart(view);
+  if (shown.isEmpty()) return false;
+  QWidget* own = qt::widget(view);
+  QWidget* under = widget()->childAt(QPoint(static_cast<int>(shown.midX()), static_cast<int>(shown.midY())));
+  return !under || (under != own && !own->isAncestorOf(under));
 }
 
 void Window::setFrame(const Rect& frame) {

@@ -53,6 +53,13 @@ class Window : public View {
   void addOverlay(std::shared_ptr<View> view);
   // Whether a shown overlay lies above `view`: what is typed stays with the overlay then.
   bool isUnderOverlay(const View& view) const;
+  // What shows of `view`, in the window's coordinates: its bounds cut by those of each view around
+  // it (a list clips the rows it scrolled away); empty where none of it shows.
+  static Rect shownPart(const View& view);
+  // Whether a click in the middle of what shows of `view` would land on another view lying over it
+  // (a panel, a cover, an alert) rather than on the view or what it holds. A view of which nothing
+  // shows, such as a button scrolled out of its form's sight, has nothing over it.
+  bool isCoveredByAnother(const View& view) const;
 
   View* firstResponderView() const;
   void setFirstResponderView(View* view);

@@ -258,4 +258,41 @@ TEST_F(GEBAdDetailsLayoutTest, HeadPictureOpensFullScreenAndCloses) {
   EXPECT_FALSE(screen->view()->viewWithTag(GEBAdDetailsViewController::kViewerImageTag));
 }
 
+// The picture shown whole hides the bar; where its back arrow lay, a click reaches the picture and
+// closes it, and so does Alt+Left, which does what a click there does. With the bar back, the next
+// Alt+Left leaves the ad.
+TEST_F(GEBAdDetailsLayoutTest, AClickOrAltLeftWhereTheArrowLayClosesThePictureShownWholeAndTheAdStays) {
+  using Key = testsupport::ScreenDriver::Key;
+  driver->activate();
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Alt+Left" : "a click where the arrow lay");
+    auto* opener = driver->topScreen();
+    auto screen = open("101");
+    ASSERT_TRUE(screen);
+    ui::Control* arrow = stack()->navigationBar()->backArrow();
+    ASSERT_NE(arrow, nullptr);
+    const ui::Rect arrowPlace = arrow->convertRect(arrow->bounds(), nullptr);
+    ASSERT_TRUE(driver->click(screen->detailsTableView()->cellForRow({0, 0})));
+    clock().advance(0.6);
+    driver->settle();
+    ASSERT_TRUE(screen->view()->viewWithTag(GEBAdDetailsViewController::kViewerImageTag)) << driver->describe();
+    ASSERT_TRUE(stack()->isNavigationBarHidden());
+
+    if (byKey) {
+      driver->pressKey(Key::AltLeft);
+    } else {
+      ASSERT_TRUE(driver->clickAt({arrowPlace.midX(), arrowPlace.midY()}));
+    }
+    clock().advance(0.6);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), screen.get());
+    EXPECT_FALSE(stack()->isNavigationBarHidden());
+    EXPECT_FALSE(screen->view()->viewWithTag(GEBAdDetailsViewController::kViewerImageTag));
+
+    driver->pressKey(Key::AltLeft);
+    driver->settle();
+    EXPECT_EQ(driver->topScreen(), opener) << driver->topScreenName();
+  }
+}
+
 }  // namespace addetaillayouttest

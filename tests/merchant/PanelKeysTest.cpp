@@ -3,7 +3,8 @@
 // it and answered from the keyboard: Escape closes it as its cancel, the tap beside it or a click
 // on it does; Return presses its done where it has one (or closes it as the tap beside it does
 // where nothing else is to be chosen), and leaves a panel with nothing to take open; the keys
-// typed once it has closed go where they should.
+// typed once it has closed go where they should. A panel that leaves fields in reach above it
+// takes both keys before a field being edited there, and never lets Return send the form beneath.
 #include "adpublish/RKAdEditCells.h"
 #include "adpublish/RKAdEditViewController.h"
 #include "adpublish/RKAdParameterCells.h"
@@ -338,6 +339,36 @@ TEST_F(PanelKeysTest, EscapeCancelsAndReturnTakesEveryPanelAndTheKeysThenGoOn) {
          driver->pressKeys("13800138000");
          EXPECT_EQ(stepTwo->applicantInfoCell()->applicantPhone()->text(), "13800138000");
        }},
+      {"注册成为商家, step 2: the area picker turned, then 联系人 clicked above it and typed into",
+       [&] {
+         stepTwo = &openRegistrationStepTwo();
+         auto& place = *stepTwo->adressCell();
+         ASSERT_TRUE(driver->click(place.detailAdress()));
+         driver->pressKeys("南京路88号");
+         ASSERT_TRUE(driver->click(stepTwo->applicantInfoCell()->applicantPhone()));
+         driver->pressKeys("13912345678");
+         ASSERT_TRUE(driver->click(place.adressBtn()));
+         letMove();
+         ASSERT_TRUE(driver->tap("完成"));
+         letMove();
+         ASSERT_EQ(place.adress()->text(), "北京市 北京市 东城区");
+         ASSERT_TRUE(driver->click(place.adressBtn()));
+         letMove();
+         ASSERT_TRUE(driver->pickRow(*stepTwo->locatePicker()->locatePicker(), "山西省", 0));
+         ASSERT_TRUE(driver->click(stepTwo->applicantInfoCell()->applicant()));
+         driver->pressKeys("王");
+         ASSERT_TRUE(stepTwo->applicantInfoCell()->applicant()->isEditing());
+       },
+       areaPickerShows, [&] { return stepTwo->adressCell()->adress()->text(); }, "北京市 北京市 东城区",
+       "山西省 太原市 小店区",
+       [&] {
+         // The registration's 确定 beneath was not pressed; the name goes on.
+         EXPECT_EQ(driver->toast(), std::nullopt);
+         EXPECT_FALSE(driver->isProgressShowing());
+         EXPECT_TRUE(service().requests("PUT", "/api/shop/registration").empty());
+         driver->pressKeys("五");
+         EXPECT_EQ(stepTwo->applicantInfoCell()->applicant()->text(), "王五");
+       }},
       {"注册成为商家, step 1: a filled picture shown whole",
        [&] {
          stepOne = &openRegistration();
@@ -410,6 +441,37 @@ TEST_F(PanelKeysTest, EscapeCancelsAndReturnTakesEveryPanelAndTheKeysThenGoOn) {
                                                   RKAdEditViewController::kTitleRow);
          ASSERT_TRUE(driver->click(title));
          driver->pressKeys("周末");
+         EXPECT_EQ(title->text(), "周末");
+       }},
+      {"编辑广告: the date picker of 活动结束 turned, then 广告标题 clicked above it and typed into",
+       [&] {
+         pushNamed("RKAdPublish", "RKAdEditViewController", Json{{"storeInfo", {{"id", "201"}, {"name", "老街面馆"}}}});
+         adEditor = top<RKAdEditViewController>();
+         ASSERT_NO_FATAL_FAILURE(clickRow(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
+                                          RKAdEditViewController::kEndRow));
+         ASSERT_TRUE(driver->pickDate(*driver->find<ui::DatePicker>(), foundation::now() + 3 * 86400.0));
+         auto title = rowField<RKAdEditBasicCell>(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
+                                                  RKAdEditViewController::kTitleRow);
+         ASSERT_TRUE(driver->click(title));
+         driver->pressKeys("周末");
+         ASSERT_TRUE(title->isEditing());
+       },
+       datePanelShows,
+       [&] {
+         auto field = rowField<RKAdEditBasicCell>(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
+                                                  RKAdEditViewController::kEndRow);
+         return field ? field->text() : "<no row>";
+       },
+       adDay(3), adDay(3),
+       [&] {
+         // The picker closed as a tap beside it, which ends the editing: the title stays as typed,
+         // and 下一步 beneath was not pressed.
+         auto title = rowField<RKAdEditBasicCell>(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
+                                                  RKAdEditViewController::kTitleRow);
+         EXPECT_EQ(driver->toast(), std::nullopt);
+         EXPECT_EQ(driver->topScreen(), adEditor);
+         EXPECT_FALSE(title->isEditing());
+         driver->pressKeys("特卖");
          EXPECT_EQ(title->text(), "周末");
        }},
       {"投放参数设置: the date picker of 投放结束, a day turned",

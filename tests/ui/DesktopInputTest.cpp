@@ -8,6 +8,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -213,12 +215,16 @@ TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) 
     bool holds = false;
   };
   enum class Shown { Enabled, Hidden, Disabled, EnabledByTheFieldsEnd };
+  // What lies at the button's place: nothing over it, a panel a click would meet instead, a text
+  // that clicks pass through, or nothing since the form scrolled it out of sight.
+  enum class Place { Open, UnderAPanel, UnderClickThroughText, ScrolledOut };
   struct Case {
     const char* what;
     Shown button;
     bool fieldHolds;
     bool onChildPage;
     bool pressed;
+    Place place = Place::Open;
   } cases[] = {
       {"a button shown and enabled", Shown::Enabled, false, false, true},
       {"a hidden button", Shown::Hidden, false, false, false},
@@ -227,6 +233,11 @@ TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) 
       {"a field that will not stop editing", Shown::Enabled, true, false, false},
       {"a field on a child page, the screen's button", Shown::Enabled, false, true, true},
       {"a field on a child page, the screen's button disabled", Shown::Disabled, false, true, false},
+      {"a button a panel lies over", Shown::Enabled, false, false, false, Place::UnderAPanel},
+      {"a button a panel lies over, from a child page", Shown::Enabled, false, true, false, Place::UnderAPanel},
+      {"a button under a text that clicks pass through", Shown::Enabled, false, false, true,
+       Place::UnderClickThroughText},
+      {"a button scrolled out of the form's sight", Shown::Enabled, false, false, true, Place::ScrolledOut},
   };
   auto page = std::make_shared<ui::ViewController>();
   page->view()->setFrame({0, 300, 375, 100});
@@ -238,7 +249,11 @@ TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) 
   page->view()->addSubview(onPage);
   auto holds = std::make_shared<HoldsTheEditing>();
   amount->setDelegate(holds);
-  auto submit = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(20, 200, 300, 44));
+  // The button at the foot of a form that scrolls.
+  auto form = std::make_shared<ui::ScrollView>(ui::Rect(0, 190, 375, 80));
+  form->setContentSize({375, 800});
+  screen->view()->addSubview(form);
+  auto submit = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(20, 10, 300, 44));
   submit->setTitle("提交");
   std::string submitted;
   submit->addAction(ui::ControlEvent::TouchUpInside, [&submitted, &amount, &onPage] {
@@ -246,8 +261,14 @@ TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) 
     std::make_shared<ui::AlertView>("已提交 " + submitted, "", std::string("确定"), std::vector<std::string>{})
         ->show();
   });
-  screen->view()->addSubview(submit);
+  form->addSubview(submit);
   screen->setDefaultButton(submit);
+  auto panel = std::make_shared<ui::View>(ui::Rect(0, 180, 375, 100));
+  panel->setBackgroundColor(ui::Color::white(0.9));
+  screen->view()->addSubview(panel);
+  auto text = std::make_shared<ui::Label>(ui::Rect(20, 200, 300, 20));
+  text->setText("提交后不可更改");
+  screen->view()->addSubview(text);
   Shown shown = Shown::Enabled;
   for (auto& f : {amount, onPage}) {
     f->addAction(ui::ControlEvent::EditingDidEnd, [&] {
@@ -258,6 +279,9 @@ TEST_F(DesktopInputTest, ReturnPressesTheScreensDefaultButtonOnlyAsAClickWould) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     shown = c.button;
+    panel->setHidden(c.place != Place::UnderAPanel);
+    text->setHidden(c.place != Place::UnderClickThroughText);
+    form->setContentOffset({0, c.place == Place::ScrolledOut ? 400.0 : 0.0});
     submit->setHidden(c.button == Shown::Hidden);
     submit->setEnabled(c.button == Shown::Enabled || c.button == Shown::Hidden);
     submitted.clear();
@@ -843,7 +867,7 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return allows; }
     bool allows = false;
   };
-  enum class Arrow { BarsOwn, AsksFirst, NotABackItem, Hidden, BarHidden, Covered };
+  enum class Arrow { BarsOwn, AsksFirst, NotABackItem, Hidden, BarHidden, Covered, BarHiddenOverACover };
   struct Case {
     const char* what;
     Arrow arrow;
@@ -860,6 +884,8 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
       {"no bar shown, swipe allowed", Arrow::BarHidden, true, false, false, false},
       {"no bar shown, swipe vetoed", Arrow::BarHidden, false, false, false, false},
       {"the bar's back button under a view of the screen's, swipe vetoed", Arrow::Covered, false, false, false, true},
+      {"no bar shown, the screen hid it to show a view that a click closes", Arrow::BarHiddenOverACover, false, false,
+       false, true},
   };
   driver->activate();
   for (const Case& c : cases) {
@@ -875,7 +901,7 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
       second->navigationItem().setLeftBarButtonItem(item);
     }
     nav->pushViewController(second, false);
-    nav->setNavigationBarHidden(c.arrow == Arrow::BarHidden);
+    nav->setNavigationBarHidden(c.arrow == Arrow::BarHidden || c.arrow == Arrow::BarHiddenOverACover);
     auto veto = std::make_shared<Veto>();
     veto->allows = c.swipeAllowed;
     nav->interactivePopGestureRecognizer().setDelegate(veto);
@@ -890,6 +916,21 @@ TEST_F(DesktopInputTest, AltLeftPressesTheBackArrowOfTheScreenInView) {
         c->removeFromSuperview();
       });
       second->layOverNavigation(cover);
+    }
+    // A picture shown whole in the screen's own view, the bar hidden meanwhile; a click closes it
+    // and shows the bar again.
+    if (c.arrow == Arrow::BarHiddenOverACover) {
+      auto cover = std::make_shared<ui::Button>(ui::ButtonType::Custom, second->view()->bounds());
+      cover->setBackgroundColor(ui::Color::blackColor());
+      cover->addAction(ui::ControlEvent::TouchUpInside, [&coverClicks, c = cover.get(), nav = nav.get()] {
+        ++coverClicks;
+        c->removeFromSuperview();
+        nav->setNavigationBarHidden(false);
+      });
+      second->view()->addSubview(cover);
+      auto picture = std::make_shared<ui::ImageView>(second->view()->bounds());
+      picture->setImage(ui::Image::filled(ui::Color::rgb255(30, 144, 255), {375, 300}));
+      second->view()->addSubview(picture);
     }
     if (c.arrow == Arrow::Hidden) second->navigationItem().leftBarButtonItem()->customView()->setHidden(true);
 
@@ -1053,18 +1094,29 @@ TEST_F(DesktopInputTest, ReturnAndEscapeAnswerAOneButtonAlertByItsButton) {
   EXPECT_EQ(amount->text(), "12");
 }
 
-// Return goes to the input being edited in front, not to what else would take it: a one-button
-// alert whose own field is being edited, or a panel with a return action open over a field being
-// edited, stays while Return ends the editing; the next Return, with nothing edited, answers it.
-TEST_F(DesktopInputTest, AnInputBeingEditedInFrontKeepsItsReturn) {
+// A panel risen over the screen takes Return before a field being edited beneath it, which goes on
+// editing and never sends its form past the panel. An input in front keeps its Return: a one-button
+// alert whose own field is being edited, or a panel whose own field is, stays while Return ends the
+// editing; the next Return, with nothing edited, answers it.
+TEST_F(DesktopInputTest, ARisenPanelTakesReturnBeforeAFieldBeneathItAndAFieldInFrontKeepsIt) {
   using Key = testsupport::ScreenDriver::Key;
+  enum class Field { OnTheAlert, OnThePanel, BeneathThePanel };
   driver->activate();
-  for (const bool inAlert : {true, false}) {
-    SCOPED_TRACE(inAlert ? "the alert's own field" : "a field under an open panel");
+  for (const Field where : {Field::OnTheAlert, Field::OnThePanel, Field::BeneathThePanel}) {
+    SCOPED_TRACE(where == Field::OnTheAlert   ? "the alert's own field"
+                 : where == Field::OnThePanel ? "a field on the open panel"
+                                              : "a field beneath the open panel");
     std::shared_ptr<ui::View> shown;
     std::shared_ptr<ui::TextField> edited;
     int answered = 0;
-    if (inAlert) {
+    // The form's own button, which Return from the field beneath must not reach past the panel.
+    auto send = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(20, 560, 300, 44));
+    send->setTitle("确定");
+    int sent = 0;
+    send->addAction(ui::ControlEvent::TouchUpInside, [&sent] { ++sent; });
+    screen->view()->addSubview(send);
+    screen->setDefaultButton(where == Field::OnThePanel ? nullptr : send);
+    if (where == Field::OnTheAlert) {
       auto alert = std::make_shared<ui::AlertView>("备注", "", std::string("确定"), std::vector<std::string>{},
                                                    [&answered](ui::AlertView&, int) { ++answered; });
       alert->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
@@ -1073,27 +1125,48 @@ TEST_F(DesktopInputTest, AnInputBeingEditedInFrontKeepsItsReturn) {
       edited = alert->textFieldAtIndex(0);
     } else {
       edited = field(100, "note");
-      auto panel = std::make_shared<ui::View>(ui::Rect(0, 400, 375, 200));
+      auto panel = std::make_shared<ui::View>(ui::Rect(0, 400, 375, 267));
       panel->setBackgroundColor(ui::Color::white(0.9));
       panel->setReturnAction([&answered, p = panel.get()] {
         ++answered;
         p->setHidden(true);
       });
       screen->view()->addSubview(panel);
+      if (where == Field::OnThePanel) {
+        edited->removeFromSuperview();
+        edited->setFrame({20, 20, 300, 40});
+        panel->addSubview(edited);
+      }
       shown = panel;
     }
     ASSERT_NE(edited, nullptr);
     ASSERT_TRUE(driver->click(edited));
     driver->pressKeys("ok");
     driver->pressKey(Key::Return);
-    EXPECT_FALSE(edited->isEditing());
-    EXPECT_TRUE(shown->isVisibleOnScreen());
-    EXPECT_EQ(answered, 0);
-    EXPECT_EQ(edited->text(), "ok");
-    driver->pressKey(Key::Return);
-    EXPECT_FALSE(shown->isVisibleOnScreen());
-    EXPECT_EQ(answered, 1);
+    if (where == Field::BeneathThePanel) {
+      // The panel answers; the field goes on editing, and the keys typed next reach it.
+      EXPECT_FALSE(shown->isVisibleOnScreen());
+      EXPECT_EQ(answered, 1);
+      EXPECT_TRUE(edited->isEditing());
+      driver->pressKeys("!");
+      EXPECT_EQ(edited->text(), "ok!");
+      EXPECT_EQ(sent, 0);
+      // Then Return sends the form, as from any field.
+      driver->pressKey(Key::Return);
+      EXPECT_EQ(sent, 1);
+    } else {
+      EXPECT_FALSE(edited->isEditing());
+      EXPECT_TRUE(shown->isVisibleOnScreen());
+      EXPECT_EQ(answered, 0);
+      EXPECT_EQ(edited->text(), "ok");
+      driver->pressKey(Key::Return);
+      EXPECT_FALSE(shown->isVisibleOnScreen());
+      EXPECT_EQ(answered, 1);
+      EXPECT_EQ(sent, 0);
+    }
+    window->endEditing(true);
     edited->removeFromSuperview();
+    send->removeFromSuperview();
   }
 }
 
@@ -1294,8 +1367,8 @@ TEST_F(TypeAheadTest, KeysTypedWhileAScreenComesInReachTheInputThatTakesTheCaret
 // Keys typed while a screen comes in that gives no input the caret reach no field: not one of its
 // own clicked later, nor the screen's below when it is left, and keys typed while it is left do
 // not reach the screen below either. A field of the screen coming in that a click gave the caret
-// takes keys at once. Alt+Left typed after keys on an editor still coming in goes back, the keys
-// having gone to the editor, not below.
+// takes keys at once, though behind any keys held before the click. Alt+Left typed after keys on an
+// editor still coming in goes back, the keys having gone to the editor, not below.
 TEST_F(TypeAheadTest, KeysTypedAheadOfNoCaretReachNoFieldLaterNorTheScreenBelow) {
   using Key = testsupport::ScreenDriver::Key;
   auto plain = std::make_shared<TypedAheadScreen>(std::make_shared<ui::TextField>(), false);
@@ -1342,6 +1415,18 @@ TEST_F(TypeAheadTest, KeysTypedAheadOfNoCaretReachNoFieldLaterNorTheScreenBelow)
   EXPECT_EQ(driver->topScreen(), again.nav->viewControllers().front().get());
   EXPECT_EQ(text->text(), "ab");
   EXPECT_EQ(again.field->text(), "keep");
+
+  // Keys held before a click gives a field of the screen coming in the caret still come first:
+  // those typed after the click wait their turn behind them.
+  auto late = std::make_shared<TypedAheadScreen>(std::make_shared<ui::TextField>(), false);
+  const Below third = below(late);
+  ASSERT_TRUE(driver->click(third.open));
+  ASSERT_TRUE(ui::Transition::isRunning());
+  typeKeys("ab", 0);
+  ASSERT_TRUE(driver->click(late->second));
+  driver->pressKeys("cd");
+  driver->settle();
+  EXPECT_EQ(late->second->text(), "abcd");
 }
 
 }  // namespace
