@@ -111,6 +111,8 @@ TEST_F(RKLaunchPageOverlayTest, WithoutAWindowNothingShowsAndTheFlagStaysForALat
 TEST_F(RKLaunchPageOverlayTest, TypeZeroHasNoSkipAndZoomsAwayAfterThreeSeconds) {
   ui::Window window;
   window.makeKeyAndVisible();
+  testsupport::ScreenDriver driver(window);
+  driver.activate();
   store(page(clock(), -60, 3600, 0));
   ASSERT_TRUE(overlay.show(&window));
   auto view = overlay.launchView();
@@ -119,7 +121,10 @@ TEST_F(RKLaunchPageOverlayTest, TypeZeroHasNoSkipAndZoomsAwayAfterThreeSeconds) 
   EXPECT_TRUE(overlay.skipButton()->isHidden());
   EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
 
-  clock().advance(2.9);
+  // With no 跳过 to press, Escape does not cut the ad short.
+  clock().advance(1.0);
+  driver.pressKey(testsupport::ScreenDriver::Key::Escape);
+  clock().advance(1.9);
   EXPECT_EQ(view->window(), &window);
   EXPECT_EQ(view->alpha(), 1.0);
   clock().advance(0.1);

@@ -33,6 +33,7 @@
 #include "platform/ui/WebView.h"
 #include "shell/QPAreaPickerView.h"
 #include "shell/RKAppDelegate.h"
+#include "shell/RKMainStoryboard.h"
 #include "shell/UIColor+HexString.h"
 #include "shell/UJLocationHelper.h"
 #include "tests/merchant/MerchantScreenTest.h"
@@ -372,6 +373,58 @@ TEST_F(RKShopsRegisterTest, AltLeftUnderThePictureClosesItAndTheStepStays) {
   EXPECT_EQ(topTitle(), "我的");
   EXPECT_EQ(picture(), nullptr);
   EXPECT_EQ(driver->all<ui::ImageView>().size(), 0u) << driver->describe();
+}
+
+// The picture shown whole lies over the bar, yet it is step 1's own: however the step goes while it
+// shows (a screen pushed or presented over it, the window's root replaced as a login that ended
+// replaces it), the picture and its black cover go with it.
+TEST_F(RKShopsRegisterTest, ThePictureShownWholeGoesWithTheStepHoweverTheStepGoes) {
+  enum class Way { PushedOver, PresentedOver, RootReplaced };
+  struct Case {
+    const char* what;
+    Way way;
+  } cases[] = {
+      {"a screen pushed over the step", Way::PushedOver},
+      {"a screen presented over the step", Way::PresentedOver},
+      {"the window's root replaced by the login check", Way::RootReplaced},
+  };
+  driver->activate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openStepOne();
+    auto logo = basic().headIcon();
+    fillPicture(logo);
+    auto& navigation = *stepOne->navigationController();
+    ASSERT_TRUE(driver->click(logo->imgBtn()));
+    clock().advance(0.5);
+    driver->settle();
+    std::weak_ptr<ui::View> picture = navigation.view()->viewWithTag(RKShopsRegisterController::kFullScreenTag);
+    ASSERT_FALSE(picture.expired());
+    std::weak_ptr<ui::View> cover;
+    for (const auto& v : navigation.view()->subviews()) {
+      if (std::dynamic_pointer_cast<ui::Button>(v) && v->backgroundColor() == ui::Color::blackColor()) cover = v;
+    }
+    ASSERT_FALSE(cover.expired()) << "the picture's black cover";
+
+    switch (c.way) {
+      case Way::PresentedOver:
+        stepOne->presentViewController(RKMainStoryboard::placeholderScreen("相册"), true);
+        break;
+      case Way::PushedOver:
+        navigation.pushViewController(RKMainStoryboard::placeholderScreen("店铺主页"), true);
+        break;
+      case Way::RootReplaced:
+        logOut();
+        loginCheck();
+        break;
+    }
+    clock().advance(1.0);
+    driver->settle();
+    EXPECT_NE(driver->topScreen(), stepOne) << driver->topScreenName();
+    for (const auto& gone : {picture.lock(), cover.lock()}) {
+      EXPECT_TRUE(!gone || !gone->window()) << "still in the window over " << driver->topScreenName();
+    }
+  }
 }
 
 TEST_F(RKShopsRegisterTest, SubmissionUploadsFourPicturesThenSendsSixteenSortedKeysAndFinishes) {
