@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -360,6 +361,57 @@ std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) 
   return testsupport::folderDigests(folder, "service.lock");
 }
 
+// A lock that is no plain file of the service's own is refused with one line, nothing written
+// through it: its marks would land on what a link leads to (the database's first bytes, which the
+// next start would then set aside as no database, a file of the user's), or make what a link to
+// nothing names. The data directory, the file a link leads to, and the lock's place stay as they were.
+TEST_F(ServiceProcessTest, ALockThatIsNoPlainFileIsRefusedAndNothingWrittenThroughIt) {
+  const auto folder = dataDir() / "demo-service";
+  const auto lock = folder / "service.lock";
+  const auto elsewhere = dataDir() / "elsewhere";
+  ASSERT_EQ(runOnData(30).exitCode, 0);
+  ASSERT_TRUE(std::filesystem::is_regular_file(folder / "demo.sqlite3"));
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "notes.txt") << "the user's own\n";
+  const std::string link = "it is a link, and the service writes through none";
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // what takes the lock's place
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a link to the database", [&] { std::filesystem::create_symlink("demo.sqlite3", lock); }, link},
+      {"a link to a file of the user's", [&] { std::filesystem::create_symlink(elsewhere / "notes.txt", lock); }, link},
+      {"a link to nothing", [&] { std::filesystem::create_symlink(elsewhere / "nothing", lock); }, link},
+      {"a link to a folder", [&] { std::filesystem::create_symlink(elsewhere, lock); }, link},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "it is no plain file"},
+      {"a folder", [&] { std::filesystem::create_directories(lock); }, "it is a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(lock);
+    c.make();
+    const auto type = std::filesystem::symlink_status(lock).type();
+    const auto data = filesOf(folder);
+    const auto others = testsupport::folderDigests(elsewhere);
+    const auto run = runOnData(10);
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "orvalo_service: cannot open the lock " + lock.string() + " (" + c.why +
+                           "); remove what is in its place, or give another --data-dir\n");
+    EXPECT_EQ(filesOf(folder), data);
+    EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(elsewhere / "nothing")));
+    EXPECT_EQ(std::filesystem::symlink_status(lock).type(), type);
+  }
+  // With a lock of its own again the service starts on the world it kept.
+  std::filesystem::remove_all(lock);
+  const auto run = runOnData(30);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+}
+
 // A database the service cannot use ends its start with one line on its error output that names
 // the file and why, and a status of 2, never an abort; the file and its journal stay as they were,
 // never set aside.
@@ -472,6 +524,88 @@ TEST_F(ServiceProcessTest, ALinkInTheDatabasesPlaceIsFollowedToTheWorldItsFileHo
   EXPECT_EQ(seededToken(), token);
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "demo.sqlite3"));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "demo.sqlite3.damaged-1")));
+}
+
+// Nothing is made or written through a link in the database's place that leads to no database: a
+// link to nothing (or into a folder that is not there) ends the start with one line, left as it
+// is and nothing made where it leads; a link to a file of the user's that is no database is set
+// aside itself, the file untouched (its bytes and its permissions), and the demo starts afresh.
+TEST_F(ServiceProcessTest, NothingIsWrittenThroughALinkInTheDatabasesPlaceThatLeadsToNoDatabase) {
+  const auto folder = dataDir() / "demo-service";
+  const auto file = folder / "demo.sqlite3";
+  const auto elsewhere = dataDir() / "elsewhere";
+  struct Case {
+    const char* what;
+    std::filesystem::path target;  // where the link leads
+    std::string says;              // the start's line; empty: it starts
+  };
+  const Case cases[] = {
+      {"a link to nothing, in a folder that is there", elsewhere / "demo.sqlite3",
+       "orvalo_service: the demo's database " + file.string() + " cannot be used: it is a link to " +
+           (elsewhere / "demo.sqlite3").string() +
+           ", which is not there, and the service makes no database through a link; put the database there, or move"
+           " the link away to start afresh\n"},
+      {"a link into a folder that is not there", elsewhere / "gone" / "demo.sqlite3",
+       "orvalo_service: the demo's database " + file.string() + " cannot be used: it is a link to " +
+           (elsewhere / "gone" / "demo.sqlite3").string() +
+           ", in a folder that is not there; mount its disk, or move the link away to start afresh\n"},
+      {"a link to a file of the user's", elsewhere / "notes.txt", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream(elsewhere / "notes.txt") << "the user's own\n";
+    std::filesystem::permissions(elsewhere / "notes.txt", std::filesystem::perms(0644));
+    std::filesystem::create_symlink(c.target, file);
+    const auto others = testsupport::folderDigests(elsewhere);
+    const auto run = runOnData(30);
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
+    EXPECT_EQ(std::filesystem::status(elsewhere / "notes.txt").permissions(), std::filesystem::perms(0644));
+    if (!c.says.empty()) {
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, c.says);
+      EXPECT_EQ(std::filesystem::read_symlink(file), c.target);
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "demo.sqlite3.damaged-1")));
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string setAside = "demo service: " + file.string() +
+                                 " was no database (file is not a database); set aside as " + file.string() +
+                                 ".damaged-1\n";
+    EXPECT_NE(run.err.find(setAside), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    ASSERT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder / "demo.sqlite3.damaged-1")));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "demo.sqlite3.damaged-1"), c.target);
+  }
+}
+
+// The files an earlier version kept are moved into before-database only when that is a folder of
+// the service's: a link in its place would carry them off into the folder it leads to (and narrow
+// that folder to its owner). They stay where they are, with a line; the folder is left as it was.
+TEST_F(ServiceProcessTest, FilesOfAnEarlierVersionAreNotMovedThroughALink) {
+  const auto folder = dataDir() / "demo-service";
+  const auto elsewhere = dataDir() / "elsewhere";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(folder / "counters.json") << R"({"mall-goods": 950})";
+  std::ofstream(elsewhere / "notes.txt") << "the user's own\n";
+  std::filesystem::permissions(elsewhere, std::filesystem::perms(0755));
+  std::filesystem::create_symlink(elsewhere, folder / "before-database");
+  const auto others = testsupport::folderDigests(elsewhere);
+  const auto run = runOnData(30);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "demo service: " + (folder / "before-database").string() +
+                         " is no folder of the service's (a link, or a file): the files of an earlier version stay"
+                         " where they are\n");
+  EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
+  EXPECT_EQ(std::filesystem::status(elsewhere).permissions(), std::filesystem::perms(0755));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "counters.json"));
+  EXPECT_EQ(std::filesystem::read_symlink(folder / "before-database"), elsewhere);
 }
 
 // A full disk with a log that a killed service left to be copied into the database: the service
