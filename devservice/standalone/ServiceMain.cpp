@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -162,10 +163,29 @@ int main(int argc, char** argv) {
       std::cerr << "orvalo_service: " << why << "\n";
       return 3;
     };
-    const int fileLock = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fileLock < 0) {
-      return refuse("cannot open the lock " + file.string() + " (" + std::strerror(errno) +
+    // The lock's marks are written into it: through a link they would land on whatever it names
+    // (the database's first bytes, a file of the user's). Only a plain file of its own is taken;
+    // what else is in its place is not even opened, as a device may act on being opened.
+    auto cannotOpen = [&](const std::string& why) {
+      return refuse("cannot open the lock " + file.string() + " (" + why +
                     "); remove what is in its place, or give another --data-dir");
+    };
+    auto unlike = [](mode_t mode) -> std::string {
+      if (S_ISREG(mode)) return "";
+      if (S_ISLNK(mode)) return "it is a link, and the service writes through none";
+      if (S_ISDIR(mode)) return "it is a folder";
+      return "it is no plain file";
+    };
+    struct stat found {};
+    if (::lstat(file.c_str(), &found) == 0 && !unlike(found.st_mode).empty()) return cannotOpen(unlike(found.st_mode));
+    const int fileLock = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fileLock < 0) {
+      return cannotOpen(errno == ELOOP ? unlike(S_IFLNK) : std::string(std::strerror(errno)));
+    }
+    // Put in its place since the look above.
+    if (::fstat(fileLock, &found) != 0 || !unlike(found.st_mode).empty()) {
+      ::close(fileLock);
+      return cannotOpen(unlike(found.st_mode));
     }
     const int folderLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderLock < 0) return refuse("cannot open " + folder.string() + " (" + std::strerror(errno) + ")");

@@ -274,10 +274,10 @@ DemoStoreFound demoStoreFoundOf(int code) {
 }
 
 // The file a database at `file` lives in, as SQLite finds it: `file` itself, or where a link in
-// its place leads (through every link) when that is a plain file or nothing yet in a folder that
-// is there, the database then made there; its journal and log lie beside it. A link to anything
-// else (a folder, a device, a loop of links) is `file` itself, which is no database. Empty, with
-// `why`, for a link into a folder that is not there (a disk not mounted): nothing is made or moved.
+// its place leads (through every link) when that is a plain file; its journal and log lie beside
+// it. A link to anything else (a folder, a device, a loop of links) is `file` itself, which is no
+// database. Empty, with `why`, for a link to nothing: no database is made through a link the
+// service did not make, and nothing is made or moved.
 std::filesystem::path demoStoreFollow(const std::filesystem::path& file, std::string* why) {
   std::filesystem::path at = file;
   std::error_code error;
@@ -286,9 +286,14 @@ std::filesystem::path demoStoreFollow(const std::filesystem::path& file, std::st
     if (!std::filesystem::is_symlink(status)) {
       if (at == file || std::filesystem::is_regular_file(status)) return at;
       if (std::filesystem::exists(status)) return file;
-      if (std::filesystem::is_directory(at.parent_path(), error)) return at;
-      *why = "it is a link to " + at.string() + ", in a folder that is not there; make that folder (or mount its disk),"
-             " or move the link away to start afresh";
+      // Named as a user would look for it, without the ".." a relative link leaves.
+      auto named = std::filesystem::weakly_canonical(at, error);
+      if (error) named = at;
+      *why = "it is a link to " + named.string() +
+             (std::filesystem::is_directory(at.parent_path(), error)
+                  ? ", which is not there, and the service makes no database through a link; put the database there,"
+                    " or move the link away to start afresh"
+                  : ", in a folder that is not there; mount its disk, or move the link away to start afresh");
       return {};
     }
     const auto target = std::filesystem::read_symlink(at, error);
@@ -298,9 +303,19 @@ std::filesystem::path demoStoreFollow(const std::filesystem::path& file, std::st
   return file;
 }
 
+// What the demo keeps is the owner's alone; the journal files SQLite makes beside the database take
+// its permissions. Narrowed through the file itself: a link put in its place meanwhile is not followed.
+void demoStoreNarrow(const std::filesystem::path& file) {
+  const int kept = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (kept < 0) return;
+  struct stat opened {};
+  if (::fstat(kept, &opened) == 0 && S_ISREG(opened.st_mode)) ::fchmod(kept, 0600);
+  ::close(kept);
+}
+
 // Opens a database file and reads its schema, changing nothing in it; null, with what was found
-// and why, when it cannot be used.
-sqlite3* demoStoreTry(const std::filesystem::path& file, DemoStoreFound* found, std::string* why) {
+// and why, when it cannot be used. `linked`: a link led to it, and nothing is made there.
+sqlite3* demoStoreTry(const std::filesystem::path& file, bool linked, DemoStoreFound* found, std::string* why) {
   std::error_code error;
   const auto status = std::filesystem::symlink_status(file, error);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -308,21 +323,17 @@ sqlite3* demoStoreTry(const std::filesystem::path& file, DemoStoreFound* found, 
     *why = "not a regular file";
     return nullptr;
   }
-  if (!std::filesystem::exists(status)) {
-    // Made here, so that it is the owner's alone from its first byte; the journal files SQLite
-    // makes beside it take its permissions.
-    const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (made >= 0) ::close(made);
-  }
-  // Narrowed through the file itself: a link put in its place since the look above is not followed.
-  const int kept = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (kept >= 0) {
-    struct stat opened {};
-    if (::fstat(kept, &opened) == 0 && S_ISREG(opened.st_mode)) ::fchmod(kept, 0600);
-    ::close(kept);
+  if (!linked) {
+    // Made here, so that it is the owner's alone from its first byte.
+    if (!std::filesystem::exists(status)) {
+      const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (made >= 0) ::close(made);
+    }
+    demoStoreNarrow(file);
   }
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+  const int flags =
+      SQLITE_OPEN_READWRITE | (linked ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
   int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (code == SQLITE_OK) {
     sqlite3_busy_timeout(db, kDemoStoreWaitMs);
@@ -551,27 +562,33 @@ bool DemoStore::upgrade(std::string* error) {
 }
 
 std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& given, std::string* error) {
-  std::string unreachable;
-  const std::filesystem::path file = demoStoreFollow(given, &unreachable);
-  if (file.empty()) {
-    if (error) *error = "the demo's database " + given.string() + " cannot be used: " + unreachable;
-    return nullptr;
-  }
   for (bool setAside = false;; setAside = true) {
+    std::string unreachable;
+    const std::filesystem::path file = demoStoreFollow(given, &unreachable);
+    if (file.empty()) {
+      if (error) *error = "the demo's database " + given.string() + " cannot be used: " + unreachable;
+      return nullptr;
+    }
+    const bool linked = file != given;
     std::string why;
     DemoStoreFound found = DemoStoreFound::database;
     std::string refused;
-    if (sqlite3* db = demoStoreTry(file, &found, &why)) {
+    if (sqlite3* db = demoStoreTry(file, linked, &found, &why)) {
       std::unique_ptr<DemoStore> store(new DemoStore(db, file));
-      if (store->upgrade(&refused)) return store;
+      if (store->upgrade(&refused)) {
+        // A file placed elsewhere is narrowed once it is known to be the demo's.
+        if (linked) demoStoreNarrow(file);
+        return store;
+      }
       // A damaged page found while the tables are brought up to date is damage as well.
       found = demoStoreFoundOf(store->writer_->lastFailure);
       why = sqlite3_errstr(store->writer_->lastFailure);
     } else {
       refused = demoStoreRefusal(found, file.string(), why);
     }
-    // Closed before it is moved; set aside once at most.
-    if (found != DemoStoreFound::noDatabase || setAside || !demoStoreSetAside(file, why)) {
+    // Closed before it is moved; set aside once at most. Of a link, the link itself: what it
+    // leads to stays as it is, and the fresh database is made here.
+    if (found != DemoStoreFound::noDatabase || setAside || !demoStoreSetAside(given, why)) {
       if (error) *error = refused;
       return nullptr;
     }
@@ -988,7 +1005,13 @@ void demoSetKeptFilesAside() {
     if (json || name == "uploads") kept.push_back(entry->path());
   }
   if (kept.empty()) return;
-  std::filesystem::create_directories(aside, error);
+  std::filesystem::create_directory(aside, error);
+  // A link in its place would carry the files off into the folder it names.
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(aside, error))) {
+    std::fprintf(stderr, "demo service: %s is no folder of the service's (a link, or a file): the files of an earlier"
+                 " version stay where they are\n", aside.c_str());
+    return;
+  }
   std::filesystem::permissions(aside, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, error);
   for (const auto& file : kept) {
     // Renamed, never opened: a file of any kind (a pipe, a link) moves as it is.

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -48,11 +49,66 @@ class ServiceProcessTest : public testsupport::AppTest {
  protected:
   // Starts the service and reads the address it names.
   std::string start(QProcess& service, const QStringList& arguments = {}) {
-    // Without --data-dir the service keeps its data in the user's own demo directory: a test's
-    // is its own.
+    return testsupport::startForAddress(service, ORVALO_SERVICE_EXECUTABLE, arguments, environment(), 5);
+  }
+  // Without --data-dir the service keeps its data in the user's own demo directory: a test's is
+  // its own.
+  QProcessEnvironment environment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString((dataDir() / "data").string()));
-    return testsupport::startForAddress(service, ORVALO_SERVICE_EXECUTABLE, arguments, env, 5);
+    return env;
+  }
+  // Runs the service on the test's data directory, its input closed at once, to its end.
+  testsupport::ProgramRun runOnData(double boundSeconds) {
+    return testsupport::runProgram(ORVALO_SERVICE_EXECUTABLE, {"--data-dir", dataDir().string()}, environment(),
+                                   boundSeconds);
+  }
+  // A service on the test's data directory left ending: a log-in of `length` bytes, of which
+  // `begun` came, is still awaited on `login` when its input closes, and its port takes no more
+  // connections.
+  void leaveTakingALogIn(QProcess& first, std::unique_ptr<testsupport::RawConnection>& login, std::size_t length,
+                         const std::string& begun) {
+    const std::string address = start(first, {"--data-dir", QString::fromStdString(dataDir().string())});
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    // The service takes its head, says so, and waits for the rest.
+    login = std::make_unique<testsupport::RawConnection>(port);
+    ASSERT_TRUE(login->send("POST /api/user/authentication HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\nExpect: 100-continue\r\n"
+                            "Content-Length: " + std::to_string(length) + "\r\n\r\n"));
+    std::string said;
+    while (said.find("\r\n\r\n") == std::string::npos) {
+      const std::string more = login->next();
+      ASSERT_FALSE(more.empty()) << said;
+      said += more;
+    }
+    ASSERT_EQ(said.rfind("HTTP/1.1 100", 0), 0u) << said;
+    ASSERT_TRUE(login->send(begun));
+    // Its app goes away: the service answers nothing new (its port closes) while the log-in's body
+    // is still awaited.
+    first.closeWriteChannel();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (bool refused = false; !refused;) {
+      ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "its port still takes connections";
+      testsupport::RawConnection probe(port);
+      refused = !probe.send("x");
+    }
+  }
+  // Starts a service on the test's data directory and reads its error output until it says it
+  // waits for the one ending there, which `errors` then holds.
+  void startWaiting(QProcess& second, std::string& errors) {
+    second.setProcessEnvironment(environment());
+    second.start(ORVALO_SERVICE_EXECUTABLE, {"--data-dir", QString::fromStdString(dataDir().string())});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    second.setReadChannel(QProcess::StandardError);
+    while (errors.find(waitsLine()) == std::string::npos && second.waitForReadyRead(60000)) {
+      errors += second.readAllStandardError().toStdString();
+    }
+    errors += second.readAllStandardError().toStdString();
+    ASSERT_NE(errors.find(waitsLine()), std::string::npos) << errors;
+  }
+  std::string waitsLine() {
+    return "orvalo_service: the demo service that last used " + dataDir().string() + " is ending; this start waits for it\n";
   }
   // The seeded user logs in on the service at `address` and asks `target` of its own, signed at
   // the service's clock, the wall clock; absent when the log-in gave no token.
@@ -222,57 +278,20 @@ TEST_F(ServiceProcessTest, RefusesToStartWithoutItsLock) {
 // A start on the data of a service whose app went away while that service still answers a request
 // (its body still coming) waits for it, saying so in one line, and starts once it has ended: an
 // app started right after the last one was killed would otherwise not start at all. The request
-// is answered first.
+// is answered first. The directory is then the new service's, as any serving one's.
 TEST_F(ServiceProcessTest, AStartWaitsForTheServiceThatIsEndingOnItsData) {
-  const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
-  QProcess first;
-  const std::string address = start(first, onData);
-  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
-  const int port = std::stoi(address.substr(address.rfind(':') + 1));
-  // A log-in whose body comes in two parts: the service takes its head and waits for the rest.
   const std::string body = "phoneNo=13800138000&password=demo1234&appCode=Orvalo_iOS";
-  testsupport::RawConnection login(port);
-  ASSERT_TRUE(login.send("POST /api/user/authentication HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                         "Content-Type: application/x-www-form-urlencoded\r\nExpect: 100-continue\r\n"
-                         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
-  std::string said;
-  while (said.find("\r\n\r\n") == std::string::npos) {
-    const std::string more = login.next();
-    ASSERT_FALSE(more.empty()) << said;
-    said += more;
-  }
-  ASSERT_EQ(said.rfind("HTTP/1.1 100", 0), 0u) << said;
-  ASSERT_TRUE(login.send(body.substr(0, 10)));
-
-  // Its app goes away: the service answers nothing new (its port closes) while the log-in's body
-  // is still awaited.
-  first.closeWriteChannel();
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (bool refused = false; !refused;) {
-    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "its port still takes connections";
-    testsupport::RawConnection probe(port);
-    refused = !probe.send("x");
-  }
+  QProcess first;
+  std::unique_ptr<testsupport::RawConnection> login;
+  ASSERT_NO_FATAL_FAILURE(leaveTakingALogIn(first, login, body.size(), body.substr(0, 10)));
 
   QProcess second;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_DATA_HOME", QString::fromStdString((dataDir() / "data").string()));
-  second.setProcessEnvironment(env);
-  second.start(ORVALO_SERVICE_EXECUTABLE, onData);
-  ASSERT_TRUE(second.waitForStarted(10000));
-  second.setReadChannel(QProcess::StandardError);
   std::string errors;
-  const std::string waits = "orvalo_service: the demo service that last used " + dataDir().string() +
-                            " is ending; this start waits for it\n";
-  while (errors.find(waits) == std::string::npos && second.waitForReadyRead(60000)) {
-    errors += second.readAllStandardError().toStdString();
-  }
-  errors += second.readAllStandardError().toStdString();
-  ASSERT_NE(errors.find(waits), std::string::npos) << errors;
+  ASSERT_NO_FATAL_FAILURE(startWaiting(second, errors));
 
   // The log-in's body ends: it is answered, the first service ends, the second starts.
-  ASSERT_TRUE(login.send(body.substr(10)));
-  const std::string answer = login.answer();
+  ASSERT_TRUE(login->send(body.substr(10)));
+  const std::string answer = login->answer();
   EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
   EXPECT_NE(answer.find("\"token\""), std::string::npos) << answer;
   ASSERT_TRUE(first.waitForFinished(10000));
@@ -287,9 +306,52 @@ TEST_F(ServiceProcessTest, AStartWaitsForTheServiceThatIsEndingOnItsData) {
   auto reply = client.Get("/v2/api/resources/resources_version");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
+
+  // The directory is the second's now, and it serves: a third start is refused at once, as by
+  // any service that serves, not left waiting for one that ended.
+  const auto third = runOnData(10);
+  EXPECT_TRUE(third.exitedNormally) << "still running after 10 s: " << third.err;
+  EXPECT_EQ(third.exitCode, 3);
+  EXPECT_EQ(third.err, "orvalo_service: another demo service uses " + dataDir().string() +
+                           "; close that app first, or give another --data-dir\n");
+
   second.closeWriteChannel();
   EXPECT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitCode(), 0) << errors;
+}
+
+// A start waits for an ending service no longer than its bound: a client that holds that service's
+// last request open (sending a byte now and then, so that it is not dropped as idle) does not hold
+// the start for good. It ends after the bound with one more line and a status of 3.
+TEST_F(ServiceProcessTest, AStartGivesUpOnAnEndingServiceAfterItsBound) {
+  QProcess first;
+  std::unique_ptr<testsupport::RawConnection> login;
+  ASSERT_NO_FATAL_FAILURE(leaveTakingALogIn(first, login, 4096, "phoneNo="));
+
+  using Clock = std::chrono::steady_clock;
+  const auto begun = Clock::now();
+  QProcess second;
+  std::string errors;
+  ASSERT_NO_FATAL_FAILURE(startWaiting(second, errors));
+  while (!second.waitForFinished(1000)) {
+    ASSERT_LT(Clock::now() - begun, std::chrono::seconds(40)) << "the start still waits: " << errors;
+    ASSERT_TRUE(login->send("1")) << "the first service let go of the request";
+  }
+  const double waited = std::chrono::duration<double>(Clock::now() - begun).count();
+  errors += second.readAllStandardError().toStdString();
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 3);
+  EXPECT_EQ(errors, waitsLine() + "orvalo_service: the demo service that last used " + dataDir().string() +
+                        " has not ended within 30 s of its app going away; end that process, or give another"
+                        " --data-dir\n");
+  EXPECT_GE(waited, 30.0);
+  EXPECT_LT(waited, 36.0);
+
+  // The request let go of, the first service ends.
+  EXPECT_EQ(first.state(), QProcess::Running);
+  login.reset();
+  ASSERT_TRUE(first.waitForFinished(10000));
+  EXPECT_EQ(first.exitCode(), 0);
 }
 
 using testsupport::OtherProgram;
@@ -297,6 +359,57 @@ using testsupport::OtherProgram;
 // The digests of a folder's files, the service's lock aside.
 std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) {
   return testsupport::folderDigests(folder, "service.lock");
+}
+
+// A lock that is no plain file of the service's own is refused with one line, nothing written
+// through it: its marks would land on what a link leads to (the database's first bytes, which the
+// next start would then set aside as no database, a file of the user's), or make what a link to
+// nothing names. The data directory, the file a link leads to, and the lock's place stay as they were.
+TEST_F(ServiceProcessTest, ALockThatIsNoPlainFileIsRefusedAndNothingWrittenThroughIt) {
+  const auto folder = dataDir() / "demo-service";
+  const auto lock = folder / "service.lock";
+  const auto elsewhere = dataDir() / "elsewhere";
+  ASSERT_EQ(runOnData(30).exitCode, 0);
+  ASSERT_TRUE(std::filesystem::is_regular_file(folder / "demo.sqlite3"));
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "notes.txt") << "the user's own\n";
+  const std::string link = "it is a link, and the service writes through none";
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // what takes the lock's place
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a link to the database", [&] { std::filesystem::create_symlink("demo.sqlite3", lock); }, link},
+      {"a link to a file of the user's", [&] { std::filesystem::create_symlink(elsewhere / "notes.txt", lock); }, link},
+      {"a link to nothing", [&] { std::filesystem::create_symlink(elsewhere / "nothing", lock); }, link},
+      {"a link to a folder", [&] { std::filesystem::create_symlink(elsewhere, lock); }, link},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "it is no plain file"},
+      {"a folder", [&] { std::filesystem::create_directories(lock); }, "it is a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(lock);
+    c.make();
+    const auto type = std::filesystem::symlink_status(lock).type();
+    const auto data = filesOf(folder);
+    const auto others = testsupport::folderDigests(elsewhere);
+    const auto run = runOnData(10);
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "orvalo_service: cannot open the lock " + lock.string() + " (" + c.why +
+                           "); remove what is in its place, or give another --data-dir\n");
+    EXPECT_EQ(filesOf(folder), data);
+    EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(elsewhere / "nothing")));
+    EXPECT_EQ(std::filesystem::symlink_status(lock).type(), type);
+  }
+  // With a lock of its own again the service starts on the world it kept.
+  std::filesystem::remove_all(lock);
+  const auto run = runOnData(30);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
 }
 
 // A database the service cannot use ends its start with one line on its error output that names
@@ -411,6 +524,88 @@ TEST_F(ServiceProcessTest, ALinkInTheDatabasesPlaceIsFollowedToTheWorldItsFileHo
   EXPECT_EQ(seededToken(), token);
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "demo.sqlite3"));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "demo.sqlite3.damaged-1")));
+}
+
+// Nothing is made or written through a link in the database's place that leads to no database: a
+// link to nothing (or into a folder that is not there) ends the start with one line, left as it
+// is and nothing made where it leads; a link to a file of the user's that is no database is set
+// aside itself, the file untouched (its bytes and its permissions), and the demo starts afresh.
+TEST_F(ServiceProcessTest, NothingIsWrittenThroughALinkInTheDatabasesPlaceThatLeadsToNoDatabase) {
+  const auto folder = dataDir() / "demo-service";
+  const auto file = folder / "demo.sqlite3";
+  const auto elsewhere = dataDir() / "elsewhere";
+  struct Case {
+    const char* what;
+    std::filesystem::path target;  // where the link leads
+    std::string says;              // the start's line; empty: it starts
+  };
+  const Case cases[] = {
+      {"a link to nothing, in a folder that is there", elsewhere / "demo.sqlite3",
+       "orvalo_service: the demo's database " + file.string() + " cannot be used: it is a link to " +
+           (elsewhere / "demo.sqlite3").string() +
+           ", which is not there, and the service makes no database through a link; put the database there, or move"
+           " the link away to start afresh\n"},
+      {"a link into a folder that is not there", elsewhere / "gone" / "demo.sqlite3",
+       "orvalo_service: the demo's database " + file.string() + " cannot be used: it is a link to " +
+           (elsewhere / "gone" / "demo.sqlite3").string() +
+           ", in a folder that is not there; mount its disk, or move the link away to start afresh\n"},
+      {"a link to a file of the user's", elsewhere / "notes.txt", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream(elsewhere / "notes.txt") << "the user's own\n";
+    std::filesystem::permissions(elsewhere / "notes.txt", std::filesystem::perms(0644));
+    std::filesystem::create_symlink(c.target, file);
+    const auto others = testsupport::folderDigests(elsewhere);
+    const auto run = runOnData(30);
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
+    EXPECT_EQ(std::filesystem::status(elsewhere / "notes.txt").permissions(), std::filesystem::perms(0644));
+    if (!c.says.empty()) {
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, c.says);
+      EXPECT_EQ(std::filesystem::read_symlink(file), c.target);
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "demo.sqlite3.damaged-1")));
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string setAside = "demo service: " + file.string() +
+                                 " was no database (file is not a database); set aside as " + file.string() +
+                                 ".damaged-1\n";
+    EXPECT_NE(run.err.find(setAside), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    ASSERT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder / "demo.sqlite3.damaged-1")));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "demo.sqlite3.damaged-1"), c.target);
+  }
+}
+
+// The files an earlier version kept are moved into before-database only when that is a folder of
+// the service's: a link in its place would carry them off into the folder it leads to (and narrow
+// that folder to its owner). They stay where they are, with a line; the folder is left as it was.
+TEST_F(ServiceProcessTest, FilesOfAnEarlierVersionAreNotMovedThroughALink) {
+  const auto folder = dataDir() / "demo-service";
+  const auto elsewhere = dataDir() / "elsewhere";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(folder / "counters.json") << R"({"mall-goods": 950})";
+  std::ofstream(elsewhere / "notes.txt") << "the user's own\n";
+  std::filesystem::permissions(elsewhere, std::filesystem::perms(0755));
+  std::filesystem::create_symlink(elsewhere, folder / "before-database");
+  const auto others = testsupport::folderDigests(elsewhere);
+  const auto run = runOnData(30);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "demo service: " + (folder / "before-database").string() +
+                         " is no folder of the service's (a link, or a file): the files of an earlier version stay"
+                         " where they are\n");
+  EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
+  EXPECT_EQ(std::filesystem::status(elsewhere).permissions(), std::filesystem::perms(0755));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "counters.json"));
+  EXPECT_EQ(std::filesystem::read_symlink(folder / "before-database"), elsewhere);
 }
 
 // A full disk with a log that a killed service left to be copied into the database: the service

@@ -355,8 +355,9 @@ TEST_F(ServiceRequestHeadTest, ClientsThatTrickleAfterARefusalAreClosedSoon) {
                 kClients, round.what, slowest, readSeconds, changeSeconds);
     EXPECT_EQ(unanswered, 0u) << "clients not answered their refusal";
     EXPECT_EQ(stillOpen, 0u) << "connections still open after 15 s";
-    // About a second, and what a loaded machine adds.
-    EXPECT_LT(slowest, 4.0) << "a connection was closed that long after its answer";
+    // A second, the 0.2 s between this loop's looks, and what a loaded machine adds (1.2 s measured
+    // with four busy loops on two cores); a linger of 1.5 s already reads 1.7 s.
+    EXPECT_LT(slowest, 1.6) << "a connection was closed that long after its answer";
     EXPECT_EQ(statusOf(readAnswer), 200) << readAnswer.substr(0, 300);
     EXPECT_LT(readSeconds, 5.0) << "the read waited behind the clients";
     EXPECT_TRUE(loggedIn(changeAnswer)) << changeAnswer.substr(0, 300);

@@ -497,16 +497,16 @@ TEST_F(DemoStoreTest, ADatabaseStoppedCleanlyOnAFullDiskIsRefusedAsAFullDisk) {
 }
 
 // A link in the database's place is followed to its file, as SQLite follows it: a sound database
-// there is opened (its log beside it), nothing set aside; nothing yet in a folder that is there
-// becomes the database. A link into a folder that is not there (a disk not mounted) is refused and
-// left as it is; a link to a folder is no database, set aside, the folder untouched.
+// there is opened (its log beside it), nothing set aside. Nothing is made through a link: one to
+// nothing, or into a folder that is not there (a disk not mounted), is refused and left as it is. A
+// link to a folder, or to a file that is no database, is set aside itself, what it leads to untouched.
 TEST_F(DemoStoreTest, ALinkInTheDatabasesPlaceIsFollowedToItsFile) {
   const auto elsewhere = dataDir() / "elsewhere";
   struct Case {
     const char* what;
     std::function<void()> make;     // what lies elsewhere, and the link in the database's place
     std::filesystem::path target;   // where the database is then; empty: refused
-    bool sound;                     // a sound database with a row was there
+    std::string says;               // why it is refused
   };
   auto sound = [&](const std::filesystem::path& at) {
     auto store = DemoStore::open(at);
@@ -519,18 +519,28 @@ TEST_F(DemoStoreTest, ALinkInTheDatabasesPlaceIsFollowedToItsFile) {
          sound(elsewhere / "demo.sqlite3");
          std::filesystem::create_symlink(elsewhere / "demo.sqlite3", file());
        },
-       elsewhere / "demo.sqlite3", true},
+       elsewhere / "demo.sqlite3", ""},
       {"a relative link to a link to a sound database",
        [&] {
          sound(elsewhere / "real.sqlite3");
          std::filesystem::create_symlink("real.sqlite3", elsewhere / "demo.sqlite3");
          std::filesystem::create_symlink("../elsewhere/demo.sqlite3", file());
        },
-       elsewhere / "real.sqlite3", true},
+       elsewhere / "real.sqlite3", ""},
       {"a link to nothing yet, in a folder that is there",
-       [&] { std::filesystem::create_symlink(elsewhere / "demo.sqlite3", file()); }, elsewhere / "demo.sqlite3", false},
+       [&] { std::filesystem::create_symlink(elsewhere / "demo.sqlite3", file()); }, {},
+       "cannot be used: it is a link to " + (elsewhere / "demo.sqlite3").string() +
+           ", which is not there, and the service makes no database through a link"},
+      {"a relative link to a link to nothing",
+       [&] {
+         std::filesystem::create_symlink("real.sqlite3", elsewhere / "demo.sqlite3");
+         std::filesystem::create_symlink("../elsewhere/demo.sqlite3", file());
+       },
+       {}, "cannot be used: it is a link to " + (elsewhere / "real.sqlite3").string() + ", which is not there"},
       {"a link into a folder that is not there",
-       [&] { std::filesystem::create_symlink(elsewhere / "gone" / "demo.sqlite3", file()); }, {}, false},
+       [&] { std::filesystem::create_symlink(elsewhere / "gone" / "demo.sqlite3", file()); }, {},
+       "cannot be used: it is a link to " + (elsewhere / "gone" / "demo.sqlite3").string() +
+           ", in a folder that is not there"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -540,6 +550,7 @@ TEST_F(DemoStoreTest, ALinkInTheDatabasesPlaceIsFollowedToItsFile) {
     std::filesystem::create_directories(elsewhere);
     c.make();
     const auto link = std::filesystem::read_symlink(file());
+    const auto before = testsupport::folderDigests(elsewhere);
     std::string error;
     auto store = DemoStore::open(file(), &error);
     ASSERT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(file()))) << "the link was set aside";
@@ -547,30 +558,51 @@ TEST_F(DemoStoreTest, ALinkInTheDatabasesPlaceIsFollowedToItsFile) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder() / "demo.sqlite3.damaged-1")));
     if (c.target.empty()) {
       EXPECT_FALSE(store);
-      EXPECT_NE(error.find("cannot be used: it is a link to " + (elsewhere / "gone" / "demo.sqlite3").string() +
-                           ", in a folder that is not there"),
-                std::string::npos)
-          << error;
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+      EXPECT_EQ(testsupport::folderDigests(elsewhere), before);
       EXPECT_FALSE(std::filesystem::exists(elsewhere / "gone"));
       continue;
     }
     ASSERT_TRUE(store) << error;
-    EXPECT_EQ(countRows(*store, "SELECT count(*) FROM devices WHERE phone = 'kept'"), c.sound ? 1 : 0);
+    EXPECT_EQ(countRows(*store, "SELECT count(*) FROM devices WHERE phone = 'kept'"), 1);
     store->exec("INSERT INTO devices(phone, model, os, used_ms) VALUES ('new', 'm', 'o', 2)");
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(c.target)));
     EXPECT_TRUE(std::filesystem::exists(c.target.string() + "-wal"));
     store.reset();
-    EXPECT_EQ(OtherProgram(c.target).number("SELECT count(*) FROM devices"), c.sound ? 2 : 1);
+    EXPECT_EQ(OtherProgram(c.target).number("SELECT count(*) FROM devices"), 2);
   }
-  // A link to a folder: the link is set aside, the folder and what it holds untouched.
-  std::filesystem::remove_all(folder());
-  std::filesystem::create_directories(folder());
-  std::filesystem::create_directories(elsewhere / "inside");
-  std::filesystem::create_symlink(elsewhere, file());
-  ASSERT_TRUE(DemoStore::open(file()));
-  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file())));
-  EXPECT_EQ(std::filesystem::read_symlink(folder() / "demo.sqlite3.damaged-1"), elsewhere);
-  EXPECT_TRUE(std::filesystem::is_directory(elsewhere / "inside"));
+  // A link to a folder or to a file of the user's: the link is set aside, what it leads to
+  // untouched (a file's bytes and permissions), a fresh database made in its place.
+  struct Aside {
+    const char* what;
+    std::filesystem::path target;
+    std::function<void()> make;
+  };
+  const Aside asides[] = {
+      {"a link to a folder", elsewhere, [&] { std::filesystem::create_directories(elsewhere / "inside"); }},
+      {"a link to a file that is no database", elsewhere / "notes.txt",
+       [&] {
+         std::filesystem::create_directories(elsewhere);
+         std::ofstream(elsewhere / "notes.txt") << "the user's own";
+         ::chmod((elsewhere / "notes.txt").c_str(), 0644);
+       }},
+  };
+  for (const auto& c : asides) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder());
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(folder());
+    c.make();
+    std::filesystem::create_symlink(c.target, file());
+    const auto before = testsupport::folderDigests(elsewhere);
+    const auto mode = std::filesystem::status(c.target).permissions();
+    ASSERT_TRUE(DemoStore::open(file()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file())));
+    ASSERT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder() / "demo.sqlite3.damaged-1")));
+    EXPECT_EQ(std::filesystem::read_symlink(folder() / "demo.sqlite3.damaged-1"), c.target);
+    EXPECT_EQ(testsupport::folderDigests(elsewhere), before);
+    EXPECT_EQ(std::filesystem::status(c.target).permissions(), mode);
+  }
 }
 
 // A full disk fails the request that wanted to write and keeps everything as it was; once
