@@ -339,6 +339,8 @@ Json demoAdPage(LocalService& service, const RecordedRequest& request, std::vect
 template <typename Change>
 void demoAdChangeRoute(LocalService& service, const char* method, const std::string& path, Change change, const Json& done = nullptr) {
   demoRouteForUser(service, method, path, [change, done](const RecordedRequest& request, const std::string& phone) {
+    // These marks are named by the address alone.
+    if (demoBodySent(request)) return demoUnreadBodyReply();
     if (std::optional<Reply> refused = change(request, phone)) return *refused;
     return Reply::envelope(done);
   });
@@ -401,6 +403,8 @@ void installDemoAdDetail(LocalService& service) {
   if (detailIds.empty()) return;
   for (const auto& [path, id] : detailIds) {
     demoRouteForAnyone(service, "GET", "/v2/api/advertising/" + path, [id = id, &service](const RecordedRequest& request) {
+      // Its opening is kept: a call that brings a body the detail never reads keeps nothing.
+      if (demoBodySent(request)) return demoUnreadBodyReply();
       const auto ad = demoAdRow(service, id);
       if (!ad) return demoFailure("广告不存在");
       const DemoAdAsker phone = demoRequestPhone(service, request);
@@ -510,6 +514,7 @@ void installDemoAdDetail(LocalService& service) {
 
   demoRouteForUser(service, "POST", "/v2/api/advertising/interested",
                    [&service](const RecordedRequest& request, const std::string& phone) {
+    if (demoBodySent(request)) return demoUnreadBodyReply();
     const auto ad = demoAdRow(service, request.queryValue("advertisingId").value_or(""));
     if (!ad) return demoFailure("广告不存在");
     // An ad its merchant has off line (taken down, delivery ended, answers used up) collects no

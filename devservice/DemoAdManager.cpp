@@ -346,6 +346,7 @@ void installDemoAdManager(LocalService& service) {
                              "广告不存在或已下线"};
   demoRouteForOwner(service, "DELETE", "/api/shop/advertising/*", adShop,
                     [&service](const RecordedRequest& request, const std::string&, const std::string&) {
+    if (demoBodySent(request)) return demoUnreadBodyReply();
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
     const std::string shopId = demoAdManagerShopOf(service, id);
     const Json ad = demoAdManagerAd(service, id);

@@ -649,6 +649,7 @@ void installDemoGoodsOrders(LocalService& service) {
   });
 
   demoRouteForUser(service, "DELETE", "/v2/api/userProductTradeOrder/*", [&service](const RecordedRequest& request, const std::string& phone) {
+    if (demoBodySent(request)) return demoUnreadBodyReply();
     DemoStore& store = demoStore(service);
     const auto order = demoGoodsOrdersFind(store, demoGoodsOrdersTail(request, "/v2/api/userProductTradeOrder/"), &phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
@@ -664,6 +665,7 @@ void installDemoGoodsOrders(LocalService& service) {
 
   demoRouteForUser(service, "POST", "/v2/api/userProductPay/product/order/receipt/*",
                    [&service](const RecordedRequest& request, const std::string& phone) {
+    if (demoBodySent(request)) return demoUnreadBodyReply();
     DemoStore& store = demoStore(service);
     const auto order = demoGoodsOrdersFind(store, demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/receipt/"), &phone);
     if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
@@ -679,7 +681,7 @@ void installDemoGoodsOrders(LocalService& service) {
 
   demoRouteForUser(service, "POST", "/v2/api/usertrade/order/district", [&service](const RecordedRequest& request, const std::string& phone) {
     auto body = request.jsonBody();
-    if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+    if (!body || !body->is_object()) return demoUnreadBodyReply();
     for (const char* key : {"receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
       if (demoGoodsOrdersText(*body, key).empty()) return Reply::envelope(nullptr, 0, "地址信息不完整");
     }
@@ -749,7 +751,7 @@ void installDemoGoodsOrders(LocalService& service) {
   demoRouteForUser(service, "POST", "/v2/api/userProductPay/product/order/payment",
                    [&service, facts](const RecordedRequest& request, const std::string& phone) {
     auto body = request.jsonBody();
-    if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+    if (!body || !body->is_object()) return demoUnreadBodyReply();
     DemoStore& store = demoStore(service);
     const Json goods = demoGoodsItem(service, demoGoodsOrdersText(*body, "adId"));
     if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");

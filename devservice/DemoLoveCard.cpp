@@ -133,6 +133,8 @@ void installDemoLoveCard(LocalService& service) {
   // its body names, the order is the signer's.
   demoRouteForPageUser(service, "POST", "/app/lovecard/order", kDemoLoveCardSigned,
                        [&service](const RecordedRequest& request, const std::string& phone) {
+    // The page sends a JSON object; nothing of it is taken, but a body of another kind is not the page's.
+    if (const auto body = request.jsonBody(); !request.body.empty() && !(body && body->is_object())) return demoUnreadBodyReply();
     const std::string userId = demoLoveCardUser(service, phone);
     if (userId.empty()) return demoNoUserReply();
     DemoStore& store = demoStore(service);

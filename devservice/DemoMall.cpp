@@ -374,6 +374,11 @@ void installDemoMall(LocalService& service) {
         (*body)["images"].empty()) {
       return Reply::envelope(nullptr, 0, "活动信息不完整");
     }
+    // The editor sends its dates as texts and the privilege's choice as a boolean.
+    for (const char* key : {"startDate", "endDate"}) {
+      if (body->contains(key) && !(*body)[key].is_string()) return demoUnreadBodyReply();
+    }
+    if (body->contains("isSelectedPrivilege") && !(*body)["isSelectedPrivilege"].is_boolean()) return demoUnreadBodyReply();
     const auto stock = body->contains("stock") ? demoWholeCount((*body)["stock"], kDemoStockMost) : std::optional<long long>(0);
     if (!stock) return Reply::envelope(nullptr, 0, "活动库存有误");
     const long long start = demoDayMillis(body->value("startDate", std::string())).value_or(0);

@@ -187,8 +187,13 @@ Json demoDepositShown(LocalService& service, const DemoStatement& row, const Rec
 
 Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, const std::string& shopId) {
   auto body = request.jsonBody();
-  if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+  if (!body || !body->is_object()) return demoUnreadBodyReply();
   const Json& b = *body;
+  // What is kept as sent must have the shape the app sends it in.
+  for (const char* key : {"title", "descp"}) {
+    if (b.contains(key) && !b[key].is_string()) return demoUnreadBodyReply();
+  }
+  if (b.contains("paymentPlatform") && !b["paymentPlatform"].is_number_integer()) return demoUnreadBodyReply();
   // Bought at 0.06 yuan an answer.
   const auto fen = demoAmountFen(b.value("totalFee", Json()));
   if (!fen || *fen == 0) return Reply::envelope(nullptr, 0, "订单金额不正确");

@@ -366,6 +366,8 @@ Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& accou
 }
 
 Reply demoProfilePerson(LocalService& service, const Json& works, const RecordedRequest& request, const std::string& phone) {
+  // Only a form's fields are read: a JSON body would save nothing and be answered as saved.
+  if (!request.body.empty() && request.mediaType() != "application/x-www-form-urlencoded") return demoUnreadBodyReply();
   DemoStore& store = demoStore(service);
   // A job the works tree does not hold refuses the whole save.
   Json work;
@@ -516,7 +518,8 @@ void demoProfileAccountRoutes(LocalService& service) {
 
   const Reply loggedOut = demoProfileBundled("DELETE", "/api/user/authentication");
   demoRouteForUser(service, "DELETE", "/api/user/authentication",
-                   [&service, loggedOut](const RecordedRequest&, const std::string& phone) {
+                   [&service, loggedOut](const RecordedRequest& request, const std::string& phone) {
+                     if (demoBodySent(request)) return demoUnreadBodyReply();
                      demoProfileEndToken(demoStore(service), phone);
                      return loggedOut;
                    });

@@ -102,7 +102,7 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
 // A saved privilege as the shop record carries it: its text, days and amounts.
 Reply demoStoreEditPrivilege(LocalService& service, const RecordedRequest& request, const std::string& id) {
   auto body = request.jsonBody();
-  if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+  if (!body || !body->is_object()) return demoUnreadBodyReply();
   const auto shop = demoShopRecord(service, id);
   if (!shop) return Reply::envelope(nullptr, 0, "店铺不存在");
   const auto startDay = demoDayMillis(demoStoreEditText(*body, "startTime"));
@@ -213,7 +213,7 @@ void installDemoStoreEdit(LocalService& service) {
   demoRouteForOwner(service, "PUT", "/v2/api/shops/withdrawal", {DemoShopNamed::body, "shopId"},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& id) {
                       auto body = request.jsonBody();
-                      if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+                      if (!body || !body->is_object()) return demoUnreadBodyReply();
                       const Json param = body->value("param", Json::object());
                       // In fen, whole hundreds of yuan (none: anything else).
                       const long long fen =

@@ -164,6 +164,16 @@ std::string demoReadFile(const std::filesystem::path& file, bool* readable, std:
 
 Reply demoKeepFailureReply() { return Reply::envelope(nullptr, 0, "保存失败，请稍后重试"); }
 
+Reply demoUnreadBodyReply() { return Reply::envelope(nullptr, 0, "请求格式不正确"); }
+
+bool demoBodySent(const RecordedRequest& request) {
+  if (!request.body.empty() || !request.parts.empty()) return true;
+  if (request.method != "GET" && request.method != "HEAD") return false;
+  if (request.header("Transfer-Encoding")) return true;
+  const std::string length = request.header("Content-Length").value_or("");
+  return length.find_first_not_of('0') != std::string::npos;
+}
+
 Reply demoBusyReply() { return Reply::envelope(nullptr, 0, "数据繁忙，未能保存，请稍后重试"); }
 
 std::optional<Json> demoReplyData(const Reply& reply) {

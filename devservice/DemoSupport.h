@@ -34,6 +34,13 @@ Reply demoKeepFailureReply();
 // What a request that would change the data is answered when another program held the database
 // past the wait (nothing of the request is kept).
 Reply demoBusyReply();
+// What a change is answered whose body its route cannot read (of another type than the route
+// reads, no JSON object where it reads one, a value of a shape it cannot use, or any body where it
+// reads none): a failure the app shows as it shows a failed save, nothing of the request kept.
+Reply demoUnreadBodyReply();
+// Whether a request brings a body: the one it sent, or for a GET, whose body the server leaves
+// unread, one its head names.
+bool demoBodySent(const RecordedRequest& request);
 // The "data" of a successful envelope (status 1); absent otherwise.
 std::optional<Json> demoReplyData(const Reply& reply);
 // Whether a trade number an area gave the user of `phone` is paid, for the one route that tells a

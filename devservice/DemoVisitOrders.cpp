@@ -459,6 +459,7 @@ Reply demoVisitList(LocalService& service, const RecordedRequest& request, const
 }
 
 Reply demoVisitCancel(LocalService& service, const RecordedRequest& request, const std::string& phone) {
+  if (demoBodySent(request)) return demoUnreadBodyReply();
   DemoStore& store = demoStore(service);
   auto order = demoVisitOwn(store, request.path.substr(request.path.rfind('/') + 1), phone);
   // Another user's order is none of this user's.
@@ -520,7 +521,7 @@ Reply demoVisitCalculate(LocalService& service, const RecordedRequest& request, 
 
 Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   const auto body = request.jsonBody();
-  if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式不正确");
+  if (!body || !body->is_object()) return demoUnreadBodyReply();
   auto text = [&](const char* key) { return body->contains(key) && (*body)[key].is_string() ? (*body)[key].get<std::string>() : std::string(); };
   DemoStore& store = demoStore(service);
   auto order = demoVisitOwn(store, text("orderId"), phone);
@@ -628,6 +629,8 @@ Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const 
 
 Reply demoVisitShopList(LocalService& service, const RecordedRequest& request, const std::string& phone,
                         const std::string& storeId) {
+  // Reading it marks the orders that ran out.
+  if (demoBodySent(request)) return demoUnreadBodyReply();
   long long page = 1;
   try {
     page = std::max(1, std::stoi(request.queryValue("pageNumber").value_or("1")));

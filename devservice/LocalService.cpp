@@ -165,13 +165,19 @@ constexpr size_t kHeadFieldLimit = 100;
 // A chunk's size line, or a trailer's line, holds at most this many bytes.
 constexpr size_t kChunkLineLimit = 4096;
 
+// The methods the server takes that no route can have. Refused as the request line names them: the
+// server would read a PRI request's body whole, of any length, only to refuse it, and takes no
+// request line of HTTP/2, whose connection preface is one ("PRI * HTTP/2.0").
+bool noRouteCanHave(const std::string& method) { return method == "PRI" || method == "TRACE" || method == "CONNECT"; }
+
 // A connection's bytes as the server reads them, measured on their way: the head is cut off where
-// it passes its bound, before the server keeps a byte more of it, and a body sent in chunks where
-// its framing leaves the grammar (the server would take a size of "0x25" or "-1", or stop at any
-// letter after the digits, where another reader of the same bytes would not).
+// it passes its bound, before the server keeps a byte more of it, or where its request line names a
+// method no route can have, and a body sent in chunks where its framing leaves the grammar (the
+// server would take a size of "0x25" or "-1", or stop at any letter after the digits, where another
+// reader of the same bytes would not).
 class MeteredStream final : public httplib::Stream {
  public:
-  enum class Failure { none, headTooLong, tooManyFields, chunkFraming };
+  enum class Failure { none, headTooLong, tooManyFields, methodNoRouteCanHave, chunkFraming };
 
   MeteredStream(socket_t sock, time_t readSec, time_t readUsec, time_t writeSec, time_t writeUsec)
       : sock_(sock), readSec_(readSec), readUsec_(readUsec), writeSec_(writeSec), writeUsec_(writeUsec) {}
@@ -222,11 +228,18 @@ class MeteredStream final : public httplib::Stream {
   // The body was refused, the rest of it left unread: what still comes after the answer is dropped.
   void bodyRefusedUnread() { bodyRefusedUnread_ = true; }
   Failure failure() const { return failure_; }
-  bool headRefused() const { return failure_ == Failure::headTooLong || failure_ == Failure::tooManyFields; }
+  bool headRefused() const {
+    return failure_ == Failure::headTooLong || failure_ == Failure::tooManyFields || failure_ == Failure::methodNoRouteCanHave;
+  }
   // Whether the request was refused with some of it still to come.
   bool refusedUnread() const { return headRefused() || bodyRefusedUnread_; }
   // The request line, as far as it came (at most 8 KB of it).
   const std::string& requestLine() const { return requestLine_; }
+  // Its method, once a blank has ended it.
+  std::string method() const {
+    const size_t blank = requestLine_.find(' ');
+    return blank == std::string::npos ? std::string() : requestLine_.substr(0, blank);
+  }
 
  private:
   enum class Chunk { size, extension, sizeLF, data, dataCR, dataLF, trailer, trailerLF, done };
@@ -287,7 +300,12 @@ class MeteredStream final : public httplib::Stream {
   // The head ends at its first empty line ("\r\n"), as the server reads it.
   bool passHead(char c) {
     if (++headBytes_ > kHeadLimit) return fail(Failure::headTooLong);
-    if (lines_ == 0 && requestLine_.size() < 8192) requestLine_ += c;
+    if (lines_ == 0 && requestLine_.size() < 8192) {
+      requestLine_ += c;
+      if (c == ' ' && requestLine_.find(' ') == requestLine_.size() - 1 && noRouteCanHave(method())) {
+        return fail(Failure::methodNoRouteCanHave);
+      }
+    }
     if (c != '\n') {
       lineOnlyCR_ = lineLength_ == 0 && c == '\r';
       ++lineLength_;
@@ -470,8 +488,14 @@ std::optional<Reply> framingRefused(const httplib::Request& req, bool upload) {
   return std::nullopt;
 }
 
-// What a head past its bound is answered, as it goes on the wire: the connection closes after it.
-std::string headRefusalBytes(MeteredStream::Failure why, bool upload) {
+// What a head refused as it comes is answered, as it goes on the wire: the connection closes after it.
+std::string headRefusalBytes(const MeteredStream& stream, bool upload) {
+  const MeteredStream::Failure why = stream.failure();
+  if (why == MeteredStream::Failure::methodNoRouteCanHave) {
+    const Reply reply = bodyRefusal(501, "不支持的请求方法（" + stream.method() + "）", false);
+    return "HTTP/1.1 501 Not Implemented\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
+           std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+  }
   const std::string bound = why == MeteredStream::Failure::tooManyFields
                                 ? "多于 " + std::to_string(kHeadFieldLimit) + " 个字段"
                                 : "超过 " + std::to_string(kHeadLimit / 1024) + " KB";
@@ -672,14 +696,16 @@ bool LocalService::start(int port) {
     stopping_ = false;
     servedPorts_.clear();
   }
-  // A head past its bound is refused as the upload host or as the service, by its request line.
+  // A head past its bound is refused as the upload host or as the service, by its request line; a
+  // method no route can have, as the service.
   server_ = std::make_unique<MeteredServer>([this](const MeteredStream& stream) {
+    if (stream.failure() == MeteredStream::Failure::methodNoRouteCanHave) return headRefusalBytes(stream, false);
     const std::string& line = stream.requestLine();
     const size_t space = line.find(' ');
     const size_t pathEnd = space == std::string::npos ? space : line.find_first_of(" ?\r\n", space + 1);
     const bool upload = pathEnd != std::string::npos &&
                         bodyLimit(line.substr(0, space), line.substr(space + 1, pathEnd - space - 1)) == kUploadBodyLimit;
-    return headRefusalBytes(stream.failure(), upload);
+    return headRefusalBytes(stream, upload);
   });
   // One request per connection: stopping never waits on an idle keep-alive connection.
   server_->set_keep_alive_max_count(1);
@@ -759,14 +785,11 @@ bool LocalService::start(int port) {
     server_->Patch(pattern, withBody);
     server_->Options(pattern, withoutBody);
   }
-  // Refused as the head comes, before the server reads any of the body: a request of a method no
-  // route can have (the server would read a PRI request's body whole, of any length, only to refuse
-  // it), one whose body's framing is doubtful, and one that names a content coding, on any path and
-  // for any method (the server would unpack the body as it reads it, before any route or bound sees
-  // it).
+  // Refused as the head comes, before the server reads any of the body (a method no route can have
+  // was refused as the request line named it): one whose body's framing is doubtful, and one that
+  // names a content coding, on any path and for any method (the server would unpack the body as it
+  // reads it, before any route or bound sees it).
   auto refusedAsTheHeadComes = [this](const httplib::Request& req) -> std::optional<Reply> {
-    static const std::set<std::string> routable{"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"};
-    if (!routable.count(req.method)) return bodyRefusal(501, "不支持的请求方法（" + req.method + "）", false);
     const bool upload = bodyLimit(req.method, req.path) == kUploadBodyLimit;
     if (auto refused = framingRefused(req, upload)) return refused;
     if (namesACoding(req)) return codingRefused(upload);

@@ -416,18 +416,29 @@ TEST_F(ServiceRequestHeadTest, ABodyIsFramedOneWay) {
 }
 
 // A call of a method no route can have is answered 501 as its head comes, a body of a gigabyte
-// named and never sent, whether or not it asks first whether it may send it.
+// named and never sent, whether or not it asks first whether it may send it; so is HTTP/2's
+// connection preface, the PRI call a client that speaks HTTP/2 from the start sends first.
 TEST_F(ServiceRequestHeadTest, AMethodNoRouteCanHaveIsRefusedAsItsHeadComes) {
+  struct Call {
+    std::string what;
+    std::string method;
+    std::string request;
+  };
+  std::vector<Call> calls;
   for (const std::string method : {"PRI", "TRACE", "CONNECT"}) {
     for (const std::string expect : {"", "Expect: 100-continue"}) {
-      SCOPED_TRACE(method + " " + expect);
       std::vector<std::string> fields = {"Content-Length: 1073741824"};
       if (!expect.empty()) fields.push_back(expect);
-      const std::string answer = raw(head(method, method == "CONNECT" ? "127.0.0.1:1" : "/", fields));
-      EXPECT_EQ(statusOf(answer), 501) << answer.substr(0, 300);
-      EXPECT_EQ(answer.find("100 Continue"), std::string::npos);
-      EXPECT_NE(answer.find("不支持的请求方法（" + method + "）"), std::string::npos) << answer.substr(0, 300);
+      calls.push_back({method + " " + expect, method, head(method, method == "CONNECT" ? "127.0.0.1:1" : "/", fields)});
     }
+  }
+  calls.push_back({"HTTP/2's connection preface", "PRI", "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n"});
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.what);
+    const std::string answer = raw(call.request);
+    EXPECT_EQ(statusOf(answer), 501) << answer.substr(0, 300);
+    EXPECT_EQ(answer.find("100 Continue"), std::string::npos);
+    EXPECT_NE(answer.find("不支持的请求方法（" + call.method + "）"), std::string::npos) << answer.substr(0, 300);
   }
 }
 

@@ -53,6 +53,10 @@ constexpr double kGoneSeenWithinSeconds = 4;
 // A silent request ends on the app's own time-out in real time: not before it, and no later
 // than a busy machine's delay after it.
 constexpr double kTimeOutLateBySeconds = 3;
+// The time-out those tests give: long enough that one of twice as long, which a coarse timer may
+// fire 5% early, would still end past the delay allowed (2 x 4 x 0.95 = 7.6 s, against 4 + 3 s).
+constexpr double kTimeOutSeconds = 4;
+static_assert(2 * kTimeOutSeconds * 0.95 > kTimeOutSeconds + kTimeOutLateBySeconds);
 
 bool readable(int fd) {
   pollfd p{fd, POLLIN, 0};
@@ -241,7 +245,7 @@ TEST_F(ServiceStillThereTest, QtsTransferTimeOutIsATimeOut) {
   net::HTTPRequest request;
   request.method = "GET";
   request.url = url("/slow");
-  request.timeoutSeconds = 1;
+  request.timeoutSeconds = kTimeOutSeconds;
   const auto sent = std::chrono::steady_clock::now();
   manager.send(request, [](const auto&, const auto&) {}, [&](const net::HTTPError& e) {
     ++failures;
@@ -249,8 +253,8 @@ TEST_F(ServiceStillThereTest, QtsTransferTimeOutIsATimeOut) {
   });
   ASSERT_TRUE(testsupport::waitUntil([&] { return failures > 0; }, 20));
   const double waited = realSecondsSince(sent);
-  EXPECT_GE(waited, 0.9) << waited;
-  EXPECT_LT(waited, 1 + kTimeOutLateBySeconds);
+  EXPECT_GE(waited, 0.9 * kTimeOutSeconds) << waited;
+  EXPECT_LT(waited, kTimeOutSeconds + kTimeOutLateBySeconds);
   EXPECT_EQ(error.kind, net::HTTPErrorKind::timeout) << net::errorKindName(error.kind) << ": " << error.description;
   service().releaseAll();
 }
@@ -260,7 +264,7 @@ TEST_F(ServiceStillThereTest, QtsTransferTimeOutIsATimeOut) {
 TEST_F(ServiceStillThereTest, APictureNeverSentEndsOnQtsTransferTimeOut) {
   service().route("GET", "/demo/images/slow.png", devservice::Reply::text("", "image/png").held());
   net::ImageCache cache(dataDir() / "pictures");
-  cache.setTimeoutSeconds(1);
+  cache.setTimeoutSeconds(kTimeOutSeconds);
   int calls = 0;
   bool gotOne = true;
   const auto asked = std::chrono::steady_clock::now();
@@ -271,8 +275,8 @@ TEST_F(ServiceStillThereTest, APictureNeverSentEndsOnQtsTransferTimeOut) {
   ASSERT_TRUE(waitForHeld(1));
   ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }, 20)) << "still in flight:" << testsupport::workInFlight();
   const double waited = realSecondsSince(asked);
-  EXPECT_GE(waited, 0.9) << waited;
-  EXPECT_LT(waited, 1 + kTimeOutLateBySeconds);
+  EXPECT_GE(waited, 0.9 * kTimeOutSeconds) << waited;
+  EXPECT_LT(waited, kTimeOutSeconds + kTimeOutLateBySeconds);
   EXPECT_FALSE(gotOne);
   service().releaseAll();
 }

@@ -1,0 +1,400 @@
+// A change asked with a body its route cannot read (of another type than the route reads, no JSON
+// object, a value of a shape the route cannot use, or any body where the route reads none) is
+// answered with a failure and changes nothing; the same call with a body the route reads changes
+// what it should. The table holds every route the service installs as changing something, and
+// every route installed as one that only reads keeps nothing, whatever body it is asked with.
+#include "devservice/LocalService.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Json.h"
+#include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/DemoClock.h"
+#include "tests/support/DemoSigning.h"
+#include "tests/support/OtherProgram.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace demo_unread_body_test {
+
+using demotest::kSeededPhone;
+constexpr const char* kForm = "application/x-www-form-urlencoded";
+constexpr const char* kJson = "application/json";
+// The answer of a change whose body its route cannot read.
+constexpr const char* kUnread = "请求格式不正确";
+// What routes that refused such a body already answer it, and go on answering: the number, the
+// shop or the fields they look for in it are missing.
+constexpr const char* kUnknown = "该手机号未注册，请先注册";
+constexpr const char* kNoShop = "店铺不存在";
+constexpr const char* kIncomplete = "资料未填写完整";
+constexpr long long kMinuteMs = 60 * 1000;
+
+// A body as it is sent; none when empty.
+struct Sent {
+  std::string bytes;
+  std::string type;
+};
+
+Sent json(const Json& value) { return {value.dump(), kJson}; }
+Sent form(const std::string& pairs) { return {pairs, kForm}; }
+// Typed as JSON and no JSON at all.
+const Sent kNoJson{R"({"shopId":"201",)", kJson};
+// Bodies for a route that reads none.
+const std::vector<Sent> kAnyBody = {json(Json{{"id", "301"}}), form("id=301")};
+
+// A multipart body of (name, file name or empty, content) parts.
+Sent multipart(const std::vector<std::tuple<std::string, std::string, std::string>>& parts) {
+  std::string bytes;
+  for (const auto& [name, file, content] : parts) {
+    bytes += "--limit\r\nContent-Disposition: form-data; name=\"" + name + "\"";
+    if (!file.empty()) bytes += "; filename=\"" + file + "\"\r\nContent-Type: image/png";
+    bytes += "\r\n\r\n" + content + "\r\n";
+  }
+  return {bytes + "--limit--\r\n", "multipart/form-data; boundary=limit"};
+}
+
+// Who may send a route's calls, as the app or the other party sends them.
+enum class Signer { user, page, anyone };
+
+// A route that changes something, asked at `target` with each body it cannot read, then once with
+// `read`, a body it reads.
+struct Case {
+  const char* method;
+  const char* route;  // as installed
+  std::string target;
+  std::vector<Sent> unread;
+  Sent read;
+  // What every unread body is answered: its envelope's message ("": any message), or the text a
+  // payment notice's sender reads.
+  std::string failure;
+  // What the change shows to the user it is about, read back before and after.
+  std::function<Json()> shows = nullptr;
+  std::string phone = kSeededPhone;
+  Signer signer = Signer::user;
+};
+
+class DemoUnreadBodyTest : public demotest::DemoServiceTest {
+ protected:
+  void SetUp() override {
+    DemoServiceTest::SetUp();
+    database_ = std::make_unique<testsupport::OtherProgram>(dataDir() / "demo-service" / "demo.sqlite3");
+  }
+  void TearDown() override {
+    database_.reset();
+    DemoServiceTest::TearDown();
+  }
+
+  // Moves on each time another connection (the service's) commits a change to the database.
+  long long committed() { return database_->number("PRAGMA data_version"); }
+
+  // A call of any method, with any body (a GET's too), signed as `signer` signs it.
+  httplib::Result ask(const std::string& method, const std::string& target, const Sent& sent, Signer signer,
+                      const std::string& phone) {
+    httplib::Request request;
+    request.method = method;
+    request.path = target;
+    request.body = sent.bytes;
+    if (!sent.type.empty()) request.set_header("Content-Type", sent.type);
+    switch (signer) {
+      case Signer::user: {
+        // The service never reads a GET's body: the app signs a GET by its address alone.
+        const Sent signedBody = method == "GET" ? Sent{} : sent;
+        for (const auto& [name, value] : as(phone).headersFor({}, target, signedBody.bytes, signedBody.type)) request.set_header(name, value);
+        break;
+      }
+      case Signer::page:
+        for (const auto& [name, value] : demotest::signedAs(phone, as(phone).token(), "webTest")) request.set_header(name, value);
+        break;
+      case Signer::anyone: break;
+    }
+    return unsignedClient().send(request);
+  }
+
+  // Whether `reply` is its route's failure: an envelope of status 0 with `failure` as its message
+  // (any message when empty), a payment notice's "fail", or the upload host's error.
+  static ::testing::AssertionResult failed(const httplib::Result& reply, const std::string& failure) {
+    if (!reply) return ::testing::AssertionFailure() << "no answer";
+    if (failure == "fail") {
+      if (reply->body == "fail") return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << reply->status << " " << reply->body;
+    }
+    const Json answer = body(reply);
+    if (answer.is_object() && answer.contains("error") && reply->status >= 400) return ::testing::AssertionSuccess();
+    if (!answer.is_object() || answer["status"] != 0 || !answer["message"].is_string() ||
+        answer["message"].get<std::string>().empty() || (!failure.empty() && answer["message"] != failure)) {
+      return ::testing::AssertionFailure() << reply->status << " " << reply->body;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // Whether `reply` says the change was made.
+  static ::testing::AssertionResult done(const httplib::Result& reply) {
+    if (!reply) return ::testing::AssertionFailure() << "no answer";
+    const Json answer = body(reply);
+    const bool made = reply->status == 200 && (reply->body == "success" || (answer.is_object() && answer.contains("key")) ||
+                                               (answer.is_object() && answer["status"] == 1));
+    if (made) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << reply->status << " " << reply->body;
+  }
+
+  // The first id of a list the seeded user reads.
+  std::string firstId(const std::string& path) {
+    const Json list = items(path, "content");
+    return list.empty() ? "" : list[0].value("id", "");
+  }
+  // A go-to-shop order of the seeded user from ad 101 (shop 7, store record 201).
+  std::string visitOrder() {
+    const Json made = postJson("/v2/api/usertrade/order", {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}});
+    EXPECT_EQ(made["status"], 1) << made.dump();
+    return made["data"].is_object() ? made["data"].value("id", "") : "";
+  }
+
+  std::unique_ptr<testsupport::OtherProgram> database_;
+};
+
+TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNothing) {
+  // Users whose token a change ends.
+  const std::string leaving = "13900771001", changing = "13900771002", forgetting = "13900771003", joining = "13900771004";
+  for (const std::string& phone : {leaving, changing, forgetting}) ASSERT_FALSE(registerUser(phone).empty()) << phone;
+
+  // What the payment notices complete: a love card, a deposit, goods and a bill, each waiting.
+  const Json card = pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})");
+  const std::string cardNo = card["data"].is_object() ? card["data"].value("orderNo", "") : "";
+  const Json deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}});
+  const std::string depositNo = deposit["data"].is_object() ? deposit["data"].value("orderNo", "") : "";
+  const Json goods = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}});
+  const std::string goodsNo = goods["data"].is_object() ? goods["data"].value("orderNo", "") : "";
+  const std::string billed = visitOrder();
+  const Json bill = postJson("/v2/api/userpay/order/payment", {{"orderId", billed}, {"ammout", "10.00"}, {"balance", "0"}, {"ovbBalance", "0"},
+                                                               {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}});
+  const std::string billNo = bill["data"].is_object() ? bill["data"].value("orderNo", "") : "";
+  for (const std::string& number : {cardNo, depositNo, goodsNo, billNo}) ASSERT_FALSE(number.empty()) << card << deposit << goods << bill;
+  // A bill to pay, and what the seeded user likes, viewed and follows.
+  const std::string unbilled = visitOrder();
+  const std::string liked = firstId("/v2/api/advertising/favorited?pageNumber=1");
+  const std::string followed = firstId("/v2/api/shops/favorited?pageNumber=1");
+  ASSERT_FALSE(liked.empty());
+  ASSERT_FALSE(followed.empty());
+  ASSERT_FALSE(items("/v2/api/advertising/viewed?pageNumber=1", "content").empty());
+  const std::string upload = uploadToken();
+  const std::string picture = "\x89PNG unread body";
+
+  auto seen = [this](const std::string& path) { return [this, path] { return hostless(get(path)); }; };
+  auto seenBy = [this](const std::string& phone, const std::string& path) { return [this, phone, path] { return getAs(phone, path); }; };
+  const auto liking = seen("/v2/api/advertising/favorited?pageNumber=1");
+  const auto following = seen("/v2/api/shops/favorited?pageNumber=1");
+  const auto goodsOrders = seen("/v2/api/userProductTradeOrder?pageNumber=1&pageSize=50");
+  const auto visits = seen("/v2/api/usertrade/order?pageNumber=1&pageSize=50");
+  const auto offers = seen("/v2/api/commodity/o2o?pageNumber=1&pageSize=1000");
+  const auto deposits = seen("/v2/api/payment/business/deposit/history?ownerId=203&pageNumber=1&pageSize=50");
+  const auto shopAds = [this] {
+    Json lists = Json::array();
+    for (const char* shop : {"201", "202", "203"}) lists.push_back(get(std::string("/api/shop/advertisings/pull_on?shop=") + shop + "&p=1&ps=50"));
+    return hostless(lists);
+  };
+  const Json ad = {{"shopId", "201"}, {"title", "开业大吉"}, {"image", "upload-abc"}, {"maxInterestNum", "100"},
+                   {"startDate", "2026-12-01"}, {"endDate", "2026-12-08"}, {"matchInterests", {"1", "4"}}, {"type", 0}};
+  const Json launchedGoods = {{"shopId", "201"}, {"title", "新品"}, {"images", {"upload-1"}}, {"advicePrice", "9.90"}, {"stock", "5"}};
+  const Json offer = {{"shopId", "201"}, {"title", "活动"}, {"images", {"upload-1"}}, {"stock", "5"},
+                      {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}};
+  const Json depositing = {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}, {"paymentPlatform", 0}};
+  const Json privilege = {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
+                          {"preferentialContentType", "1"}, {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}};
+  const Json address = {{"receiverName", "别人"}, {"mobileNo", "13900000000"}, {"district", "北京市 北京市 东城区"},
+                        {"detailAddress", "别处1号"}, {"postcode", "100000"}};
+  const Json visit = {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}};
+  const Json pay = {{"orderId", unbilled}, {"ammout", "10.00"}, {"balance", "0"}, {"ovbBalance", "0"},
+                    {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}};
+  const Json buy = {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}};
+  const Json realName = {{"realName", "李四"}, {"idNumber", "110101199001014514"}};
+  const std::string shopForm = "name=%E6%96%B0%E5%BA%97&industry=12&phoneNo=021-1&registNo=1&address=A&proposerName=P&proposerPhone=1"
+                               "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d";
+  const std::string detailForm = "name=%E6%96%B0%E5%90%8D&phoneNo=021-2&address=B&contacts=C&contactPhone=139";
+  // The same values as a JSON object, where the route reads a form.
+  auto asJson = [](const std::string& pairs) { return json(demotest::signedParameters(pairs, true)); };
+  // The same values as a form, where the route reads a JSON object.
+  auto asForm = [](const Json& object) {
+    std::string pairs;
+    for (const auto& [key, value] : object.items()) {
+      if (value.is_structured()) continue;
+      pairs += (pairs.empty() ? "" : "&") + key + "=" + httplib::detail::encode_query_param(value.is_string() ? value.get<std::string>() : value.dump());
+    }
+    return form(pairs);
+  };
+  // Bodies a route that reads a JSON object cannot read: the same as a form, no JSON, a JSON array.
+  auto notObject = [&](const Json& object) { return std::vector<Sent>{asForm(object), kNoJson, json(Json::array({object}))}; };
+  auto with = [](Json object, const char* key, const Json& value) {
+    object[key] = value;
+    return object;
+  };
+
+  std::vector<Case> cases = {
+      // Log-out, password change and reset: each ends a token.
+      {"DELETE", "/api/user/authentication", "/api/user/authentication", kAnyBody, {}, kUnread,
+       seenBy(leaving, "/v2/api/account/summary"), leaving},
+      {"PUT", "/api/user/password", "/api/user/password", {asJson("password=new123&oldPassword=abc123")},
+       form("password=new123&oldPassword=abc123"), "原密码错误", seenBy(changing, "/v2/api/account/summary"), changing},
+      {"PUT", "/api/user/forgetpw", "/api/user/forgetpw", {asJson("phoneNo=" + forgetting + "&password=new456&validcode=1234")},
+       form("phoneNo=" + forgetting + "&password=new456&validcode=1234"), kUnknown, seenBy(forgetting, "/v2/api/account/summary"), kSeededPhone,
+       Signer::anyone},
+      // Log-in (the device it came from is kept) and registration.
+      {"POST", "/api/user/authentication", "/api/user/authentication",
+       {asJson("phoneNo=13800138000&password=demo1234&phoneModel=Box&phoneOs=linux")},
+       form("phoneNo=13800138000&password=demo1234&phoneModel=Box&phoneOs=linux"), kUnknown, seen("/api/user/phone"), kSeededPhone,
+       Signer::anyone},
+      {"POST", "/api/user/registration", "/api/user/registration", {asJson("phoneNo=" + joining + "&validcode=1234&password=abc123")},
+       form("phoneNo=" + joining + "&validcode=1234&password=abc123"), "手机号错误", seen("/v2/api/validcode/forgetpw/" + joining + "/0"),
+       kSeededPhone, Signer::anyone},
+      // The profile, the real-name check, the upload of a picture.
+      {"PUT", "/api/user/person", "/api/user/person",
+       {asJson("name=%E5%B0%8F%E7%BA%A2&sex=1"), {"name=%E5%B0%8F%E7%BA%A2&sex=1", kJson}, kNoJson, json(Json::array({"name"}))},
+       form("name=%E5%B0%8F%E7%BA%A2&sex=1"), kUnread,
+       [this] { return body(unsignedClient().Post("/api/user/authentication", "phoneNo=13800138000&password=demo1234", kForm))["data"]["user"]; }},
+      {"POST", "/v2/api/user/realAuthentication", "/v2/api/user/realAuthentication", {kNoJson, json(Json::array({realName}))},
+       json(realName), "请填写真实姓名和身份证号", seen("/v2/api/user/getRealAuthentication")},
+      {"POST", "/", "/",
+       {multipart({{"token", "", upload}, {"picture", "a.png", picture}}), multipart({{"token", "", upload}, {"file", "a.png", ""}}),
+        form("token=" + upload)},
+       multipart({{"token", "", upload}, {"file", "a.png", picture}}), "",
+       [this, picture] {
+         const auto served = unsignedClient().Get("/demo/uploads/upload-" + foundation::Crypto::md5Hex(picture));
+         return Json(served ? served->status : 0);
+       },
+       kSeededPhone, Signer::anyone},
+      // The ads: an answer, a like and its undoing, the history cleared, a shop followed and unfollowed.
+      {"POST", "/v2/api/advertising/interested", "/v2/api/advertising/interested?advertisingId=101&interest=2", kAnyBody, {}, kUnread,
+       seen("/v2/api/account/summary")},
+      {"POST", "/v2/api/advertising/favorited", "/v2/api/advertising/favorited?advertisingId=1106", kAnyBody, {}, kUnread, liking},
+      {"DELETE", "/v2/api/advertising/favorited", "/v2/api/advertising/favorited?advertisingId=" + liked, kAnyBody, {}, kUnread, liking},
+      {"DELETE", "/v2/api/advertising/viewed", "/v2/api/advertising/viewed", kAnyBody, {}, kUnread, seen("/v2/api/advertising/viewed?pageNumber=1")},
+      {"PUT", "/v2/api/shops/favorited/*", "/v2/api/shops/favorited/9", kAnyBody, {}, kUnread, following},
+      {"DELETE", "/v2/api/shops/favorited/*", "/v2/api/shops/favorited/" + followed, kAnyBody, {}, kUnread, following},
+      // Go-to-shop orders: made, their bill paid, cancelled, and the payment app's notice.
+      {"POST", "/v2/api/usertrade/order", "/v2/api/usertrade/order", notObject(visit), json(visit), "广告不存在", visits},
+      {"POST", "/v2/api/userpay/order/payment", "/v2/api/userpay/order/payment", notObject(pay), json(pay), kUnread, visits},
+      {"POST", "/v2/api/usertrade/order/cancel/*", "/v2/api/usertrade/order/cancel/8101", kAnyBody, {}, kUnread, visits},
+      {"POST", "/v2/api/userpay/order/notify", "/v2/api/userpay/order/notify", {asJson("out_trade_no=" + billNo + "&trade_status=TRADE_SUCCESS")},
+       form("out_trade_no=" + billNo + "&trade_status=TRADE_SUCCESS"), "fail", visits, kSeededPhone, Signer::anyone},
+      // Goods orders: a purchase, the address it goes to, a notice, a cancel, a delivery, a receipt.
+      {"POST", "/v2/api/userProductPay/product/order/payment", "/v2/api/userProductPay/product/order/payment", notObject(buy), json(buy),
+       kUnread, goodsOrders},
+      {"POST", "/v2/api/usertrade/order/district", "/v2/api/usertrade/order/district", notObject(address), json(address), kUnread,
+       seen("/v2/api/usertrade/order/district")},
+      {"POST", "/v2/api/userProductPay/notify", "/v2/api/userProductPay/notify",
+       {asJson("out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS")}, form("out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS"),
+       "fail", goodsOrders, kSeededPhone, Signer::anyone},
+      {"DELETE", "/v2/api/userProductTradeOrder/*", "/v2/api/userProductTradeOrder/9103", kAnyBody, {}, kUnread, goodsOrders},
+      {"POST", "/v2/api/userProductPay/product/order/delivery/*", "/v2/api/userProductPay/product/order/delivery/8801",
+       notObject({{"companyName", "圆通快递"}, {"expressNo", "YT1"}}), json({{"companyName", "圆通快递"}, {"expressNo", "YT1"}}), "请填写快递公司和快递单号",
+       seen("/v2/api/userProductPay/order/detail/8801")},
+      {"POST", "/v2/api/userProductPay/product/order/receipt/*", "/v2/api/userProductPay/product/order/receipt/9101", kAnyBody, {}, kUnread,
+       goodsOrders},
+      // The wallet's withdrawal and the love card.
+      {"PUT", "/api/user/withdrawal", "/api/user/withdrawal", {asJson("amount=10000&name=x&account=a%40b.c")},
+       form("amount=10000&name=x&account=a%40b.c"), "提现金额有误", seen("/v2/api/payment/user/withdrawal/history?pageNumber=1")},
+      {"POST", "/app/lovecard/order", "/app/lovecard/order", {form("userid=1&totalFee=1.00"), kNoJson, json(Json::array({"1"}))},
+       json({{"userid", "1"}, {"totalFee", "1.00"}}), kUnread, nullptr, kSeededPhone, Signer::page},
+      {"POST", "/app/lovecard/notify", "/app/lovecard/notify", {asJson("out_trade_no=" + cardNo + "&trade_status=TRADE_SUCCESS")},
+       form("out_trade_no=" + cardNo + "&trade_status=TRADE_SUCCESS"), "fail", nullptr, kSeededPhone, Signer::anyone},
+      // The merchant: a shop registered and edited, a privilege, an ad, goods and an offer
+      // released, a deposit and its notice, a withdrawal.
+      {"PUT", "/api/shop/registration", "/api/shop/registration", {asJson(shopForm)}, form(shopForm), kIncomplete, seen("/api/shop/managed")},
+      {"PUT", "/api/shop/detail/*", "/api/shop/detail/201", {asJson(detailForm)}, form(detailForm), kIncomplete, seen("/api/shop/detail/201")},
+      {"POST", "/v2/api/privilege", "/v2/api/privilege", notObject(privilege), json(privilege), kNoShop, seen("/v2/api/privilege?shopId=203")},
+      {"POST", "/v2/api/advertising", "/v2/api/advertising", notObject(ad), json(ad), kNoShop,
+       seen("/api/shop/advertisings/audit_reject?shop=201&p=1&ps=50")},
+      {"POST", "/v2/api/commodity/online/launch", "/v2/api/commodity/online/launch", notObject(launchedGoods), json(launchedGoods), kNoShop,
+       seen("/v2/api/commodity/online?shopId=201&pageNumber=1&pageSize=100")},
+      {"POST", "/v2/api/commodity/o2o/launch", "/v2/api/commodity/o2o/launch", notObject(offer), json(offer), kNoShop, offers},
+      {"POST", "/v2/api/commodity/o2o/launch", "/v2/api/commodity/o2o/launch",
+       {json(with(offer, "startDate", 20260101)), json(with(offer, "endDate", nullptr)), json(with(offer, "isSelectedPrivilege", "yes"))},
+       json(offer), kUnread, offers},
+      {"POST", "/v2/api/trade/order", "/v2/api/trade/order", notObject(depositing), json(depositing), kNoShop, deposits},
+      {"POST", "/v2/api/trade/order", "/v2/api/trade/order",
+       {json(with(depositing, "title", 6)), json(with(depositing, "descp", Json::array())), json(with(depositing, "paymentPlatform", "1"))},
+       json(depositing), kUnread, deposits},
+      {"POST", "/v2/api/trade/order/notify", "/v2/api/trade/order/notify", {asJson("out_trade_no=" + depositNo + "&trade_status=TRADE_SUCCESS")},
+       form("out_trade_no=" + depositNo + "&trade_status=TRADE_SUCCESS"), "fail", deposits, kSeededPhone, Signer::anyone},
+      {"PUT", "/v2/api/shops/withdrawal", "/v2/api/shops/withdrawal", notObject({{"shopId", "203"}, {"param", {{"amount", "10000"}}}}),
+       json({{"shopId", "203"}, {"param", {{"amount", "10000"}}}}), kNoShop, seen("/v2/api/shops/getShopAvailableDeduction?shopId=203")},
+      // A merchant takes an ad down: 301, under which its shop knows ad 101 of the orders and the
+      // answer above.
+      {"DELETE", "/api/shop/advertising/*", "/api/shop/advertising/301", kAnyBody, {}, kUnread, shopAds},
+      // A read that keeps something: an ad's opening, in its user's history.
+      {"GET", "/v2/api/advertising/301", "/v2/api/advertising/301", kAnyBody, {}, kUnread, seen("/v2/api/advertising/viewed?pageNumber=1")},
+  };
+
+  std::set<std::pair<std::string, std::string>> held;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.target);
+    held.emplace(c.method, c.route);
+    for (const Sent& sent : c.unread) {
+      SCOPED_TRACE(sent.type + ": " + sent.bytes);
+      const Json before = c.shows ? c.shows() : Json();
+      const long long kept = committed();
+      EXPECT_TRUE(failed(ask(c.method, c.target, sent, c.signer, c.phone), c.failure));
+      EXPECT_EQ(committed(), kept) << "the database changed";
+      if (c.shows) {
+        EXPECT_TRUE(c.shows() == before) << "what the change shows moved";
+      }
+    }
+    // The same call with a body the route reads.
+    const Json before = c.shows ? c.shows() : Json();
+    const long long kept = committed();
+    EXPECT_TRUE(done(ask(c.method, c.target, c.read, c.signer, c.phone)));
+    EXPECT_NE(committed(), kept) << "the call the case stands for changed nothing";
+    if (c.shows) {
+      EXPECT_FALSE(c.shows() == before) << "the change does not show";
+    }
+  }
+
+  // A shop's list of waiting orders marks those that ran out as it is read.
+  demotest::DemoClockAt clock(devservice::demoNowMillis() + 25 * 60 * kMinuteMs);
+  const std::string waiting = "/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=0&pageNumber=1";
+  for (const Sent& sent : kAnyBody) {
+    SCOPED_TRACE(sent.type + ": " + sent.bytes);
+    const long long kept = committed();
+    EXPECT_TRUE(failed(ask("GET", waiting, sent, Signer::user, kSeededPhone), kUnread));
+    EXPECT_EQ(committed(), kept) << "the database changed";
+  }
+  const long long kept = committed();
+  EXPECT_TRUE(done(ask("GET", waiting, {}, Signer::user, kSeededPhone)));
+  EXPECT_NE(committed(), kept) << "no order of the shop ran out";
+
+  // Every route installed as one that changes something has its case.
+  std::string missing;
+  for (const auto& [method, path, caller, access] : service().routes()) {
+    if (access != devservice::Access::reads && !held.count({method, path})) missing += "\n" + method + " " + path;
+  }
+  EXPECT_TRUE(missing.empty()) << "changes without a case:" << missing;
+}
+
+// Every route installed as one that only reads keeps nothing, asked with a body (which a GET's
+// route never reads) by the seeded user: a read that would keep something has its case above.
+TEST_F(DemoUnreadBodyTest, AReadKeepsNothingWhateverBodyItIsAskedWith) {
+  std::size_t asked = 0;
+  std::string kept;
+  for (const auto& [method, path, caller, access] : service().routes()) {
+    if (access != devservice::Access::reads) continue;
+    std::string target = path;
+    if (!target.empty() && target.back() == '*') target = target.substr(0, target.size() - 1) + "201";
+    for (const Sent& sent : kAnyBody) {
+      const long long before = committed();
+      ASSERT_TRUE(ask(method, target, sent, Signer::user, kSeededPhone)) << method << " " << target;
+      if (committed() != before) kept += "\n" + method + " " + target + " (" + sent.type + ")";
+      ++asked;
+    }
+  }
+  EXPECT_TRUE(kept.empty()) << "kept something:" << kept;
+  EXPECT_GT(asked, 100u);
+}
+
+}  // namespace demo_unread_body_test
