@@ -9,6 +9,8 @@
 #include "account/RKRealNameViewController.h"
 #include "account/RKRegisterViewController.h"
 #include "account/RKSetNewPwdController.h"
+#include "adpublish/RKAdEditCells.h"
+#include "adpublish/RKAdEditViewController.h"
 #include "adpublish/RKAdParameterCells.h"
 #include "adpublish/RKAdParameterViewController.h"
 #include "api/UJLoginStore.h"
@@ -112,6 +114,29 @@ class FormReturnTest : public BillScreenTest {
 
   // The shop 201 of the demo as the publishing screens get it.
   static Json shop201() { return Json{{"id", "201"}, {"name", "老街面馆"}}; }
+
+  // 编辑广告 for a new ad, or for `adInfo` published again, with the shop's two privileges to attach
+  // as the store home hands them over.
+  RKAdEditViewController& openAdEditor(const Json& adInfo = Json()) {
+    Json store = shop201();
+    store["preferentialPolicy"] = "满100.00元减20.00元";
+    store["ovbPreferentialPolicy"] = "满50.00元减5.00元";
+    Json arguments{{"storeInfo", store}};
+    if (!adInfo.is_null()) arguments["adInfo"] = adInfo;
+    return push<RKAdEditViewController>(
+        ui::ScreenFactory::instantiate("RKAdPublish", "RKAdEditViewController", arguments));
+  }
+  static Field adTitleField(RKAdEditViewController& editor) {
+    auto cell = std::dynamic_pointer_cast<RKAdEditBasicCell>(
+        editor.tableView()->cellForRow({RKAdEditViewController::kBasicSection, RKAdEditViewController::kTitleRow}));
+    return cell ? cell->detailText() : nullptr;
+  }
+  // Whether the view lies wholly within the visible part of the table.
+  static bool inTableView(ui::View& view, ui::TableView& table) {
+    const ui::Rect shown = table.convertRect(table.bounds(), nullptr);
+    const ui::Rect place = view.convertRect(view.bounds(), nullptr);
+    return place.minY() >= shown.minY() && place.maxY() <= shown.maxY();
+  }
 
   // 投放参数设置 of a new ad of shop 201, as the preview's 下一步 opens it.
   RKAdParameterViewController& openAdParameters() {
@@ -229,6 +254,7 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
   RKSetNewPwdController* newPassword = nullptr;
   DLNEditPwdViewController* change = nullptr;
   RKRealNameViewController* realName = nullptr;
+  RKAdEditViewController* adEditor = nullptr;
   RKAdParameterViewController* adParameters = nullptr;
   RKGoodsReleaseViewController* goodsRelease = nullptr;
   RKTimeLimitViewController* offerRelease = nullptr;
@@ -356,6 +382,28 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
        [&] { return deposit->countCell()->contentField(); }, "", nullptr, "100"},
 
       // ---- ads ----
+      {"编辑广告, a new ad: the title, then 下一步's check of the text",
+       [&] {
+         adEditor = &openAdEditor();
+         // 下一步 lies at the foot of the table, below what it shows: Return presses it all the same.
+         EXPECT_FALSE(inTableView(*adEditor->doneBtn(), *adEditor->tableView()));
+       },
+       [&] { return adTitleField(*adEditor); }, "周末大促", refused(RKAdEditViewController::kDescpEmpty)},
+      {"编辑广告, an ad published again: the title, then the preview",
+       [&] {
+         adEditor = &openAdEditor(Json{{"id", "9001"},
+                                       {"title", "旧标题"},
+                                       {"descp", "全场八折"},
+                                       {"image", url("/demo/images/goods-3.png")},
+                                       {"type", 0}});
+       },
+       [&] { return adTitleField(*adEditor); }, "周末大促",
+       [&] {
+         driver->settle();
+         ASSERT_EQ(driver->topScreenName(), "RKAdPreviewViewController") << driver->toast().value_or("");
+         EXPECT_EQ(adEditor->adReleaseModel()->title, "周末大促");
+         EXPECT_EQ(adEditor->adReleaseModel()->preId, "9001");
+       }},
       {"投放参数设置: the answer cap", [&] { adParameters = &openAdParameters(); },
        [&] { return capField(*adParameters); }, "99", refused("评价次数不能低于100")},
 
