@@ -30,6 +30,8 @@
 #include "payment/RKGetCashViewController.h"
 #include "payment/RKRechargeCell.h"
 #include "payment/RKStorePaymentViewController.h"
+#include "payment/RKTimeLimitPayCells.h"
+#include "payment/RKTimeLimitPayViewController.h"
 #include "platform/foundation/Record.h"
 #include "platform/ui/TextField.h"
 #include "tests/payment/BillScreenTest.h"
@@ -224,6 +226,25 @@ class FormReturnTest : public BillScreenTest {
     return *screen;
   }
 
+  // The purchase of the demo's 有机红枣 (goods 303), as the goods detail's 立即享福利 opens it, once
+  // its calculation has ended.
+  RKTimeLimitPayViewController& openPurchase() {
+    auto& purchase = push<RKTimeLimitPayViewController>(
+        ui::ScreenFactory::instantiate(RKPaymentStoryboard::kStoryboard, RKPaymentStoryboard::kTimeLimitPayIdentifier,
+                                       Json{{"adId", "303"}}),
+        "宝贝详情");
+    EXPECT_TRUE(waitFor([&] {
+      return service().requestCount("GET", "/v2/api/userProductPay/product/order/calculatePayment/303") > 0 &&
+             !driver->isProgressShowing();
+    })) << driver->describe();
+    driver->settle();
+    return purchase;
+  }
+  Field messageField(RKTimeLimitPayViewController& purchase) {
+    showRow(*purchase.tableView(), 1);
+    return purchase.infoCell()->leaveMessageTextField();
+  }
+
   // Whether what the service got since the log was cleared is reads alone.
   bool onlyReads() {
     for (const auto& request : service().requests()) {
@@ -265,6 +286,7 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
   RKGetCashViewController* withdrawal = nullptr;
   RKAddressViewController* address = nullptr;
   RKStorePaymentViewController* deposit = nullptr;
+  RKTimeLimitPayViewController* purchase = nullptr;
   // Orders handed to the payment app before the Return.
   std::size_t handedToPay = 0;
 
@@ -286,6 +308,7 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
   const std::string withdrawalPath = "/api/user/withdrawal";
   const std::string addressPath = "/v2/api/usertrade/order/district";
   const std::string tradePath = "/v2/api/trade/order";
+  const std::string paymentPath = "/v2/api/userProductPay/product/order/payment";
 
   auto fillWithdrawal = [&](const char* amount, const char* account, const char* holder) {
     withdrawal = &openWithdrawal();
@@ -380,6 +403,21 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
        }},
       {"店铺充值: nothing typed yet", [&] { deposit = &openDeposit(); },
        [&] { return deposit->countCell()->contentField(); }, "", nullptr, "100"},
+      {"有机红枣的买单: the message to the seller", [&] { purchase = &openPurchase(); },
+       [&] { return messageField(*purchase); }, "周末前发货",
+       [&] {
+         ASSERT_TRUE(waitForRequests("POST", paymentPath)) << driver->describe();
+         const Json body = service().lastRequest(paymentPath)->jsonBody().value_or(Json());
+         EXPECT_EQ(body.value("userMessage", ""), "周末前发货");
+       }},
+      {"有机红枣的买单: the message while a failed calculation holds the button",
+       [&] {
+         service().route("GET", "/v2/api/userProductPay/product/order/calculatePayment/303",
+                         devservice::Reply::envelope(nullptr, 0, "计算失败"));
+         purchase = &openPurchase();
+         letToastsGo();
+       },
+       [&] { return messageField(*purchase); }, "周末前", nullptr, "发货"},
 
       // ---- ads ----
       {"编辑广告, a new ad: the title, then 下一步's check of the text",
