@@ -22,6 +22,8 @@
 #include "merchant/RKShopsClauseController.h"
 #include "merchant/RKShopsRegisterController.h"
 #include "merchant/RKShopsRegisterNextStepController.h"
+#include "merchant/RKStoreInfoViewController.h"
+#include "merchant/RKStoreViewController.h"
 #include "merchant/RKTimeLimitViewController.h"
 #include "model/adpublish/RKAdReleaseModel.h"
 #include "model/merchant/RKShopsRegisterModel.h"
@@ -181,6 +183,21 @@ class FormReturnTest : public BillScreenTest {
     return push<RKShopsRegisterNextStepController>(
         std::make_shared<RKShopsRegisterNextStepController>(record, picture, picture, picture, picture));
   }
+  // 编辑商家资料 of shop 201, from its store home's edit button, with the upload token arrived.
+  RKStoreInfoViewController& openStoreData() {
+    auto& home = push<RKStoreViewController>(
+        ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}}));
+    EXPECT_TRUE(waitFor([&] { return home.storeInfo() != nullptr; }));
+    driver->settle();
+    EXPECT_TRUE(driver->tapTag(RKStoreViewController::kEditButtonTag));
+    driver->settle();
+    auto* editor = top<RKStoreInfoViewController>();
+    EXPECT_NE(editor, nullptr) << driver->topScreenName();
+    if (editor) {
+      EXPECT_TRUE(waitFor([&] { return editor->QNToken().has_value(); }));
+    }
+    return *editor;
+  }
   // 发货 of the demo's paid order 8801 of shop 201, as its detail opens it.
   RKGoodsSendOutViewController& openSendOut() {
     auto screen = std::make_shared<RKGoodsSendOutViewController>();
@@ -282,6 +299,7 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
   RKGoodsSendOutViewController* sendOut = nullptr;
   RKShopsRegisterController* stepOne = nullptr;
   RKShopsRegisterNextStepController* stepTwo = nullptr;
+  RKStoreInfoViewController* storeData = nullptr;
   RKPayTheBillViewController* bill = nullptr;
   RKGetCashViewController* withdrawal = nullptr;
   RKAddressViewController* address = nullptr;
@@ -472,6 +490,32 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
          return stepTwo->applicantInfoCell()->applicant();
        },
        "张三", refused(RKShopsRegisterNextStepController::kIncompleteMessage)},
+      {"编辑商家资料: the applicant",
+       [&] { storeData = &openStoreData(); },
+       [&] {
+         showRow(*storeData->tableView(), 2);
+         return storeData->applicantInfoCell()->applicant();
+       },
+       "李四",
+       [&] {
+         ASSERT_TRUE(waitForRequests("PUT", "/api/shop/detail/201")) << driver->toast().value_or("");
+         EXPECT_EQ(service().lastRequest("/api/shop/detail/201")->formValue("contacts"), "李四");
+         ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
+       }},
+      {"编辑商家资料: the street",
+       [&] { storeData = &openStoreData(); },
+       [&] {
+         showRow(*storeData->tableView(), 1);
+         return storeData->adressCell()->detailAdress();
+       },
+       "南京东路 200 号",
+       [&] {
+         ASSERT_TRUE(waitForRequests("PUT", "/api/shop/detail/201")) << driver->toast().value_or("");
+         EXPECT_EQ(service().lastRequest("/api/shop/detail/201")->formValue("address"), "南京东路 200 号");
+         ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
+       }},
+      {"编辑商家资料: a name one past its limit turns 完成 off", [&] { storeData = &openStoreData(); },
+       [&] { return storeData->basicInfoCell()->shopName(); }, name37, nullptr, "店"},
 
       // ---- account: the user's own screens, then those of a new user, who has no login ----
       {"实名认证: a refused name, in the number",
