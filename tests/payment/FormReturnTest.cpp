@@ -3,6 +3,8 @@
 // screen that follows. Where that button would not press (off until the form is complete, or still
 // waiting for a calculation), the field goes on editing as it was and takes the keys typed next.
 #include "account/DLNEditPwdViewController.h"
+#include "account/DLNEditUserNameViewController.h"
+#include "account/DLNMyInfoViewController.h"
 #include "account/RKAccountRules.h"
 #include "account/RKGetBackPwdViewController.h"
 #include "account/RKLoginViewController.h"
@@ -114,6 +116,28 @@ class FormReturnTest : public BillScreenTest {
     driver->settle();
     return *top<RKSetNewPwdController>();
   }
+  // 昵称, from the row of the profile editor that the "mine" tab opens.
+  DLNEditUserNameViewController& openNameEditor() {
+    loginCheck();
+    EXPECT_TRUE(driver->tapTab("我的"));
+    driver->settle();
+    auto profile = std::dynamic_pointer_cast<DLNMyInfoViewController>(
+        ui::ScreenFactory::instantiate("RKAccount", "DLNMyInfoViewController"));
+    EXPECT_NE(profile, nullptr);
+    driver->topScreen()->navigationController()->pushViewController(profile, false);
+    driver->settle();
+    EXPECT_TRUE(driver->tapRow(*profile->myInfoTableView(), {0, 2}));
+    driver->settle();
+    auto* name = top<DLNEditUserNameViewController>();
+    EXPECT_NE(name, nullptr) << driver->topScreenName();
+    return *name;
+  }
+  // What the profile editor's row shows.
+  static std::string profileRow(DLNMyInfoViewController& profile, int section, int row) {
+    auto cell = std::dynamic_pointer_cast<DLNMyInfoCell>(profile.myInfoTableView()->cellForRow({section, row}));
+    return cell ? cell->detailsLabel()->text() : "<no row>";
+  }
+
   // ---- ads ----
 
   // The shop 201 of the demo as the publishing screens get it.
@@ -292,6 +316,7 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
   RKSetNewPwdController* newPassword = nullptr;
   DLNEditPwdViewController* change = nullptr;
   RKRealNameViewController* realName = nullptr;
+  DLNEditUserNameViewController* nameEditor = nullptr;
   RKAdEditViewController* adEditor = nullptr;
   RKAdParameterViewController* adParameters = nullptr;
   RKGoodsReleaseViewController* goodsRelease = nullptr;
@@ -528,6 +553,13 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
       {"实名认证: no number, in the name",
        [&] { realName = &openRealName(); },
        [&] { return realName->nameField(); }, "王", nullptr, "五"},
+      {"昵称: the nickname goes back to the profile", [&] { nameEditor = &openNameEditor(); },
+       [&] { return nameEditor->usernameTextField(); }, "小红",
+       [&] {
+         driver->settle();
+         ASSERT_EQ(driver->topScreenName(), "DLNMyInfoViewController");
+         EXPECT_EQ(profileRow(*top<DLNMyInfoViewController>(), 0, 2), "小红");
+       }},
       {"密码修改: a second password that differs",
        [&] {
          change = &push<DLNEditPwdViewController>(std::make_shared<DLNEditPwdViewController>(), "设置");
