@@ -15,6 +15,8 @@ void DLNEditUserNameViewController::viewDidLoad() {
   usernameTextField_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
   usernameTextField_->setText(currentName_);
   root->addSubview(usernameTextField_);
+  // The back button is what hands the name back: Return in the field does the same.
+  setDefaultButton(leftBarButton());
 }
 
 void DLNEditUserNameViewController::viewDidAppear(bool animated) {

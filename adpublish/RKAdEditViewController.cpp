@@ -81,6 +81,8 @@ void RKAdEditViewController::buildViews() {
 
   doneBtn_ = rkAdStepButton(kNextTitle, [this] { clickNextStepBtn(); });
   tableView_->setTableFooterView(rkAdStepFooter(width, doneBtn_));
+  // Return in the title goes on as 下一步 does, with its checks.
+  setDefaultButton(doneBtn_);
   root->addSubview(tableView_);
 
   datePanel_.install(root, [this] { clickBgBtn(); }, [this] { datePickValueChanged(); });

@@ -64,6 +64,8 @@ void RKStoreInfoViewController::setUI() {
   setRightBarButtonWithImage("", std::string(kDoneTitle), kDoneTag, [weak] {
     if (auto self = weak.lock()) self->clickRightBtn();
   });
+  // Return in any field saves as 完成 does (not while a name too long keeps it off).
+  setDefaultButton(rightBarButton());
   setAutomaticallyAdjustsScrollViewInsets(false);
   tableView_ = RKShopFormParts::table(*view(), ui::TableViewStyle::Grouped, "#f2f2f2");
   tableView_->setDataSource(selfAs<ui::TableViewDataSource>());

@@ -95,6 +95,8 @@ void RKTimeLimitPayViewController::viewDidLoad() {
   });
   bar->addSubview(doneBtn_);
   root->addSubview(bar);
+  // Return in the message pays as the button does (not while a calculation holds it).
+  setDefaultButton(doneBtn_);
   p_loadOrderDataFromService();
 }
 
