@@ -186,6 +186,21 @@ class PanelKeysTest : public testsupport::ScreenTest {
     letMove();
   }
 
+  // 编辑广告 of shop 201, its 活动结束 picker opened by a click on the row and turned three days on.
+  void openAdEditorPickingItsEnd(RKAdEditViewController*& editor) {
+    pushNamed("RKAdPublish", "RKAdEditViewController", Json{{"storeInfo", {{"id", "201"}, {"name", "老街面馆"}}}});
+    editor = top<RKAdEditViewController>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        clickRow(*editor->tableView(), RKAdEditViewController::kBasicSection, RKAdEditViewController::kEndRow));
+    ASSERT_TRUE(driver->pickDate(*driver->find<ui::DatePicker>(), foundation::now() + 3 * 86400.0));
+  }
+  // A field of 编辑广告's basic rows.
+  std::shared_ptr<ui::TextField> adEditorField(RKAdEditViewController& editor, int row) {
+    return rowField<RKAdEditBasicCell>(*editor.tableView(), RKAdEditViewController::kBasicSection, row);
+  }
+  static std::string textOf(const std::shared_ptr<ui::TextField>& field) { return field ? field->text() : "<no row>"; }
+
   std::string today() { return Format::formatDate(foundation::now(), "yyyy-MM-dd"); }
   static std::string adDay(int days) {
     return Format::formatDate(foundation::now() + days * 86400.0, RKAdEditViewController::kDayFormat);
@@ -421,53 +436,29 @@ TEST_F(PanelKeysTest, EscapeCancelsAndReturnTakesEveryPanelAndTheKeysThenGoOn) {
          driver->pressKeys("7");
          EXPECT_EQ(privilege->enoughMoneyTextField()->text(), "80") << "no box is being edited";
        }},
-      {"编辑广告: the date picker of 活动结束, a day turned",
+      {"编辑广告: the date picker of 活动结束, a day turned", [&] { openAdEditorPickingItsEnd(adEditor); },
+       datePanelShows, [&] { return textOf(adEditorField(*adEditor, RKAdEditViewController::kEndRow)); }, adDay(3),
+       adDay(3),
        [&] {
-         pushNamed("RKAdPublish", "RKAdEditViewController", Json{{"storeInfo", {{"id", "201"}, {"name", "老街面馆"}}}});
-         adEditor = top<RKAdEditViewController>();
-         ASSERT_NO_FATAL_FAILURE(clickRow(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
-                                          RKAdEditViewController::kEndRow));
-         ASSERT_TRUE(driver->pickDate(*driver->find<ui::DatePicker>(), foundation::now() + 3 * 86400.0));
-       },
-       datePanelShows,
-       [&] {
-         auto field = rowField<RKAdEditBasicCell>(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
-                                                  RKAdEditViewController::kEndRow);
-         return field ? field->text() : "<no row>";
-       },
-       adDay(3), adDay(3),
-       [&] {
-         auto title = rowField<RKAdEditBasicCell>(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
-                                                  RKAdEditViewController::kTitleRow);
+         auto title = adEditorField(*adEditor, RKAdEditViewController::kTitleRow);
          ASSERT_TRUE(driver->click(title));
          driver->pressKeys("周末");
          EXPECT_EQ(title->text(), "周末");
        }},
       {"编辑广告: the date picker of 活动结束 turned, then 广告标题 clicked above it and typed into",
        [&] {
-         pushNamed("RKAdPublish", "RKAdEditViewController", Json{{"storeInfo", {{"id", "201"}, {"name", "老街面馆"}}}});
-         adEditor = top<RKAdEditViewController>();
-         ASSERT_NO_FATAL_FAILURE(clickRow(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
-                                          RKAdEditViewController::kEndRow));
-         ASSERT_TRUE(driver->pickDate(*driver->find<ui::DatePicker>(), foundation::now() + 3 * 86400.0));
-         auto title = rowField<RKAdEditBasicCell>(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
-                                                  RKAdEditViewController::kTitleRow);
+         ASSERT_NO_FATAL_FAILURE(openAdEditorPickingItsEnd(adEditor));
+         auto title = adEditorField(*adEditor, RKAdEditViewController::kTitleRow);
          ASSERT_TRUE(driver->click(title));
          driver->pressKeys("周末");
          ASSERT_TRUE(title->isEditing());
        },
-       datePanelShows,
-       [&] {
-         auto field = rowField<RKAdEditBasicCell>(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
-                                                  RKAdEditViewController::kEndRow);
-         return field ? field->text() : "<no row>";
-       },
-       adDay(3), adDay(3),
+       datePanelShows, [&] { return textOf(adEditorField(*adEditor, RKAdEditViewController::kEndRow)); }, adDay(3),
+       adDay(3),
        [&] {
          // The picker closed as a tap beside it, which ends the editing: the title stays as typed,
          // and 下一步 beneath was not pressed.
-         auto title = rowField<RKAdEditBasicCell>(*adEditor->tableView(), RKAdEditViewController::kBasicSection,
-                                                  RKAdEditViewController::kTitleRow);
+         auto title = adEditorField(*adEditor, RKAdEditViewController::kTitleRow);
          EXPECT_EQ(driver->toast(), std::nullopt);
          EXPECT_EQ(driver->topScreen(), adEditor);
          EXPECT_FALSE(title->isEditing());
