@@ -44,6 +44,7 @@
 #include "shell/RKMainStoryboard.h"
 #include "shell/UJLocationHelper.h"
 #include "tests/support/ScreenDriver.h"
+#include "tests/support/screen/NewAdParameters.h"
 #include "tests/support/screen/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -160,15 +161,7 @@ class PanelKeysTest : public testsupport::ScreenTest {
 
   // 投放参数设置 of a new ad of shop 201, as the preview's 下一步 opens it.
   RKAdParameterViewController& openAdParameters() {
-    auto record = std::make_shared<RKAdReleaseModel>();
-    record->shopId = "201";
-    record->title = "周末大促";
-    record->descp = "全场八折";
-    record->image = "";
-    record->type = 0;
-    auto screen = std::make_shared<RKAdParameterViewController>();
-    screen->setAdReleaseModel(record);
-    screen->setAdImg(ui::Image::filled(ui::Color::rgb255(30, 144, 255), {400, 300}));
+    auto screen = testsupport::newAdParameters();
     push(screen);
     return *screen;
   }

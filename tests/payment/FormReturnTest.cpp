@@ -39,6 +39,7 @@
 #include "platform/foundation/Record.h"
 #include "platform/ui/TextField.h"
 #include "tests/payment/BillScreenTest.h"
+#include "tests/support/screen/NewAdParameters.h"
 
 #include <functional>
 #include <memory>
@@ -169,16 +170,7 @@ class FormReturnTest : public BillScreenTest {
   // 投放参数设置 of a new ad of shop 201, as the preview's 下一步 opens it.
   RKAdParameterViewController& openAdParameters() {
     defaults().setObject(RKAdParameterViewController::kUsableCountKey, "150");
-    auto record = std::make_shared<RKAdReleaseModel>();
-    record->shopId = "201";
-    record->title = "周末大促";
-    record->descp = "全场八折";
-    record->image = "";
-    record->type = 0;
-    auto screen = std::make_shared<RKAdParameterViewController>();
-    screen->setAdReleaseModel(record);
-    screen->setAdImg(ui::Image::filled(ui::Color::rgb255(30, 144, 255), {400, 300}));
-    return push<RKAdParameterViewController>(screen);
+    return push<RKAdParameterViewController>(testsupport::newAdParameters());
   }
   Field capField(RKAdParameterViewController& screen) {
     showRow(*screen.tableView(), RKAdParameterViewController::kBasicSection, RKAdParameterViewController::kCapRow);
@@ -393,6 +385,15 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
     EXPECT_EQ(service().requestCount("POST", addressPath), 0u);
   };
 
+  // 编辑商家资料 saved, `key` of its form holding `value`.
+  auto storeDataSaved = [&](const std::string& key, const std::string& value) {
+    return [&, key, value] {
+      ASSERT_TRUE(waitForRequests("PUT", "/api/shop/detail/201")) << driver->toast().value_or("");
+      EXPECT_EQ(service().lastRequest("/api/shop/detail/201")->formValue(key), value);
+      ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
+    };
+  };
+
   const std::vector<FormCase> cases = {
       // ---- payment: the bill first, while its order still waits ----
       {"买单: the amount", [&] { bill = &openBill(); }, [&] { return bill->payableCell()->payableField(); }, "50",
@@ -522,11 +523,7 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
          return storeData->applicantInfoCell()->applicant();
        },
        "李四",
-       [&] {
-         ASSERT_TRUE(waitForRequests("PUT", "/api/shop/detail/201")) << driver->toast().value_or("");
-         EXPECT_EQ(service().lastRequest("/api/shop/detail/201")->formValue("contacts"), "李四");
-         ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
-       }},
+       storeDataSaved("contacts", "李四")},
       {"编辑商家资料: the street",
        [&] { storeData = &openStoreData(); },
        [&] {
@@ -534,11 +531,7 @@ TEST_F(FormReturnTest, ReturnInAnyFieldOfEveryFormPressesItsButton) {
          return storeData->adressCell()->detailAdress();
        },
        "南京东路 200 号",
-       [&] {
-         ASSERT_TRUE(waitForRequests("PUT", "/api/shop/detail/201")) << driver->toast().value_or("");
-         EXPECT_EQ(service().lastRequest("/api/shop/detail/201")->formValue("address"), "南京东路 200 号");
-         ASSERT_TRUE(waitFor([&] { return driver->toast() == std::optional<std::string>("资料修改成功"); }));
-       }},
+       storeDataSaved("address", "南京东路 200 号")},
       {"编辑商家资料: a name one past its limit turns 完成 off", [&] { storeData = &openStoreData(); },
        [&] { return storeData->basicInfoCell()->shopName(); }, name37, nullptr, "店"},
 
