@@ -79,7 +79,8 @@ std::string demoShopNamedIn(const DemoShopNamed& named, const RecordedRequest& r
       const auto body = request.jsonBody();
       if (!body || !body->is_object() || !body->contains(named.key)) return "";
       const Json& value = (*body)[named.key];
-      return value.is_string() ? value.get<std::string>() : value.is_number_integer() ? value.dump() : std::string();
+      if (!demoHasShape(DemoField{named.key, named.shape}, value)) return "";
+      return value.is_string() ? value.get<std::string>() : value.dump();
     }
     case DemoShopNamed::found: return named.find ? named.find(request) : std::string();
   }
@@ -150,6 +151,14 @@ void demoRouteForOwner(
       [&service, named = std::move(named), handler = std::move(handler)](const RecordedRequest& request) {
         if (auto refused = demoGateRefusal(request, false)) return *refused;
         Reply refusal;
+        if (named.where == DemoShopNamed::body) {
+          // A shop named with a value of another shape than the app sends is a body the route cannot read.
+          const auto body = request.jsonBody();
+          if (body && body->is_object() && body->contains(named.key) &&
+              !demoHasShape(DemoField{named.key, named.shape}, (*body)[named.key]) && demoRequestPhone(service, request)) {
+            return demoUnreadBodyReply();
+          }
+        }
         const std::string shopId = demoShopNamedIn(named, request);
         const auto phone = demoShopOwnerOf(service, request, shopId, refusal);
         if (!phone) return refusal.status == 401 || !named.notOwned ? refusal : Reply::envelope(nullptr, 0, named.notOwned);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devservice/DemoBody.h"
 #include "devservice/LocalService.h"
 
 #include <functional>
@@ -24,6 +25,9 @@ struct DemoShopNamed {
   std::function<std::string(const RecordedRequest& request)> find = {};
   // What another user is answered; by default "店铺不存在".
   const char* notOwned = nullptr;
+  // For `body`: the shape the app sends the key in; a key of another shape is no shop named, and
+  // the call is refused as a body its route cannot read.
+  DemoShape shape = DemoShape::digits;
 };
 
 // Anyone: what is shared by nature (the feed, ad and store details, the mall, public pages).

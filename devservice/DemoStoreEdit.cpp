@@ -5,6 +5,7 @@
 // those lists' lengths as they stand, and the answers it may spend are what it had less what its
 // releases took and more what its paid deposits bought. Pictures go by the keys the upload host
 // gave; a key of a picture uploaded to this service is served back from it.
+#include "devservice/DemoBody.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoShops.h"
@@ -101,41 +102,39 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
 
 // A saved privilege as the shop record carries it: its text, days and amounts.
 Reply demoStoreEditPrivilege(LocalService& service, const RecordedRequest& request, const std::string& id) {
-  auto body = request.jsonBody();
-  if (!body || !body->is_object()) return demoUnreadBodyReply();
+  const auto body = DemoBody::read(request, DemoBody::Kind::json,
+                                   {demoDigits("shopId"), demoDay("startTime"), demoDay("endTime"),
+                                    demoOneOf("privilegeType", {"0", "1"}), demoOneOf("preferentialContentType", {"0", "1", "2"}),
+                                    demoDecimal("fullPrice"), demoDecimal("reductionPrice"), demoDecimal("discount")});
+  if (!body) return demoUnreadBodyReply();
   const auto shop = demoShopRecord(service, id);
   if (!shop) return Reply::envelope(nullptr, 0, "店铺不存在");
-  const auto startDay = demoDayMillis(demoStoreEditText(*body, "startTime"));
-  const auto endDay = demoDayMillis(demoStoreEditText(*body, "endTime"));
+  const auto startDay = demoDayMillis(body->text("startTime"));
+  const auto endDay = demoDayMillis(body->text("endTime"));
   if (!startDay || !endDay || *startDay > *endDay) return Reply::envelope(nullptr, 0, "优惠日期有误");
-  const bool coin = demoStoreEditText(*body, "privilegeType") == "1";
-  const std::string type = demoStoreEditText(*body, "preferentialContentType");
-  // A figure is kept as the editor sent it, once it reads.
-  auto kept = [&body](const char* key, long long hundredths) {
-    const Json given = body->value(key, Json());
-    return given.is_string() ? given : Json(demoYuan(hundredths));
-  };
+  const bool coin = body->text("privilegeType") == "1";
+  const std::string type = body->text("preferentialContentType");
+  // A figure is kept as the editor sent it.
+  auto kept = [&body](const char* key) { return Json(body->text(key)); };
   std::string policy;
   Json preferential = Json::object();
   if (type == "0") {
-    const Json given = body->value("discount", Json());
-    if (given.is_null() || given == "") return Reply::envelope(nullptr, 0, "请填写折扣");
-    const auto discount = demoHundredths(given, kDemoDiscountMost);
+    if (body->text("discount").empty()) return Reply::envelope(nullptr, 0, "请填写折扣");
+    const auto discount = demoHundredths(Json(body->text("discount")), kDemoDiscountMost);
     if (!discount || *discount == 0) return Reply::envelope(nullptr, 0, "折扣有误");
     // A discount reads with one decimal, as the editor takes it ("8.5").
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.1f", static_cast<double>(*discount) / 100);
     policy = std::string("全场") + shown + "折";
-    preferential["discount"] = kept("discount", *discount);
+    preferential["discount"] = kept("discount");
   } else {
-    const Json given = body->value("fullPrice", Json());
-    if (given.is_null() || given == "") return Reply::envelope(nullptr, 0, "请填写满减金额");
-    const auto full = demoAmountFen(given);
-    const auto reduction = demoAmountFen(body->value("reductionPrice", Json("0")));
+    if (body->text("fullPrice").empty()) return Reply::envelope(nullptr, 0, "请填写满减金额");
+    const auto full = demoAmountFen(Json(body->text("fullPrice")));
+    const auto reduction = demoAmountFen(Json(body->has("reductionPrice") ? body->text("reductionPrice") : "0"));
     if (!full || *full == 0 || !reduction) return Reply::envelope(nullptr, 0, "满减金额有误");
     policy = "满" + demoYuan(*full) + "元减" + demoYuan(*reduction) + "元";
-    preferential["fullPrice"] = kept("fullPrice", *full);
-    preferential["reductionPrice"] = kept("reductionPrice", *reduction);
+    preferential["fullPrice"] = kept("fullPrice");
+    preferential["reductionPrice"] = body->has("reductionPrice") ? kept("reductionPrice") : Json(demoYuan(*reduction));
   }
   // What the shop's privilege of the kind held before, its own id and script included.
   Json fields = Json::object();

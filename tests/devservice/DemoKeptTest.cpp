@@ -67,7 +67,7 @@ TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
                                            {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}})["status"], 1);
   EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "新品"}, {"image", "upload-1"},
                                              {"maxInterestNum", "20"}})["status"], 1);
-  const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "购买100次-甜品小站"}})["data"]["orderNo"];
+  const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "购买100次-甜品小站"}})["data"]["orderNo"];
   postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
   // Real name, then a profile save.
   EXPECT_EQ(postForm("/v2/api/user/realAuthentication", "realName=x&idNumber=y")["status"], 1);

@@ -84,7 +84,7 @@ TEST_F(DemoOthersDataTest, EachUsersDevicesAreTheOnesItRegisteredOrLoggedInFrom)
 
 TEST_F(DemoOthersDataTest, ADepositsDetailAndStateAreItsShopOwnersAlone) {
   registerNew();
-  const Json made = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "购买100次-甜品小站"}});
+  const Json made = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "购买100次-甜品小站"}});
   ASSERT_EQ(made["status"], 1) << made.dump();
   const std::string number = made["data"]["orderNo"];
   const std::string seededDeposit = data("/v2/api/payment/business/deposit/history?ownerId=201&pageNumber=1")["content"][0]["id"];

@@ -69,7 +69,7 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
                                                                {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}});
     EXPECT_EQ(offer["status"], 1) << offer.dump();
     done.offer = offer["data"].value("id", "");
-    const Json deposit = as(m, "/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", m.shop}, {"title", "购买100次-" + tag}});
+    const Json deposit = as(m, "/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", std::stoll(m.shop)}, {"title", "购买100次-" + tag}});
     EXPECT_EQ(deposit["status"], 1) << deposit.dump();
     done.deposit = deposit["data"].value("orderNo", "");
     postForm("/v2/api/trade/order/notify", "out_trade_no=" + done.deposit + "&trade_status=TRADE_SUCCESS");

@@ -113,7 +113,7 @@ TEST_F(DemoShopsBeforeTest, TheFilesOfAnEarlierVersionAreReadOnceAndLeftAsTheyWe
     const Json ad = postJson("/v2/api/advertising", {{"shopId", "201"}, {"title", "新"}, {"image", "upload-1"}, {"maxInterestNum", "10"}});
     ASSERT_EQ(ad["status"], 1) << ad.dump();
     EXPECT_EQ(ad["data"]["id"], "9010");
-    const Json made = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "201"}, {"title", "t"}});
+    const Json made = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 201}, {"title", "t"}});
     ASSERT_EQ(made["status"], 1) << made.dump();
     const std::string number = made["data"]["orderNo"];
     EXPECT_GE(std::stoll(number.substr(11)), 51) << number;

@@ -241,7 +241,7 @@ TEST_F(DemoShopsTest, AShopOutsideTheDemoAnswersNoMerchantRoute) {
                                                           {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}});
        }},
       {"its consumptions", [&](const std::string& id) { return get("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=" + id + "&status=1"); }},
-      {"a deposit", [&](const std::string& id) { return postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", id}, {"title", "t"}}); }},
+      {"a deposit", [&](const std::string& id) { return postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", std::stoll(id)}, {"title", "t"}}); }},
   };
   // 社区服务中心, and 丝域美发 of a feed ad.
   const std::string feedShop = data("/v2/api/advertising/1108")["shop"]["id"];
@@ -292,7 +292,7 @@ TEST_F(DemoShopsTest, TheTradeStatusKnowsEveryNumberTheDemoPaid) {
   const std::string goodsNo = goods["data"]["orderNo"];
   postForm("/v2/api/userProductPay/notify", "out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS");
 
-  const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}})["data"]["orderNo"];
+  const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}})["data"]["orderNo"];
   postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
 
   const std::string card =
@@ -345,7 +345,7 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
   const std::string pendingNo = pending["data"]["orderNo"];
   const std::string goodsNo = postJson("/v2/api/userProductPay/product/order/payment",
                                        {{"adId", "302"}, {"userDistrictId", "5001"}, {"balance", "0"}})["data"]["orderNo"];
-  const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}})["data"]["orderNo"];
+  const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}})["data"]["orderNo"];
   const std::string card =
       pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})")["data"]["orderNo"];
   const Json liked = items("/v2/api/advertising/favorited?pageNumber=1", "content");
@@ -428,7 +428,7 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
       {"the payment notice of a love card",
        [&] { return postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS"); },
        [&] { return pageCall("GET", "/app/lovecard/summary?userid=1"); }},
-      {"make a deposit", [&] { return postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}}); },
+      {"make a deposit", [&] { return postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}}); },
        [&] { return data("/v2/api/payment/business/deposit/history?ownerId=203&pageNumber=1")["totalElements"]; }},
   };
 

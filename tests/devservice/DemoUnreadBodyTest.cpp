@@ -168,7 +168,7 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
   // What the payment notices complete: a love card, a deposit, goods and a bill, each waiting.
   const Json card = pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})");
   const std::string cardNo = card["data"].is_object() ? card["data"].value("orderNo", "") : "";
-  const Json deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}});
+  const Json deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}});
   const std::string depositNo = deposit["data"].is_object() ? deposit["data"].value("orderNo", "") : "";
   const Json goods = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}});
   const std::string goodsNo = goods["data"].is_object() ? goods["data"].value("orderNo", "") : "";
@@ -205,7 +205,7 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
   const Json launchedGoods = {{"shopId", "201"}, {"title", "新品"}, {"images", {"upload-1"}}, {"advicePrice", "9.90"}, {"stock", "5"}};
   const Json offer = {{"shopId", "201"}, {"title", "活动"}, {"images", {"upload-1"}}, {"stock", "5"},
                       {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}};
-  const Json depositing = {{"totalFee", "6.00"}, {"ownerId", "203"}, {"title", "t"}, {"paymentPlatform", 0}};
+  const Json depositing = {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}, {"paymentPlatform", 0}};
   const Json privilege = {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
                           {"preferentialContentType", "1"}, {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}};
   const Json address = {{"receiverName", "别人"}, {"mobileNo", "13900000000"}, {"district", "北京市 北京市 东城区"},
@@ -375,6 +375,162 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
     if (access != devservice::Access::reads && !held.count({method, path})) missing += "\n" + method + " " + path;
   }
   EXPECT_TRUE(missing.empty()) << "changes without a case:" << missing;
+}
+
+// The shape the app sends a field of a change in, as a row of the table below names it.
+enum class Shape { text, digits, decimal, day, oneOf, texts, integer, boolean, object };
+
+struct Shaped {
+  std::string key;
+  Shape shape = Shape::text;
+  std::vector<std::string> set = {};  // oneOf: what the app picks from
+  std::vector<Shaped> fields = {};    // object: its own fields
+  bool nullable = false;              // the app sends null where it holds nothing
+};
+
+Shaped text(std::string key) { return {std::move(key), Shape::text}; }
+Shaped digits(std::string key) { return {std::move(key), Shape::digits}; }
+Shaped decimal(std::string key) { return {std::move(key), Shape::decimal}; }
+Shaped day(std::string key) { return {std::move(key), Shape::day}; }
+Shaped oneOf(std::string key, std::vector<std::string> set) { return {std::move(key), Shape::oneOf, std::move(set)}; }
+Shaped texts(std::string key) { return {std::move(key), Shape::texts}; }
+Shaped integer(std::string key) { return {std::move(key), Shape::integer}; }
+Shaped boolean(std::string key) { return {std::move(key), Shape::boolean}; }
+Shaped object(std::string key, std::vector<Shaped> fields) { return {std::move(key), Shape::object, {}, std::move(fields)}; }
+Shaped nullable(Shaped field) {
+  field.nullable = true;
+  return field;
+}
+
+// Values of every other shape than `field`'s, as a JSON body may carry them.
+std::vector<Json> otherShapes(const Shaped& field) {
+  const Json list = Json::array({"1"}), nested = Json{{"x", Json::array({1})}};
+  std::vector<Json> values;
+  switch (field.shape) {
+    case Shape::text: values = {7, 1.5, true, list, nested}; break;
+    case Shape::digits: values = {"12a", "-1", "1.5", " 1", 7, true, list, nested}; break;
+    case Shape::decimal: values = {"abc", "1e5", "1.2.3", "-1", 6, 6.5, true, list, nested}; break;
+    case Shape::day: values = {"not-a-date", "20260101", "2026/01/01", 20260101, true, list, nested}; break;
+    case Shape::oneOf: values = {"banana", field.set.empty() ? Json(1) : Json(std::atoll(field.set[0].c_str())), true,
+                                 Json::array({field.set.empty() ? "" : field.set[0]}), nested};
+      break;
+    case Shape::texts: values = {"1", 7, Json::array({1}), Json::array({Json::array({"1"})}), true, nested}; break;
+    case Shape::integer: values = {"1", 1.5, true, Json::array({1}), nested}; break;
+    case Shape::boolean: values = {"true", 1, Json::array({true}), nested}; break;
+    case Shape::object: values = {"x", 7, true, Json::array({Json::object()})}; break;
+  }
+  if (!field.nullable) values.push_back(nullptr);
+  return values;
+}
+
+// Values of other shapes than a text field's, as a form may carry them (a form carries texts
+// alone: a list goes as "key[]" pairs).
+std::vector<std::string> otherFormShapes(const Shaped& field) {
+  switch (field.shape) {
+    case Shape::digits: return {"12a", "-1", "1.5", "{\"a\":1}"};
+    case Shape::decimal: return {"abc", "1e5", "1.2.3", "-1"};
+    case Shape::day: return {"not-a-date", "20260101", "2026/01/01"};
+    case Shape::oneOf: return {"banana", "{\"a\":1}"};
+    default: return {};
+  }
+}
+
+std::string formOf(const Json& object) {
+  std::string pairs;
+  for (const auto& [key, value] : object.items()) {
+    const std::vector<Json> items = value.is_array() ? std::vector<Json>(value.begin(), value.end()) : std::vector<Json>{value};
+    for (const Json& item : items) {
+      pairs += (pairs.empty() ? "" : "&") + httplib::detail::encode_query_param(value.is_array() ? key + "[]" : key) + "=" +
+               httplib::detail::encode_query_param(item.get<std::string>());
+    }
+  }
+  return pairs;
+}
+
+// A change route whose body holds fields, each of which the table names with its shape: asked
+// with a value of every other shape in each field (the others as `read` has them), then with
+// bodies that hold none of its fields, then once with `read`.
+struct FieldsCase {
+  const char* method;
+  const char* route;  // as installed
+  std::string target;
+  bool form = false;  // a form's fields are texts; a JSON object's any value
+  Json read;          // a body the route reads, which changes what it should
+  std::vector<Shaped> fields;
+  // What a body holding none of the fields is answered (one naming no shop: that there is none).
+  std::string empty = kUnread;
+  std::string phone = kSeededPhone;
+  Signer signer = Signer::user;
+};
+
+TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSendsIt) {
+  const std::vector<FieldsCase> cases = {
+      {"POST", "/v2/api/privilege", "/v2/api/privilege", false,
+       {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
+        {"preferentialContentType", "1"}, {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}},
+       {digits("shopId"), day("startTime"), day("endTime"), oneOf("privilegeType", {"0", "1"}),
+        oneOf("preferentialContentType", {"0", "1", "2"}), decimal("fullPrice"), decimal("reductionPrice")},
+       kNoShop},
+      {"POST", "/v2/api/privilege", "/v2/api/privilege", false,
+       {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
+        {"preferentialContentType", "0"}, {"discount", "8.50"}},
+       {decimal("discount")}, kNoShop},
+  };
+
+  // A body of `c`'s kind with `fields` in place of `c.read`'s.
+  auto sent = [](const FieldsCase& c, const Json& fields) { return c.form ? form(formOf(fields)) : json(fields); };
+  // The bodies `field` of `c` (within `path` of `c.read`) is sent with in another shape.
+  std::function<std::vector<Sent>(const FieldsCase&, const Shaped&, const Json::json_pointer&)> reshaped =
+      [&](const FieldsCase& c, const Shaped& field, const Json::json_pointer& path) {
+        std::vector<Sent> bodies;
+        const Json::json_pointer at = path / field.key;
+        if (c.form) {
+          for (const std::string& value : otherFormShapes(field)) {
+            Json changed = c.read;
+            changed[at] = value;
+            bodies.push_back(sent(c, changed));
+          }
+          Json listed = c.read;
+          listed[at] = Json::array({"1", "2"});
+          bodies.push_back(sent(c, listed));
+          return bodies;
+        }
+        for (const Json& value : otherShapes(field)) {
+          Json changed = c.read;
+          changed[at] = value;
+          bodies.push_back(sent(c, changed));
+        }
+        for (const Shaped& inner : field.fields) {
+          for (Sent& body : reshaped(c, inner, at)) bodies.push_back(std::move(body));
+        }
+        return bodies;
+      };
+
+  std::set<std::pair<std::string, std::string>> held;
+  for (const FieldsCase& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.target);
+    held.emplace(c.method, c.route);
+    std::vector<Sent> unread;
+    for (const Shaped& field : c.fields) {
+      ASSERT_TRUE(c.read.contains(field.key)) << field.key << " is not in the body the case reads";
+      for (Sent& body : reshaped(c, field, Json::json_pointer())) unread.push_back(std::move(body));
+    }
+    for (const Sent& body : unread) {
+      SCOPED_TRACE(body.bytes);
+      const long long kept = committed();
+      EXPECT_TRUE(failed(ask(c.method, c.target, body, c.signer, c.phone), kUnread));
+      EXPECT_EQ(committed(), kept) << "the database changed";
+    }
+    for (const Sent& body : {sent(c, Json{{"nome", "x"}, {"foo", "bar"}}), sent(c, Json::object())}) {
+      SCOPED_TRACE("none of its fields: " + body.bytes);
+      const long long kept = committed();
+      EXPECT_TRUE(failed(ask(c.method, c.target, body, c.signer, c.phone), c.empty));
+      EXPECT_EQ(committed(), kept) << "the database changed";
+    }
+    const long long kept = committed();
+    EXPECT_TRUE(done(ask(c.method, c.target, sent(c, c.read), c.signer, c.phone)));
+    EXPECT_NE(committed(), kept) << "the call the case stands for changed nothing";
+  }
 }
 
 // Every route installed as one that only reads keeps nothing, asked with a body (which a GET's

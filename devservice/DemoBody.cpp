@@ -1,0 +1,151 @@
+#include "devservice/DemoBody.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <utility>
+
+namespace devservice {
+
+namespace {
+
+bool demoBodyAllDigits(const std::string& text, std::size_t from, std::size_t to) {
+  return from < to && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to),
+                                  [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool demoBodyTextHasShape(const DemoField& field, const std::string& text) {
+  if (text.empty()) return true;
+  switch (field.shape) {
+    case DemoShape::text: return true;
+    case DemoShape::digits: return demoBodyAllDigits(text, 0, text.size());
+    case DemoShape::decimal: {
+      const std::size_t point = text.find('.');
+      if (point == std::string::npos) return demoBodyAllDigits(text, 0, text.size());
+      return demoBodyAllDigits(text, 0, point) && demoBodyAllDigits(text, point + 1, text.size());
+    }
+    case DemoShape::day:
+      return text.size() == 10 && text[4] == '-' && text[7] == '-' && demoBodyAllDigits(text, 0, 4) &&
+             demoBodyAllDigits(text, 5, 7) && demoBodyAllDigits(text, 8, 10);
+    case DemoShape::oneOf: return std::find(field.set.begin(), field.set.end(), text) != field.set.end();
+    default: return false;
+  }
+}
+
+// The object `value` read with `fields`: the fields named, each of its shape; absent when one has
+// another shape.
+std::optional<Json> demoBodyReadObject(const Json& value, const std::vector<DemoField>& fields, bool& anyField) {
+  if (!value.is_object()) return std::nullopt;
+  Json read = Json::object();
+  for (const DemoField& field : fields) {
+    const auto found = value.find(field.key);
+    if (found == value.end()) continue;
+    if (found->is_null() && field.nullable) continue;
+    if (!demoHasShape(field, *found)) return std::nullopt;
+    anyField = true;
+    if (field.shape == DemoShape::object) {
+      bool inner = false;
+      auto object = demoBodyReadObject(*found, field.fields, inner);
+      if (!object) return std::nullopt;
+      read[field.key] = std::move(*object);
+    } else {
+      read[field.key] = *found;
+    }
+  }
+  return read;
+}
+
+}  // namespace
+
+DemoField demoText(std::string key) { return {std::move(key), DemoShape::text}; }
+DemoField demoDigits(std::string key) { return {std::move(key), DemoShape::digits}; }
+DemoField demoDecimal(std::string key) { return {std::move(key), DemoShape::decimal}; }
+DemoField demoDay(std::string key) { return {std::move(key), DemoShape::day}; }
+DemoField demoOneOf(std::string key, std::vector<std::string> set) { return {std::move(key), DemoShape::oneOf, std::move(set)}; }
+DemoField demoTexts(std::string key) { return {std::move(key), DemoShape::texts}; }
+DemoField demoInteger(std::string key) { return {std::move(key), DemoShape::integer}; }
+DemoField demoBoolean(std::string key) { return {std::move(key), DemoShape::boolean}; }
+DemoField demoObject(std::string key, std::vector<DemoField> fields) {
+  return {std::move(key), DemoShape::object, {}, std::move(fields)};
+}
+DemoField demoNullable(DemoField field) {
+  field.nullable = true;
+  return field;
+}
+
+bool demoHasShape(const DemoField& field, const Json& value) {
+  switch (field.shape) {
+    case DemoShape::texts:
+      return value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_string(); });
+    case DemoShape::integer: return value.is_number_integer();
+    case DemoShape::boolean: return value.is_boolean();
+    case DemoShape::object: {
+      bool any = false;
+      return demoBodyReadObject(value, field.fields, any).has_value();
+    }
+    default: return value.is_string() && demoBodyTextHasShape(field, value.get_ref<const std::string&>());
+  }
+}
+
+std::optional<DemoBody> DemoBody::read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields) {
+  DemoBody body;
+  bool anyField = false;
+  if (kind == Kind::json) {
+    if (request.mediaType() != "application/json") return std::nullopt;
+    const auto json = request.jsonBody();
+    if (!json) return std::nullopt;
+    auto read = demoBodyReadObject(*json, fields, anyField);
+    if (!read) return std::nullopt;
+    body.values_ = std::move(*read);
+  } else {
+    if (!request.body.empty() && request.mediaType() != "application/x-www-form-urlencoded") return std::nullopt;
+    std::map<std::string, int> given;
+    for (const auto& [name, value] : request.form) ++given[name];
+    for (const DemoField& field : fields) {
+      // A form carries texts alone; a list goes as "key[]" pairs, which no text field takes.
+      if (given.count(field.key + "[]")) return std::nullopt;
+      const auto count = given.find(field.key);
+      if (count == given.end()) continue;
+      const std::string value = request.formValue(field.key).value_or("");
+      if (count->second > 1 || !demoHasShape(field, Json(value))) return std::nullopt;
+      anyField = true;
+      body.values_[field.key] = value;
+    }
+  }
+  if (!anyField) return std::nullopt;
+  return body;
+}
+
+bool DemoBody::has(const std::string& key) const { return values_.contains(key); }
+
+std::string DemoBody::text(const std::string& key) const {
+  const auto found = values_.find(key);
+  return found != values_.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::vector<std::string> DemoBody::texts(const std::string& key) const {
+  std::vector<std::string> list;
+  const auto found = values_.find(key);
+  if (found == values_.end() || !found->is_array()) return list;
+  for (const Json& item : *found) list.push_back(item.get<std::string>());
+  return list;
+}
+
+long long DemoBody::integer(const std::string& key, long long absent) const {
+  const auto found = values_.find(key);
+  return found != values_.end() && found->is_number_integer() ? found->get<long long>() : absent;
+}
+
+bool DemoBody::boolean(const std::string& key, bool absent) const {
+  const auto found = values_.find(key);
+  return found != values_.end() && found->is_boolean() ? found->get<bool>() : absent;
+}
+
+DemoBody DemoBody::object(const std::string& key) const {
+  DemoBody inner;
+  const auto found = values_.find(key);
+  if (found != values_.end() && found->is_object()) inner.values_ = *found;
+  return inner;
+}
+
+}  // namespace devservice

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "devservice/LocalService.h"
+#include "platform/foundation/Json.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The one reader of a change's body that every area uses. A route names each field it takes with
+// the one shape the app sends it; a value of another shape, a body of another kind, or a body that
+// holds none of the route's fields is not read at all, so the route refuses the call
+// (demoUnreadBodyReply) before anything is kept. Keys the route does not name are passed over.
+namespace devservice {
+
+enum class DemoShape {
+  text,     // any text
+  digits,   // a whole number as text: decimal digits only
+  decimal,  // a sum as text: digits, and at most one point followed by digits
+  day,      // a "yyyy-MM-dd" day
+  oneOf,    // one text of the field's own set
+  texts,    // a list of texts (JSON only)
+  integer,  // a JSON whole number (JSON only)
+  boolean,  // a JSON true or false (JSON only)
+  object,   // a JSON object of fields of its own (JSON only)
+};
+
+struct DemoField {
+  std::string key;
+  DemoShape shape = DemoShape::text;
+  // For oneOf: the texts the app picks from.
+  std::vector<std::string> set = {};
+  // For object: its own fields.
+  std::vector<DemoField> fields = {};
+  // The app sends null where it holds nothing (a JSON body's field, read as absent).
+  bool nullable = false;
+};
+
+// Shorthands for the declarations.
+DemoField demoText(std::string key);
+DemoField demoDigits(std::string key);
+DemoField demoDecimal(std::string key);
+DemoField demoDay(std::string key);
+DemoField demoOneOf(std::string key, std::vector<std::string> set);
+DemoField demoTexts(std::string key);
+DemoField demoInteger(std::string key);
+DemoField demoBoolean(std::string key);
+DemoField demoObject(std::string key, std::vector<DemoField> fields);
+DemoField demoNullable(DemoField field);
+
+// Whether `value` (a JSON value, or a form's text as a JSON text) has the shape `field` names. An
+// empty text passes every text shape: the app sends "" for a value it lacks, and the route says
+// what that means.
+bool demoHasShape(const DemoField& field, const Json& value);
+
+class DemoBody {
+ public:
+  enum class Kind { json, form };
+
+  // The body of `request` as a route of `kind` reads it with `fields`; absent when it cannot: a
+  // body of the other kind, no JSON object, a field of another shape (in a form, also a field given
+  // twice or as a list), or none of the fields there.
+  static std::optional<DemoBody> read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields);
+
+  // Whether the field is there (not null).
+  bool has(const std::string& key) const;
+  // A text field as sent; empty when absent.
+  std::string text(const std::string& key) const;
+  std::vector<std::string> texts(const std::string& key) const;
+  // A JSON whole number or boolean; `absent` when the field is not there.
+  long long integer(const std::string& key, long long absent = 0) const;
+  bool boolean(const std::string& key, bool absent = false) const;
+  // An object field, read with the fields it was declared with; empty when absent.
+  DemoBody object(const std::string& key) const;
+  // What was read, the fields named alone (a form's values as texts).
+  const Json& values() const { return values_; }
+
+ private:
+  Json values_ = Json::object();
+};
+
+}  // namespace devservice
