@@ -461,6 +461,9 @@ struct FieldsCase {
   std::string empty = kUnread;
   std::string phone = kSeededPhone;
   Signer signer = Signer::user;
+  // What a body the route cannot read is answered: the envelope's message, or the text a payment
+  // notice's sender reads.
+  std::string failure = kUnread;
 };
 
 TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSendsIt) {
@@ -518,7 +521,7 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
     for (const Sent& body : unread) {
       SCOPED_TRACE(body.bytes);
       const long long kept = committed();
-      EXPECT_TRUE(failed(ask(c.method, c.target, body, c.signer, c.phone), kUnread));
+      EXPECT_TRUE(failed(ask(c.method, c.target, body, c.signer, c.phone), c.failure));
       EXPECT_EQ(committed(), kept) << "the database changed";
     }
     for (const Sent& body : {sent(c, Json{{"nome", "x"}, {"foo", "bar"}}), sent(c, Json::object())}) {
