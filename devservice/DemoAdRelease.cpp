@@ -1,6 +1,7 @@
 // Ads the demo merchant publishes: the release body is checked and kept, one row an ad, and the new
 // ad waits for audit in the ad manager's audit list of its shop, newest first, before the bundled
 // ones. What it may be answered is taken from its shop's answers.
+#include "devservice/DemoBody.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -92,11 +93,6 @@ void demoAdReleaseImport(LocalService& service, DemoStore& store) {
   store.idsAbove("released_ads", std::clamp(next - 1, 0LL, 1'000'000'000'000LL));
 }
 
-std::string demoAdReleaseText(const Json& body, const char* key) {
-  auto it = body.find(key);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 bool demoAdReleaseDigits(const std::string& text) {
   return !text.empty() && text.size() < 10 &&
          std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -119,12 +115,22 @@ std::string demoAdReleaseMillis(const std::string& day) {
 }
 
 Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, const std::string& storeId) {
-  auto body = request.jsonBody();
-  if (!body || !body->is_object()) return Reply::envelope(nullptr, 0, "请求格式错误");
-  const std::string shopId = demoAdReleaseText(*body, "shopId");
-  const std::string title = demoAdReleaseText(*body, "title");
-  const std::string image = demoAdReleaseText(*body, "image");
-  const std::string cap = demoAdReleaseText(*body, "maxInterestNum");
+  // The nineteen keys of the release: the days as "yyyy-MM-dd" (the promotion's "" for none), the
+  // targeting as the parameter screen picks it, "descp" null on a big-picture ad and "preId" null
+  // on a new one.
+  const auto body = DemoBody::read(
+      request, DemoBody::Kind::json,
+      {demoDigits("shopId"), demoText("image"), demoText("title"), demoNullable(demoText("descp")), demoDay("startDate"),
+       demoDay("endDate"), demoDay("promotionStartDate"), demoDay("promotionEndDate"), demoDigits("matchRange"),
+       demoDigits("maxInterestNum"), demoOneOf("matchSex", {"0", "1"}), demoOneOf("matchMinAge", {"18", "26", "36", "46", "65"}),
+       demoOneOf("matchMaxAge", {"18", "25", "35", "45", "65"}), demoDigits("matchSalary"), demoTexts("matchInterests"),
+       demoNullable(demoDigits("preId")), demoInteger("type"), demoBoolean("isSelectedPrivilege"),
+       demoBoolean("isSelectedOvbPrivilege")});
+  if (!body) return demoUnreadBodyReply();
+  const std::string shopId = body->text("shopId");
+  const std::string title = body->text("title");
+  const std::string image = body->text("image");
+  const std::string cap = body->text("maxInterestNum");
   if (title.empty()) return Reply::envelope(nullptr, 0, "广告标题不能为空");
   if (image.empty()) return Reply::envelope(nullptr, 0, "广告图片不能为空");
   if (!demoAdReleaseDigits(cap)) return Reply::envelope(nullptr, 0, "评价上限不正确");
@@ -134,24 +140,22 @@ Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, c
   if (image.find("://") == std::string::npos) {
     picture = "http://" + request.header("Host").value_or("127.0.0.1") + kDemoAdReleaseUploadsPath + image;
   }
-  const std::string startDate = demoAdReleaseText(*body, "startDate");
-  const std::string endDate = demoAdReleaseText(*body, "endDate");
-  Json interests = Json::array();
-  if (auto it = body->find("matchInterests"); it != body->end() && it->is_array()) interests = *it;
+  const std::string startDate = body->text("startDate");
+  const std::string endDate = body->text("endDate");
   long long interestBits = 0;
-  for (const auto& id : interests) {
-    if (id.is_string() && demoAdReleaseDigits(id.get<std::string>())) interestBits |= std::stoll(id.get<std::string>());
+  for (const auto& id : body->texts("matchInterests")) {
+    if (demoAdReleaseDigits(id)) interestBits |= std::stoll(id);
   }
 
-  Json ad{          {"title", title},
-          {"descp", demoAdReleaseText(*body, "descp")},
+  Json ad{{"title", title},
+          {"descp", body->text("descp")},
           {"image", picture},
           {"imageForList", picture},
-          {"matchRange", demoAdReleaseText(*body, "matchRange")},
-          {"matchSex", demoAdReleaseText(*body, "matchSex")},
-          {"matchMinAge", demoAdReleaseText(*body, "matchMinAge")},
-          {"matchMaxAge", demoAdReleaseText(*body, "matchMaxAge")},
-          {"matchSalary", demoAdReleaseText(*body, "matchSalary")},
+          {"matchRange", body->text("matchRange")},
+          {"matchSex", body->text("matchSex")},
+          {"matchMinAge", body->text("matchMinAge")},
+          {"matchMaxAge", body->text("matchMaxAge")},
+          {"matchSalary", body->text("matchSalary")},
           {"matchInterests", std::to_string(interestBits)},
           {"startDate", startDate},
           {"endDate", endDate},
@@ -162,10 +166,10 @@ Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, c
           {"state", "2"},
           {"auditStatus", "0"},
           {"auditDescp", ""},
-          {"promotionStartDate", demoAdReleaseMillis(demoAdReleaseText(*body, "promotionStartDate"))},
-          {"promotionEndDate", demoAdReleaseMillis(demoAdReleaseText(*body, "promotionEndDate"))},
-          {"type", body->value("type", Json(0)).is_number() ? body->value("type", Json(0)) : Json(0)},
-          {"preId", demoAdReleaseText(*body, "preId")},
+          {"promotionStartDate", demoAdReleaseMillis(body->text("promotionStartDate"))},
+          {"promotionEndDate", demoAdReleaseMillis(body->text("promotionEndDate"))},
+          {"type", body->integer("type", 0)},
+          {"preId", body->text("preId")},
           {"shop", {{"id", shopId}}}};
   const std::string id = std::to_string(
       demoAdReleaseAdd(demoStore(service), std::atoll(storeId.c_str()), std::atoll(cap.c_str()), false, ad));

@@ -14,16 +14,20 @@ bool demoBodyAllDigits(const std::string& text, std::size_t from, std::size_t to
                                   [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Digits from `from` on, with at most one point followed by digits.
+bool demoBodyIsDecimal(const std::string& text, std::size_t from) {
+  const std::size_t point = text.find('.', from);
+  if (point == std::string::npos) return demoBodyAllDigits(text, from, text.size());
+  return demoBodyAllDigits(text, from, point) && demoBodyAllDigits(text, point + 1, text.size());
+}
+
 bool demoBodyTextHasShape(const DemoField& field, const std::string& text) {
   if (text.empty()) return true;
   switch (field.shape) {
     case DemoShape::text: return true;
     case DemoShape::digits: return demoBodyAllDigits(text, 0, text.size());
-    case DemoShape::decimal: {
-      const std::size_t point = text.find('.');
-      if (point == std::string::npos) return demoBodyAllDigits(text, 0, text.size());
-      return demoBodyAllDigits(text, 0, point) && demoBodyAllDigits(text, point + 1, text.size());
-    }
+    case DemoShape::decimal: return demoBodyIsDecimal(text, 0);
+    case DemoShape::signedDecimal: return demoBodyIsDecimal(text, text[0] == '-' ? 1 : 0);
     case DemoShape::day:
       return text.size() == 10 && text[4] == '-' && text[7] == '-' && demoBodyAllDigits(text, 0, 4) &&
              demoBodyAllDigits(text, 5, 7) && demoBodyAllDigits(text, 8, 10);
@@ -68,6 +72,7 @@ DemoField demoBoolean(std::string key) { return {std::move(key), DemoShape::bool
 DemoField demoObject(std::string key, std::vector<DemoField> fields) {
   return {std::move(key), DemoShape::object, {}, std::move(fields)};
 }
+DemoField demoSignedDecimal(std::string key) { return {std::move(key), DemoShape::signedDecimal}; }
 DemoField demoNullable(DemoField field) {
   field.nullable = true;
   return field;
@@ -87,32 +92,37 @@ bool demoHasShape(const DemoField& field, const Json& value) {
   }
 }
 
-std::optional<DemoBody> DemoBody::read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields) {
+std::optional<DemoBody> DemoBody::read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields,
+                                       Unread* why) {
+  auto unread = [why](Unread reason) -> std::optional<DemoBody> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
   DemoBody body;
   bool anyField = false;
   if (kind == Kind::json) {
-    if (request.mediaType() != "application/json") return std::nullopt;
+    if (request.mediaType() != "application/json") return unread(Unread::otherKind);
     const auto json = request.jsonBody();
-    if (!json) return std::nullopt;
+    if (!json || !json->is_object()) return unread(Unread::otherKind);
     auto read = demoBodyReadObject(*json, fields, anyField);
-    if (!read) return std::nullopt;
+    if (!read) return unread(Unread::shape);
     body.values_ = std::move(*read);
   } else {
-    if (!request.body.empty() && request.mediaType() != "application/x-www-form-urlencoded") return std::nullopt;
+    if (!request.body.empty() && request.mediaType() != "application/x-www-form-urlencoded") return unread(Unread::otherKind);
     std::map<std::string, int> given;
     for (const auto& [name, value] : request.form) ++given[name];
     for (const DemoField& field : fields) {
       // A form carries texts alone; a list goes as "key[]" pairs, which no text field takes.
-      if (given.count(field.key + "[]")) return std::nullopt;
+      if (given.count(field.key + "[]")) return unread(Unread::shape);
       const auto count = given.find(field.key);
       if (count == given.end()) continue;
       const std::string value = request.formValue(field.key).value_or("");
-      if (count->second > 1 || !demoHasShape(field, Json(value))) return std::nullopt;
+      if (count->second > 1 || !demoHasShape(field, Json(value))) return unread(Unread::shape);
       anyField = true;
       body.values_[field.key] = value;
     }
   }
-  if (!anyField) return std::nullopt;
+  if (!anyField) return unread(Unread::noField);
   return body;
 }
 

@@ -24,6 +24,7 @@ enum class DemoShape {
   integer,  // a JSON whole number (JSON only)
   boolean,  // a JSON true or false (JSON only)
   object,   // a JSON object of fields of its own (JSON only)
+  signedDecimal,  // a decimal as text that may be below zero ("-0.127000": a place's degrees)
 };
 
 struct DemoField {
@@ -47,6 +48,7 @@ DemoField demoTexts(std::string key);
 DemoField demoInteger(std::string key);
 DemoField demoBoolean(std::string key);
 DemoField demoObject(std::string key, std::vector<DemoField> fields);
+DemoField demoSignedDecimal(std::string key);
 DemoField demoNullable(DemoField field);
 
 // Whether `value` (a JSON value, or a form's text as a JSON text) has the shape `field` names. An
@@ -57,11 +59,18 @@ bool demoHasShape(const DemoField& field, const Json& value);
 class DemoBody {
  public:
   enum class Kind { json, form };
+  // Why a body was not read, for a route that answered some of these its own way before.
+  enum class Unread {
+    otherKind,  // a body of the other kind, or JSON that is no object
+    shape,      // a field of another shape (in a form, also given twice or as a list)
+    noField,    // none of the fields there
+  };
 
   // The body of `request` as a route of `kind` reads it with `fields`; absent when it cannot: a
   // body of the other kind, no JSON object, a field of another shape (in a form, also a field given
-  // twice or as a list), or none of the fields there.
-  static std::optional<DemoBody> read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields);
+  // twice or as a list), or none of the fields there. `why`, when given, then says which.
+  static std::optional<DemoBody> read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields,
+                                      Unread* why = nullptr);
 
   // Whether the field is there (not null).
   bool has(const std::string& key) const;

@@ -4,6 +4,7 @@
 // privilege its shop gives now, and every item its shop as the demo's one record of it stands
 // (DemoShops.cpp). Goods and offers are rows of the demo's database, each with the shop that sells it
 // and what purchases took of its stock.
+#include "devservice/DemoBody.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -334,28 +335,27 @@ void installDemoMall(LocalService& service) {
   });
   demoRouteForOwner(service, "POST", "/v2/api/commodity/online/launch", {DemoShopNamed::body, "shopId"},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
-    auto body = request.jsonBody();
-    if (!body || !body->is_object() || !body->contains("images") || !(*body)["images"].is_array() ||
-        (*body)["images"].empty()) {
-      return Reply::envelope(nullptr, 0, "宝贝信息不完整");
-    }
+    const auto body = DemoBody::read(request, DemoBody::Kind::json,
+                                     {demoText("descp"), demoDigits("industryId"), demoDecimal("marketPrice"),
+                                      demoDecimal("advicePrice"), demoDigits("shopId"), demoDigits("stock"), demoText("title"),
+                                      demoTexts("images")});
+    if (!body) return demoUnreadBodyReply();
+    const std::vector<std::string> images = body->texts("images");
+    if (images.empty()) return Reply::envelope(nullptr, 0, "宝贝信息不完整");
     // The release names its pictures by the keys the upload host gave; the goods show them by address.
     Json pictures = Json::array();
-    for (const auto& key : (*body)["images"]) {
-      if (!key.is_string() || !demoIsUploadKey(key.get<std::string>())) return Reply::envelope(nullptr, 0, "宝贝图片有误");
-      pictures.push_back("/demo/uploads/" + key.get<std::string>());
+    for (const auto& key : images) {
+      if (!demoIsUploadKey(key)) return Reply::envelope(nullptr, 0, "宝贝图片有误");
+      pictures.push_back("/demo/uploads/" + key);
     }
     // The prices and the stock it gives must read as such, and are kept as texts; those it leaves
     // out are none.
-    Json goods = *body;
-    for (const char* price : {"advicePrice", "marketPrice", "expressPrice"}) {
-      if (!body->contains(price)) continue;
-      const auto fen = demoAmountFen((*body)[price]);
-      if (!fen) return Reply::envelope(nullptr, 0, "宝贝价格有误");
-      if (!goods[price].is_string()) goods[price] = demoYuan(*fen);
+    Json goods = body->values();
+    for (const char* price : {"advicePrice", "marketPrice"}) {
+      if (body->has(price) && !demoAmountFen(Json(body->text(price)))) return Reply::envelope(nullptr, 0, "宝贝价格有误");
     }
-    if (body->contains("stock")) {
-      const auto stock = demoWholeCount((*body)["stock"], kDemoStockMost);
+    if (body->has("stock")) {
+      const auto stock = demoWholeCount(Json(body->text("stock")), kDemoStockMost);
       if (!stock) return Reply::envelope(nullptr, 0, "宝贝库存有误");
       goods["stock"] = std::to_string(*stock);
     }
@@ -369,37 +369,31 @@ void installDemoMall(LocalService& service) {
   });
   demoRouteForOwner(service, "POST", "/v2/api/commodity/o2o/launch", {DemoShopNamed::body, "shopId"},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
-    auto body = request.jsonBody();
-    if (!body || !body->is_object() || !body->contains("images") || !(*body)["images"].is_array() ||
-        (*body)["images"].empty()) {
-      return Reply::envelope(nullptr, 0, "活动信息不完整");
-    }
-    // The editor sends its dates as texts and the privilege's choice as a boolean.
-    for (const char* key : {"startDate", "endDate"}) {
-      if (body->contains(key) && !(*body)[key].is_string()) return demoUnreadBodyReply();
-    }
-    if (body->contains("isSelectedPrivilege") && !(*body)["isSelectedPrivilege"].is_boolean()) return demoUnreadBodyReply();
-    const auto stock = body->contains("stock") ? demoWholeCount((*body)["stock"], kDemoStockMost) : std::optional<long long>(0);
+    const auto body = DemoBody::read(request, DemoBody::Kind::json,
+                                     {demoText("descp"), demoDay("endDate"), demoDigits("shopId"), demoDay("startDate"),
+                                      demoDigits("stock"), demoText("title"), demoTexts("images"), demoBoolean("isSelectedPrivilege")});
+    if (!body) return demoUnreadBodyReply();
+    const std::vector<std::string> images = body->texts("images");
+    if (images.empty()) return Reply::envelope(nullptr, 0, "活动信息不完整");
+    const auto stock = body->has("stock") ? demoWholeCount(Json(body->text("stock")), kDemoStockMost) : std::optional<long long>(0);
     if (!stock) return Reply::envelope(nullptr, 0, "活动库存有误");
-    const long long start = demoDayMillis(body->value("startDate", std::string())).value_or(0);
-    const long long end = demoDayMillis(body->value("endDate", std::string()), true).value_or(0);
+    const long long start = demoDayMillis(body->text("startDate")).value_or(0);
+    const long long end = demoDayMillis(body->text("endDate"), true).value_or(0);
     if (start == 0 || end == 0 || start > end) return Reply::envelope(nullptr, 0, "活动日期有误");
     Json offer = Json::object();
-    offer["title"] = body->value("title", Json(""));
-    offer["descp"] = body->value("descp", Json(""));
+    offer["title"] = body->text("title");
+    offer["descp"] = body->text("descp");
     offer["stock"] = std::to_string(*stock);
     offer["price"] = "0.00";
     offer["promotionStartDate"] = std::to_string(start);
     offer["promotionEndDate"] = std::to_string(end + 999);
     Json pictures = Json::array();
-    for (const auto& key : (*body)["images"]) {
-      if (key.is_string()) pictures.push_back("/demo/uploads/" + key.get<std::string>());
-    }
+    for (const auto& key : images) pictures.push_back("/demo/uploads/" + key);
     offer["images"] = pictures;
     offer["shop"] = demoMallPublisher(service, shopId);
     // With the shop's privilege the offer shows what the shop gives (demoMallOfferNow).
     const auto privilege = demoShopPrivilege(service, shopId);
-    if (body->value("isSelectedPrivilege", false) && privilege && privilege->is_object()) {
+    if (body->boolean("isSelectedPrivilege") && privilege && privilege->is_object()) {
       offer["privilege"] = Json{{"id", privilege->value("privilegeId", "")},
                                 {"preferentialPolicy", privilege->value("privilegeContent", "")}};
     }

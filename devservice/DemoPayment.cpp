@@ -4,6 +4,7 @@
 // details show them, with a history for the demo shop 201 dated back from the demo's first start,
 // each naming its shop as the shop's record stands. One deposit a row. The trade order's state
 // answers for every number the demo gave, whichever area paid it.
+#include "devservice/DemoBody.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -45,12 +46,6 @@ std::shared_ptr<DemoDepositClock> demoDepositClock(LocalService& service) {
 }
 
 std::string demoDepositMillis(double seconds) { return std::to_string(static_cast<long long>(seconds) * 1000); }
-
-std::string demoDepositTextOf(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  return "";
-}
 
 // Adds a deposit of the shop `shop` (a store record id) under `number`, or under a number made
 // from its row when none is given; returns the number.
@@ -186,19 +181,17 @@ Json demoDepositShown(LocalService& service, const DemoStatement& row, const Rec
 }
 
 Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, const std::string& shopId) {
-  auto body = request.jsonBody();
-  if (!body || !body->is_object()) return demoUnreadBodyReply();
-  const Json& b = *body;
-  // What is kept as sent must have the shape the app sends it in.
-  for (const char* key : {"title", "descp"}) {
-    if (b.contains(key) && !b[key].is_string()) return demoUnreadBodyReply();
-  }
-  if (b.contains("paymentPlatform") && !b["paymentPlatform"].is_number_integer()) return demoUnreadBodyReply();
+  // The deposit screen's call: its codes and the shop's id as JSON numbers, the sum as yuan text.
+  const auto body = DemoBody::read(request, DemoBody::Kind::json,
+                                   {demoText("descp"), demoInteger("orderType"), demoInteger("ownerId"), demoInteger("ownerType"),
+                                    demoInteger("paymentMethod"), demoInteger("paymentPlatform"), demoText("title"),
+                                    demoDecimal("totalFee")});
+  if (!body) return demoUnreadBodyReply();
   // Bought at 0.06 yuan an answer.
-  const auto fen = demoAmountFen(b.value("totalFee", Json()));
+  const auto fen = demoAmountFen(Json(body->text("totalFee")));
   if (!fen || *fen == 0) return Reply::envelope(nullptr, 0, "订单金额不正确");
   const std::string fee = demoYuan(*fen);
-  const std::string ownerId = b.contains("ownerId") ? demoDepositTextOf(b["ownerId"]) : "";
+  const std::string ownerId = body->has("ownerId") ? std::to_string(body->integer("ownerId")) : "";
   const std::string host = request.header("Host").value_or("127.0.0.1");
   DemoStore& store = demoStore(service);
   const double now = demoDepositClock(service)->now();
@@ -206,12 +199,12 @@ Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, c
   const Json shop = demoShopShown(service, shopId, "");
   const std::string number = demoDepositAdd(
       store, std::atoll(shopId.c_str()), ownerId, "", static_cast<long long>(now), (*fen + 3) / 6,
-      Json{{"title", b.value("title", "")},
-           {"descp", b.value("descp", "")},
+      Json{{"title", body->text("title")},
+           {"descp", body->text("descp")},
            {"target", shop.is_object() ? shop["name"].get<std::string>() : std::string()},
            {"totalFee", fee},
            {"status", 0},
-           {"paymentPlatform", b.value("paymentPlatform", 0)},
+           {"paymentPlatform", body->integer("paymentPlatform")},
            {"createTime", demoDepositMillis(now)},
            {"notifyUrl", notifyUrl}});
   return Reply::envelope(Json{{"orderNo", number}, {"notifyUrl", notifyUrl}});
@@ -219,8 +212,13 @@ Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, c
 
 // The payment service's notice: a paid trade order.
 Reply demoDepositNotify(LocalService& service, const RecordedRequest& request) {
-  const std::string number = request.formValue("out_trade_no").value_or("");
-  const bool paid = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
+  // A form of texts, as the payment service sends it.
+  const auto body = DemoBody::read(request, DemoBody::Kind::form,
+                                   {demoText("out_trade_no"), demoText("trade_status"), demoText("total_fee"), demoText("subject"),
+                                    demoText("seller_id")});
+  if (!body) return Reply::text("fail", "text/plain");
+  const std::string number = body->text("out_trade_no");
+  const bool paid = body->text("trade_status") == "TRADE_SUCCESS";
   DemoStore& store = demoStore(service);
   if (!paid || !store.prepare("SELECT 1 FROM deposits WHERE number = :number").bind(":number", number).first()) {
     return Reply::text("fail", "text/plain");

@@ -74,11 +74,23 @@ void demoStoreEditCounts(LocalService& service, Json& shop, const RecordedReques
 
 Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state, const RecordedRequest& request,
                           const std::string& id) {
+  // The fourteen keys of the store data form: the editor sends its phones as typed, the place as
+  // the map pick's degrees, the industry and district by their ids.
+  DemoBody::Unread why = DemoBody::Unread::noField;
+  const auto body = DemoBody::read(
+      request, DemoBody::Kind::form,
+      {demoText("name"), demoText("logo"), demoText("registNo"), demoText("artificialPerson1"), demoText("artificialPerson2"),
+       demoText("businessLicense"), demoDigits("industry"), demoText("phoneNo"), demoDigits("district"), demoText("address"),
+       demoSignedDecimal("shopLongitude"), demoSignedDecimal("shopLatitude"), demoText("contacts"), demoText("contactPhone")},
+      &why);
+  if (!body && why == DemoBody::Unread::shape) return demoUnreadBodyReply();
   auto found = demoShopRecord(service, id);
   if (!found) return Reply::envelope(Json(), 0, "店铺不存在");
   Json& shop = *found;
   if (shop.value("auditStatus", "") == "0") return Reply::envelope(Json(), 0, "商家资料正在审核中，无法修改");
-  auto form = [&request](const char* key) { return request.formValue(key).value_or(""); };
+  // A body that names none of them (or is no form) has nothing filled in, as it was always answered.
+  const DemoBody given = body.value_or(DemoBody());
+  auto form = [&given](const char* key) { return given.text(key); };
   for (const char* key : {"name", "phoneNo", "address", "contacts", "contactPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
   }
@@ -211,12 +223,14 @@ void installDemoStoreEdit(LocalService& service) {
                     });
   demoRouteForOwner(service, "PUT", "/v2/api/shops/withdrawal", {DemoShopNamed::body, "shopId"},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& id) {
-                      auto body = request.jsonBody();
-                      if (!body || !body->is_object()) return demoUnreadBodyReply();
-                      const Json param = body->value("param", Json::object());
+                      const auto body = DemoBody::read(
+                          request, DemoBody::Kind::json,
+                          {demoDigits("shopId"), demoObject("param", {demoText("account"), demoOneOf("accountType", {"ALIPAY"}),
+                                                                      demoDigits("amount"), demoText("name")})});
+                      if (!body) return demoUnreadBodyReply();
                       // In fen, whole hundreds of yuan (none: anything else).
                       const long long fen =
-                          param.is_object() ? demoWholeCount(param.value("amount", Json()), kDemoAmountMostFen).value_or(0) : 0;
+                          demoWholeCount(Json(body->object("param").text("amount")), kDemoAmountMostFen).value_or(0);
                       const auto shop = demoShopRecord(service, id);
                       if (!shop) return Reply::envelope(nullptr, 0, "店铺不存在");
                       if (fen == 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");

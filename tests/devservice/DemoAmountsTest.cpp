@@ -95,7 +95,6 @@ TEST_F(DemoAmountsTest, EveryAmountIsAPlainDecimalInWholeFenWithinItsBound) {
       {"the coins a bill offers", [&](const std::string& v) { return billPay("10.00", "0", v); }},
       {"a goods price", [&](const std::string& v) { return goods("advicePrice", v); }},
       {"a goods market price", [&](const std::string& v) { return goods("marketPrice", v); }},
-      {"a goods delivery fee", [&](const std::string& v) { return goods("expressPrice", v); }},
       {"goods in stock", [&](const std::string& v) { return goods("stock", v); }},
       {"an offer's stock",
        [&](const std::string& v) {
@@ -133,6 +132,11 @@ TEST_F(DemoAmountsTest, EveryAmountIsAPlainDecimalInWholeFenWithinItsBound) {
   EXPECT_EQ(billSplit("9999999.99", "0", "0")["data"]["thirdPaymentAmount"], "9999999.99");
   EXPECT_EQ(privilege("discount", "0", "9.99")["status"], 1);
   EXPECT_EQ(deposits("201"), before["deposits"].get<long long>() + 1);
+
+  // The release sends no delivery fee: one given anyway is passed over, not taken as an amount.
+  const Json withFee = goods("expressPrice", "1e400");
+  ASSERT_EQ(withFee["status"], 1) << withFee.dump();
+  EXPECT_FALSE(data("/v2/api/commodity/online/" + withFee["data"]["id"].get<std::string>()).contains("expressPrice"));
 }
 
 // A deposit kept before its sum was checked (1e400 bought -9223372036854775808 answers), paid

@@ -203,13 +203,17 @@ TEST_F(DemoAnswersTest, ReleasedGoodsShowTheirPicturesAndTheirShop) {
     EXPECT_EQ(data(std::string("/v2/api/commodity/online?pageNumber=1&shopId=") + shopId)["content"][0]["id"],
               released["data"]["id"]);
   }
-  // Picture keys that are no upload keys are refused, not kept.
-  for (const Json& images : {Json::array({"../etc/passwd"}), Json::array({42}), Json::array({"upload-ok", nullptr})}) {
+  // Picture keys that are no upload keys are refused, not kept; a list holding anything but texts
+  // is no list of keys the app sends.
+  const std::pair<Json, const char*> refusals[] = {{Json::array({"../etc/passwd"}), "宝贝图片有误"},
+                                                   {Json::array({42}), "请求格式不正确"},
+                                                   {Json::array({"upload-ok", nullptr}), "请求格式不正确"}};
+  for (const auto& [images, message] : refusals) {
     SCOPED_TRACE(images.dump());
     const Json refused = postJson("/v2/api/commodity/online/launch",
                                   {{"shopId", "203"}, {"title", "t"}, {"advicePrice", "1"}, {"images", images}});
     EXPECT_EQ(refused["status"], 0);
-    EXPECT_EQ(refused["message"], "宝贝图片有误");
+    EXPECT_EQ(refused["message"], message);
   }
 }
 

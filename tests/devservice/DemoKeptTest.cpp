@@ -428,7 +428,7 @@ TEST_F(DemoKeptTest, TheApprovedShopWithoutOnlineAdsHasCountsAPrivilegeAndOneBal
   // The store home's balance (fen) is what the shop withdrawal offers (yuan), and a withdrawal takes from both.
   EXPECT_EQ(store["shopTradeBalance"], "12000");
   EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "120.00");
-  EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a"}, {"accountType", "0"}, {"name", "x"}}}})["status"], 1);
+  EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a"}, {"accountType", "ALIPAY"}, {"name", "x"}}}})["status"], 1);
   EXPECT_EQ(shop("203")["shopTradeBalance"], "2000");
   EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "20.00");
   EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}}}})["status"], 0);

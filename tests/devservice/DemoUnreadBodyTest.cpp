@@ -215,7 +215,7 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
                     {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}};
   const Json buy = {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}};
   const Json realName = {{"realName", "李四"}, {"idNumber", "110101199001014514"}};
-  const std::string shopForm = "name=%E6%96%B0%E5%BA%97&industry=12&phoneNo=021-1&registNo=1&address=A&proposerName=P&proposerPhone=1"
+  const std::string shopForm = "name=%E6%96%B0%E5%BA%97&industry=12&phoneNo=02112345678&registNo=1&address=A&proposerName=P&proposerPhone=1"
                                "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d";
   const std::string detailForm = "name=%E6%96%B0%E5%90%8D&phoneNo=021-2&address=B&contacts=C&contactPhone=139";
   // The same values as a JSON object, where the route reads a form.
@@ -378,7 +378,7 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
 }
 
 // The shape the app sends a field of a change in, as a row of the table below names it.
-enum class Shape { text, digits, decimal, day, oneOf, texts, integer, boolean, object };
+enum class Shape { text, digits, decimal, day, oneOf, texts, integer, boolean, object, signedDecimal };
 
 struct Shaped {
   std::string key;
@@ -397,6 +397,7 @@ Shaped texts(std::string key) { return {std::move(key), Shape::texts}; }
 Shaped integer(std::string key) { return {std::move(key), Shape::integer}; }
 Shaped boolean(std::string key) { return {std::move(key), Shape::boolean}; }
 Shaped object(std::string key, std::vector<Shaped> fields) { return {std::move(key), Shape::object, {}, std::move(fields)}; }
+Shaped signedDecimal(std::string key) { return {std::move(key), Shape::signedDecimal}; }
 Shaped nullable(Shaped field) {
   field.nullable = true;
   return field;
@@ -418,6 +419,7 @@ std::vector<Json> otherShapes(const Shaped& field) {
     case Shape::integer: values = {"1", 1.5, true, Json::array({1}), nested}; break;
     case Shape::boolean: values = {"true", 1, Json::array({true}), nested}; break;
     case Shape::object: values = {"x", 7, true, Json::array({Json::object()})}; break;
+    case Shape::signedDecimal: values = {"abc", "1e5", "1.2.3", "--1", "+1", "1-", "-", -6.5, true, list, nested}; break;
   }
   if (!field.nullable) values.push_back(nullptr);
   return values;
@@ -431,6 +433,7 @@ std::vector<std::string> otherFormShapes(const Shaped& field) {
     case Shape::decimal: return {"abc", "1e5", "1.2.3", "-1"};
     case Shape::day: return {"not-a-date", "20260101", "2026/01/01"};
     case Shape::oneOf: return {"banana", "{\"a\":1}"};
+    case Shape::signedDecimal: return {"abc", "1e5", "1.2.3", "--1", "+1", "1-", "-"};
     default: return {};
   }
 }
@@ -467,6 +470,21 @@ struct FieldsCase {
 };
 
 TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSendsIt) {
+  // A deposit of shop 203 waiting for the payment service's notice.
+  const Json waitingDeposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}});
+  const std::string depositNo = waitingDeposit["data"].is_object() ? waitingDeposit["data"].value("orderNo", "") : "";
+  ASSERT_FALSE(depositNo.empty()) << waitingDeposit;
+  // The ad release as the parameter screen sends it: nineteen keys, the new ad's "preId" null.
+  const Json adRelease = {{"shopId", "201"}, {"image", "upload-abc"}, {"title", "开业大吉"}, {"descp", "全场八折"},
+                          {"startDate", "2026-12-01"}, {"endDate", "2026-12-08"}, {"promotionStartDate", "2026-12-01"},
+                          {"promotionEndDate", ""}, {"matchRange", "3000"}, {"maxInterestNum", "100"}, {"matchSex", "1"},
+                          {"matchMinAge", "26"}, {"matchMaxAge", "35"}, {"matchSalary", "2"}, {"matchInterests", {"1", "4"}},
+                          {"preId", nullptr}, {"type", 0}, {"isSelectedPrivilege", true}, {"isSelectedOvbPrivilege", false}};
+  // A big-picture ad published again: no text, the ad it replaces named.
+  Json adAgain = adRelease;
+  adAgain["descp"] = nullptr;
+  adAgain["preId"] = "301";
+  adAgain["type"] = 1;
   const std::vector<FieldsCase> cases = {
       {"POST", "/v2/api/privilege", "/v2/api/privilege", false,
        {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
@@ -478,6 +496,61 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
        {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
         {"preferentialContentType", "0"}, {"discount", "8.50"}},
        {decimal("discount")}, kNoShop},
+      // The merchant: a shop registered and its store data saved, goods, an offer and an ad
+      // released, a deposit and the payment service's notice of it, a shop's withdrawal.
+      {"PUT", "/api/shop/registration", "/api/shop/registration", true,
+       {{"name", "新店"}, {"logo", "upload-a"}, {"industry", "12"}, {"phoneNo", "02112345678"}, {"registNo", "310105000123456"},
+        {"artificialPerson1", "upload-b"}, {"artificialPerson2", "upload-c"}, {"businessLicense", "upload-d"}, {"district", "310101"},
+        {"address", "南京东路1号"}, {"shopLongitude", "-121.480000"}, {"shopLatitude", "31.230000"}, {"proposer", kSeededPhone},
+        {"proposerName", "王小明"}, {"proposerPhone", "13800138000"}, {"recommendPhoneNo", ""}},
+       {text("name"), text("logo"), digits("industry"), digits("phoneNo"), text("registNo"), text("artificialPerson1"),
+        text("artificialPerson2"), text("businessLicense"), digits("district"), text("address"), signedDecimal("shopLongitude"),
+        signedDecimal("shopLatitude"), digits("proposer"), text("proposerName"), digits("proposerPhone"), digits("recommendPhoneNo")},
+       kIncomplete},
+      {"PUT", "/api/shop/detail/*", "/api/shop/detail/201", true,
+       {{"name", "新名"}, {"logo", "demo-logo-201"}, {"registNo", "310105000123456"}, {"artificialPerson1", "demo-id-front"},
+        {"artificialPerson2", "demo-id-back"}, {"businessLicense", "demo-licence"}, {"industry", "12"}, {"phoneNo", "021-62345678"},
+        {"district", "310101"}, {"address", "南京东路100号"}, {"shopLongitude", "121.480000"}, {"shopLatitude", "-31.230000"},
+        {"contacts", "王小明"}, {"contactPhone", "+8613800138000"}},
+       {text("name"), text("logo"), text("registNo"), text("artificialPerson1"), text("artificialPerson2"), text("businessLicense"),
+        digits("industry"), text("phoneNo"), digits("district"), text("address"), signedDecimal("shopLongitude"),
+        signedDecimal("shopLatitude"), text("contacts"), text("contactPhone")},
+       kIncomplete},
+      {"POST", "/v2/api/commodity/online/launch", "/v2/api/commodity/online/launch", false,
+       {{"shopId", "201"}, {"title", "新品"}, {"descp", "手工面"}, {"industryId", "12"}, {"marketPrice", "12.00"}, {"advicePrice", "9.90"},
+        {"stock", "5"}, {"images", {"upload-1", "upload-2"}}},
+       {digits("shopId"), text("title"), text("descp"), digits("industryId"), decimal("marketPrice"), decimal("advicePrice"),
+        digits("stock"), texts("images")},
+       kNoShop},
+      {"POST", "/v2/api/commodity/o2o/launch", "/v2/api/commodity/o2o/launch", false,
+       {{"shopId", "201"}, {"title", "活动"}, {"descp", "限时"}, {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}, {"stock", "5"},
+        {"images", {"upload-1"}}, {"isSelectedPrivilege", true}},
+       {digits("shopId"), text("title"), text("descp"), day("startDate"), day("endDate"), digits("stock"), texts("images"),
+        boolean("isSelectedPrivilege")},
+       kNoShop},
+      {"POST", "/v2/api/advertising", "/v2/api/advertising", false, adRelease,
+       {digits("shopId"), text("image"), text("title"), nullable(text("descp")), day("startDate"), day("endDate"),
+        day("promotionStartDate"), day("promotionEndDate"), digits("matchRange"), digits("maxInterestNum"), oneOf("matchSex", {"0", "1"}),
+        oneOf("matchMinAge", {"18", "26", "36", "46", "65"}), oneOf("matchMaxAge", {"18", "25", "35", "45", "65"}), digits("matchSalary"),
+        texts("matchInterests"), nullable(digits("preId")), integer("type"), boolean("isSelectedPrivilege"),
+        boolean("isSelectedOvbPrivilege")},
+       kNoShop},
+      {"POST", "/v2/api/advertising", "/v2/api/advertising", false, adAgain, {nullable(text("descp")), nullable(digits("preId"))}, kNoShop},
+      {"POST", "/v2/api/trade/order", "/v2/api/trade/order", false,
+       {{"descp", "广告充值"}, {"orderType", 0}, {"ownerId", 203}, {"ownerType", 1}, {"paymentMethod", 0}, {"paymentPlatform", 0},
+        {"title", "购买100次-小店"}, {"totalFee", "6.00"}},
+       {text("descp"), integer("orderType"), integer("ownerId"), integer("ownerType"), integer("paymentMethod"),
+        integer("paymentPlatform"), text("title"), decimal("totalFee")},
+       kNoShop},
+      {"POST", "/v2/api/trade/order/notify", "/v2/api/trade/order/notify", true,
+       {{"out_trade_no", depositNo}, {"trade_status", "TRADE_SUCCESS"}, {"total_fee", "6.00"}, {"subject", "t"}, {"seller_id", "s"}},
+       {text("out_trade_no"), text("trade_status"), text("total_fee"), text("subject"), text("seller_id")}, "fail", kSeededPhone,
+       Signer::anyone, "fail"},
+      {"PUT", "/v2/api/shops/withdrawal", "/v2/api/shops/withdrawal", false,
+       {{"shopId", "203"}, {"param", {{"account", "a@b.cn"}, {"accountType", "ALIPAY"}, {"amount", "10000"}, {"name", "张三"}}}},
+       {digits("shopId"),
+        object("param", {text("account"), oneOf("accountType", {"ALIPAY"}), digits("amount"), text("name")})},
+       kNoShop},
   };
 
   // A body of `c`'s kind with `fields` in place of `c.read`'s.
