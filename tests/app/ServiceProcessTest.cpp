@@ -363,8 +363,8 @@ std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) 
 
 // A lock that is no plain file of the service's own is refused with one line, nothing written
 // through it: its marks would land on what a link leads to (the database's first bytes, which the
-// next start would then set aside as no database, a file of the user's), or make what a link to
-// nothing names. The data directory, the file a link leads to, and the lock's place stay as they were.
+// next start would then set aside as no database, a file of the user's, also one the lock is a
+// hard link of), or make what a link to nothing names. The data directory, the file a link leads to, and the lock's place stay as they were.
 TEST_F(ServiceProcessTest, ALockThatIsNoPlainFileIsRefusedAndNothingWrittenThroughIt) {
   const auto folder = dataDir() / "demo-service";
   const auto lock = folder / "service.lock";
@@ -384,6 +384,8 @@ TEST_F(ServiceProcessTest, ALockThatIsNoPlainFileIsRefusedAndNothingWrittenThrou
       {"a link to a file of the user's", [&] { std::filesystem::create_symlink(elsewhere / "notes.txt", lock); }, link},
       {"a link to nothing", [&] { std::filesystem::create_symlink(elsewhere / "nothing", lock); }, link},
       {"a link to a folder", [&] { std::filesystem::create_symlink(elsewhere, lock); }, link},
+      {"a hard link to a file of the user's", [&] { std::filesystem::create_hard_link(elsewhere / "notes.txt", lock); },
+       "it is a hard link (one file of 2 names), and the service writes through none"},
       {"a named pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "it is no plain file"},
       {"a folder", [&] { std::filesystem::create_directories(lock); }, "it is a folder"},
   };
