@@ -576,8 +576,11 @@ std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& given, s
     if (sqlite3* db = demoStoreTry(file, linked, &found, &why)) {
       std::unique_ptr<DemoStore> store(new DemoStore(db, file));
       if (store->upgrade(&refused)) {
-        // A file placed elsewhere is narrowed once it is known to be the demo's.
+        // A file placed elsewhere is narrowed once it is known to be the demo's, and so are the log
+        // and index SQLite made beside it while it still had the wider permissions (they would keep
+        // them, and the log holds what is written), and what a kill left there.
         if (linked) demoStoreNarrow(file);
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) demoStoreNarrow(file.string() + suffix);
         return store;
       }
       // A damaged page found while the tables are brought up to date is damage as well.

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -526,6 +527,52 @@ TEST_F(ServiceProcessTest, ALinkInTheDatabasesPlaceIsFollowedToTheWorldItsFileHo
   EXPECT_EQ(seededToken(), token);
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "demo.sqlite3"));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "demo.sqlite3.damaged-1")));
+}
+
+// What the demo keeps is its owner's alone: a database found readable by others, in its place or
+// where a link in its place leads, is narrowed to its owner once it is known to be the demo's, and
+// so are the log and index SQLite keeps beside it while the service runs.
+TEST_F(ServiceProcessTest, TheDatabaseAndItsLogAreTheOwnersAloneAlsoThroughALink) {
+  const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
+  const auto folder = dataDir() / "demo-service";
+  const auto elsewhere = dataDir() / "elsewhere";
+  // Permissions as `ls` shows them in octal.
+  auto mode = [](const std::filesystem::path& path) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(std::filesystem::status(path).permissions()));
+    return std::string(text);
+  };
+  struct Case {
+    const char* what;
+    bool linked;
+  };
+  const Case cases[] = {{"a database in its place", false}, {"a database a link in its place leads to", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(elsewhere);
+    ASSERT_EQ(runOnData(30).exitCode, 0);
+    auto file = folder / "demo.sqlite3";
+    if (c.linked) {
+      std::filesystem::create_directories(elsewhere);
+      std::filesystem::rename(file, elsewhere / "demo.sqlite3");
+      std::filesystem::create_symlink(elsewhere / "demo.sqlite3", file);
+      file = elsewhere / "demo.sqlite3";
+    }
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    QProcess service;
+    const std::string address = start(service, onData);
+    EXPECT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << service.readAllStandardError().toStdString();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      const auto kept = std::filesystem::path(file.string() + suffix);
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kept))) << kept;
+      EXPECT_EQ(mode(kept), "600") << kept;
+    }
+    service.closeWriteChannel();
+    EXPECT_TRUE(service.waitForFinished(10000));
+    EXPECT_EQ(mode(file), "600");
+    EXPECT_EQ(std::filesystem::is_symlink(folder / "demo.sqlite3"), c.linked);
+  }
 }
 
 // Nothing is made or written through a link in the database's place that leads to no database: a
