@@ -125,7 +125,10 @@ TEST_F(DemoAdReleasePictureTest, AReleasedAdsPictureAnswersAtTheAddressOfALaterS
     ASSERT_TRUE(row.bind(":id", std::stoll(cases[2].id)).first());
     Json record = row.json(0);
     record["image"] = record["imageForList"] = before;
-    store.prepare("UPDATE released_ads SET record = :record WHERE id = :id").bindJson(":record", record).bind(":id", std::stoll(cases[2].id)).run();
+    store.prepare("UPDATE released_ads SET record = :record WHERE id = :id")
+        .bindJson(":record", record)
+        .bind(":id", std::stoll(cases[2].id))
+        .run();
   }
   const int firstPort = port();
   restart();
