@@ -135,11 +135,11 @@ Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, c
   if (image.empty()) return Reply::envelope(nullptr, 0, "广告图片不能为空");
   if (!demoAdReleaseDigits(cap)) return Reply::envelope(nullptr, 0, "评价上限不正确");
 
-  // An uploaded picture is served by the profile's upload route; an address stays as sent.
-  std::string picture = image;
-  if (image.find("://") == std::string::npos) {
-    picture = "http://" + request.header("Host").value_or("127.0.0.1") + kDemoAdReleaseUploadsPath + image;
-  }
+  // An uploaded picture is served by the profile's upload route, kept as its path (as is one of this
+  // service's that a re-publish sends back by its address), so that it answers on any later port;
+  // another address stays as sent.
+  const std::string picture =
+      image.find("://") == std::string::npos ? kDemoAdReleaseUploadsPath + image : demoServedPath(image);
   const std::string startDate = body->text("startDate");
   const std::string endDate = body->text("endDate");
   long long interestBits = 0;
@@ -189,10 +189,15 @@ Reply demoAdReleaseAuditList(LocalService& service, const Json& bundled, const R
     // Newest first.
     auto rows = demoStore(service).prepare("SELECT id, record FROM released_ads WHERE shop = :shop ORDER BY id DESC");
     rows.bind(":shop", std::atoll(storeId.c_str()));
+    const std::string host = request.header("Host").value_or("127.0.0.1");
     while (rows.step()) {
       Json ad = rows.json(1);
       if (!ad.is_object()) continue;
       ad["id"] = std::to_string(rows.integer(0));
+      // On the address the service runs on now, also where an earlier version kept another port's.
+      for (const char* key : {"image", "imageForList"}) {
+        if (ad.contains(key) && ad[key].is_string()) ad[key] = demoServedAddress(host, ad[key].get<std::string>());
+      }
       ads.push_back(ad);
     }
   }

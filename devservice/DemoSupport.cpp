@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <string_view>
 #include <stdexcept>
 #include <utility>
 
@@ -136,6 +137,27 @@ bool demoIsUploadKey(const std::string& key) {
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
   }
   return true;
+}
+
+std::string demoServedPath(const std::string& address) {
+  constexpr std::string_view scheme = "http://";
+  if (address.rfind(scheme, 0) != 0) return address;
+  const std::size_t slash = address.find('/', scheme.size());
+  if (slash == std::string::npos || address.compare(slash, 6, "/demo/") != 0) return address;
+  const std::string authority = address.substr(scheme.size(), slash - scheme.size());
+  const std::size_t colon = authority.find(':');
+  const std::string host = authority.substr(0, colon);
+  if (host != "127.0.0.1" && host != "localhost") return address;
+  if (colon != std::string::npos) {
+    const std::string port = authority.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return address;
+  }
+  return address.substr(slash);
+}
+
+std::string demoServedAddress(const std::string& host, const std::string& kept) {
+  const std::string path = demoServedPath(kept);
+  return path.rfind('/', 0) == 0 ? "http://" + host + path : kept;
 }
 
 std::string demoReadFile(const std::filesystem::path& file, bool* readable, std::size_t most) {

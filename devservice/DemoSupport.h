@@ -25,6 +25,14 @@ const Json& demoDocument(const std::string& name);
 const std::vector<DemoData::Entry>* demoBundledEntries(const std::filesystem::path& file, std::string* error);
 // A key of this service's upload host: letters, digits and "-" only, at most 80 characters.
 bool demoIsUploadKey(const std::string& key);
+// What the service serves ("/demo/uploads/<key>", "/demo/images/...") is kept as its path and
+// answered at the address it runs on, which a start on another port changes. The path of an address
+// of this service on loopback, at whatever port it ran ("http://127.0.0.1:<port>/demo/..."), as
+// kept before; any other text as it is.
+std::string demoServedPath(const std::string& address);
+// A kept path of this service (or an address of it at an earlier port) as an address on `host`,
+// the Host a request reached; any other text as it is.
+std::string demoServedAddress(const std::string& host, const std::string& kept);
 // The file's bytes, its first `most` at most; empty when it cannot be read (missing, a folder, a
 // pipe, a device, an error of the disk), and then `readable`, when given, is false.
 std::string demoReadFile(const std::filesystem::path& file, bool* readable = nullptr,

@@ -803,6 +803,10 @@ bool LocalService::start(int port) {
       if (tServing && req.has_header("Transfer-Encoding")) tServing->bodyIsChunked();
       return httplib::Server::HandlerResponse::Unhandled;
     }
+    // None of the body is read: what the client still sends is dropped after the answer, as after
+    // a body refused for its length, unless its length says it is longer than is ever read.
+    const auto declared = declaredLength(req);
+    if (tServing && !(declared && *declared > kRefusalDrainLimit)) tServing->bodyRefusedUnread();
     write(*refused, res);
     return httplib::Server::HandlerResponse::Handled;
   });

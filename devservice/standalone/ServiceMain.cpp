@@ -164,28 +164,34 @@ int main(int argc, char** argv) {
       return 3;
     };
     // The lock's marks are written into it: through a link they would land on whatever it names
-    // (the database's first bytes, a file of the user's). Only a plain file of its own is taken;
-    // what else is in its place is not even opened, as a device may act on being opened.
+    // (the database's first bytes, a file of the user's), and so they would through a hard link,
+    // a plain file of a second name. Only a plain file of its own, of one name, is taken; what else
+    // is in its place is not even opened, as a device may act on being opened.
     auto cannotOpen = [&](const std::string& why) {
       return refuse("cannot open the lock " + file.string() + " (" + why +
                     "); remove what is in its place, or give another --data-dir");
     };
-    auto unlike = [](mode_t mode) -> std::string {
-      if (S_ISREG(mode)) return "";
-      if (S_ISLNK(mode)) return "it is a link, and the service writes through none";
-      if (S_ISDIR(mode)) return "it is a folder";
+    auto unlike = [](const struct stat& found) -> std::string {
+      if (S_ISLNK(found.st_mode)) return "it is a link, and the service writes through none";
+      if (S_ISREG(found.st_mode) && found.st_nlink > 1) {
+        return "it is a hard link (one file of " + std::to_string(found.st_nlink) +
+               " names), and the service writes through none";
+      }
+      if (S_ISREG(found.st_mode)) return "";
+      if (S_ISDIR(found.st_mode)) return "it is a folder";
       return "it is no plain file";
     };
     struct stat found {};
-    if (::lstat(file.c_str(), &found) == 0 && !unlike(found.st_mode).empty()) return cannotOpen(unlike(found.st_mode));
+    if (::lstat(file.c_str(), &found) == 0 && !unlike(found).empty()) return cannotOpen(unlike(found));
     const int fileLock = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fileLock < 0) {
-      return cannotOpen(errno == ELOOP ? unlike(S_IFLNK) : std::string(std::strerror(errno)));
+      found.st_mode = S_IFLNK;
+      return cannotOpen(errno == ELOOP ? unlike(found) : std::string(std::strerror(errno)));
     }
     // Put in its place since the look above.
-    if (::fstat(fileLock, &found) != 0 || !unlike(found.st_mode).empty()) {
+    if (::fstat(fileLock, &found) != 0 || !unlike(found).empty()) {
       ::close(fileLock);
-      return cannotOpen(unlike(found.st_mode));
+      return cannotOpen(unlike(found));
     }
     const int folderLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderLock < 0) return refuse("cannot open " + folder.string() + " (" + std::strerror(errno) + ")");

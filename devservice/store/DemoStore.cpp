@@ -569,6 +569,19 @@ std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& given, s
       if (error) *error = "the demo's database " + given.string() + " cannot be used: " + unreachable;
       return nullptr;
     }
+    // SQLite keeps the log, its index and the journal beside the file, and opens none through a
+    // link: one in their place is named rather than left to SQLite's "unable to open".
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      const std::filesystem::path part = file.string() + suffix;
+      std::error_code ignored;
+      if (!std::filesystem::is_symlink(std::filesystem::symlink_status(part, ignored))) continue;
+      if (error) {
+        *error = "the demo's database " + given.string() + " cannot be used: " + part.string() +
+                 " beside it is a link, and the service writes through none; put the file it leads to in its place,"
+                 " or move the link away";
+      }
+      return nullptr;
+    }
     const bool linked = file != given;
     std::string why;
     DemoStoreFound found = DemoStoreFound::database;
@@ -576,8 +589,11 @@ std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& given, s
     if (sqlite3* db = demoStoreTry(file, linked, &found, &why)) {
       std::unique_ptr<DemoStore> store(new DemoStore(db, file));
       if (store->upgrade(&refused)) {
-        // A file placed elsewhere is narrowed once it is known to be the demo's.
+        // A file placed elsewhere is narrowed once it is known to be the demo's, and so are the log
+        // and index SQLite made beside it while it still had the wider permissions (they would keep
+        // them, and the log holds what is written), and what a kill left there.
         if (linked) demoStoreNarrow(file);
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) demoStoreNarrow(file.string() + suffix);
         return store;
       }
       // A damaged page found while the tables are brought up to date is damage as well.
@@ -940,8 +956,14 @@ void demoKeptDamaged(const std::filesystem::path& file, const std::string& lost,
   DemoKeptNamed& named = demoKeptNamed();
   std::lock_guard<std::mutex> lock(named.mutex);
   if (!named.files.insert(file.string()).second) return;
-  std::fprintf(stderr, "demo service: %s, kept by an earlier version, %s and is moved untouched into before-database: %s\n",
-               file.c_str(), why.c_str(), lost.empty() ? "what it held is left out" : lost.c_str());
+  // Where something else stands in the folder's place the files stay where they are, which the
+  // move says in one line for all of them.
+  std::error_code error;
+  const auto aside = std::filesystem::symlink_status(file.parent_path() / "before-database", error);
+  const bool moved = !std::filesystem::exists(aside) || std::filesystem::is_directory(aside);
+  std::fprintf(stderr, "demo service: %s, kept by an earlier version, %s%s: %s\n", file.c_str(), why.c_str(),
+               moved ? " and is moved untouched into before-database" : "",
+               lost.empty() ? "what it held is left out" : lost.c_str());
 }
 
 std::optional<Json> demoKeptObjectAt(const std::filesystem::path& file, const std::string& lost) {

@@ -329,7 +329,8 @@ std::optional<Json> demoKeptObjectAt(const std::filesystem::path& file, const st
 std::optional<Json> demoKeptObjectBefore(const std::string& name, const std::string& lost = "");
 // Names on stderr a file an earlier version kept that the import cannot use (`why`: by default, a
 // value in it is not of its kind), and `lost`, what is left out with it (by default all it held):
-// the file itself is moved aside untouched. Each file once an import.
+// the file itself is moved aside untouched (where before-database is no folder of the service's, the
+// line says nothing of a move: the files stay, as the move says). Each file once an import.
 void demoKeptDamaged(const std::filesystem::path& file, const std::string& lost = "",
                      const std::string& why = "holds a value that is not what it should be");
 // The same, an empty object where there is none.

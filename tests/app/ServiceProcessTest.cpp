@@ -23,10 +23,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -363,8 +365,8 @@ std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) 
 
 // A lock that is no plain file of the service's own is refused with one line, nothing written
 // through it: its marks would land on what a link leads to (the database's first bytes, which the
-// next start would then set aside as no database, a file of the user's), or make what a link to
-// nothing names. The data directory, the file a link leads to, and the lock's place stay as they were.
+// next start would then set aside as no database, a file of the user's, also one the lock is a
+// hard link of), or make what a link to nothing names. The data directory, the file a link leads to, and the lock's place stay as they were.
 TEST_F(ServiceProcessTest, ALockThatIsNoPlainFileIsRefusedAndNothingWrittenThroughIt) {
   const auto folder = dataDir() / "demo-service";
   const auto lock = folder / "service.lock";
@@ -384,6 +386,8 @@ TEST_F(ServiceProcessTest, ALockThatIsNoPlainFileIsRefusedAndNothingWrittenThrou
       {"a link to a file of the user's", [&] { std::filesystem::create_symlink(elsewhere / "notes.txt", lock); }, link},
       {"a link to nothing", [&] { std::filesystem::create_symlink(elsewhere / "nothing", lock); }, link},
       {"a link to a folder", [&] { std::filesystem::create_symlink(elsewhere, lock); }, link},
+      {"a hard link to a file of the user's", [&] { std::filesystem::create_hard_link(elsewhere / "notes.txt", lock); },
+       "it is a hard link (one file of 2 names), and the service writes through none"},
       {"a named pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "it is no plain file"},
       {"a folder", [&] { std::filesystem::create_directories(lock); }, "it is a folder"},
   };
@@ -526,6 +530,52 @@ TEST_F(ServiceProcessTest, ALinkInTheDatabasesPlaceIsFollowedToTheWorldItsFileHo
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "demo.sqlite3.damaged-1")));
 }
 
+// What the demo keeps is its owner's alone: a database found readable by others, in its place or
+// where a link in its place leads, is narrowed to its owner once it is known to be the demo's, and
+// so are the log and index SQLite keeps beside it while the service runs.
+TEST_F(ServiceProcessTest, TheDatabaseAndItsLogAreTheOwnersAloneAlsoThroughALink) {
+  const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
+  const auto folder = dataDir() / "demo-service";
+  const auto elsewhere = dataDir() / "elsewhere";
+  // Permissions as `ls` shows them in octal.
+  auto mode = [](const std::filesystem::path& path) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(std::filesystem::status(path).permissions()));
+    return std::string(text);
+  };
+  struct Case {
+    const char* what;
+    bool linked;
+  };
+  const Case cases[] = {{"a database in its place", false}, {"a database a link in its place leads to", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(elsewhere);
+    ASSERT_EQ(runOnData(30).exitCode, 0);
+    auto file = folder / "demo.sqlite3";
+    if (c.linked) {
+      std::filesystem::create_directories(elsewhere);
+      std::filesystem::rename(file, elsewhere / "demo.sqlite3");
+      std::filesystem::create_symlink(elsewhere / "demo.sqlite3", file);
+      file = elsewhere / "demo.sqlite3";
+    }
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    QProcess service;
+    const std::string address = start(service, onData);
+    EXPECT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << service.readAllStandardError().toStdString();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      const auto kept = std::filesystem::path(file.string() + suffix);
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kept))) << kept;
+      EXPECT_EQ(mode(kept), "600") << kept;
+    }
+    service.closeWriteChannel();
+    EXPECT_TRUE(service.waitForFinished(10000));
+    EXPECT_EQ(mode(file), "600");
+    EXPECT_EQ(std::filesystem::is_symlink(folder / "demo.sqlite3"), c.linked);
+  }
+}
+
 // Nothing is made or written through a link in the database's place that leads to no database: a
 // link to nothing (or into a folder that is not there) ends the start with one line, left as it
 // is and nothing made where it leads; a link to a file of the user's that is no database is set
@@ -584,27 +634,94 @@ TEST_F(ServiceProcessTest, NothingIsWrittenThroughALinkInTheDatabasesPlaceThatLe
   }
 }
 
+// SQLite keeps the database's log, its index and its journal beside the database's file and opens
+// none of them through a link: a link in the place of one ends the start with one line that names
+// it and why (beside the file a link in the database's place leads to as well), nothing written
+// where it leads; without it the service starts on the world it kept.
+TEST_F(ServiceProcessTest, ALinkBesideTheDatabaseEndsTheStartNamingIt) {
+  const auto folder = dataDir() / "demo-service";
+  const auto given = folder / "demo.sqlite3";
+  const auto elsewhere = dataDir() / "elsewhere";
+  ASSERT_EQ(runOnData(30).exitCode, 0);
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "notes.txt") << "the user's own\n";
+  struct Case {
+    const char* what;
+    const char* suffix;
+    std::filesystem::path target;  // where the link leads
+    bool throughALink;             // the database's place holds a link to its file elsewhere
+  };
+  const Case cases[] = {
+      {"a log that is a link to a file of the user's", "-wal", elsewhere / "notes.txt", false},
+      {"an index that is a link to nothing", "-shm", elsewhere / "nothing", false},
+      {"a journal that is a link to a file of the user's", "-journal", elsewhere / "notes.txt", false},
+      {"a log beside the file a link leads to", "-wal", elsewhere / "notes.txt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = given;
+    if (c.throughALink) {
+      std::filesystem::rename(given, elsewhere / "demo.sqlite3");
+      std::filesystem::create_symlink(elsewhere / "demo.sqlite3", given);
+      file = elsewhere / "demo.sqlite3";
+    }
+    const auto link = std::filesystem::path(file.string() + c.suffix);
+    std::filesystem::create_symlink(c.target, link);
+    const auto data = filesOf(folder);
+    const auto others = testsupport::folderDigests(elsewhere);
+    const auto run = runOnData(10);
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "orvalo_service: the demo's database " + given.string() + " cannot be used: " + link.string() +
+                           " beside it is a link, and the service writes through none; put the file it leads to in its"
+                           " place, or move the link away\n");
+    EXPECT_EQ(filesOf(folder), data);
+    EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(elsewhere / "nothing")));
+    EXPECT_EQ(std::filesystem::read_symlink(link), c.target);
+    // Without the link the service starts on the world it kept.
+    std::filesystem::remove(link);
+    const auto again = runOnData(30);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    if (c.throughALink) {
+      std::filesystem::remove(given);
+      std::filesystem::rename(file, given);
+    }
+  }
+}
+
 // The files an earlier version kept are moved into before-database only when that is a folder of
 // the service's: a link in its place would carry them off into the folder it leads to (and narrow
-// that folder to its owner). They stay where they are, with a line; the folder is left as it was.
+// that folder to its owner). They stay where they are, with a line, which is all the start says of
+// where they are (of one it cannot use too); the folder is left as it was.
 TEST_F(ServiceProcessTest, FilesOfAnEarlierVersionAreNotMovedThroughALink) {
   const auto folder = dataDir() / "demo-service";
   const auto elsewhere = dataDir() / "elsewhere";
   std::filesystem::create_directories(folder);
   std::filesystem::create_directories(elsewhere);
   std::ofstream(folder / "counters.json") << R"({"mall-goods": 950})";
+  const std::string cutShort = R"({"users": {"13700137000": {"passwordDigest": )";
+  std::ofstream(folder / "users.json") << cutShort;
   std::ofstream(elsewhere / "notes.txt") << "the user's own\n";
   std::filesystem::permissions(elsewhere, std::filesystem::perms(0755));
   std::filesystem::create_symlink(elsewhere, folder / "before-database");
   const auto others = testsupport::folderDigests(elsewhere);
   const auto run = runOnData(30);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "demo service: " + (folder / "before-database").string() +
+  EXPECT_EQ(run.err, "demo service: " + (folder / "users.json").string() +
+                         ", kept by an earlier version, is no JSON object (cut short or damaged): each account it held"
+                         " that cannot be read keeps its number and its records, and logs in again once its password"
+                         " is reset (忘记密码)\n"
+                         "demo service: " + (folder / "before-database").string() +
                          " is no folder of the service's (a link, or a file): the files of an earlier version stay"
                          " where they are\n");
   EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
   EXPECT_EQ(std::filesystem::status(elsewhere).permissions(), std::filesystem::perms(0755));
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "counters.json"));
+  std::ifstream users(folder / "users.json", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(users), {}), cutShort);
   EXPECT_EQ(std::filesystem::read_symlink(folder / "before-database"), elsewhere);
 }
 

@@ -170,9 +170,9 @@ TEST_F(ServiceRequestHeadTest, AHugeHeadIsRefusedWithoutGrowingTheService) {
   EXPECT_TRUE(loggedIn(raw(head("POST", kLogIn, appFields()) + logInForm())));
 }
 
-// What a client still sends after its head or its body was refused is read and dropped for a while,
-// so that one that writes a large request in one go reads the answer rather than a reset; but no
-// more than 64 MB of it, however fast it comes.
+// What a client still sends after its head or its body was refused (for its length, its coding or
+// its framing) is read and dropped for a while, so that one that writes a large request in one go
+// reads the whole answer rather than a reset; but no more than 64 MB of it, however fast it comes.
 TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusalIsReadWithinABound) {
   const std::string field = "X-Filler: " + std::string(8 * 1024 - 12, 'a') + "\r\n";
   std::string megabyte;
@@ -186,11 +186,17 @@ TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusalIsReadWithinABound) {
   const std::string twoMegabyteForm(twoMegabytes, 'x');
   const std::string twoMegabyteUpload = uploadBegun() + std::string(twoMegabytes - uploadBegun().size(), 'p');
   const std::string twelveMegabyteUpload = uploadBegun() + std::string(12 * 1024 * 1024 - uploadBegun().size(), 'p');
+  const std::string threeMegabyteForm(3 * 1024 * 1024, 'x');
   auto sized = [](const std::string& body) { return "Content-Length: " + std::to_string(body.size()); };
-  // In one chunk of 2 MB, and the last.
-  auto inChunks = [](const std::string& body) { return "200000\r\n" + body + "\r\n0\r\n\r\n"; };
+  // In one chunk, and the last.
+  auto inChunks = [](const std::string& body) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx", body.size());
+    return size + ("\r\n" + body) + "\r\n0\r\n\r\n";
+  };
   const std::string chunked = "Transfer-Encoding: chunked";
   const std::string tooLong = "请求内容超过 1 MB，未予处理";
+  const std::string done = "，未予处理";
   struct InOneGo {
     const char* what;
     std::string request;
@@ -205,6 +211,23 @@ TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusalIsReadWithinABound) {
        "图片超过 10 MB，未予上传"},
       {"an upload of 2 MB in chunks", head("POST", "/", {kMultipart, chunked}) + inChunks(twoMegabyteUpload), 411,
        "上传的内容须注明长度（Content-Length）"},
+      {"a compressed log-in of 3 MB", head("POST", kLogIn, {kForm, "Content-Encoding: gzip", sized(threeMegabyteForm)}) + threeMegabyteForm,
+       415, "请求内容不得压缩（Content-Encoding）" + done},
+      {"a compressed log-in of 3 MB in chunks", head("POST", kLogIn, {kForm, "Content-Encoding: gzip", chunked}) + inChunks(threeMegabyteForm),
+       415, "请求内容不得压缩（Content-Encoding）" + done},
+      {"a log-in of 3 MB with a length and chunks",
+       head("POST", kLogIn, {kForm, chunked, sized(inChunks(threeMegabyteForm))}) + inChunks(threeMegabyteForm), 400,
+       "请求不得同时注明内容长度（Content-Length）与传输编码（Transfer-Encoding）" + done},
+      {"a log-in of 3 MB in a transfer coding but chunks",
+       head("POST", kLogIn, {kForm, "Transfer-Encoding: gzip, chunked"}) + inChunks(threeMegabyteForm), 501,
+       "不支持的传输编码（Transfer-Encoding），仅收分块（chunked）" + done},
+  };
+  // The answer's head, then as many bytes of body as it names.
+  auto whole = [](const std::string& answer) {
+    const std::size_t end = answer.find("\r\n\r\n");
+    const std::size_t length = answer.find("\r\nContent-Length: ");
+    return end != std::string::npos && length != std::string::npos && length < end &&
+           std::stoul(answer.substr(length + 18)) == answer.size() - end - 4;
   };
   for (const InOneGo& c : inOneGo) {
     SCOPED_TRACE(std::string(c.what) + " written in one go");
@@ -215,6 +238,7 @@ TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusalIsReadWithinABound) {
     const std::string answer = connection.answer();
     EXPECT_EQ(statusOf(answer), c.status) << answer.substr(0, 300);
     EXPECT_NE(answer.find(c.message), std::string::npos) << answer.substr(0, 300);
+    EXPECT_TRUE(whole(answer)) << answer.substr(0, 300);
     EXPECT_FALSE(loggedIn(answer));
   }
   struct GoingOn {
@@ -250,7 +274,8 @@ TEST_F(ServiceRequestHeadTest, WhatComesAfterARefusalIsReadWithinABound) {
 
 // A client that goes on sending after its request was refused, however slowly (here a byte at a
 // time), has its connection closed within about a second of its answer, whether its head passed its
-// bound or its body did (by the length it names, or by its chunks), or an upload came in chunks: in
+// bound or its body did (by the length it names, or by its chunks), an upload came in chunks, or its
+// body was refused as its head came (compressed, or framed both by a length and by chunks): in
 // each round 85 of them at once, more than the service has threads, hold none for long, and a read
 // and a change sent behind them are answered.
 TEST_F(ServiceRequestHeadTest, ClientsThatTrickleAfterARefusalAreClosedSoon) {
@@ -280,6 +305,11 @@ TEST_F(ServiceRequestHeadTest, ClientsThatTrickleAfterARefusalAreClosedSoon) {
         {head("POST", kLogIn, {kForm, "Content-Length: 2000000"}), 413, tooLong},
         {head("POST", "/", {kMultipart, "Content-Length: 12582912"}) + uploadBegun(), 413, "图片超过 10 MB，未予上传"},
         {head("POST", "/", {kMultipart, chunked}) + chunkBegun + uploadBegun(), 411, "上传的内容须注明长度（Content-Length）"}}},
+      {"a body refused as its head came",
+       {{head("POST", kLogIn, {kForm, "Content-Encoding: gzip", "Content-Length: 2000000"}), 415,
+         "请求内容不得压缩（Content-Encoding），未予处理"},
+        {head("POST", kLogIn, {kForm, chunked, "Content-Length: 2000000"}) + chunkBegun, 400,
+         "请求不得同时注明内容长度（Content-Length）与传输编码（Transfer-Encoding），未予处理"}}},
   };
   struct Trickler {
     const Refusal* refusal;

@@ -2,12 +2,17 @@
 // numeric cap, and lists the new ad first among that shop's ads waiting for audit.
 #include "devservice/DemoRoutes.h"
 #include "devservice/LocalService.h"
+#include "devservice/store/DemoStore.h"
+#include "tests/devservice/DemoServiceTest.h"
 #include "tests/support/DemoSigning.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
 
 namespace demoadreleasetest {
 
@@ -65,6 +70,80 @@ TEST_F(DemoAdReleaseTest, IncompleteReleasesAreRefused) {
     EXPECT_EQ(send("POST", "/v2/api/advertising", body)["status"], 0) << c.key << " " << c.value.dump();
   }
   EXPECT_EQ(send("POST", "/v2/api/advertising", Json("not an object"))["status"], 0);
+}
+
+
+// A released ad's picture is the service's: it shows, and answers, at the address the service runs
+// on after a start on another port, however the release named it (an upload's key, or a
+// re-publish's address that an earlier start gave) and also where an earlier version kept it as
+// an address on its own port. A picture elsewhere stays as it was sent.
+class DemoAdReleasePictureTest : public demotest::DemoServiceTest {
+ protected:
+  // The ad's picture in its shop's audit list, the one list that shows an ad waiting for audit.
+  Json listed(const std::string& id) {
+    for (const auto& ad : items("/api/shop/advertisings/audit_reject?shop=201&p=1&ps=6", "ads")) {
+      if (ad.value("id", "") == id) return ad;
+    }
+    return Json();
+  }
+};
+
+TEST_F(DemoAdReleasePictureTest, AReleasedAdsPictureAnswersAtTheAddressOfALaterStart) {
+  const std::string bytes = "\xFF\xD8\xFF the ad's picture";
+  auto uploaded = unsignedClient().Post("/", httplib::MultipartFormDataItems{{"token", uploadToken(), "", ""},
+                                                                            {"file", bytes, "a.jpg", "image/jpeg"}});
+  ASSERT_TRUE(uploaded && uploaded->status == 200);
+  const std::string key = body(uploaded).value("key", "");
+  ASSERT_FALSE(key.empty()) << uploaded->body;
+  const std::string path = "/demo/uploads/" + key;
+  const std::string before = "http://127.0.0.1:" + std::to_string(port()) + path;
+  const std::string elsewhere = "http://pictures.example.com/ad.jpg";
+  auto release = [&](const std::string& image, const std::string& preId) {
+    Json sent{{"shopId", "201"}, {"title", "开业大吉"}, {"image", image}, {"maxInterestNum", "100"}, {"startDate", "2026-12-01"},
+              {"endDate", "2026-12-08"}, {"matchInterests", Json::array()}, {"type", 0}, {"preId", preId}};
+    const Json taken = postJson("/v2/api/advertising", sent);
+    EXPECT_EQ(taken["status"], 1) << taken.dump();
+    return taken["data"].value("id", "");
+  };
+  struct Case {
+    const char* what;
+    std::string id;
+    bool served;  // the service's picture: on the address it runs on; otherwise as it was sent
+  };
+  const std::string first = release(key, "");
+  const Case cases[] = {
+      {"released with the key of its upload", first, true},
+      {"re-published with the address a start gave it", release(before, first), true},
+      {"kept by an earlier version as an address on its port", release(key, ""), true},
+      {"re-published with a picture elsewhere", release(elsewhere, first), false},
+  };
+  // The earlier version kept the address the release reached.
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    auto row = store.prepare("SELECT record FROM released_ads WHERE id = :id");
+    ASSERT_TRUE(row.bind(":id", std::stoll(cases[2].id)).first());
+    Json record = row.json(0);
+    record["image"] = record["imageForList"] = before;
+    store.prepare("UPDATE released_ads SET record = :record WHERE id = :id")
+        .bindJson(":record", record)
+        .bind(":id", std::stoll(cases[2].id))
+        .run();
+  }
+  const int firstPort = port();
+  restart();
+  ASSERT_NE(port(), firstPort);
+  const std::string now = "http://127.0.0.1:" + std::to_string(port()) + path;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json ad = listed(c.id);
+    ASSERT_TRUE(ad.is_object()) << c.id;
+    for (const char* field : {"image", "imageForList"}) EXPECT_EQ(ad[field], c.served ? now : elsewhere) << field;
+  }
+  auto served = unsignedClient().Get(path);
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
+  EXPECT_EQ(served->body, bytes);
 }
 
 }  // namespace demoadreleasetest
