@@ -27,6 +27,12 @@ bool demoBodyTextHasShape(const DemoField& field, const std::string& text) {
     case DemoShape::day:
       return text.size() == 10 && text[4] == '-' && text[7] == '-' && demoBodyAllDigits(text, 0, 4) &&
              demoBodyAllDigits(text, 5, 7) && demoBodyAllDigits(text, 8, 10);
+    case DemoShape::looseDay: {
+      const std::size_t month = text.find('-'), day = month == std::string::npos ? month : text.find('-', month + 1);
+      return month == 4 && day != std::string::npos && day - month >= 2 && day - month <= 3 && text.size() - day >= 2 &&
+             text.size() - day <= 3 && demoBodyAllDigits(text, 0, 4) && demoBodyAllDigits(text, month + 1, day) &&
+             demoBodyAllDigits(text, day + 1, text.size());
+    }
     case DemoShape::oneOf: return std::find(field.set.begin(), field.set.end(), text) != field.set.end();
     default: return false;
   }
@@ -61,6 +67,7 @@ DemoField demoText(std::string key) { return {std::move(key), DemoShape::text}; 
 DemoField demoDigits(std::string key) { return {std::move(key), DemoShape::digits}; }
 DemoField demoDecimal(std::string key) { return {std::move(key), DemoShape::decimal}; }
 DemoField demoDay(std::string key) { return {std::move(key), DemoShape::day}; }
+DemoField demoLooseDay(std::string key) { return {std::move(key), DemoShape::looseDay}; }
 DemoField demoOneOf(std::string key, std::vector<std::string> set) { return {std::move(key), DemoShape::oneOf, std::move(set)}; }
 DemoField demoTexts(std::string key) { return {std::move(key), DemoShape::texts}; }
 DemoField demoInteger(std::string key) { return {std::move(key), DemoShape::integer}; }
@@ -87,32 +94,44 @@ bool demoHasShape(const DemoField& field, const Json& value) {
   }
 }
 
-std::optional<DemoBody> DemoBody::read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields) {
+std::optional<DemoBody> DemoBody::read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields,
+                                       Unread* why) {
+  auto unread = [why](Unread reason) {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
   DemoBody body;
   bool anyField = false;
   if (kind == Kind::json) {
-    if (request.mediaType() != "application/json") return std::nullopt;
+    if (request.mediaType() != "application/json") return unread(Unread::kind);
     const auto json = request.jsonBody();
-    if (!json) return std::nullopt;
+    if (!json || !json->is_object()) return unread(Unread::kind);
     auto read = demoBodyReadObject(*json, fields, anyField);
-    if (!read) return std::nullopt;
+    if (!read) return unread(Unread::shape);
     body.values_ = std::move(*read);
   } else {
-    if (!request.body.empty() && request.mediaType() != "application/x-www-form-urlencoded") return std::nullopt;
+    if (!request.body.empty() && request.mediaType() != "application/x-www-form-urlencoded") return unread(Unread::kind);
     std::map<std::string, int> given;
     for (const auto& [name, value] : request.form) ++given[name];
     for (const DemoField& field : fields) {
       // A form carries texts alone; a list goes as "key[]" pairs, which no text field takes.
-      if (given.count(field.key + "[]")) return std::nullopt;
+      if (given.count(field.key + "[]")) return unread(Unread::shape);
       const auto count = given.find(field.key);
       if (count == given.end()) continue;
       const std::string value = request.formValue(field.key).value_or("");
-      if (count->second > 1 || !demoHasShape(field, Json(value))) return std::nullopt;
+      if (count->second > 1 || !demoHasShape(field, Json(value))) return unread(Unread::shape);
       anyField = true;
       body.values_[field.key] = value;
     }
   }
-  if (!anyField) return std::nullopt;
+  if (!anyField) return unread(Unread::none);
+  return body;
+}
+
+std::optional<DemoBody> DemoBody::readOrEmpty(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields) {
+  Unread why = Unread::none;
+  auto body = read(request, kind, fields, &why);
+  if (!body && why != Unread::shape) body.emplace();
   return body;
 }
 
