@@ -31,6 +31,12 @@ bool demoBodyTextHasShape(const DemoField& field, const std::string& text) {
     case DemoShape::day:
       return text.size() == 10 && text[4] == '-' && text[7] == '-' && demoBodyAllDigits(text, 0, 4) &&
              demoBodyAllDigits(text, 5, 7) && demoBodyAllDigits(text, 8, 10);
+    case DemoShape::looseDay: {
+      const std::size_t month = text.find('-'), day = month == std::string::npos ? month : text.find('-', month + 1);
+      return month == 4 && day != std::string::npos && day - month >= 2 && day - month <= 3 && text.size() - day >= 2 &&
+             text.size() - day <= 3 && demoBodyAllDigits(text, 0, 4) && demoBodyAllDigits(text, month + 1, day) &&
+             demoBodyAllDigits(text, day + 1, text.size());
+    }
     case DemoShape::oneOf: return std::find(field.set.begin(), field.set.end(), text) != field.set.end();
     default: return false;
   }
@@ -65,6 +71,7 @@ DemoField demoText(std::string key) { return {std::move(key), DemoShape::text}; 
 DemoField demoDigits(std::string key) { return {std::move(key), DemoShape::digits}; }
 DemoField demoDecimal(std::string key) { return {std::move(key), DemoShape::decimal}; }
 DemoField demoDay(std::string key) { return {std::move(key), DemoShape::day}; }
+DemoField demoLooseDay(std::string key) { return {std::move(key), DemoShape::looseDay}; }
 DemoField demoOneOf(std::string key, std::vector<std::string> set) { return {std::move(key), DemoShape::oneOf, std::move(set)}; }
 DemoField demoTexts(std::string key) { return {std::move(key), DemoShape::texts}; }
 DemoField demoInteger(std::string key) { return {std::move(key), DemoShape::integer}; }
@@ -123,6 +130,13 @@ std::optional<DemoBody> DemoBody::read(const RecordedRequest& request, Kind kind
     }
   }
   if (!anyField) return unread(Unread::noField);
+  return body;
+}
+
+std::optional<DemoBody> DemoBody::readOrEmpty(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields) {
+  Unread why = Unread::noField;
+  auto body = read(request, kind, fields, &why);
+  if (!body && why != Unread::shape) body.emplace();
   return body;
 }
 

@@ -19,6 +19,7 @@ enum class DemoShape {
   digits,   // a whole number as text: decimal digits only
   decimal,  // a sum as text: digits, and at most one point followed by digits
   day,      // a "yyyy-MM-dd" day
+  looseDay, // a "yyyy-M-d" day: its month and day with or without a leading zero
   oneOf,    // one text of the field's own set
   texts,    // a list of texts (JSON only)
   integer,  // a JSON whole number (JSON only)
@@ -43,6 +44,7 @@ DemoField demoText(std::string key);
 DemoField demoDigits(std::string key);
 DemoField demoDecimal(std::string key);
 DemoField demoDay(std::string key);
+DemoField demoLooseDay(std::string key);
 DemoField demoOneOf(std::string key, std::vector<std::string> set);
 DemoField demoTexts(std::string key);
 DemoField demoInteger(std::string key);
@@ -71,6 +73,10 @@ class DemoBody {
   // twice or as a list), or none of the fields there. `why`, when given, then says which.
   static std::optional<DemoBody> read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields,
                                       Unread* why = nullptr);
+  // As read, for a route that answers a body without its fields by what it finds missing (an
+  // unknown number, no such order): a body of the other kind, or of none of the fields, reads as
+  // holding none of them; absent only when a field has another shape.
+  static std::optional<DemoBody> readOrEmpty(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields);
 
   // Whether the field is there (not null).
   bool has(const std::string& key) const;

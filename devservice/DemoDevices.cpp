@@ -17,8 +17,7 @@ namespace {
 // A name longer than this is cut: the list shows one line of it.
 constexpr std::size_t kDemoDeviceLongest = 120;
 
-std::string demoDeviceText(const RecordedRequest& request, const char* key) {
-  std::string text = request.formValue(key).value_or("");
+std::string demoDeviceText(std::string text) {
   if (text.size() > kDemoDeviceLongest) {
     // Cut at a character's first byte, never inside one.
     std::size_t end = kDemoDeviceLongest;
@@ -48,9 +47,9 @@ void demoSeedDevices(LocalService&, DemoStore& store) {
   store.markSeeded("devices");
 }
 
-void demoDeviceUsed(LocalService& service, const std::string& phone, const RecordedRequest& request) {
-  const std::string model = demoDeviceText(request, "phoneModel");
-  const std::string os = demoDeviceText(request, "phoneOs");
+void demoDeviceUsed(LocalService& service, const std::string& phone, const std::string& named, const std::string& system) {
+  const std::string model = demoDeviceText(named);
+  const std::string os = demoDeviceText(system);
   if (model.empty() && os.empty()) return;
   demoStore(service)
       .prepare(

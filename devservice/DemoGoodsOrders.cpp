@@ -630,13 +630,15 @@ void installDemoGoodsOrders(LocalService& service) {
   // The shop's owner delivers a paid order of its goods; the buyer's order then shows it shipped.
   demoRouteForUser(service, "POST", "/v2/api/userProductPay/product/order/delivery/*",
                    [&service](const RecordedRequest& request, const std::string& phone) {
+    // The courier and the waybill number as typed; a body without them is answered for what it lacks.
+    const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::json, {demoText("companyName"), demoText("expressNo")});
+    if (!body) return demoUnreadBodyReply();
     DemoStore& store = demoStore(service);
-    const Json body = request.jsonBody().value_or(Json::object());
     const auto order = demoGoodsOrdersFind(store, demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/delivery/"));
     if (!order || !demoOwnsShop(service, phone, order->shopId)) return Reply::envelope(nullptr, 0, "订单不存在");
     if (order->status != "6") return Reply::envelope(nullptr, 0, "该订单不能发货");
-    const std::string company = demoGoodsOrdersText(body, "companyName");
-    const std::string number = demoGoodsOrdersText(body, "expressNo");
+    const std::string company = body->text("companyName");
+    const std::string number = body->text("expressNo");
     if (company.empty() || number.empty()) return Reply::envelope(nullptr, 0, "请填写快递公司和快递单号");
     store.prepare("UPDATE goods_orders SET status = :status, company = :company, number = :number, delivered_at = :at WHERE id = :id")
         .bind(":status", "7")
@@ -680,20 +682,24 @@ void installDemoGoodsOrders(LocalService& service) {
   });
 
   demoRouteForUser(service, "POST", "/v2/api/usertrade/order/district", [&service](const RecordedRequest& request, const std::string& phone) {
-    auto body = request.jsonBody();
-    if (!body || !body->is_object()) return demoUnreadBodyReply();
+    // The address screen's fields as typed (a number and a postcode of any form pass there), and
+    // the id of the address it edits.
+    const auto body = DemoBody::read(request, DemoBody::Kind::json,
+                                     {demoText("receiverName"), demoText("mobileNo"), demoText("district"),
+                                      demoText("detailAddress"), demoText("postcode"), demoDigits("id")});
+    if (!body) return demoUnreadBodyReply();
     for (const char* key : {"receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
-      if (demoGoodsOrdersText(*body, key).empty()) return Reply::envelope(nullptr, 0, "地址信息不完整");
+      if (body->text(key).empty()) return Reply::envelope(nullptr, 0, "地址信息不完整");
     }
     // One address per user: a save without an id replaces the old one under a new id.
-    const std::string id = demoGoodsOrdersText(*body, "id");
+    const std::string id = body->text("id");
     DemoStore& store = demoStore(service);
     std::optional<long long> keep;
     if (!id.empty()) {
       const Json mine = demoGoodsOrdersAddress(store, phone);
       keep = mine.is_object() ? demoGoodsOrdersIdNumber(mine["id"].get<std::string>()) : std::nullopt;
     }
-    return Reply::envelope(demoGoodsOrdersSaveAddress(store, phone, *body, keep));
+    return Reply::envelope(demoGoodsOrdersSaveAddress(store, phone, body->values(), keep));
   });
 
   demoRouteForUser(service, "GET", "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/*",
@@ -750,13 +756,19 @@ void installDemoGoodsOrders(LocalService& service) {
 
   demoRouteForUser(service, "POST", "/v2/api/userProductPay/product/order/payment",
                    [&service, facts](const RecordedRequest& request, const std::string& phone) {
-    auto body = request.jsonBody();
-    if (!body || !body->is_object()) return demoUnreadBodyReply();
+    // The figures as the purchase screen has them: the wallet cash and coins offered, the split of
+    // the last calculation, the buyer's message, the address, the picture size it shows.
+    const auto body = DemoBody::read(request, DemoBody::Kind::json,
+                                     {demoDigits("adId"), demoDecimal("balance"), demoInteger("imageHeight"),
+                                      demoInteger("imageWidth"), demoDigits("ovbBalance"), demoDigits("ovbDeduction"),
+                                      demoDigits("paymentPlatform"), demoDigits("quantity"), demoDecimal("thirdPaymentAmount"),
+                                      demoDecimal("userAccountDeduction"), demoDigits("userDistrictId"), demoText("userMessage")});
+    if (!body) return demoUnreadBodyReply();
     DemoStore& store = demoStore(service);
-    const Json goods = demoGoodsItem(service, demoGoodsOrdersText(*body, "adId"));
+    const Json goods = demoGoodsItem(service, body->text("adId"));
     if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
     const Json address = demoGoodsOrdersAddress(store, phone);
-    if (!address.is_object() || demoGoodsOrdersText(*body, "userDistrictId") != address.value("id", std::string())) {
+    if (!address.is_object() || body->text("userDistrictId") != address.value("id", std::string())) {
       return Reply::envelope(nullptr, 0, "请填写收货地址");
     }
     if (std::atoll(demoGoodsOrdersText(goods, "stock").c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
@@ -765,8 +777,8 @@ void installDemoGoodsOrders(LocalService& service) {
       if (!demoAmountFen(goods.value(price, Json("0")))) return Reply::envelope(nullptr, 0, "商品价格有误");
     }
     // The wallet cash offered, when given, is an amount.
-    const Json balance = body->value("balance", Json(""));
-    const auto offered = balance.is_null() || balance == "" ? std::optional<long long>(0) : demoAmountFen(balance);
+    const std::string balance = body->text("balance");
+    const auto offered = balance.empty() ? std::optional<long long>(0) : demoAmountFen(Json(balance));
     if (!offered) return Reply::envelope(nullptr, 0, "现金抵用金额不正确");
     DemoGoodsOrder order;
     order.buyer = phone;
@@ -780,7 +792,7 @@ void installDemoGoodsOrders(LocalService& service) {
     order.price = goods.value("price", std::string("0"));
     order.fee = goods.value("expressPrice", std::string("0"));
     order.marketPrice = goods.value("marketPrice", std::string());
-    order.message = demoGoodsOrdersText(*body, "userMessage");
+    order.message = body->text("userMessage");
     order.address = address;
     order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods.value("ovbAmount", std::string("0")))));
     const DemoPurse purse = demoPurse(service, phone);
@@ -805,10 +817,11 @@ void installDemoGoodsOrders(LocalService& service) {
   });
 
   demoRouteForAnyone(service, "POST", kDemoGoodsOrdersNotifyPath, [&service](const RecordedRequest& request) {
-    const std::string orderNo = request.formValue("out_trade_no").value_or("");
-    const bool paid = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
+    const auto notice = demoPaymentNotice(request);
+    if (!notice) return Reply::text("fail", "text/plain");
+    const bool paid = notice->text("trade_status") == "TRADE_SUCCESS";
     DemoStore& store = demoStore(service);
-    const auto order = demoGoodsOrdersFind(store, orderNo);
+    const auto order = demoGoodsOrdersFind(store, notice->text("out_trade_no"));
     if (!order || !paid || order->status != "1") return Reply::text("fail", "text/plain");
     demoGoodsOrdersSetStatus(store, order->id, "6");
     return Reply::text("success", "text/plain");

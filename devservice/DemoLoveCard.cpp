@@ -133,8 +133,9 @@ void installDemoLoveCard(LocalService& service) {
   // its body names, the order is the signer's.
   demoRouteForPageUser(service, "POST", "/app/lovecard/order", kDemoLoveCardSigned,
                        [&service](const RecordedRequest& request, const std::string& phone) {
-    // The page sends a JSON object; nothing of it is taken, but a body of another kind is not the page's.
-    if (const auto body = request.jsonBody(); !request.body.empty() && !(body && body->is_object())) return demoUnreadBodyReply();
+    // The page sends the user's id and the card's one price; nothing of it is taken (the order is
+    // the signer's, at the card's price), but a body of another kind or shape is not the page's.
+    if (!DemoBody::read(request, DemoBody::Kind::json, {demoDigits("userid"), demoDecimal("totalFee")})) return demoUnreadBodyReply();
     const std::string userId = demoLoveCardUser(service, phone);
     if (userId.empty()) return demoNoUserReply();
     DemoStore& store = demoStore(service);
@@ -149,8 +150,10 @@ void installDemoLoveCard(LocalService& service) {
   });
 
   demoRouteForAnyone(service, "POST", kDemoLoveCardNotify, [&service](const RecordedRequest& request) {
-    const auto id = demoLoveCardId(request.formValue("out_trade_no").value_or(""));
-    const bool paid = request.formValue("trade_status").value_or("") == "TRADE_SUCCESS";
+    const auto notice = demoPaymentNotice(request);
+    if (!notice) return Reply::text("fail", "text/plain");
+    const auto id = demoLoveCardId(notice->text("out_trade_no"));
+    const bool paid = notice->text("trade_status") == "TRADE_SUCCESS";
     if (!id || !paid) return Reply::text("fail", "text/plain");
     DemoStore& store = demoStore(service);
     auto found = store.prepare("SELECT paid_seq IS NOT NULL FROM love_card_orders WHERE id = :id");

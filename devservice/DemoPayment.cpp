@@ -212,10 +212,7 @@ Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, c
 
 // The payment service's notice: a paid trade order.
 Reply demoDepositNotify(LocalService& service, const RecordedRequest& request) {
-  // A form of texts, as the payment service sends it.
-  const auto body = DemoBody::read(request, DemoBody::Kind::form,
-                                   {demoText("out_trade_no"), demoText("trade_status"), demoText("total_fee"), demoText("subject"),
-                                    demoText("seller_id")});
+  const auto body = demoPaymentNotice(request);
   if (!body) return Reply::text("fail", "text/plain");
   const std::string number = body->text("out_trade_no");
   const bool paid = body->text("trade_status") == "TRADE_SUCCESS";

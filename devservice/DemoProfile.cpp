@@ -8,6 +8,7 @@
 // whose number its "ak" header names and whose token signed it, for that very request and within
 // ten minutes of the demo's clock; a request without one is no user's. Every token is random, the
 // seeded user's made at the first start on a data directory; a changed or reset password ends it.
+#include "devservice/DemoBody.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -365,23 +366,35 @@ Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& accou
   return Json{{"token", account.token}, {"userNature", nature}, {"user", user}};
 }
 
-Reply demoProfilePerson(LocalService& service, const Json& works, const RecordedRequest& request, const std::string& phone) {
-  // Only a form's fields are read: a JSON body would save nothing and be answered as saved.
-  if (!request.body.empty() && request.mediaType() != "application/x-www-form-urlencoded") return demoUnreadBodyReply();
+// The fields of a profile save as the profile editor and the wizard send them: the codes of the
+// user record, a birthday as the wizard writes it ("1990-1-1") or the editor ("1990-01-15"), the
+// salary's id from the salary list, the interests' sum.
+std::vector<DemoField> demoProfilePersonFields(const std::vector<std::string>& salaries) {
+  std::vector<std::string> signs;
+  for (int sign = 1; sign <= 12; ++sign) signs.push_back(std::to_string(sign));
+  return {demoText("name"), demoText("head"), demoOneOf("sex", {"0", "1"}), demoLooseDay("birthday"),
+          demoOneOf("constellation", signs), demoDigits("work"), demoOneOf("salary", salaries), demoDigits("interests")};
+}
+
+Reply demoProfilePerson(LocalService& service, const Json& works, const std::vector<DemoField>& fields, const RecordedRequest& request,
+                        const std::string& phone) {
+  // A form that holds none of the fields would save nothing and be answered as saved.
+  const auto body = DemoBody::read(request, DemoBody::Kind::form, fields);
+  if (!body) return demoUnreadBodyReply();
   DemoStore& store = demoStore(service);
   // A job the works tree does not hold refuses the whole save.
   Json work;
-  if (auto id = request.formValue("work")) {
-    work = demoProfileFindWork(works, *id);
+  if (body->has("work")) {
+    work = demoProfileFindWork(works, body->text("work"));
     if (work.is_null()) return Reply::envelope(nullptr, 0, "职业不存在");
   }
   auto account = demoProfileAccount(store, phone);
   if (!account) return demoNoUserReply();
   Json& user = account->user;
   for (const char* key : {"name", "sex", "birthday", "constellation", "salary", "interests"}) {
-    if (auto value = request.formValue(key)) user[key] = *value;
+    if (body->has(key)) user[key] = body->text(key);
   }
-  if (auto head = request.formValue("head")) user["head"] = demoProfileHead(*head);
+  if (body->has("head")) user["head"] = demoProfileHead(body->text("head"));
   if (!work.is_null()) {
     user["workId"] = work["id"];
     user["work"] = work;
@@ -483,24 +496,34 @@ Reply demoProfileBundled(const std::string& method, const std::string& path) {
 
 // Log-in, registration, the codes and the two password routes.
 void demoProfileAccountRoutes(LocalService& service) {
+  // A form without these fields finds no user, as a log-in of an unknown number.
   demoRouteForAnyone(service, "POST", "/api/user/authentication", [&service](const RecordedRequest& request) {
-    const std::string phone = request.formValue("phoneNo").value_or("");
+    const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::form,
+                                            {demoDigits("phoneNo"), demoText("password"), demoText("appCode"),
+                                             demoText("phoneModel"), demoText("phoneOs")});
+    if (!body) return demoUnreadBodyReply();
+    const std::string phone = body->text("phoneNo");
     const auto account = demoProfileAccount(demoStore(service), phone);
     if (!account) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
     // An account whose password was lost with the file of before that held it.
     if (account->passwordDigest.empty()) return Reply::envelope(nullptr, 0, "该账号的密码已失效，请通过忘记密码重设");
-    if (demoProfileDigest(request.formValue("password").value_or("")) != account->passwordDigest) {
+    if (demoProfileDigest(body->text("password")) != account->passwordDigest) {
       return Reply::envelope(nullptr, 0, "密码错误");
     }
-    demoDeviceUsed(service, phone, request);
+    demoDeviceUsed(service, phone, body->text("phoneModel"), body->text("phoneOs"));
     return Reply::envelope(demoProfileLoginData(service, *account, phone, request));
   });
 
   demoRouteForAnyone(service, "POST", "/api/user/registration", [&service](const RecordedRequest& request) {
-    const std::string phone = request.formValue("phoneNo").value_or("");
-    const std::string password = request.formValue("password").value_or("");
+    const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::form,
+                                            {demoDigits("phoneNo"), demoDigits("recommendPhoneNo"), demoText("password"),
+                                             demoDigits("validcode"), demoText("appCode"), demoText("phoneModel"),
+                                             demoText("phoneOs")});
+    if (!body) return demoUnreadBodyReply();
+    const std::string phone = body->text("phoneNo");
+    const std::string password = body->text("password");
     if (!demoIsPhone(phone)) return Reply::envelope(nullptr, 0, kDemoProfileBadNumber);
-    if (!demoIsCode(request.formValue("validcode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
+    if (!demoIsCode(body->text("validcode"))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
     // The screens' password rule, the comma in its brackets included.
     static const std::regex passwordRule("^[a-z,A-Z,0-9]{6,16}$");
     if (!std::regex_match(password, passwordRule)) return Reply::envelope(nullptr, 0, "密码由数字和字母组成，6-16位");
@@ -512,7 +535,7 @@ void demoProfileAccountRoutes(LocalService& service) {
     account.user = demoProfileNewUser(phone);
     demoProfileInsert(store, phone, account);
     account.id = store.lastInsertId();
-    demoDeviceUsed(service, phone, request);
+    demoDeviceUsed(service, phone, body->text("phoneModel"), body->text("phoneOs"));
     return Reply::envelope(demoProfileLoginData(service, account, phone, request), 1, "注册成功");
   });
 
@@ -525,10 +548,12 @@ void demoProfileAccountRoutes(LocalService& service) {
                    });
 
   demoRouteForUser(service, "PUT", "/api/user/password", [&service](const RecordedRequest& request, const std::string& phone) {
-    const std::string password = request.formValue("password").value_or("");
+    const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::form, {demoText("password"), demoText("oldPassword")});
+    if (!body) return demoUnreadBodyReply();
+    const std::string password = body->text("password");
     DemoStore& store = demoStore(service);
     const auto account = demoProfileAccount(store, phone);
-    if (!account || demoProfileDigest(request.formValue("oldPassword").value_or("")) != account->passwordDigest) {
+    if (!account || demoProfileDigest(body->text("oldPassword")) != account->passwordDigest) {
       return Reply::envelope(nullptr, 0, "原密码错误");
     }
     if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
@@ -537,11 +562,14 @@ void demoProfileAccountRoutes(LocalService& service) {
   });
 
   demoRouteForAnyone(service, "PUT", "/api/user/forgetpw", [&service](const RecordedRequest& request) {
-    const std::string phone = request.formValue("phoneNo").value_or("");
-    const std::string password = request.formValue("password").value_or("");
+    const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::form,
+                                            {demoText("password"), demoDigits("phoneNo"), demoDigits("validcode")});
+    if (!body) return demoUnreadBodyReply();
+    const std::string phone = body->text("phoneNo");
+    const std::string password = body->text("password");
     DemoStore& store = demoStore(service);
     if (!demoProfileAccount(store, phone)) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
-    if (!demoIsCode(request.formValue("validcode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
+    if (!demoIsCode(body->text("validcode"))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
     if (password.empty()) return Reply::envelope(nullptr, 0, "请输入新密码");
     demoProfileNewPassword(store, phone, password);
     return Reply::envelope(nullptr, 1, "密码已重置，请登录");
@@ -549,10 +577,13 @@ void demoProfileAccountRoutes(LocalService& service) {
 
   // The older recovery check: the number's code passes it and its reply carries that user's token.
   demoRouteForAnyone(service, "POST", "/api/user/forgetpw", [&service](const RecordedRequest& request) {
-    const std::string phone = request.formValue("phoneNo").value_or("");
+    const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::form,
+                                            {demoDigits("phoneNo"), demoDigits("validatCode"), demoText("appCode")});
+    if (!body) return demoUnreadBodyReply();
+    const std::string phone = body->text("phoneNo");
     const auto account = demoProfileAccount(demoStore(service), phone);
     if (!account) return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
-    if (!demoIsCode(request.formValue("validatCode").value_or(""))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
+    if (!demoIsCode(body->text("validatCode"))) return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
     return Reply::json(Json{{"status", 1}, {"token", account->token}, {"message", ""}});
   }, Access::reads);
 
@@ -569,6 +600,10 @@ void demoProfileAccountRoutes(LocalService& service) {
                                 CodeRoute{"POST", "/v2/api/validcode/forgetpw/", false, true}}) {
     const Reply sent = demoProfileBundled(code.method, std::string(code.prefix) + "*");
     demoRouteForAnyone(service, code.method, std::string(code.prefix) + "*", [&service, sent, code](const RecordedRequest& request) {
+      // The confirmation's code comes in its form; the asks for a code send none.
+      const bool confirms = std::string(code.method) == "POST";
+      const auto body = confirms ? DemoBody::readOrEmpty(request, DemoBody::Kind::form, {demoDigits("validcode")}) : DemoBody();
+      if (!body) return demoUnreadBodyReply();
       std::string phone;
       if (!demoProfileCodePath(request.path.substr(std::string(code.prefix).size()), code.withType, phone)) {
         return Reply::envelope(nullptr, 0, kDemoProfileBadNumber);
@@ -576,7 +611,7 @@ void demoProfileAccountRoutes(LocalService& service) {
       if (code.registered && !demoProfileAccount(demoStore(service), phone)) {
         return Reply::envelope(nullptr, 0, kDemoProfileUnknownNumber);
       }
-      if (std::string(code.method) == "POST" && !demoIsCode(request.formValue("validcode").value_or(""))) {
+      if (confirms && !demoIsCode(body->text("validcode"))) {
         return Reply::envelope(nullptr, 0, kDemoProfileBadCode);
       }
       return sent;
@@ -606,13 +641,11 @@ void demoProfileRealNameRoutes(LocalService& service) {
   const Reply passed = demoProfileBundled("POST", "/v2/api/user/realAuthentication");
   demoRouteForUser(service, "POST", "/v2/api/user/realAuthentication",
                    [&service, passed](const RecordedRequest& request, const std::string& phone) {
-                     // The client sends a JSON body; a form says the same.
-                     const auto body = request.jsonBody();
-                     auto sent = [&](const char* key) {
-                       return body ? demoProfileText(*body, key) : request.formValue(key).value_or("");
-                     };
-                     const std::string name = sent("realName");
-                     const std::string number = sent("idNumber");
+                     // An identity number may end in "X": both are texts.
+                     const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::json, {demoText("realName"), demoText("idNumber")});
+                     if (!body) return demoUnreadBodyReply();
+                     const std::string name = body->text("realName");
+                     const std::string number = body->text("idNumber");
                      if (name.empty() || number.empty()) return Reply::envelope(nullptr, 0, "请填写真实姓名和身份证号");
                      if (!demoReplyData(passed)) return passed;
                      DemoStore& store = demoStore(service);
@@ -703,12 +736,21 @@ void installDemoProfile(LocalService& service) {
   installDemoStore(service);
   Json works = demoBundledBody("GET", "/v2/api/resources/works");
   works = works.is_object() && works["data"].is_object() ? works["data"].value("works", Json::array()) : Json::array();
+  // The salary a profile names is one of the salary list's.
+  std::vector<std::string> salaries;
+  const Json salaryList = demoBundledBody("GET", "/v2/api/resources/salary_ranges");
+  if (salaryList.is_object() && salaryList["data"].is_object() && salaryList["data"].value("salarys", Json()).is_array()) {
+    for (const Json& entry : salaryList["data"]["salarys"]) {
+      if (entry.is_object() && entry.value("id", Json()).is_string()) salaries.push_back(entry["id"].get<std::string>());
+    }
+  }
 
   demoProfileAccountRoutes(service);
   demoProfileRealNameRoutes(service);
-  demoRouteForUser(service, "PUT", "/api/user/person", [&service, works](const RecordedRequest& request, const std::string& phone) {
-    return demoProfilePerson(service, works, request, phone);
-  });
+  demoRouteForUser(service, "PUT", "/api/user/person",
+                   [&service, works, fields = demoProfilePersonFields(salaries)](const RecordedRequest& request, const std::string& phone) {
+                     return demoProfilePerson(service, works, fields, request, phone);
+                   });
   // The cloud store's upload token, the signed user's own.
   demoRouteForUser(service, "GET", "/v2/api/configuration/qiniu_token", [&service](const RecordedRequest&, const std::string& phone) {
     const auto account = demoProfileAccount(demoStore(service), phone);

@@ -25,18 +25,15 @@ bool demoRegistrationIsUploadKey(const std::string& key) {
 Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   // The sixteen keys of the registration form; the phones are the digits the screens let through,
   // the place the map pick's degrees, the industry and district their ids.
-  DemoBody::Unread why = DemoBody::Unread::noField;
-  const auto body = DemoBody::read(
+  const auto body = DemoBody::readOrEmpty(
       request, DemoBody::Kind::form,
       {demoText("name"), demoText("logo"), demoDigits("industry"), demoDigits("phoneNo"), demoText("registNo"),
        demoText("artificialPerson1"), demoText("artificialPerson2"), demoText("businessLicense"), demoDigits("district"),
        demoText("address"), demoSignedDecimal("shopLongitude"), demoSignedDecimal("shopLatitude"), demoDigits("proposer"),
-       demoText("proposerName"), demoDigits("proposerPhone"), demoDigits("recommendPhoneNo")},
-      &why);
-  if (!body && why == DemoBody::Unread::shape) return demoUnreadBodyReply();
+       demoText("proposerName"), demoDigits("proposerPhone"), demoDigits("recommendPhoneNo")});
+  if (!body) return demoUnreadBodyReply();
   // A body that names none of them (or is no form) has nothing filled in, as it was always answered.
-  const DemoBody given = body.value_or(DemoBody());
-  auto form = [&given](const char* key) { return given.text(key); };
+  auto form = [&body](const char* key) { return body->text(key); };
   for (const char* key : {"name", "industry", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
   }

@@ -76,21 +76,18 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
                           const std::string& id) {
   // The fourteen keys of the store data form: the editor sends its phones as typed, the place as
   // the map pick's degrees, the industry and district by their ids.
-  DemoBody::Unread why = DemoBody::Unread::noField;
-  const auto body = DemoBody::read(
+  const auto body = DemoBody::readOrEmpty(
       request, DemoBody::Kind::form,
       {demoText("name"), demoText("logo"), demoText("registNo"), demoText("artificialPerson1"), demoText("artificialPerson2"),
        demoText("businessLicense"), demoDigits("industry"), demoText("phoneNo"), demoDigits("district"), demoText("address"),
-       demoSignedDecimal("shopLongitude"), demoSignedDecimal("shopLatitude"), demoText("contacts"), demoText("contactPhone")},
-      &why);
-  if (!body && why == DemoBody::Unread::shape) return demoUnreadBodyReply();
+       demoSignedDecimal("shopLongitude"), demoSignedDecimal("shopLatitude"), demoText("contacts"), demoText("contactPhone")});
+  if (!body) return demoUnreadBodyReply();
   auto found = demoShopRecord(service, id);
   if (!found) return Reply::envelope(Json(), 0, "店铺不存在");
   Json& shop = *found;
   if (shop.value("auditStatus", "") == "0") return Reply::envelope(Json(), 0, "商家资料正在审核中，无法修改");
   // A body that names none of them (or is no form) has nothing filled in, as it was always answered.
-  const DemoBody given = body.value_or(DemoBody());
-  auto form = [&given](const char* key) { return given.text(key); };
+  auto form = [&body](const char* key) { return body->text(key); };
   for (const char* key : {"name", "phoneNo", "address", "contacts", "contactPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
   }

@@ -196,6 +196,12 @@ bool demoBodySent(const RecordedRequest& request) {
   return length.find_first_not_of('0') != std::string::npos;
 }
 
+std::optional<DemoBody> demoPaymentNotice(const RecordedRequest& request) {
+  return DemoBody::read(request, DemoBody::Kind::form,
+                        {demoText("out_trade_no"), demoText("trade_status"), demoText("total_fee"), demoText("subject"),
+                         demoText("seller_id")});
+}
+
 Reply demoBusyReply() { return Reply::envelope(nullptr, 0, "数据繁忙，未能保存，请稍后重试"); }
 
 std::optional<Json> demoReplyData(const Reply& reply) {

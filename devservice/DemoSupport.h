@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devservice/DemoBody.h"
 #include "devservice/DemoData.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
@@ -49,6 +50,10 @@ Reply demoUnreadBodyReply();
 // Whether a request brings a body: the one it sent, or for a GET, whose body the server leaves
 // unread, one its head names.
 bool demoBodySent(const RecordedRequest& request);
+// A payment service's notice as the payment app sends it: a form of texts ("out_trade_no",
+// "trade_status", "total_fee", "subject", "seller_id"); absent for a body of another kind or shape,
+// or one of none of them, which its route answers "fail".
+std::optional<DemoBody> demoPaymentNotice(const RecordedRequest& request);
 // The "data" of a successful envelope (status 1); absent otherwise.
 std::optional<Json> demoReplyData(const Reply& reply);
 // Whether a trade number an area gave the user of `phone` is paid, for the one route that tells a
@@ -270,9 +275,9 @@ Reply demoNoUserReply();
 // (DemoProfile.cpp).
 Json demoUserRecord(LocalService& service, const std::string& phone);
 
-// Notes the device a log-in or a registration names ("phoneModel", "phoneOs" of its form) as one
-// of the common devices of the user of `phone`, used now (DemoDevices.cpp).
-void demoDeviceUsed(LocalService& service, const std::string& phone, const RecordedRequest& request);
+// Notes the device a log-in or a registration names (the "phoneModel" and "phoneOs" its form sent)
+// as one of the common devices of the user of `phone`, used now (DemoDevices.cpp).
+void demoDeviceUsed(LocalService& service, const std::string& phone, const std::string& model, const std::string& os);
 
 // The moment (seconds since 1970) the demo first ran on this data directory, kept there: seeded
 // records still open (an order waiting for its bill) are dated from it, so every start shows

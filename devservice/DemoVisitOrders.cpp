@@ -418,12 +418,15 @@ bool demoVisitOrderable(LocalService& service, const std::string& itemId, const 
 }
 
 Reply demoVisitCreate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
+  // A body without the ad names none: "广告不存在", as for an ad the demo does not have.
+  const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::json,
+                                          {demoDigits("advertisingID"), demoText("descp"), demoDigits("shopID"), demoText("title")});
+  if (!body) return demoUnreadBodyReply();
   DemoStore& store = demoStore(service);
-  const Json body = request.jsonBody().value_or(Json::object());
-  const std::string given = demoVisitText(body, "advertisingID");
+  const std::string given = body->text("advertisingID");
   DemoVisitOrder order;
   order.buyer = phone;
-  order.shopId = demoVisitText(body, "shopID");
+  order.shopId = body->text("shopID");
   // An order names what the demo has, where it has it: nothing is kept otherwise.
   if (!demoVisitOrderable(service, given, order.shopId)) return Reply::envelope(nullptr, 0, "广告不存在");
   order.adId = demoAdIdOf(service, given);
@@ -520,9 +523,15 @@ Reply demoVisitCalculate(LocalService& service, const RecordedRequest& request, 
 }
 
 Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const std::string& phone) {
-  const auto body = request.jsonBody();
-  if (!body || !body->is_object()) return demoUnreadBodyReply();
-  auto text = [&](const char* key) { return body->contains(key) && (*body)[key].is_string() ? (*body)[key].get<std::string>() : std::string(); };
+  // The figures as the pay-the-bill screen has them: the amount typed, the wallet cash and coins
+  // offered, the split of the last calculation, the picture size it shows.
+  const auto body = DemoBody::read(request, DemoBody::Kind::json,
+                                   {demoText("chosenPrivilegeIds"), demoDecimal("ammout"), demoDigits("orderId"),
+                                    demoDecimal("balance"), demoDigits("ovbBalance"), demoDigits("ovbDeduction"),
+                                    demoDigits("paymentPlatform"), demoDecimal("thirdPaymentAmount"),
+                                    demoDecimal("userAccountDeduction"), demoInteger("imageHeight"), demoInteger("imageWidth")});
+  if (!body) return demoUnreadBodyReply();
+  auto text = [&body](const char* key) { return body->text(key); };
   DemoStore& store = demoStore(service);
   auto order = demoVisitOwn(store, text("orderId"), phone);
   if (auto refused = demoVisitNoBill(order)) return *refused;
@@ -566,13 +575,14 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
 
 // The payment service's notice: the rest of a bill was paid.
 Reply demoVisitNotify(LocalService& service, const RecordedRequest& request) {
-  if (request.formValue("trade_status").value_or("") != "TRADE_SUCCESS") return Reply::text("fail", "text/plain");
+  const auto notice = demoPaymentNotice(request);
+  if (!notice || notice->text("trade_status") != "TRADE_SUCCESS") return Reply::text("fail", "text/plain");
   DemoStore& store = demoStore(service);
   auto query = store.prepare(
       "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
       " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
       " WHERE order_no = :no AND status = :waiting AND billable = 1 AND buyer <> ''");
-  query.bind(":no", request.formValue("out_trade_no").value_or("")).bind(":waiting", "1");
+  query.bind(":no", notice->text("out_trade_no")).bind(":waiting", "1");
   if (!query.first()) return Reply::text("fail", "text/plain");
   DemoVisitOrder order = demoVisitRead(query);
   demoVisitPaid(service, order);

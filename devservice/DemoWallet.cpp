@@ -330,13 +330,17 @@ void installDemoWallet(LocalService& service) {
                      return Reply::envelope(Json::object());
                    });
   demoRouteForUser(service, "PUT", "/api/user/withdrawal", [&service](const RecordedRequest& request, const std::string& phone) {
+    // The amount in fen as digits, the account and its holder's name as typed; a body without
+    // them withdraws no amount.
+    const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::form, {demoDigits("amount"), demoText("account"), demoText("name")});
+    if (!body) return demoUnreadBodyReply();
     // In fen, whole hundreds of yuan (none: anything else).
-    const long long fen = demoWholeCount(Json(request.formValue("amount").value_or("")), kDemoAmountMostFen).value_or(0);
+    const long long fen = demoWholeCount(Json(body->text("amount")), kDemoAmountMostFen).value_or(0);
     if (fen == 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
     if (fen > demoPurse(service, phone).balanceFen) return Reply::envelope(nullptr, 0, "可用余额不足");
     DemoWalletWithdrawal w;
-    w.realName = request.formValue("name").value_or("");
-    w.account = request.formValue("account").value_or("");
+    w.realName = body->text("name");
+    w.account = body->text("account");
     w.hasAccount = true;
     w.totalFee = std::to_string(fen / 100);
     w.auditStatus = "0";

@@ -189,25 +189,29 @@ TEST_F(DemoAmountsTest, RowsKeptBeforeAmountsWereCheckedReadAgain) {
 }
 
 // A go-to-shop order names an ad consumers see, or an in-shop offer of the mall, at the shop that
-// has it (by either of its ids): anything else is no ad, and no order is kept.
+// has it (by either of its ids): anything else is no ad, an id of another shape than the app's
+// digits is not read at all, and no order is kept.
 TEST_F(DemoAmountsTest, AGoToShopOrderNamesAnAdTheDemoHasAtItsShop) {
   const size_t before = goToShopOrders();
   // As long as an id can be in a body of the longest a request may send.
   const std::string big(devservice::LocalService::kBodyLimit - 100, '7');
+  constexpr const char* kUnread = "请求格式不正确";
   struct Case {
     const char* what;
     std::string body;  // the JSON body as sent
+    const char* message = "广告不存在";  // what it is answered
   };
   auto with = [](const Json& ad, const Json& shop) {
     return Json{{"advertisingID", ad}, {"shopID", shop}, {"descp", ""}, {"title", ""}}.dump();
   };
   const Case refused[] = {
-      {"a quote", with("'", "7")},
-      {"a negative id", with("-1", "7")},
+      {"a quote", with("'", "7"), kUnread},
+      {"a negative id", with("-1", "7"), kUnread},
       {"an id out of range", R"({"advertisingID":1e400,"shopID":"7","descp":"","title":""})"},
-      {"an id as text out of range", with("1e400", "7")},
-      {"a list", with(Json::array({1, 2}), "7")},
-      {"null", with(nullptr, "7")},
+      {"an id as text out of range", with("1e400", "7"), kUnread},
+      {"a list", with(Json::array({1, 2}), "7"), kUnread},
+      {"null", with(nullptr, "7"), kUnread},
+      {"an ad's id as a number", with(101, 7), kUnread},
       {"a body's worth of digits", with(big, "7")},
       {"no such ad", with("999999", "7")},
       {"an ad at another shop", with("101", "8")},
@@ -220,7 +224,7 @@ TEST_F(DemoAmountsTest, AGoToShopOrderNamesAnAdTheDemoHasAtItsShop) {
     EXPECT_EQ(reply["status"], 0) << c.what << ": " << reply.dump().substr(0, 200);
     // (A body that is no JSON is refused as such.)
     if (c.body.find("1e400,") == std::string::npos) {
-      EXPECT_EQ(reply["message"], "广告不存在") << c.what;
+      EXPECT_EQ(reply["message"], c.message) << c.what;
     }
   }
   EXPECT_EQ(goToShopOrders(), before);
@@ -229,7 +233,6 @@ TEST_F(DemoAmountsTest, AGoToShopOrderNamesAnAdTheDemoHasAtItsShop) {
       {"an ad at the shop consumers see it under", with("101", "7")},
       {"the ad at its shop's store record", with("101", "201")},
       {"the ad by its merchant's id", with("301", "7")},
-      {"an ad's id as a number", with(101, 7)},
       {"an in-shop offer at its shop", with("401", "201")},
   };
   for (const auto& c : taken) {

@@ -70,7 +70,7 @@ TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
   const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "购买100次-甜品小站"}})["data"]["orderNo"];
   postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
   // Real name, then a profile save.
-  EXPECT_EQ(postForm("/v2/api/user/realAuthentication", "realName=x&idNumber=y")["status"], 1);
+  EXPECT_EQ(postJson("/v2/api/user/realAuthentication", {{"realName", "x"}, {"idNumber", "y"}})["status"], 1);
   putForm("/api/user/person", "name=abc");
 
   restart();

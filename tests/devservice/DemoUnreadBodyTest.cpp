@@ -378,7 +378,7 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
 }
 
 // The shape the app sends a field of a change in, as a row of the table below names it.
-enum class Shape { text, digits, decimal, day, oneOf, texts, integer, boolean, object, signedDecimal };
+enum class Shape { text, digits, decimal, day, looseDay, oneOf, texts, integer, boolean, object, signedDecimal };
 
 struct Shaped {
   std::string key;
@@ -392,6 +392,8 @@ Shaped text(std::string key) { return {std::move(key), Shape::text}; }
 Shaped digits(std::string key) { return {std::move(key), Shape::digits}; }
 Shaped decimal(std::string key) { return {std::move(key), Shape::decimal}; }
 Shaped day(std::string key) { return {std::move(key), Shape::day}; }
+// A "yyyy-M-d" day, its month and day with or without a leading zero.
+Shaped looseDay(std::string key) { return {std::move(key), Shape::looseDay}; }
 Shaped oneOf(std::string key, std::vector<std::string> set) { return {std::move(key), Shape::oneOf, std::move(set)}; }
 Shaped texts(std::string key) { return {std::move(key), Shape::texts}; }
 Shaped integer(std::string key) { return {std::move(key), Shape::integer}; }
@@ -411,7 +413,8 @@ std::vector<Json> otherShapes(const Shaped& field) {
     case Shape::text: values = {7, 1.5, true, list, nested}; break;
     case Shape::digits: values = {"12a", "-1", "1.5", " 1", 7, true, list, nested}; break;
     case Shape::decimal: values = {"abc", "1e5", "1.2.3", "-1", 6, 6.5, true, list, nested}; break;
-    case Shape::day: values = {"not-a-date", "20260101", "2026/01/01", 20260101, true, list, nested}; break;
+    case Shape::day:
+    case Shape::looseDay: values = {"not-a-date", "20260101", "2026/01/01", 20260101, true, list, nested}; break;
     case Shape::oneOf: values = {"banana", field.set.empty() ? Json(1) : Json(std::atoll(field.set[0].c_str())), true,
                                  Json::array({field.set.empty() ? "" : field.set[0]}), nested};
       break;
@@ -432,6 +435,7 @@ std::vector<std::string> otherFormShapes(const Shaped& field) {
     case Shape::digits: return {"12a", "-1", "1.5", "{\"a\":1}"};
     case Shape::decimal: return {"abc", "1e5", "1.2.3", "-1"};
     case Shape::day: return {"not-a-date", "20260101", "2026/01/01"};
+    case Shape::looseDay: return {"not-a-date", "20260101", "2026/01/01", "1990-1-1-1", "1990-001-1"};
     case Shape::oneOf: return {"banana", "{\"a\":1}"};
     case Shape::signedDecimal: return {"abc", "1e5", "1.2.3", "--1", "+1", "1-", "-"};
     default: return {};
@@ -467,9 +471,40 @@ struct FieldsCase {
   // What a body the route cannot read is answered: the envelope's message, or the text a payment
   // notice's sender reads.
   std::string failure = kUnread;
+  // Whether the readable body keeps something (a check that reads a body, as a recovery code's,
+  // keeps nothing).
+  bool keeps = true;
 };
 
 TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSendsIt) {
+  // Consumers and their accounts: users whose password a change sets, and what the payment
+  // notices complete, each waiting (a bill, goods, a love card).
+  const std::string changing = "13900772002", forgetting = "13900772003", joining = "13900772004";
+  for (const std::string& phone : {changing, forgetting}) ASSERT_FALSE(registerUser(phone).empty()) << phone;
+  const Json bill = postJson("/v2/api/userpay/order/payment", {{"orderId", visitOrder()}, {"ammout", "10.00"}, {"balance", "0"},
+                                                               {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}});
+  const Json goods = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}});
+  const Json card = pageCall("POST", "/app/lovecard/order", R"({"userid":"10001","totalFee":"1.00"})");
+  std::vector<std::string> numbers;
+  for (const Json& made : {bill, goods, card}) {
+    numbers.push_back(made["data"].is_object() ? made["data"].value("orderNo", "") : "");
+    ASSERT_FALSE(numbers.back().empty()) << made;
+  }
+  // A notice as the payment app sends it, of the trade number `number`.
+  auto notice = [](const std::string& number, const char* fee) {
+    return Json{{"out_trade_no", number}, {"trade_status", "TRADE_SUCCESS"}, {"total_fee", fee}, {"subject", "Orvalo"},
+                {"seller_id", "2088000000000000"}};
+  };
+  const std::vector<Shaped> noticeFields = {text("out_trade_no"), text("trade_status"), text("total_fee"), text("subject"), text("seller_id")};
+  const std::vector<Shaped> billFigures = {text("chosenPrivilegeIds"), decimal("ammout"), digits("orderId"), decimal("balance"),
+                                           digits("ovbBalance"), digits("ovbDeduction"), digits("paymentPlatform"),
+                                           decimal("thirdPaymentAmount"), decimal("userAccountDeduction"), integer("imageHeight"),
+                                           integer("imageWidth")};
+  const std::vector<Shaped> goodsFigures = {digits("adId"), decimal("balance"), integer("imageHeight"), integer("imageWidth"),
+                                            digits("ovbBalance"), digits("ovbDeduction"), digits("paymentPlatform"), digits("quantity"),
+                                            decimal("thirdPaymentAmount"), decimal("userAccountDeduction"), digits("userDistrictId"),
+                                            text("userMessage")};
+  const std::vector<std::string> signs = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
   // A deposit of shop 203 waiting for the payment service's notice.
   const Json waitingDeposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}});
   const std::string depositNo = waitingDeposit["data"].is_object() ? waitingDeposit["data"].value("orderNo", "") : "";
@@ -485,7 +520,73 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
   adAgain["descp"] = nullptr;
   adAgain["preId"] = "301";
   adAgain["type"] = 1;
+
   const std::vector<FieldsCase> cases = {
+      // ---- consumers and their accounts ----
+      // Log-in (the device it names is kept), registration, the password changed and reset: a form
+      // without their fields keeps the answer it always had.
+      {"POST", "/api/user/authentication", "/api/user/authentication", true,
+       {{"phoneNo", kSeededPhone}, {"password", "demo1234"}, {"appCode", "Orvalo_iOS"}, {"phoneModel", "Shapes Box"}, {"phoneOs", "linux 6"}},
+       {digits("phoneNo"), text("password"), text("appCode"), text("phoneModel"), text("phoneOs")}, kUnknown, kSeededPhone, Signer::anyone},
+      {"POST", "/api/user/registration", "/api/user/registration", true,
+       {{"phoneNo", joining}, {"recommendPhoneNo", kSeededPhone}, {"password", "abc123"}, {"validcode", "1234"}, {"appCode", "Orvalo_iOS"},
+        {"phoneModel", "Shapes Box"}, {"phoneOs", "linux 6"}},
+       {digits("phoneNo"), digits("recommendPhoneNo"), text("password"), digits("validcode"), text("appCode"), text("phoneModel"),
+        text("phoneOs")},
+       "手机号错误", kSeededPhone, Signer::anyone},
+      {"PUT", "/api/user/password", "/api/user/password", true, {{"password", "new123"}, {"oldPassword", "abc123"}},
+       {text("password"), text("oldPassword")}, "原密码错误", changing},
+      {"PUT", "/api/user/forgetpw", "/api/user/forgetpw", true, {{"password", "new456"}, {"phoneNo", forgetting}, {"validcode", "1234"}},
+       {text("password"), digits("phoneNo"), digits("validcode")}, kUnknown, kSeededPhone, Signer::anyone},
+      // The profile, as the wizard writes a birthday ("1990-1-1") and as the editor does.
+      {"PUT", "/api/user/person", "/api/user/person", true,
+       {{"name", "小红"}, {"head", "upload-shapes"}, {"sex", "1"}, {"birthday", "1990-1-1"}, {"constellation", "10"}, {"work", "201"},
+        {"salary", "3"}, {"interests", "6"}},
+       {text("name"), text("head"), oneOf("sex", {"0", "1"}), looseDay("birthday"), oneOf("constellation", signs), digits("work"),
+        oneOf("salary", {"1", "2", "3", "4", "5"}), digits("interests")}},
+      {"PUT", "/api/user/person", "/api/user/person", true, {{"birthday", "1991-02-19"}, {"constellation", "12"}},
+       {looseDay("birthday"), oneOf("constellation", signs)}},
+      {"POST", "/v2/api/user/realAuthentication", "/v2/api/user/realAuthentication", false,
+       {{"realName", "李四"}, {"idNumber", "11010119900101451X"}}, {text("realName"), text("idNumber")}, "请填写真实姓名和身份证号"},
+      // Go-to-shop orders: one made (a body naming no ad finds none), its bill paid, the notice.
+      {"POST", "/v2/api/usertrade/order", "/v2/api/usertrade/order", false,
+       {{"advertisingID", "101"}, {"descp", ""}, {"shopID", "7"}, {"title", "开业大吉"}},
+       {digits("advertisingID"), text("descp"), digits("shopID"), text("title")}, "广告不存在"},
+      {"POST", "/v2/api/userpay/order/payment", "/v2/api/userpay/order/payment", false,
+       {{"chosenPrivilegeIds", ""}, {"ammout", "10.00"}, {"orderId", visitOrder()}, {"balance", "0"}, {"ovbBalance", "0"},
+        {"ovbDeduction", "0"}, {"paymentPlatform", "0"}, {"thirdPaymentAmount", "10.00"}, {"userAccountDeduction", "0.00"},
+        {"imageHeight", 156}, {"imageWidth", 156}},
+       billFigures},
+      {"POST", "/v2/api/userpay/order/notify", "/v2/api/userpay/order/notify", true, notice(numbers[0], "10.00"), noticeFields, "fail",
+       kSeededPhone, Signer::anyone, "fail"},
+      // Goods: a purchase, its notice, the address they go to (a number and a postcode as typed),
+      // their delivery by the shop's owner.
+      {"POST", "/v2/api/userProductPay/product/order/payment", "/v2/api/userProductPay/product/order/payment", false,
+       {{"adId", "301"}, {"balance", "0"}, {"imageHeight", 156}, {"imageWidth", 156}, {"ovbBalance", "0"}, {"ovbDeduction", "0"},
+        {"paymentPlatform", "0"}, {"quantity", "1"}, {"thirdPaymentAmount", "9.90"}, {"userAccountDeduction", "0.00"},
+        {"userDistrictId", "5001"}, {"userMessage", "轻放"}},
+       goodsFigures},
+      {"POST", "/v2/api/userProductPay/notify", "/v2/api/userProductPay/notify", true, notice(numbers[1], "9.90"), noticeFields, "fail",
+       kSeededPhone, Signer::anyone, "fail"},
+      {"POST", "/v2/api/usertrade/order/district", "/v2/api/usertrade/order/district", false,
+       {{"receiverName", "别人"}, {"mobileNo", "+86 139-0000-0000"}, {"district", "北京市 北京市 东城区"}, {"detailAddress", "别处1号"},
+        {"postcode", "100000"}, {"id", "5001"}},
+       {text("receiverName"), text("mobileNo"), text("district"), text("detailAddress"), text("postcode"), digits("id")}},
+      {"POST", "/v2/api/userProductPay/product/order/delivery/*", "/v2/api/userProductPay/product/order/delivery/8801", false,
+       {{"companyName", "圆通快递"}, {"expressNo", "YT1"}}, {text("companyName"), text("expressNo")}, "请填写快递公司和快递单号"},
+      // The wallet's withdrawal (in fen), a love card and its notice.
+      {"PUT", "/api/user/withdrawal", "/api/user/withdrawal", true, {{"amount", "10000"}, {"account", "a@b.c"}, {"name", "王小明"}},
+       {digits("amount"), text("account"), text("name")}, "提现金额有误"},
+      {"POST", "/app/lovecard/order", "/app/lovecard/order", false, {{"userid", "10001"}, {"totalFee", "1.00"}},
+       {digits("userid"), decimal("totalFee")}, kUnread, kSeededPhone, Signer::page},
+      {"POST", "/app/lovecard/notify", "/app/lovecard/notify", true, notice(numbers[2], "1.00"), noticeFields, "fail", kSeededPhone,
+       Signer::anyone, "fail"},
+      // The recovery checks read a form too, and keep nothing.
+      {"POST", "/api/user/forgetpw", "/api/user/forgetpw", true, {{"phoneNo", kSeededPhone}, {"validatCode", "1234"}, {"appCode", "Orvalo_iOS"}},
+       {digits("phoneNo"), digits("validatCode"), text("appCode")}, kUnknown, kSeededPhone, Signer::anyone, kUnread, false},
+      {"POST", "/v2/api/validcode/forgetpw/*", std::string("/v2/api/validcode/forgetpw/") + kSeededPhone, true, {{"validcode", "1234"}},
+       {digits("validcode")}, "验证码错误", kSeededPhone, Signer::anyone, kUnread, false},
+      // ---- the merchant ----
       {"POST", "/v2/api/privilege", "/v2/api/privilege", false,
        {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
         {"preferentialContentType", "1"}, {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}},
@@ -605,7 +706,11 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
     }
     const long long kept = committed();
     EXPECT_TRUE(done(ask(c.method, c.target, sent(c, c.read), c.signer, c.phone)));
-    EXPECT_NE(committed(), kept) << "the call the case stands for changed nothing";
+    if (c.keeps) {
+      EXPECT_NE(committed(), kept) << "the call the case stands for changed nothing";
+    } else {
+      EXPECT_EQ(committed(), kept) << "a check kept something";
+    }
   }
 }
 
