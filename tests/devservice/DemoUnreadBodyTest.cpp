@@ -712,6 +712,25 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
       EXPECT_EQ(committed(), kept) << "a check kept something";
     }
   }
+
+  // Every change has its fields here, but those that read no body, or only an upload's parts (the
+  // table above refuses any other body they are sent).
+  const std::set<std::pair<std::string, std::string>> noFields = {
+      {"DELETE", "/api/user/authentication"},           {"POST", "/"},
+      {"POST", "/v2/api/advertising/interested"},       {"POST", "/v2/api/advertising/favorited"},
+      {"DELETE", "/v2/api/advertising/favorited"},      {"DELETE", "/v2/api/advertising/viewed"},
+      {"PUT", "/v2/api/shops/favorited/*"},             {"DELETE", "/v2/api/shops/favorited/*"},
+      {"POST", "/v2/api/usertrade/order/cancel/*"},     {"DELETE", "/v2/api/userProductTradeOrder/*"},
+      {"POST", "/v2/api/userProductPay/product/order/receipt/*"},
+      {"DELETE", "/api/shop/advertising/*"},            {"GET", "/v2/api/advertising/*"},
+  };
+  std::string missing;
+  for (const auto& [method, path, caller, access] : service().routes()) {
+    if (access != devservice::Access::reads && !held.count({method, path}) && !noFields.count({method, path})) {
+      missing += "\n" + method + " " + path;
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << "changes whose fields the table does not hold:" << missing;
 }
 
 // Every route installed as one that only reads keeps nothing, asked with a body (which a GET's
