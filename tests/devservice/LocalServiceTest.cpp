@@ -322,16 +322,16 @@ TEST_F(LocalServiceTest, TheDemoServiceAnswersTheVersionList) {
   // Every basic-data list, so that a first demo run downloads them all.
   Json reply = Json::parse(res->body);
   EXPECT_EQ(reply["status"], 1);
-  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> versions;
   for (const auto& entry : reply["data"]["versions"]) {
-    names.push_back(entry.value("name", ""));
-    // Lists changed since the first demo carry a later version, so older demo data takes them.
-    const std::string version = entry.value("version", "");
-    EXPECT_TRUE(version == "1" || version == "2") << version;
+    versions.emplace_back(entry.value("name", ""), entry.value("version", ""));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"distance_ranges", "getIndustry", "getInterests", "getWorks",
-                                             "salary_ranges", "getDistrictDomain", "getCloseToShopConfig",
-                                             "webpageurls", "getDistricts"}));
+  // Lists changed since the first demo carry a later version, so older demo data takes them: the
+  // industries once, the districts twice (the whole area list in place of seven districts).
+  EXPECT_EQ(versions, (std::vector<std::pair<std::string, std::string>>{
+                          {"distance_ranges", "1"}, {"getIndustry", "2"}, {"getInterests", "1"}, {"getWorks", "1"},
+                          {"salary_ranges", "1"}, {"getDistrictDomain", "1"}, {"getCloseToShopConfig", "1"},
+                          {"webpageurls", "1"}, {"getDistricts", "3"}}));
 }
 
 // No route reads a GET's body, yet one may come (the demo's reads are asked with one to see that
