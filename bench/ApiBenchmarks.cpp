@@ -1,7 +1,9 @@
-// Building the signed header set of a feed request, and mapping a page of ten ads.
+// Building the signed header set of a feed request, mapping a page of ten ads, and finding a city's
+// district id in the district list the demo serves (as the home does for each feed request).
 #include "api/RKHTTPClient.h"
 #include "api/Utils.h"
 #include "model/browse/RKAdListModelWrapper.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
@@ -87,5 +89,24 @@ void ParseAndMapTenAdReply(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(ParseAndMapTenAdReply);
+
+void DistrictIdOfACity(benchmark::State& state) {
+  storeLogin();
+  const auto text = foundation::Bundle::dataForResource("demo/districts.json");
+  const auto document = foundation::parseJson(text.value_or(""));
+  if (!document) {
+    state.SkipWithError("no district list among the demo files");
+    return;
+  }
+  auto& defaults = foundation::UserDefaults::standardUserDefaults();
+  defaults.setObject("USERDEFAULTS_BASICDATA_DISTRICT",
+                     (*document)["GET /v2/api/resources/district"]["body"]["data"]);
+  for (auto _ : state) {
+    auto id = Utils::getCityIDWithCityName("石家庄市");
+    benchmark::DoNotOptimize(id);
+  }
+  defaults.removeObjectForKey("USERDEFAULTS_BASICDATA_DISTRICT");
+}
+BENCHMARK(DistrictIdOfACity);
 
 }  // namespace

@@ -132,6 +132,17 @@ std::optional<unsigned long long> declaredLength(const httplib::Request& req) {
   return length;
 }
 
+// Whether a request's head names a body: chunks, or a length other than zero (one that is no number
+// included).
+bool namesABody(const httplib::Request& req) {
+  if (req.has_header("Transfer-Encoding")) return true;
+  const auto [first, last] = req.headers.equal_range("Content-Length");
+  for (auto header = first; header != last; ++header) {
+    if (header->second.find_first_not_of('0') != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Whether a request names a content coding other than "identity" (in any case, in a list or in
 // several headers). The service takes none: the app compresses no request, and the server would
 // unpack a body before any bound counts it, a megabyte into a gigabyte.
@@ -227,6 +238,8 @@ class MeteredStream final : public httplib::Stream {
   void bodyIsChunked() { chunked_ = true; }
   // The body was refused, the rest of it left unread: what still comes after the answer is dropped.
   void bodyRefusedUnread() { bodyRefusedUnread_ = true; }
+  // The same of a body that is never read (a GET's).
+  void bodyLeftUnread() { bodyRefusedUnread_ = true; }
   Failure failure() const { return failure_; }
   bool headRefused() const {
     return failure_ == Failure::headTooLong || failure_ == Failure::tooManyFields || failure_ == Failure::methodNoRouteCanHave;
@@ -761,7 +774,13 @@ bool LocalService::start(int port) {
     handle(std::move(recorded), reply);
     write(reply, res);
   };
-  auto withoutBody = [record, answer](const httplib::Request& req, httplib::Response& res) { answer(record(req), res); };
+  // No route reads a GET's body, nor does the server: what its head names of one is read and dropped
+  // after the answer, as a refused body is, or the connection would close on unread bytes, and its
+  // reset cut off an answer still on its way.
+  auto withoutBody = [record, answer](const httplib::Request& req, httplib::Response& res) {
+    if (tServing && namesABody(req)) tServing->bodyLeftUnread();
+    answer(record(req), res);
+  };
   // A body is read here, not by the server, which would keep one of any length whole.
   auto withBody = [this, record, answer, write](const httplib::Request& req, httplib::Response& res,
                                                 const httplib::ContentReader& reader) {

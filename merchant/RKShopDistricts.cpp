@@ -33,25 +33,9 @@ std::vector<std::string> RKShopDistrictsSplit(const std::string& text) {
   return parts;
 }
 
-}  // namespace
-
-namespace RKShopDistricts {
-
-std::string areaText(const Tree& tree, const std::string& districtId) {
-  if (districtId.empty()) return "";
-  std::vector<std::string> path;
-  if (!RKShopDistrictsPath(tree, districtId, path)) return "";
-  std::string text;
-  for (const auto& name : path) {
-    if (name.empty()) continue;
-    if (!text.empty()) text += ' ';
-    text += name;
-  }
-  return text;
-}
-
-std::optional<std::string> districtIdForArea(const Tree& tree, const std::string& areaText) {
-  const auto parts = RKShopDistrictsSplit(areaText);
+// The node that names `parts` (see districtIdForArea); the last match in tree order.
+std::optional<std::string> RKShopDistrictsMatch(const RKShopDistricts::Tree& tree,
+                                                const std::vector<std::string>& parts) {
   if (parts.size() < 2) return std::nullopt;
   std::optional<std::string> found;
   for (const auto& province : tree) {
@@ -72,6 +56,36 @@ std::optional<std::string> districtIdForArea(const Tree& tree, const std::string
     }
   }
   return found;
+}
+
+}  // namespace
+
+namespace RKShopDistricts {
+
+std::string areaText(const Tree& tree, const std::string& districtId) {
+  if (districtId.empty()) return "";
+  std::vector<std::string> path;
+  if (!RKShopDistrictsPath(tree, districtId, path)) return "";
+  std::string text;
+  for (const auto& name : path) {
+    if (name.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += name;
+  }
+  return text;
+}
+
+std::optional<std::string> districtIdForArea(const Tree& tree, const std::string& areaText) {
+  return RKShopDistrictsMatch(tree, RKShopDistrictsSplit(areaText));
+}
+
+std::optional<std::string> districtIdForPick(const Tree& tree, const std::string& state, const std::string& city,
+                                             const std::string& district) {
+  if (state.empty() || city.empty()) return std::nullopt;
+  if (district.empty()) return RKShopDistrictsMatch(tree, {state, city});
+  if (auto found = RKShopDistrictsMatch(tree, {state, city, district})) return found;
+  if (state == city) return RKShopDistrictsMatch(tree, {city, district});
+  return std::nullopt;
 }
 
 std::string industryName(const std::vector<std::shared_ptr<RKIndustryModel>>& tree, const std::string& industryId) {

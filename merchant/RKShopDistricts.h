@@ -25,6 +25,13 @@ std::string areaText(const Tree& tree, const std::string& districtId);
 // tree's short name is "黄浦"). Nothing for a single part or no match.
 std::optional<std::string> districtIdForArea(const Tree& tree, const std::string& areaText);
 
+// The district id a place of the area picker names (its province, city and district wheels):
+// "state city district" as the tree holds them; a municipality, which the picker shows as its own
+// city ("上海市 上海市 黄浦区") where the tree has two levels, by "city district"; a city without
+// districts (an empty `district`) by the city itself. Nothing when the tree holds no such place.
+std::optional<std::string> districtIdForPick(const Tree& tree, const std::string& state, const std::string& city,
+                                             const std::string& district);
+
 // The name of the second-level industry with that id (the last in tree order); empty when none.
 std::string industryName(const std::vector<std::shared_ptr<RKIndustryModel>>& tree, const std::string& industryId);
 }  // namespace RKShopDistricts

@@ -159,15 +159,12 @@ void RKShopsRegisterNextStepController::pickerDidClickDone(QPAreaPickerView& pic
   // Done before any wheel moved takes the place the wheels show.
   if (p_strLoc_.empty()) pickerDidChaneStatus(picker);
   adressCell_->adress()->setText(p_strLoc_);
-  // The district follows the chosen area, so a registration without a map position still
-  // names one. A municipality reads "上海市 上海市 黄浦区" on the wheels but has two levels in
-  // the district tree.
-  auto districtId = RKShopDistricts::districtIdForArea(districtArr_, p_strLoc_);
+  // The district follows the area shown, so a registration without a map position still names
+  // one; a place the district tree lacks names none, rather than leave an earlier place's (a map
+  // position's) to be sent under this area.
   const auto& place = *picker.locate();
-  if (!districtId && !place.city.empty() && !place.district.empty()) {
-    districtId = RKShopDistricts::districtIdForArea(districtArr_, place.city + " " + place.district);
-  }
-  if (districtId) registerModel_->district = *districtId;
+  registerModel_->district =
+      RKShopDistricts::districtIdForPick(districtArr_, place.state, place.city, place.district);
 }
 
 void RKShopsRegisterNextStepController::pickerDidClickCancel(QPAreaPickerView&) { moveAreaPicker(kPickerHiddenY); }

@@ -358,6 +358,37 @@ TEST_F(RKHomeViewControllerTest, AnAddressWithoutACityOrAnUnknownCityAsksForNoFe
   EXPECT_THAT(sdks.analytics->events(), Contains("homepage_refresh"));
 }
 
+// The home asks for the ads of the city the map names under that city's id in the district list the
+// demo serves: a municipality's among the top level, any other city's among its province's cities
+// (the seeded cities' ids as they always were).
+TEST_F(RKHomeViewControllerTest, TheFeedOfEachCityIsAskedForUnderTheCitysOwnId) {
+  struct Case {
+    const char* province;
+    const char* city;
+    const char* district;
+    sdk::Coordinate position;
+    const char* id;
+  } cases[] = {
+      {"上海市", "上海市", "黄浦区", kDemoPosition, "310000"},
+      {"北京市", "北京市", "朝阳区", {39.92, 116.44}, "110000"},
+      {"广东省", "广州市", "天河区", {23.13, 113.36}, "440100"},
+      {"广东省", "深圳市", "南山区", {22.53, 113.93}, "440300"},
+      {"河北省", "石家庄市", "长安区", {38.05, 114.53}, "130100"},
+      {"香港特别行政区", "香港特别行政区", "中西區", {22.28, 114.15}, "810000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.city);
+    ASSERT_TRUE(waitForAnswers());
+    service().clearLog();
+    sdks.geoCode->script(sdk::ScriptedGeoCodeSearch::place(c.province, c.city, c.district, "中山路", "1号"));
+    sdks.location->moveTo(c.position);
+    driver->settle();
+    ASSERT_TRUE(waitForRequests("GET", kFeedPath)) << driver->describe();
+    EXPECT_EQ(home()->city(), c.city);
+    EXPECT_EQ(service().requests("GET", kFeedPath).front().queryValue("districtCity").value_or("<absent>"), c.id);
+  }
+}
+
 TEST_F(RKHomeViewControllerTest, APositionThatArrivesOnAnotherTabIsTakenUpOnReturn) {
   ASSERT_TRUE(driver->tapTab("我的"));
   driver->settle();

@@ -1,9 +1,11 @@
 #include "devservice/DemoData.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Configuration.h"
+#include "tests/support/RawRequest.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
+#include <poll.h>
 
 #include <gtest/gtest.h>
 
@@ -320,16 +322,46 @@ TEST_F(LocalServiceTest, TheDemoServiceAnswersTheVersionList) {
   // Every basic-data list, so that a first demo run downloads them all.
   Json reply = Json::parse(res->body);
   EXPECT_EQ(reply["status"], 1);
-  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> versions;
   for (const auto& entry : reply["data"]["versions"]) {
-    names.push_back(entry.value("name", ""));
-    // Lists changed since the first demo carry a later version, so older demo data takes them.
-    const std::string version = entry.value("version", "");
-    EXPECT_TRUE(version == "1" || version == "2") << version;
+    versions.emplace_back(entry.value("name", ""), entry.value("version", ""));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"distance_ranges", "getIndustry", "getInterests", "getWorks",
-                                             "salary_ranges", "getDistrictDomain", "getCloseToShopConfig",
-                                             "webpageurls", "getDistricts"}));
+  // Lists changed since the first demo carry a later version, so older demo data takes them: the
+  // industries once, the districts twice (the whole area list in place of seven districts).
+  EXPECT_EQ(versions, (std::vector<std::pair<std::string, std::string>>{
+                          {"distance_ranges", "1"}, {"getIndustry", "2"}, {"getInterests", "1"}, {"getWorks", "1"},
+                          {"salary_ranges", "1"}, {"getDistrictDomain", "1"}, {"getCloseToShopConfig", "1"},
+                          {"webpageurls", "1"}, {"getDistricts", "3"}}));
+}
+
+// No route reads a GET's body, yet one may come (the demo's reads are asked with one to see that
+// they keep nothing), also after the answer has begun: it is read and dropped after the answer, so
+// that its client reads the whole answer, however long, rather than a reset that cuts it off.
+TEST_F(LocalServiceTest, AGetThatBringsABodyIsAnsweredWhole) {
+  const std::string whole(4 * 1024 * 1024, 'x');
+  service().route("GET", "/long", Reply::text(whole, "text/plain"));
+  struct Case {
+    const char* what;
+    const char* fields;  // of the head, naming the body
+    const char* body;
+  } cases[] = {
+      {"a body of a named length", "Content-Type: application/json\r\nContent-Length: 12\r\n", R"({"id":"301"})"},
+      {"a body in chunks", "Transfer-Encoding: chunked\r\n", "7\r\nid=301&\r\n0\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::RawConnection connection(service().port());
+    ASSERT_TRUE(connection.send(std::string("GET /long HTTP/1.1\r\nHost: 127.0.0.1\r\n") + c.fields + "\r\n"));
+    // The body comes once the answer has begun.
+    pollfd answering{connection.socket(), POLLIN, 0};
+    ASSERT_EQ(::poll(&answering, 1, 30000), 1);
+    connection.send(c.body);
+    const std::string answer = connection.answer();
+    ASSERT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u) << answer.substr(0, 200);
+    const std::size_t head = answer.find("\r\n\r\n");
+    ASSERT_NE(head, std::string::npos);
+    EXPECT_EQ(answer.size() - head - 4, whole.size());
+  }
 }
 
 TEST_F(LocalServiceTest, TheDemoServiceServesTheStaticWebPages) {

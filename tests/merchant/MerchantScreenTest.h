@@ -1,6 +1,8 @@
 #pragma once
 
 #include "merchant/RKMerchantStoryboard.h"
+#include "merchant/RKStoreInfoViewController.h"
+#include "merchant/RKStoreViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Configuration.h"
 #include "platform/foundation/Json.h"
@@ -81,6 +83,21 @@ class MerchantScreenTest : public testsupport::ScreenTest {
 
   // The title of the top screen (stand-ins are titled by their identifiers).
   std::string topTitle() { return driver->topScreen() ? driver->topScreen()->title() : std::string(); }
+
+  // A managed shop's home as the merchant opens it, then its edit button: the editor that comes up
+  // (null when another screen did). The merchant's own screens must be the real ones.
+  RKStoreInfoViewController* editFromStoreHome(const std::string& storeId) {
+    auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", storeId}});
+    auto* store = dynamic_cast<RKStoreViewController*>(home.get());
+    EXPECT_NE(store, nullptr);
+    if (!store) return nullptr;
+    show(home);
+    EXPECT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; }));
+    driver->settle();
+    EXPECT_TRUE(driver->tapTag(RKStoreViewController::kEditButtonTag));
+    driver->settle();
+    return dynamic_cast<RKStoreInfoViewController*>(driver->topScreen());
+  }
 
   // A managed shop as the service sends it.
   static Json shop(const std::string& id, const std::string& auditStatus, const std::string& usable = "120") {

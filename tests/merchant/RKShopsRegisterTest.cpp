@@ -6,7 +6,9 @@
 #include "adpublish/RKAdEditViewController.h"
 #include "adpublish/RKAdParameterViewController.h"
 #include "adpublish/RKAdPreviewViewController.h"
+#include "api/RKDataHelper.h"
 #include "api/UJDataHelper.h"
+#include "api/Utils.h"
 #include "devservice/DemoRoutes.h"
 #include "merchant/RKAdressCell.h"
 #include "merchant/RKApplicantInfoCell.h"
@@ -14,6 +16,7 @@
 #include "merchant/RKImgPickView.h"
 #include "merchant/RKIndustryController.h"
 #include "merchant/RKQualificationCell.h"
+#include "merchant/RKShopDistricts.h"
 #include "merchant/RKShopLoctionController.h"
 #include "merchant/RKShopRegisterFinishViewController.h"
 #include "merchant/RKShopsClauseController.h"
@@ -41,6 +44,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
+#include <sstream>
 
 namespace shopsregistertest {
 
@@ -132,6 +137,21 @@ class RKShopsRegisterTest : public MerchantScreenTest {
     EXPECT_NE(stepTwo, nullptr) << driver->topScreenName() << " " << driver->toast().value_or("");
     EXPECT_TRUE(waitFor([&] { return stepTwo && stepTwo->QNToken().has_value(); }));
     return *stepTwo;
+  }
+
+  // A map position taken on step 2: the map service names the place under the pin.
+  void takeMapPosition(const std::string& province, const std::string& city, const std::string& district) {
+    sdks.geoCode->script(sdk::ScriptedGeoCodeSearch::place(province, city, district, "南京东路", "200号"));
+    reveal(*stepTwo->tableView(), 0);
+    ASSERT_TRUE(driver->tap(stepTwo->adressCell()->mapLocBtn()));
+    driver->settle();
+    clock().advance(1);
+    driver->settle();
+    auto* picker = dynamic_cast<RKShopLoctionController*>(driver->topScreen());
+    ASSERT_NE(picker, nullptr) << driver->topScreenName();
+    ASSERT_TRUE(driver->tap(picker->sureBtn()));
+    driver->settle();
+    ASSERT_EQ(driver->topScreen(), stepTwo) << driver->topScreenName();
   }
 
   // Step 2 filled from the area picker (no map position).
@@ -823,6 +843,154 @@ TEST_F(RKShopsRegisterTest, StepTwoOpensTheMapWhereThePhoneStands) {
   EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, 31.236, 1e-4);
   EXPECT_NEAR(picker->mapView()->centerCoordinate().longitude, 121.484, 1e-4);
   EXPECT_TRUE(driver->hasText("上海市黄浦区河南中路5号")) << driver->describe();
+}
+
+// At most the first few of a list, for a message.
+std::string someOf(const std::vector<std::string>& list) {
+  std::ostringstream out;
+  out << list.size() << ":";
+  for (std::size_t i = 0; i < list.size() && i < 8; ++i) out << " [" << list[i] << "]";
+  return out.str();
+}
+
+// Every place the area picker offers, walked on the picker's own wheels, names a district of the
+// list the demo serves (as the app stores it, also where it kept the shorter list of before) by the
+// registration's own match; the district's area text names the same place, and no two places share
+// a district. A municipality, which the picker shows as its own city, and Hong Kong's and Macau's
+// one city read their repeated name once; a city without districts is its own. The seeded districts
+// keep their ids.
+TEST_F(RKShopsRegisterTest, EveryPlaceThePickerOffersNamesADistrictOfItsOwn) {
+  // The list of before, as a data directory may hold it; the next start's check replaces it.
+  const Json huangpu = {{"id", "310101"}, {"name", "黄浦区"}, {"districtName", "黄浦区"}};
+  defaults().setObject(
+      RKAppDelegate::kDistrictKey,
+      Json{{"districts", {{{"id", "310000"}, {"name", "上海市"}, {"districtName", "上海市"}, {"children", {huangpu}}}}}});
+  defaults().setObject(RKAppDelegate::kDistrictVersionKey, "2");
+  RKDataHelper::shareInstance().getBasicDataVersionWithSucessedBlock(
+      [this](const Json& data) { delegate->checkBasicDataVersion(data); }, {});
+  ASSERT_TRUE(waitFor([] { return defaults().stringForKey(RKAppDelegate::kDistrictVersionKey) != "2"; }))
+      << "the kept list stays";
+  ASSERT_TRUE(waitForAnswers());
+
+  const RKShopDistricts::Tree tree = Utils::getDistrictsModel();
+  ASSERT_FALSE(tree.empty()) << "the basic data brought no district list";
+  auto panel = QPAreaPickerView::initWithStyle(QPAreaPickerView::kStyleAreaList, {});
+  ASSERT_NE(panel, nullptr);
+  ui::PickerView& wheels = *panel->locatePicker();
+  // The names of a place, without empty ones and with a name repeated next to itself once.
+  auto names = [](std::vector<std::string> parts) {
+    parts.erase(std::remove(parts.begin(), parts.end(), std::string()), parts.end());
+    parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+    return parts;
+  };
+  auto split = [](const std::string& text) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ' ');) parts.push_back(part);
+    return parts;
+  };
+  std::size_t places = 0;
+  std::set<std::string> ids;
+  std::vector<std::string> unmatched, misnamed, shared;
+  for (int p = 0; p < panel->numberOfRowsInComponent(wheels, 0); ++p) {
+    panel->didSelectRow(wheels, p, 0);
+    for (int c = 0; c < panel->numberOfRowsInComponent(wheels, 1); ++c) {
+      panel->didSelectRow(wheels, c, 1);
+      const int districts = panel->numberOfRowsInComponent(wheels, 2);
+      for (int d = 0; d < std::max(districts, 1); ++d) {
+        if (districts > 0) panel->didSelectRow(wheels, d, 2);
+        const QPLocation& place = *panel->locate();
+        ++places;
+        const std::string picked = place.state + "|" + place.city + "|" + place.district;
+        const auto id = RKShopDistricts::districtIdForPick(tree, place.state, place.city, place.district);
+        if (!id) {
+          unmatched.push_back(picked);
+          continue;
+        }
+        if (!ids.insert(*id).second) shared.push_back(picked + " " + *id);
+        const std::string area = RKShopDistricts::areaText(tree, *id);
+        if (names(split(area)) != names({place.state, place.city, place.district})) {
+          misnamed.push_back(picked + " " + *id + " " + area);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(places, 3143u) << "the places of the bundled area list";
+  EXPECT_TRUE(unmatched.empty()) << "no district: " << someOf(unmatched);
+  EXPECT_TRUE(misnamed.empty()) << "a district of another place: " << someOf(misnamed);
+  EXPECT_TRUE(shared.empty()) << "a district named twice: " << someOf(shared);
+
+  struct Seeded {
+    const char* id;
+    const char* area;
+  } seeded[] = {
+      {"310000", "上海市"},          {"310101", "上海市 黄浦区"},          {"310106", "上海市 静安区"},
+      {"110000", "北京市"},          {"110105", "北京市 朝阳区"},          {"110108", "北京市 海淀区"},
+      {"440000", "广东省"},          {"440100", "广东省 广州市"},          {"440106", "广东省 广州市 天河区"},
+      {"440300", "广东省 深圳市"},   {"440304", "广东省 深圳市 福田区"},   {"440305", "广东省 深圳市 南山区"},
+  };
+  for (const Seeded& s : seeded) EXPECT_EQ(RKShopDistricts::areaText(tree, s.id), s.area) << s.id;
+}
+
+// 地图定位 takes 上海市 黄浦区, then 所在地区 picks 河北省 石家庄市 长安区: the registration sends
+// the picked place's district, and 编辑商家资料 of the new shop reads that place; with a district
+// list that lacks the picked place, it sends no district, never the map's.
+TEST_F(RKShopsRegisterTest, ThePickedAreaNotTheMapsEarlierPlaceNamesTheDistrictSent) {
+  struct Case {
+    const char* what;
+    bool listLacksThePlace;
+    const char* district;  // sent
+    const char* area;      // 编辑商家资料 reads
+  } cases[] = {
+      {"the district list the demo serves", false, "130102", "河北省 石家庄市 长安区"},
+      {"a district list without 长安区", true, "", ""},
+  };
+  const Json served = defaults().dictionaryForKey(RKAppDelegate::kDistrictKey);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json list = served;
+    if (c.listLacksThePlace) {
+      for (auto& province : list["districts"]) {
+        if (province["id"] != "130000") continue;
+        for (auto& city : province["children"]) {
+          if (city["id"] != "130100") continue;
+          auto& districts = city["children"];
+          const auto before = districts.size();
+          districts.erase(std::remove_if(districts.begin(), districts.end(),
+                                         [](const Json& district) { return district["id"] == "130102"; }),
+                          districts.end());
+          ASSERT_EQ(districts.size(), before - 1);
+        }
+      }
+    }
+    defaults().setObject(RKAppDelegate::kDistrictKey, list);
+    openStepOne();
+    fillStepOne();
+    nextStep();
+    ASSERT_NO_FATAL_FAILURE(takeMapPosition("上海市", "上海市", "黄浦区"));
+    EXPECT_EQ(stepTwo->adressCell()->adress()->text(), "上海市 黄浦区");
+    EXPECT_EQ(stepTwo->registerModel()->district.value_or(""), "310101") << "the map's place";
+    ASSERT_NO_FATAL_FAILURE(fillStepTwo("河北省", "石家庄市", "长安区"));
+    EXPECT_EQ(stepTwo->adressCell()->adress()->text(), "河北省 石家庄市 长安区");
+    service().clearLog();
+    confirm();
+    ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+    EXPECT_EQ(driver->alert()->message(), "商家资料提交成功");
+    const auto sent = registrations();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].formValue("district").value_or("<absent>"), c.district);
+    EXPECT_FALSE(sent[0].formValue("shopLatitude").value_or("").empty()) << "the map's position stays";
+
+    ASSERT_TRUE(driver->answerAlert("确定"));
+    driver->settle();
+    auto* finish = dynamic_cast<RKShopRegisterFinishViewController*>(driver->topScreen());
+    ASSERT_NE(finish, nullptr) << driver->topScreenName();
+    ASSERT_NE(finish->shopInfo(), nullptr);
+    auto* editor = editFromStoreHome(finish->shopInfo()->id.value_or(""));
+    ASSERT_NE(editor, nullptr) << driver->topScreenName();
+    EXPECT_EQ(editor->title(), "编辑商家资料");
+    EXPECT_EQ(editor->adressCell()->adress()->text(), c.area);
+  }
 }
 
 TEST_F(RKShopsRegisterTest, IndustryChooserOpensOneGroupAtATime) {

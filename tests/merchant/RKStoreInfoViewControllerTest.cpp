@@ -66,21 +66,6 @@ class RKStoreInfoViewControllerTest : public MerchantScreenTest {
     return *editor;
   }
 
-  // A managed shop's home as the merchant opens it, then its edit button: the editor that comes up
-  // (null when another screen did).
-  RKStoreInfoViewController* editFromStoreHome(const std::string& storeId) {
-    auto home = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", storeId}});
-    auto* store = dynamic_cast<RKStoreViewController*>(home.get());
-    EXPECT_NE(store, nullptr);
-    if (!store) return nullptr;
-    show(home);
-    EXPECT_TRUE(waitFor([&] { return store->storeInfo() != nullptr; }));
-    driver->settle();
-    EXPECT_TRUE(driver->tapTag(RKStoreViewController::kEditButtonTag));
-    driver->settle();
-    return dynamic_cast<RKStoreInfoViewController*>(driver->topScreen());
-  }
-
   // Scrolls the form so that a section's cell shows whole.
   void reveal(int section) {
     editor->tableView()->scrollToRow({section, 0}, ui::TableViewScrollPosition::Bottom, false);
