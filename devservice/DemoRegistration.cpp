@@ -40,6 +40,9 @@ Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& req
   for (const char* key : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "请上传商家资质图片");
   }
+  // The industry and the district are ids the basic data gives (the district none before a place is picked).
+  if (!demoIsIndustryId(form("industry"))) return Reply::envelope(Json(), 0, "所属行业不存在");
+  if (!form("district").empty() && !demoIsDistrictId(form("district"))) return Reply::envelope(Json(), 0, "所在地区不存在");
   Json shop = Json::object();
   for (const char* key : {"name", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) shop[key] = form(key);
   shop["contacts"] = form("proposerName");

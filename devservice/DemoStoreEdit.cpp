@@ -91,6 +91,19 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
   for (const char* key : {"name", "phoneNo", "address", "contacts", "contactPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
   }
+  // The industry and the district are ids the basic data gives, or the ones the shop has.
+  auto keptId = [&shop](const char* key) {
+    const auto field = shop.find(key);
+    if (field == shop.end() || !field->is_object()) return std::string();
+    const auto id = field->find("id");
+    return id != field->end() && id->is_string() ? id->get<std::string>() : std::string();
+  };
+  if (!form("industry").empty() && form("industry") != keptId("industry") && !demoIsIndustryId(form("industry"))) {
+    return Reply::envelope(Json(), 0, "所属行业不存在");
+  }
+  if (!form("district").empty() && form("district") != keptId("district") && !demoIsDistrictId(form("district"))) {
+    return Reply::envelope(Json(), 0, "所在地区不存在");
+  }
   for (const char* key : {"name", "phoneNo", "registNo", "address", "contacts", "contactPhone"}) shop[key] = form(key);
   if (!form("shopLongitude").empty()) shop["longitude"] = form("shopLongitude");
   if (!form("shopLatitude").empty()) shop["latitude"] = form("shopLatitude");

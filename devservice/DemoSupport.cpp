@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string_view>
 #include <stdexcept>
 #include <utility>
@@ -129,6 +130,41 @@ const Json& demoDocument(const std::string& name) {
     kept = bundled.documents.emplace(key, document && document->is_object() ? *document : Json::object()).first;
   }
   return kept->second;
+}
+
+namespace {
+
+// The ids of a basic-data tree ("districts" or "industrys" of its reply's data), at every level.
+std::set<std::string> demoSupportTreeIds(const char* path, const char* list) {
+  std::set<std::string> ids;
+  const Json body = demoBundledBody("GET", path);
+  if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) return ids;
+  std::vector<const Json*> nodes = {&body["data"][list]};
+  while (!nodes.empty()) {
+    const Json* level = nodes.back();
+    nodes.pop_back();
+    if (!level->is_array()) continue;
+    for (const Json& node : *level) {
+      if (!node.is_object()) continue;
+      if (const auto id = node.find("id"); id != node.end() && id->is_string() && !id->get_ref<const std::string&>().empty()) {
+        ids.insert(id->get<std::string>());
+      }
+      if (const auto children = node.find("children"); children != node.end()) nodes.push_back(&*children);
+    }
+  }
+  return ids;
+}
+
+}  // namespace
+
+bool demoIsDistrictId(const std::string& id) {
+  static const std::set<std::string> ids = demoSupportTreeIds("/v2/api/resources/district", "districts");
+  return ids.count(id) > 0;
+}
+
+bool demoIsIndustryId(const std::string& id) {
+  static const std::set<std::string> ids = demoSupportTreeIds("/v2/api/resources/industry", "industrys");
+  return ids.count(id) > 0;
 }
 
 bool demoIsUploadKey(const std::string& key) {

@@ -24,6 +24,10 @@ Json demoBundledBody(const std::string& method, const std::string& path);
 const Json& demoDocument(const std::string& name);
 // The entries of a bundled demo file, read once; null, with why, when it cannot be used.
 const std::vector<DemoData::Entry>* demoBundledEntries(const std::filesystem::path& file, std::string* error);
+// Whether `id` names a place of the demo's district list (the basic data the pickers match
+// against), at any level; and whether it names an industry of its industry list.
+bool demoIsDistrictId(const std::string& id);
+bool demoIsIndustryId(const std::string& id);
 // A key of this service's upload host: letters, digits and "-" only, at most 80 characters.
 bool demoIsUploadKey(const std::string& key);
 // What the service serves ("/demo/uploads/<key>", "/demo/images/...") is kept as its path and

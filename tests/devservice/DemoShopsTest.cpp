@@ -278,6 +278,49 @@ TEST_F(DemoShopsTest, AShopOutsideTheDemoAnswersNoMerchantRoute) {
   EXPECT_EQ(get("/v2/api/shops/9")["data"]["name"], "社区服务中心");
 }
 
+// A shop's industry and district are ids of the basic data: one the lists lack is refused with
+// what it names and keeps nothing, whether a new shop is registered or a shop's data saved; one
+// they hold is kept and read back.
+TEST_F(DemoShopsTest, AShopsIndustryAndDistrictAreIdsTheBasicDataGives) {
+  const std::string phone = "13900139078";
+  ASSERT_FALSE(registerUser(phone).empty());
+  const std::string registration = "name=新店&phoneNo=02112345678&registNo=1&address=A&proposerName=P&proposerPhone=" + phone +
+                                   "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d";
+  const std::string detail = "name=老街面馆&phoneNo=021-1&address=B&contacts=C&contactPhone=139";
+  struct Case {
+    std::string what, industry, district, message;
+  };
+  const std::vector<Case> cases = {
+      {"an industry no list has", "99", "130102", "所属行业不存在"},
+      {"a district no list has", "12", "999999", "所在地区不存在"},
+      {"a district of the list", "12", "130102", ""},
+      {"no district yet", "12", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string ids = "&industry=" + c.industry + "&district=" + c.district;
+    const Json shops = getAs(phone, "/api/shop/managed")["data"]["shops"];
+    const Json store = shop("201");
+    const Json registered = body(as(phone).Put("/api/shop/registration", registration + ids, "application/x-www-form-urlencoded"));
+    const Json saved = putForm("/api/shop/detail/201", detail + ids);
+    if (!c.message.empty()) {
+      EXPECT_EQ(registered["message"], c.message) << registered.dump();
+      EXPECT_EQ(saved["message"], c.message) << saved.dump();
+      EXPECT_EQ(getAs(phone, "/api/shop/managed")["data"]["shops"], shops);
+      EXPECT_EQ(shop("201"), store);
+      continue;
+    }
+    ASSERT_EQ(registered["status"], 1) << registered.dump();
+    ASSERT_EQ(saved["status"], 1) << saved.dump();
+    const Json made = dataAs(phone, "/api/shop/detail/" + registered["data"]["shop"]["id"].get<std::string>())["shop"];
+    EXPECT_EQ(made["industry"]["id"], c.industry);
+    EXPECT_EQ(made.value("district", Json::object()).value("id", ""), c.district);
+    if (!c.district.empty()) {
+      EXPECT_EQ(shop("201")["district"]["id"], c.district);
+    }
+  }
+}
+
 // The store home asks the state of the trade number paid last: a bill's, goods' and a love
 // card's numbers are known as well as a deposit's; a number nobody gave is not.
 TEST_F(DemoShopsTest, TheTradeStatusKnowsEveryNumberTheDemoPaid) {
