@@ -87,6 +87,12 @@ class DemoOddRecordsTest : public demotest::DemoServiceTest {
     return ::testing::AssertionSuccess();
   }
 
+  // The value at `pointer` of `value`; null where there is none.
+  static Json at(const Json& value, const char* pointer) {
+    const Json::json_pointer path(pointer);
+    return value.contains(path) ? value[path] : Json();
+  }
+
   // The ids (under `key`, as texts) of the records of a list in `reply`'s data, under `path`.
   static std::set<std::string> idsIn(const Json& reply, const Json::json_pointer& path, const char* key) {
     std::set<std::string> ids;
@@ -513,7 +519,7 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
     const std::string ready = "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/" + std::string(b.goods);
     EXPECT_TRUE(answered(ask(b.phone, "GET", ready)));
     const long long ordersBefore = static_cast<long long>(dataAs(b.phone, "/v2/api/userProductTradeOrder?pageNumber=1&pageSize=1000")["content"].size());
-    const Json stockBefore = get("/v2/api/commodity/online/" + std::string(b.goods))["data"].value("stock", Json());
+    const Json stockBefore = at(get("/v2/api/commodity/online/" + std::string(b.goods)), "/data/stock");
     const auto reply = ask(b.phone, "POST", "/v2/api/userProductPay/product/order/payment",
                            Json{{"adId", b.goods}, {"userDistrictId", district}, {"balance", "0"}}.dump(), kJson);
     if (!reached(reply)) continue;
@@ -523,14 +529,14 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
     if (b.status == 0) {
       EXPECT_EQ(answer["message"], b.message);
       EXPECT_EQ(ordersAfter, ordersBefore) << "an order was kept";
-      EXPECT_EQ(get("/v2/api/commodity/online/" + std::string(b.goods))["data"].value("stock", Json()), stockBefore);
+      EXPECT_EQ(at(get("/v2/api/commodity/online/" + std::string(b.goods)), "/data/stock"), stockBefore);
     } else {
       EXPECT_EQ(ordersAfter, ordersBefore + 1);
     }
   }
   // A price that reads as a number is kept as its sum.
   const Json bought = dataAs(kOwner, "/v2/api/userProductTradeOrder?pageNumber=1&pageSize=1");
-  EXPECT_EQ(bought.value(Json::json_pointer("/content/0/commodityPrice"), Json()), "9.90") << bought.dump().substr(0, 300);
+  EXPECT_EQ(at(bought, "/content/0/commodityPrice"), "9.90") << bought.dump().substr(0, 300);
 
   // A bill at the shop whose privileges are odd, from an odd offer and from odd ads: made, read
   // ready to pay, split, paid and its notice.
