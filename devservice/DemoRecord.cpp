@@ -1,7 +1,5 @@
 #include "devservice/DemoRecord.h"
 
-#include "devservice/DemoSupport.h"
-
 #include <utility>
 
 namespace devservice {
@@ -32,12 +30,6 @@ const Json& demoRecordObject(const Json& record, std::string_view key) {
   return value.is_object() ? value : *empty;
 }
 
-const Json& demoRecordList(const Json& record, std::string_view key) {
-  static const Json* const empty = new Json(Json::array());
-  const Json& value = demoRecordValue(record, key);
-  return value.is_array() ? value : *empty;
-}
-
 std::optional<long long> demoRecordInteger(const Json& record, std::string_view key, long long least, long long most) {
   const Json& value = demoRecordValue(record, key);
   if (value.is_number_unsigned()) {
@@ -49,10 +41,6 @@ std::optional<long long> demoRecordInteger(const Json& record, std::string_view 
   const auto number = value.get<long long>();
   if (number < least || number > most) return std::nullopt;
   return number;
-}
-
-std::optional<long long> demoRecordFen(const Json& record, std::string_view key) {
-  return demoAmountFen(demoRecordValue(record, key));
 }
 
 }  // namespace devservice

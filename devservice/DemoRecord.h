@@ -21,13 +21,8 @@ const Json& demoRecordValue(const Json& record, std::string_view key);
 std::string demoRecordText(const Json& record, std::string_view key, const std::string& otherwise = "");
 // The object under `key`; an empty object when it is absent or no object.
 const Json& demoRecordObject(const Json& record, std::string_view key);
-// The list under `key`; an empty list when it is absent or no list.
-const Json& demoRecordList(const Json& record, std::string_view key);
 // The whole JSON number under `key` within `least` to `most`; absent for anything else (a text, a
 // fraction, a number out of the range).
 std::optional<long long> demoRecordInteger(const Json& record, std::string_view key, long long least, long long most);
-// The amount under `key` in fen (a text or a JSON number that demoAmountFen reads); absent for
-// anything else.
-std::optional<long long> demoRecordFen(const Json& record, std::string_view key);
 
 }  // namespace devservice

@@ -559,7 +559,9 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
     if (!done(paid)) continue;
     const auto notice = unsignedClient().Post(
         "/v2/api/userpay/order/notify", "out_trade_no=" + body(paid)["data"].value("orderNo", "") + "&trade_status=TRADE_SUCCESS", kForm);
-    if (reached(notice, true)) EXPECT_EQ(notice->body, "success");
+    if (reached(notice, true)) {
+      EXPECT_EQ(notice->body, "success");
+    }
   }
 
   // The other changes that read an odd record: each answers, as a success or with why.
@@ -618,7 +620,9 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
     }
     const Json answer = body(reply);
     EXPECT_EQ(answer["status"], c.status) << reply->body.substr(0, 300);
-    if (c.status == 0) EXPECT_EQ(answer["message"], c.message);
+    if (c.status == 0) {
+      EXPECT_EQ(answer["message"], c.message);
+    }
   }
 }
 
