@@ -7,6 +7,7 @@
 // The home feed, the lists, the liked ads, the shops and the followed shops answer from the same
 // rows, so a list and a detail agree; the pictures are served here too.
 #include "devservice/DemoAds.h"
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -525,7 +526,7 @@ void installDemoAdDetail(LocalService& service) {
     const std::string& id = ad->id;
     const Json& record = ad->record;
     DemoStore& store = demoStore(service);
-    if (record.value("questionTitle", "") == "此广告为公益广告") return demoFailure("公益广告不能作答");
+    if (demoRecordText(record, "questionTitle") == "此广告为公益广告") return demoFailure("公益广告不能作答");
     if (demoAdMarked(store, kDemoAdAnswers, phone, id)) return demoFailure("您已经回答过这个问题了");
     const std::string interest = request.queryValue("interest").value_or("");
     if (!record.contains("questionAnswer") || interest != record["questionAnswer"].dump()) {
@@ -533,7 +534,8 @@ void installDemoAdDetail(LocalService& service) {
     }
     // The answer and what it earned count only together (the request's transaction).
     demoAdMark(store, kDemoAdAnswers, phone, id);
-    const long long income = record.value("_answerIncome", 0LL);
+    // (A sum the record does not hold as one pays nothing.)
+    const long long income = demoRecordInteger(record, "_answerIncome", 0, kDemoAmountMostFen).value_or(0);
     // (Rolled back with the request when the answer could not be kept.)
     if (income > 0) {
       demoPurseMove(service, phone, DemoPurseChange{income, 0, income}, {DemoMovement{"1", "答题奖励", "+" + demoYuan(income)}});

@@ -8,6 +8,7 @@
 // of answers the manager says it collected: one set of users. The ads are the demo's
 // ad rows (DemoAds.cpp), the ones consumers see too; the pictures come from resources/demo/images.
 #include "devservice/DemoAds.h"
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -48,6 +49,8 @@ long long demoAdManagerAnswered(LocalService& service, const std::string& id) { 
 Json demoAdManagerAd(LocalService& service, const DemoAdRow& row) {
   if (row.merchantId.empty() || !row.merchant.is_object()) return Json();
   Json ad = row.merchant;
+  // Its id there is its row's, whatever the record kept.
+  ad["id"] = row.merchantId;
   ad["title"] = row.record.value("title", Json(""));
   ad["interestedNum"] = std::to_string(row.seededInterested + demoAdManagerAnswered(service, row.merchantId));
   return ad;
@@ -88,8 +91,9 @@ int demoAdManagerNumber(const std::optional<std::string>& text, int fallback) {
 
 // Picture paths become addresses on this service; "_..." fields are the file's own.
 Json demoAdManagerReady(Json record, const std::string& host) {
-  if (record.contains("_minutesAgo")) {
-    record["favoriteTime"] = std::to_string(kDemoSeedEndMs - record["_minutesAgo"].get<long long>() * 60000LL);
+  // (A time that does not read is none.)
+  if (const auto minutes = demoRecordInteger(record, "_minutesAgo", 0, kDemoSeedEndMs / 60000)) {
+    record["favoriteTime"] = std::to_string(kDemoSeedEndMs - *minutes * 60000LL);
   }
   // The promotion of a listed ad ends with its delivery.
   if (const std::string end = demoAdManagerDayMillis(record.value("endDate", Json()), true); !end.empty()) {
@@ -371,8 +375,10 @@ void installDemoAdManager(LocalService& service) {
     for (const auto& ad : ads) {
       const std::string id = ad.value("id", "");
       const auto row = demoAdRow(service, id);
-      Json record = row && row->analysis.is_object() ? row->analysis : Json{{"id", id}};
-      record["type"] = ad.value("type", Json(0)).is_number() ? std::to_string(ad["type"].get<long long>()) : "0";
+      Json record = row && row->analysis.is_object() ? row->analysis : Json::object();
+      // Under the id its users are asked by, whatever its analysis kept.
+      record["id"] = id;
+      record["type"] = std::to_string(demoRecordInteger(ad, "type", -kDemoKeptLargest, kDemoKeptLargest).value_or(0));
       for (const char* key : {"title", "image", "maxInterestNum"}) record[key] = ad.value(key, Json(""));
       record["startDate"] = demoAdManagerDayMillis(ad.value("startDate", Json()), false);
       record["endDate"] = demoAdManagerDayMillis(ad.value("endDate", Json()), true);

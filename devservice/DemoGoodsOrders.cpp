@@ -8,6 +8,7 @@
 // come from the buyer's purse, the one the wallet shows, and a cancel gives them back; what a
 // purchase took shows in the buyer's trading records and comes off the goods' stock.
 #include "devservice/DemoPageKeys.h"
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -137,6 +138,21 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number()) return demoGoodsOrdersMoney(value.get<double>());
   return "";
+}
+
+// A sum of kept goods as its order and its ready-to-pay detail show it: a text as kept, a number
+// as the yuan (with `coins`, the whole count) it reads as; `absent` when there is none, and ""
+// for a value that is no such sum.
+std::string demoGoodsOrdersSum(const Json& goods, const char* key, const std::string& absent, bool coins = false) {
+  const Json& value = demoRecordValue(goods, key);
+  if (value.is_null()) return absent;
+  if (value.is_string()) return value.get<std::string>();
+  if (coins) {
+    const auto count = demoWholeCount(value, kDemoAmountMostFen);
+    return count ? std::to_string(*count) : "";
+  }
+  const auto fen = demoAmountFen(value);
+  return fen ? demoYuan(*fen) : "";
 }
 
 // The seeded orders: the demo user's, of the mall's first goods, so that a row, its detail and
@@ -707,26 +723,27 @@ void installDemoGoodsOrders(LocalService& service) {
     const std::string id = demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/");
     const Json goods = demoGoodsItem(service, id);
     if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
-    const Json shop = goods.value("shop", Json::object());
+    // Goods kept before their fields were checked show what of them reads.
+    const Json& shop = demoRecordObject(goods, "shop");
     const DemoPurse purse = demoPurse(service, phone);
     Json detail;
     {
       detail = Json{{"advertisingId", id},
-                    {"advertisingImage", demoGoodsOrdersPicture(request, goods.value("image", std::string()))},
-                    {"advertisingTitle", goods.value("title", std::string())},
+                    {"advertisingImage", demoGoodsOrdersPicture(request, demoRecordText(goods, "image"))},
+                    {"advertisingTitle", demoRecordText(goods, "title")},
                     {"balance", demoYuan(purse.balanceFen)},
-                    {"commodityExpressPrice", goods.value("expressPrice", std::string("0"))},
-                    {"commodityMarketPrice", goods.value("marketPrice", std::string())},
-                    {"commodityPrice", goods.value("price", std::string("0"))},
-                    {"ovbAmount", goods.value("ovbAmount", std::string())},
+                    {"commodityExpressPrice", demoGoodsOrdersSum(goods, "expressPrice", "0")},
+                    {"commodityMarketPrice", demoGoodsOrdersSum(goods, "marketPrice", "")},
+                    {"commodityPrice", demoGoodsOrdersSum(goods, "price", "0")},
+                    {"ovbAmount", demoGoodsOrdersSum(goods, "ovbAmount", "", true)},
                     {"ovbBalance", std::to_string(purse.coins)},
                     {"quantity", "1"},
-                    {"shopId", shop.value("id", std::string())},
-                    {"shopName", shop.value("name", std::string())},
-                    {"shopPhoneNo", shop.value("phoneNo", std::string())},
+                    {"shopId", demoRecordText(shop, "id")},
+                    {"shopName", demoRecordText(shop, "name")},
+                    {"shopPhoneNo", demoRecordText(shop, "phoneNo")},
                     {"stock", std::to_string(std::max(0LL, std::atoll(demoGoodsOrdersText(goods, "stock").c_str())))}};
     }
-    facts->applyTo(shop.value("id", std::string()), detail, nullptr, "shopPhoneNo", false, "shopName");
+    facts->applyTo(demoRecordText(shop, "id"), detail, nullptr, "shopPhoneNo", false, "shopName");
     if (const Json address = demoGoodsOrdersAddress(demoStore(service), phone); address.is_object()) {
       detail["userDistrict"] = address;
     }
@@ -772,29 +789,34 @@ void installDemoGoodsOrders(LocalService& service) {
       return Reply::envelope(nullptr, 0, "请填写收货地址");
     }
     if (std::atoll(demoGoodsOrdersText(goods, "stock").c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
-    // Goods kept before prices were checked are sold only at a price that reads.
+    // Goods kept before prices were checked are sold only at a price that reads, their coin part a
+    // whole count, and only by the shop they name.
     for (const char* price : {"price", "expressPrice"}) {
       if (!demoAmountFen(goods.value(price, Json("0")))) return Reply::envelope(nullptr, 0, "商品价格有误");
     }
+    const Json& coinPart = demoRecordValue(goods, "ovbAmount");
+    const auto coins = coinPart.is_null() ? std::optional<long long>(0) : demoWholeCount(coinPart, kDemoAmountMostFen);
+    if (!coins) return Reply::envelope(nullptr, 0, "商品价格有误");
+    const Json& shop = demoRecordObject(goods, "shop");
+    if (demoRecordText(shop, "id").empty()) return Reply::envelope(nullptr, 0, "商品信息有误");
     // The wallet cash offered, when given, is an amount.
     const std::string balance = body->text("balance");
     const auto offered = balance.empty() ? std::optional<long long>(0) : demoAmountFen(Json(balance));
     if (!offered) return Reply::envelope(nullptr, 0, "现金抵用金额不正确");
     DemoGoodsOrder order;
     order.buyer = phone;
-    order.goodsId = goods.value("id", std::string());
-    order.title = goods.value("title", std::string());
-    order.image = goods.value("image", std::string());
-    const Json shop = goods.value("shop", Json::object());
-    order.shopId = demoShopId(service, demoGoodsOrdersText(shop, "id"));
-    order.shopName = shop.value("name", std::string());
-    order.shopPhone = shop.value("phoneNo", std::string());
-    order.price = goods.value("price", std::string("0"));
-    order.fee = goods.value("expressPrice", std::string("0"));
-    order.marketPrice = goods.value("marketPrice", std::string());
+    order.goodsId = demoRecordText(goods, "id");
+    order.title = demoRecordText(goods, "title");
+    order.image = demoRecordText(goods, "image");
+    order.shopId = demoShopId(service, demoRecordText(shop, "id"));
+    order.shopName = demoRecordText(shop, "name");
+    order.shopPhone = demoRecordText(shop, "phoneNo");
+    order.price = demoGoodsOrdersSum(goods, "price", "0");
+    order.fee = demoGoodsOrdersSum(goods, "expressPrice", "0");
+    order.marketPrice = demoGoodsOrdersSum(goods, "marketPrice", "");
     order.message = body->text("userMessage");
     order.address = address;
-    order.coin = static_cast<long long>(demoGoodsOrdersNumber(Json(goods.value("ovbAmount", std::string("0")))));
+    order.coin = *coins;
     const DemoPurse purse = demoPurse(service, phone);
     // The coin part is always paid, from coins the buyer holds.
     if (order.coin > purse.coins) return Reply::envelope(nullptr, 0, "O币余额不足");

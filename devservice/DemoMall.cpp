@@ -5,6 +5,7 @@
 // (DemoShops.cpp). Goods and offers are rows of the demo's database, each with the shop that sells it
 // and what purchases took of its stock.
 #include "devservice/DemoBody.h"
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -232,7 +233,7 @@ Json demoMallOfferNow(LocalService& service, Json offer) {
 // An item as shown: its shop with the name, address, phone, place and logo its record has now.
 Json demoMallShown(DemoShopFacts& facts, Json item) {
   if (item.is_object() && item.contains("shop") && item["shop"].is_object()) {
-    facts.applyTo(item["shop"].value("id", std::string()), item["shop"], "address", "phoneNo", true, "name", true);
+    facts.applyTo(demoRecordText(item["shop"], "id"), item["shop"], "address", "phoneNo", true, "name", true);
   }
   return item;
 }

@@ -5,6 +5,7 @@
 // each naming its shop as the shop's record stands. One deposit a row. The trade order's state
 // answers for every number the demo gave, whichever area paid it.
 #include "devservice/DemoBody.h"
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -170,7 +171,7 @@ Json demoDepositShown(LocalService& service, const DemoStatement& row, const Rec
   record["ownerId"] = row.text(1);
   record["status"] = row.integer(2);
   record["createTime"] = std::to_string(row.integer(3));
-  if (record.value("notifyUrl", "").empty()) {
+  if (demoRecordText(record, "notifyUrl").empty()) {
     record["notifyUrl"] = "http://" + request.header("Host").value_or("127.0.0.1") + kDemoDepositNotifyPath;
   }
   const Json shop = demoShopShown(service, std::to_string(row.integer(5)), "");

@@ -5,6 +5,7 @@
 // other id leads to the same row. Privileges are rows of their own, one per shop and kind.
 #include "devservice/DemoShops.h"
 
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoSeed.h"
 #include "devservice/DemoSupport.h"
 #include "devservice/store/DemoStore.h"
@@ -37,7 +38,8 @@ constexpr const char* kDemoShopPrivilegeKeys[] = {"preferentialPolicy", "privile
 constexpr const char* kDemoShopColumnKeys[] = {"auditStatus", "pullOnAdvertisingNum", "shopTradeBalance"};
 
 std::string demoShopPrivilegeKey(const std::string& name, bool coin) {
-  if (!coin) return name;
+  // (A kept privilege's fields may name any key, an empty one too.)
+  if (!coin || name.empty()) return name;
   return "ovb" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))) + name.substr(1);
 }
 
@@ -341,6 +343,8 @@ std::optional<Json> demoShopRecord(LocalService& service, const std::string& sto
   if (!query.bind(":id", *id).first()) return std::nullopt;
   Json record = query.json(3);
   if (!record.is_object()) record = Json::object();
+  // The record names the shop by its row's id, whatever it kept.
+  if (demoRecordText(record, "id").empty()) record["id"] = std::to_string(*id);
   if (!query.isNull(0)) record["auditStatus"] = query.text(0);
   if (!query.isNull(2)) record["shopTradeBalance"] = std::to_string(query.integer(2));
   const bool counted = !query.isNull(1);

@@ -6,6 +6,7 @@
 // releases took and more what its paid deposits bought. Pictures go by the keys the upload host
 // gave; a key of a picture uploaded to this service is served back from it.
 #include "devservice/DemoBody.h"
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoShops.h"
@@ -48,7 +49,7 @@ Json demoStoreEditReplied(const Json& shop, const RecordedRequest& request) {
   Json replied = shop;
   const std::string host = "http://" + request.header("Host").value_or("127.0.0.1");
   for (const char* field : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
-    const std::string stored = replied.value(field, "");
+    const std::string stored = demoRecordText(replied, field);
     if (stored.rfind("/demo/", 0) == 0) replied[field] = host + stored;
   }
   return replied;
@@ -85,7 +86,7 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
   auto found = demoShopRecord(service, id);
   if (!found) return Reply::envelope(Json(), 0, "店铺不存在");
   Json& shop = *found;
-  if (shop.value("auditStatus", "") == "0") return Reply::envelope(Json(), 0, "商家资料正在审核中，无法修改");
+  if (demoRecordText(shop, "auditStatus") == "0") return Reply::envelope(Json(), 0, "商家资料正在审核中，无法修改");
   // A body that names none of them (or is no form) has nothing filled in, as it was always answered.
   auto form = [&body](const char* key) { return body->text(key); };
   for (const char* key : {"name", "phoneNo", "address", "contacts", "contactPhone"}) {
@@ -113,7 +114,7 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
   if (!form("district").empty()) shop["district"] = Json{{"id", form("district")}};
   for (const char* field : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
     const std::string key = form(field);
-    if (key.empty() || key == shop.value(std::string(field) + "Key", "")) continue;
+    if (key.empty() || key == demoRecordText(shop, std::string(field) + "Key")) continue;
     shop[std::string(field) + "Key"] = key;
     // A picture uploaded here is served from here; another key keeps the address it had.
     if (key.rfind("upload-", 0) == 0 && demoIsUploadKey(key)) shop[field] = "/demo/uploads/" + key;
@@ -228,7 +229,7 @@ void installDemoStoreEdit(LocalService& service) {
                       const auto shop = demoShopRecord(service, id);
                       if (!shop) return Reply::envelope(nullptr, 0, "店铺不存在");
                       // The balance is kept in fen; the withdrawal screen shows this figure as yuan.
-                      const long long fen = std::atoll(shop->value("shopTradeBalance", "0").c_str());
+                      const long long fen = std::atoll(demoRecordText(*shop, "shopTradeBalance", "0").c_str());
                       return Reply::envelope(Json{{"availableDeduction", demoYuan(std::max(0LL, fen))}});
                     });
   demoRouteForOwner(service, "PUT", "/v2/api/shops/withdrawal", {DemoShopNamed::body, "shopId"},
@@ -244,7 +245,7 @@ void installDemoStoreEdit(LocalService& service) {
                       const auto shop = demoShopRecord(service, id);
                       if (!shop) return Reply::envelope(nullptr, 0, "店铺不存在");
                       if (fen == 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
-                      if (fen > std::atoll(shop->value("shopTradeBalance", "0").c_str())) {
+                      if (fen > std::atoll(demoRecordText(*shop, "shopTradeBalance", "0").c_str())) {
                         return Reply::envelope(nullptr, 0, "可提现余额不足");
                       }
                       demoShopTakeBalance(service, id, fen);

@@ -10,6 +10,7 @@
 // as it is answered.
 #include "devservice/DemoAds.h"
 #include "devservice/DemoPageKeys.h"
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -619,7 +620,7 @@ Json demoVisitShopRow(LocalService& service, const DemoVisitOrder& order, const 
   // The ad as its one record stands, whoever bought.
   const Json ad = demoAdRecord(service, order.adId);
   row["advertisingThumbnail"] = demoVisitImage(service, order, request);
-  row["advertisingTitle"] = ad.is_object() ? ad.value("title", "") : "";
+  row["advertisingTitle"] = demoRecordText(ad, "title");
   if (order.buyer.empty()) {
     // A seeded consumption names its buyer itself, who has no account and so no picture. (A
     // database seeded before kept the number masked another way; masked again it reads the same.)

@@ -96,6 +96,8 @@ class DemoServiceTest : public testsupport::ServiceTest {
   }
   // The port of the service answering now.
   int port() const { return current_->port(); }
+  // The service answering now: the first, or the one a restart started.
+  devservice::LocalService& serviceNow() { return *current_; }
   // The seeded user's token after a change of the password ended the first one.
   void useSeededToken(const std::string& token) { seededToken_ = token; }
   // The seeded user's token now: random, made at the first start on the data directory.
