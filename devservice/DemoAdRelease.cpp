@@ -221,7 +221,8 @@ long long demoShopAnswersReleased(LocalService& service, const std::string& stor
 void installDemoAdRelease(LocalService& service) {
   installDemoStore(service);
   const Json bundled = demoBundledBody("GET", kDemoAdReleaseAuditPath);
-  demoRouteForOwner(service, "POST", "/v2/api/advertising", {DemoShopNamed::body, "shopId"},
+  demoRouteForOwner(service, "POST", "/v2/api/advertising",
+                    {.where = DemoShopNamed::body, .key = "shopId", .audited = true},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& storeId) {
                       return demoAdReleaseTake(service, request, storeId);
                     });

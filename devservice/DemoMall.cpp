@@ -332,7 +332,8 @@ void installDemoMall(LocalService& service) {
     if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品不存在");
     return Reply::envelope(demoMallWithPictures(request, demoMallShown(*facts, goods)));
   });
-  demoRouteForOwner(service, "POST", "/v2/api/commodity/online/launch", {DemoShopNamed::body, "shopId"},
+  demoRouteForOwner(service, "POST", "/v2/api/commodity/online/launch",
+                    {.where = DemoShopNamed::body, .key = "shopId", .audited = true},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
     auto body = request.jsonBody();
     if (!body || !body->is_object() || !body->contains("images") || !(*body)["images"].is_array() ||
@@ -367,7 +368,8 @@ void installDemoMall(LocalService& service) {
     goods["shop"] = demoMallPublisher(service, shopId);
     return demoMallPublished(demoStore(service), kDemoMallGoods, shopId, goods);
   });
-  demoRouteForOwner(service, "POST", "/v2/api/commodity/o2o/launch", {DemoShopNamed::body, "shopId"},
+  demoRouteForOwner(service, "POST", "/v2/api/commodity/o2o/launch",
+                    {.where = DemoShopNamed::body, .key = "shopId", .audited = true},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
     auto body = request.jsonBody();
     if (!body || !body->is_object() || !body->contains("images") || !(*body)["images"].is_array() ||

@@ -573,6 +573,13 @@ bool demoShopListed(LocalService& service, const std::string& shopId) {
   return row->store || !row->owner || row->audit.value_or("") == "1";
 }
 
+std::string demoShopAudit(LocalService& service, const std::string& shopId) {
+  DemoStore& store = demoStore(service);
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+  const auto row = demoShopFind(store, shopId);
+  return row ? row->audit.value_or("") : std::string();
+}
+
 std::optional<Json> demoShopPrivilege(LocalService& service, const std::string& shopId, bool coin) {
   DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());

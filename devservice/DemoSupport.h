@@ -190,6 +190,9 @@ Json demoShopShown(LocalService& service, const std::string& shopId, const std::
 // Whether consumers see the shop known by `shopId`: a shop of a merchant outside the demo, a shop
 // that passed its audit, or one the ads name by another id.
 bool demoShopListed(LocalService& service, const std::string& shopId);
+// The audit state the row of the shop known by `shopId` holds ("0" under review, "1" approved, "2"
+// refused, or what else it was kept with); empty when it holds none or the demo has no row of it.
+std::string demoShopAudit(LocalService& service, const std::string& shopId);
 // The privilege the shop known by `shopId` gives the demo's users at its till, as it stands now,
 // so that the store detail, the mall's offers, the ad detail and the bills all show and apply the
 // same. A record: "privilegeId", "privilegeContent" (the text users read), "privilegeScript",
