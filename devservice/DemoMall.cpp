@@ -3,7 +3,8 @@
 // uploaded pictures and the shop as its record stands. An offer with the shop's privilege shows the
 // privilege its shop gives now, and every item its shop as the demo's one record of it stands
 // (DemoShops.cpp). Goods and offers are rows of the demo's database, each with the shop that sells it
-// and what purchases took of its stock.
+// and what purchases took of its stock; those of a shop consumers may not see (under review, refused)
+// reach none of their lists or details, only the shop's owner.
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
