@@ -721,7 +721,7 @@ void installDemoGoodsOrders(LocalService& service) {
   demoRouteForUser(service, "GET", "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/*",
                    [&service, facts](const RecordedRequest& request, const std::string& phone) {
     const std::string id = demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/");
-    const Json goods = demoGoodsItem(service, id);
+    const Json goods = demoGoodsForSale(service, id);
     if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
     // Goods kept before their fields were checked show what of them reads.
     const Json& shop = demoRecordObject(goods, "shop");
@@ -752,6 +752,9 @@ void installDemoGoodsOrders(LocalService& service) {
 
   demoRouteForUser(service, "GET", "/v2/api/userProductPay/product/order/calculatePayment/*",
                    [&service](const RecordedRequest& request, const std::string& phone) {
+    // Only goods consumers may buy are split.
+    const std::string id = demoGoodsOrdersTail(request, "/v2/api/userProductPay/product/order/calculatePayment/");
+    if (!demoGoodsForSale(service, id).is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
     const DemoPurse purse = demoPurse(service, phone);
     // Each figure, when given, reads as an amount (coins as a whole count); an empty one is none.
     auto figure = [&request](const char* key, bool coins) -> std::optional<long long> {
@@ -782,7 +785,7 @@ void installDemoGoodsOrders(LocalService& service) {
                                       demoDecimal("userAccountDeduction"), demoDigits("userDistrictId"), demoText("userMessage")});
     if (!body) return demoUnreadBodyReply();
     DemoStore& store = demoStore(service);
-    const Json goods = demoGoodsItem(service, body->text("adId"));
+    const Json goods = demoGoodsForSale(service, body->text("adId"));
     if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
     const Json address = demoGoodsOrdersAddress(store, phone);
     if (!address.is_object() || body->text("userDistrictId") != address.value("id", std::string())) {

@@ -3,7 +3,8 @@
 // uploaded pictures and the shop as its record stands. An offer with the shop's privilege shows the
 // privilege its shop gives now, and every item its shop as the demo's one record of it stands
 // (DemoShops.cpp). Goods and offers are rows of the demo's database, each with the shop that sells it
-// and what purchases took of its stock.
+// and what purchases took of its stock; those of a shop consumers may not see (under review, refused)
+// reach none of their lists or details, only the shop's owner.
 #include "devservice/DemoBody.h"
 #include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
@@ -269,6 +270,15 @@ Reply demoMallPublished(DemoStore& store, const DemoMallTable& table, const std:
   return Reply::envelope({{"id", item["id"]}});
 }
 
+// Whether the goods item or offer `row` read (its listing's `hidden` at column `at`, its shop_id
+// next) is one the request's user may not see: its shop is one consumers may not see, and the user
+// is not its owner, who still finds it in the shop's own list and opens it from there.
+bool demoMallHiddenFrom(LocalService& service, const RecordedRequest& request, const DemoStatement& row, int at) {
+  if (row.integer(at) == 0) return false;
+  const auto phone = demoRequestPhone(service, request);
+  return !phone || !demoOwnsShop(service, *phone, row.text(at + 1));
+}
+
 }  // namespace
 
 // The goods and offers, seeded (and a data directory of before imported) once.
@@ -286,6 +296,15 @@ Json demoGoodsItem(LocalService& service, const std::string& id) {
   return row.bind(":id", *number).first() ? demoMallItem(row, true) : Json();
 }
 
+Json demoGoodsForSale(LocalService& service, const std::string& id) {
+  const auto number = demoMallIdNumber(id);
+  if (!number) return Json();
+  auto row = demoStore(service).prepare(
+      "SELECT id, record, taken FROM goods WHERE id = :id"
+      " AND NOT EXISTS (SELECT 1 FROM goods_listings WHERE id = goods.id AND hidden = 1)");
+  return row.bind(":id", *number).first() ? demoMallItem(row, true) : Json();
+}
+
 void demoGoodsTakeOne(LocalService& service, const std::string& id) {
   const auto number = demoMallIdNumber(id);
   if (!number) return;
@@ -295,7 +314,8 @@ void demoGoodsTakeOne(LocalService& service, const std::string& id) {
 std::optional<std::string> demoOfferShop(LocalService& service, const std::string& id) {
   const auto number = demoMallIdNumber(id);
   if (!number) return std::nullopt;
-  auto row = demoStore(service).prepare("SELECT record FROM offers WHERE id = :id");
+  auto row = demoStore(service).prepare(
+      "SELECT record FROM offers WHERE id = :id AND NOT EXISTS (SELECT 1 FROM offer_listings WHERE id = offers.id AND hidden = 1)");
   if (!row.bind(":id", *number).first()) return std::nullopt;
   const Json record = row.json(0);
   return record.is_object() ? demoMallText(record.value("shop", Json()), "id") : std::string();
@@ -317,24 +337,37 @@ void installDemoMall(LocalService& service) {
   const auto facts = demoShopFacts(service);
   demoRouteForAnyone(service, "GET", "/v2/api/commodity/online", [&service, facts](const RecordedRequest& request) {
     const auto [size, offset] = demoMallPage(request);
-    // A shop's own goods list narrows the mall's by "shopId".
+    // A shop's own goods list narrows the mall's by "shopId". Goods of a shop consumers may not see
+    // are in no list but that shop's, read by its owner.
     const auto shopId = request.queryValue("shopId");
+    const std::string shop = shopId ? demoShopId(service, *shopId) : std::string();
+    Json content = Json::array();
+    if (shopId && demoShopHidden(service, shop)) {
+      const auto phone = demoRequestPhone(service, request);
+      if (!phone || !demoOwnsShop(service, *phone, shop)) return Reply::envelope({{"content", content}});
+    }
     DemoStore& store = demoStore(service);
     auto rows = shopId ? store.prepare("SELECT id, record, taken FROM goods WHERE shop_id = :shop ORDER BY listed DESC"
                                        " LIMIT :size OFFSET :offset")
-                       : store.prepare("SELECT id, record, taken FROM goods ORDER BY listed DESC LIMIT :size OFFSET :offset");
-    if (shopId) rows.bind(":shop", demoShopId(service, *shopId));
+                       : store.prepare("SELECT g.id, g.record, g.taken FROM goods_listings l JOIN goods g ON g.id = l.id"
+                                       " WHERE l.hidden = 0 ORDER BY l.listed DESC LIMIT :size OFFSET :offset");
+    if (shopId) rows.bind(":shop", shop);
     rows.bind(":size", size).bind(":offset", offset);
-    Json content = Json::array();
     while (rows.step()) content.push_back(demoMallWithPictures(request, demoMallShown(*facts, demoMallItem(rows, true))));
     return Reply::envelope({{"content", content}});
   });
   demoRouteForAnyone(service, "GET", "/v2/api/commodity/online/*", [&service, facts](const RecordedRequest& request) {
-    const Json goods = demoGoodsItem(service, request.path.substr(std::string("/v2/api/commodity/online/").size()));
-    if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品不存在");
-    return Reply::envelope(demoMallWithPictures(request, demoMallShown(*facts, goods)));
+    const auto number = demoMallIdNumber(request.path.substr(std::string("/v2/api/commodity/online/").size()));
+    auto row = demoStore(service).prepare(
+        "SELECT g.id, g.record, g.taken, coalesce(l.hidden, 0), g.shop_id FROM goods g LEFT JOIN goods_listings l ON l.id = g.id"
+        " WHERE g.id = :id");
+    if (!number || !row.bind(":id", *number).first() || demoMallHiddenFrom(service, request, row, 3)) {
+      return Reply::envelope(nullptr, 0, "商品不存在");
+    }
+    return Reply::envelope(demoMallWithPictures(request, demoMallShown(*facts, demoMallItem(row, true))));
   });
-  demoRouteForOwner(service, "POST", "/v2/api/commodity/online/launch", {DemoShopNamed::body, "shopId"},
+  demoRouteForOwner(service, "POST", "/v2/api/commodity/online/launch",
+                    {.where = DemoShopNamed::body, .key = "shopId", .audited = true},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
     const auto body = DemoBody::read(request, DemoBody::Kind::json,
                                      {demoText("descp"), demoDigits("industryId"), demoDecimal("marketPrice"),
@@ -368,7 +401,8 @@ void installDemoMall(LocalService& service) {
     goods["shop"] = demoMallPublisher(service, shopId);
     return demoMallPublished(demoStore(service), kDemoMallGoods, shopId, goods);
   });
-  demoRouteForOwner(service, "POST", "/v2/api/commodity/o2o/launch", {DemoShopNamed::body, "shopId"},
+  demoRouteForOwner(service, "POST", "/v2/api/commodity/o2o/launch",
+                    {.where = DemoShopNamed::body, .key = "shopId", .audited = true},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
     const auto body = DemoBody::read(request, DemoBody::Kind::json,
                                      {demoText("descp"), demoDay("endDate"), demoDigits("shopId"), demoDay("startDate"),
@@ -402,7 +436,9 @@ void installDemoMall(LocalService& service) {
   });
   demoRouteForAnyone(service, "GET", "/v2/api/commodity/o2o", [&service, facts](const RecordedRequest& request) {
     const auto [size, offset] = demoMallPage(request);
-    auto rows = demoStore(service).prepare("SELECT id, record FROM offers ORDER BY listed DESC LIMIT :size OFFSET :offset");
+    auto rows = demoStore(service).prepare(
+        "SELECT o.id, o.record FROM offer_listings l JOIN offers o ON o.id = l.id WHERE l.hidden = 0 ORDER BY l.listed DESC"
+        " LIMIT :size OFFSET :offset");
     rows.bind(":size", size).bind(":offset", offset);
     Json content = Json::array();
     while (rows.step()) {
@@ -412,8 +448,12 @@ void installDemoMall(LocalService& service) {
   });
   demoRouteForAnyone(service, "GET", "/v2/api/commodity/o2o/*", [&service, facts](const RecordedRequest& request) {
     const auto number = demoMallIdNumber(request.path.substr(std::string("/v2/api/commodity/o2o/").size()));
-    auto row = demoStore(service).prepare("SELECT id, record FROM offers WHERE id = :id");
-    if (!number || !row.bind(":id", *number).first()) return Reply::envelope(nullptr, 0, "商品不存在");
+    auto row = demoStore(service).prepare(
+        "SELECT o.id, o.record, coalesce(l.hidden, 0), o.shop_id FROM offers o LEFT JOIN offer_listings l ON l.id = o.id"
+        " WHERE o.id = :id");
+    if (!number || !row.bind(":id", *number).first() || demoMallHiddenFrom(service, request, row, 2)) {
+      return Reply::envelope(nullptr, 0, "商品不存在");
+    }
     return Reply::envelope(demoMallWithPictures(request, demoMallShown(*facts, demoMallOfferNow(service, demoMallItem(row, false)))));
   });
 }

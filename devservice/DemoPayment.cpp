@@ -256,7 +256,8 @@ long long demoShopAnswersBought(LocalService& service, const std::string& storeI
 void installDemoPayment(LocalService& service) {
   installDemoStore(service);
   demoDepositClock(service);
-  demoRouteForOwner(service, "POST", "/v2/api/trade/order", {DemoShopNamed::body, "ownerId", {}, nullptr, DemoShape::integer},
+  demoRouteForOwner(service, "POST", "/v2/api/trade/order",
+                    {.where = DemoShopNamed::body, .key = "ownerId", .shape = DemoShape::integer, .audited = true},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
                       return demoDepositCreate(service, request, shopId);
                     });

@@ -64,6 +64,14 @@ std::optional<Reply> demoGateRefusal(const RecordedRequest& request, bool upload
   return std::nullopt;
 }
 
+// What the app's gate answers a shop that has not passed its audit; absent for one that may go on.
+std::optional<Reply> demoGateAuditRefusal(LocalService& service, const std::string& shopId) {
+  const std::string audit = demoShopAudit(service, shopId);
+  if (audit == "2") return Reply::envelope(nullptr, 0, "您的商家申请失败");
+  if (audit == "0") return Reply::envelope(nullptr, 0, "您的商家申请正在审核中");
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string demoShopNamedIn(const DemoShopNamed& named, const RecordedRequest& request) {
@@ -162,6 +170,9 @@ void demoRouteForOwner(
         const std::string shopId = demoShopNamedIn(named, request);
         const auto phone = demoShopOwnerOf(service, request, shopId, refusal);
         if (!phone) return refusal.status == 401 || !named.notOwned ? refusal : Reply::envelope(nullptr, 0, named.notOwned);
+        if (named.audited) {
+          if (auto refused = demoGateAuditRefusal(service, shopId)) return *refused;
+        }
         return handler(request, *phone, demoShopId(service, shopId));
       },
       Caller::owner, access);

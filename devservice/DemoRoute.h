@@ -28,6 +28,11 @@ struct DemoShopNamed {
   // For `body`: the shape the app sends the key in; a key of another shape is no shop named, and
   // the call is refused as a body its route cannot read.
   DemoShape shape = DemoShape::digits;
+  // Whether the call is one the app lets a shop make only once it passed its audit (a deposit, an
+  // ad, goods, an offer, either privilege): a shop under review ("0") or refused ("2") is answered
+  // as the app's own gate tells it, after the owner is known and before anything of the call is
+  // read or done; any other state, none included, passes as it does in the app.
+  bool audited = false;
 };
 
 // Anyone: what is shared by nature (the feed, ad and store details, the mall, public pages).

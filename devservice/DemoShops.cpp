@@ -86,6 +86,10 @@ std::optional<DemoShopRow> demoShopFind(DemoStore& store, const std::string& sho
   return row;
 }
 
+// Whether consumers see the shop of the row: a shop outside the demo, one the ads name by a store
+// record's other id, or a user's shop that passed its audit.
+bool demoShopRowListed(const DemoShopRow& row) { return row.store || !row.owner || row.audit.value_or("") == "1"; }
+
 // Writes a whole record into the row `id` (made when `owner` is given and there is none): its
 // columns, its text and its privileges.
 void demoShopWrite(DemoStore& store, long long id, const std::optional<std::string>& owner, Json record, bool insert) {
@@ -573,8 +577,21 @@ bool demoShopListed(LocalService& service, const std::string& shopId) {
   DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto row = demoShopFind(store, shopId);
-  if (!row) return false;
-  return row->store || !row->owner || row->audit.value_or("") == "1";
+  return row && demoShopRowListed(*row);
+}
+
+bool demoShopHidden(LocalService& service, const std::string& shopId) {
+  DemoStore& store = demoStore(service);
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+  const auto row = demoShopFind(store, shopId);
+  return row && !demoShopRowListed(*row);
+}
+
+std::string demoShopAudit(LocalService& service, const std::string& shopId) {
+  DemoStore& store = demoStore(service);
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+  const auto row = demoShopFind(store, shopId);
+  return row ? row->audit.value_or("") : std::string();
 }
 
 std::optional<Json> demoShopPrivilege(LocalService& service, const std::string& shopId, bool coin) {

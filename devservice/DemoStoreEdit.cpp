@@ -209,7 +209,8 @@ void installDemoStoreEdit(LocalService& service) {
                     [&service, state](const RecordedRequest& request, const std::string&, const std::string& id) {
                       return demoStoreEditUpdate(service, *state, request, id);
                     });
-  demoRouteForOwner(service, "POST", "/v2/api/privilege", {DemoShopNamed::body, "shopId"},
+  demoRouteForOwner(service, "POST", "/v2/api/privilege",
+                    {.where = DemoShopNamed::body, .key = "shopId", .audited = true},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& id) {
                       return demoStoreEditPrivilege(service, request, id);
                     });

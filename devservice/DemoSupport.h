@@ -207,6 +207,12 @@ Json demoShopShown(LocalService& service, const std::string& shopId, const std::
 // Whether consumers see the shop known by `shopId`: a shop of a merchant outside the demo, a shop
 // that passed its audit, or one the ads name by another id.
 bool demoShopListed(LocalService& service, const std::string& shopId);
+// Whether the shop known by `shopId` is one the demo has a row of and consumers may not see (a
+// user's shop under review or refused): none of its goods, offers or bills reach them.
+bool demoShopHidden(LocalService& service, const std::string& shopId);
+// The audit state the row of the shop known by `shopId` holds ("0" under review, "1" approved, "2"
+// refused, or what else it was kept with); empty when it holds none or the demo has no row of it.
+std::string demoShopAudit(LocalService& service, const std::string& shopId);
 // The privilege the shop known by `shopId` gives the demo's users at its till, as it stands now,
 // so that the store detail, the mall's offers, the ad detail and the bills all show and apply the
 // same. A record: "privilegeId", "privilegeContent" (the text users read), "privilegeScript",
@@ -327,10 +333,13 @@ long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId);
 // The goods `id` as the mall shows it, its stock less what purchases took; null when no goods have
 // that id (DemoMall.cpp).
 Json demoGoodsItem(LocalService& service, const std::string& id);
+// The goods `id` as consumers may buy them: as demoGoodsItem, and null also when their shop is one
+// consumers may not see (DemoMall.cpp).
+Json demoGoodsForSale(LocalService& service, const std::string& id);
 // Takes one of the goods `id` from its stock, in the request's transaction (DemoMall.cpp).
 void demoGoodsTakeOne(LocalService& service, const std::string& id);
 // The id of the shop that gives the mall's in-shop offer `id`, as the offer names it; absent when
-// no offer has that id (DemoMall.cpp).
+// no offer has that id, or its shop is one consumers may not see (DemoMall.cpp).
 std::optional<std::string> demoOfferShop(LocalService& service, const std::string& id);
 // How many orders the shop's consumption list (`consumed`) and its want-to-go list (`all`) hold
 // as the merchant who sent `like` reads them (DemoVisitOrders.cpp).

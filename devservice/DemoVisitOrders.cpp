@@ -304,13 +304,15 @@ Json demoVisitState(LocalService& service, const DemoVisitOrder& order, const Re
               {"orderPaymentResult", result}};
 }
 
-// Why the user's order takes no bill now; absent when it does.
-std::optional<Reply> demoVisitNoBill(const std::optional<DemoVisitOrder>& order) {
+// Why the user's order takes no bill now; absent when it does. A shop consumers may not see takes
+// none (its store detail reads the same).
+std::optional<Reply> demoVisitNoBill(LocalService& service, const std::optional<DemoVisitOrder>& order) {
   if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
   if (order->status == "4") return Reply::envelope(nullptr, 0, "订单已取消");
   if (order->shownStatus() == "3") return Reply::envelope(nullptr, 0, "订单已超时取消");
   if (!order->billable) return Reply::envelope(nullptr, 0, "订单不存在");
   if (order->status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
+  if (demoShopHidden(service, order->shopId)) return Reply::envelope(nullptr, 0, "店铺不存在");
   return std::nullopt;
 }
 
@@ -406,7 +408,7 @@ void demoVisitPaid(LocalService& service, DemoVisitOrder& order) {
 }
 
 // Whether a go-to-shop order may name `itemId` at `shopId`: an ad consumers see, or an in-shop
-// offer of the mall, of that very shop (by either of its ids).
+// offer of the mall consumers see, of that very shop (by either of its ids).
 bool demoVisitOrderable(LocalService& service, const std::string& itemId, const std::string& shopId) {
   if (itemId.empty() || shopId.empty()) return false;
   const std::string shop = demoShopId(service, shopId);
@@ -482,7 +484,7 @@ Reply demoVisitStatus(LocalService& service, const RecordedRequest& request, con
 
 Reply demoVisitReadyToPay(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   const auto order = demoVisitOwn(demoStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
-  if (auto refused = demoVisitNoBill(order)) return *refused;
+  if (auto refused = demoVisitNoBill(service, order)) return *refused;
   const DemoPurse purse = demoPurse(service, phone);
   const Json shop = demoVisitShop(service, order->shopId);
   Json privileges = Json::array();
@@ -508,7 +510,7 @@ Reply demoVisitReadyToPay(LocalService& service, const RecordedRequest& request,
 
 Reply demoVisitCalculate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   const auto order = demoVisitOwn(demoStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
-  if (auto refused = demoVisitNoBill(order)) return *refused;
+  if (auto refused = demoVisitNoBill(service, order)) return *refused;
   const DemoPurse purse = demoPurse(service, phone);
   DemoVisitSplit split;
   if (auto problem = demoVisitSplitOf(service, *order, purse, request.queryValue("amount").value_or(""),
@@ -535,7 +537,7 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
   auto text = [&body](const char* key) { return body->text(key); };
   DemoStore& store = demoStore(service);
   auto order = demoVisitOwn(store, text("orderId"), phone);
-  if (auto refused = demoVisitNoBill(order)) return *refused;
+  if (auto refused = demoVisitNoBill(service, order)) return *refused;
   const DemoPurse purse = demoPurse(service, phone);
   DemoVisitSplit split;
   if (auto problem = demoVisitSplitOf(service, *order, purse, text("ammout"), text("chosenPrivilegeIds"), text("balance"),

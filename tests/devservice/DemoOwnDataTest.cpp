@@ -439,11 +439,13 @@ TEST_F(DemoShopOrdersOfEveryUserTest, ANewUsersBillsAndWantToGoOrdersShowInTheSh
 TEST_F(DemoShopOrdersOfEveryUserTest, APurchaseIsTheShopsToReadAndDeliverAndTheBuyerSeesItDelivered) {
   registerNew();
   registerNew(kOther);
-  // A shop a user registers sells its goods too: the new user's shop publishes, the other user buys.
+  // A shop a user registers sells its goods too once approved: the new user's shop publishes, the
+  // other user buys.
   ASSERT_EQ(registerShop(kNew, "NewShop")["status"], 1);
   const Json owned = dataAs(kNew, "/api/shop/managed")["shops"];
   ASSERT_EQ(owned.size(), 1u);
   const std::string newShop = owned[0]["id"];
+  setShopAudit(newShop, "1");
   const Json released = sendAs(kNew, "POST", "/v2/api/commodity/online/launch",
                                Json{{"shopId", newShop}, {"title", "手作果酱"}, {"industryId", "13"}, {"marketPrice", "30"},
                                     {"advicePrice", "20"}, {"stock", "5"}, {"descp", "x"}, {"images", Json::array({"upload-jam"})}}

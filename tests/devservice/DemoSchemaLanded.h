@@ -611,4 +611,86 @@ inline constexpr char kVersion4[] =
     "PRAGMA application_id = 1330796108;"
     "PRAGMA user_version = 4;";
 
+// ---- version 5 ----
+inline constexpr char kVersion5[] =
+    // Of each goods item and offer, its place in the mall's lists and whether its shop is one
+    // consumers may not see: a user's shop (one with an owner) that has not passed its audit. Kept by
+    // the item's own changes and its shop's (an item names its shop by the shop's own id), so that
+    // the lists skip those by an index, however many there are, and show them again once their shop
+    // is approved.
+    "CREATE TABLE IF NOT EXISTS goods_listings("
+    " id INTEGER PRIMARY KEY,"      // the item's
+    " listed INTEGER NOT NULL,"     // its place in the lists, as its row's
+    " hidden INTEGER NOT NULL);"    // 1: its shop is one consumers may not see
+    "CREATE INDEX IF NOT EXISTS goods_listings_shown ON goods_listings(hidden, listed);"
+    "CREATE TRIGGER IF NOT EXISTS goods_listing_made AFTER INSERT ON goods BEGIN"
+    " INSERT INTO goods_listings(id, listed, hidden) VALUES (NEW.id, NEW.listed,"
+    " EXISTS (SELECT 1 FROM shops WHERE id = NEW.shop_id AND CAST(id AS TEXT) = NEW.shop_id"
+    " AND owner IS NOT NULL AND coalesce(audit_status, '') <> '1'))"
+    " ON CONFLICT(id) DO UPDATE SET listed = excluded.listed, hidden = excluded.hidden;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS goods_listing_changed AFTER UPDATE OF id, shop_id, listed ON goods BEGIN"
+    " DELETE FROM goods_listings WHERE id = OLD.id;"
+    " INSERT INTO goods_listings(id, listed, hidden) VALUES (NEW.id, NEW.listed,"
+    " EXISTS (SELECT 1 FROM shops WHERE id = NEW.shop_id AND CAST(id AS TEXT) = NEW.shop_id"
+    " AND owner IS NOT NULL AND coalesce(audit_status, '') <> '1'))"
+    " ON CONFLICT(id) DO UPDATE SET listed = excluded.listed, hidden = excluded.hidden;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS goods_listing_gone AFTER DELETE ON goods BEGIN"
+    " DELETE FROM goods_listings WHERE id = OLD.id;"
+    " END;"
+    "CREATE TABLE IF NOT EXISTS offer_listings("
+    " id INTEGER PRIMARY KEY,"      // the item's
+    " listed INTEGER NOT NULL,"     // its place in the lists, as its row's
+    " hidden INTEGER NOT NULL);"    // 1: its shop is one consumers may not see
+    "CREATE INDEX IF NOT EXISTS offer_listings_shown ON offer_listings(hidden, listed);"
+    "CREATE TRIGGER IF NOT EXISTS offer_listing_made AFTER INSERT ON offers BEGIN"
+    " INSERT INTO offer_listings(id, listed, hidden) VALUES (NEW.id, NEW.listed,"
+    " EXISTS (SELECT 1 FROM shops WHERE id = NEW.shop_id AND CAST(id AS TEXT) = NEW.shop_id"
+    " AND owner IS NOT NULL AND coalesce(audit_status, '') <> '1'))"
+    " ON CONFLICT(id) DO UPDATE SET listed = excluded.listed, hidden = excluded.hidden;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS offer_listing_changed AFTER UPDATE OF id, shop_id, listed ON offers BEGIN"
+    " DELETE FROM offer_listings WHERE id = OLD.id;"
+    " INSERT INTO offer_listings(id, listed, hidden) VALUES (NEW.id, NEW.listed,"
+    " EXISTS (SELECT 1 FROM shops WHERE id = NEW.shop_id AND CAST(id AS TEXT) = NEW.shop_id"
+    " AND owner IS NOT NULL AND coalesce(audit_status, '') <> '1'))"
+    " ON CONFLICT(id) DO UPDATE SET listed = excluded.listed, hidden = excluded.hidden;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS offer_listing_gone AFTER DELETE ON offers BEGIN"
+    " DELETE FROM offer_listings WHERE id = OLD.id;"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS shops_mall_made AFTER INSERT ON shops BEGIN"
+    " UPDATE goods_listings SET hidden = (NEW.owner IS NOT NULL AND coalesce(NEW.audit_status, '') <> '1')"
+    " WHERE id IN (SELECT id FROM goods WHERE shop_id = CAST(NEW.id AS TEXT));"
+    " UPDATE offer_listings SET hidden = (NEW.owner IS NOT NULL AND coalesce(NEW.audit_status, '') <> '1')"
+    " WHERE id IN (SELECT id FROM offers WHERE shop_id = CAST(NEW.id AS TEXT));"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS shops_mall_audited AFTER UPDATE OF id, owner, audit_status ON shops BEGIN"
+    " UPDATE goods_listings SET hidden = 0"
+    " WHERE id IN (SELECT id FROM goods WHERE shop_id = CAST(OLD.id AS TEXT));"
+    " UPDATE offer_listings SET hidden = 0"
+    " WHERE id IN (SELECT id FROM offers WHERE shop_id = CAST(OLD.id AS TEXT));"
+    " UPDATE goods_listings SET hidden = (NEW.owner IS NOT NULL AND coalesce(NEW.audit_status, '') <> '1')"
+    " WHERE id IN (SELECT id FROM goods WHERE shop_id = CAST(NEW.id AS TEXT));"
+    " UPDATE offer_listings SET hidden = (NEW.owner IS NOT NULL AND coalesce(NEW.audit_status, '') <> '1')"
+    " WHERE id IN (SELECT id FROM offers WHERE shop_id = CAST(NEW.id AS TEXT));"
+    " END;"
+    "CREATE TRIGGER IF NOT EXISTS shops_mall_gone AFTER DELETE ON shops BEGIN"
+    " UPDATE goods_listings SET hidden = 0"
+    " WHERE id IN (SELECT id FROM goods WHERE shop_id = CAST(OLD.id AS TEXT));"
+    " UPDATE offer_listings SET hidden = 0"
+    " WHERE id IN (SELECT id FROM offers WHERE shop_id = CAST(OLD.id AS TEXT));"
+    " END;"
+    // The goods and offers a database of before holds, of shops under review or refused among them.
+    "DELETE FROM goods_listings;"
+    "INSERT INTO goods_listings(id, listed, hidden) SELECT id, listed,"
+    " EXISTS (SELECT 1 FROM shops WHERE id = goods.shop_id AND CAST(id AS TEXT) = goods.shop_id"
+    " AND owner IS NOT NULL AND coalesce(audit_status, '') <> '1') FROM goods;"
+    "DELETE FROM offer_listings;"
+    "INSERT INTO offer_listings(id, listed, hidden) SELECT id, listed,"
+    " EXISTS (SELECT 1 FROM shops WHERE id = offers.shop_id AND CAST(id AS TEXT) = offers.shop_id"
+    " AND owner IS NOT NULL AND coalesce(audit_status, '') <> '1') FROM offers;"
+    "PRAGMA user_version = 5;";
+
 }  // namespace demo_schema_landed

@@ -62,12 +62,15 @@ TEST_F(DemoSchemaTest, AStepThatLandedIsNeverEdited) {
   EXPECT_STREQ(devservice::demoSchemaStep(2).text(), demo_schema_landed::kVersion2);
   EXPECT_STREQ(devservice::demoSchemaStep(3).text(), demo_schema_landed::kVersion3);
   EXPECT_STREQ(devservice::demoSchemaStep(4).text(), demo_schema_landed::kVersion4);
+  EXPECT_STREQ(devservice::demoSchemaStep(5).text(), demo_schema_landed::kVersion5);
 }
 
 // A file of each earlier version (none, an empty file, the tables some areas made before versions
-// were kept, versions 1 and 2, version 3 as it first landed and as it was changed after) is brought
-// to this version once and ends with the very schema of a fresh database, with what it held: an
-// ad's listing row made by the triggers of this version, a purse's earnings on the board.
+// were kept, versions 1 and 2, version 3 as it first landed and as it was changed after, version 4)
+// is brought to this version once and ends with the very schema of a fresh database, with what it
+// held: an ad's listing row made by the triggers of this version, a purse's earnings on the board,
+// the goods and offers of a user's shop under review set apart from consumers, those of an
+// approved one not.
 TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
   const auto fresh = DemoStore::openInMemory();
   const auto expected = schemaOf(*fresh);
@@ -77,15 +80,17 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
     const char* what;
     std::vector<const char*> ran;  // what made the file, in order; none: no file at all
     bool listings;                 // its version had ad_listings
+    bool mall = false;             // its version had the shops, goods and offers
   };
   const Case cases[] = {
       {"no file", {}, false},
       {"an empty file", {""}, false},
       {"version 0, some areas' tables", {kVersion0}, false},
-      {"version 1", {kVersion1}, false},
-      {"version 2", {kVersion1, kVersion2}, false},
-      {"version 3 as it first landed", {kVersion1, kVersion2, kVersion3First}, true},
-      {"version 3 as it was changed", {kVersion1, kVersion2, kVersion3}, true},
+      {"version 1", {kVersion1}, false, true},
+      {"version 2", {kVersion1, kVersion2}, false, true},
+      {"version 3 as it first landed", {kVersion1, kVersion2, kVersion3First}, true, true},
+      {"version 3 as it was changed", {kVersion1, kVersion2, kVersion3}, true, true},
+      {"version 4", {kVersion1, kVersion2, kVersion3, kVersion4}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +108,14 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
       }
       if (c.listings) {
         ASSERT_EQ(before.run("INSERT INTO ads(id, record, consumers, shop) VALUES ('501', '{\"id\": 501, \"title\": \"t\"}', 1, '');"),
+                  "");
+      }
+      if (c.mall) {
+        // A user's shop under review and an approved one, each with goods and an offer.
+        ASSERT_EQ(before.run("INSERT INTO shops(id, owner, audit_status, record) VALUES (301, '13900001111', '0', '{}'),"
+                             " (302, '13900001111', '1', '{}');"
+                             "INSERT INTO goods(id, shop_id, listed, record) VALUES (901, '301', 901, '{}'), (902, '302', 902, '{}');"
+                             "INSERT INTO offers(id, shop_id, listed, record) VALUES (901, '301', 901, '{}'), (902, '302', 902, '{}');"),
                   "");
       }
     }
@@ -127,6 +140,30 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
       if (c.listings) {
         EXPECT_EQ(valueOf(*store, "SELECT count(*) FROM ad_listings WHERE id = '501'"), 1);
       }
+      if (c.mall) {
+        const devservice::DemoSql apart[] = {"SELECT count(*) FROM goods_listings WHERE hidden = 1 AND id = 901",
+                                             "SELECT count(*) FROM goods_listings WHERE hidden = 0 AND id = 902",
+                                             "SELECT count(*) FROM offer_listings WHERE hidden = 1 AND id = 901",
+                                             "SELECT count(*) FROM offer_listings WHERE hidden = 0 AND id = 902"};
+        for (const devservice::DemoSql& check : apart) EXPECT_EQ(valueOf(*store, check), 1) << check.text();
+      }
+      // The triggers of this version set a shop's goods and offers apart while it is not
+      // approved, whichever comes first, and give them back once it is.
+      store->exec("INSERT INTO goods(id, shop_id, listed, record) VALUES (911, '311', 911, '{}');"
+                  "INSERT INTO shops(id, owner, audit_status, record) VALUES (311, '13900001111', '0', '{}');"
+                  "INSERT INTO offers(id, shop_id, listed, record) VALUES (911, '311', 911, '{}');");
+      // (The goods' and the offer's marks, summed.)
+      constexpr devservice::DemoSql kApart =
+          "SELECT hidden + (SELECT hidden FROM offer_listings WHERE id = 911) FROM goods_listings WHERE id = 911";
+      EXPECT_EQ(valueOf(*store, kApart), 2);
+      store->exec("UPDATE shops SET audit_status = '1' WHERE id = 311");
+      EXPECT_EQ(valueOf(*store, kApart), 0);
+      store->exec("UPDATE shops SET audit_status = '2' WHERE id = 311");
+      EXPECT_EQ(valueOf(*store, kApart), 2);
+      store->exec("DELETE FROM shops WHERE id = 311");
+      EXPECT_EQ(valueOf(*store, kApart), 0);
+      store->exec("DELETE FROM goods WHERE id = 911; DELETE FROM offers WHERE id = 911;");
+      EXPECT_EQ(valueOf(*store, "SELECT count(*) FROM goods_listings WHERE id = 911"), 0);
       // The triggers of this version keep the listing rows.
       store->exec("INSERT OR REPLACE INTO ads(id, record, consumers, shop) VALUES ('502', '{\"title\": \"u\"}', 1, '');"
                   "UPDATE ads SET record = '{\"title\": \"v\"}' WHERE id = '502';");

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -157,6 +158,13 @@ class DemoServiceTest : public testsupport::ServiceTest {
     return body(client().Put(path, form, "application/x-www-form-urlencoded"));
   }
   long long balance() { return data("/v2/api/account/summary")["balance"].get<long long>(); }
+  // The audit state the row of the shop `shop` holds, set as the service's auditors would ("1"
+  // approves it, "2" refuses it): the demo audits no shop itself.
+  void setShopAudit(const std::string& shop, const std::string& status) {
+    devservice::DemoStore& store = devservice::demoStore(*current_);
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    store.prepare("UPDATE shops SET audit_status = :status WHERE id = :id").bind(":status", status).bind(":id", std::stoll(shop)).run();
+  }
   // The cloud store's upload token the seeded user is given.
   std::string uploadToken() { return data("/v2/api/configuration/qiniu_token").value("_default", ""); }
   // The love card's pages, whose calls the app signs over one text, as the user of `phone` holding

@@ -31,7 +31,7 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
 
   Merchant seededMerchant() const { return Merchant{"201", demotest::kSeededPhone, seededTokenNow()}; }
 
-  // A new user who registers a shop of its own.
+  // A new user who registers a shop of its own, which is approved.
   Merchant newMerchant() {
     const std::string phone = "13900139055";
     const Json user = postForm("/api/user/registration", "phoneNo=" + phone + "&validcode=1234&password=abc123&appCode=Orvalo_iOS");
@@ -43,7 +43,9 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
             "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d",
         "application/x-www-form-urlencoded"));
     EXPECT_EQ(registered["status"], 1) << registered.dump();
-    return Merchant{registered["data"]["shop"].value("id", ""), phone, token};
+    const std::string shop = registered["data"]["shop"].value("id", "");
+    setShopAudit(shop, "1");
+    return Merchant{shop, phone, token};
   }
 
   Json as(const Merchant& m, const std::string& path, const Json& sent) {
