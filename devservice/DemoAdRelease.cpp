@@ -230,9 +230,8 @@ long long demoShopAnswersReleased(LocalService& service, const std::string& stor
 void installDemoAdRelease(LocalService& service) {
   installDemoStore(service);
   const Json bundled = demoBundledBody("GET", kDemoAdReleaseAuditPath);
-  // A shop under review may release an ad (the registration's finish page offers one): it waits in
-  // the shop's audit list, which consumers never see.
-  demoRouteForOwner(service, "POST", "/v2/api/advertising", {DemoShopNamed::body, "shopId"},
+  demoRouteForOwner(service, "POST", "/v2/api/advertising",
+                    {.where = DemoShopNamed::body, .key = "shopId", .audited = true},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& storeId) {
                       return demoAdReleaseTake(service, request, storeId);
                     });

@@ -73,12 +73,10 @@ class DemoShopUnderReviewTest : public demotest::DemoServiceTest {
   std::unique_ptr<testsupport::OtherProgram> database_;
 };
 
-// The calls behind the store home's gated actions (recharge, goods release, time-limited offer,
-// shop privilege, coin privilege): for a shop under review or refused each is refused with the
-// gate's message and keeps nothing; approved (or of a state the app reads as approved) each goes
-// through. An ad goes through in every state, as the registration's finish page releases one for
-// the new shop: it waits in the shop's audit list. Another user is answered as for a shop it does
-// not own.
+// The six calls behind the store home's gated actions (recharge, ad release, goods release,
+// time-limited offer, shop privilege, coin privilege): for a shop under review or refused each is
+// refused with the gate's message and keeps nothing; approved (or of a state the app reads as
+// approved) each goes through. Another user is answered as for a shop it does not own.
 TEST_F(DemoShopUnderReviewTest, TheStoreHomesGatedCallsWaitForTheShopsAudit) {
   const std::string shop = registerShop();
   ASSERT_FALSE(shop.empty());
@@ -86,15 +84,13 @@ TEST_F(DemoShopUnderReviewTest, TheStoreHomesGatedCallsWaitForTheShopsAudit) {
     const char* what;
     const char* path;
     Json body;
-    bool gated = true;
   };
   const Call calls[] = {
       {"recharge", "/v2/api/trade/order",
        {{"totalFee", "6.00"}, {"ownerId", std::stoll(shop)}, {"title", "t"}, {"paymentPlatform", 0}}},
       {"ad release", "/v2/api/advertising",
        {{"shopId", shop}, {"title", "开业大吉"}, {"image", "upload-abc"}, {"maxInterestNum", "100"}, {"startDate", "2026-12-01"},
-        {"endDate", "2026-12-08"}, {"matchInterests", {"1", "4"}}, {"type", 0}},
-       false},
+        {"endDate", "2026-12-08"}, {"matchInterests", {"1", "4"}}, {"type", 0}}},
       {"goods release", "/v2/api/commodity/online/launch",
        {{"shopId", shop}, {"title", "新品"}, {"images", {"upload-1"}}, {"advicePrice", "9.90"}, {"stock", "5"}}},
       {"time-limited offer", "/v2/api/commodity/o2o/launch",
@@ -127,7 +123,7 @@ TEST_F(DemoShopUnderReviewTest, TheStoreHomesGatedCallsWaitForTheShopsAudit) {
       SCOPED_TRACE(call.what);
       const long long before = committed();
       const Json reply = postAs(state.caller, call.path, call.body);
-      if (state.refusal && (call.gated || state.caller != kMerchant)) {
+      if (state.refusal) {
         EXPECT_EQ(reply["status"], 0) << reply.dump();
         EXPECT_EQ(reply["message"], std::string(state.refusal)) << reply.dump();
         EXPECT_EQ(committed(), before) << "a refused call kept something";

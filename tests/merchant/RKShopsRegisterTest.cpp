@@ -10,6 +10,7 @@
 #include "api/UJDataHelper.h"
 #include "api/Utils.h"
 #include "devservice/DemoRoutes.h"
+#include "devservice/store/DemoStore.h"
 #include "merchant/RKAdressCell.h"
 #include "merchant/RKApplicantInfoCell.h"
 #include "merchant/RKBasicInfoCell.h"
@@ -44,8 +45,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <string>
 
 namespace shopsregistertest {
 
@@ -525,7 +528,9 @@ TEST_F(RKShopsRegisterTest, SubmissionUploadsFourPicturesThenSendsSixteenSortedK
 }
 
 // From the "mine" tab: terms, both steps, the finish page, and the quick ad through the editor,
-// the preview and the parameters to its release, which returns past the whole registration.
+// the preview and the parameters to its release, which the service takes once the new shop is
+// approved (until then the screen shows why and stays), and which returns past the whole
+// registration.
 TEST_F(RKShopsRegisterTest, TheQuickAdIsReleasedAndReturnsToTheScreenThatOpenedTheTerms) {
   openStepOne();
   fillStepOne();
@@ -535,7 +540,10 @@ TEST_F(RKShopsRegisterTest, TheQuickAdIsReleasedAndReturnsToTheScreenThatOpenedT
   ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
   ASSERT_TRUE(driver->answerAlert("确定"));
   driver->settle();
-  ASSERT_NE(dynamic_cast<RKShopRegisterFinishViewController*>(driver->topScreen()), nullptr);
+  auto* finish = dynamic_cast<RKShopRegisterFinishViewController*>(driver->topScreen());
+  ASSERT_NE(finish, nullptr);
+  const std::string shopId = finish->shopInfo()->id.value_or("");
+  ASSERT_FALSE(shopId.empty());
   // The new shop has bought answers meanwhile.
   defaults().setObject(RKShopRegisterFinishViewController::kUsableCountKey, "300");
   ASSERT_TRUE(driver->click(driver->button(RKShopRegisterFinishViewController::kQuickSendTitle)));
@@ -570,8 +578,20 @@ TEST_F(RKShopsRegisterTest, TheQuickAdIsReleasedAndReturnsToTheScreenThatOpenedT
   driver->settle();
   auto* parameters = dynamic_cast<RKAdParameterViewController*>(driver->topScreen());
   ASSERT_NE(parameters, nullptr) << driver->topScreenName();
-  service().clearLog();
   driver->scrollToBottom(*parameters->tableView());
+  // The shop is still under review: the service takes no ad of it.
+  ASSERT_TRUE(driver->click(parameters->doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->toast().value_or("") == "您的商家申请正在审核中"; })) << driver->toast().value_or("");
+  takeToast();
+  EXPECT_EQ(driver->topScreen(), parameters);
+  EXPECT_EQ(driver->alert(), nullptr);
+  // Approved, as the service's auditors would approve it, the shop's ad goes through.
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    store.prepare("UPDATE shops SET audit_status = '1' WHERE id = :id").bind(":id", std::stoll(shopId)).run();
+  }
+  service().clearLog();
   ASSERT_TRUE(driver->click(parameters->doneBtn()));
   ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
   EXPECT_EQ(driver->alert()->title(), RKAdParameterViewController::kReleasedTitle);
