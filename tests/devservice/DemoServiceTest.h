@@ -6,6 +6,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/DemoSigning.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/ServiceTest.h"
 
 #include <httplib.h>
@@ -65,8 +66,18 @@ class DemoServiceTest : public testsupport::ServiceTest {
     ASSERT_FALSE(seededToken_.empty()) << "the seeded user's log-in was refused";
   }
   void TearDown() override {
+    committedReader_.reset();
     if (restarted_) restarted_->stop();
     ServiceTest::TearDown();
+  }
+
+  // Moves on each time the service commits a change to its database (SQLite's data_version, read
+  // on a connection of the test's own): a call that keeps nothing leaves it as it was.
+  long long committed() {
+    if (!committedReader_) {
+      committedReader_ = std::make_unique<testsupport::OtherProgram>(dataDir() / "demo-service" / "demo.sqlite3");
+    }
+    return committedReader_->number("PRAGMA data_version");
   }
 
   // A new demo service on the same data directory, answering from now on.
@@ -134,6 +145,7 @@ class DemoServiceTest : public testsupport::ServiceTest {
   Json postAs(const std::string& phone, const std::string& path, const Json& sent) {
     return body(as(phone).Post(path, sent.dump(), "application/json"));
   }
+  std::unique_ptr<testsupport::OtherProgram> committedReader_;
   // Each user's token by number, as `noteToken` keeps them.
   std::map<std::string, std::string> tokens_;
   static Json body(const httplib::Result& result) {

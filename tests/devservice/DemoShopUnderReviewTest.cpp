@@ -25,18 +25,6 @@ constexpr const char* kRefused = "您的商家申请失败";
 
 class DemoShopUnderReviewTest : public demotest::DemoServiceTest {
  protected:
-  void SetUp() override {
-    DemoServiceTest::SetUp();
-    database_ = std::make_unique<testsupport::OtherProgram>(dataDir() / "demo-service" / "demo.sqlite3");
-  }
-  void TearDown() override {
-    database_.reset();
-    DemoServiceTest::TearDown();
-  }
-
-  // Moves on each time the service commits a change to the database.
-  long long committed() { return database_->number("PRAGMA data_version"); }
-
   // A new number registers and registers a shop, as the registration screens send them; the
   // shop's id.
   std::string registerShop() {
@@ -70,7 +58,6 @@ class DemoShopUnderReviewTest : public demotest::DemoServiceTest {
     return ids;
   }
 
-  std::unique_ptr<testsupport::OtherProgram> database_;
 };
 
 // The six calls behind the store home's gated actions (recharge, ad release, goods release,

@@ -84,18 +84,6 @@ struct Case {
 
 class DemoUnreadBodyTest : public demotest::DemoServiceTest {
  protected:
-  void SetUp() override {
-    DemoServiceTest::SetUp();
-    database_ = std::make_unique<testsupport::OtherProgram>(dataDir() / "demo-service" / "demo.sqlite3");
-  }
-  void TearDown() override {
-    database_.reset();
-    DemoServiceTest::TearDown();
-  }
-
-  // Moves on each time another connection (the service's) commits a change to the database.
-  long long committed() { return database_->number("PRAGMA data_version"); }
-
   // A call of any method, with any body (a GET's too), signed as `signer` signs it.
   httplib::Result ask(const std::string& method, const std::string& target, const Sent& sent, Signer signer,
                       const std::string& phone) {
@@ -157,7 +145,6 @@ class DemoUnreadBodyTest : public demotest::DemoServiceTest {
     return made["data"].is_object() ? made["data"].value("id", "") : "";
   }
 
-  std::unique_ptr<testsupport::OtherProgram> database_;
 };
 
 TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNothing) {
