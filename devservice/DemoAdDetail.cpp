@@ -132,7 +132,7 @@ bool demoAdShopLists(LocalService& service, const DemoAdRow& ad, Json* record = 
 
 // The followers of the shop `shopId` whose record shows `shop`, now.
 std::string demoAdShopFollowers(LocalService& service, DemoStore& store, const std::string& shopId, const Json& shop) {
-  return demoAdCount(demoAdText(shop, "favoritedNum", "0"), demoAdShopFollowedAtFirst(service, shopId),
+  return demoAdCount(demoRecordText(shop, "favoritedNum", "0"), demoAdShopFollowedAtFirst(service, shopId),
                      demoAdFollowers(store, shopId));
 }
 
@@ -160,7 +160,7 @@ struct DemoAdListing {
 // What a list record of the ad shows of its row: where it is and what it is called (nothing when
 // the record is another ad's).
 void demoAdListFields(Json& record, const DemoAdRow& ad) {
-  if (demoAdText(record, "id") != ad.id) return;
+  if (demoRecordText(record, "id") != ad.id) return;
   for (const char* key : {"distance", "distanceText", "visitedNum", "title", "shopName"}) {
     if (ad.record.contains(key)) record[key] = ad.record[key];
   }
@@ -170,8 +170,8 @@ void demoAdListFields(Json& record, const DemoAdRow& ad) {
 // (nothing when the record is another ad's).
 void demoAdListMarks(DemoStore& store, Json& record, const DemoAdRow& ad, const DemoAdAsker& user) {
   const std::string& id = ad.id;
-  if (demoAdText(record, "id") != id) return;
-  record["favoritedNum"] = demoAdCount(demoAdText(ad.record, "favoritedNum", "0"), ad.likedAtFirst, demoAdLikes(store, id));
+  if (demoRecordText(record, "id") != id) return;
+  record["favoritedNum"] = demoAdCount(demoRecordText(ad.record, "favoritedNum", "0"), ad.likedAtFirst, demoAdLikes(store, id));
   record["interested"] = demoAdMarked(store, kDemoAdAnswers, user, id) ? "1" : "0";
   record["favorited"] = demoAdMarked(store, kDemoAdLikes, user, id) ? "1" : "0";
 }
@@ -183,7 +183,7 @@ Json demoAdNow(LocalService& service, const DemoAdRow& row, const std::string& h
   Json ad = row.record;
   // An ad the merchant lists ends on its last day of delivery, read in the zone the screens show: a
   // minute before its last second, since the ad page adds a minute before it shows the day.
-  if (const auto end = demoDayMillis(demoAdText(ad, "_endDay"), true)) ad["promotionEndDate"] = std::to_string(*end - 60 * 1000);
+  if (const auto end = demoDayMillis(demoRecordText(ad, "_endDay"), true)) ad["promotionEndDate"] = std::to_string(*end - 60 * 1000);
   for (auto it = ad.begin(); it != ad.end();) {
     it = it.key().rfind('_', 0) == 0 ? ad.erase(it) : std::next(it);
   }
@@ -192,7 +192,7 @@ Json demoAdNow(LocalService& service, const DemoAdRow& row, const std::string& h
   }
   const bool liked = demoAdMarked(store, kDemoAdLikes, user, id);
   ad["favorited"] = liked ? "1" : "0";
-  ad["favoritedNum"] = demoAdCount(demoAdText(ad, "favoritedNum", "0"), row.likedAtFirst, demoAdLikes(store, id));
+  ad["favoritedNum"] = demoAdCount(demoRecordText(ad, "favoritedNum", "0"), row.likedAtFirst, demoAdLikes(store, id));
   ad["interested"] = demoAdMarked(store, kDemoAdAnswers, user, id) ? "1" : "0";
   const std::string shopId = demoAdShopId(ad);
   ad["favoritedShop"] = demoAdMarked(store, kDemoShopFollows, user, shopId) ? "1" : "0";
@@ -454,7 +454,7 @@ void installDemoAdDetail(LocalService& service) {
         continue;
       }
       DemoAdListing listing = demoAdListed(std::move(ad));
-      const double distance = std::atof(demoAdText(listing.record, "distance", "0").c_str());
+      const double distance = std::atof(demoRecordText(listing.record, "distance", "0").c_str());
       shown.emplace_back(distance, std::move(listing));
     }
     // Ads as near keep the seed's order.

@@ -6,6 +6,7 @@
 // consumers know by no id gets what consumers read of it, at its shop's place. Nothing of an ad
 // changes after the seed: what merchants and users do to one is kept in rows of its own.
 #include "devservice/DemoAds.h"
+#include "devservice/DemoRecord.h"
 
 #include "devservice/DemoSeed.h"
 #include "devservice/DemoShops.h"
@@ -21,11 +22,7 @@
 
 namespace devservice {
 
-std::string demoAdText(const Json& record, const char* key, const std::string& fallback) {
-  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : fallback;
-}
-
-std::string demoAdShopId(const Json& ad) { return ad.contains("shop") ? demoAdText(ad["shop"], "id") : std::string(); }
+std::string demoAdShopId(const Json& ad) { return ad.contains("shop") ? demoRecordText(ad["shop"], "id") : std::string(); }
 
 namespace {
 
@@ -86,7 +83,7 @@ void demoAdsSeedManaged(DemoAdsSeed& seed) {
   const Json analysis = document.value("_analysis", Json::object());
   for (const auto& [shop, list] : analysis.items()) {
     for (const auto& record : list.is_array() ? list : Json::array()) {
-      if (record.is_object()) seed.analysis[demoAdText(record, "id")] = record;
+      if (record.is_object()) seed.analysis[demoRecordText(record, "id")] = record;
     }
   }
   if (document.value("_favoritedUsers", Json()).is_object()) seed.interested = document["_favoritedUsers"];
@@ -96,7 +93,7 @@ void demoAdsSeedManaged(DemoAdsSeed& seed) {
 // distance away from the phone.
 Json demoAdsMadeShop(const std::string& shopId, const Json& record) {
   const long long n = std::atoll(shopId.c_str());
-  const double metres = std::max(50.0, std::atof(demoAdText(record, "distance", "500").c_str()));
+  const double metres = std::max(50.0, std::atof(demoRecordText(record, "distance", "500").c_str()));
   const double angle = static_cast<double>((n * 47) % 360) * M_PI / 180.0;
   const double latitude = kDemoAdsPhoneLatitude + metres * std::cos(angle) / 111320.0;
   const double longitude =
@@ -104,11 +101,11 @@ Json demoAdsMadeShop(const std::string& shopId, const Json& record) {
   static const char* const kStreets[] = {"南京东路", "九江路", "汉口路", "福州路", "广东路", "河南中路", "四川中路"};
   char position[32];
   Json shop{{"id", shopId},
-            {"name", demoAdText(record, "shopName")},
+            {"name", demoRecordText(record, "shopName")},
             {"logo", ""},
             {"phoneNo", "021-6" + std::to_string(3200000 + n % 1000000)},
             {"address", std::string("黄浦区") + kStreets[n % 7] + std::to_string(10 + n % 190) + "号"},
-            {"industryId", demoAdText(record, "parentIndustryId")},
+            {"industryId", demoRecordText(record, "parentIndustryId")},
             {"lastAuditAdTime", "1718000000000"},
             {"favoritedNum", std::to_string(2 + n % 20)}};
   std::snprintf(position, sizeof position, "%.4f", latitude);
@@ -121,16 +118,16 @@ Json demoAdsMadeShop(const std::string& shopId, const Json& record) {
 // The detail of a list ad: its record, a question about its offer (the title's words after the
 // shop's name) and the privilege that offer is.
 Json demoAdsMadeDetail(const std::string& id, const Json& record, const Json& shop) {
-  const std::string title = demoAdText(record, "title");
-  const std::string shopName = demoAdText(record, "shopName", demoAdText(shop, "name"));
+  const std::string title = demoRecordText(record, "title");
+  const std::string shopName = demoRecordText(record, "shopName", demoRecordText(shop, "name"));
   const auto space = title.find(' ');
   const std::string offer = space == std::string::npos ? title : title.substr(space + 1);
   std::vector<std::string> options = {"全场一折", "买一送三", "免费试吃一周"};
   const long long answer = std::atoll(id.c_str()) % 4;
   options.insert(options.begin() + answer, offer);
   Json ad = record;
-  ad["type"] = demoAdText(record, "type", "0");
-  ad["thumbnail"] = demoAdText(record, "image");
+  ad["type"] = demoRecordText(record, "type", "0");
+  ad["thumbnail"] = demoRecordText(record, "image");
   ad["questionTitle"] = shopName + "这次的优惠是什么？";
   for (int i = 0; i < 4; ++i) ad["questionOption" + std::to_string(i + 1)] = options[static_cast<std::size_t>(i)];
   ad["questionAnswer"] = answer + 1;
@@ -138,7 +135,7 @@ Json demoAdsMadeDetail(const std::string& id, const Json& record, const Json& sh
   ad["promotionStartDate"] = "1717171200000";
   // A minute before the last second of the privilege's last day in China (the ad page adds a minute
   // before it shows the day): the same day as "2027-12-31前有效" in China and west of it.
-  ad["promotionEndDate"] = demoAdText(record, "expired") == "1" ? kDemoAdsExpiredEnd : kDemoAdsEnd;
+  ad["promotionEndDate"] = demoRecordText(record, "expired") == "1" ? kDemoAdsExpiredEnd : kDemoAdsEnd;
   ad["favorited"] = "0";
   ad["favoritedShop"] = "0";
   ad["interested"] = "0";
@@ -156,7 +153,7 @@ Json demoAdsMadeDetail(const std::string& id, const Json& record, const Json& sh
 // day of delivery its merchant set.
 void demoAdsJoin(LocalService& service, DemoAdsSeed& seed) {
   for (auto& [id, ad] : seed.ads) {
-    const std::string managed = demoAdText(ad, "_managedAd");
+    const std::string managed = demoRecordText(ad, "_managedAd");
     auto merchant = managed.empty() || managed == id ? seed.ads.end() : seed.ads.find(managed);
     if (merchant == seed.ads.end() || !merchant->second.contains("_merchant")) continue;
     for (const char* key : {"title", "_merchant", "_shop"}) ad[key] = merchant->second[key];
@@ -170,9 +167,9 @@ void demoAdsJoin(LocalService& service, DemoAdsSeed& seed) {
   for (auto& [id, ad] : seed.ads) {
     if (!ad.contains("_merchant")) continue;
     const Json merchant = ad["_merchant"];
-    ad["_endDay"] = demoAdText(merchant, "endDate");
+    ad["_endDay"] = demoRecordText(merchant, "endDate");
     if (demoAdsForConsumers(ad)) continue;
-    auto shopId = shopOfStore.find(demoAdText(ad, "_shop"));
+    auto shopId = shopOfStore.find(demoRecordText(ad, "_shop"));
     if (shopId == shopOfStore.end() || !seed.shops.count(shopId->second)) continue;
     Json placed;
     for (const auto& [listedId, record] : seed.listRecords) {
@@ -183,12 +180,12 @@ void demoAdsJoin(LocalService& service, DemoAdsSeed& seed) {
     const Json& shop = seed.shops[shopId->second];
     const Json type = merchant.value("type", Json(0));
     Json record{{"id", id},
-                {"title", demoAdText(ad, "title")},
-                {"descp", demoAdText(merchant, "descp")},
-                {"type", type.is_number_integer() ? std::to_string(type.get<long long>()) : demoAdText(merchant, "type", "0")},
-                {"image", demoAdText(merchant, "image")},
-                {"shopName", demoAdText(placed, "shopName", demoAdText(shop, "name"))},
-                {"visitedNum", demoAdText(merchant, "interestedNum", "0")},
+                {"title", demoRecordText(ad, "title")},
+                {"descp", demoRecordText(merchant, "descp")},
+                {"type", type.is_number_integer() ? std::to_string(type.get<long long>()) : demoRecordText(merchant, "type", "0")},
+                {"image", demoRecordText(merchant, "image")},
+                {"shopName", demoRecordText(placed, "shopName", demoRecordText(shop, "name"))},
+                {"visitedNum", demoRecordText(merchant, "interestedNum", "0")},
                 {"favoritedNum", "0"},
                 {"interested", "0"},
                 {"expired", "0"}};
@@ -212,7 +209,7 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
   const Json& calls = demoDocument("calls7.json");
   for (const auto& [id, ad] : seed.ads) {
     const Json shop = ad.value("shop", Json::object());
-    const std::string shopId = demoAdText(shop, "id");
+    const std::string shopId = demoRecordText(shop, "id");
     if (shopId.empty()) continue;
     Json record = Json::object();
     if (Json reply = calls.value("GET /v2/api/shops/" + shopId, Json::object()); reply.is_object()) {
@@ -230,7 +227,7 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
   }
   const Json followedList =
       calls.value("GET /v2/api/shops/favorited", Json::object()).value("body", Json::object()).value("data", Json::object());
-  for (const auto& shop : followedList.value("content", Json::array())) seed.followedAtFirst.insert(demoAdText(shop, "id"));
+  for (const auto& shop : followedList.value("content", Json::array())) seed.followedAtFirst.insert(demoRecordText(shop, "id"));
 
   // Every ad a list shows: the liked ones, each shop's, the viewing history's and the feed's (a
   // list record of the liked ads or a shop's ads is the one those lists show).
@@ -244,23 +241,23 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
   }
   for (const auto& record : collect.value("_viewed", Json::array())) {
     listed.emplace_back("", record);
-    seed.viewed.push_back(demoAdText(record, "id"));
+    seed.viewed.push_back(demoRecordText(record, "id"));
   }
   for (const auto& page : home.value("_feedPages", Json::array())) {
     for (const auto& record : page) {
       listed.emplace_back("", record);
-      seed.feed.push_back(demoAdText(record, "id"));
+      seed.feed.push_back(demoRecordText(record, "id"));
     }
   }
   for (const auto& [listShop, record] : listed) {
-    const std::string id = demoAdText(record, "id");
+    const std::string id = demoRecordText(record, "id");
     if (id.empty() || !record.is_object()) continue;
     seed.listRecords.emplace(id, record);
     if (seed.ads.count(id)) continue;
     std::string shopId = listShop;
-    const std::string shopName = demoAdText(record, "shopName");
+    const std::string shopName = demoRecordText(record, "shopName");
     for (const auto& [known, shop] : seed.shops) {
-      if (shopId.empty() && !shopName.empty() && demoAdText(shop, "name").rfind(shopName, 0) == 0) shopId = known;
+      if (shopId.empty() && !shopName.empty() && demoRecordText(shop, "name").rfind(shopName, 0) == 0) shopId = known;
     }
     if (shopId.empty()) shopId = "6" + id;
     if (!seed.shops.count(shopId)) seed.shops[shopId] = demoAdsMadeShop(shopId, record);
@@ -279,7 +276,7 @@ void demoAdsSeedShown(LocalService& service, DemoAdsSeed& seed) {
   }
   // The liked list at first: the history's liked ads and the ads marked liked.
   for (const auto& record : collect.value("_favorited", Json::array())) {
-    const std::string id = demoAdText(record, "id");
+    const std::string id = demoRecordText(record, "id");
     if (seed.ads.count(id) && !isLiked(id)) seed.liked.push_back(id);
   }
   for (const auto& [id, ad] : seed.ads) {
@@ -325,18 +322,18 @@ void demoAdsFillInterested(DemoStore& store) {
     while (rows.step()) {
       Json users = rows.json(2);
       if (!users.is_array()) users = Json::array();
-      const long long collected = std::atoll(demoAdText(rows.json(1), "interestedNum", "0").c_str());
+      const long long collected = std::atoll(demoRecordText(rows.json(1), "interestedNum", "0").c_str());
       long long after = 0;
       std::set<std::string> names;
       for (const auto& user : users) {
         if (!user.is_object()) continue;
         if (user.value("_minutesAgo", Json()).is_number_integer()) after = std::max(after, user["_minutesAgo"].get<long long>());
-        names.insert(demoAdText(user, "name"));
+        names.insert(demoRecordText(user, "name"));
       }
       // No two of an ad's interested users share a name.
       for (std::size_t place = 0; static_cast<long long>(users.size()) < collected && place < 100000; ++place) {
         Json user = demoAdsMadeUpConsumer(place, after);
-        if (names.insert(demoAdText(user, "name")).second) users.push_back(std::move(user));
+        if (names.insert(demoRecordText(user, "name")).second) users.push_back(std::move(user));
       }
       filled.emplace_back(rows.text(0), std::move(users));
     }
@@ -389,8 +386,8 @@ void demoAdsSeedRows(LocalService& service, DemoStore& store) {
   for (std::size_t i = 0; i < seed.feed.size(); ++i) feedPlace.emplace(seed.feed[i], static_cast<long long>(i));
   for (auto& [id, ad] : seed.ads) {
     const Json merchant = ad.value("_merchant", Json());
-    const std::string merchantId = demoAdText(merchant, "id");
-    const std::string merchantShop = demoAdText(ad, "_shop");
+    const std::string merchantId = demoRecordText(merchant, "id");
+    const std::string merchantShop = demoRecordText(ad, "_shop");
     Json record = ad;
     record.erase("_merchant");
     record.erase("_shop");

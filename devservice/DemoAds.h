@@ -28,8 +28,6 @@ struct DemoAdRow {
   bool likedAtFirst = false;  // the seeded user liked it at first: its seeded like count has that like
 };
 
-// The text under `key` of an ad's record (or a part of it); `fallback` when there is none.
-std::string demoAdText(const Json& record, const char* key, const std::string& fallback = "");
 // The id of the shop an ad's record names; empty when it names none.
 std::string demoAdShopId(const Json& ad);
 

@@ -99,44 +99,50 @@ bool demoHasShape(const DemoField& field, const Json& value) {
   }
 }
 
-std::optional<DemoBody> DemoBody::read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields,
-                                       Unread* why) {
-  auto unread = [why](Unread reason) -> std::optional<DemoBody> {
-    if (why) *why = reason;
+std::optional<DemoBody> DemoBody::readFields(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields,
+                                             bool& otherShape) {
+  otherShape = false;
+  auto wrongShape = [&otherShape]() -> std::optional<DemoBody> {
+    otherShape = true;
     return std::nullopt;
   };
   DemoBody body;
   bool anyField = false;
   if (kind == Kind::json) {
-    if (request.mediaType() != "application/json") return unread(Unread::otherKind);
+    if (request.mediaType() != "application/json") return std::nullopt;
     const auto json = request.jsonBody();
-    if (!json || !json->is_object()) return unread(Unread::otherKind);
+    if (!json || !json->is_object()) return std::nullopt;
     auto read = demoBodyReadObject(*json, fields, anyField);
-    if (!read) return unread(Unread::shape);
+    if (!read) return wrongShape();
     body.values_ = std::move(*read);
   } else {
-    if (!request.body.empty() && request.mediaType() != "application/x-www-form-urlencoded") return unread(Unread::otherKind);
+    if (!request.body.empty() && request.mediaType() != "application/x-www-form-urlencoded") return std::nullopt;
     std::map<std::string, int> given;
     for (const auto& [name, value] : request.form) ++given[name];
     for (const DemoField& field : fields) {
       // A form carries texts alone; a list goes as "key[]" pairs, which no text field takes.
-      if (given.count(field.key + "[]")) return unread(Unread::shape);
+      if (given.count(field.key + "[]")) return wrongShape();
       const auto count = given.find(field.key);
       if (count == given.end()) continue;
       const std::string value = request.formValue(field.key).value_or("");
-      if (count->second > 1 || !demoHasShape(field, Json(value))) return unread(Unread::shape);
+      if (count->second > 1 || !demoHasShape(field, Json(value))) return wrongShape();
       anyField = true;
       body.values_[field.key] = value;
     }
   }
-  if (!anyField) return unread(Unread::noField);
+  if (!anyField) return std::nullopt;
   return body;
 }
 
+std::optional<DemoBody> DemoBody::read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields) {
+  bool otherShape = false;
+  return readFields(request, kind, fields, otherShape);
+}
+
 std::optional<DemoBody> DemoBody::readOrEmpty(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields) {
-  Unread why = Unread::noField;
-  auto body = read(request, kind, fields, &why);
-  if (!body && why != Unread::shape) body.emplace();
+  bool otherShape = false;
+  auto body = readFields(request, kind, fields, otherShape);
+  if (!body && !otherShape) body.emplace();
   return body;
 }
 

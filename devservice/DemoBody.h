@@ -61,18 +61,11 @@ bool demoHasShape(const DemoField& field, const Json& value);
 class DemoBody {
  public:
   enum class Kind { json, form };
-  // Why a body was not read, for a route that answered some of these its own way before.
-  enum class Unread {
-    otherKind,  // a body of the other kind, or JSON that is no object
-    shape,      // a field of another shape (in a form, also given twice or as a list)
-    noField,    // none of the fields there
-  };
 
   // The body of `request` as a route of `kind` reads it with `fields`; absent when it cannot: a
   // body of the other kind, no JSON object, a field of another shape (in a form, also a field given
-  // twice or as a list), or none of the fields there. `why`, when given, then says which.
-  static std::optional<DemoBody> read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields,
-                                      Unread* why = nullptr);
+  // twice or as a list), or none of the fields there.
+  static std::optional<DemoBody> read(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields);
   // As read, for a route that answers a body without its fields by what it finds missing (an
   // unknown number, no such order): a body of the other kind, or of none of the fields, reads as
   // holding none of them; absent only when a field has another shape.
@@ -92,6 +85,10 @@ class DemoBody {
   const Json& values() const { return values_; }
 
  private:
+  // As read; `otherShape`, when nothing is read, tells whether a field had another shape.
+  static std::optional<DemoBody> readFields(const RecordedRequest& request, Kind kind, const std::vector<DemoField>& fields,
+                                            bool& otherShape);
+
   Json values_ = Json::object();
 };
 

@@ -33,11 +33,6 @@ namespace {
 // Published goods and offers take ids above the seeded ones, as the mall's lists numbered them.
 constexpr long long kDemoMallFirstPublished = 900;
 
-std::string demoMallText(const Json& record, const char* key) {
-  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>()
-                                                                               : std::string();
-}
-
 // The number an id of the mall's text names; absent for any other text (no leading zeros, no sign).
 std::optional<long long> demoMallIdNumber(const std::string& id) {
   if (id.empty() || id.size() > 15 || id.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
@@ -194,7 +189,7 @@ Json demoMallItem(DemoStatement& row, bool goods) {
   if (!item.is_object()) item = Json::object();
   item["id"] = std::to_string(row.integer(0));
   if (goods && row.integer(2) > 0) {
-    const long long left = std::atoll(demoMallText(item, "stock").c_str()) - row.integer(2);
+    const long long left = std::atoll(demoRecordText(item, "stock").c_str()) - row.integer(2);
     item["stock"] = std::to_string(std::max(0LL, left));
   }
   return item;
@@ -219,7 +214,7 @@ Json demoMallWithPictures(const RecordedRequest& request, Json value) {
 // offer's own.
 Json demoMallOfferNow(LocalService& service, Json offer) {
   if (!offer.is_object()) return offer;
-  const auto privilege = demoShopPrivilege(service, demoMallText(offer.value("shop", Json()), "id"));
+  const auto privilege = demoShopPrivilege(service, demoRecordText(offer.value("shop", Json()), "id"));
   if (privilege && privilege->is_object() && !offer.value("privilege", Json()).is_object()) offer["privilege"] = Json::object();
   if (!offer.contains("privilege") || !offer["privilege"].is_object() || !privilege) return offer;
   if (!privilege->is_object()) {
@@ -256,7 +251,7 @@ Json demoMallPublisher(LocalService& service, const std::string& shopId) {
   if (!shown.is_object()) return Json{{"id", shopId}};
   Json shop{{"id", shopId}};
   for (const char* key : {"name", "phoneNo", "address", "latitude", "longitude", "industryId", "logo"}) {
-    shop[key] = demoMallText(shown, key);
+    shop[key] = demoRecordText(shown, key);
   }
   return shop;
 }
@@ -318,7 +313,7 @@ std::optional<std::string> demoOfferShop(LocalService& service, const std::strin
       "SELECT record FROM offers WHERE id = :id AND NOT EXISTS (SELECT 1 FROM offer_listings WHERE id = offers.id AND hidden = 1)");
   if (!row.bind(":id", *number).first()) return std::nullopt;
   const Json record = row.json(0);
-  return record.is_object() ? demoMallText(record.value("shop", Json()), "id") : std::string();
+  return record.is_object() ? demoRecordText(record.value("shop", Json()), "id") : std::string();
 }
 
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) {

@@ -9,6 +9,7 @@
 // ten minutes of the demo's clock; a request without one is no user's. Every token is random, the
 // seeded user's made at the first start on a data directory; a changed or reset password ends it.
 #include "devservice/DemoBody.h"
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -58,10 +59,6 @@ struct DemoProfileAccount {
 };
 
 std::string demoProfileDigest(const std::string& password) { return foundation::Crypto::md5Hex("orvalo-demo:" + password); }
-
-std::string demoProfileText(const Json& record, const char* key) {
-  return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : "";
-}
 
 void demoProfileInsert(DemoStore& store, const std::string& phone, const DemoProfileAccount& account) {
   auto insert = store.prepare(
@@ -199,7 +196,7 @@ void demoProfileImport(DemoStore& store, DemoProfileAccount seeded) {
   // Each keeps its id where no other has it; past every id given, whatever a file left out said.
   std::set<long long> taken{seeded.id};
   for (auto& [phone, account] : others) {
-    const std::string id = demoProfileText(account.user, "id");
+    const std::string id = demoRecordText(account.user, "id");
     const long long number = !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos
                                  ? std::stoll(id)
                                  : 0;
@@ -278,7 +275,7 @@ void demoProfileSeed(DemoStore& store) {
     seeded.user.erase("income");
     seeded.user.erase("age");
   }
-  seeded.id = std::atoll(demoProfileText(seeded.user, "id").c_str());
+  seeded.id = std::atoll(demoRecordText(seeded.user, "id").c_str());
   if (seeded.id <= 0) seeded.id = 10001;
   seeded.passwordDigest = demoProfileDigest(kDemoProfileFirstPassword);
   demoProfileImport(store, seeded);
@@ -342,7 +339,7 @@ Json demoProfileUserOf(const DemoProfileAccount& account, const std::string& pho
   }
   user["id"] = std::to_string(account.id);
   user["mobileNo"] = phone;
-  user["age"] = demoProfileAge(demoProfileText(user, "birthday"));
+  user["age"] = demoProfileAge(demoRecordText(user, "birthday"));
   return user;
 }
 
@@ -357,9 +354,9 @@ bool demoProfileVerified(const DemoProfileAccount& account) {
 Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& account, const std::string& phone,
                           const RecordedRequest& request) {
   Json user = demoProfileUserOf(account, phone);
-  const std::string head = demoProfileText(user, "head");
+  const std::string head = demoRecordText(user, "head");
   if (head.rfind(kDemoProfileUploadsPath, 0) == 0) user["head"] = "http://" + request.header("Host").value_or("127.0.0.1") + head;
-  std::string nature = demoProfileText(user, "userNature").empty() ? "0" : demoProfileText(user, "userNature");
+  std::string nature = demoRecordText(user, "userNature").empty() ? "0" : demoRecordText(user, "userNature");
   // A user who owns a shop is a merchant, whose mine tab opens the store list.
   if (!demoShopsOf(service, phone).empty()) nature = "1";
   user["income"] = demoAccumulatedIncomeFen(demoPurse(service, phone));
@@ -664,9 +661,9 @@ void demoProfileRealNameRoutes(LocalService& service) {
   demoRouteForUser(service, "GET", "/v2/api/user/getRealAuthentication",
                    [&service, held](const RecordedRequest&, const std::string& phone) {
                      const auto account = demoProfileAccount(demoStore(service), phone);
-                     if (account && !demoProfileText(account->user, "realName").empty()) {
-                       return Reply::envelope(Json{{"realName", demoProfileText(account->user, "realName")},
-                                                   {"idNumber", demoProfileText(account->user, "_idNumber")}});
+                     if (account && !demoRecordText(account->user, "realName").empty()) {
+                       return Reply::envelope(Json{{"realName", demoRecordText(account->user, "realName")},
+                                                   {"idNumber", demoRecordText(account->user, "_idNumber")}});
                      }
                      if (phone == kDemoSeededPhone) return held;
                      return Reply::envelope(nullptr, 0, "尚未实名认证");

@@ -93,12 +93,7 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
   }
   // The industry and the district are ids the basic data gives, or the ones the shop has.
-  auto keptId = [&shop](const char* key) {
-    const auto field = shop.find(key);
-    if (field == shop.end() || !field->is_object()) return std::string();
-    const auto id = field->find("id");
-    return id != field->end() && id->is_string() ? id->get<std::string>() : std::string();
-  };
+  auto keptId = [&shop](const char* key) { return demoRecordText(demoRecordObject(shop, key), "id"); };
   if (!form("industry").empty() && form("industry") != keptId("industry") && !demoIsIndustryId(form("industry"))) {
     return Reply::envelope(Json(), 0, "所属行业不存在");
   }

@@ -236,10 +236,9 @@ class MeteredStream final : public httplib::Stream {
 
   // From here on the body is read as chunks, and held to their grammar.
   void bodyIsChunked() { chunked_ = true; }
-  // The body was refused, the rest of it left unread: what still comes after the answer is dropped.
+  // The body was refused, or is one no route reads (a GET's), the rest of it left unread: what
+  // still comes after the answer is dropped.
   void bodyRefusedUnread() { bodyRefusedUnread_ = true; }
-  // The same of a body that is never read (a GET's).
-  void bodyLeftUnread() { bodyRefusedUnread_ = true; }
   Failure failure() const { return failure_; }
   bool headRefused() const {
     return failure_ == Failure::headTooLong || failure_ == Failure::tooManyFields || failure_ == Failure::methodNoRouteCanHave;
@@ -778,7 +777,7 @@ bool LocalService::start(int port) {
   // after the answer, as a refused body is, or the connection would close on unread bytes, and its
   // reset cut off an answer still on its way.
   auto withoutBody = [record, answer](const httplib::Request& req, httplib::Response& res) {
-    if (tServing && namesABody(req)) tServing->bodyLeftUnread();
+    if (tServing && namesABody(req)) tServing->bodyRefusedUnread();
     answer(record(req), res);
   };
   // A body is read here, not by the server, which would keep one of any length whole.

@@ -171,8 +171,9 @@ int main(int argc, char** argv) {
       return refuse("cannot open the lock " + file.string() + " (" + why +
                     "); remove what is in its place, or give another --data-dir");
     };
-    auto unlike = [](const struct stat& found) -> std::string {
-      if (S_ISLNK(found.st_mode)) return "it is a link, and the service writes through none";
+    const std::string link = "it is a link, and the service writes through none";
+    auto unlike = [&link](const struct stat& found) -> std::string {
+      if (S_ISLNK(found.st_mode)) return link;
       if (S_ISREG(found.st_mode) && found.st_nlink > 1) {
         return "it is a hard link (one file of " + std::to_string(found.st_nlink) +
                " names), and the service writes through none";
@@ -185,8 +186,7 @@ int main(int argc, char** argv) {
     if (::lstat(file.c_str(), &found) == 0 && !unlike(found).empty()) return cannotOpen(unlike(found));
     const int fileLock = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fileLock < 0) {
-      found.st_mode = S_IFLNK;
-      return cannotOpen(errno == ELOOP ? unlike(found) : std::string(std::strerror(errno)));
+      return cannotOpen(errno == ELOOP ? link : std::string(std::strerror(errno)));
     }
     // Put in its place since the look above.
     if (::fstat(fileLock, &found) != 0 || !unlike(found).empty()) {
