@@ -990,10 +990,35 @@ TEST_F(RKShopsRegisterTest, ThePickedAreaNotTheMapsEarlierPlaceNamesTheDistrictS
     ASSERT_NO_FATAL_FAILURE(takeMapPosition("上海市", "上海市", "黄浦区"));
     EXPECT_EQ(stepTwo->adressCell()->adress()->text(), "上海市 黄浦区");
     EXPECT_EQ(stepTwo->registerModel()->district.value_or(""), "310101") << "the map's place";
-    ASSERT_NO_FATAL_FAILURE(fillStepTwo("河北省", "石家庄市", "长安区"));
+    // 所在地区 clicked, each wheel turned by the mouse wheel to the place, 完成 clicked; the
+    // contact and its phone typed, and Return in the phone sends the form as 确定 does.
+    reveal(*stepTwo->tableView(), 0);
+    ASSERT_TRUE(driver->click(stepTwo->adressCell()->adressBtn()));
+    clock().advance(1);
+    driver->settle();
+    const auto wheels = stepTwo->locatePicker()->locatePicker();
+    auto turnTo = [&](int component, double across, const std::string& title) {
+      const ui::Point over{wheels->bounds().width() * across, wheels->bounds().height() / 2};
+      for (int notch = 0; notch < 40 && wheels->titleForRow(wheels->selectedRowInComponent(component), component) != title; ++notch) {
+        ASSERT_TRUE(driver->wheelNotches(wheels, 1, over));
+      }
+      ASSERT_EQ(wheels->titleForRow(wheels->selectedRowInComponent(component), component), title);
+    };
+    ASSERT_NO_FATAL_FAILURE(turnTo(0, 0.1, "河北省"));
+    ASSERT_NO_FATAL_FAILURE(turnTo(1, 0.5, "石家庄市"));
+    ASSERT_NO_FATAL_FAILURE(turnTo(2, 0.9, "长安区"));
+    ASSERT_TRUE(driver->click(stepTwo->locatePicker()->doneButton()));
+    clock().advance(1);
+    driver->settle();
     EXPECT_EQ(stepTwo->adressCell()->adress()->text(), "河北省 石家庄市 长安区");
+    reveal(*stepTwo->tableView(), 1);
+    ASSERT_TRUE(driver->click(stepTwo->applicantInfoCell()->applicant()));
+    driver->pressKeys("李四");
+    ASSERT_TRUE(driver->click(stepTwo->applicantInfoCell()->applicantPhone()));
+    driver->pressKeys("13912345678");
     service().clearLog();
-    confirm();
+    driver->pressKey(testsupport::ScreenDriver::Key::Return);
+    driver->settle();
     ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
     EXPECT_EQ(driver->alert()->message(), "商家资料提交成功");
     const auto sent = registrations();
