@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -70,11 +71,13 @@ inline httplib::Headers signedAs(const std::string& phone, const std::string& to
 }
 
 // A client of the service on `port` whose every call is signed as the app signs it for the user
-// of `phone` holding `token`. Headers given with a call come first and win.
+// of `phone` holding `token`, at the time `now` reads (by default the demo's clock; a service run as
+// its own program reads the wall clock). Headers given with a call come first and win.
 class SignedClient {
  public:
-  SignedClient(int port, std::string phone, std::string token)
-      : port_(port), phone_(std::move(phone)), token_(std::move(token)) {}
+  SignedClient(int port, std::string phone, std::string token,
+               std::function<long long()> now = [] { return devservice::demoNowMillis(); })
+      : port_(port), phone_(std::move(phone)), token_(std::move(token)), now_(std::move(now)) {}
 
   httplib::Result Get(const std::string& target, const httplib::Headers& given = {}) const {
     return client().Get(target, headersFor(given, target));
@@ -111,7 +114,7 @@ class SignedClient {
   httplib::Headers headersFor(const httplib::Headers& given, const std::string& target, const std::string& body = "",
                               const std::string& contentType = "") const {
     httplib::Headers headers = given;
-    for (auto& [name, value] : signedAs(phone_, token_, signingSourceOf(port_, target, body, contentType))) {
+    for (auto& [name, value] : signedAs(phone_, token_, signingSourceOf(port_, target, body, contentType), now_())) {
       if (given.find(name) == given.end()) headers.emplace(name, value);
     }
     return headers;
@@ -129,6 +132,7 @@ class SignedClient {
   int port_;
   std::string phone_;
   std::string token_;
+  std::function<long long()> now_;
 };
 
 // The token a log-in of `phone` with `password` answers on the service on `port`; empty when it
