@@ -157,26 +157,42 @@ TEST_F(ServiceHandCallsTest, AValueOfAShapeTheAppNeverSendsIsRefusedAndKeepsNoth
       form(""),
       form("name%5B%5D=a&name%5B%5D=b"),
   };
+  auto send = [&seeded](const Case& c) {
+    return replyOf(c.method == std::string("PUT") ? seeded.Put(c.target, c.body, c.type) : seeded.Post(c.target, c.body, c.type));
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + c.target + " " + c.body);
     const long long kept = committed();
-    const Json reply = replyOf(c.method == std::string("PUT") ? seeded.Put(c.target, c.body, c.type) : seeded.Post(c.target, c.body, c.type));
+    const Json reply = send(c);
     EXPECT_EQ(reply["status"], 0) << reply.dump();
     EXPECT_EQ(reply["message"], std::string(kUnread)) << reply.dump();
     EXPECT_EQ(committed(), kept) << "the database changed";
   }
-  // What the app sends is kept: the signing and the bodies above differ only where the case says.
-  for (const Case& c : {json("POST", "/v2/api/privilege", privilege), form("sex=1&interests=6")}) {
+  // Each call as the app sends it is done and kept: the bodies above differ from these only where
+  // their case says.
+  const Case asSent[] = {
+      json("POST", "/v2/api/privilege", privilege),
+      json("POST", "/v2/api/commodity/online/launch", goods),
+      json("POST", "/v2/api/commodity/o2o/launch", offer),
+      json("POST", "/v2/api/usertrade/order/district", address),
+      json("POST", "/v2/api/userProductPay/product/order/delivery/8801", {{"companyName", "圆通快递"}, {"expressNo", "YT123456"}}),
+      json("POST", "/v2/api/advertising", ad),
+      json("POST", "/v2/api/trade/order", deposit),
+      json("PUT", "/v2/api/shops/withdrawal", withdrawal),
+      json("POST", "/v2/api/usertrade/order", visit),
+      form("sex=1&interests=6&birthday=1990-1-1&salary=3"),
+  };
+  for (const Case& c : asSent) {
     SCOPED_TRACE(std::string(c.method) + " " + c.target + " " + c.body);
     const long long kept = committed();
-    const Json reply = replyOf(c.method == std::string("PUT") ? seeded.Put(c.target, c.body, c.type) : seeded.Post(c.target, c.body, c.type));
+    const Json reply = send(c);
     EXPECT_EQ(reply["status"], 1) << reply.dump();
     EXPECT_NE(committed(), kept) << "the app's own call kept nothing";
   }
 }
 
 // A new number's shop, under review as the demo leaves it, is refused by the service what the
-// app's store home refuses it, and none of it reaches the mall.
+// app's store home refuses it, and is no consumer's to see.
 TEST_F(ServiceHandCallsTest, AShopUnderReviewLaunchesNoGoodsAndNoOffer) {
   ASSERT_GT(start(), 0);
   const std::string merchant = "13900660002";
