@@ -3,6 +3,7 @@
 // answered with a failure and changes nothing; the same call with a body the route reads changes
 // what it should. The table holds every route the service installs as changing something, and
 // every route installed as one that only reads keeps nothing, whatever body it is asked with.
+#include "devservice/DemoBody.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
@@ -364,33 +365,22 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
   EXPECT_TRUE(missing.empty()) << "changes without a case:" << missing;
 }
 
-// The shape the app sends a field of a change in, as a row of the table below names it.
-enum class Shape { text, digits, decimal, day, looseDay, oneOf, texts, integer, boolean, object, signedDecimal };
-
-struct Shaped {
-  std::string key;
-  Shape shape = Shape::text;
-  std::vector<std::string> set = {};  // oneOf: what the app picks from
-  std::vector<Shaped> fields = {};    // object: its own fields
-  bool nullable = false;              // the app sends null where it holds nothing
-};
-
-Shaped text(std::string key) { return {std::move(key), Shape::text}; }
-Shaped digits(std::string key) { return {std::move(key), Shape::digits}; }
-Shaped decimal(std::string key) { return {std::move(key), Shape::decimal}; }
-Shaped day(std::string key) { return {std::move(key), Shape::day}; }
-// A "yyyy-M-d" day, its month and day with or without a leading zero.
-Shaped looseDay(std::string key) { return {std::move(key), Shape::looseDay}; }
-Shaped oneOf(std::string key, std::vector<std::string> set) { return {std::move(key), Shape::oneOf, std::move(set)}; }
-Shaped texts(std::string key) { return {std::move(key), Shape::texts}; }
-Shaped integer(std::string key) { return {std::move(key), Shape::integer}; }
-Shaped boolean(std::string key) { return {std::move(key), Shape::boolean}; }
-Shaped object(std::string key, std::vector<Shaped> fields) { return {std::move(key), Shape::object, {}, std::move(fields)}; }
-Shaped signedDecimal(std::string key) { return {std::move(key), Shape::signedDecimal}; }
-Shaped nullable(Shaped field) {
-  field.nullable = true;
-  return field;
-}
+// The shape the app sends a field of a change in, as a row of the table below names it, in the
+// service's own words for shapes (what each row says the app sends is the table's own).
+using Shape = devservice::DemoShape;
+using Shaped = devservice::DemoField;
+constexpr auto text = &devservice::demoText;
+constexpr auto digits = &devservice::demoDigits;
+constexpr auto decimal = &devservice::demoDecimal;
+constexpr auto day = &devservice::demoDay;
+constexpr auto looseDay = &devservice::demoLooseDay;
+constexpr auto oneOf = &devservice::demoOneOf;
+constexpr auto texts = &devservice::demoTexts;
+constexpr auto integer = &devservice::demoInteger;
+constexpr auto boolean = &devservice::demoBoolean;
+constexpr auto object = &devservice::demoObject;
+constexpr auto signedDecimal = &devservice::demoSignedDecimal;
+constexpr auto nullable = &devservice::demoNullable;
 
 // Values of every other shape than `field`'s, as a JSON body may carry them.
 std::vector<Json> otherShapes(const Shaped& field) {
