@@ -97,8 +97,7 @@ class ServiceBusy : public testsupport::AppTest {
   // The seeded user's wallet, signed at the service's clock, the wall clock.
   Timed wallet() const {
     const std::string path = "/v2/api/account/summary";
-    const long long nowMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const long long nowMs = demotest::wallClockMillis();
     const auto headers = demotest::signedAs(demotest::kSeededPhone, seededToken_, demotest::signingSourceOf(port_, path), nowMs);
     return timed([&] { return client().Get(path, headers); });
   }

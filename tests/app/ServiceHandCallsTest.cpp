@@ -15,7 +15,6 @@
 
 #include <httplib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,13 +23,9 @@ namespace servicehandcallstest {
 
 using demotest::kSeededPhone;
 
-constexpr const char* kJson = "application/json";
-constexpr const char* kForm = "application/x-www-form-urlencoded";
+using demotest::kJson;
+using demotest::kForm;
 constexpr const char* kUnread = "请求格式不正确";
-
-long long wallClockMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 Json replyOf(const httplib::Result& reply) {
   if (!reply) return Json();
@@ -66,7 +61,7 @@ class ServiceHandCallsTest : public testsupport::AppTest {
   }
   // A client signing as the user of `phone` holding `token`, at the wall clock the program reads.
   demotest::SignedClient as(const std::string& phone, const std::string& token) const {
-    return demotest::SignedClient(port_, phone, token, wallClockMs);
+    return demotest::SignedClient(port_, phone, token, demotest::wallClockMillis);
   }
   // A client that signs nothing, as any program on the machine may ask.
   httplib::Client anyone() const {

@@ -96,8 +96,7 @@ TEST_F(ServicePortTest, TwoStartsOnOneDirectoryAnswerAtOneAddress) {
     const int port = portOf(address);
     const std::string token = demotest::seededToken(port);
     ASSERT_FALSE(token.empty());
-    const long long nowMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const long long nowMs = demotest::wallClockMillis();
     const std::string target = "/v2/api/configuration/qiniu_token";
     httplib::Client client(address);
     client.set_keep_alive(false);

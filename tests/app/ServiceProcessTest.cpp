@@ -118,8 +118,7 @@ class ServiceProcessTest : public testsupport::AppTest {
     const int port = std::stoi(address.substr(address.rfind(':') + 1));
     const std::string seeded = demotest::seededToken(port);
     EXPECT_FALSE(seeded.empty());
-    const long long nowMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const long long nowMs = demotest::wallClockMillis();
     httplib::Client client(address);
     return client.Get(target, demotest::signedAs(demotest::kSeededPhone, seeded, demotest::signingSourceOf(port, target), nowMs));
   }

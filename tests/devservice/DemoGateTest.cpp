@@ -18,8 +18,8 @@
 namespace demo_gate_test {
 
 using demotest::kSeededPhone;
-constexpr const char* kForm = "application/x-www-form-urlencoded";
-constexpr const char* kJson = "application/json";
+using demotest::kForm;
+using demotest::kJson;
 constexpr const char* kAddress = "/v2/api/usertrade/order/district";
 constexpr const char* kOrders = "/v2/api/usertrade/order";
 

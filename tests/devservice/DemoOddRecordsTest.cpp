@@ -24,8 +24,8 @@
 namespace demo_odd_records_test {
 
 using demotest::kSeededPhone;
-constexpr const char* kForm = "application/x-www-form-urlencoded";
-constexpr const char* kJson = "application/json";
+using demotest::kForm;
+using demotest::kJson;
 // The owner of the odd shops, whose own user record is odd too.
 constexpr const char* kOwner = "13900881001";
 // A user whose record is no object at all.

@@ -21,8 +21,8 @@
 namespace demo_signature_test {
 
 constexpr const char* kPublishedToken = "demo-token-13800138000";
-constexpr const char* kForm = "application/x-www-form-urlencoded";
-constexpr const char* kJson = "application/json";
+using demotest::kForm;
+using demotest::kJson;
 
 // One call as it goes out: what a signature is made for.
 struct Call {

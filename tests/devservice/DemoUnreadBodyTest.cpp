@@ -28,8 +28,8 @@
 namespace demo_unread_body_test {
 
 using demotest::kSeededPhone;
-constexpr const char* kForm = "application/x-www-form-urlencoded";
-constexpr const char* kJson = "application/json";
+using demotest::kForm;
+using demotest::kJson;
 // The answer of a change whose body its route cannot read.
 constexpr const char* kUnread = "请求格式不正确";
 // What routes that refused such a body already answer it, and go on answering: the number, the

@@ -8,12 +8,22 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
 
 // Signing a call to the demo service by hand, as the app signs its calls.
 namespace demotest {
+
+// The two kinds of body the app sends, as their Content-Type names them.
+inline constexpr const char* kForm = "application/x-www-form-urlencoded";
+inline constexpr const char* kJson = "application/json";
+
+// The wall clock in milliseconds since 1970: the clock a service run as its own program signs by.
+inline long long wallClockMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 // The seeded user's number and its first password.
 inline constexpr const char* kSeededPhone = "13800138000";
