@@ -265,13 +265,18 @@ Reply demoMallPublished(DemoStore& store, const DemoMallTable& table, const std:
   return Reply::envelope({{"id", item["id"]}});
 }
 
-// Whether the goods item or offer `row` read (its listing's `hidden` at column `at`, its shop_id
-// next) is one the request's user may not see: its shop is one consumers may not see, and the user
-// is not its owner, who still finds it in the shop's own list and opens it from there.
-bool demoMallHiddenFrom(LocalService& service, const RecordedRequest& request, const DemoStatement& row, int at) {
-  if (row.integer(at) == 0) return false;
+// Whether what the shop `shopId` sells, `hidden` from consumers, is hidden from the request's user:
+// anyone but the shop's owner, who still finds it in the shop's own list and opens it from there.
+bool demoMallHiddenFrom(LocalService& service, const RecordedRequest& request, bool hidden, const std::string& shopId) {
+  if (!hidden) return false;
   const auto phone = demoRequestPhone(service, request);
-  return !phone || !demoOwnsShop(service, *phone, row.text(at + 1));
+  return !phone || !demoOwnsShop(service, *phone, shopId);
+}
+
+// The same for the goods item or offer `row` read: its listing's `hidden` at column `at`, its
+// shop_id next.
+bool demoMallHiddenFrom(LocalService& service, const RecordedRequest& request, const DemoStatement& row, int at) {
+  return demoMallHiddenFrom(service, request, row.integer(at) != 0, row.text(at + 1));
 }
 
 }  // namespace
@@ -337,9 +342,8 @@ void installDemoMall(LocalService& service) {
     const auto shopId = request.queryValue("shopId");
     const std::string shop = shopId ? demoShopId(service, *shopId) : std::string();
     Json content = Json::array();
-    if (shopId && demoShopHidden(service, shop)) {
-      const auto phone = demoRequestPhone(service, request);
-      if (!phone || !demoOwnsShop(service, *phone, shop)) return Reply::envelope({{"content", content}});
+    if (shopId && demoMallHiddenFrom(service, request, demoShopHidden(service, shop), shop)) {
+      return Reply::envelope({{"content", content}});
     }
     DemoStore& store = demoStore(service);
     auto rows = shopId ? store.prepare("SELECT id, record, taken FROM goods WHERE shop_id = :shop ORDER BY listed DESC"
