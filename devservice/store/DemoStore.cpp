@@ -29,6 +29,10 @@ namespace devservice {
 
 namespace {
 
+// The files SQLite keeps beside a database, each named by the database's own name and this: the
+// log, its index and the journal.
+constexpr const char* kDemoStoreBeside[] = {"-wal", "-shm", "-journal"};
+
 // SQLite's code of a database's last failure. A write that found no room on the disk fails as
 // "disk I/O error" where SQLite had to grow a file of its own (the shared memory of the log, on a
 // database stopped cleanly): it is a full disk as well.
@@ -237,7 +241,7 @@ bool demoStoreSetAside(const std::filesystem::path& file, const std::string& why
   }
   std::fprintf(stderr, "demo service: %s was no database (%s); set aside as %s\n", file.c_str(), why.c_str(),
                aside.c_str());
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+  for (const char* suffix : kDemoStoreBeside) {
     const std::filesystem::path part = file.string() + suffix;
     if (std::filesystem::exists(std::filesystem::symlink_status(part, error))) {
       std::filesystem::rename(part, aside.string() + suffix, error);
@@ -571,7 +575,7 @@ std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& given, s
     }
     // SQLite keeps the log, its index and the journal beside the file, and opens none through a
     // link: one in their place is named rather than left to SQLite's "unable to open".
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const char* suffix : kDemoStoreBeside) {
       const std::filesystem::path part = file.string() + suffix;
       std::error_code ignored;
       if (!std::filesystem::is_symlink(std::filesystem::symlink_status(part, ignored))) continue;
@@ -593,7 +597,7 @@ std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& given, s
         // and index SQLite made beside it while it still had the wider permissions (they would keep
         // them, and the log holds what is written), and what a kill left there.
         if (linked) demoStoreNarrow(file);
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) demoStoreNarrow(file.string() + suffix);
+        for (const char* suffix : kDemoStoreBeside) demoStoreNarrow(file.string() + suffix);
         return store;
       }
       // A damaged page found while the tables are brought up to date is damage as well.
