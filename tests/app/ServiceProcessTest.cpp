@@ -365,7 +365,8 @@ std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) 
 // A lock that is no plain file of the service's own is refused with one line, nothing written
 // through it: its marks would land on what a link leads to (the database's first bytes, which the
 // next start would then set aside as no database, a file of the user's, also one the lock is a
-// hard link of), or make what a link to nothing names. The data directory, the file a link leads to, and the lock's place stay as they were.
+// hard link of), or make what a link to nothing names. The data directory, the file a link leads
+// to, and the lock's place stay as they were.
 TEST_F(ServiceProcessTest, ALockThatIsNoPlainFileIsRefusedAndNothingWrittenThroughIt) {
   const auto folder = dataDir() / "demo-service";
   const auto lock = folder / "service.lock";
