@@ -532,7 +532,8 @@ TEST_F(ServiceProcessTest, ALinkInTheDatabasesPlaceIsFollowedToTheWorldItsFileHo
 
 // What the demo keeps is its owner's alone: a database found readable by others, in its place or
 // where a link in its place leads, is narrowed to its owner once it is known to be the demo's, and
-// so are the log and index SQLite keeps beside it while the service runs.
+// so are the log and index SQLite keeps beside it while the service runs, also those a kill left
+// there readable by others.
 TEST_F(ServiceProcessTest, TheDatabaseAndItsLogAreTheOwnersAloneAlsoThroughALink) {
   const QStringList onData{"--data-dir", QString::fromStdString(dataDir().string())};
   const auto folder = dataDir() / "demo-service";
@@ -546,14 +547,37 @@ TEST_F(ServiceProcessTest, TheDatabaseAndItsLogAreTheOwnersAloneAlsoThroughALink
   struct Case {
     const char* what;
     bool linked;
+    bool killed;  // the last start was killed, its log and index left beside the database
   };
-  const Case cases[] = {{"a database in its place", false}, {"a database a link in its place leads to", true}};
+  const Case cases[] = {{"a database in its place", false, false},
+                        {"a database in its place, its log and index left by a kill", false, true},
+                        {"a database a link in its place leads to", true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(folder);
     std::filesystem::remove_all(elsewhere);
     ASSERT_EQ(runOnData(30).exitCode, 0);
     auto file = folder / "demo.sqlite3";
+    if (c.killed) {
+      // A new user is written into the log, which the kill leaves uncopied: SQLite itself narrows
+      // only a file it finds empty.
+      QProcess killed;
+      const std::string address = start(killed, onData);
+      ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u);
+      httplib::Client client(address);
+      const auto made = client.Post("/api/user/registration", "phoneNo=13911112222&password=abc123&validcode=1234",
+                                    demotest::kForm);
+      ASSERT_TRUE(made);
+      ASSERT_NE(made->body.find("\"status\":1"), std::string::npos) << made->body;
+      killed.kill();
+      ASSERT_TRUE(killed.waitForFinished(10000));
+      for (const char* suffix : {"-wal", "-shm"}) {
+        const auto left = std::filesystem::path(file.string() + suffix);
+        ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(left))) << left;
+        ASSERT_GT(std::filesystem::file_size(left), 0u) << left;
+        std::filesystem::permissions(left, std::filesystem::perms(0644));
+      }
+    }
     if (c.linked) {
       std::filesystem::create_directories(elsewhere);
       std::filesystem::rename(file, elsewhere / "demo.sqlite3");
