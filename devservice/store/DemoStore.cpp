@@ -308,13 +308,37 @@ std::filesystem::path demoStoreFollow(const std::filesystem::path& file, std::st
 }
 
 // What the demo keeps is the owner's alone; the journal files SQLite makes beside the database take
-// its permissions. Narrowed through the file itself: a link put in its place meanwhile is not followed.
+// its permissions. Narrowed through the file itself: a link put in its place meanwhile is not followed,
+// nor is a file of another name narrowed, which would narrow it under that name too.
 void demoStoreNarrow(const std::filesystem::path& file) {
   const int kept = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (kept < 0) return;
   struct stat opened {};
-  if (::fstat(kept, &opened) == 0 && S_ISREG(opened.st_mode)) ::fchmod(kept, 0600);
+  if (::fstat(kept, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1) ::fchmod(kept, 0600);
   ::close(kept);
+}
+
+// The names of the file at `file`: more than one for a plain file that is a hard link of another
+// (what is written into it shows under every name), 0 for a link, 1 otherwise (nothing there, a plain
+// file of its own, or what is no plain file, never opened: a device may act on being opened). The
+// plain file is looked at opened without following a link, as the lock is, so that a link or a hard
+// link put in its place since the first look is seen.
+nlink_t demoStoreNames(const std::filesystem::path& file) {
+  struct stat found {};
+  if (::lstat(file.c_str(), &found) != 0) return 1;
+  if (S_ISLNK(found.st_mode)) return 0;
+  if (!S_ISREG(found.st_mode)) return 1;
+  const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (opened < 0) return errno == ELOOP ? 0 : found.st_nlink;
+  const bool looked = ::fstat(opened, &found) == 0;
+  ::close(opened);
+  return looked && !S_ISREG(found.st_mode) ? 1 : found.st_nlink;
+}
+
+// Why a file of `names` names is not written: the rest of a line that names it.
+std::string demoStoreHardLink(nlink_t names) {
+  return "a hard link (one file of " + std::to_string(names) +
+         " names), and the service writes through none; put a copy of it in its place, or move it away";
 }
 
 // Opens a database file and reads its schema, changing nothing in it; null, with what was found
@@ -573,16 +597,27 @@ std::unique_ptr<DemoStore> DemoStore::open(const std::filesystem::path& given, s
       if (error) *error = "the demo's database " + given.string() + " cannot be used: " + unreachable;
       return nullptr;
     }
+    // A database of more names than one would be written under each: refused as a link would be.
+    if (const nlink_t names = demoStoreNames(file); names > 1) {
+      if (error) {
+        *error = "the demo's database " + given.string() + " cannot be used: " +
+                 (file == given ? "it is " : "it is a link to " + file.string() + ", which is ") +
+                 demoStoreHardLink(names);
+      }
+      return nullptr;
+    }
     // SQLite keeps the log, its index and the journal beside the file, and opens none through a
-    // link: one in their place is named rather than left to SQLite's "unable to open".
+    // link: one in their place is named rather than left to SQLite's "unable to open". A hard link
+    // there it would open, and write the log or its index into another file's bytes.
     for (const char* suffix : kDemoStoreBeside) {
       const std::filesystem::path part = file.string() + suffix;
-      std::error_code ignored;
-      if (!std::filesystem::is_symlink(std::filesystem::symlink_status(part, ignored))) continue;
+      const nlink_t names = demoStoreNames(part);
+      if (names == 1) continue;
       if (error) {
-        *error = "the demo's database " + given.string() + " cannot be used: " + part.string() +
-                 " beside it is a link, and the service writes through none; put the file it leads to in its place,"
-                 " or move the link away";
+        *error = "the demo's database " + given.string() + " cannot be used: " + part.string() + " beside it is " +
+                 (names == 0 ? std::string("a link, and the service writes through none; put the file it leads to in"
+                                           " its place, or move the link away")
+                             : demoStoreHardLink(names));
       }
       return nullptr;
     }

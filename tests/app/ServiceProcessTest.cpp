@@ -716,6 +716,83 @@ TEST_F(ServiceProcessTest, ALinkBesideTheDatabaseEndsTheStartNamingIt) {
   }
 }
 
+// A plain file of more than one name, at the database's place or beside it, is a hard link of
+// another file, which the service would write through as through a link (its log or shared memory
+// into a text of the user's, a database into an empty file): the start ends with one line that names
+// it and why, the user's file keeps its bytes and permissions; without it the service starts on the
+// world it kept.
+TEST_F(ServiceProcessTest, AHardLinkAtOrBesideTheDatabaseEndsTheStartNamingIt) {
+  const auto folder = dataDir() / "demo-service";
+  const auto given = folder / "demo.sqlite3";
+  const auto elsewhere = dataDir() / "elsewhere";
+  const auto users = elsewhere / "notes.txt";
+  const auto kept = dataDir() / "kept.sqlite3";
+  ASSERT_EQ(runOnData(30).exitCode, 0);
+  std::filesystem::create_directories(elsewhere);
+  std::string notes;
+  for (int line = 1; notes.size() < 1200; ++line) notes += "line " + std::to_string(line) + " of the user's own notes\n";
+  const std::string refused = "orvalo_service: the demo's database " + given.string() + " cannot be used: ";
+  const std::string why = "a hard link (one file of 2 names), and the service writes through none; put a copy of it in"
+                          " its place, or move it away\n";
+  struct Case {
+    const char* what;
+    const char* suffix;  // of the hard link's place beside the database; empty: the database's own
+    bool throughALink;   // the database's place holds a link to the hard link
+    std::string bytes;   // what the user's file holds
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a log that is a hard link of a text of the user's", "-wal", false, notes,
+       refused + given.string() + "-wal beside it is " + why},
+      {"an index that is a hard link of a text of the user's", "-shm", false, notes,
+       refused + given.string() + "-shm beside it is " + why},
+      {"a journal that is a hard link of a text of the user's", "-journal", false, notes,
+       refused + given.string() + "-journal beside it is " + why},
+      {"a database that is a hard link of an empty file of the user's", "", false, "", refused + "it is " + why},
+      {"a database that is a hard link of a text of the user's", "", false, notes, refused + "it is " + why},
+      {"a database a link leads to that is a hard link of the user's", "", true, "",
+       refused + "it is a link to " + (elsewhere / "demo.sqlite3").string() + ", which is " + why},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(users, std::ios::binary) << c.bytes;
+    std::filesystem::permissions(users, std::filesystem::perms(0644));
+    const bool own = std::string(c.suffix).empty();
+    if (own) std::filesystem::rename(given, kept);
+    const auto link = c.throughALink ? elsewhere / "demo.sqlite3" : std::filesystem::path(given.string() + c.suffix);
+    std::filesystem::create_hard_link(users, link);
+    if (c.throughALink) std::filesystem::create_symlink(link, given);
+    const auto data = filesOf(folder);
+    const auto others = testsupport::folderDigests(elsewhere);
+    const auto run = runOnData(10);
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.says);
+    EXPECT_EQ(filesOf(folder), data);
+    EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
+    std::ifstream read(users, std::ios::binary);
+    const std::string after(std::istreambuf_iterator<char>(read), {});
+    EXPECT_EQ(after.size(), c.bytes.size());
+    EXPECT_TRUE(after == c.bytes);
+    const auto mode = std::filesystem::status(users).permissions();
+    EXPECT_EQ(mode, std::filesystem::perms(0644)) << "mode " << std::oct << static_cast<unsigned>(mode);
+    EXPECT_EQ(std::filesystem::hard_link_count(users), 2u);
+    // Without the hard link the service starts on the world it kept.
+    std::filesystem::remove(link);
+    std::filesystem::remove(users);
+    if (own) {
+      std::filesystem::remove_all(given);
+      for (const char* suffix : {"-wal", "-shm", "-journal"}) std::filesystem::remove(given.string() + suffix);
+      std::filesystem::remove(given.string() + ".damaged-1");
+      std::filesystem::rename(kept, given);
+    }
+    const auto again = runOnData(30);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+  }
+}
+
 // The files an earlier version kept are moved into before-database only when that is a folder of
 // the service's: a link in its place would carry them off into the folder it leads to (and narrow
 // that folder to its owner). They stay where they are, with a line, which is all the start says of
