@@ -351,6 +351,12 @@ sqlite3* demoStoreTry(const std::filesystem::path& file, bool linked, DemoStoreF
     *why = "not a regular file";
     return nullptr;
   }
+  // SQLite would make a database in an empty file: through a link, that is the user's file written.
+  if (linked && std::filesystem::exists(status) && std::filesystem::file_size(file, error) == 0 && !error) {
+    *found = DemoStoreFound::noDatabase;
+    *why = "an empty file, and the service makes no database through a link";
+    return nullptr;
+  }
   if (!linked) {
     // Made here, so that it is the owner's alone from its first byte.
     if (!std::filesystem::exists(status)) {

@@ -602,8 +602,9 @@ TEST_F(ServiceProcessTest, TheDatabaseAndItsLogAreTheOwnersAloneAlsoThroughALink
 
 // Nothing is made or written through a link in the database's place that leads to no database: a
 // link to nothing (or into a folder that is not there) ends the start with one line, left as it
-// is and nothing made where it leads; a link to a file of the user's that is no database is set
-// aside itself, the file untouched (its bytes and its permissions), and the demo starts afresh.
+// is and nothing made where it leads; a link to a file of the user's that is no database (an empty
+// one too: SQLite would make one in it) is set aside itself, the file untouched (its bytes and its
+// permissions), and the demo starts afresh.
 TEST_F(ServiceProcessTest, NothingIsWrittenThroughALinkInTheDatabasesPlaceThatLeadsToNoDatabase) {
   const auto folder = dataDir() / "demo-service";
   const auto file = folder / "demo.sqlite3";
@@ -612,6 +613,7 @@ TEST_F(ServiceProcessTest, NothingIsWrittenThroughALinkInTheDatabasesPlaceThatLe
     const char* what;
     std::filesystem::path target;  // where the link leads
     std::string says;              // the start's line; empty: it starts
+    std::string why = "";          // why the link is set aside, when it starts
   };
   const Case cases[] = {
       {"a link to nothing, in a folder that is there", elsewhere / "demo.sqlite3",
@@ -623,7 +625,9 @@ TEST_F(ServiceProcessTest, NothingIsWrittenThroughALinkInTheDatabasesPlaceThatLe
        "orvalo_service: the demo's database " + file.string() + " cannot be used: it is a link to " +
            (elsewhere / "gone" / "demo.sqlite3").string() +
            ", in a folder that is not there; mount its disk, or move the link away to start afresh\n"},
-      {"a link to a file of the user's", elsewhere / "notes.txt", ""},
+      {"a link to a file of the user's", elsewhere / "notes.txt", "", "file is not a database"},
+      {"a link to an empty file of the user's", elsewhere / "empty", "",
+       "an empty file, and the service makes no database through a link"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -633,12 +637,15 @@ TEST_F(ServiceProcessTest, NothingIsWrittenThroughALinkInTheDatabasesPlaceThatLe
     std::filesystem::create_directories(elsewhere);
     std::ofstream(elsewhere / "notes.txt") << "the user's own\n";
     std::filesystem::permissions(elsewhere / "notes.txt", std::filesystem::perms(0644));
+    std::ofstream(elsewhere / "empty").close();
+    std::filesystem::permissions(elsewhere / "empty", std::filesystem::perms(0644));
     std::filesystem::create_symlink(c.target, file);
     const auto others = testsupport::folderDigests(elsewhere);
     const auto run = runOnData(30);
     EXPECT_TRUE(run.exitedNormally);
     EXPECT_EQ(testsupport::folderDigests(elsewhere), others);
     EXPECT_EQ(std::filesystem::status(elsewhere / "notes.txt").permissions(), std::filesystem::perms(0644));
+    EXPECT_EQ(std::filesystem::status(elsewhere / "empty").permissions(), std::filesystem::perms(0644));
     if (!c.says.empty()) {
       EXPECT_EQ(run.exitCode, 2);
       EXPECT_EQ(run.out, "");
@@ -649,7 +656,7 @@ TEST_F(ServiceProcessTest, NothingIsWrittenThroughALinkInTheDatabasesPlaceThatLe
     }
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string setAside = "demo service: " + file.string() +
-                                 " was no database (file is not a database); set aside as " + file.string() +
+                                 " was no database (" + c.why + "); set aside as " + file.string() +
                                  ".damaged-1\n";
     EXPECT_NE(run.err.find(setAside), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
