@@ -734,13 +734,7 @@ void installDemoProfile(LocalService& service) {
   Json works = demoBundledBody("GET", "/v2/api/resources/works");
   works = works.is_object() && works["data"].is_object() ? works["data"].value("works", Json::array()) : Json::array();
   // The salary a profile names is one of the salary list's.
-  std::vector<std::string> salaries;
-  const Json salaryList = demoBundledBody("GET", "/v2/api/resources/salary_ranges");
-  if (salaryList.is_object() && salaryList["data"].is_object() && salaryList["data"].value("salarys", Json()).is_array()) {
-    for (const Json& entry : salaryList["data"]["salarys"]) {
-      if (entry.is_object() && entry.value("id", Json()).is_string()) salaries.push_back(entry["id"].get<std::string>());
-    }
-  }
+  const std::vector<std::string> salaries = demoBasicDataIds("/v2/api/resources/salary_ranges", "salarys");
 
   demoProfileAccountRoutes(service);
   demoProfileRealNameRoutes(service);

@@ -28,6 +28,9 @@ const std::vector<DemoData::Entry>* demoBundledEntries(const std::filesystem::pa
 // against), at any level; and whether it names an industry of its industry list.
 bool demoIsDistrictId(const std::string& id);
 bool demoIsIndustryId(const std::string& id);
+// The ids of a basic-data list the demo serves at GET `path` (its reply's data[`list`]), at every
+// level of a tree, in order; `key` names an entry's id (the distance list's is "distance").
+std::vector<std::string> demoBasicDataIds(const char* path, const char* list, const char* key = "id");
 // A key of this service's upload host: letters, digits and "-" only, at most 80 characters.
 bool demoIsUploadKey(const std::string& key);
 // What the service serves ("/demo/uploads/<key>", "/demo/images/...") is kept as its path and
