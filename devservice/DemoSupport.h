@@ -83,6 +83,13 @@ const std::string& demoKeptText(const Json& value);
 inline constexpr long long kDemoAmountMostFen = 999'999'999;
 // The most goods or an offer the demo takes in stock: 999,999, as the app's release screens say.
 inline constexpr long long kDemoStockMost = 999'999;
+// The most coins a call names, a whole number within the amounts' bound.
+inline constexpr long long kDemoCoinsMost = 9'999'999;
+// The side of a picture the pay screens ask for, in pixels: twice their cells' points (156, 120);
+// no screen of the app is near 4096 pixels wide.
+inline constexpr long long kDemoPictureSideMost = 4096;
+// The payment platforms the app names: 0 Alipay (the one it pays with), 1 WeChat Pay.
+inline constexpr long long kDemoPlatformMost = 1;
 // The largest discount a privilege gives, in hundredths: 9.99 (折, the share paid in tenths); the
 // least is 0.01.
 inline constexpr long long kDemoDiscountMost = 999;
