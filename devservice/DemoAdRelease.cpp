@@ -93,6 +93,9 @@ void demoAdReleaseImport(LocalService& service, DemoStore& store) {
   store.idsAbove("released_ads", std::clamp(next - 1, 0LL, 1'000'000'000'000LL));
 }
 
+// The most answers an ad is released for: nine digits.
+constexpr long long kDemoCapMost = 999'999'999;
+
 bool demoAdReleaseDigits(const std::string& text) {
   return !text.empty() && text.size() < 10 &&
          std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -116,16 +119,18 @@ std::string demoAdReleaseMillis(const std::string& day) {
 
 Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, const std::string& storeId) {
   // The nineteen keys of the release: the days as "yyyy-MM-dd" (the promotion's "" for none), the
-  // targeting as the parameter screen picks it, "descp" null on a big-picture ad and "preId" null
-  // on a new one.
-  const auto body = DemoBody::read(
-      request, DemoBody::Kind::json,
-      {demoDigits("shopId"), demoText("image"), demoText("title"), demoNullable(demoText("descp")), demoDay("startDate"),
-       demoDay("endDate"), demoDay("promotionStartDate"), demoDay("promotionEndDate"), demoDigits("matchRange"),
-       demoDigits("maxInterestNum"), demoOneOf("matchSex", {"0", "1"}), demoOneOf("matchMinAge", {"18", "26", "36", "46", "65"}),
-       demoOneOf("matchMaxAge", {"18", "25", "35", "45", "65"}), demoDigits("matchSalary"), demoTexts("matchInterests"),
-       demoNullable(demoDigits("preId")), demoInteger("type"), demoBoolean("isSelectedPrivilege"),
-       demoBoolean("isSelectedOvbPrivilege")});
+  // targeting as the parameter screen picks it from the basic data, "descp" null on a big-picture
+  // ad (type 1; 0 an ad with text) and "preId" null on a new one.
+  static const std::vector<DemoField> fields = {
+      demoId("shopId"), demoText("image"), demoText("title"), demoNullable(demoText("descp")), demoDay("startDate"),
+      demoDay("endDate"), demoDay("promotionStartDate"), demoDay("promotionEndDate"),
+      demoOneOf("matchRange", demoBasicDataIds("/v2/api/resources/distance_ranges", "ranges", "distance")),
+      demoWithin(demoDigits("maxInterestNum"), 0, kDemoCapMost), demoOneOf("matchSex", {"0", "1"}),
+      demoOneOf("matchMinAge", {"18", "26", "36", "46", "65"}), demoOneOf("matchMaxAge", {"18", "25", "35", "45", "65"}),
+      demoOneOf("matchSalary", demoBasicDataIds("/v2/api/resources/salary_ranges", "salarys")),
+      demoTextsOf("matchInterests", demoBasicDataIds("/v2/api/resources/interests", "interests")), demoNullable(demoId("preId")),
+      demoWithin(demoInteger("type"), 0, 1), demoBoolean("isSelectedPrivilege"), demoBoolean("isSelectedOvbPrivilege")};
+  const auto body = DemoBody::read(request, DemoBody::Kind::json, fields);
   if (!body) return demoUnreadBodyReply();
   const std::string shopId = body->text("shopId");
   const std::string title = body->text("title");

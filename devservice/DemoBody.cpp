@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <map>
 #include <utility>
 
@@ -21,21 +22,43 @@ bool demoBodyIsDecimal(const std::string& text, std::size_t from) {
   return demoBodyAllDigits(text, from, point) && demoBodyAllDigits(text, point + 1, text.size());
 }
 
+// The number the digits from `from` to `to` name (at most 18 of them).
+long long demoBodyNumber(const std::string& text, std::size_t from, std::size_t to) {
+  return std::stoll(text.substr(from, to - from));
+}
+
+bool demoBodyWithin(const std::optional<DemoBound>& bound, long long value) {
+  return !bound || (value >= bound->least && value <= bound->most);
+}
+
+// Whether the year before the dash at `monthDash`, the month after it and the day after the dash at
+// `dayDash` name a day of the calendar (years 1 to 9999; a leap year's February has 29 days).
+bool demoBodyIsCalendarDay(const std::string& text, std::size_t monthDash, std::size_t dayDash) {
+  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const long long year = demoBodyNumber(text, 0, monthDash), month = demoBodyNumber(text, monthDash + 1, dayDash),
+                  day = demoBodyNumber(text, dayDash + 1, text.size());
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 bool demoBodyTextHasShape(const DemoField& field, const std::string& text) {
   if (text.empty()) return true;
   switch (field.shape) {
     case DemoShape::text: return true;
-    case DemoShape::digits: return demoBodyAllDigits(text, 0, text.size());
+    case DemoShape::digits:
+      return demoBodyAllDigits(text, 0, text.size()) &&
+             (!field.bound || (text.size() <= 18 && demoBodyWithin(field.bound, demoBodyNumber(text, 0, text.size()))));
     case DemoShape::decimal: return demoBodyIsDecimal(text, 0);
     case DemoShape::signedDecimal: return demoBodyIsDecimal(text, text[0] == '-' ? 1 : 0);
     case DemoShape::day:
       return text.size() == 10 && text[4] == '-' && text[7] == '-' && demoBodyAllDigits(text, 0, 4) &&
-             demoBodyAllDigits(text, 5, 7) && demoBodyAllDigits(text, 8, 10);
+             demoBodyAllDigits(text, 5, 7) && demoBodyAllDigits(text, 8, 10) && demoBodyIsCalendarDay(text, 4, 7);
     case DemoShape::looseDay: {
       const std::size_t month = text.find('-'), day = month == std::string::npos ? month : text.find('-', month + 1);
       return month == 4 && day != std::string::npos && day - month >= 2 && day - month <= 3 && text.size() - day >= 2 &&
              text.size() - day <= 3 && demoBodyAllDigits(text, 0, 4) && demoBodyAllDigits(text, month + 1, day) &&
-             demoBodyAllDigits(text, day + 1, text.size());
+             demoBodyAllDigits(text, day + 1, text.size()) && demoBodyIsCalendarDay(text, month, day);
     }
     case DemoShape::oneOf: return std::find(field.set.begin(), field.set.end(), text) != field.set.end();
     default: return false;
@@ -84,12 +107,27 @@ DemoField demoNullable(DemoField field) {
   field.nullable = true;
   return field;
 }
+DemoField demoWithin(DemoField field, long long least, long long most) {
+  field.bound = DemoBound{least, most};
+  return field;
+}
+DemoField demoId(std::string key) { return demoWithin(demoDigits(std::move(key)), 0, kDemoIdMost); }
+DemoField demoTextsOf(std::string key, std::vector<std::string> set) {
+  return {std::move(key), DemoShape::texts, std::move(set)};
+}
 
 bool demoHasShape(const DemoField& field, const Json& value) {
   switch (field.shape) {
     case DemoShape::texts:
-      return value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_string(); });
-    case DemoShape::integer: return value.is_number_integer();
+      return value.is_array() && std::all_of(value.begin(), value.end(), [&field](const Json& item) {
+               if (!item.is_string()) return false;
+               const std::string& text = item.get_ref<const std::string&>();
+               return field.set.empty() || std::find(field.set.begin(), field.set.end(), text) != field.set.end();
+             });
+    case DemoShape::integer:
+      // A whole number past what a signed 64-bit number holds (2^64-1 reads as one) is none the app sends.
+      if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<unsigned long long>() > LLONG_MAX)) return false;
+      return demoBodyWithin(field.bound, value.get<long long>());
     case DemoShape::boolean: return value.is_boolean();
     case DemoShape::object: {
       bool any = false;

@@ -18,25 +18,38 @@ enum class DemoShape {
   text,     // any text
   digits,   // a whole number as text: decimal digits only
   decimal,  // a sum as text: digits, and at most one point followed by digits
-  day,      // a "yyyy-MM-dd" day
-  looseDay, // a "yyyy-M-d" day: its month and day with or without a leading zero
+  day,      // a "yyyy-MM-dd" day of the calendar
+  looseDay, // a "yyyy-M-d" day of the calendar: its month and day with or without a leading zero
   oneOf,    // one text of the field's own set
-  texts,    // a list of texts (JSON only)
+  texts,    // a list of texts (JSON only), each of the field's own set when it has one
   integer,  // a JSON whole number (JSON only)
   boolean,  // a JSON true or false (JSON only)
   object,   // a JSON object of fields of its own (JSON only)
   signedDecimal,  // a decimal as text that may be below zero ("-0.127000": a place's degrees)
 };
 
+// The least and the most a number the app sends in a field can be.
+struct DemoBound {
+  long long least = 0;
+  long long most = 0;
+};
+
+// The most an id of the service is: 18 digits, which a signed 64-bit number holds with room to
+// spare for whatever a route adds to it.
+inline constexpr long long kDemoIdMost = 999'999'999'999'999'999;
+
 struct DemoField {
   std::string key;
   DemoShape shape = DemoShape::text;
-  // For oneOf: the texts the app picks from.
+  // For oneOf: the texts the app picks from; for texts, when not empty, those its items are of.
   std::vector<std::string> set = {};
   // For object: its own fields.
   std::vector<DemoField> fields = {};
   // The app sends null where it holds nothing (a JSON body's field, read as absent).
   bool nullable = false;
+  // For integer and digits: the values the app sends there. Digits so bounded are at most 18 of
+  // them; an integer field without a bound takes any a signed 64-bit number holds.
+  std::optional<DemoBound> bound = std::nullopt;
 };
 
 // Shorthands for the declarations.
@@ -52,8 +65,15 @@ DemoField demoBoolean(std::string key);
 DemoField demoObject(std::string key, std::vector<DemoField> fields);
 DemoField demoSignedDecimal(std::string key);
 DemoField demoNullable(DemoField field);
+// An integer or digits field that takes only the values from `least` to `most`.
+DemoField demoWithin(DemoField field, long long least, long long most);
+// Digits naming an id of the service (kDemoIdMost at most).
+DemoField demoId(std::string key);
+// A texts field whose items are each one of `set`.
+DemoField demoTextsOf(std::string key, std::vector<std::string> set);
 
-// Whether `value` (a JSON value, or a form's text as a JSON text) has the shape `field` names. An
+// Whether `value` (a JSON value, or a form's text as a JSON text) has the shape `field` names and
+// is one of the values the field takes (within its bound, of its set, a day the calendar has). An
 // empty text passes every text shape: the app sends "" for a value it lacks, and the route says
 // what that means.
 bool demoHasShape(const DemoField& field, const Json& value);

@@ -702,7 +702,7 @@ void installDemoGoodsOrders(LocalService& service) {
     // the id of the address it edits.
     const auto body = DemoBody::read(request, DemoBody::Kind::json,
                                      {demoText("receiverName"), demoText("mobileNo"), demoText("district"),
-                                      demoText("detailAddress"), demoText("postcode"), demoDigits("id")});
+                                      demoText("detailAddress"), demoText("postcode"), demoId("id")});
     if (!body) return demoUnreadBodyReply();
     for (const char* key : {"receiverName", "mobileNo", "district", "detailAddress", "postcode"}) {
       if (body->text(key).empty()) return Reply::envelope(nullptr, 0, "地址信息不完整");
@@ -779,10 +779,14 @@ void installDemoGoodsOrders(LocalService& service) {
     // The figures as the purchase screen has them: the wallet cash and coins offered, the split of
     // the last calculation, the buyer's message, the address, the picture size it shows.
     const auto body = DemoBody::read(request, DemoBody::Kind::json,
-                                     {demoDigits("adId"), demoDecimal("balance"), demoInteger("imageHeight"),
-                                      demoInteger("imageWidth"), demoDigits("ovbBalance"), demoDigits("ovbDeduction"),
-                                      demoDigits("paymentPlatform"), demoDigits("quantity"), demoDecimal("thirdPaymentAmount"),
-                                      demoDecimal("userAccountDeduction"), demoDigits("userDistrictId"), demoText("userMessage")});
+                                     {demoId("adId"), demoDecimal("balance"),
+                                      demoWithin(demoInteger("imageHeight"), 1, kDemoPictureSideMost),
+                                      demoWithin(demoInteger("imageWidth"), 1, kDemoPictureSideMost),
+                                      demoWithin(demoDigits("ovbBalance"), 0, kDemoCoinsMost),
+                                      demoWithin(demoDigits("ovbDeduction"), 0, kDemoCoinsMost),
+                                      demoWithin(demoDigits("paymentPlatform"), 0, kDemoPlatformMost),
+                                      demoWithin(demoDigits("quantity"), 1, kDemoStockMost), demoDecimal("thirdPaymentAmount"),
+                                      demoDecimal("userAccountDeduction"), demoId("userDistrictId"), demoText("userMessage")});
     if (!body) return demoUnreadBodyReply();
     DemoStore& store = demoStore(service);
     const Json goods = demoGoodsForSale(service, body->text("adId"));

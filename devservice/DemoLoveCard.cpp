@@ -135,7 +135,7 @@ void installDemoLoveCard(LocalService& service) {
                        [&service](const RecordedRequest& request, const std::string& phone) {
     // The page sends the user's id and the card's one price; nothing of it is taken (the order is
     // the signer's, at the card's price), but a body of another kind or shape is not the page's.
-    if (!DemoBody::read(request, DemoBody::Kind::json, {demoDigits("userid"), demoDecimal("totalFee")})) return demoUnreadBodyReply();
+    if (!DemoBody::read(request, DemoBody::Kind::json, {demoId("userid"), demoDecimal("totalFee")})) return demoUnreadBodyReply();
     const std::string userId = demoLoveCardUser(service, phone);
     if (userId.empty()) return demoNoUserReply();
     DemoStore& store = demoStore(service);

@@ -365,13 +365,15 @@ void installDemoMall(LocalService& service) {
     }
     return Reply::envelope(demoMallWithPictures(request, demoMallShown(*facts, demoMallItem(row, true))));
   });
+  // Goods are released under an industry of the basic data, at any level of it.
+  const std::vector<std::string> industries = demoBasicDataIds("/v2/api/resources/industry", "industrys");
   demoRouteForOwner(service, "POST", "/v2/api/commodity/online/launch",
                     {.where = DemoShopNamed::body, .key = "shopId", .audited = true},
-                    [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
+                    [&service, industries](const RecordedRequest& request, const std::string&, const std::string& shopId) {
     const auto body = DemoBody::read(request, DemoBody::Kind::json,
-                                     {demoText("descp"), demoDigits("industryId"), demoDecimal("marketPrice"),
-                                      demoDecimal("advicePrice"), demoDigits("shopId"), demoDigits("stock"), demoText("title"),
-                                      demoTexts("images")});
+                                     {demoText("descp"), demoOneOf("industryId", industries), demoDecimal("marketPrice"),
+                                      demoDecimal("advicePrice"), demoId("shopId"), demoWithin(demoDigits("stock"), 0, kDemoStockMost),
+                                      demoText("title"), demoTexts("images")});
     if (!body) return demoUnreadBodyReply();
     const std::vector<std::string> images = body->texts("images");
     if (images.empty()) return Reply::envelope(nullptr, 0, "宝贝信息不完整");
@@ -404,8 +406,9 @@ void installDemoMall(LocalService& service) {
                     {.where = DemoShopNamed::body, .key = "shopId", .audited = true},
                     [&service](const RecordedRequest& request, const std::string&, const std::string& shopId) {
     const auto body = DemoBody::read(request, DemoBody::Kind::json,
-                                     {demoText("descp"), demoDay("endDate"), demoDigits("shopId"), demoDay("startDate"),
-                                      demoDigits("stock"), demoText("title"), demoTexts("images"), demoBoolean("isSelectedPrivilege")});
+                                     {demoText("descp"), demoDay("endDate"), demoId("shopId"), demoDay("startDate"),
+                                      demoWithin(demoDigits("stock"), 0, kDemoStockMost), demoText("title"), demoTexts("images"),
+                                      demoBoolean("isSelectedPrivilege")});
     if (!body) return demoUnreadBodyReply();
     const std::vector<std::string> images = body->texts("images");
     if (images.empty()) return Reply::envelope(nullptr, 0, "活动信息不完整");

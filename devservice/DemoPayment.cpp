@@ -183,10 +183,14 @@ Json demoDepositShown(LocalService& service, const DemoStatement& row, const Rec
 
 Reply demoDepositCreate(LocalService& service, const RecordedRequest& request, const std::string& shopId) {
   // The deposit screen's call: its codes and the shop's id as JSON numbers, the sum as yuan text.
+  // The screen sends one code each: an order of answers (0) for a shop (1), paid at once (0) by
+  // Alipay (0; 1, WeChat Pay, is the one other platform the app names).
   const auto body = DemoBody::read(request, DemoBody::Kind::json,
-                                   {demoText("descp"), demoInteger("orderType"), demoInteger("ownerId"), demoInteger("ownerType"),
-                                    demoInteger("paymentMethod"), demoInteger("paymentPlatform"), demoText("title"),
-                                    demoDecimal("totalFee")});
+                                   {demoText("descp"), demoWithin(demoInteger("orderType"), 0, 0),
+                                    demoWithin(demoInteger("ownerId"), 0, kDemoIdMost), demoWithin(demoInteger("ownerType"), 1, 1),
+                                    demoWithin(demoInteger("paymentMethod"), 0, 0),
+                                    demoWithin(demoInteger("paymentPlatform"), 0, kDemoPlatformMost),
+                                    demoText("title"), demoDecimal("totalFee")});
   if (!body) return demoUnreadBodyReply();
   // Bought at 0.06 yuan an answer.
   const auto fen = demoAmountFen(Json(body->text("totalFee")));

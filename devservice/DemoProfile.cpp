@@ -365,12 +365,19 @@ Json demoProfileLoginData(LocalService& service, const DemoProfileAccount& accou
 
 // The fields of a profile save as the profile editor and the wizard send them: the codes of the
 // user record, a birthday as the wizard writes it ("1990-1-1") or the editor ("1990-01-15"), the
-// salary's id from the salary list, the interests' sum.
-std::vector<DemoField> demoProfilePersonFields(const std::vector<std::string>& salaries) {
+// salary's id from the salary list, the interests' sum (each interest's id is a bit of its own, so
+// the sum is at most all of them).
+std::vector<DemoField> demoProfilePersonFields() {
   std::vector<std::string> signs;
   for (int sign = 1; sign <= 12; ++sign) signs.push_back(std::to_string(sign));
+  long long allInterests = 0;
+  for (const std::string& id : demoBasicDataIds("/v2/api/resources/interests", "interests")) {
+    if (id.size() <= 18 && id.find_first_not_of("0123456789") == std::string::npos) allInterests += std::stoll(id);
+  }
   return {demoText("name"), demoText("head"), demoOneOf("sex", {"0", "1"}), demoLooseDay("birthday"),
-          demoOneOf("constellation", signs), demoDigits("work"), demoOneOf("salary", salaries), demoDigits("interests")};
+          demoOneOf("constellation", signs), demoDigits("work"),
+          demoOneOf("salary", demoBasicDataIds("/v2/api/resources/salary_ranges", "salarys")),
+          demoWithin(demoDigits("interests"), 0, allInterests)};
 }
 
 Reply demoProfilePerson(LocalService& service, const Json& works, const std::vector<DemoField>& fields, const RecordedRequest& request,
@@ -733,19 +740,11 @@ void installDemoProfile(LocalService& service) {
   installDemoStore(service);
   Json works = demoBundledBody("GET", "/v2/api/resources/works");
   works = works.is_object() && works["data"].is_object() ? works["data"].value("works", Json::array()) : Json::array();
-  // The salary a profile names is one of the salary list's.
-  std::vector<std::string> salaries;
-  const Json salaryList = demoBundledBody("GET", "/v2/api/resources/salary_ranges");
-  if (salaryList.is_object() && salaryList["data"].is_object() && salaryList["data"].value("salarys", Json()).is_array()) {
-    for (const Json& entry : salaryList["data"]["salarys"]) {
-      if (entry.is_object() && entry.value("id", Json()).is_string()) salaries.push_back(entry["id"].get<std::string>());
-    }
-  }
 
   demoProfileAccountRoutes(service);
   demoProfileRealNameRoutes(service);
   demoRouteForUser(service, "PUT", "/api/user/person",
-                   [&service, works, fields = demoProfilePersonFields(salaries)](const RecordedRequest& request, const std::string& phone) {
+                   [&service, works, fields = demoProfilePersonFields()](const RecordedRequest& request, const std::string& phone) {
                      return demoProfilePerson(service, works, fields, request, phone);
                    });
   // The cloud store's upload token, the signed user's own.

@@ -72,6 +72,9 @@ std::optional<Reply> demoGateAuditRefusal(LocalService& service, const std::stri
   return std::nullopt;
 }
 
+// The body key that names a shop: an id of the service, in the shape the app sends it.
+DemoField demoShopKey(const DemoShopNamed& named) { return demoWithin(DemoField{named.key, named.shape}, 0, kDemoIdMost); }
+
 }  // namespace
 
 std::string demoShopNamedIn(const DemoShopNamed& named, const RecordedRequest& request) {
@@ -87,7 +90,7 @@ std::string demoShopNamedIn(const DemoShopNamed& named, const RecordedRequest& r
       const auto body = request.jsonBody();
       if (!body || !body->is_object() || !body->contains(named.key)) return "";
       const Json& value = (*body)[named.key];
-      if (!demoHasShape(DemoField{named.key, named.shape}, value)) return "";
+      if (!demoHasShape(demoShopKey(named), value)) return "";
       return value.is_string() ? value.get<std::string>() : value.dump();
     }
     case DemoShopNamed::found: return named.find ? named.find(request) : std::string();
@@ -163,7 +166,7 @@ void demoRouteForOwner(
           // A shop named with a value of another shape than the app sends is a body the route cannot read.
           const auto body = request.jsonBody();
           if (body && body->is_object() && body->contains(named.key) &&
-              !demoHasShape(DemoField{named.key, named.shape}, (*body)[named.key]) && demoRequestPhone(service, request)) {
+              !demoHasShape(demoShopKey(named), (*body)[named.key]) && demoRequestPhone(service, request)) {
             return demoUnreadBodyReply();
           }
         }

@@ -25,8 +25,9 @@ struct DemoShopNamed {
   std::function<std::string(const RecordedRequest& request)> find = {};
   // What another user is answered; by default "店铺不存在".
   const char* notOwned = nullptr;
-  // For `body`: the shape the app sends the key in; a key of another shape is no shop named, and
-  // the call is refused as a body its route cannot read.
+  // For `body`: the shape the app sends the key in, an id of the service; a key of another shape
+  // or past an id's 18 digits is no shop named, and the call is refused as a body its route cannot
+  // read.
   DemoShape shape = DemoShape::digits;
   // Whether the call is one the app lets a shop make only once it passed its audit (a deposit, an
   // ad, goods, an offer, either privilege): a shop under review ("0") or refused ("2") is answered

@@ -121,7 +121,7 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
 // A saved privilege as the shop record carries it: its text, days and amounts.
 Reply demoStoreEditPrivilege(LocalService& service, const RecordedRequest& request, const std::string& id) {
   const auto body = DemoBody::read(request, DemoBody::Kind::json,
-                                   {demoDigits("shopId"), demoDay("startTime"), demoDay("endTime"),
+                                   {demoId("shopId"), demoDay("startTime"), demoDay("endTime"),
                                     demoOneOf("privilegeType", {"0", "1"}), demoOneOf("preferentialContentType", {"0", "1", "2"}),
                                     demoDecimal("fullPrice"), demoDecimal("reductionPrice"), demoDecimal("discount")});
   if (!body) return demoUnreadBodyReply();
@@ -232,8 +232,9 @@ void installDemoStoreEdit(LocalService& service) {
                     [&service](const RecordedRequest& request, const std::string&, const std::string& id) {
                       const auto body = DemoBody::read(
                           request, DemoBody::Kind::json,
-                          {demoDigits("shopId"), demoObject("param", {demoText("account"), demoOneOf("accountType", {"ALIPAY"}),
-                                                                      demoDigits("amount"), demoText("name")})});
+                          {demoId("shopId"), demoObject("param", {demoText("account"), demoOneOf("accountType", {"ALIPAY"}),
+                                                                      demoWithin(demoDigits("amount"), 0, kDemoAmountMostFen),
+                                                                      demoText("name")})});
                       if (!body) return demoUnreadBodyReply();
                       // In fen, whole hundreds of yuan (none: anything else).
                       const long long fen =

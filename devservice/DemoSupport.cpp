@@ -136,26 +136,32 @@ namespace {
 
 // The ids of a basic-data tree ("districts" or "industrys" of its reply's data), at every level.
 std::set<std::string> demoSupportTreeIds(const char* path, const char* list) {
-  std::set<std::string> ids;
-  const Json body = demoBundledBody("GET", path);
-  if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) return ids;
-  std::vector<const Json*> nodes = {&body["data"][list]};
-  while (!nodes.empty()) {
-    const Json* level = nodes.back();
-    nodes.pop_back();
-    if (!level->is_array()) continue;
-    for (const Json& node : *level) {
-      if (!node.is_object()) continue;
-      if (const auto id = node.find("id"); id != node.end() && id->is_string() && !id->get_ref<const std::string&>().empty()) {
-        ids.insert(id->get<std::string>());
-      }
-      if (const auto children = node.find("children"); children != node.end()) nodes.push_back(&*children);
+  const std::vector<std::string> ids = demoBasicDataIds(path, list);
+  return {ids.begin(), ids.end()};
+}
+
+// The ids of one level of a basic-data list and of the levels under it, in order.
+void demoSupportLevelIds(const Json& level, const char* key, std::vector<std::string>& ids) {
+  if (!level.is_array()) return;
+  for (const Json& node : level) {
+    if (!node.is_object()) continue;
+    if (const auto id = node.find(key); id != node.end() && id->is_string() && !id->get_ref<const std::string&>().empty()) {
+      ids.push_back(id->get<std::string>());
     }
+    if (const auto children = node.find("children"); children != node.end()) demoSupportLevelIds(*children, key, ids);
   }
-  return ids;
 }
 
 }  // namespace
+
+std::vector<std::string> demoBasicDataIds(const char* path, const char* list, const char* key) {
+  std::vector<std::string> ids;
+  const Json body = demoBundledBody("GET", path);
+  if (body.is_object() && body.contains("data") && body["data"].is_object() && body["data"].contains(list)) {
+    demoSupportLevelIds(body["data"][list], key, ids);
+  }
+  return ids;
+}
 
 bool demoIsDistrictId(const std::string& id) {
   static const std::set<std::string> ids = demoSupportTreeIds("/v2/api/resources/district", "districts");

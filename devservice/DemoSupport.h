@@ -28,6 +28,9 @@ const std::vector<DemoData::Entry>* demoBundledEntries(const std::filesystem::pa
 // against), at any level; and whether it names an industry of its industry list.
 bool demoIsDistrictId(const std::string& id);
 bool demoIsIndustryId(const std::string& id);
+// The ids of a basic-data list the demo serves at GET `path` (its reply's data[`list`]), at every
+// level of a tree, in order; `key` names an entry's id (the distance list's is "distance").
+std::vector<std::string> demoBasicDataIds(const char* path, const char* list, const char* key = "id");
 // A key of this service's upload host: letters, digits and "-" only, at most 80 characters.
 bool demoIsUploadKey(const std::string& key);
 // What the service serves ("/demo/uploads/<key>", "/demo/images/...") is kept as its path and
@@ -80,6 +83,13 @@ const std::string& demoKeptText(const Json& value);
 inline constexpr long long kDemoAmountMostFen = 999'999'999;
 // The most goods or an offer the demo takes in stock: 999,999, as the app's release screens say.
 inline constexpr long long kDemoStockMost = 999'999;
+// The most coins a call names, a whole number within the amounts' bound.
+inline constexpr long long kDemoCoinsMost = 9'999'999;
+// The side of a picture the pay screens ask for, in pixels: twice their cells' points (156, 120);
+// no screen of the app is near 4096 pixels wide.
+inline constexpr long long kDemoPictureSideMost = 4096;
+// The payment platforms the app names: 0 Alipay (the one it pays with), 1 WeChat Pay.
+inline constexpr long long kDemoPlatformMost = 1;
 // The largest discount a privilege gives, in hundredths: 9.99 (折, the share paid in tenths); the
 // least is 0.01.
 inline constexpr long long kDemoDiscountMost = 999;

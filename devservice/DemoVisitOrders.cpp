@@ -423,7 +423,7 @@ bool demoVisitOrderable(LocalService& service, const std::string& itemId, const 
 Reply demoVisitCreate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   // A body without the ad names none: "广告不存在", as for an ad the demo does not have.
   const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::json,
-                                          {demoDigits("advertisingID"), demoText("descp"), demoDigits("shopID"), demoText("title")});
+                                          {demoId("advertisingID"), demoText("descp"), demoId("shopID"), demoText("title")});
   if (!body) return demoUnreadBodyReply();
   DemoStore& store = demoStore(service);
   const std::string given = body->text("advertisingID");
@@ -529,10 +529,13 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
   // The figures as the pay-the-bill screen has them: the amount typed, the wallet cash and coins
   // offered, the split of the last calculation, the picture size it shows.
   const auto body = DemoBody::read(request, DemoBody::Kind::json,
-                                   {demoText("chosenPrivilegeIds"), demoDecimal("ammout"), demoDigits("orderId"),
-                                    demoDecimal("balance"), demoDigits("ovbBalance"), demoDigits("ovbDeduction"),
-                                    demoDigits("paymentPlatform"), demoDecimal("thirdPaymentAmount"),
-                                    demoDecimal("userAccountDeduction"), demoInteger("imageHeight"), demoInteger("imageWidth")});
+                                   {demoText("chosenPrivilegeIds"), demoDecimal("ammout"), demoId("orderId"), demoDecimal("balance"),
+                                    demoWithin(demoDigits("ovbBalance"), 0, kDemoCoinsMost),
+                                    demoWithin(demoDigits("ovbDeduction"), 0, kDemoCoinsMost),
+                                    demoWithin(demoDigits("paymentPlatform"), 0, kDemoPlatformMost), demoDecimal("thirdPaymentAmount"),
+                                    demoDecimal("userAccountDeduction"),
+                                    demoWithin(demoInteger("imageHeight"), 1, kDemoPictureSideMost),
+                                    demoWithin(demoInteger("imageWidth"), 1, kDemoPictureSideMost)});
   if (!body) return demoUnreadBodyReply();
   auto text = [&body](const char* key) { return body->text(key); };
   DemoStore& store = demoStore(service);

@@ -332,7 +332,8 @@ void installDemoWallet(LocalService& service) {
   demoRouteForUser(service, "PUT", "/api/user/withdrawal", [&service](const RecordedRequest& request, const std::string& phone) {
     // The amount in fen as digits, the account and its holder's name as typed; a body without
     // them withdraws no amount.
-    const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::form, {demoDigits("amount"), demoText("account"), demoText("name")});
+    const auto body = DemoBody::readOrEmpty(request, DemoBody::Kind::form,
+                                            {demoWithin(demoDigits("amount"), 0, kDemoAmountMostFen), demoText("account"), demoText("name")});
     if (!body) return demoUnreadBodyReply();
     // In fen, whole hundreds of yuan (none: anything else).
     const long long fen = demoWholeCount(Json(body->text("amount")), kDemoAmountMostFen).value_or(0);

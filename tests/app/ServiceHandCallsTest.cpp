@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace servicehandcallstest {
 
@@ -184,6 +186,100 @@ TEST_F(ServiceHandCallsTest, AValueOfAShapeTheAppNeverSendsIsRefusedAndKeepsNoth
     EXPECT_EQ(reply["status"], 1) << reply.dump();
     EXPECT_NE(committed(), kept) << "the app's own call kept nothing";
   }
+}
+
+// The tester's calls, signed as the seeded user: each value of the shape the app sends but one it
+// never sends there (a code or a picture side past 64 bits or below zero, an id or a count of 40
+// digits, a day of month 13) is answered 请求格式不正确 and nothing of it is kept; the same call
+// as the app sends it is done and kept, and the profile's age stays what it was.
+TEST_F(ServiceHandCallsTest, AValueTheAppNeverSendsInAFieldIsRefusedAndKeepsNothing) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  const Json made = replyOf(seeded.Post("/v2/api/usertrade/order", R"({"advertisingID":"101","descp":"","shopID":"7","title":""})", kJson));
+  const std::string bill = made["data"].is_object() ? made["data"].value("id", "") : "";
+  ASSERT_FALSE(bill.empty()) << made.dump();
+
+  const Json deposit = {{"descp", "广告充值"}, {"orderType", 0}, {"ownerId", 203}, {"ownerType", 1}, {"paymentMethod", 0},
+                        {"paymentPlatform", 0}, {"title", "购买100次-小店"}, {"totalFee", "6.00"}};
+  const Json ad = {{"shopId", "201"}, {"image", "upload-abc"}, {"title", "开业大吉"}, {"descp", "全场八折"}, {"startDate", "2026-12-01"},
+                   {"endDate", "2026-12-08"}, {"promotionStartDate", "2026-12-01"}, {"promotionEndDate", "2026-12-03"},
+                   {"matchRange", "3000"}, {"maxInterestNum", "100"}, {"matchSex", "1"}, {"matchMinAge", "26"}, {"matchMaxAge", "35"},
+                   {"matchSalary", "2"}, {"matchInterests", {"1", "4"}}, {"preId", nullptr}, {"type", 0},
+                   {"isSelectedPrivilege", true}, {"isSelectedOvbPrivilege", false}};
+  const Json goods = {{"shopId", "201"}, {"title", "新品"}, {"descp", "手工面"}, {"industryId", "12"}, {"marketPrice", "12.00"},
+                      {"advicePrice", "9.90"}, {"stock", "5"}, {"images", {"upload-1", "upload-2"}}};
+  const Json purchase = {{"adId", "301"}, {"balance", "0"}, {"imageHeight", 156}, {"imageWidth", 156}, {"ovbBalance", "0"},
+                         {"ovbDeduction", "0"}, {"paymentPlatform", "0"}, {"quantity", "1"}, {"thirdPaymentAmount", "9.90"},
+                         {"userAccountDeduction", "0.00"}, {"userDistrictId", "5001"}, {"userMessage", "轻放"}};
+  const Json payment = {{"chosenPrivilegeIds", ""}, {"ammout", "10.00"}, {"orderId", bill}, {"balance", "0"}, {"ovbBalance", "0"},
+                        {"ovbDeduction", "0"}, {"paymentPlatform", "0"}, {"thirdPaymentAmount", "10.00"},
+                        {"userAccountDeduction", "0.00"}, {"imageHeight", 120}, {"imageWidth", 120}};
+  const Json address = {{"receiverName", "别人"}, {"mobileNo", "13900000000"}, {"district", "北京市 北京市 东城区"},
+                        {"detailAddress", "别处1号"}, {"postcode", "100000"}, {"id", "5001"}};
+  const Json past64Bits = 18446744073709551615ULL, forty = std::string(40, '9'), noDay = "2026-13-45";
+  struct Call {
+    const char* target;
+    Json body;
+    std::vector<std::pair<const char*, Json>> refused;  // a key and a value it never takes
+  };
+  const Call calls[] = {
+      {"/v2/api/trade/order", deposit,
+       {{"orderType", past64Bits}, {"paymentPlatform", -1}, {"ownerType", -1}, {"paymentMethod", -1}}},
+      {"/v2/api/advertising", ad,
+       {{"type", past64Bits}, {"type", -1}, {"matchRange", forty}, {"matchSalary", forty}, {"preId", forty}, {"startDate", noDay},
+        {"endDate", noDay}, {"promotionStartDate", noDay}, {"promotionEndDate", noDay}}},
+      {"/v2/api/commodity/online/launch", goods, {{"industryId", forty}}},
+      {"/v2/api/userProductPay/product/order/payment", purchase,
+       {{"quantity", forty}, {"ovbBalance", forty}, {"ovbDeduction", forty}, {"paymentPlatform", forty}, {"imageHeight", past64Bits},
+        {"imageHeight", -1}, {"imageWidth", past64Bits}, {"imageWidth", -1}}},
+      {"/v2/api/userpay/order/payment", payment,
+       {{"ovbBalance", forty}, {"ovbDeduction", forty}, {"paymentPlatform", forty}, {"imageHeight", past64Bits}, {"imageHeight", -1},
+        {"imageWidth", past64Bits}, {"imageWidth", -1}}},
+      {"/v2/api/usertrade/order/district", address, {{"id", forty}}},
+  };
+  for (const Call& call : calls) {
+    for (const auto& [key, value] : call.refused) {
+      Json body = call.body;
+      body[key] = value;
+      SCOPED_TRACE(std::string(call.target) + " " + key + "=" + value.dump());
+      const long long kept = committed();
+      const Json reply = replyOf(seeded.Post(call.target, body.dump(), kJson));
+      EXPECT_EQ(reply["status"], 0) << reply.dump();
+      EXPECT_EQ(reply["message"], std::string(kUnread)) << reply.dump();
+      EXPECT_EQ(committed(), kept) << "the database changed";
+    }
+  }
+
+  // A birthday of month 13 leaves the profile as it was, its age included.
+  auto age = [this] {
+    const Json in = replyOf(anyone().Post("/api/user/authentication", "phoneNo=13800138000&password=demo1234", kForm));
+    return in["data"].is_object() && in["data"]["user"].is_object() ? in["data"]["user"].value("age", Json()) : Json("no user");
+  };
+  const Json ageBefore = age();
+  {
+    const long long kept = committed();
+    const Json reply = replyOf(seeded.Put("/api/user/person", "birthday=1990-13-45", kForm));
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], std::string(kUnread)) << reply.dump();
+    EXPECT_EQ(committed(), kept) << "the database changed";
+  }
+  EXPECT_EQ(age(), ageBefore);
+
+  // Each call as the app sends it is done and kept.
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.target);
+    const long long kept = committed();
+    const Json reply = replyOf(seeded.Post(call.target, call.body.dump(), kJson));
+    EXPECT_EQ(reply["status"], 1) << reply.dump();
+    EXPECT_NE(committed(), kept) << "the app's own call kept nothing";
+  }
+  const long long kept = committed();
+  const Json saved = replyOf(seeded.Put("/api/user/person", "birthday=2000-2-29", kForm));
+  EXPECT_EQ(saved["status"], 1) << saved.dump();
+  EXPECT_NE(committed(), kept) << "the app's own birthday kept nothing";
+  EXPECT_NE(age(), ageBefore);
 }
 
 // A new number's shop, under review as the demo leaves it, is refused by the service what the

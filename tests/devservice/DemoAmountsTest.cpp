@@ -190,7 +190,7 @@ TEST_F(DemoAmountsTest, RowsKeptBeforeAmountsWereCheckedReadAgain) {
 
 // A go-to-shop order names an ad consumers see, or an in-shop offer of the mall, at the shop that
 // has it (by either of its ids): anything else is no ad, an id of another shape than the app's
-// digits is not read at all, and no order is kept.
+// digits or past an id's 18 of them is not read at all, and no order is kept.
 TEST_F(DemoAmountsTest, AGoToShopOrderNamesAnAdTheDemoHasAtItsShop) {
   const size_t before = goToShopOrders();
   // As long as an id can be in a body of the longest a request may send.
@@ -212,10 +212,10 @@ TEST_F(DemoAmountsTest, AGoToShopOrderNamesAnAdTheDemoHasAtItsShop) {
       {"a list", with(Json::array({1, 2}), "7"), kUnread},
       {"null", with(nullptr, "7"), kUnread},
       {"an ad's id as a number", with(101, 7), kUnread},
-      {"a body's worth of digits", with(big, "7")},
+      {"a body's worth of digits", with(big, "7"), kUnread},
       {"no such ad", with("999999", "7")},
       {"an ad at another shop", with("101", "8")},
-      {"an ad at a shop of a body's worth of digits", with("101", big)},
+      {"an ad at a shop of a body's worth of digits", with("101", big), kUnread},
       {"an ad at no shop", with("101", "")},
       {"an offer at another shop", with("401", "202")},
   };

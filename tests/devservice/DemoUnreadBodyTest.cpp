@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ constexpr long long kMinuteMs = 60 * 1000;
 struct Sent {
   std::string bytes;
   std::string type;
+  // The pairs a user's signature covers in place of the body's own, in byte order: a form giving
+  // a key twice, which the app never sends, signed as the service checks it (every pair it gives).
+  std::string signedPairs = {};
 };
 
 Sent json(const Json& value) { return {value.dump(), kJson}; }
@@ -97,7 +101,12 @@ class DemoUnreadBodyTest : public demotest::DemoServiceTest {
       case Signer::user: {
         // The service never reads a GET's body: the app signs a GET by its address alone.
         const Sent signedBody = method == "GET" ? Sent{} : sent;
-        for (const auto& [name, value] : as(phone).headersFor({}, target, signedBody.bytes, signedBody.type)) request.set_header(name, value);
+        const demotest::SignedClient signer = as(phone);
+        const std::string address = "http://127.0.0.1:" + std::to_string(port()) + target;
+        const httplib::Headers headers = sent.signedPairs.empty()
+                                             ? signer.headersFor({}, target, signedBody.bytes, signedBody.type)
+                                             : demotest::signedAs(phone, signer.token(), address + "?" + sent.signedPairs);
+        for (const auto& [name, value] : headers) request.set_header(name, value);
         break;
       }
       case Signer::page:
@@ -381,6 +390,9 @@ constexpr auto boolean = &devservice::demoBoolean;
 constexpr auto object = &devservice::demoObject;
 constexpr auto signedDecimal = &devservice::demoSignedDecimal;
 constexpr auto nullable = &devservice::demoNullable;
+constexpr auto within = &devservice::demoWithin;
+constexpr auto id = &devservice::demoId;
+constexpr auto textsOf = &devservice::demoTextsOf;
 
 // Values of every other shape than `field`'s, as a JSON body may carry them.
 std::vector<Json> otherShapes(const Shaped& field) {
@@ -417,6 +429,43 @@ std::vector<std::string> otherFormShapes(const Shaped& field) {
     case Shape::signedDecimal: return {"abc", "1e5", "1.2.3", "--1", "+1", "1-", "-"};
     default: return {};
   }
+}
+
+// Values of `field`'s own shape that it does not take, as a JSON body may carry them: a number
+// past its bound, digits past an id's 18, a day the calendar lacks, a text or item outside its set.
+std::vector<Json> outOfRange(const Shaped& field) {
+  constexpr unsigned long long kPast64Bits = ~0ULL;  // 2^64-1, which reads back as -1
+  const std::string fortyDigits(40, '9');
+  std::vector<Json> values;
+  switch (field.shape) {
+    case Shape::integer:
+      values.push_back(kPast64Bits);
+      if (field.bound) {
+        values.push_back(field.bound->least - 1);
+        values.push_back(field.bound->most + 1);
+        if (field.bound->least >= 0) values.push_back(-1);
+      }
+      break;
+    case Shape::digits:
+      if (field.bound) {
+        values = {std::to_string(field.bound->most + 1), fortyDigits, std::string(19, '0') + std::to_string(field.bound->least)};
+        if (field.bound->least > 0) values.push_back(std::to_string(field.bound->least - 1));
+      }
+      break;
+    // Text after a day, and a loose day's three-digit day, are of no shape the app sends either.
+    case Shape::day: values = {"2026-13-01", "2026-00-10", "2026-12-00", "2026-04-31", "2026-02-29", "2100-02-29", "0000-01-01",
+                               "2026-13-45", "2026-12-01xyz"};
+      break;
+    case Shape::looseDay: values = {"1990-13-45", "1990-13-1", "1990-0-1", "1990-2-30", "1990-02-29", "1990-4-31", "1990-1-0",
+                                    "1990-1-001", "1990-1-1xyz"};
+      break;
+    case Shape::oneOf: values = {"9" + (field.set.empty() ? std::string() : field.set.back())}; break;
+    case Shape::texts:
+      if (!field.set.empty()) values = {Json::array({field.set[0], "9" + field.set.back()})};
+      break;
+    default: break;
+  }
+  return values;
 }
 
 std::string formOf(const Json& object) {
@@ -473,14 +522,23 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
                 {"seller_id", "2088000000000000"}};
   };
   const std::vector<Shaped> noticeFields = {text("out_trade_no"), text("trade_status"), text("total_fee"), text("subject"), text("seller_id")};
-  const std::vector<Shaped> billFigures = {text("chosenPrivilegeIds"), decimal("ammout"), digits("orderId"), decimal("balance"),
-                                           digits("ovbBalance"), digits("ovbDeduction"), digits("paymentPlatform"),
-                                           decimal("thirdPaymentAmount"), decimal("userAccountDeduction"), integer("imageHeight"),
-                                           integer("imageWidth")};
-  const std::vector<Shaped> goodsFigures = {digits("adId"), decimal("balance"), integer("imageHeight"), integer("imageWidth"),
-                                            digits("ovbBalance"), digits("ovbDeduction"), digits("paymentPlatform"), digits("quantity"),
-                                            decimal("thirdPaymentAmount"), decimal("userAccountDeduction"), digits("userDistrictId"),
-                                            text("userMessage")};
+  // Coins within the amounts' bound, the two payment platforms the app names (it pays with 0), the
+  // picture sides its pay screens ask for (156 and 120 pixels) within 4096.
+  const long long coinsMost = 9'999'999, sideMost = 4096, stockMost = 999'999, fenMost = 999'999'999;
+  const Shaped coins = within(digits("ovbBalance"), 0, coinsMost), deducted = within(digits("ovbDeduction"), 0, coinsMost),
+               platform = within(digits("paymentPlatform"), 0, 1), height = within(integer("imageHeight"), 1, sideMost),
+               width = within(integer("imageWidth"), 1, sideMost);
+  const std::vector<Shaped> billFigures = {text("chosenPrivilegeIds"), decimal("ammout"), id("orderId"), decimal("balance"), coins,
+                                           deducted, platform, decimal("thirdPaymentAmount"), decimal("userAccountDeduction"), height,
+                                           width};
+  const std::vector<Shaped> goodsFigures = {id("adId"), decimal("balance"), height, width, coins, deducted, platform,
+                                            within(digits("quantity"), 1, stockMost), decimal("thirdPaymentAmount"),
+                                            decimal("userAccountDeduction"), id("userDistrictId"), text("userMessage")};
+  // The basic data the app picks from, as the demo serves it: distances, salaries, interests (a
+  // bit each, 255 all of them) and industries at every level.
+  const std::vector<std::string> distances = {"1000", "3000", "5000", "10000"}, salaries = {"1", "2", "3", "4", "5"},
+                                 interests = {"1", "2", "4", "8", "16", "32", "64", "128"},
+                                 industries = {"1", "11", "12", "13", "2", "21", "22", "3", "31", "32", "4", "41", "42"};
   const std::vector<std::string> signs = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
   // A deposit of shop 203 waiting for the payment service's notice.
   const Json waitingDeposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}});
@@ -520,15 +578,15 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
        {{"name", "小红"}, {"head", "upload-shapes"}, {"sex", "1"}, {"birthday", "1990-1-1"}, {"constellation", "10"}, {"work", "201"},
         {"salary", "3"}, {"interests", "6"}},
        {text("name"), text("head"), oneOf("sex", {"0", "1"}), looseDay("birthday"), oneOf("constellation", signs), digits("work"),
-        oneOf("salary", {"1", "2", "3", "4", "5"}), digits("interests")}},
-      {"PUT", "/api/user/person", "/api/user/person", true, {{"birthday", "1991-02-19"}, {"constellation", "12"}},
+        oneOf("salary", salaries), within(digits("interests"), 0, 255)}},
+      {"PUT", "/api/user/person", "/api/user/person", true, {{"birthday", "1992-02-29"}, {"constellation", "12"}},
        {looseDay("birthday"), oneOf("constellation", signs)}},
       {"POST", "/v2/api/user/realAuthentication", "/v2/api/user/realAuthentication", false,
        {{"realName", "李四"}, {"idNumber", "11010119900101451X"}}, {text("realName"), text("idNumber")}, "请填写真实姓名和身份证号"},
       // Go-to-shop orders: one made (a body naming no ad finds none), its bill paid, the notice.
       {"POST", "/v2/api/usertrade/order", "/v2/api/usertrade/order", false,
        {{"advertisingID", "101"}, {"descp", ""}, {"shopID", "7"}, {"title", "开业大吉"}},
-       {digits("advertisingID"), text("descp"), digits("shopID"), text("title")}, "广告不存在"},
+       {id("advertisingID"), text("descp"), id("shopID"), text("title")}, "广告不存在"},
       {"POST", "/v2/api/userpay/order/payment", "/v2/api/userpay/order/payment", false,
        {{"chosenPrivilegeIds", ""}, {"ammout", "10.00"}, {"orderId", visitOrder()}, {"balance", "0"}, {"ovbBalance", "0"},
         {"ovbDeduction", "0"}, {"paymentPlatform", "0"}, {"thirdPaymentAmount", "10.00"}, {"userAccountDeduction", "0.00"},
@@ -548,14 +606,14 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
       {"POST", "/v2/api/usertrade/order/district", "/v2/api/usertrade/order/district", false,
        {{"receiverName", "别人"}, {"mobileNo", "+86 139-0000-0000"}, {"district", "北京市 北京市 东城区"}, {"detailAddress", "别处1号"},
         {"postcode", "100000"}, {"id", "5001"}},
-       {text("receiverName"), text("mobileNo"), text("district"), text("detailAddress"), text("postcode"), digits("id")}},
+       {text("receiverName"), text("mobileNo"), text("district"), text("detailAddress"), text("postcode"), id("id")}},
       {"POST", "/v2/api/userProductPay/product/order/delivery/*", "/v2/api/userProductPay/product/order/delivery/8801", false,
        {{"companyName", "圆通快递"}, {"expressNo", "YT1"}}, {text("companyName"), text("expressNo")}, "请填写快递公司和快递单号"},
       // The wallet's withdrawal (in fen), a love card and its notice.
       {"PUT", "/api/user/withdrawal", "/api/user/withdrawal", true, {{"amount", "10000"}, {"account", "a@b.c"}, {"name", "王小明"}},
-       {digits("amount"), text("account"), text("name")}, "提现金额有误"},
+       {within(digits("amount"), 0, fenMost), text("account"), text("name")}, "提现金额有误"},
       {"POST", "/app/lovecard/order", "/app/lovecard/order", false, {{"userid", "10001"}, {"totalFee", "1.00"}},
-       {digits("userid"), decimal("totalFee")}, kUnread, kSeededPhone, Signer::page},
+       {id("userid"), decimal("totalFee")}, kUnread, kSeededPhone, Signer::page},
       {"POST", "/app/lovecard/notify", "/app/lovecard/notify", true, notice(numbers[2], "1.00"), noticeFields, "fail", kSeededPhone,
        Signer::anyone, "fail"},
       // The recovery checks read a form too, and keep nothing.
@@ -567,7 +625,7 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
       {"POST", "/v2/api/privilege", "/v2/api/privilege", false,
        {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
         {"preferentialContentType", "1"}, {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}},
-       {digits("shopId"), day("startTime"), day("endTime"), oneOf("privilegeType", {"0", "1"}),
+       {id("shopId"), day("startTime"), day("endTime"), oneOf("privilegeType", {"0", "1"}),
         oneOf("preferentialContentType", {"0", "1", "2"}), decimal("fullPrice"), decimal("reductionPrice")},
        kNoShop},
       {"POST", "/v2/api/privilege", "/v2/api/privilege", false,
@@ -597,28 +655,29 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
       {"POST", "/v2/api/commodity/online/launch", "/v2/api/commodity/online/launch", false,
        {{"shopId", "201"}, {"title", "新品"}, {"descp", "手工面"}, {"industryId", "12"}, {"marketPrice", "12.00"}, {"advicePrice", "9.90"},
         {"stock", "5"}, {"images", {"upload-1", "upload-2"}}},
-       {digits("shopId"), text("title"), text("descp"), digits("industryId"), decimal("marketPrice"), decimal("advicePrice"),
-        digits("stock"), texts("images")},
+       {id("shopId"), text("title"), text("descp"), oneOf("industryId", industries), decimal("marketPrice"), decimal("advicePrice"),
+        within(digits("stock"), 0, stockMost), texts("images")},
        kNoShop},
       {"POST", "/v2/api/commodity/o2o/launch", "/v2/api/commodity/o2o/launch", false,
-       {{"shopId", "201"}, {"title", "活动"}, {"descp", "限时"}, {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}, {"stock", "5"},
+       {{"shopId", "201"}, {"title", "活动"}, {"descp", "限时"}, {"startDate", "2026-01-01"}, {"endDate", "2028-02-29"}, {"stock", "5"},
         {"images", {"upload-1"}}, {"isSelectedPrivilege", true}},
-       {digits("shopId"), text("title"), text("descp"), day("startDate"), day("endDate"), digits("stock"), texts("images"),
-        boolean("isSelectedPrivilege")},
+       {id("shopId"), text("title"), text("descp"), day("startDate"), day("endDate"), within(digits("stock"), 0, stockMost),
+        texts("images"), boolean("isSelectedPrivilege")},
        kNoShop},
       {"POST", "/v2/api/advertising", "/v2/api/advertising", false, adRelease,
-       {digits("shopId"), text("image"), text("title"), nullable(text("descp")), day("startDate"), day("endDate"),
-        day("promotionStartDate"), day("promotionEndDate"), digits("matchRange"), digits("maxInterestNum"), oneOf("matchSex", {"0", "1"}),
-        oneOf("matchMinAge", {"18", "26", "36", "46", "65"}), oneOf("matchMaxAge", {"18", "25", "35", "45", "65"}), digits("matchSalary"),
-        texts("matchInterests"), nullable(digits("preId")), integer("type"), boolean("isSelectedPrivilege"),
-        boolean("isSelectedOvbPrivilege")},
+       {id("shopId"), text("image"), text("title"), nullable(text("descp")), day("startDate"), day("endDate"),
+        day("promotionStartDate"), day("promotionEndDate"), oneOf("matchRange", distances),
+        within(digits("maxInterestNum"), 0, 999'999'999), oneOf("matchSex", {"0", "1"}), oneOf("matchMinAge", {"18", "26", "36", "46", "65"}),
+        oneOf("matchMaxAge", {"18", "25", "35", "45", "65"}), oneOf("matchSalary", salaries), textsOf("matchInterests", interests),
+        nullable(id("preId")), within(integer("type"), 0, 1), boolean("isSelectedPrivilege"), boolean("isSelectedOvbPrivilege")},
        kNoShop},
-      {"POST", "/v2/api/advertising", "/v2/api/advertising", false, adAgain, {nullable(text("descp")), nullable(digits("preId"))}, kNoShop},
+      {"POST", "/v2/api/advertising", "/v2/api/advertising", false, adAgain, {nullable(text("descp")), nullable(id("preId"))}, kNoShop},
       {"POST", "/v2/api/trade/order", "/v2/api/trade/order", false,
        {{"descp", "广告充值"}, {"orderType", 0}, {"ownerId", 203}, {"ownerType", 1}, {"paymentMethod", 0}, {"paymentPlatform", 0},
         {"title", "购买100次-小店"}, {"totalFee", "6.00"}},
-       {text("descp"), integer("orderType"), integer("ownerId"), integer("ownerType"), integer("paymentMethod"),
-        integer("paymentPlatform"), text("title"), decimal("totalFee")},
+       {text("descp"), within(integer("orderType"), 0, 0), within(integer("ownerId"), 0, 999'999'999'999'999'999),
+        within(integer("ownerType"), 1, 1), within(integer("paymentMethod"), 0, 0), within(integer("paymentPlatform"), 0, 1),
+        text("title"), decimal("totalFee")},
        kNoShop},
       {"POST", "/v2/api/trade/order/notify", "/v2/api/trade/order/notify", true,
        {{"out_trade_no", depositNo}, {"trade_status", "TRADE_SUCCESS"}, {"total_fee", "6.00"}, {"subject", "t"}, {"seller_id", "s"}},
@@ -626,20 +685,25 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
        Signer::anyone, "fail"},
       {"PUT", "/v2/api/shops/withdrawal", "/v2/api/shops/withdrawal", false,
        {{"shopId", "203"}, {"param", {{"account", "a@b.cn"}, {"accountType", "ALIPAY"}, {"amount", "10000"}, {"name", "张三"}}}},
-       {digits("shopId"),
-        object("param", {text("account"), oneOf("accountType", {"ALIPAY"}), digits("amount"), text("name")})},
+       {id("shopId"), object("param", {text("account"), oneOf("accountType", {"ALIPAY"}), within(digits("amount"), 0, fenMost),
+                                       text("name")})},
        kNoShop},
   };
 
   // A body of `c`'s kind with `fields` in place of `c.read`'s.
   auto sent = [](const FieldsCase& c, const Json& fields) { return c.form ? form(formOf(fields)) : json(fields); };
-  // The bodies `field` of `c` (within `path` of `c.read`) is sent with in another shape.
+  // The bodies `field` of `c` (within `path` of `c.read`) is sent with in another shape, or in its
+  // shape with a value it does not take.
   std::function<std::vector<Sent>(const FieldsCase&, const Shaped&, const Json::json_pointer&)> reshaped =
       [&](const FieldsCase& c, const Shaped& field, const Json::json_pointer& path) {
         std::vector<Sent> bodies;
         const Json::json_pointer at = path / field.key;
         if (c.form) {
-          for (const std::string& value : otherFormShapes(field)) {
+          std::vector<std::string> values = otherFormShapes(field);
+          for (const Json& value : outOfRange(field)) {
+            if (value.is_string()) values.push_back(value.get<std::string>());
+          }
+          for (const std::string& value : values) {
             Json changed = c.read;
             changed[at] = value;
             bodies.push_back(sent(c, changed));
@@ -647,9 +711,18 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
           Json listed = c.read;
           listed[at] = Json::array({"1", "2"});
           bodies.push_back(sent(c, listed));
+          // The field given twice, each time as read: a reader of one of the two alone takes it.
+          Sent twice = form(formOf(c.read) + "&" + formOf(Json{{field.key, c.read[at]}}));
+          std::vector<std::pair<std::string, std::string>> pairs = {{field.key, c.read[at].get<std::string>()}};
+          for (const auto& [key, value] : c.read.items()) pairs.emplace_back(key, value.get<std::string>());
+          std::sort(pairs.begin(), pairs.end());
+          for (const auto& [key, value] : pairs) twice.signedPairs += (twice.signedPairs.empty() ? "" : "&") + key + "=" + value;
+          bodies.push_back(std::move(twice));
           return bodies;
         }
-        for (const Json& value : otherShapes(field)) {
+        std::vector<Json> values = otherShapes(field);
+        for (Json& value : outOfRange(field)) values.push_back(std::move(value));
+        for (const Json& value : values) {
           Json changed = c.read;
           changed[at] = value;
           bodies.push_back(sent(c, changed));
@@ -708,6 +781,26 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
     }
   }
   EXPECT_TRUE(missing.empty()) << "changes whose fields the table does not hold:" << missing;
+}
+
+// A day the reader takes is one the calendar has, in either form the app writes a day: a leap
+// year's February has a 29th (every fourth year, not a century's unless it is a fourth one).
+TEST(DemoBodyDayTest, ADayIsOneTheCalendarHas) {
+  const Shaped days[] = {day("d"), looseDay("d")};
+  for (const char* taken : {"2024-02-29", "2000-02-29", "2026-01-31", "2026-04-30", "2026-12-31", "0001-01-01", "9999-12-31"}) {
+    for (const Shaped& field : days) EXPECT_TRUE(devservice::demoHasShape(field, Json(taken))) << taken;
+  }
+  for (const char* taken : {"2024-2-29", "1990-1-1", "1990-01-9", "1990-12-31"}) {
+    EXPECT_TRUE(devservice::demoHasShape(looseDay("d"), Json(taken))) << taken;
+  }
+  for (const char* refused : {"2026-02-29", "1900-02-29", "2100-02-29", "2026-02-30", "2026-04-31", "2026-06-31", "2026-09-31",
+                              "2026-11-31", "2026-01-32", "2026-13-01", "2026-00-01", "2026-01-00", "0000-01-01"}) {
+    for (const Shaped& field : days) EXPECT_FALSE(devservice::demoHasShape(field, Json(refused))) << refused;
+  }
+  for (const char* refused : {"2026-2-29", "1990-13-45", "1990-0-1", "1990-1-0", "1990-1-001", "1990-001-1", "1990-1-1xyz"}) {
+    EXPECT_FALSE(devservice::demoHasShape(looseDay("d"), Json(refused))) << refused;
+  }
+  EXPECT_FALSE(devservice::demoHasShape(day("d"), Json("2026-12-01xyz")));
 }
 
 // Every route installed as one that only reads keeps nothing, asked with a body (which a GET's
