@@ -83,8 +83,9 @@ const std::string& demoKeptText(const Json& value);
 inline constexpr long long kDemoAmountMostFen = 999'999'999;
 // The most goods or an offer the demo takes in stock: 999,999, as the app's release screens say.
 inline constexpr long long kDemoStockMost = 999'999;
-// The most coins a call names, a whole number within the amounts' bound.
-inline constexpr long long kDemoCoinsMost = 9'999'999;
+// The most coins a call names: as many as a purse and a bill's split read (the app offers the whole
+// purse it was given), so that no coins the service keeps make the app's own payment unreadable.
+inline constexpr long long kDemoCoinsMost = kDemoAmountMostFen;
 // The side of a picture the pay screens ask for, in pixels: twice their cells' points (156, 120);
 // no screen of the app is near 4096 pixels wide.
 inline constexpr long long kDemoPictureSideMost = 4096;

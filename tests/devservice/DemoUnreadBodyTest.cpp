@@ -524,7 +524,7 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
   const std::vector<Shaped> noticeFields = {text("out_trade_no"), text("trade_status"), text("total_fee"), text("subject"), text("seller_id")};
   // Coins within the amounts' bound, the two payment platforms the app names (it pays with 0), the
   // picture sides its pay screens ask for (156 and 120 pixels) within 4096.
-  const long long coinsMost = 9'999'999, sideMost = 4096, stockMost = 999'999, fenMost = 999'999'999;
+  const long long coinsMost = 999'999'999, sideMost = 4096, stockMost = 999'999, fenMost = 999'999'999;
   const Shaped coins = within(digits("ovbBalance"), 0, coinsMost), deducted = within(digits("ovbDeduction"), 0, coinsMost),
                platform = within(digits("paymentPlatform"), 0, 1), height = within(integer("imageHeight"), 1, sideMost),
                width = within(integer("imageWidth"), 1, sideMost);
