@@ -138,8 +138,10 @@ void RKHTTPClient::dealSuccessResponseWith(const net::HTTPResponse& response, co
   if (auto it = responseObject.find("status"); it != responseObject.end()) status = foundation::integerValue(*it);
   if (status != 0) {
     if (success) {
+      // Handed on in place: a copy of a long list's tree would cost as much as the tree.
+      static const Json absent;
       auto data = responseObject.find("data");
-      success(data == responseObject.end() ? Json() : *data);
+      success(data == responseObject.end() ? absent : *data);
     }
     return;
   }

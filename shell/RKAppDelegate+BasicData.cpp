@@ -2,7 +2,7 @@
 #include "api/RKDataHelper.h"
 #include "api/RKLog.h"
 #include "model/api/RKBasicDataVersionModelWrapper.h"
-#include "model/api/RKDistrictsModelWrapper.h"
+#include "model/api/RKDistrictsModel.h"
 #include "model/api/RKIndustryModelWrapper.h"
 #include "model/api/RKInterestsModelWrapper.h"
 #include "model/api/RKRangeModelWrapper.h"
@@ -52,6 +52,26 @@ std::optional<std::string> unusable(const Json& data, const char* key) {
   return std::nullopt;
 }
 
+// The same check for a long list whose record holds that list alone, made one element at a time:
+// only one element's records are held at once, never records of the whole list beside its tree.
+template <class Element>
+std::optional<std::string> unusableElements(const Json& data, const char* key) {
+  if (!data.is_object()) return "expected an object";
+  auto list = data.find(key);
+  if (list == data.end() || list->is_null()) return std::string(key) + ": missing";
+  if (!list->is_array()) return std::string(key) + ": expected an array";
+  for (size_t i = 0; i < list->size(); ++i) {
+    const std::string at = std::string(key) + "[" + std::to_string(i) + "]";
+    std::string reason;
+    std::vector<std::string> dropped;
+    if (!foundation::Record::fromJson<Element>((*list)[i], &reason, &dropped)) {
+      return at + (reason.starts_with("expected") ? ": " : ".") + reason;
+    }
+    if (!dropped.empty()) return at + "." + dropped.front();
+  }
+  return std::nullopt;
+}
+
 // In the order the entries' names are compared.
 const std::array<BasicDataList, 9>& lists() {
   using D = RKAppDelegate;
@@ -77,7 +97,7 @@ const std::array<BasicDataList, 9>& lists() {
        nullptr},
       {"getDistricts", &RKDataHelper::getBasicDataDistrictsWithUrl, Keeping::Whole, D::kDistrictKey,
        D::kDistrictVersionKey,
-       [](const Json& d) { return unusable<RKDistrictsModelWrapper>(d, "districts"); }},
+       [](const Json& d) { return unusableElements<RKDistrictsModel>(d, "districts"); }},
   }};
   return table;
 }
@@ -147,7 +167,11 @@ void keep(const BasicDataList& list, const std::optional<std::string>& version, 
   }
   switch (list.keeping) {
     case Keeping::Whole:
-      defaults.setObject(list.dataKey, data);
+      // As text: the store holds no second tree of a long list, nor writes it anew each time.
+      if (!defaults.setObjectText(list.dataKey, foundation::toJsonText(data))) {
+        RKLog::write(std::string("basic data \"") + list.name + "\" cannot be stored; the stored list stays");
+        return;
+      }
       break;
     case Keeping::CloseToShop:
       defaults.setObject(RKAppDelegate::kCheckDistanceToShopKey, member(data, "checkDistanceIfCloseToShop"));

@@ -38,8 +38,12 @@ fs::path asideName(const fs::path& directory) {
 class StoredValueChecker final : public nlohmann::json_sax<Json> {
  public:
   bool tooDeep = false;
+  bool isNull = false;  // the value is null itself
 
-  bool null() override { return true; }
+  bool null() override {
+    if (depth_ == 0) isNull = true;
+    return true;
+  }
   bool boolean(bool) override { return true; }
   bool number_integer(number_integer_t) override { return true; }
   bool number_unsigned(number_unsigned_t) override { return true; }
@@ -399,6 +403,24 @@ void UserDefaults::setObject(const std::string& key, const Json& value) {
   unread_.erase(key);
   values_[key] = value;
   dirty_ = true;
+}
+
+bool UserDefaults::setObjectText(const std::string& key, std::string text) {
+  // Inside the stored object a byte-order mark would be no JSON, and the parser takes a NUL for the
+  // end of the text where the store's file would be damaged by it.
+  if (std::string_view(text).starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+  if (text.find('\0') != std::string::npos) return false;
+  StoredValueChecker checker;
+  if (!Json::sax_parse(text, &checker) || checker.tooDeep) return false;
+  if (checker.isNull) {
+    removeObjectForKey(key);
+    return true;
+  }
+  ensureLoaded();
+  values_.erase(key);
+  unread_.insert_or_assign(key, std::make_shared<const std::string>(std::move(text)));
+  dirty_ = true;
+  return true;
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {

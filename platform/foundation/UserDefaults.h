@@ -41,6 +41,11 @@ class UserDefaults {
   const Json& objectForKey(const std::string& key) const;
   bool hasKey(const std::string& key) const;
   void setObject(const std::string& key, const Json& value);  // null removes
+  // The same for a value given as its JSON text, which the store keeps as it is and writes back as
+  // it is, parsed only when the value is first read: a long list costs its text, not its tree.
+  // False, the store unchanged, for a text that is not one JSON value (a NUL in it included) or
+  // nests too deeply; the text "null" removes.
+  bool setObjectText(const std::string& key, std::string text);
   void removeObjectForKey(const std::string& key);
 
   // Lenient readers, as Foundation's: boolean, integer and double value of a text or number.

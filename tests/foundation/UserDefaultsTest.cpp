@@ -135,6 +135,57 @@ TEST_F(UserDefaultsTest, CoalescedWritesReachTheDiskTogetherHalfASecondLater) {
   EXPECT_EQ(stored(), (Json{{"a", 1}, {"b", "2"}, {"c", true}}));
 }
 
+// A value given as its text is kept as that text: written back byte for byte, read as its parse,
+// here and after a restart. A text that is no single JSON value, or nests too deeply, changes
+// nothing; "null" removes, as a null value does.
+TEST_F(UserDefaultsTest, AValueGivenAsTextIsKeptAndWrittenAsThatText) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool taken;
+    Json value;         // as read back when taken
+    std::string kept;   // the text as the file holds it
+  };
+  const std::string deep = std::string(300, '[') + std::string(300, ']');
+  const Case cases[] = {
+      {"a list, spacing kept", "{ \"districts\" : [ {\"id\":\"110000\",\"districtName\":\"北京市\"} ] }", true,
+       {{"districts", {{{"id", "110000"}, {"districtName", "北京市"}}}}},
+       "{ \"districts\" : [ {\"id\":\"110000\",\"districtName\":\"北京市\"} ] }"},
+      {"a text", "\"15\"", true, "15", "\"15\""},
+      {"a number", "15", true, 15, "15"},
+      {"after a byte-order mark", "\xEF\xBB\xBF[1]", true, {1}, "[1]"},
+      {"cut short", "{\"districts\":[", false, nullptr, ""},
+      {"two values", "[1] [2]", false, nullptr, ""},
+      {"empty", "", false, nullptr, ""},
+      {"a NUL after the value", "[1]\0"s, false, nullptr, ""},
+      {"no UTF-8", "\"\xff\"", false, nullptr, ""},
+      {"too deep", deep, false, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restartDefaults();
+    defaults().setObject("before", "kept");
+    defaults().setObject("list", "old");
+    EXPECT_EQ(defaults().setObjectText("list", c.text), c.taken);
+    const Json expected = c.taken ? c.value : Json("old");
+    ASSERT_TRUE(defaults().synchronizeNow());
+    std::ifstream in(dataDir() / "defaults.json");
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.taken) EXPECT_NE(file.find("\"list\":" + c.kept), std::string::npos) << file;
+    EXPECT_EQ(stored(), (Json{{"before", "kept"}, {"list", expected}}));
+    EXPECT_EQ(defaults().objectForKey("list"), expected);
+    restartDefaults();
+    EXPECT_EQ(defaults().objectForKey("list"), expected);
+    EXPECT_EQ(defaults().objectForKey("before"), "kept");
+  }
+  defaults().setObjectText("list", "[1]");
+  EXPECT_TRUE(defaults().setObjectText("list", " null "));
+  EXPECT_FALSE(defaults().hasKey("list"));
+  ASSERT_TRUE(defaults().synchronizeNow());
+  EXPECT_EQ(stored(), (Json{{"before", "kept"}}));
+}
+
 // The text of a store holding a list of records, as a large industry reply leaves it.
 std::string storeWithIndustries(int count) {
   std::string text = R"({"USERDEFAULTS_USER_TOKEN_KEY":"t0k","USERDEFAULTS_BASICDATA_INDUSTRYS":{"industrys":[)";

@@ -2,6 +2,9 @@
 // where, and what is kept when a download succeeds or fails.
 #include "tests/shell/RKAppDelegateFixture.h"
 
+#include "api/Utils.h"
+#include "platform/foundation/Bundle.h"
+
 #include <gmock/gmock.h>
 
 #include <map>
@@ -101,6 +104,23 @@ TEST_F(BasicDataTest, AFirstLaunchDownloadsAllNineListsAndKeepsThem) {
   EXPECT_EQ(stored(Keys::kWebPageUrlKey), "/app/love.html");
   restartDefaults();
   EXPECT_EQ(stored(Keys::kDistrictVersionKey), "1");  // written to storage
+}
+
+// The demo's district list is every place the area pickers offer: kept whole, it is what a city's
+// id is found by, then and after a restart.
+TEST_F(BasicDataTest, TheDemosWholeDistrictListIsKeptAndFindsACitysId) {
+  const auto file = foundation::Bundle::dataForResource("demo/districts.json");
+  ASSERT_TRUE(file);
+  const Json body = Json::parse(*file).at("GET /v2/api/resources/district").at("body");
+  ASSERT_GT(body.at("data").at("districts").size(), 30u);
+  service().route("GET", "/v2/api/resources/district", Reply::text(body.dump(), "application/json"));
+  check(Json::array({entry("getDistricts", "7")}));
+  EXPECT_EQ(stored(Keys::kDistrictVersionKey), "7");
+  EXPECT_EQ(Utils::getCityIDWithCityName("杭州市"), "330100");
+  EXPECT_EQ(Utils::getCityIDWithCityName("上海市"), "310000");
+  restartDefaults();
+  EXPECT_EQ(stored(Keys::kDistrictKey), body.at("data"));
+  EXPECT_EQ(Utils::getCityIDWithCityName("杭州市"), "330100");
 }
 
 TEST_F(BasicDataTest, EqualVersionsDownloadNothing) {
@@ -281,6 +301,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"districts", {{{"id", "110000"}, {"children", {{{"id", "110105"}, {"children", {1}}}}}}}}}},
         UnusableCase{"districts: no list", "getDistricts", "/v2/api/resources/district", Keys::kDistrictKey,
                      Keys::kDistrictVersionKey, Json::object()},
+        UnusableCase{"districts: text for the list", "getDistricts", "/v2/api/resources/district", Keys::kDistrictKey,
+                     Keys::kDistrictVersionKey, {{"districts", "all"}}},
+        UnusableCase{"districts: a list for the data", "getDistricts", "/v2/api/resources/district",
+                     Keys::kDistrictKey, Keys::kDistrictVersionKey, Json::array({{{"id", "110000"}}})},
+        UnusableCase{"districts: children that are no list", "getDistricts", "/v2/api/resources/district",
+                     Keys::kDistrictKey, Keys::kDistrictVersionKey,
+                     {{"districts", {{{"id", "110000"}}, {{"id", "120000"}, {"children", "none"}}}}}},
         UnusableCase{"district domains: an element that is no record", "getDistrictDomain",
                      "/v2/api/resources/district_domain", Keys::kDistrictDomainKey, Keys::kDistrictDomainVersionKey,
                      {{"domains", {"https://api.orvalo.com.cn"}}}},
