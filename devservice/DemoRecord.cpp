@@ -143,7 +143,7 @@ constexpr F kUser[] = {{"id", K::text},       {"username", K::text},  {"name", K
                        {"interests", K::text}, {"workId", K::text},   {"userNature", K::text}, {"realName", K::text},
                        {"work", K::object, kWork}};
 constexpr F kDeposit[] = {{"title", K::text}, {"descp", K::text}, {"notifyUrl", K::text}, {"totalFee", K::sum},
-                          {"target", K::text}, {"paymentPlatform", K::text}};
+                          {"target", K::text}, {"paymentPlatform", K::number}};
 constexpr F kAddress[] = {{"id", K::text},       {"receiverName", K::text}, {"mobileNo", K::text},
                           {"district", K::text}, {"detailAddress", K::text}, {"postcode", K::text}};
 constexpr F kVisitPrivilege[] = {{"privilegeId", K::text}, {"privilegeContent", K::text}, {"privilegeDiscount", K::sum},

@@ -3,6 +3,7 @@
 // every route that reads them answers what it can, as a JSON envelope and never 5xx, a change that
 // cannot use one refuses it with a message and keeps nothing, and the lists go on listing the sound
 // records beside them.
+#include "devservice/DemoRecord.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
@@ -740,6 +741,7 @@ TEST_F(DemoOddRecordsTest, EveryFieldOfARecordOfAnotherShapeIsAnsweredInTheShape
       {kOwner, "/v2/api/payment/business/deposit/history?ownerId=390&pageNumber=1&pageSize=50", "/title", "", "/content", "DODD1"},
       {kOwner, "/v2/api/payment/business/deposit/history?ownerId=390&pageNumber=1&pageSize=50", "/descp", "", "/content", "DODD1"},
       {kOwner, "/v2/api/payment/business/deposit/history?ownerId=390&pageNumber=1&pageSize=50", "/totalFee", none, "/content", "DODD1"},
+      {kOwner, "/v2/api/payment/business/deposit/history?ownerId=390&pageNumber=1&pageSize=50", "/paymentPlatform", none, "/content", "DODD1"},
       {kOwner, "/v2/api/userProductPay/order/detail/9802", "/orderPaymentResult/userDistrict",
        Json{{"receiverName", ""}, {"mobileNo", ""}, {"district", ""}, {"detailAddress", ""}}},
       {kOwner, "/v2/api/userProductPay/order/detail/9802", "/orderPaymentResult/commodityPrice", ""},
@@ -793,6 +795,52 @@ TEST_F(DemoOddRecordsTest, EveryFieldOfARecordOfAnotherShapeIsAnsweredInTheShape
     if (!result) continue;
     const Json user = body(reply)["data"]["user"];
     for (const auto& [key, expected] : fields.items()) EXPECT_EQ(user.value(key, Json()), expected) << key << " in " << user.dump();
+  }
+}
+
+// The demo's own records are of the shapes the app reads: shaping every record the seed and a
+// registration keep leaves each as it was, so that a well-formed record is answered as before.
+TEST_F(DemoOddRecordsTest, TheDemosOwnRecordsAreAnsweredAsTheyAreKept) {
+  using devservice::DemoKept;
+  devservice::DemoStore& store = devservice::demoStore(service());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+  struct Column {
+    devservice::DemoSql select;
+    DemoKept kind;
+    bool list = false;  // a list of such records
+  };
+  const Column columns[] = {
+      {"SELECT record FROM goods", DemoKept::goods},
+      {"SELECT record FROM offers", DemoKept::offer},
+      {"SELECT record FROM shops", DemoKept::shop},
+      {"SELECT fields FROM privileges", DemoKept::privilege},
+      {"SELECT record FROM ads", DemoKept::ad},
+      {"SELECT shown FROM ad_listings WHERE shown IS NOT NULL", DemoKept::ad},
+      {"SELECT list_record FROM ads WHERE list_record IS NOT NULL", DemoKept::adListed},
+      {"SELECT merchant FROM ads WHERE merchant IS NOT NULL", DemoKept::adManaged},
+      {"SELECT analysis FROM ads WHERE analysis IS NOT NULL", DemoKept::adAnalysis},
+      {"SELECT record FROM ad_seeded_interest", DemoKept::interestedUser},
+      {"SELECT record FROM released_ads", DemoKept::releasedAd},
+      {"SELECT record FROM users", DemoKept::user},
+      {"SELECT record FROM deposits", DemoKept::deposit},
+      {"SELECT address FROM goods_orders WHERE address IS NOT NULL", DemoKept::address},
+      {"SELECT privileges FROM visit_orders", DemoKept::visitPrivilege, true},
+      {"SELECT payment FROM visit_orders WHERE payment IS NOT NULL", DemoKept::visitPayment},
+      {"SELECT shown FROM visit_orders", DemoKept::visitShown},
+  };
+  for (const Column& column : columns) {
+    SCOPED_TRACE(column.select.text());
+    auto rows = store.prepare(column.select);
+    std::size_t read = 0;
+    while (rows.step()) {
+      const Json kept = rows.json(0);
+      EXPECT_EQ(column.list ? devservice::demoRecordsAs(column.kind, kept) : devservice::demoRecordAs(column.kind, kept), kept);
+      ++read;
+    }
+    // (Released ads and deposits the seed keeps elsewhere; the others it has.)
+    if (column.kind != DemoKept::releasedAd && column.kind != DemoKept::deposit) {
+      EXPECT_GT(read, 0u);
+    }
   }
 }
 
