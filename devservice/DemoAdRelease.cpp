@@ -2,6 +2,7 @@
 // ad waits for audit in the ad manager's audit list of its shop, newest first, before the bundled
 // ones. What it may be answered is taken from its shop's answers.
 #include "devservice/DemoBody.h"
+#include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
 #include "devservice/DemoRoutes.h"
 #include "devservice/DemoSeed.h"
@@ -196,8 +197,8 @@ Reply demoAdReleaseAuditList(LocalService& service, const Json& bundled, const R
     rows.bind(":shop", std::atoll(storeId.c_str()));
     const std::string host = request.header("Host").value_or("127.0.0.1");
     while (rows.step()) {
-      Json ad = rows.json(1);
-      if (!ad.is_object()) continue;
+      if (!rows.json(1).is_object()) continue;
+      Json ad = demoRecordAs(DemoKept::releasedAd, rows.json(1));
       ad["id"] = std::to_string(rows.integer(0));
       // On the address the service runs on now, also where an earlier version kept another port's.
       for (const char* key : {"image", "imageForList"}) {

@@ -432,15 +432,16 @@ void demoAdsSeedRows(LocalService& service, DemoStore& store) {
 DemoAdRow demoAdsRowOf(DemoStatement& row) {
   DemoAdRow ad;
   ad.id = row.text(0);
-  ad.record = row.json(1);
-  if (!ad.record.is_object()) ad.record = Json::object();
+  // Each part in the shape the app reads it; a part that is no object stays none.
+  auto shaped = [](DemoKept kind, Json part) { return part.is_object() ? demoRecordAs(kind, std::move(part)) : part; };
+  ad.record = demoRecordAs(DemoKept::ad, row.json(1));
   ad.forConsumers = row.integer(2) != 0;
   ad.shopId = row.text(3);
-  ad.listRecord = row.json(4);
+  ad.listRecord = shaped(DemoKept::adListed, row.json(4));
   if (!row.isNull(5)) ad.merchantId = row.text(5);
-  ad.merchant = row.json(6);
+  ad.merchant = shaped(DemoKept::adManaged, row.json(6));
   if (!row.isNull(7)) ad.merchantShop = row.text(7);
-  ad.analysis = row.json(8);
+  ad.analysis = shaped(DemoKept::adAnalysis, row.json(8));
   ad.seededInterested = row.integer(9);
   ad.likedAtFirst = row.integer(10) != 0;
   return ad;
@@ -568,7 +569,7 @@ Json demoAdSeededInterested(LocalService& service, const std::string& merchantAd
   rows.bind(":ad", merchantAdId).bind(":from", from).bind(":count", count);
   Json users = Json::array();
   while (rows.step()) {
-    if (Json user = rows.json(0); user.is_object()) users.push_back(std::move(user));
+    if (Json user = rows.json(0); user.is_object()) users.push_back(demoRecordAs(DemoKept::interestedUser, std::move(user)));
   }
   return users;
 }
@@ -577,7 +578,7 @@ Json demoAdRecord(LocalService& service, const std::string& id) {
   auto row = demoStore(service).prepare(
       "SELECT record FROM ads WHERE id = coalesce((SELECT ad FROM ad_ids WHERE other = :id), :id)");
   if (!row.bind(":id", id).first()) return Json();
-  return row.json(0);
+  return demoRecordAs(DemoKept::ad, row.json(0));
 }
 
 }  // namespace devservice

@@ -70,9 +70,14 @@ DemoGoodsOrder demoGoodsOrdersRead(const DemoStatement& row) {
   order.image = row.text(8);
   order.shopName = row.text(9);
   order.shopPhone = row.text(10);
-  order.price = row.text(11);
-  order.fee = row.text(12);
-  order.marketPrice = row.text(13);
+  // A sum kept in another shape than yuan is none.
+  auto sum = [&row](int column) {
+    std::string text = row.text(column);
+    return demoAmountFen(Json(text)) ? text : std::string();
+  };
+  order.price = sum(11);
+  order.fee = sum(12);
+  order.marketPrice = sum(13);
   order.message = row.text(14);
   order.coin = row.integer(15);
   order.balanceFen = row.integer(16);
@@ -80,6 +85,7 @@ DemoGoodsOrder demoGoodsOrdersRead(const DemoStatement& row) {
   order.number = row.text(18);
   order.deliveredAt = row.integer(19);
   order.address = row.json(20);
+  if (order.address.is_object()) order.address = demoRecordAs(DemoKept::address, std::move(order.address));
   return order;
 }
 
@@ -140,19 +146,20 @@ std::string demoGoodsOrdersText(const Json& body, const char* key) {
   return "";
 }
 
-// A sum of kept goods as its order and its ready-to-pay detail show it: a text as kept, a number
-// as the yuan (with `coins`, the whole count) it reads as; `absent` when there is none, and ""
-// for a value that is no such sum.
+// A sum of kept goods as its order and its ready-to-pay detail show it: a text that reads as one
+// as kept, a number as the yuan (with `coins`, the whole count) it reads as; `absent` when there
+// is none, and "" for a value that is no such sum.
 std::string demoGoodsOrdersSum(const Json& goods, const char* key, const std::string& absent, bool coins = false) {
   const Json& value = demoRecordValue(goods, key);
   if (value.is_null()) return absent;
-  if (value.is_string()) return value.get<std::string>();
   if (coins) {
     const auto count = demoWholeCount(value, kDemoAmountMostFen);
-    return count ? std::to_string(*count) : "";
+    if (!count) return "";
+    return value.is_string() ? value.get<std::string>() : std::to_string(*count);
   }
   const auto fen = demoAmountFen(value);
-  return fen ? demoYuan(*fen) : "";
+  if (!fen) return "";
+  return value.is_string() ? value.get<std::string>() : demoYuan(*fen);
 }
 
 // The seeded orders: the demo user's, of the mall's first goods, so that a row, its detail and

@@ -183,9 +183,11 @@ void demoMallSeed(DemoStore& store) {
 }
 
 // A row of goods or offers read by `SELECT id, record[, taken]`: the record under its id, the
-// goods' stock less what purchases took.
-Json demoMallItem(DemoStatement& row, bool goods) {
+// goods' stock less what purchases took; `answered`, in the shape the app reads it (a purchase
+// reads the record as kept, to refuse a price that does not read).
+Json demoMallItem(DemoStatement& row, bool goods, bool answered = true) {
   Json item = row.json(1);
+  if (answered) item = demoRecordAs(goods ? DemoKept::goods : DemoKept::offer, std::move(item));
   if (!item.is_object()) item = Json::object();
   item["id"] = std::to_string(row.integer(0));
   if (goods && row.integer(2) > 0) {
@@ -293,7 +295,7 @@ Json demoGoodsItem(LocalService& service, const std::string& id) {
   const auto number = demoMallIdNumber(id);
   if (!number) return Json();
   auto row = demoStore(service).prepare("SELECT id, record, taken FROM goods WHERE id = :id");
-  return row.bind(":id", *number).first() ? demoMallItem(row, true) : Json();
+  return row.bind(":id", *number).first() ? demoMallItem(row, true, false) : Json();
 }
 
 Json demoGoodsForSale(LocalService& service, const std::string& id) {
@@ -302,7 +304,7 @@ Json demoGoodsForSale(LocalService& service, const std::string& id) {
   auto row = demoStore(service).prepare(
       "SELECT id, record, taken FROM goods WHERE id = :id"
       " AND NOT EXISTS (SELECT 1 FROM goods_listings WHERE id = goods.id AND hidden = 1)");
-  return row.bind(":id", *number).first() ? demoMallItem(row, true) : Json();
+  return row.bind(":id", *number).first() ? demoMallItem(row, true, false) : Json();
 }
 
 void demoGoodsTakeOne(LocalService& service, const std::string& id) {

@@ -165,8 +165,7 @@ namespace {
 // paid at this service's notify address too. `row` holds number, owner_id, status, created_ms,
 // record and shop, in that order.
 Json demoDepositShown(LocalService& service, const DemoStatement& row, const RecordedRequest& request) {
-  Json record = row.json(4);
-  if (!record.is_object()) record = Json::object();
+  Json record = demoRecordAs(DemoKept::deposit, row.json(4));
   record["id"] = row.text(0);
   record["ownerId"] = row.text(1);
   record["status"] = row.integer(2);

@@ -291,8 +291,7 @@ std::optional<DemoProfileAccount> demoProfileAccount(DemoStore& store, const std
   account.id = query.integer(0);
   account.passwordDigest = query.text(1);
   account.token = query.text(2);
-  account.user = query.json(3);
-  if (!account.user.is_object()) account.user = Json::object();
+  account.user = demoRecordAs(DemoKept::user, query.json(3));
   return account;
 }
 

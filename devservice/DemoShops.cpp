@@ -81,8 +81,7 @@ std::optional<DemoShopRow> demoShopFind(DemoStore& store, const std::string& sho
   if (!query.bind(":id", row.id).first()) return std::nullopt;
   if (!query.isNull(0)) row.owner = query.text(0);
   if (!query.isNull(1)) row.audit = query.text(1);
-  row.record = query.json(2);
-  if (!row.record.is_object()) row.record = Json::object();
+  row.record = demoRecordAs(DemoKept::shop, query.json(2));
   return row;
 }
 
@@ -230,8 +229,7 @@ long long demoShopMakeOutside(DemoStore& store, const std::string& id) {
 Json demoShopPrivilegeFields(DemoStore& store, long long shop, bool coin) {
   auto query = store.prepare("SELECT fields FROM privileges WHERE shop = :shop AND coin = :coin");
   if (!query.bind(":shop", shop).bind(":coin", coin ? 1LL : 0LL).first()) return Json::object();
-  Json fields = query.json(0);
-  return fields.is_object() ? fields : Json::object();
+  return demoRecordAs(DemoKept::privilege, query.json(0));
 }
 
 // A shop's privilege as every area reads it: its text and rule, from the fields the privilege
@@ -345,8 +343,7 @@ std::optional<Json> demoShopRecord(LocalService& service, const std::string& sto
   auto query = store.prepare(
       "SELECT audit_status, answers, balance_fen, record FROM shops WHERE id = :id AND owner IS NOT NULL");
   if (!query.bind(":id", *id).first()) return std::nullopt;
-  Json record = query.json(3);
-  if (!record.is_object()) record = Json::object();
+  Json record = demoRecordAs(DemoKept::shop, query.json(3));
   // The record names the shop by its row's id, whatever it kept.
   if (demoRecordText(record, "id").empty()) record["id"] = std::to_string(*id);
   if (!query.isNull(0)) record["auditStatus"] = query.text(0);

@@ -77,16 +77,14 @@ DemoVisitOrder demoVisitRead(const DemoStatement& row) {
   order.createdMs = row.integer(7);
   order.expiresMs = row.integer(8);
   order.billable = row.integer(9) != 0;
-  order.privileges = row.json(10);
-  if (!order.privileges.is_array()) order.privileges = Json::array();
+  order.privileges = demoRecordsAs(DemoKept::visitPrivilege, row.json(10));
   order.payment = row.json(11);
-  if (!order.payment.is_object()) order.payment = nullptr;
+  order.payment = order.payment.is_object() ? demoRecordAs(DemoKept::visitPayment, std::move(order.payment)) : nullptr;
   order.thirdPayment = row.text(12);
   order.ovPayment = row.text(13);
   order.balanceFen = row.integer(14);
   order.coins = row.integer(15);
-  order.shown = row.json(16);
-  if (!order.shown.is_object()) order.shown = Json::object();
+  order.shown = demoRecordAs(DemoKept::visitShown, row.json(16));
   return order;
 }
 

@@ -6,6 +6,7 @@
 #include "browse/mall/RKRealityShopViewController.h"
 #include "browse/mall/RKShopMallViewController.h"
 #include "browse/mall/RKUserTimeLimitViewController.h"
+#include "devservice/store/DemoStore.h"
 #include "model/browse/RKOnlineCommodityModel.h"
 #include "model/browse/RKUserRealityShopModel.h"
 #include "model/merchant/RKGoodsReleaseModel.h"
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -289,6 +291,58 @@ TEST_F(ShopMallTest, GoodsDetailFromTheGridOrdersTheLoadedGoods) {
   driver->settle();
   EXPECT_EQ(driver->navigationStack().size(), 3u);
   EXPECT_NE(driver->topScreen(), detail);
+}
+
+// Goods and their shop as an earlier version kept them, in another shape than the demo writes: a
+// title, description, picture and shop name of no text, sums that do not read, a list of pictures
+// holding other things, the shop's phone a number. Clicked in the grid, they open a detail that
+// shows what reads of them, empty where a value was of another shape.
+TEST_F(ShopMallTest, GoodsKeptInAnotherShapeOpenADetailShowingWhatReadsOfThem) {
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    const Json list = Json::array({1}), object = Json{{"a", 1}};
+    store.prepare("INSERT INTO shops(id, owner, audit_status, record) VALUES (390, '13900881001', '1', :record)")
+        .bindJson(":record", Json{{"id", "390"}, {"name", list}, {"phoneNo", 13800138000.0}, {"address", object}})
+        .run();
+    // Listed above every other goods item: the grid's first.
+    store.prepare("INSERT INTO goods(id, shop_id, listed, record) VALUES (950, '390', 950, :record)")
+        .bindJson(":record", Json{{"id", "950"}, {"title", object}, {"descp", 7}, {"price", "abc"}, {"ovbAmount", list},
+                                  {"marketPrice", true}, {"expressPrice", object}, {"stock", "3"}, {"image", 5},
+                                  {"images", Json::array({1, object, "/demo/images/ad01.png"})},
+                                  {"shop", {{"id", "390"}, {"name", list}, {"phoneNo", 7}}}})
+        .run();
+  }
+  auto* mall = openMall();
+  ASSERT_NE(mall, nullptr);
+  auto cell = mall->consumeController()->collectionView()->cellForItem(ui::IndexPath::forItem(0, 0));
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(driver->click(cell));
+  driver->settle();
+  auto* detail = dynamic_cast<RKGoodsDetailController*>(driver->topScreen());
+  ASSERT_NE(detail, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return detail->detailData() != nullptr; }));
+  driver->settle();
+  EXPECT_EQ(detail->detailData()->id, "950");
+  EXPECT_FALSE(driver->toast().has_value()) << *driver->toast();
+
+  // Its one picture that reads, the sums as none, the title and description empty.
+  EXPECT_EQ(detail->autoScrollView()->numberOfImage(), 1u);
+  auto goods = std::dynamic_pointer_cast<RKGoodDetailCell>(detail->tableView()->cellForRow({0, 1}));
+  ASSERT_TRUE(goods);
+  EXPECT_EQ(goods->titleLab()->text(), "");
+  EXPECT_EQ(goods->previewPriceLab()->text(), "OB+￥0.00");
+  EXPECT_TRUE(driver->hasText("运费0.00元"));
+  EXPECT_TRUE(driver->hasText("剩余3件"));
+
+  // The shop's name empty, and no number to call.
+  driver->scrollToBottom(*detail->tableView());
+  auto descp = std::dynamic_pointer_cast<RKGoodsDescpCell>(detail->tableView()->cellForRow({0, 2}));
+  ASSERT_TRUE(descp);
+  EXPECT_EQ(descp->shopNameLab()->text(), "");
+  ASSERT_TRUE(driver->click(descp->phoneBtn()));
+  EXPECT_EQ(driver->alert(), nullptr) << driver->alert()->title();
+  EXPECT_EQ(driver->toast().value_or(""), "商家暂无可拨打的电话");
 }
 
 // Alt+Left leaves the goods detail as its own back arrow does, back to the mall.

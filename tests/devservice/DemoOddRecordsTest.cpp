@@ -3,6 +3,7 @@
 // every route that reads them answers what it can, as a JSON envelope and never 5xx, a change that
 // cannot use one refuses it with a message and keeps nothing, and the lists go on listing the sound
 // records beside them.
+#include "devservice/DemoRecord.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -91,6 +93,17 @@ class DemoOddRecordsTest : public demotest::DemoServiceTest {
   static Json at(const Json& value, const char* pointer) {
     const Json::json_pointer path(pointer);
     return value.contains(path) ? value[path] : Json();
+  }
+
+  // Where `value` holds one of the values of another shape the odd records keep in place of a text
+  // or a sum ({"x":[1]} or [1]), none of which the app reads; empty where it holds none.
+  static std::string keptOddValueIn(const Json& value, const std::string& where = "") {
+    if (value == Json{{"x", Json::array({1})}} || value == Json::array({1})) return where.empty() ? "/" : where;
+    if (!value.is_structured()) return "";
+    for (const auto& [key, each] : value.items()) {
+      if (std::string found = keptOddValueIn(each, where + "/" + key); !found.empty()) return found;
+    }
+    return "";
   }
 
   // The ids (under `key`, as texts) of the records of a list in `reply`'s data, under `path`.
@@ -413,7 +426,13 @@ TEST_F(DemoOddRecordsTest, ARecordOfAnotherShapeNeverMakesAReadFail) {
                        (path.size() > 5 && path.compare(path.size() - 5, 5, ".html") == 0);
     for (const std::string& target : targets) {
       for (const char* phone : {kSeededPhone, kOwner}) {
-        EXPECT_TRUE(answered(ask(phone, method, target), files)) << phone << " " << method << " " << target;
+        const auto reply = ask(phone, method, target);
+        EXPECT_TRUE(answered(reply, files)) << phone << " " << method << " " << target;
+        // What a reply passes on of a kept record is in the shape the app reads.
+        if (reply) {
+          const std::string odd = keptOddValueIn(Json::parse(reply->body, nullptr, false));
+          EXPECT_EQ(odd, "") << phone << " " << method << " " << target << " answers a kept value of another shape at " << odd;
+        }
         ++asked;
       }
     }
@@ -622,6 +641,205 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
     EXPECT_EQ(answer["status"], c.status) << reply->body.substr(0, 300);
     if (c.status == 0) {
       EXPECT_EQ(answer["message"], c.message);
+    }
+  }
+}
+
+TEST_F(DemoOddRecordsTest, EveryFieldOfARecordOfAnotherShapeIsAnsweredInTheShapeTheAppReadsIt) {
+  keepOddRecords();
+  restart();
+  const std::string owner = kOwner;
+  // The value a reply answers at `pointer`: of its data, or of the record of the list under `list`
+  // whose "id" is `id`. A text that is no text reads as "", a sum that does not read is left out
+  // (none), an object of another shape reads as {}, a list of texts keeps its texts.
+  const Json none = Json{{"none", true}};
+  struct Shaped {
+    const char* phone;
+    std::string target;
+    const char* pointer;
+    Json expected;  // `none`: the field is left out
+    const char* list = nullptr;
+    const char* id = nullptr;
+  };
+  const Shaped cases[] = {
+      // Goods and offers of the mall, as the goods and offer details read them.
+      {kSeededPhone, "/v2/api/commodity/online/950", "/title", ""},
+      {kSeededPhone, "/v2/api/commodity/online/951", "/descp", ""},
+      {kSeededPhone, "/v2/api/commodity/online/952", "/price", none},
+      {kSeededPhone, "/v2/api/commodity/online/953", "/price", "9.90"},
+      {kSeededPhone, "/v2/api/commodity/online/954", "/expressPrice", none},
+      {kSeededPhone, "/v2/api/commodity/online/955", "/marketPrice", none},
+      {kSeededPhone, "/v2/api/commodity/online/956", "/ovbAmount", none},
+      {kSeededPhone, "/v2/api/commodity/online/957", "/stock", ""},
+      {kSeededPhone, "/v2/api/commodity/online/958", "/image", ""},
+      {kSeededPhone, "/v2/api/commodity/online/959", "/images", Json::array()},
+      {kSeededPhone, "/v2/api/commodity/online/960", "/images/1", none},
+      {kSeededPhone, "/v2/api/commodity/online/961", "/shop", Json::object()},
+      {kSeededPhone, "/v2/api/commodity/online/962", "/shop", Json{{"id", ""}, {"name", ""}, {"phoneNo", ""}}},
+      {kSeededPhone, "/v2/api/commodity/online/963", "/title", none},
+      {kSeededPhone, "/v2/api/commodity/online/964", "/price", none},
+      {kSeededPhone, "/v2/api/commodity/online?pageNumber=1&pageSize=1000", "/title", "", "/content", "950"},
+      {kSeededPhone, "/v2/api/commodity/online?pageNumber=1&pageSize=1000", "/price", none, "/content", "964"},
+      {kSeededPhone, "/v2/api/commodity/o2o/970", "/title", ""},
+      {kSeededPhone, "/v2/api/commodity/o2o/971", "/descp", ""},
+      {kSeededPhone, "/v2/api/commodity/o2o/972", "/images/1", none},
+      {kSeededPhone, "/v2/api/commodity/o2o/973", "/images", Json::array()},
+      {kSeededPhone, "/v2/api/commodity/o2o/974", "/stock", ""},
+      {kSeededPhone, "/v2/api/commodity/o2o/975", "/shop", Json::object()},
+      {kSeededPhone, "/v2/api/commodity/o2o/979", "/promotionStartDate", ""},
+      {kSeededPhone, "/v2/api/commodity/o2o?pageNumber=1&pageSize=1000", "/descp", "", "/content", "971"},
+      // A goods item's shop, and the shop itself, as consumers and its owner read it.
+      {kSeededPhone, "/v2/api/commodity/online/950", "/shop/phoneNo", ""},
+      {kSeededPhone, "/v2/api/shops/390", "/phoneNo", ""},
+      {kSeededPhone, "/v2/api/shops/390", "/logo", ""},
+      {kSeededPhone, "/v2/api/shops/390", "/name", "怪店"},
+      {kOwner, "/api/shop/detail/390", "/shop/phoneNo", ""},
+      {kOwner, "/api/shop/detail/390", "/shop/logoKey", ""},
+      {kOwner, "/api/shop/detail/390", "/shop/artificialPerson2", ""},
+      {kOwner, "/api/shop/detail/390", "/shop/industry", Json::object()},
+      {kOwner, "/api/shop/detail/390", "/shop/district", Json::object()},
+      {kOwner, "/api/shop/detail/390", "/shop/favoritedNum", ""},
+      {kOwner, "/api/shop/detail/390", "/shop/preferential", Json{{"fullPrice", "100.00"}}},
+      {kOwner, "/api/shop/detail/390", "/shop/privilegeType", ""},
+      {kOwner, "/api/shop/detail/390", "/shop/privilegeEndTime", ""},
+      {kOwner, "/api/shop/detail/390", "/shop/ovbPreferential", Json::object()},
+      {kOwner, "/api/shop/detail/391", "/shop/name", ""},
+      {kOwner, "/api/shop/detail/391", "/shop/auditStatus", ""},
+      {kOwner, "/api/shop/detail/391", "/shop/shopTradeBalance", ""},
+      {kOwner, "/api/shop/detail/391", "/shop/pullOnAdvertisingNum", ""},
+      {kOwner, "/api/shop/managed", "/name", "", "/shops", "391"},
+      // Ads, as consumers, their lists and their merchant read them.
+      {kSeededPhone, "/v2/api/advertising/990", "/title", ""},
+      {kSeededPhone, "/v2/api/advertising/990", "/image", ""},
+      {kSeededPhone, "/v2/api/advertising/990", "/thumbnail", ""},
+      {kSeededPhone, "/v2/api/advertising/990", "/questionTitle", ""},
+      {kSeededPhone, "/v2/api/advertising/990", "/questionAnswer", none},
+      {kSeededPhone, "/v2/api/advertising/990", "/distance", ""},
+      {kSeededPhone, "/v2/api/advertising/990", "/shop", Json::object()},
+      {kSeededPhone, "/v2/api/advertising/990", "/privilege", Json::object()},
+      {kSeededPhone, "/v2/api/advertising/990", "/ovbPrivilege", Json::object()},
+      {kOwner, "/v2/api/advertising/favorited?pageNumber=1", "/title", "", "/content", "990"},
+      {kOwner, "/v2/api/advertising/favorited?pageNumber=1", "/distance", "", "/content", "990"},
+      {kOwner, "/v2/api/advertising/favorited?pageNumber=1", "/image", "", "/content", "990"},
+      {kOwner, "/v2/api/advertising/favorited?pageNumber=1", "/industryId", "", "/content", "990"},
+      {kOwner, "/v2/api/advertising/viewed?pageNumber=1", "/questionTitle", "", "/content", "994"},
+      {kOwner, "/api/shop/advertisings/pull_on?shop=390&p=1&ps=50", "/title", "", "/ads", "995"},
+      {kOwner, "/api/shop/advertisings/pull_on?shop=390&p=1&ps=50", "/startDate", "", "/ads", "995"},
+      {kOwner, "/v2/api/advertising/analysis?shopId=390&pageNumber=1&pageSize=10", "/title", "", "/content", "991"},
+      {kOwner, "/v2/api/advertising/analysis?shopId=390&pageNumber=1&pageSize=10", "/image", "", "/content", "991"},
+      {kOwner, "/v2/api/advertising/analysis?shopId=390&pageNumber=1&pageSize=10", "/maxInterestNum", "", "/content", "991"},
+      {kOwner, "/v2/api/advertising/analysis?shopId=390&pageNumber=1&pageSize=10", "/title", "", "/content", "995"},
+      {kOwner, "/v2/api/advertising/991/favoritedUsers?pageNumber=1&pageSize=10", "/name", "", "/content", ""},
+      {kOwner, "/v2/api/advertising/991/favoritedUsers?pageNumber=1&pageSize=10", "/head", "", "/content", ""},
+      // A released ad waiting for its audit.
+      {kOwner, "/api/shop/advertisings/audit_reject?shop=390&p=1", "/ads/0/title", ""},
+      {kOwner, "/api/shop/advertisings/audit_reject?shop=390&p=1", "/ads/0/descp", ""},
+      {kOwner, "/api/shop/advertisings/audit_reject?shop=390&p=1", "/ads/0/startDate", ""},
+      {kOwner, "/api/shop/advertisings/audit_reject?shop=390&p=1", "/ads/0/maxInterestNum", ""},
+      {kOwner, "/api/shop/advertisings/audit_reject?shop=390&p=1", "/ads/0/shop", Json::object()},
+      // A deposit, a goods order's address and sums, a go-to-shop order's payment.
+      {kOwner, "/v2/api/payment/business/deposit/history?ownerId=390&pageNumber=1&pageSize=50", "/title", "", "/content", "DODD1"},
+      {kOwner, "/v2/api/payment/business/deposit/history?ownerId=390&pageNumber=1&pageSize=50", "/descp", "", "/content", "DODD1"},
+      {kOwner, "/v2/api/payment/business/deposit/history?ownerId=390&pageNumber=1&pageSize=50", "/totalFee", none, "/content", "DODD1"},
+      {kOwner, "/v2/api/payment/business/deposit/history?ownerId=390&pageNumber=1&pageSize=50", "/paymentPlatform", none, "/content", "DODD1"},
+      {kOwner, "/v2/api/userProductPay/order/detail/9802", "/orderPaymentResult/userDistrict",
+       Json{{"receiverName", ""}, {"mobileNo", ""}, {"district", ""}, {"detailAddress", ""}}},
+      {kOwner, "/v2/api/userProductPay/order/detail/9802", "/orderPaymentResult/commodityPrice", ""},
+      {kOwner, "/v2/api/userProductPay/order/detail/9801", "/orderPaymentResult/commodityMarketPrice", ""},
+      {kOwner, "/v2/api/userProductPay/order/detail/9805", "/orderPaymentResult/userDistrict", Json::object()},
+      {kOwner, "/v2/api/userProductTradeOrder?pageNumber=1&pageSize=50", "/commodityPrice", "", "/content", "9801"},
+      {kOwner, "/v2/api/userProductTradeOrder?pageNumber=1&pageSize=50", "/commodityExpressPrice", "", "/content", "9802"},
+      {kOwner, "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/964", "/commodityPrice", ""},
+      {kOwner, "/v2/api/userpay/order/status?orderId=9902", "/orderPaymentResult/orderAmount", none},
+      {kOwner, "/v2/api/userpay/order/status?orderId=9902", "/orderPaymentResult/orderStatus", ""},
+      {kOwner, "/v2/api/userpay/order/status?orderId=9902", "/orderPaymentResult/privilegeInfos", Json::array()},
+      {kOwner, "/v2/api/userpay/order/status?orderId=9903", "/orderPaymentResult/privilegeInfos", Json::array({Json::object()})},
+  };
+  for (const Shaped& c : cases) {
+    SCOPED_TRACE(std::string(c.phone) + " " + c.target + (c.id ? std::string(" ") + c.id : "") + " " + c.pointer);
+    // (Each row is told apart: a reply without the record fails its row alone.)
+    const auto reply = ask(c.phone, "GET", c.target);
+    const auto result = answered(reply);
+    EXPECT_TRUE(result);
+    if (!result) continue;
+    Json record = body(reply)["data"];
+    if (c.list) {
+      const Json list = at(record, c.list);
+      const auto found = list.is_array() ? std::find_if(list.begin(), list.end(), [&](const Json& each) { return at(each, "/id") == c.id; })
+                                         : list.end();
+      if (found == list.end()) {
+        ADD_FAILURE() << "no record " << c.id << " in " << reply->body.substr(0, 600);
+        continue;
+      }
+      record = *found;
+    }
+    const Json::json_pointer path(c.pointer);
+    if (c.expected == none) {
+      EXPECT_FALSE(record.contains(path)) << "answered " << record[path].dump();
+    } else {
+      EXPECT_EQ(at(record, c.pointer), c.expected) << record.dump().substr(0, 600);
+    }
+  }
+
+  // The log-in answers the user's own record so, the record that is no object at all too.
+  const std::pair<std::string, Json> users[] = {
+      {kOwner, Json{{"head", ""}, {"name", ""}, {"level", ""}, {"workId", ""}, {"work", Json::object()}, {"realName", ""},
+                    {"userNature", ""}, {"sex", "banana"}, {"salary", R"({"a":1})"}}},
+      {kBare, Json{{"head", nullptr}, {"name", nullptr}, {"mobileNo", kBare}}},
+  };
+  for (const auto& [phone, fields] : users) {
+    SCOPED_TRACE(phone + " logs in");
+    const auto reply = unsignedClient().Post("/api/user/authentication", "phoneNo=" + phone + "&password=abc123", kForm);
+    const auto result = answered(reply);
+    EXPECT_TRUE(result);
+    if (!result) continue;
+    const Json user = body(reply)["data"]["user"];
+    for (const auto& [key, expected] : fields.items()) EXPECT_EQ(user.value(key, Json()), expected) << key << " in " << user.dump();
+  }
+}
+
+// The demo's own records are of the shapes the app reads: shaping every record the seed and a
+// registration keep leaves each as it was, so that a well-formed record is answered as before.
+TEST_F(DemoOddRecordsTest, TheDemosOwnRecordsAreAnsweredAsTheyAreKept) {
+  using devservice::DemoKept;
+  devservice::DemoStore& store = devservice::demoStore(service());
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+  struct Column {
+    devservice::DemoSql select;
+    DemoKept kind;
+    bool list = false;  // a list of such records
+  };
+  const Column columns[] = {
+      {"SELECT record FROM goods", DemoKept::goods},
+      {"SELECT record FROM offers", DemoKept::offer},
+      {"SELECT record FROM shops", DemoKept::shop},
+      {"SELECT fields FROM privileges", DemoKept::privilege},
+      {"SELECT record FROM ads", DemoKept::ad},
+      {"SELECT shown FROM ad_listings WHERE shown IS NOT NULL", DemoKept::ad},
+      {"SELECT list_record FROM ads WHERE list_record IS NOT NULL", DemoKept::adListed},
+      {"SELECT merchant FROM ads WHERE merchant IS NOT NULL", DemoKept::adManaged},
+      {"SELECT analysis FROM ads WHERE analysis IS NOT NULL", DemoKept::adAnalysis},
+      {"SELECT record FROM ad_seeded_interest", DemoKept::interestedUser},
+      {"SELECT record FROM released_ads", DemoKept::releasedAd},
+      {"SELECT record FROM users", DemoKept::user},
+      {"SELECT record FROM deposits", DemoKept::deposit},
+      {"SELECT address FROM goods_orders WHERE address IS NOT NULL", DemoKept::address},
+      {"SELECT privileges FROM visit_orders", DemoKept::visitPrivilege, true},
+      {"SELECT payment FROM visit_orders WHERE payment IS NOT NULL", DemoKept::visitPayment},
+      {"SELECT shown FROM visit_orders", DemoKept::visitShown},
+  };
+  for (const Column& column : columns) {
+    SCOPED_TRACE(column.select.text());
+    auto rows = store.prepare(column.select);
+    std::size_t read = 0;
+    while (rows.step()) {
+      const Json kept = rows.json(0);
+      EXPECT_EQ(column.list ? devservice::demoRecordsAs(column.kind, kept) : devservice::demoRecordAs(column.kind, kept), kept);
+      ++read;
+    }
+    // (Released ads and deposits the seed keeps elsewhere; the others it has.)
+    if (column.kind != DemoKept::releasedAd && column.kind != DemoKept::deposit) {
+      EXPECT_GT(read, 0u);
     }
   }
 }
