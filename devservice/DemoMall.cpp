@@ -214,7 +214,7 @@ Json demoMallWithPictures(const RecordedRequest& request, Json value) {
 // offer's own.
 Json demoMallOfferNow(LocalService& service, Json offer) {
   if (!offer.is_object()) return offer;
-  const auto privilege = demoShopPrivilege(service, demoRecordText(offer.value("shop", Json()), "id"));
+  const auto privilege = demoShopPrivilege(service, demoShopIdText(demoRecordValue(offer.value("shop", Json()), "id")));
   if (privilege && privilege->is_object() && !offer.value("privilege", Json()).is_object()) offer["privilege"] = Json::object();
   if (!offer.contains("privilege") || !offer["privilege"].is_object() || !privilege) return offer;
   if (!privilege->is_object()) {
@@ -226,10 +226,13 @@ Json demoMallOfferNow(LocalService& service, Json offer) {
   return offer;
 }
 
-// An item as shown: its shop with the name, address, phone, place and logo its record has now.
+// An item as shown: its shop with the name, address, phone, place and logo its record has now,
+// named by its id's number however the item spelled it.
 Json demoMallShown(DemoShopFacts& facts, Json item) {
   if (item.is_object() && item.contains("shop") && item["shop"].is_object()) {
-    facts.applyTo(demoRecordText(item["shop"], "id"), item["shop"], "address", "phoneNo", true, "name", true);
+    const std::string shop = demoShopIdText(demoRecordValue(item["shop"], "id"));
+    if (!shop.empty()) item["shop"]["id"] = shop;
+    facts.applyTo(shop, item["shop"], "address", "phoneNo", true, "name", true);
   }
   return item;
 }
@@ -318,7 +321,7 @@ std::optional<std::string> demoOfferShop(LocalService& service, const std::strin
       "SELECT record FROM offers WHERE id = :id AND NOT EXISTS (SELECT 1 FROM offer_listings WHERE id = offers.id AND hidden = 1)");
   if (!row.bind(":id", *number).first()) return std::nullopt;
   const Json record = row.json(0);
-  return record.is_object() ? demoRecordText(record.value("shop", Json()), "id") : std::string();
+  return record.is_object() ? demoShopIdText(demoRecordValue(record.value("shop", Json()), "id")) : std::string();
 }
 
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) {

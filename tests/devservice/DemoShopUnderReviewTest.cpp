@@ -6,10 +6,12 @@
 #include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
 #include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/DemoSigning.h"
 #include "tests/support/OtherProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -250,6 +252,42 @@ TEST_F(DemoShopUnderReviewTest, GoodsOffersAndBillsOfAShopNotApprovedReachNoCons
   EXPECT_EQ(pageIds("/v2/api/commodity/o2o?pageNumber=1&pageSize=1"), Json::array({offer}));
   EXPECT_EQ(get("/v2/api/commodity/online/" + goods)["status"], 1);
   EXPECT_EQ(get("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/" + goods)["status"], 1);
+}
+
+// A shop id that reads as no whole number names no shop: such goods kept before are listed and
+// opened while a shop of a like id is under review, showing nothing of a shop, and are not sold.
+TEST_F(DemoShopUnderReviewTest, AShopIdThatReadsAsNoNumberNamesNoShop) {
+  const std::string shop = registerShop();
+  ASSERT_FALSE(shop.empty());
+  const std::string spellings[] = {"abc", shop + "x", shop + ".5", shop + ".", "-" + shop, " " + shop, "", "3.01e2"};
+  constexpr long long kFirstGoods = 8401;
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    long long id = kFirstGoods;
+    for (const std::string& spelling : spellings) {
+      Json goods = keptGoods(std::to_string(id), spelling);
+      goods["shop"]["address"] = "旧地址";
+      store.prepare("INSERT INTO goods(id, shop_id, listed, record) VALUES (:id, :shop, :id, :record)")
+          .bind(":id", id++)
+          .bind(":shop", spelling)
+          .bindJson(":record", goods)
+          .run();
+    }
+  }
+  const Json listed = items("/v2/api/commodity/online?pageNumber=1&pageSize=1000", "content");
+  long long id = kFirstGoods;
+  for (const std::string& spelling : spellings) {
+    SCOPED_TRACE("the shop id \"" + spelling + "\"");
+    const std::string goods = std::to_string(id++);
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&goods](const Json& item) { return item.value("id", "") == goods; }));
+    EXPECT_EQ(data("/v2/api/commodity/online/" + goods)["shop"], (Json{{"id", spelling}, {"name", "n"}, {"address", "旧地址"}}));
+    const long long before = committed();
+    const Json reply =
+        postJson("/v2/api/userProductPay/product/order/payment", {{"adId", goods}, {"balance", "0"}, {"userDistrictId", "5001"}});
+    EXPECT_EQ(Json({reply["status"], reply["message"]}), Json({0, "商品信息有误"}));
+    EXPECT_EQ(committed(), before) << "the purchase kept something";
+  }
 }
 
 }  // namespace demo_shop_under_review_test
