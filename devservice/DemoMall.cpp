@@ -325,8 +325,10 @@ std::optional<std::string> demoOfferShop(LocalService& service, const std::strin
 }
 
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) {
-  auto count = demoStore(service).prepare("SELECT count(*) FROM goods WHERE shop_id = :shop");
-  return count.bind(":shop", demoShopId(service, shopId)).first() ? count.integer(0) : 0;
+  const auto shop = demoShopIdNumber(Json(demoShopId(service, shopId)));
+  if (!shop) return 0;
+  auto count = demoStore(service).prepare("SELECT count(*) FROM goods_listings WHERE shop = :shop");
+  return count.bind(":shop", *shop).first() ? count.integer(0) : 0;
 }
 
 void installDemoMall(LocalService& service) {
@@ -348,12 +350,16 @@ void installDemoMall(LocalService& service) {
     if (shopId && demoMallHiddenFrom(service, request, demoShopHidden(service, shop), shop)) {
       return Reply::envelope({{"content", content}});
     }
+    // (A shop is known by its id's number, as its goods name it: an id that reads as none has no
+    // goods.)
+    const auto number = demoShopIdNumber(Json(shop));
+    if (shopId && !number) return Reply::envelope({{"content", content}});
     DemoStore& store = demoStore(service);
-    auto rows = shopId ? store.prepare("SELECT id, record, taken FROM goods WHERE shop_id = :shop ORDER BY listed DESC"
-                                       " LIMIT :size OFFSET :offset")
+    auto rows = shopId ? store.prepare("SELECT g.id, g.record, g.taken FROM goods_listings l JOIN goods g ON g.id = l.id"
+                                       " WHERE l.shop = :shop ORDER BY l.listed DESC LIMIT :size OFFSET :offset")
                        : store.prepare("SELECT g.id, g.record, g.taken FROM goods_listings l JOIN goods g ON g.id = l.id"
                                        " WHERE l.hidden = 0 ORDER BY l.listed DESC LIMIT :size OFFSET :offset");
-    if (shopId) rows.bind(":shop", shop);
+    if (shopId) rows.bind(":shop", *number);
     rows.bind(":size", size).bind(":offset", offset);
     while (rows.step()) content.push_back(demoMallWithPictures(request, demoMallShown(*facts, demoMallItem(rows, true))));
     return Reply::envelope({{"content", content}});

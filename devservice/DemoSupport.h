@@ -179,7 +179,8 @@ std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 // The number of the shop a value names: a text of digits, leading zeros and a fraction of zeros
 // allowed ("0301", "301.0"), or a whole JSON number (301, 301.0), below 10^15; absent for anything
 // else, which names no shop. Items, offers, bills and orders kept by earlier versions spell their
-// shop's id in all of these ways.
+// shop's id in all of these ways; the database's listing of goods and offers reads it the same
+// (DemoSchema.cpp).
 std::optional<long long> demoShopIdNumber(const Json& id);
 // The same number as plain digits ("301"); empty when the value names no shop.
 std::string demoShopIdText(const Json& id);
