@@ -732,6 +732,7 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
     // Goods kept before their fields were checked show what of them reads.
     const Json& shop = demoRecordObject(goods, "shop");
+    const std::string shopId = demoShopIdText(demoRecordValue(shop, "id"));
     const DemoPurse purse = demoPurse(service, phone);
     Json detail;
     {
@@ -745,12 +746,12 @@ void installDemoGoodsOrders(LocalService& service) {
                     {"ovbAmount", demoGoodsOrdersSum(goods, "ovbAmount", "", true)},
                     {"ovbBalance", std::to_string(purse.coins)},
                     {"quantity", "1"},
-                    {"shopId", demoRecordText(shop, "id")},
+                    {"shopId", shopId},
                     {"shopName", demoRecordText(shop, "name")},
                     {"shopPhoneNo", demoRecordText(shop, "phoneNo")},
                     {"stock", std::to_string(std::max(0LL, std::atoll(demoGoodsOrdersText(goods, "stock").c_str())))}};
     }
-    facts->applyTo(demoRecordText(shop, "id"), detail, nullptr, "shopPhoneNo", false, "shopName");
+    facts->applyTo(shopId, detail, nullptr, "shopPhoneNo", false, "shopName");
     if (const Json address = demoGoodsOrdersAddress(demoStore(service), phone); address.is_object()) {
       detail["userDistrict"] = address;
     }
@@ -804,7 +805,7 @@ void installDemoGoodsOrders(LocalService& service) {
     }
     if (std::atoll(demoGoodsOrdersText(goods, "stock").c_str()) <= 0) return Reply::envelope(nullptr, 0, "库存不足");
     // Goods kept before prices were checked are sold only at a price that reads, their coin part a
-    // whole count, and only by the shop they name.
+    // whole count, and only by the shop they name (by its id's number: another id names none).
     for (const char* price : {"price", "expressPrice"}) {
       if (!demoAmountFen(goods.value(price, Json("0")))) return Reply::envelope(nullptr, 0, "商品价格有误");
     }
@@ -812,7 +813,8 @@ void installDemoGoodsOrders(LocalService& service) {
     const auto coins = coinPart.is_null() ? std::optional<long long>(0) : demoWholeCount(coinPart, kDemoAmountMostFen);
     if (!coins) return Reply::envelope(nullptr, 0, "商品价格有误");
     const Json& shop = demoRecordObject(goods, "shop");
-    if (demoRecordText(shop, "id").empty()) return Reply::envelope(nullptr, 0, "商品信息有误");
+    const std::string shopId = demoShopIdText(demoRecordValue(shop, "id"));
+    if (shopId.empty()) return Reply::envelope(nullptr, 0, "商品信息有误");
     // The wallet cash offered, when given, is an amount.
     const std::string balance = body->text("balance");
     const auto offered = balance.empty() ? std::optional<long long>(0) : demoAmountFen(Json(balance));
@@ -822,7 +824,7 @@ void installDemoGoodsOrders(LocalService& service) {
     order.goodsId = demoRecordText(goods, "id");
     order.title = demoRecordText(goods, "title");
     order.image = demoRecordText(goods, "image");
-    order.shopId = demoShopId(service, demoRecordText(shop, "id"));
+    order.shopId = demoShopId(service, shopId);
     order.shopName = demoRecordText(shop, "name");
     order.shopPhone = demoRecordText(shop, "phoneNo");
     order.price = demoGoodsOrdersSum(goods, "price", "0");

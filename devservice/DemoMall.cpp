@@ -216,7 +216,7 @@ Json demoMallWithPictures(const RecordedRequest& request, Json value) {
 // offer's own.
 Json demoMallOfferNow(LocalService& service, Json offer) {
   if (!offer.is_object()) return offer;
-  const auto privilege = demoShopPrivilege(service, demoRecordText(offer.value("shop", Json()), "id"));
+  const auto privilege = demoShopPrivilege(service, demoShopIdText(demoRecordValue(offer.value("shop", Json()), "id")));
   if (privilege && privilege->is_object() && !offer.value("privilege", Json()).is_object()) offer["privilege"] = Json::object();
   if (!offer.contains("privilege") || !offer["privilege"].is_object() || !privilege) return offer;
   if (!privilege->is_object()) {
@@ -228,10 +228,13 @@ Json demoMallOfferNow(LocalService& service, Json offer) {
   return offer;
 }
 
-// An item as shown: its shop with the name, address, phone, place and logo its record has now.
+// An item as shown: its shop with the name, address, phone, place and logo its record has now,
+// named by its id's number however the item spelled it.
 Json demoMallShown(DemoShopFacts& facts, Json item) {
   if (item.is_object() && item.contains("shop") && item["shop"].is_object()) {
-    facts.applyTo(demoRecordText(item["shop"], "id"), item["shop"], "address", "phoneNo", true, "name", true);
+    const std::string shop = demoShopIdText(demoRecordValue(item["shop"], "id"));
+    if (!shop.empty()) item["shop"]["id"] = shop;
+    facts.applyTo(shop, item["shop"], "address", "phoneNo", true, "name", true);
   }
   return item;
 }
@@ -320,12 +323,14 @@ std::optional<std::string> demoOfferShop(LocalService& service, const std::strin
       "SELECT record FROM offers WHERE id = :id AND NOT EXISTS (SELECT 1 FROM offer_listings WHERE id = offers.id AND hidden = 1)");
   if (!row.bind(":id", *number).first()) return std::nullopt;
   const Json record = row.json(0);
-  return record.is_object() ? demoRecordText(record.value("shop", Json()), "id") : std::string();
+  return record.is_object() ? demoShopIdText(demoRecordValue(record.value("shop", Json()), "id")) : std::string();
 }
 
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) {
-  auto count = demoStore(service).prepare("SELECT count(*) FROM goods WHERE shop_id = :shop");
-  return count.bind(":shop", demoShopId(service, shopId)).first() ? count.integer(0) : 0;
+  const auto shop = demoShopIdNumber(Json(demoShopId(service, shopId)));
+  if (!shop) return 0;
+  auto count = demoStore(service).prepare("SELECT count(*) FROM goods_listings WHERE shop = :shop");
+  return count.bind(":shop", *shop).first() ? count.integer(0) : 0;
 }
 
 void installDemoMall(LocalService& service) {
@@ -347,12 +352,16 @@ void installDemoMall(LocalService& service) {
     if (shopId && demoMallHiddenFrom(service, request, demoShopHidden(service, shop), shop)) {
       return Reply::envelope({{"content", content}});
     }
+    // (A shop is known by its id's number, as its goods name it: an id that reads as none has no
+    // goods.)
+    const auto number = demoShopIdNumber(Json(shop));
+    if (shopId && !number) return Reply::envelope({{"content", content}});
     DemoStore& store = demoStore(service);
-    auto rows = shopId ? store.prepare("SELECT id, record, taken FROM goods WHERE shop_id = :shop ORDER BY listed DESC"
-                                       " LIMIT :size OFFSET :offset")
+    auto rows = shopId ? store.prepare("SELECT g.id, g.record, g.taken FROM goods_listings l JOIN goods g ON g.id = l.id"
+                                       " WHERE l.shop = :shop ORDER BY l.listed DESC LIMIT :size OFFSET :offset")
                        : store.prepare("SELECT g.id, g.record, g.taken FROM goods_listings l JOIN goods g ON g.id = l.id"
                                        " WHERE l.hidden = 0 ORDER BY l.listed DESC LIMIT :size OFFSET :offset");
-    if (shopId) rows.bind(":shop", shop);
+    if (shopId) rows.bind(":shop", *number);
     rows.bind(":size", size).bind(":offset", offset);
     while (rows.step()) content.push_back(demoMallWithPictures(request, demoMallShown(*facts, demoMallItem(rows, true))));
     return Reply::envelope({{"content", content}});

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,15 +67,15 @@ struct DemoShopRow {
 std::optional<DemoShopRow> demoShopFind(DemoStore& store, const std::string& shopId) {
   DemoShopRow row;
   {
+    const auto number = demoShopIdNumber(Json(shopId));
+    if (!number) return std::nullopt;
     auto alias = store.prepare("SELECT shop, store FROM shop_ids WHERE other = :other");
-    if (alias.bind(":other", shopId).first()) {
+    if (alias.bind(":other", std::to_string(*number)).first()) {
       row.id = alias.integer(0);
       row.other = true;
       row.store = alias.integer(1) != 0;
-    } else if (auto number = demoShopNumber(shopId)) {
-      row.id = *number;
     } else {
-      return std::nullopt;
+      row.id = *number;
     }
   }
   auto query = store.prepare("SELECT owner, audit_status, record FROM shops WHERE id = :id");
@@ -431,11 +432,46 @@ std::string demoShopRegister(LocalService& service, const std::string& phone, co
   }
 }
 
+std::optional<long long> demoShopIdNumber(const Json& id) {
+  constexpr long long kMost = 999'999'999'999'999;
+  if (id.is_number_unsigned()) {
+    const auto number = id.get<unsigned long long>();
+    if (number > static_cast<unsigned long long>(kMost)) return std::nullopt;
+    return static_cast<long long>(number);
+  }
+  if (id.is_number_integer()) {
+    const auto number = id.get<long long>();
+    return number >= 0 && number <= kMost ? std::optional<long long>(number) : std::nullopt;
+  }
+  if (id.is_number_float()) {
+    const double number = id.get<double>();
+    if (!(number >= 0 && number <= static_cast<double>(kMost)) || std::floor(number) != number) return std::nullopt;
+    return static_cast<long long>(number);
+  }
+  if (!id.is_string()) return std::nullopt;
+  const std::string& text = id.get_ref<const std::string&>();
+  const auto point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "0" : text.substr(point + 1);
+  if (whole.empty() || whole.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  if (fraction.empty() || fraction.find_first_not_of('0') != std::string::npos) return std::nullopt;
+  const auto first = whole.find_first_not_of('0');
+  if (first != std::string::npos && whole.size() - first > 15) return std::nullopt;
+  return first == std::string::npos ? 0 : std::stoll(whole.substr(first));
+}
+
+std::string demoShopIdText(const Json& id) {
+  const auto number = demoShopIdNumber(id);
+  return number ? std::to_string(*number) : std::string();
+}
+
 std::string demoShopId(LocalService& service, const std::string& shopId) {
+  const std::string number = demoShopIdText(Json(shopId));
+  if (number.empty()) return shopId;
   DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   auto alias = store.prepare("SELECT shop FROM shop_ids WHERE other = :other AND store = 1");
-  return alias.bind(":other", shopId).first() ? std::to_string(alias.integer(0)) : shopId;
+  return alias.bind(":other", number).first() ? std::to_string(alias.integer(0)) : number;
 }
 
 bool demoOwnsShop(LocalService& service, const std::string& phone, const std::string& shopId) {

@@ -187,7 +187,16 @@ std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 // merchant route answers for them. Where the seeded ads name a shop by another id (老街面馆 is shop
 // 7 in the ads and 201 as a store record), that id leads to the same row.
 
-// The store record id of a shop known by `shopId` (itself when it has no other).
+// The number of the shop a value names: a text of digits, leading zeros and a fraction of zeros
+// allowed ("0301", "301.0"), or a whole JSON number (301, 301.0), below 10^15; absent for anything
+// else, which names no shop. Items, offers, bills and orders kept by earlier versions spell their
+// shop's id in all of these ways; the database's listing of goods and offers reads it the same
+// (DemoSchema.cpp).
+std::optional<long long> demoShopIdNumber(const Json& id);
+// The same number as plain digits ("301"); empty when the value names no shop.
+std::string demoShopIdText(const Json& id);
+// The store record id of a shop known by `shopId` (itself when it has no other), as plain digits
+// when it reads as a number.
 std::string demoShopId(LocalService& service, const std::string& shopId);
 // Whether the user of `phone` owns the shop known by `shopId`.
 bool demoOwnsShop(LocalService& service, const std::string& phone, const std::string& shopId);

@@ -526,7 +526,8 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
       {kSeededPhone, "959", 1, ""},
       {kSeededPhone, "960", 1, ""},
       {kSeededPhone, "961", 0, "商品信息有误"},
-      {kSeededPhone, "962", 0, "商品信息有误"},
+      // (A shop named by its id as a JSON number is that shop.)
+      {kSeededPhone, "962", 1, ""},
       {kSeededPhone, "963", 0, "库存不足"},
       {kSeededPhone, "964", 0, "商品价格有误"},
       {kSeededPhone, "965", 1, ""},

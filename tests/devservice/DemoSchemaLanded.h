@@ -693,4 +693,89 @@ inline constexpr char kVersion5[] =
     " AND owner IS NOT NULL AND coalesce(audit_status, '') <> '1') FROM offers;"
     "PRAGMA user_version = 5;";
 
+// ---- version 6 ----
+inline constexpr char kVersion6[] =
+    // An item names its shop by the shop's id's number, however a version before spelled it: leading
+    // zeros, a fraction of zeros, a JSON number kept as its text ("0301", "301.0" and 301 all name
+    // shop 301); a value that reads as no whole number names no shop. The number is kept beside
+    // each item's listing, so that a shop's change and a shop's own list find its items by an index.
+    // (As demoShopIdNumber reads it: below 10^15, no sign, no blanks.)
+    "DROP TRIGGER IF EXISTS goods_listing_made;"
+    "DROP TRIGGER IF EXISTS goods_listing_changed;"
+    "DROP TRIGGER IF EXISTS offer_listing_made;"
+    "DROP TRIGGER IF EXISTS offer_listing_changed;"
+    "DROP TRIGGER IF EXISTS shops_mall_made;"
+    "DROP TRIGGER IF EXISTS shops_mall_audited;"
+    "DROP TRIGGER IF EXISTS shops_mall_gone;"
+    "DROP VIEW IF EXISTS goods_listings_made;"
+    "DROP VIEW IF EXISTS offer_listings_made;"
+    "DROP TABLE IF EXISTS goods_listings;"
+    "DROP TABLE IF EXISTS offer_listings;"
+    "CREATE TABLE goods_listings("
+    " id INTEGER PRIMARY KEY,"      // the item's
+    " listed INTEGER NOT NULL,"     // its place in the lists, as its row's
+    " shop INTEGER,"                // the number its shop_id names; NULL: it names no shop
+    " hidden INTEGER NOT NULL);"    // 1: its shop is one consumers may not see
+    "CREATE INDEX goods_listings_shown ON goods_listings(hidden, listed);"
+    "CREATE INDEX goods_listings_shop ON goods_listings(shop, listed);"
+    "CREATE TABLE offer_listings("
+    " id INTEGER PRIMARY KEY,"
+    " listed INTEGER NOT NULL,"
+    " shop INTEGER,"
+    " hidden INTEGER NOT NULL);"
+    "CREATE INDEX offer_listings_shown ON offer_listings(hidden, listed);"
+    "CREATE INDEX offer_listings_shop ON offer_listings(shop, listed);"
+    // What an item's listing row holds, made from its row in one place for the triggers and for the
+    // rows of a database of before.
+    "CREATE VIEW goods_listings_made(id, listed, shop, hidden) AS SELECT id, listed, shop,"
+    " EXISTS (SELECT 1 FROM shops WHERE shops.id = shop AND owner IS NOT NULL AND coalesce(audit_status, '') <> '1')"
+    " FROM (SELECT id, listed, CASE WHEN whole <> '' AND whole NOT GLOB '*[^0-9]*' AND fraction <> ''"
+    " AND fraction NOT GLOB '*[^0]*' AND length(ltrim(whole, '0')) <= 15 THEN CAST(whole AS INTEGER) END AS shop"
+    " FROM (SELECT id, listed, CASE WHEN instr(t, '.') > 0 THEN substr(t, 1, instr(t, '.') - 1) ELSE t END AS whole,"
+    " CASE WHEN instr(t, '.') > 0 THEN substr(t, instr(t, '.') + 1) ELSE '0' END AS fraction"
+    " FROM (SELECT id, listed, CAST(shop_id AS TEXT) AS t FROM goods)));"
+    "CREATE VIEW offer_listings_made(id, listed, shop, hidden) AS SELECT id, listed, shop,"
+    " EXISTS (SELECT 1 FROM shops WHERE shops.id = shop AND owner IS NOT NULL AND coalesce(audit_status, '') <> '1')"
+    " FROM (SELECT id, listed, CASE WHEN whole <> '' AND whole NOT GLOB '*[^0-9]*' AND fraction <> ''"
+    " AND fraction NOT GLOB '*[^0]*' AND length(ltrim(whole, '0')) <= 15 THEN CAST(whole AS INTEGER) END AS shop"
+    " FROM (SELECT id, listed, CASE WHEN instr(t, '.') > 0 THEN substr(t, 1, instr(t, '.') - 1) ELSE t END AS whole,"
+    " CASE WHEN instr(t, '.') > 0 THEN substr(t, instr(t, '.') + 1) ELSE '0' END AS fraction"
+    " FROM (SELECT id, listed, CAST(shop_id AS TEXT) AS t FROM offers)));"
+    "CREATE TRIGGER goods_listing_made AFTER INSERT ON goods BEGIN"
+    " INSERT INTO goods_listings(id, listed, shop, hidden) SELECT * FROM goods_listings_made WHERE id = NEW.id"
+    " ON CONFLICT(id) DO UPDATE SET listed = excluded.listed, shop = excluded.shop, hidden = excluded.hidden;"
+    " END;"
+    "CREATE TRIGGER goods_listing_changed AFTER UPDATE OF id, shop_id, listed ON goods BEGIN"
+    " DELETE FROM goods_listings WHERE id = OLD.id;"
+    " INSERT INTO goods_listings(id, listed, shop, hidden) SELECT * FROM goods_listings_made WHERE id = NEW.id"
+    " ON CONFLICT(id) DO UPDATE SET listed = excluded.listed, shop = excluded.shop, hidden = excluded.hidden;"
+    " END;"
+    "CREATE TRIGGER offer_listing_made AFTER INSERT ON offers BEGIN"
+    " INSERT INTO offer_listings(id, listed, shop, hidden) SELECT * FROM offer_listings_made WHERE id = NEW.id"
+    " ON CONFLICT(id) DO UPDATE SET listed = excluded.listed, shop = excluded.shop, hidden = excluded.hidden;"
+    " END;"
+    "CREATE TRIGGER offer_listing_changed AFTER UPDATE OF id, shop_id, listed ON offers BEGIN"
+    " DELETE FROM offer_listings WHERE id = OLD.id;"
+    " INSERT INTO offer_listings(id, listed, shop, hidden) SELECT * FROM offer_listings_made WHERE id = NEW.id"
+    " ON CONFLICT(id) DO UPDATE SET listed = excluded.listed, shop = excluded.shop, hidden = excluded.hidden;"
+    " END;"
+    "CREATE TRIGGER shops_mall_made AFTER INSERT ON shops BEGIN"
+    " UPDATE goods_listings SET hidden = (NEW.owner IS NOT NULL AND coalesce(NEW.audit_status, '') <> '1') WHERE shop = NEW.id;"
+    " UPDATE offer_listings SET hidden = (NEW.owner IS NOT NULL AND coalesce(NEW.audit_status, '') <> '1') WHERE shop = NEW.id;"
+    " END;"
+    "CREATE TRIGGER shops_mall_audited AFTER UPDATE OF id, owner, audit_status ON shops BEGIN"
+    " UPDATE goods_listings SET hidden = 0 WHERE shop = OLD.id;"
+    " UPDATE offer_listings SET hidden = 0 WHERE shop = OLD.id;"
+    " UPDATE goods_listings SET hidden = (NEW.owner IS NOT NULL AND coalesce(NEW.audit_status, '') <> '1') WHERE shop = NEW.id;"
+    " UPDATE offer_listings SET hidden = (NEW.owner IS NOT NULL AND coalesce(NEW.audit_status, '') <> '1') WHERE shop = NEW.id;"
+    " END;"
+    "CREATE TRIGGER shops_mall_gone AFTER DELETE ON shops BEGIN"
+    " UPDATE goods_listings SET hidden = 0 WHERE shop = OLD.id;"
+    " UPDATE offer_listings SET hidden = 0 WHERE shop = OLD.id;"
+    " END;"
+    // The goods and offers a database of before holds, of shops under review or refused among them.
+    "INSERT INTO goods_listings(id, listed, shop, hidden) SELECT * FROM goods_listings_made;"
+    "INSERT INTO offer_listings(id, listed, shop, hidden) SELECT * FROM offer_listings_made;"
+    "PRAGMA user_version = 6;";
+
 }  // namespace demo_schema_landed

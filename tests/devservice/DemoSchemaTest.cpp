@@ -63,14 +63,15 @@ TEST_F(DemoSchemaTest, AStepThatLandedIsNeverEdited) {
   EXPECT_STREQ(devservice::demoSchemaStep(3).text(), demo_schema_landed::kVersion3);
   EXPECT_STREQ(devservice::demoSchemaStep(4).text(), demo_schema_landed::kVersion4);
   EXPECT_STREQ(devservice::demoSchemaStep(5).text(), demo_schema_landed::kVersion5);
+  EXPECT_STREQ(devservice::demoSchemaStep(6).text(), demo_schema_landed::kVersion6);
 }
 
 // A file of each earlier version (none, an empty file, the tables some areas made before versions
-// were kept, versions 1 and 2, version 3 as it first landed and as it was changed after, version 4)
-// is brought to this version once and ends with the very schema of a fresh database, with what it
-// held: an ad's listing row made by the triggers of this version, a purse's earnings on the board,
-// the goods and offers of a user's shop under review set apart from consumers, those of an
-// approved one not.
+// were kept, versions 1 and 2, version 3 as it first landed and as it was changed after, versions 4
+// and 5) is brought to this version once and ends with the very schema of a fresh database, with
+// what it held: an ad's listing row made by the triggers of this version, a purse's earnings on the
+// board, the goods and offers of a user's shop under review set apart from consumers however they
+// spelled its id, those of an approved one not.
 TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
   const auto fresh = DemoStore::openInMemory();
   const auto expected = schemaOf(*fresh);
@@ -91,6 +92,7 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
       {"version 3 as it first landed", {kVersion1, kVersion2, kVersion3First}, true, true},
       {"version 3 as it was changed", {kVersion1, kVersion2, kVersion3}, true, true},
       {"version 4", {kVersion1, kVersion2, kVersion3, kVersion4}, true, true},
+      {"version 5", {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,11 +113,16 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
                   "");
       }
       if (c.mall) {
-        // A user's shop under review and an approved one, each with goods and an offer.
+        // A user's shop under review and an approved one, each with goods and an offer; more of the
+        // first naming it by its id spelled otherwise (903 to 905), and one naming no shop (906).
         ASSERT_EQ(before.run("INSERT INTO shops(id, owner, audit_status, record) VALUES (301, '13900001111', '0', '{}'),"
                              " (302, '13900001111', '1', '{}');"
-                             "INSERT INTO goods(id, shop_id, listed, record) VALUES (901, '301', 901, '{}'), (902, '302', 902, '{}');"
-                             "INSERT INTO offers(id, shop_id, listed, record) VALUES (901, '301', 901, '{}'), (902, '302', 902, '{}');"),
+                             "INSERT INTO goods(id, shop_id, listed, record) VALUES (901, '301', 901, '{}'),"
+                             " (902, '302', 902, '{}'), (903, '0301', 903, '{}'), (904, '301.0', 904, '{}'),"
+                             " (905, 301.0, 905, '{}'), (906, '301x', 906, '{}');"
+                             "INSERT INTO offers(id, shop_id, listed, record) VALUES (901, '301', 901, '{}'),"
+                             " (902, '302', 902, '{}'), (903, '0301', 903, '{}'), (904, '301.0', 904, '{}'),"
+                             " (905, 301.0, 905, '{}'), (906, '301x', 906, '{}');"),
                   "");
       }
     }
@@ -141,17 +148,22 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
         EXPECT_EQ(valueOf(*store, "SELECT count(*) FROM ad_listings WHERE id = '501'"), 1);
       }
       if (c.mall) {
-        const devservice::DemoSql apart[] = {"SELECT count(*) FROM goods_listings WHERE hidden = 1 AND id = 901",
-                                             "SELECT count(*) FROM goods_listings WHERE hidden = 0 AND id = 902",
-                                             "SELECT count(*) FROM offer_listings WHERE hidden = 1 AND id = 901",
-                                             "SELECT count(*) FROM offer_listings WHERE hidden = 0 AND id = 902"};
-        for (const devservice::DemoSql& check : apart) EXPECT_EQ(valueOf(*store, check), 1) << check.text();
+        struct Apart {
+          devservice::DemoSql check;
+          long long count;
+        };
+        const Apart apart[] = {
+            {"SELECT count(*) FROM goods_listings WHERE hidden = 1 AND id IN (901, 903, 904, 905)", 4},
+            {"SELECT count(*) FROM goods_listings WHERE hidden = 0 AND id IN (902, 906)", 2},
+            {"SELECT count(*) FROM offer_listings WHERE hidden = 1 AND id IN (901, 903, 904, 905)", 4},
+            {"SELECT count(*) FROM offer_listings WHERE hidden = 0 AND id IN (902, 906)", 2}};
+        for (const auto& [check, count] : apart) EXPECT_EQ(valueOf(*store, check), count) << check.text();
       }
       // The triggers of this version set a shop's goods and offers apart while it is not
       // approved, whichever comes first, and give them back once it is.
-      store->exec("INSERT INTO goods(id, shop_id, listed, record) VALUES (911, '311', 911, '{}');"
+      store->exec("INSERT INTO goods(id, shop_id, listed, record) VALUES (911, '0311.00', 911, '{}');"
                   "INSERT INTO shops(id, owner, audit_status, record) VALUES (311, '13900001111', '0', '{}');"
-                  "INSERT INTO offers(id, shop_id, listed, record) VALUES (911, '311', 911, '{}');");
+                  "INSERT INTO offers(id, shop_id, listed, record) VALUES (911, 311, 911, '{}');");
       // (The goods' and the offer's marks, summed.)
       constexpr devservice::DemoSql kApart =
           "SELECT hidden + (SELECT hidden FROM offer_listings WHERE id = 911) FROM goods_listings WHERE id = 911";

@@ -5,11 +5,14 @@
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
 #include "platform/foundation/Json.h"
+#include "tests/devservice/DemoSchemaLanded.h"
 #include "tests/devservice/DemoServiceTest.h"
+#include "tests/support/DemoSigning.h"
 #include "tests/support/OtherProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -250,6 +253,249 @@ TEST_F(DemoShopUnderReviewTest, GoodsOffersAndBillsOfAShopNotApprovedReachNoCons
   EXPECT_EQ(pageIds("/v2/api/commodity/o2o?pageNumber=1&pageSize=1"), Json::array({offer}));
   EXPECT_EQ(get("/v2/api/commodity/online/" + goods)["status"], 1);
   EXPECT_EQ(get("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/" + goods)["status"], 1);
+}
+
+// Goods, an offer and a go-to-shop bill an earlier version kept of a shop under review, each naming
+// the shop with its id spelled another way: leading zeros, a fraction of zeros, a JSON number (whose
+// text the row's column keeps). Each names that very shop: while it is under review or refused none
+// reaches a consumer, and the owner lists them among its own goods; once it is approved each is
+// listed, opened with the shop's address and phone as its record has them now, bought and ordered
+// from at that shop.
+TEST_F(DemoShopUnderReviewTest, AnItemNamesItsShopByTheIdsNumberHoweverItWasSpelled) {
+  const std::string shop = registerShop();
+  ASSERT_FALSE(shop.empty());
+  const long long number = std::stoll(shop);
+  struct Spelling {
+    const char* what;
+    Json id;  // as the item's record names its shop; its row's column keeps the same value
+  };
+  const Spelling spellings[] = {
+      {"as the shop's own id", shop},
+      {"with a leading zero", "0" + shop},
+      {"with leading zeros", "000" + shop},
+      {"with a fraction of zero", shop + ".0"},
+      {"with a fraction of zeros", "0" + shop + ".000"},
+      {"as a JSON number", number},
+      {"as a JSON number with a fraction", static_cast<double>(number)},
+  };
+  constexpr long long kFirstGoods = 8201, kFirstOffer = 8301, kFirstBill = 99101;
+  const long long now = demotest::wallClockMillis();
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    long long at = 0;
+    for (const Spelling& spelling : spellings) {
+      Json goods = keptGoods(std::to_string(kFirstGoods + at), shop), offer = keptOffer(std::to_string(kFirstOffer + at), shop);
+      for (Json* record : {&goods, &offer}) {
+        (*record)["shop"] =
+            Json{{"id", spelling.id}, {"name", "旧店名"}, {"address", "旧地址"}, {"phoneNo", "13900660001"}};
+      }
+      auto column = [&spelling](devservice::DemoStatement& statement) -> devservice::DemoStatement& {
+        if (spelling.id.is_number_integer()) return statement.bind(":shop", spelling.id.get<long long>());
+        if (spelling.id.is_number_float()) return statement.bind(":shop", spelling.id.get<double>());
+        return statement.bind(":shop", spelling.id.get<std::string>());
+      };
+      auto keptGoodsRow = store.prepare("INSERT INTO goods(id, shop_id, listed, record) VALUES (:id, :shop, :id, :record)");
+      column(keptGoodsRow.bind(":id", kFirstGoods + at).bindJson(":record", goods)).run();
+      auto keptOfferRow = store.prepare("INSERT INTO offers(id, shop_id, listed, record) VALUES (:id, :shop, :id, :record)");
+      column(keptOfferRow.bind(":id", kFirstOffer + at).bindJson(":record", offer)).run();
+      auto bill = store.prepare(
+          "INSERT INTO visit_orders(id, order_no, buyer, ad_id, shop_id, store_id, status, created_ms, expires_ms, billable)"
+          " VALUES (:id, :no, :buyer, :offer, :shop, :shop, '0', :now, :expires, 1)");
+      column(bill.bind(":id", kFirstBill + at)
+                 .bind(":no", "T" + std::to_string(kFirstBill + at))
+                 .bind(":buyer", kSeededPhone)
+                 .bind(":offer", std::to_string(kFirstOffer + at))
+                 .bind(":now", now)
+                 .bind(":expires", now + 86'400'000))
+          .run();
+      ++at;
+    }
+  }
+  auto listed = [this](const std::string& path) {
+    Json ids = Json::array();
+    for (const Json& item : items(path, "content")) ids.push_back(item.value("id", ""));
+    return ids;
+  };
+  auto has = [](const Json& ids, long long id) {
+    return std::find(ids.begin(), ids.end(), Json(std::to_string(id))) != ids.end();
+  };
+  auto refusal = [](const Json& reply) { return reply["status"] == 1 ? std::string("answered") : reply.value("message", ""); };
+  // A go-to-shop order from the offer at the shop; the path of a bill ready to pay.
+  auto order = [&](const std::string& offer) {
+    return postJson("/v2/api/usertrade/order", {{"advertisingID", offer}, {"shopID", shop}, {"descp", ""}, {"title", ""}});
+  };
+  auto bill = [](long long id) { return "/v2/api/userpay/order/readyToPayTradeOrderDetail/" + std::to_string(id); };
+  // A field as it came, whatever its kind; null when there is none.
+  auto field = [](const Json& object, const char* key) {
+    return object.is_object() && object.contains(key) ? object[key] : Json();
+  };
+
+  for (const char* audit : {"0", "2"}) {
+    SCOPED_TRACE(std::string("audit state ") + audit);
+    setShopAudit(shop, audit);
+    devservice::DemoStore& store = devservice::demoStore(service());
+    const std::size_t unindexed = store.unindexedStatements();
+    const long long before = committed();
+    const Json goodsListed = listed("/v2/api/commodity/online?pageNumber=1&pageSize=1000");
+    const Json offersListed = listed("/v2/api/commodity/o2o?pageNumber=1&pageSize=1000");
+    const Json own = dataAs(kMerchant, "/v2/api/commodity/online?pageNumber=1&pageSize=100&shopId=" + shop)["content"];
+    long long at = 0;
+    for (const Spelling& spelling : spellings) {
+      SCOPED_TRACE(spelling.what);
+      const std::string goods = std::to_string(kFirstGoods + at), offer = std::to_string(kFirstOffer + at);
+      EXPECT_FALSE(has(goodsListed, kFirstGoods + at)) << "the goods are listed";
+      EXPECT_FALSE(has(offersListed, kFirstOffer + at)) << "the offer is listed";
+      EXPECT_EQ(refusal(get("/v2/api/commodity/online/" + goods)), "商品不存在");
+      EXPECT_EQ(refusal(get("/v2/api/commodity/o2o/" + offer)), "商品不存在");
+      EXPECT_EQ(refusal(get("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/" + goods)), "商品已下架");
+      EXPECT_EQ(refusal(postJson("/v2/api/userProductPay/product/order/payment",
+                                 {{"adId", goods}, {"balance", "0"}, {"userDistrictId", "5001"}})),
+                "商品已下架");
+      EXPECT_EQ(refusal(order(offer)), "广告不存在");
+      EXPECT_EQ(refusal(get(bill(kFirstBill + at))), "店铺不存在");
+      // Its owner finds them among its own goods and opens them.
+      EXPECT_TRUE(std::any_of(own.begin(), own.end(), [&goods](const Json& item) { return item.value("id", "") == goods; }))
+          << "not in the owner's list";
+      EXPECT_EQ(getAs(kMerchant, "/v2/api/commodity/online/" + goods)["status"], 1);
+      ++at;
+    }
+    EXPECT_EQ(committed(), before) << "a consumer's call kept something";
+    EXPECT_EQ(store.unindexedStatements(), unindexed) << "a list read the shop's goods without an index";
+  }
+
+  // The shop's record as it stands now, which its items show.
+  setShopAudit(shop, "1");
+  const Json record = dataAs(kMerchant, "/api/shop/detail/" + shop)["shop"];
+  ASSERT_TRUE(record.is_object());
+  const std::string address = record.value("address", ""), phone = record.value("phoneNo", "");
+  ASSERT_NE(address, "旧地址");
+  ASSERT_NE(phone, "13900660001");
+  const Json goodsListed = listed("/v2/api/commodity/online?pageNumber=1&pageSize=1000");
+  const Json offersListed = listed("/v2/api/commodity/o2o?pageNumber=1&pageSize=1000");
+  long long at = 0;
+  for (const Spelling& spelling : spellings) {
+    SCOPED_TRACE(spelling.what);
+    const std::string goods = std::to_string(kFirstGoods + at), offer = std::to_string(kFirstOffer + at);
+    EXPECT_TRUE(has(goodsListed, kFirstGoods + at)) << "the goods are not listed";
+    EXPECT_TRUE(has(offersListed, kFirstOffer + at)) << "the offer is not listed";
+    for (const std::string& detail : {"/v2/api/commodity/online/" + goods, "/v2/api/commodity/o2o/" + offer}) {
+      const Json shown = data(detail).value("shop", Json());
+      EXPECT_EQ(Json({field(shown, "id"), field(shown, "name"), field(shown, "address"), field(shown, "phoneNo")}),
+                Json({shop, "ReviewShop", address, phone}))
+          << detail;
+    }
+    const Json ready = data("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/" + goods);
+    EXPECT_EQ(Json({field(ready, "shopId"), field(ready, "shopPhoneNo")}), Json({shop, phone}));
+    EXPECT_EQ(refusal(order(offer)), "answered");
+    EXPECT_EQ(refusal(get(bill(kFirstBill + at))), "answered");
+    ++at;
+  }
+  // Bought, the order is the shop's.
+  const Json bought = postJson("/v2/api/userProductPay/product/order/payment",
+                               {{"adId", std::to_string(kFirstGoods + 5)}, {"balance", "0"}, {"userDistrictId", "5001"}});
+  EXPECT_EQ(bought["status"], 1) << bought.dump();
+  const Json sold = dataAs(kMerchant, "/v2/api/shopProductTradeOrder/" + shop + "?pageNumber=1")["content"];
+  EXPECT_EQ(sold.size(), 1u) << sold.dump();
+}
+
+// A database the version before kept, its listing made by that version's rules, holds goods and
+// offers of a shop under review naming it by its id spelled otherwise, which that version listed.
+// Opened by this version, none of them reaches a consumer until the shop is approved.
+TEST_F(DemoShopUnderReviewTest, ADatabaseOfTheVersionBeforeIsOpenedWithItsItemsOfAShopUnderReviewHidden) {
+  const std::string shop = registerShop();
+  ASSERT_FALSE(shop.empty());
+  const std::vector<std::string> spellings = {"0" + shop, shop + ".0", "00" + shop + ".00"};
+  constexpr long long kFirstItem = 8501;
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    // The listing as the version before made it.
+    store.exec("DROP VIEW goods_listings_made; DROP VIEW offer_listings_made;"
+               "DROP TABLE goods_listings; DROP TABLE offer_listings;"
+               "DROP TRIGGER goods_listing_made; DROP TRIGGER goods_listing_changed;"
+               "DROP TRIGGER offer_listing_made; DROP TRIGGER offer_listing_changed;"
+               "DROP TRIGGER shops_mall_made; DROP TRIGGER shops_mall_audited; DROP TRIGGER shops_mall_gone;");
+    store.exec(demo_schema_landed::kVersion5);
+    long long id = kFirstItem;
+    for (const std::string& spelling : spellings) {
+      store.prepare("INSERT INTO goods(id, shop_id, listed, record) VALUES (:id, :shop, :id, :record)")
+          .bind(":id", id)
+          .bind(":shop", spelling)
+          .bindJson(":record", keptGoods(std::to_string(id), spelling))
+          .run();
+      store.prepare("INSERT INTO offers(id, shop_id, listed, record) VALUES (:id, :shop, :id, :record)")
+          .bind(":id", id)
+          .bind(":shop", spelling)
+          .bindJson(":record", keptOffer(std::to_string(id), spelling))
+          .run();
+      ++id;
+    }
+  }
+  // The version before listed them: the newest goods of all.
+  const Json newestGoods = items("/v2/api/commodity/online?pageNumber=1&pageSize=3", "content");
+  ASSERT_EQ(newestGoods.size(), 3u);
+  EXPECT_EQ(newestGoods[0].value("id", ""), std::to_string(kFirstItem + 2)) << "the version before hid them already";
+
+  restart();
+  auto ids = [this](const std::string& path) {
+    Json listed = Json::array();
+    for (const Json& item : items(path, "content")) listed.push_back(item.value("id", ""));
+    return listed;
+  };
+  const Json goodsListed = ids("/v2/api/commodity/online?pageNumber=1&pageSize=1000");
+  const Json offersListed = ids("/v2/api/commodity/o2o?pageNumber=1&pageSize=1000");
+  for (long long id = kFirstItem; id < kFirstItem + static_cast<long long>(spellings.size()); ++id) {
+    SCOPED_TRACE(spellings[static_cast<std::size_t>(id - kFirstItem)]);
+    const Json item = std::to_string(id);
+    EXPECT_EQ(std::count(goodsListed.begin(), goodsListed.end(), item), 0) << "the goods are listed";
+    EXPECT_EQ(std::count(offersListed.begin(), offersListed.end(), item), 0) << "the offer is listed";
+    EXPECT_EQ(get("/v2/api/commodity/online/" + item.get<std::string>())["message"], "商品不存在");
+    EXPECT_EQ(get("/v2/api/commodity/o2o/" + item.get<std::string>())["message"], "商品不存在");
+  }
+
+  // Approved, they head the lists.
+  setShopAudit(shop, "1");
+  EXPECT_EQ(ids("/v2/api/commodity/online?pageNumber=1&pageSize=3"),
+            Json({std::to_string(kFirstItem + 2), std::to_string(kFirstItem + 1), std::to_string(kFirstItem)}));
+  EXPECT_EQ(ids("/v2/api/commodity/o2o?pageNumber=1&pageSize=3"),
+            Json({std::to_string(kFirstItem + 2), std::to_string(kFirstItem + 1), std::to_string(kFirstItem)}));
+}
+
+// A shop id that reads as no whole number names no shop: such goods kept before are listed and
+// opened while a shop of a like id is under review, showing nothing of a shop, and are not sold.
+TEST_F(DemoShopUnderReviewTest, AShopIdThatReadsAsNoNumberNamesNoShop) {
+  const std::string shop = registerShop();
+  ASSERT_FALSE(shop.empty());
+  const std::string spellings[] = {"abc", shop + "x", shop + ".5", shop + ".", "-" + shop, " " + shop, "", "3.01e2"};
+  constexpr long long kFirstGoods = 8401;
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    long long id = kFirstGoods;
+    for (const std::string& spelling : spellings) {
+      Json goods = keptGoods(std::to_string(id), spelling);
+      goods["shop"]["address"] = "旧地址";
+      store.prepare("INSERT INTO goods(id, shop_id, listed, record) VALUES (:id, :shop, :id, :record)")
+          .bind(":id", id++)
+          .bind(":shop", spelling)
+          .bindJson(":record", goods)
+          .run();
+    }
+  }
+  const Json listed = items("/v2/api/commodity/online?pageNumber=1&pageSize=1000", "content");
+  long long id = kFirstGoods;
+  for (const std::string& spelling : spellings) {
+    SCOPED_TRACE("the shop id \"" + spelling + "\"");
+    const std::string goods = std::to_string(id++);
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&goods](const Json& item) { return item.value("id", "") == goods; }));
+    EXPECT_EQ(data("/v2/api/commodity/online/" + goods)["shop"], (Json{{"id", spelling}, {"name", "n"}, {"address", "旧地址"}}));
+    const long long before = committed();
+    const Json reply =
+        postJson("/v2/api/userProductPay/product/order/payment", {{"adId", goods}, {"balance", "0"}, {"userDistrictId", "5001"}});
+    EXPECT_EQ(Json({reply["status"], reply["message"]}), Json({0, "商品信息有误"}));
+    EXPECT_EQ(committed(), before) << "the purchase kept something";
+  }
 }
 
 }  // namespace demo_shop_under_review_test
