@@ -58,6 +58,8 @@ enum class DemoKeptKind {
             // anything else none
   number,   // a JSON number; anything else none
   object,   // an object, its fields in their shapes; anything else {}
+  shopId,   // a shop's id: a text as kept, a JSON number that names a shop as that id's digits
+            // (the shop is known by its id's number); anything else ""
   texts,    // a list of texts: the texts of a list; anything else []
   records,  // a list of objects: the objects of a list, each in its shape; anything else []
 };
@@ -71,7 +73,7 @@ using K = DemoKeptKind;
 using F = DemoKeptField;
 
 // The shop an item carries, and a privilege it shows.
-constexpr F kItemShop[] = {{"id", K::text},         {"name", K::text},     {"phoneNo", K::text},   {"address", K::text},
+constexpr F kItemShop[] = {{"id", K::shopId},         {"name", K::text},     {"phoneNo", K::text},   {"address", K::text},
                            {"industryId", K::text}, {"latitude", K::text}, {"longitude", K::text}, {"logo", K::text}};
 constexpr F kItemPrivilege[] = {{"id", K::text}, {"privilegeName", K::text}, {"preferentialPolicy", K::text},
                                 {"preferentialContentType", K::text}, {"expirationDescp", K::text}};
@@ -193,6 +195,8 @@ std::optional<Json> demoKeptValue(const F& field, const Json& value) {
       if (!count) return value == Json("") ? std::optional<Json>(value) : std::nullopt;
       return value.is_string() ? value : Json(std::to_string(*count));
     }
+    case K::shopId:
+      return value.is_string() ? value : Json(demoShopIdText(value));
     case K::number:
       return value.is_number() ? std::optional<Json>(value) : std::nullopt;
     case K::object:

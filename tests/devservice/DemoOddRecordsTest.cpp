@@ -676,7 +676,9 @@ TEST_F(DemoOddRecordsTest, EveryFieldOfARecordOfAnotherShapeIsAnsweredInTheShape
       {kSeededPhone, "/v2/api/commodity/online/959", "/images", Json::array()},
       {kSeededPhone, "/v2/api/commodity/online/960", "/images/1", none},
       {kSeededPhone, "/v2/api/commodity/online/961", "/shop", Json::object()},
-      {kSeededPhone, "/v2/api/commodity/online/962", "/shop", Json{{"id", ""}, {"name", ""}, {"phoneNo", ""}}},
+      // Its shop named by a JSON number: that shop, with the facts its own record has.
+      {kSeededPhone, "/v2/api/commodity/online/962", "/shop",
+       Json{{"id", "390"}, {"name", "怪店"}, {"phoneNo", ""}, {"address", ""}, {"latitude", "x"}, {"longitude", ""}}},
       {kSeededPhone, "/v2/api/commodity/online/963", "/title", none},
       {kSeededPhone, "/v2/api/commodity/online/964", "/price", none},
       {kSeededPhone, "/v2/api/commodity/online?pageNumber=1&pageSize=1000", "/title", "", "/content", "950"},
