@@ -226,7 +226,9 @@ TEST_F(ServiceEndTest, UnderAnOpenWindowAnAlertTellsTheUserUntilClosed) {
     EXPECT_EQ(app.exitCode(), 2) << said;
     // Closing the alert ends the app at once (a tenth of a second at rest), whichever key closed
     // it; the bound leaves room for a busy machine.
-    if (waits) EXPECT_LT(seconds, 1.0) << "from the key to the app's end";
+    if (waits) {
+      EXPECT_LT(seconds, 1.0) << "from the key to the app's end";
+    }
   }
 }
 

@@ -198,7 +198,9 @@ TEST_F(ServicePortTest, APortThatCannotBeHadGivesAnotherAddressAndALineThatSaysW
     const std::string said = end(service);
     EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
-    if (c.holder != Holder::none) EXPECT_THAT(said, HasSubstr(" port " + std::to_string(portOf(moved)) + " instead"));
+    if (c.holder != Holder::none) {
+      EXPECT_THAT(said, HasSubstr(" port " + std::to_string(portOf(moved)) + " instead"));
+    }
     // The next start takes the port this one used.
     EXPECT_EQ(textOf(portFile(demo())), std::to_string(portOf(moved)) + "\n");
     if (c.holder == Holder::anotherService) end(other);

@@ -457,7 +457,9 @@ TEST_F(ServiceProcessTest, ADatabaseItCannotUseEndsTheStartWithOneLineAndStaysAs
     {
       OtherProgram other(file);
       ASSERT_EQ(other.run(c.statements), "");
-      if (c.claims) ASSERT_EQ(other.run(testsupport::kClaimTheDemosVersion), "");
+      if (c.claims) {
+        ASSERT_EQ(other.run(testsupport::kClaimTheDemosVersion), "");
+      }
     }
     std::unique_ptr<OtherProgram> holder;
     if (c.hold) {
