@@ -732,7 +732,7 @@ void installDemoGoodsOrders(LocalService& service) {
     if (!goods.is_object()) return Reply::envelope(nullptr, 0, "商品已下架");
     // Goods kept before their fields were checked show what of them reads.
     const Json& shop = demoRecordObject(goods, "shop");
-    const std::string shopId = demoShopIdText(demoRecordValue(shop, "id"));
+    const std::string shopId = demoShopIdOf(goods);
     const DemoPurse purse = demoPurse(service, phone);
     Json detail;
     {
@@ -787,14 +787,10 @@ void installDemoGoodsOrders(LocalService& service) {
     // The figures as the purchase screen has them: the wallet cash and coins offered, the split of
     // the last calculation, the buyer's message, the address, the picture size it shows.
     const auto body = DemoBody::read(request, DemoBody::Kind::json,
-                                     {demoId("adId"), demoDecimal("balance"),
-                                      demoWithin(demoInteger("imageHeight"), 1, kDemoPictureSideMost),
-                                      demoWithin(demoInteger("imageWidth"), 1, kDemoPictureSideMost),
-                                      demoWithin(demoDigits("ovbBalance"), 0, kDemoCoinsMost),
-                                      demoWithin(demoDigits("ovbDeduction"), 0, kDemoCoinsMost),
-                                      demoWithin(demoDigits("paymentPlatform"), 0, kDemoPlatformMost),
-                                      demoWithin(demoDigits("quantity"), 1, kDemoStockMost), demoDecimal("thirdPaymentAmount"),
-                                      demoDecimal("userAccountDeduction"), demoId("userDistrictId"), demoText("userMessage")});
+                                     demoPayScreenFields({demoId("adId"), demoDecimal("balance"),
+                                                          demoWithin(demoDigits("quantity"), 1, kDemoStockMost),
+                                                          demoDecimal("thirdPaymentAmount"), demoDecimal("userAccountDeduction"),
+                                                          demoId("userDistrictId"), demoText("userMessage")}));
     if (!body) return demoUnreadBodyReply();
     DemoStore& store = demoStore(service);
     const Json goods = demoGoodsForSale(service, body->text("adId"));
@@ -813,7 +809,7 @@ void installDemoGoodsOrders(LocalService& service) {
     const auto coins = coinPart.is_null() ? std::optional<long long>(0) : demoWholeCount(coinPart, kDemoAmountMostFen);
     if (!coins) return Reply::envelope(nullptr, 0, "商品价格有误");
     const Json& shop = demoRecordObject(goods, "shop");
-    const std::string shopId = demoShopIdText(demoRecordValue(shop, "id"));
+    const std::string shopId = demoShopIdOf(goods);
     if (shopId.empty()) return Reply::envelope(nullptr, 0, "商品信息有误");
     // The wallet cash offered, when given, is an amount.
     const std::string balance = body->text("balance");

@@ -216,7 +216,7 @@ Json demoMallWithPictures(const RecordedRequest& request, Json value) {
 // offer's own.
 Json demoMallOfferNow(LocalService& service, Json offer) {
   if (!offer.is_object()) return offer;
-  const auto privilege = demoShopPrivilege(service, demoShopIdText(demoRecordValue(offer.value("shop", Json()), "id")));
+  const auto privilege = demoShopPrivilege(service, demoShopIdOf(offer));
   if (privilege && privilege->is_object() && !offer.value("privilege", Json()).is_object()) offer["privilege"] = Json::object();
   if (!offer.contains("privilege") || !offer["privilege"].is_object() || !privilege) return offer;
   if (!privilege->is_object()) {
@@ -232,7 +232,7 @@ Json demoMallOfferNow(LocalService& service, Json offer) {
 // named by its id's number however the item spelled it.
 Json demoMallShown(DemoShopFacts& facts, Json item) {
   if (item.is_object() && item.contains("shop") && item["shop"].is_object()) {
-    const std::string shop = demoShopIdText(demoRecordValue(item["shop"], "id"));
+    const std::string shop = demoShopIdOf(item);
     if (!shop.empty()) item["shop"]["id"] = shop;
     facts.applyTo(shop, item["shop"], "address", "phoneNo", true, "name", true);
   }
@@ -322,8 +322,7 @@ std::optional<std::string> demoOfferShop(LocalService& service, const std::strin
   auto row = demoStore(service).prepare(
       "SELECT record FROM offers WHERE id = :id AND NOT EXISTS (SELECT 1 FROM offer_listings WHERE id = offers.id AND hidden = 1)");
   if (!row.bind(":id", *number).first()) return std::nullopt;
-  const Json record = row.json(0);
-  return record.is_object() ? demoShopIdText(demoRecordValue(record.value("shop", Json()), "id")) : std::string();
+  return demoShopIdOf(row.json(0));
 }
 
 long long demoShopGoodsOnSale(LocalService& service, const std::string& shopId) {

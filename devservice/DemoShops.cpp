@@ -465,6 +465,8 @@ std::string demoShopIdText(const Json& id) {
   return number ? std::to_string(*number) : std::string();
 }
 
+std::string demoShopIdOf(const Json& item) { return demoShopIdText(demoRecordValue(demoRecordObject(item, "shop"), "id")); }
+
 std::string demoShopId(LocalService& service, const std::string& shopId) {
   const std::string number = demoShopIdText(Json(shopId));
   if (number.empty()) return shopId;

@@ -154,6 +154,16 @@ void demoSupportLevelIds(const Json& level, const char* key, std::vector<std::st
 
 }  // namespace
 
+std::vector<DemoField> demoPayScreenFields(std::vector<DemoField> own) {
+  for (DemoField field : {demoWithin(demoDigits("ovbBalance"), 0, kDemoCoinsMost), demoWithin(demoDigits("ovbDeduction"), 0, kDemoCoinsMost),
+                          demoWithin(demoDigits("paymentPlatform"), 0, kDemoPlatformMost),
+                          demoWithin(demoInteger("imageHeight"), 1, kDemoPictureSideMost),
+                          demoWithin(demoInteger("imageWidth"), 1, kDemoPictureSideMost)}) {
+    own.push_back(std::move(field));
+  }
+  return own;
+}
+
 std::vector<std::string> demoBasicDataIds(const char* path, const char* list, const char* key) {
   std::vector<std::string> ids;
   const Json body = demoBundledBody("GET", path);

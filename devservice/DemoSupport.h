@@ -91,6 +91,9 @@ inline constexpr long long kDemoCoinsMost = kDemoAmountMostFen;
 inline constexpr long long kDemoPictureSideMost = 4096;
 // The payment platforms the app names: 0 Alipay (the one it pays with), 1 WeChat Pay.
 inline constexpr long long kDemoPlatformMost = 1;
+// `own` and the fields both pay screens (a bill's, a goods purchase's) send beside their own, with
+// the values they take: the coins offered and deducted, the payment platform, the picture's size.
+std::vector<DemoField> demoPayScreenFields(std::vector<DemoField> own);
 // The largest discount a privilege gives, in hundredths: 9.99 (折, the share paid in tenths); the
 // least is 0.01.
 inline constexpr long long kDemoDiscountMost = 999;
@@ -195,6 +198,8 @@ std::shared_ptr<DemoShopFacts> demoShopFacts(LocalService& service);
 std::optional<long long> demoShopIdNumber(const Json& id);
 // The same number as plain digits ("301"); empty when the value names no shop.
 std::string demoShopIdText(const Json& id);
+// The shop an item, offer or goods record names (its "shop"'s id), as demoShopIdText reads it.
+std::string demoShopIdOf(const Json& item);
 // The store record id of a shop known by `shopId` (itself when it has no other), as plain digits
 // when it reads as a number.
 std::string demoShopId(LocalService& service, const std::string& shopId);

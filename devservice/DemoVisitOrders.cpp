@@ -527,13 +527,9 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
   // The figures as the pay-the-bill screen has them: the amount typed, the wallet cash and coins
   // offered, the split of the last calculation, the picture size it shows.
   const auto body = DemoBody::read(request, DemoBody::Kind::json,
-                                   {demoText("chosenPrivilegeIds"), demoDecimal("ammout"), demoId("orderId"), demoDecimal("balance"),
-                                    demoWithin(demoDigits("ovbBalance"), 0, kDemoCoinsMost),
-                                    demoWithin(demoDigits("ovbDeduction"), 0, kDemoCoinsMost),
-                                    demoWithin(demoDigits("paymentPlatform"), 0, kDemoPlatformMost), demoDecimal("thirdPaymentAmount"),
-                                    demoDecimal("userAccountDeduction"),
-                                    demoWithin(demoInteger("imageHeight"), 1, kDemoPictureSideMost),
-                                    demoWithin(demoInteger("imageWidth"), 1, kDemoPictureSideMost)});
+                                   demoPayScreenFields({demoText("chosenPrivilegeIds"), demoDecimal("ammout"), demoId("orderId"),
+                                                        demoDecimal("balance"), demoDecimal("thirdPaymentAmount"),
+                                                        demoDecimal("userAccountDeduction")}));
   if (!body) return demoUnreadBodyReply();
   auto text = [&body](const char* key) { return body->text(key); };
   DemoStore& store = demoStore(service);
