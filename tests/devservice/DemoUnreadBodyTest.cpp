@@ -823,4 +823,29 @@ TEST_F(DemoUnreadBodyTest, AReadKeepsNothingWhateverBodyItIsAskedWith) {
   EXPECT_GT(asked, 100u);
 }
 
+// A purse may hold more coins than the most yuan an amount takes: each pay screen offers the whole
+// purse its ready-to-pay detail gave it, and the payment reads it.
+TEST_F(DemoUnreadBodyTest, APurseOfManyCoinsIsOfferedWholeAndRead) {
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    store.prepare("UPDATE purses SET coins = :coins WHERE phone = :phone").bind(":coins", 12'345'678LL).bind(":phone", kSeededPhone).run();
+  }
+  const std::string order = visitOrder();
+  const std::string billOffers = data("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + order).value("ovbBalance", "");
+  const std::string goodsOffers = data("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/301").value("ovbBalance", "");
+  EXPECT_EQ(billOffers, "12345678");
+  EXPECT_EQ(goodsOffers, "12345678");
+  const Json bill = postJson("/v2/api/userpay/order/payment",
+                             {{"chosenPrivilegeIds", ""}, {"ammout", "10.00"}, {"orderId", order}, {"balance", "0"}, {"ovbBalance", billOffers},
+                              {"ovbDeduction", "0"}, {"paymentPlatform", "0"}, {"thirdPaymentAmount", "10.00"},
+                              {"userAccountDeduction", "0.00"}, {"imageHeight", 120}, {"imageWidth", 120}});
+  EXPECT_EQ(bill["status"], 1) << bill.dump();
+  const Json goods = postJson("/v2/api/userProductPay/product/order/payment",
+                              {{"adId", "301"}, {"balance", "0"}, {"imageHeight", 156}, {"imageWidth", 156}, {"ovbBalance", goodsOffers},
+                               {"ovbDeduction", "0"}, {"paymentPlatform", "0"}, {"quantity", "1"}, {"thirdPaymentAmount", "9.90"},
+                               {"userAccountDeduction", "0.00"}, {"userDistrictId", "5001"}, {"userMessage", ""}});
+  EXPECT_EQ(goods["status"], 1) << goods.dump();
+}
+
 }  // namespace demo_unread_body_test
