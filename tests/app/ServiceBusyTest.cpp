@@ -1,10 +1,11 @@
 // Many of the service's own changes at once (registrations, which anyone may send, with the code
 // request before each, as the app sends them) while another program holds the demo's database:
-// each change is refused within the README's 2 s of its arrival and keeps nothing, and the seeded
-// user's wallet is answered within a second throughout, however many changes wait. Once the other
-// program is done, as many changes at once all go through, and the threads the bursts took end
-// once idle. A change's 2 s count from its arrival even when it waits for a thread first; 64 changes
-// wait at once, and all of them go through when the other program is done within their wait.
+// each change is refused within the service document's 2 s (docs/demo-service.md) of its arrival
+// and keeps nothing, and the seeded user's wallet is answered within a second throughout, however
+// many changes wait. Once the other program is done, as many changes at once all go through, and
+// the threads the bursts took end once idle. A change's 2 s count from its arrival even when it
+// waits for a thread first; 64 changes wait at once, and all of them go through when the other
+// program is done within their wait.
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 #include "tests/support/AppTest.h"
@@ -39,7 +40,8 @@ namespace servicebusytest {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBusy = "数据繁忙，未能保存，请稍后重试";
-// The README's bound on a change's wait, and what a loaded machine may add to the reply's way back.
+// The service document's bound on a change's wait, and what a loaded machine may add to the
+// reply's way back.
 constexpr double kChangeBoundSeconds = 2.0 + 1.0;
 constexpr double kReadBoundSeconds = 1.0;
 
