@@ -1,6 +1,7 @@
 // The demo's service as its own program meets a call made by hand: signed as the app signs, but
 // with what the app never sends. Each is refused as the app's screens refuse it and keeps nothing,
-// and what the service keeps outlasts a start on another port.
+// and what the service keeps outlasts a start on another port. Rows another program put in its
+// database, in the spellings and shapes an earlier version kept, are answered as the app reads them.
 #include "platform/foundation/Json.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
@@ -15,6 +16,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -358,6 +360,149 @@ TEST_F(ServiceHandCallsTest, AReleasedAdsPictureAnswersAtTheNewPortOfTheNextStar
   ASSERT_TRUE(served);
   EXPECT_EQ(served->status, 200);
   EXPECT_EQ(served->body, bytes);
+}
+
+// Goods an earlier version kept naming their shop 201 with its id spelled otherwise (leading
+// zeros, a fraction of zeros, a number where the column keeps text) are that shop's: the store home
+// and the store list count them among its goods on sale, as many as its own goods list shows.
+TEST_F(ServiceHandCallsTest, GoodsKeptWithTheirShopsIdSpelledOtherwiseAreCountedAmongItsGoodsOnSale) {
+  ASSERT_GT(start(), 0);
+  const demotest::SignedClient seeded = as(kSeededPhone, demotest::seededToken(port_));
+  auto counted = [&seeded] {
+    const Json detail = replyOf(seeded.Get("/api/shop/detail/201"));
+    const Json shop = detail["data"].is_object() ? detail["data"].value("shop", Json()) : Json();
+    Json managed;
+    const Json list = replyOf(seeded.Get("/api/shop/managed"));
+    if (list["data"].is_object() && list["data"]["shops"].is_array()) {
+      for (const Json& each : list["data"]["shops"]) {
+        if (each.value("id", "") == "201") managed = each.value("goodsOnlineCount", Json());
+      }
+    }
+    return Json{{"store home", shop.is_object() ? shop.value("goodsOnlineCount", Json()) : Json()}, {"store list", managed}};
+  };
+  auto listed = [&seeded] {
+    Json ids = Json::array();
+    const Json list = replyOf(seeded.Get("/v2/api/commodity/online?shopId=201&pageNumber=1&pageSize=1000"));
+    if (list["data"].is_object() && list["data"]["content"].is_array()) {
+      for (const Json& item : list["data"]["content"]) ids.push_back(item.value("id", ""));
+    }
+    return ids;
+  };
+  auto asCounted = [](std::size_t count) {
+    return Json{{"store home", std::to_string(count)}, {"store list", std::to_string(count)}};
+  };
+  const Json before = listed();
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(counted(), asCounted(before.size()));
+  {
+    testsupport::OtherProgram other(dataDir() / "demo-service" / "demo.sqlite3");
+    ASSERT_EQ(other.run("INSERT INTO goods(id, shop_id, listed, record) VALUES"
+                        " (9701, '0201', 9701, '{\"id\":\"9701\",\"title\":\"旧宝贝\",\"price\":\"1.00\",\"shop\":{\"id\":\"0201\"}}'),"
+                        " (9702, '201.0', 9702, '{\"id\":\"9702\",\"title\":\"旧宝贝\",\"price\":\"1.00\",\"shop\":{\"id\":\"201.0\"}}'),"
+                        " (9703, 201, 9703, '{\"id\":\"9703\",\"title\":\"旧宝贝\",\"price\":\"1.00\",\"shop\":{\"id\":201}}');"),
+              "");
+  }
+  const Json after = listed();
+  for (const char* id : {"9701", "9702", "9703"}) {
+    EXPECT_NE(std::find(after.begin(), after.end(), Json(id)), after.end()) << id << " is not in the shop's goods list";
+  }
+  EXPECT_EQ(after.size(), before.size() + 3);
+  EXPECT_EQ(counted(), asCounted(after.size()));
+}
+
+// A go-to-shop order naming its shop with leading zeros ("0007") is an order at shop 7, the shop
+// the ad is at: it is made, and every reply of it (the user's list, its status, its bill ready to
+// pay, the shop's list of orders) reads as that of the same order naming shop "7": that shop's
+// name, address, phone and privilege, and a shop id that names it by its number.
+TEST_F(ServiceHandCallsTest, AGoToShopOrderNamingItsShopWithLeadingZerosIsAnOrderAtThatShop) {
+  ASSERT_GT(start(), 0);
+  const demotest::SignedClient seeded = as(kSeededPhone, demotest::seededToken(port_));
+  // What the app reads of an order of `id`, less what differs from one order to the next.
+  auto replies = [&seeded](const std::string& id) {
+    Json read = Json::object();
+    const Json list = replyOf(seeded.Get("/v2/api/usertrade/order?pageNumber=1&pageSize=50"));
+    if (list["data"].is_object() && list["data"]["content"].is_array()) {
+      for (const Json& row : list["data"]["content"]) {
+        if (row.value("id", "") == id) read["list"] = row;
+      }
+    }
+    read["status"] = replyOf(seeded.Get("/v2/api/userpay/order/status?orderId=" + id))["data"];
+    read["ready to pay"] = replyOf(seeded.Get("/v2/api/userpay/order/readyToPayTradeOrderDetail/" + id))["data"];
+    const std::string number = read["list"].is_object() ? read["list"].value("orderNo", "") : "";
+    const Json shops = replyOf(seeded.Get("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=&pageNumber=1"));
+    if (shops["data"].is_object() && shops["data"]["content"].is_array()) {
+      for (const Json& row : shops["data"]["content"]) {
+        if (!number.empty() && row.value("orderNum", "") == number) read["shop's list"] = row;
+      }
+    }
+    // (The id as the order spelled it, which names the shop by its number.)
+    for (const char* at : {"/list/shopId", "/status/orderPaymentResult/shopId", "/ready to pay/shopId"}) {
+      const Json::json_pointer pointer(at);
+      if (!read.contains(pointer) || !read[pointer].is_string()) continue;
+      const std::string shop = read[pointer].get<std::string>();
+      const auto digit = shop.find_first_not_of('0');
+      if (!shop.empty() && shop.find_first_not_of("0123456789") == std::string::npos) {
+        read[pointer] = digit == std::string::npos ? "0" : shop.substr(digit);
+      }
+    }
+    for (const char* at : {"/list/id", "/list/orderNo", "/list/createTime", "/list/expireTime", "/status/orderNo",
+                           "/status/orderPaymentResult/orderNumber", "/status/orderPaymentResult/createTime",
+                           "/ready to pay/orderId", "/ready to pay/orderNo", "/ready to pay/createTime",
+                           "/shop's list/orderNum", "/shop's list/createTime"}) {
+      const Json::json_pointer pointer(at);
+      if (read.contains(pointer)) read[pointer.parent_pointer()].erase(pointer.back());
+    }
+    return read;
+  };
+  auto order = [&seeded](const std::string& shop) {
+    const Json made = replyOf(seeded.Post("/v2/api/usertrade/order",
+                                          Json{{"advertisingID", "101"}, {"descp", ""}, {"shopID", shop}, {"title", ""}}.dump(), kJson));
+    EXPECT_EQ(made["status"], 1) << shop << ": " << made.dump();
+    return made["data"].is_object() ? made["data"].value("id", "") : "";
+  };
+  const std::string plain = order("7");
+  ASSERT_FALSE(plain.empty());
+  const Json expected = replies(plain);
+  for (const char* key : {"list", "status", "ready to pay", "shop's list"}) {
+    ASSERT_TRUE(expected.contains(key)) << key << ": " << expected.dump();
+  }
+  for (const std::string shop : {"0007", "007", "00000000000000007"}) {
+    SCOPED_TRACE(shop);
+    const std::string id = order(shop);
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(replies(id), expected);
+  }
+}
+
+// A go-to-shop order an earlier version kept with privileges of another shape (an item that is no
+// object, a privilege's text kept as a number), waiting for its bill or paid, is answered in its
+// payment status with each privilege the app reads as an object of texts: the item that is no
+// object left out, the number as "". A well-formed privilege beside them is answered as kept.
+TEST_F(ServiceHandCallsTest, AnOrdersPrivilegesKeptInAnotherShapeAreAnsweredInTheAppsShape) {
+  ASSERT_GT(start(), 0);
+  const demotest::SignedClient seeded = as(kSeededPhone, demotest::seededToken(port_));
+  {
+    testsupport::OtherProgram other(dataDir() / "demo-service" / "demo.sqlite3");
+    const long long at = demotest::wallClockMillis();
+    const std::string now = std::to_string(at), day = std::to_string(at + 86'400'000);
+    const std::string rows =
+        "INSERT INTO visit_orders(id, order_no, buyer, ad_id, shop_id, store_id, status, created_ms, expires_ms, billable,"
+        " privileges, payment) VALUES"
+        " (9801, 'T9801', '13800138000', '101', '7', '201', '0', " + now + ", " + day + ", 1,"
+        " '[1, {\"privilegeContent\": 5}, {\"privilegeContent\": \"满100减15\", \"privilegeDiscount\": \"15.00\"}]', NULL),"
+        " (9802, 'T9802', '13800138000', '101', '7', '201', '2', " + now + ", 0, 1, '[]',"
+        " '{\"orderAmount\": \"100.00\", \"orderStatus\": \"2\", \"privilegeInfos\": [1, {\"privilegeContent\": 5},"
+        " {\"privilegeContent\": \"满100减15\", \"privilegeDiscount\": \"15.00\"}]}');";
+    ASSERT_EQ(other.run(rows.c_str()), "");
+  }
+  const Json shaped = Json::array({{{"privilegeContent", ""}}, {{"privilegeContent", "满100减15"}, {"privilegeDiscount", "15.00"}}});
+  for (const char* id : {"9801", "9802"}) {
+    SCOPED_TRACE(std::string("order ") + id);
+    const Json reply = replyOf(seeded.Get(std::string("/v2/api/userpay/order/status?orderId=") + id));
+    ASSERT_EQ(reply["status"], 1) << reply.dump();
+    const Json::json_pointer privileges("/data/orderPaymentResult/privilegeInfos");
+    EXPECT_EQ(reply.contains(privileges) ? reply[privileges] : Json(), shaped) << reply.dump();
+  }
 }
 
 }  // namespace servicehandcallstest

@@ -137,7 +137,8 @@ TEST_F(UserDefaultsTest, CoalescedWritesReachTheDiskTogetherHalfASecondLater) {
 
 // A value given as its text is kept as that text: written back byte for byte, read as its parse,
 // here and after a restart. A text that is no single JSON value, or nests too deeply, changes
-// nothing; "null" removes, as a null value does.
+// nothing; "null" removes, as a null value does, and only a null that is the whole value: one
+// inside a list or an object is kept with it.
 TEST_F(UserDefaultsTest, AValueGivenAsTextIsKeptAndWrittenAsThatText) {
   using namespace std::string_literals;
   struct Case {
@@ -154,6 +155,9 @@ TEST_F(UserDefaultsTest, AValueGivenAsTextIsKeptAndWrittenAsThatText) {
        "{ \"districts\" : [ {\"id\":\"110000\",\"districtName\":\"北京市\"} ] }"},
       {"a text", "\"15\"", true, "15", "\"15\""},
       {"a number", "15", true, 15, "15"},
+      {"a list holding a null", "[null]", true, Json::array({nullptr}), "[null]"},
+      {"a list of records holding a null", "{\"districts\":[{\"id\":\"330100\",\"children\":null}]}", true,
+       {{"districts", {{{"id", "330100"}, {"children", nullptr}}}}}, "{\"districts\":[{\"id\":\"330100\",\"children\":null}]}"},
       {"after a byte-order mark", "\xEF\xBB\xBF[1]", true, {1}, "[1]"},
       {"cut short", "{\"districts\":[", false, nullptr, ""},
       {"two values", "[1] [2]", false, nullptr, ""},
@@ -172,7 +176,9 @@ TEST_F(UserDefaultsTest, AValueGivenAsTextIsKeptAndWrittenAsThatText) {
     ASSERT_TRUE(defaults().synchronizeNow());
     std::ifstream in(dataDir() / "defaults.json");
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (c.taken) EXPECT_NE(file.find("\"list\":" + c.kept), std::string::npos) << file;
+    if (c.taken) {
+      EXPECT_NE(file.find("\"list\":" + c.kept), std::string::npos) << file;
+    }
     EXPECT_EQ(stored(), (Json{{"before", "kept"}, {"list", expected}}));
     EXPECT_EQ(defaults().objectForKey("list"), expected);
     restartDefaults();

@@ -123,6 +123,39 @@ TEST_F(BasicDataTest, TheDemosWholeDistrictListIsKeptAndFindsACitysId) {
   EXPECT_EQ(Utils::getCityIDWithCityName("杭州市"), "330100");
 }
 
+// A list whose records hold a null (a city without districts, a name not given) is kept whole
+// with its version, then and after a restart, so that the same version downloads nothing and the
+// list still finds a city's id; a new version downloads it again.
+TEST_F(BasicDataTest, AListHoldingANullIsKeptWithItsVersion) {
+  const Json districts = {{"districts",
+                           {{{"id", "330000"},
+                             {"districtName", "浙江省"},
+                             {"name", nullptr},
+                             {"children", {{{"id", "330100"}, {"districtName", "杭州市"}, {"children", nullptr}}}}}}}};
+  service().route("GET", "/v2/api/resources/district", Reply::envelope(districts));
+  check(Json::array({entry("getDistricts", "7")}));
+  EXPECT_EQ(downloads(), 1u);
+  EXPECT_EQ(stored(Keys::kDistrictVersionKey), "7");
+  EXPECT_EQ(stored(Keys::kDistrictKey), districts);
+  EXPECT_EQ(Utils::getCityIDWithCityName("杭州市"), "330100");
+
+  restartDefaults();
+  check(Json::array({entry("getDistricts", "7")}));
+  EXPECT_EQ(downloads(), 1u) << "the same version was downloaded again";
+  EXPECT_EQ(stored(Keys::kDistrictKey), districts);
+  EXPECT_EQ(Utils::getCityIDWithCityName("杭州市"), "330100");
+
+  const Json renamed = {{"districts",
+                         {{{"id", "330000"},
+                           {"districtName", "浙江省"},
+                           {"children", {{{"id", "330101"}, {"districtName", "杭州市"}, {"children", nullptr}}}}}}}};
+  service().route("GET", "/v2/api/resources/district", Reply::envelope(renamed));
+  check(Json::array({entry("getDistricts", "8")}));
+  EXPECT_EQ(downloads(), 2u);
+  EXPECT_EQ(stored(Keys::kDistrictVersionKey), "8");
+  EXPECT_EQ(Utils::getCityIDWithCityName("杭州市"), "330101");
+}
+
 TEST_F(BasicDataTest, EqualVersionsDownloadNothing) {
   Json versions = Json::array();
   for (const auto& list : nineLists()) {
