@@ -534,9 +534,9 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
   const std::vector<Shaped> goodsFigures = {id("adId"), decimal("balance"), height, width, coins, deducted, platform,
                                             within(digits("quantity"), 1, stockMost), decimal("thirdPaymentAmount"),
                                             decimal("userAccountDeduction"), id("userDistrictId"), text("userMessage")};
-  // The basic data the app picks from, as the demo serves it: distances, salaries, interests (a
-  // bit each, 255 all of them) and industries at every level.
-  const std::vector<std::string> distances = {"1000", "3000", "5000", "10000"}, salaries = {"1", "2", "3", "4", "5"},
+  // The basic data the app picks from, as the demo serves it: distances (-1 an ad without a
+  // range), salaries, interests (a bit each, 255 all of them) and industries at every level.
+  const std::vector<std::string> distances = {"1000", "3000", "5000", "10000", "-1"}, salaries = {"1", "2", "3", "4", "5"},
                                  interests = {"1", "2", "4", "8", "16", "32", "64", "128"},
                                  industries = {"1", "11", "12", "13", "2", "21", "22", "3", "31", "32", "4", "41", "42"};
   const std::vector<std::string> signs = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
