@@ -53,6 +53,8 @@ Json demoAdManagerAd(LocalService& service, const DemoAdRow& row) {
   ad["id"] = row.merchantId;
   ad["title"] = row.record.value("title", Json(""));
   ad["interestedNum"] = std::to_string(row.seededInterested + demoAdManagerAnswered(service, row.merchantId));
+  // One ad has one set of days: the promotion its consumers read, which a re-publish copies.
+  ad.update(demoAdPromotionDays(row));
   return ad;
 }
 
@@ -94,10 +96,6 @@ Json demoAdManagerReady(Json record, const std::string& host) {
   // (A time that does not read is none.)
   if (const auto minutes = demoRecordInteger(record, "_minutesAgo", 0, kDemoSeedEndMs / 60000)) {
     record["favoriteTime"] = std::to_string(kDemoSeedEndMs - *minutes * 60000LL);
-  }
-  // The promotion of a listed ad ends with its delivery.
-  if (const std::string end = demoAdManagerDayMillis(record.value("endDate", Json()), true); !end.empty()) {
-    record["promotionEndDate"] = end;
   }
   for (auto it = record.begin(); it != record.end();) {
     it = it.key().rfind('_', 0) == 0 ? record.erase(it) : std::next(it);
