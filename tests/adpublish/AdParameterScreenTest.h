@@ -4,8 +4,12 @@
 #include "adpublish/RKAdParameterViewController.h"
 #include "adpublish/RKAdPreviewViewController.h"
 #include "adpublish/RKAdRangeViewController.h"
+#include "devservice/DemoShops.h"
+#include "devservice/store/DemoStore.h"
 #include "tests/adpublish/AdPublishScreenTest.h"
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -58,8 +62,17 @@ class AdParameterScreenTest : public AdPublishScreenTest {
     return model;
   }
 
-  static void storeUsableCount(const std::string& count) {
+  // The shop's usable answers as the store home leaves them: stored for the screens, and, a whole
+  // number, the count of the demo's shop 201 that a release is taken from.
+  void storeUsableCount(const std::string& count) {
     defaults().setObject(RKAdParameterViewController::kUsableCountKey, count);
+    if (count.empty() || count.size() > 9 || count.find_first_not_of("0123456789") != std::string::npos) return;
+    const long long now = devservice::demoShopAnswers(service(), "201").value_or(0);
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    store.prepare("UPDATE shops SET answers = coalesce(answers, 0) + :more WHERE id = 201")
+        .bind(":more", std::stoll(count) - now)
+        .run();
   }
 
   RKAdPreviewViewController& openPreview(std::shared_ptr<RKAdReleaseModel> model, const ui::Image& picture,
