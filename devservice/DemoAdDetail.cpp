@@ -181,9 +181,7 @@ Json demoAdNow(LocalService& service, const DemoAdRow& row, const std::string& h
   DemoStore& store = demoStore(service);
   const std::string& id = row.id;
   Json ad = row.record;
-  // An ad the merchant lists ends on its last day of delivery, read in the zone the screens show: a
-  // minute before its last second, since the ad page adds a minute before it shows the day.
-  if (const auto end = demoDayMillis(demoRecordText(ad, "_endDay"), true)) ad["promotionEndDate"] = std::to_string(*end - 60 * 1000);
+  ad.update(demoAdPromotionDays(row));
   for (auto it = ad.begin(); it != ad.end();) {
     it = it.key().rfind('_', 0) == 0 ? ad.erase(it) : std::next(it);
   }

@@ -53,6 +53,8 @@ Json demoAdManagerAd(LocalService& service, const DemoAdRow& row) {
   ad["id"] = row.merchantId;
   ad["title"] = row.record.value("title", Json(""));
   ad["interestedNum"] = std::to_string(row.seededInterested + demoAdManagerAnswered(service, row.merchantId));
+  // One ad has one set of days: the promotion its consumers read, which a re-publish copies.
+  ad.update(demoAdPromotionDays(row));
   return ad;
 }
 
@@ -81,6 +83,21 @@ long long demoAdManagerCount(const Json& ad, const char* key) {
   return value.is_string() ? std::atoll(value.get<std::string>().c_str()) : 0;
 }
 
+// The answers an ad has not used, which its take-down gives back to its shop: its cap less those
+// it collected.
+long long demoAdManagerUnused(const Json& ad) {
+  return std::max(0LL, demoAdManagerCount(ad, "maxInterestNum") - demoAdManagerCount(ad, "interestedNum"));
+}
+
+// Gives the shop `shop` the `answers` the take-down of the ad `id` gave back.
+void demoAdManagerGiveBack(DemoStore& store, const std::string& id, const std::string& shop, long long answers) {
+  store.prepare("INSERT OR IGNORE INTO ad_takedown_answers(ad, shop, answers) VALUES (:ad, :shop, :answers)")
+      .bind(":ad", id)
+      .bind(":shop", shop)
+      .bind(":answers", answers)
+      .run();
+}
+
 int demoAdManagerNumber(const std::optional<std::string>& text, int fallback) {
   if (!text || text->empty() || text->size() > 6) return fallback;
   for (char c : *text) {
@@ -94,10 +111,6 @@ Json demoAdManagerReady(Json record, const std::string& host) {
   // (A time that does not read is none.)
   if (const auto minutes = demoRecordInteger(record, "_minutesAgo", 0, kDemoSeedEndMs / 60000)) {
     record["favoriteTime"] = std::to_string(kDemoSeedEndMs - *minutes * 60000LL);
-  }
-  // The promotion of a listed ad ends with its delivery.
-  if (const std::string end = demoAdManagerDayMillis(record.value("endDate", Json()), true); !end.empty()) {
-    record["promotionEndDate"] = end;
   }
   for (auto it = record.begin(); it != record.end();) {
     it = it.key().rfind('_', 0) == 0 ? record.erase(it) : std::next(it);
@@ -287,6 +300,27 @@ void demoSeedAdManager(LocalService& service, DemoStore& store) {
   store.markSeeded("ad-manager");
 }
 
+void demoSeedAdManagerGivenBack(LocalService& service, DemoStore& store) {
+  if (store.seeded("ad-takedowns-given-back")) return;
+  std::vector<std::pair<std::string, std::string>> taken;  // (ad, shop)
+  {
+    auto rows = store.prepare(
+        "SELECT ad, shop FROM ad_takedowns WHERE NOT EXISTS (SELECT 1 FROM ad_takedown_answers WHERE ad_takedown_answers.ad = "
+        "ad_takedowns.ad) ORDER BY n");
+    while (rows.step()) taken.emplace_back(rows.text(0), rows.text(1));
+  }
+  for (const auto& [id, shop] : taken) {
+    const Json ad = demoAdManagerAd(service, id);
+    if (ad.is_object()) demoAdManagerGiveBack(store, id, shop, demoAdManagerUnused(ad));
+  }
+  store.markSeeded("ad-takedowns-given-back");
+}
+
+long long demoShopAnswersGivenBack(LocalService& service, const std::string& storeId) {
+  auto sum = demoStore(service).prepare("SELECT coalesce(sum(answers), 0) FROM ad_takedown_answers WHERE shop = :shop");
+  return sum.bind(":shop", std::to_string(std::atoll(storeId.c_str()))).first() ? sum.integer(0) : 0;
+}
+
 void demoAdInterestAdd(LocalService& service, const std::string& merchantAdId, const std::string& phone, long long atMs) {
   demoStore(service)
       .prepare("INSERT INTO ad_interest(ad, phone, at_ms) VALUES (:ad, :phone, :at)")
@@ -358,11 +392,9 @@ void installDemoAdManager(LocalService& service) {
       return Reply::envelope(nullptr, 0, "广告不存在或已下线");
     }
     const std::string own = ad.value("id", id);
-    demoStore(service)
-        .prepare("INSERT INTO ad_takedowns(ad, shop) VALUES (:ad, :shop)")
-        .bind(":ad", own)
-        .bind(":shop", shopId)
-        .run();
+    DemoStore& store = demoStore(service);
+    store.prepare("INSERT INTO ad_takedowns(ad, shop) VALUES (:ad, :shop)").bind(":ad", own).bind(":shop", shopId).run();
+    demoAdManagerGiveBack(store, own, shopId, demoAdManagerUnused(ad));
     return Reply::envelope(nullptr);
   });
 

@@ -16,6 +16,7 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,8 +95,31 @@ void demoAdReleaseImport(LocalService& service, DemoStore& store) {
   store.idsAbove("released_ads", std::clamp(next - 1, 0LL, 1'000'000'000'000LL));
 }
 
-// The most answers an ad is released for: nine digits.
+// The most answers an ad is released for: nine digits; the least, the parameter screen's.
 constexpr long long kDemoCapMost = 999'999'999;
+constexpr long long kDemoCapLeast = 100;
+// The longest title the editor sends, in UTF-16 units.
+constexpr std::size_t kDemoAdReleaseTitleMost = 32;
+
+// The (lowest, highest) ages of the parameter screen's bands, "" for open.
+const std::pair<std::string, std::string> kDemoAdReleaseAgeBands[] = {
+    {"", ""}, {"", "18"}, {"18", "25"}, {"26", "35"}, {"36", "45"}, {"46", "65"}, {"65", ""}};
+
+// The UTF-16 units of a UTF-8 text, as the editor counts a title: a character past the basic plane
+// counts two.
+std::size_t demoAdReleaseUnits16(const std::string& text) {
+  std::size_t units = 0;
+  for (const unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+// Two days of which either may be "": in order unless both are given and the first is not before
+// the second (the screens compare them as text; one day is not in order with itself).
+bool demoAdReleaseInOrder(const std::string& first, const std::string& last) {
+  return first.empty() || last.empty() || first < last;
+}
 
 bool demoAdReleaseDigits(const std::string& text) {
   return !text.empty() && text.size() < 10 &&
@@ -133,13 +157,30 @@ Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, c
       demoWithin(demoInteger("type"), 0, 1), demoBoolean("isSelectedPrivilege"), demoBoolean("isSelectedOvbPrivilege")};
   const auto body = DemoBody::read(request, DemoBody::Kind::json, fields);
   if (!body) return demoUnreadBodyReply();
+  // The ages go as one of the parameter screen's bands.
+  if (!std::count(std::begin(kDemoAdReleaseAgeBands), std::end(kDemoAdReleaseAgeBands),
+                  std::pair{body->text("matchMinAge"), body->text("matchMaxAge")})) {
+    return demoUnreadBodyReply();
+  }
   const std::string shopId = body->text("shopId");
   const std::string title = body->text("title");
   const std::string image = body->text("image");
-  const std::string cap = body->text("maxInterestNum");
+  // What the editor, then the delivery parameters, check before they send, in their order and
+  // with their words. An emptied cap is none (0).
   if (title.empty()) return Reply::envelope(nullptr, 0, "广告标题不能为空");
+  if (demoAdReleaseUnits16(title) > kDemoAdReleaseTitleMost) return Reply::envelope(nullptr, 0, "广告标题不能超过32个字");
+  if (body->integer("type", 0) == 0 && body->text("descp").empty()) return Reply::envelope(nullptr, 0, "广告详情不能为空");
   if (image.empty()) return Reply::envelope(nullptr, 0, "广告图片不能为空");
-  if (!demoAdReleaseDigits(cap)) return Reply::envelope(nullptr, 0, "评价上限不正确");
+  if (!demoAdReleaseInOrder(body->text("promotionStartDate"), body->text("promotionEndDate"))) {
+    return Reply::envelope(nullptr, 0, "活动开始时间不能大于结束时间");
+  }
+  const long long cap = body->text("maxInterestNum").empty() ? 0 : std::stoll(body->text("maxInterestNum"));
+  // Taken from the answers the shop has: never more, whatever count the app holds.
+  if (cap > demoShopAnswers(service, storeId).value_or(0)) return Reply::envelope(nullptr, 0, "可用评价次数不足");
+  if (cap < kDemoCapLeast) return Reply::envelope(nullptr, 0, "评价次数不能低于100");
+  if (!demoAdReleaseInOrder(body->text("startDate"), body->text("endDate"))) {
+    return Reply::envelope(nullptr, 0, "开始时间不能大于结束时间");
+  }
 
   // An uploaded picture is served by the profile's upload route, kept as its path (as is one of this
   // service's that a re-publish sends back by its address), so that it answers on any later port;
@@ -166,7 +207,7 @@ Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, c
           {"startDate", startDate},
           {"endDate", endDate},
           {"startEndDate", demoAdReleaseDotted(startDate) + "-" + demoAdReleaseDotted(endDate)},
-          {"maxInterestNum", cap},
+          {"maxInterestNum", std::to_string(cap)},
           {"interestedNum", "0"},
           {"pullOffType", ""},
           {"state", "2"},
@@ -178,7 +219,7 @@ Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, c
           {"preId", body->text("preId")},
           {"shop", {{"id", shopId}}}};
   const std::string id = std::to_string(
-      demoAdReleaseAdd(demoStore(service), std::atoll(storeId.c_str()), std::atoll(cap.c_str()), false, ad));
+      demoAdReleaseAdd(demoStore(service), std::atoll(storeId.c_str()), cap, false, ad));
   return Reply::envelope(Json{{"id", id}});
 }
 

@@ -24,6 +24,19 @@ namespace devservice {
 
 std::string demoAdShopId(const Json& ad) { return ad.contains("shop") ? demoRecordText(ad["shop"], "id") : std::string(); }
 
+Json demoAdPromotionDays(const DemoAdRow& row) {
+  Json days = Json::object();
+  for (const char* key : {"promotionStartDate", "promotionEndDate"}) {
+    if (const std::string day = demoRecordText(row.record, key); !day.empty()) days[key] = day;
+  }
+  // An ad its merchant lists ends on its last day of delivery, read in the zone the screens show:
+  // a minute before its last second, since the ad page adds a minute before it shows the day.
+  if (const auto end = demoDayMillis(demoRecordText(row.record, "_endDay"), true)) {
+    days["promotionEndDate"] = std::to_string(*end - 60 * 1000);
+  }
+  return days;
+}
+
 namespace {
 
 // Where the demo phone stands (resources/config.demo.json): shops made for list ads lie their

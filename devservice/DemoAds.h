@@ -31,6 +31,11 @@ struct DemoAdRow {
 // The id of the shop an ad's record names; empty when it names none.
 std::string demoAdShopId(const Json& ad);
 
+// The promotion days of the ad `row` as consumers read them, milliseconds since 1970 as text, under
+// "promotionStartDate" and "promotionEndDate": each one the ad has, none it lacks. Its merchant's
+// lists answer the same days, so that an ad published again carries them back.
+Json demoAdPromotionDays(const DemoAdRow& row);
+
 // The ad known by `id` (its own or its other id); absent when there is none.
 std::optional<DemoAdRow> demoAdRow(LocalService& service, const std::string& id);
 // The ads consumers see under the shop `shopId`, by id.

@@ -12,6 +12,7 @@ void demoSeed(LocalService& service, DemoStore& store) {
   demoSeedAds(service, store);
   demoSeedAdMarks(service, store);
   demoSeedAdManager(service, store);
+  demoSeedAdManagerGivenBack(service, store);
   demoSeedReleasedAds(service, store);
   demoSeedDeposits(service, store);
   demoSeedMall(service, store);

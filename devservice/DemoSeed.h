@@ -19,6 +19,8 @@ void demoSeedOwnedShops(LocalService& service, DemoStore& store);      // DemoSh
 void demoSeedAds(LocalService& service, DemoStore& store);             // DemoAds.cpp
 void demoSeedAdMarks(LocalService& service, DemoStore& store);         // DemoAdDetail.cpp
 void demoSeedAdManager(LocalService& service, DemoStore& store);       // DemoAdManager.cpp
+// The ads taken down before take-downs gave their unused answers back: given back, once.
+void demoSeedAdManagerGivenBack(LocalService& service, DemoStore& store);  // DemoAdManager.cpp
 void demoSeedReleasedAds(LocalService& service, DemoStore& store);     // DemoAdRelease.cpp
 void demoSeedDeposits(LocalService& service, DemoStore& store);        // DemoPayment.cpp
 void demoSeedMall(LocalService& service, DemoStore& store);            // DemoMall.cpp

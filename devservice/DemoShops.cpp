@@ -336,6 +336,33 @@ std::vector<std::string> demoKeptShopsBefore(const std::string& area) {
   return shops;
 }
 
+namespace {
+
+// The answers a shop that began with `base` (none: no count kept) may still spend; absent while it
+// has none counted and nothing changed them. Not held at zero: an overdraw a database of before
+// kept shows as what it is.
+std::optional<long long> demoShopAnswersOf(LocalService& service, const std::string& storeId, std::optional<long long> base) {
+  const long long released = demoShopAnswersReleased(service, storeId);
+  const long long bought = demoShopAnswersBought(service, storeId);
+  const long long back = demoShopAnswersGivenBack(service, storeId);
+  if (!base && released == 0 && bought == 0 && back == 0) return std::nullopt;
+  // (A count kept from an earlier version's record may be any number: within range, the sum below
+  // cannot overflow.)
+  return std::clamp(base.value_or(0), 0LL, kDemoAmountMostFen) - released + bought + back;
+}
+
+}  // namespace
+
+std::optional<long long> demoShopAnswers(LocalService& service, const std::string& storeId) {
+  DemoStore& store = demoStore(service);
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+  const auto id = demoShopNumber(storeId);
+  if (!id) return std::nullopt;
+  auto query = store.prepare("SELECT answers FROM shops WHERE id = :id AND owner IS NOT NULL");
+  if (!query.bind(":id", *id).first()) return std::nullopt;
+  return demoShopAnswersOf(service, storeId, query.isNull(0) ? std::nullopt : std::optional(query.integer(0))).value_or(0);
+}
+
 std::optional<Json> demoShopRecord(LocalService& service, const std::string& storeId) {
   DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
@@ -349,14 +376,8 @@ std::optional<Json> demoShopRecord(LocalService& service, const std::string& sto
   if (demoRecordText(record, "id").empty()) record["id"] = std::to_string(*id);
   if (!query.isNull(0)) record["auditStatus"] = query.text(0);
   if (!query.isNull(2)) record["shopTradeBalance"] = std::to_string(query.integer(2));
-  const bool counted = !query.isNull(1);
-  // (A count kept from an earlier version's record may be any number: within range, the sum below
-  // cannot overflow.)
-  const long long base = std::clamp(query.integer(1), 0LL, kDemoAmountMostFen);
-  const long long released = demoShopAnswersReleased(service, storeId);
-  const long long bought = demoShopAnswersBought(service, storeId);
-  if (counted || released != 0 || bought != 0) {
-    record["pullOnAdvertisingNum"] = std::to_string(std::max(0LL, base - released + bought));
+  if (const auto answers = demoShopAnswersOf(service, storeId, query.isNull(1) ? std::nullopt : std::optional(query.integer(1)))) {
+    record["pullOnAdvertisingNum"] = std::to_string(*answers);
   }
   for (bool coin : {false, true}) {
     const Json fields = demoShopPrivilegeFields(store, *id, coin);

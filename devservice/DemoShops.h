@@ -31,6 +31,11 @@ std::string demoShopRegister(LocalService& service, const std::string& phone, co
 long long demoShopAnswersReleased(LocalService& service, const std::string& storeId);
 // The answers the shop's paid deposits bought since this database began (DemoPayment.cpp).
 long long demoShopAnswersBought(LocalService& service, const std::string& storeId);
+// The unused answers the shop's taken-down ads gave back (DemoAdManager.cpp).
+long long demoShopAnswersGivenBack(LocalService& service, const std::string& storeId);
+// The answers the shop `storeId` may still spend: those it began with, less its released ads' caps,
+// with those it bought and those its take-downs gave back; absent for no such store record.
+std::optional<long long> demoShopAnswers(LocalService& service, const std::string& storeId);
 
 // The file names of an earlier version's per-shop files of `area` ("<area>-shop-<id>.json") in
 // the data directory, by shop id; empty without one.

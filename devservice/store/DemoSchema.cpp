@@ -656,6 +656,16 @@ constexpr DemoSql kDemoSchemaSteps[] = {
     "INSERT INTO goods_listings(id, listed, shop, hidden) SELECT * FROM goods_listings_made;"
     "INSERT INTO offer_listings(id, listed, shop, hidden) SELECT * FROM offer_listings_made;"
     "PRAGMA user_version = 6;",
+
+    // ---- version 7 ----
+    // Ad manager: what each take-down gave back to its shop, its ad's unused answers. A take-down
+    // of before has no row until the seed gives them back, once.
+    "CREATE TABLE IF NOT EXISTS ad_takedown_answers("
+    " ad TEXT PRIMARY KEY,"         // the ad's id in its merchant's lists, as ad_takedowns names it
+    " shop TEXT NOT NULL,"          // its shop's store record
+    " answers INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS ad_takedown_answers_shop ON ad_takedown_answers(shop, answers);"
+    "PRAGMA user_version = 7;",
 };
 static_assert(std::size(kDemoSchemaSteps) == kDemoSchemaVersion, "one step for each version");
 

@@ -4,10 +4,17 @@
 #include "adpublish/RKAdParameterViewController.h"
 #include "adpublish/RKAdPreviewViewController.h"
 #include "adpublish/RKAdRangeViewController.h"
+#include "api/UJDataHelper.h"
+#include "devservice/DemoShops.h"
+#include "devservice/store/DemoStore.h"
+#include "model/adpublish/RKAdsModel.h"
 #include "tests/adpublish/AdPublishScreenTest.h"
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace adpublishtest {
 
@@ -58,8 +65,17 @@ class AdParameterScreenTest : public AdPublishScreenTest {
     return model;
   }
 
-  static void storeUsableCount(const std::string& count) {
+  // The shop's usable answers as the store home leaves them: stored for the screens, and, a whole
+  // number, the count of the demo's shop 201 that a release is taken from.
+  void storeUsableCount(const std::string& count) {
     defaults().setObject(RKAdParameterViewController::kUsableCountKey, count);
+    if (count.empty() || count.size() > 9 || count.find_first_not_of("0123456789") != std::string::npos) return;
+    const long long now = devservice::demoShopAnswers(service(), "201").value_or(0);
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    store.prepare("UPDATE shops SET answers = coalesce(answers, 0) + :more WHERE id = 201")
+        .bind(":more", std::stoll(count) - now)
+        .run();
   }
 
   RKAdPreviewViewController& openPreview(std::shared_ptr<RKAdReleaseModel> model, const ui::Image& picture,
@@ -131,6 +147,29 @@ class AdParameterScreenTest : public AdPublishScreenTest {
     ASSERT_NE(top, nullptr) << driver->topScreenName();
     ASSERT_TRUE(driver->tap(top->leftBarButton()));
     settlePop();
+  }
+
+  // The editor's "下一步" on the preview, then the preview's.
+  RKAdParameterViewController& throughPreview(RKAdEditViewController& editor) {
+    tapNext(editor);
+    auto* preview = dynamic_cast<RKAdPreviewViewController*>(driver->topScreen());
+    EXPECT_NE(preview, nullptr) << driver->topScreenName() << " " << driver->toast().value_or("");
+    if (preview) {
+      EXPECT_TRUE(driver->tap(preview->doneBtn()));
+      driver->settle();
+    }
+    auto* parameters = dynamic_cast<RKAdParameterViewController*>(driver->topScreen());
+    EXPECT_NE(parameters, nullptr) << driver->topScreenName();
+    return *parameters;
+  }
+
+  // The shop's ads waiting for audit or rejected, as the service lists them.
+  std::vector<std::shared_ptr<RKAdsModel>> auditList(const std::string& shopId) {
+    std::optional<std::vector<std::shared_ptr<RKAdsModel>>> ads;
+    UJDataHelper::shareInstance().getAdStoreReviewAdWithId(
+        shopId, "1", [&](const auto& list) { ads = list.value_or(std::vector<std::shared_ptr<RKAdsModel>>{}); }, {});
+    EXPECT_TRUE(waitFor([&] { return ads.has_value(); }));
+    return ads.value_or(std::vector<std::shared_ptr<RKAdsModel>>{});
   }
 
   // Waits for the success alert of a release and answers it: a click on its one button "确定",

@@ -2,7 +2,6 @@
 // the usable count, the return to where publishing started, and the failures on the way.
 #include "tests/adpublish/AdParameterScreenTest.h"
 
-#include "api/UJDataHelper.h"
 #include "model/adpublish/RKAdsModel.h"
 #include "tests/support/EdgedPicture.h"
 
@@ -38,27 +37,6 @@ class AdReleaseTest : public AdParameterScreenTest {
     return editor;
   }
 
-  // The editor's "下一步" on the preview, then the preview's.
-  RKAdParameterViewController& throughPreview(RKAdEditViewController& editor) {
-    tapNext(editor);
-    auto* preview = dynamic_cast<RKAdPreviewViewController*>(driver->topScreen());
-    EXPECT_NE(preview, nullptr) << driver->topScreenName() << " " << driver->toast().value_or("");
-    if (preview) {
-      EXPECT_TRUE(driver->tap(preview->doneBtn()));
-      driver->settle();
-    }
-    auto* parameters = dynamic_cast<RKAdParameterViewController*>(driver->topScreen());
-    EXPECT_NE(parameters, nullptr) << driver->topScreenName();
-    return *parameters;
-  }
-
-  std::vector<std::shared_ptr<RKAdsModel>> auditList(const std::string& shopId) {
-    std::optional<std::vector<std::shared_ptr<RKAdsModel>>> ads;
-    UJDataHelper::shareInstance().getAdStoreReviewAdWithId(
-        shopId, "1", [&](const auto& list) { ads = list.value_or(std::vector<std::shared_ptr<RKAdsModel>>{}); }, {});
-    EXPECT_TRUE(waitFor([&] { return ads.has_value(); }));
-    return ads.value_or(std::vector<std::shared_ptr<RKAdsModel>>{});
-  }
 };
 
 TEST_F(AdReleaseTest, ANewAdIsUploadedReleasedAndListedForAudit) {

@@ -209,7 +209,8 @@ TEST_F(AdParameterTest, TheRangeChooserReturnsTheTappedRangeAndItsBackButtonKeep
   auto* chooser = dynamic_cast<RKAdRangeViewController*>(driver->topScreen());
   ASSERT_NE(chooser, nullptr) << driver->topScreenName();
   EXPECT_EQ(chooser->title(), "投放范围");
-  EXPECT_EQ(chooser->tableView()->numberOfRows(0), 4);
+  // 1, 3, 5 and 10 km, and 不限 (an ad without a range).
+  EXPECT_EQ(chooser->tableView()->numberOfRows(0), 5);
   auto marked = chooser->tableView()->cellForRow({0, 0});
   ASSERT_NE(marked, nullptr);
   EXPECT_NE(marked->accessoryView(), nullptr);

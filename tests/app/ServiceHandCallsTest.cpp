@@ -284,6 +284,110 @@ TEST_F(ServiceHandCallsTest, AValueTheAppNeverSendsInAFieldIsRefusedAndKeepsNoth
   EXPECT_NE(age(), ageBefore);
 }
 
+// An ad release the app's editor or delivery parameters would refuse, signed as the seeded user,
+// is refused with the words of the screen that refuses it (请求格式不正确 where the screen has none:
+// ages of no band of its sheet, a value of no list) and keeps nothing; the edges those screens let
+// through are kept. A cap is taken from the answers the shop has (老街面馆: 120 at first), never more.
+TEST_F(ServiceHandCallsTest, AnAdTheAppsScreensRefuseIsRefusedWithTheirWordsAndKeepsNothing) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  const Json ad = {{"shopId", "201"}, {"image", "upload-abc"}, {"title", "开业大吉"}, {"descp", "全场八折"}, {"startDate", "2026-12-01"},
+                   {"endDate", "2026-12-08"}, {"promotionStartDate", "2026-12-01"}, {"promotionEndDate", "2026-12-03"},
+                   {"matchRange", "3000"}, {"maxInterestNum", "100"}, {"matchSex", "1"}, {"matchMinAge", "26"}, {"matchMaxAge", "35"},
+                   {"matchSalary", "2"}, {"matchInterests", {"1", "4"}}, {"preId", nullptr}, {"type", 0},
+                   {"isSelectedPrivilege", true}, {"isSelectedOvbPrivilege", false}};
+  const std::string smile = "\xF0\x9F\x98\x80";  // one character, two UTF-16 units
+  std::string title32, title33 = std::string(33, 'a'), smiles33 = "a";
+  for (int i = 0; i < 16; ++i) {
+    title32 += smile;
+    smiles33 += smile;
+  }
+  auto answers = [&] {
+    const Json detail = replyOf(seeded.Get("/api/shop/detail/201"));
+    return detail["data"].is_object() && detail["data"]["shop"].is_object() ? detail["data"]["shop"].value("pullOnAdvertisingNum", Json())
+                                                                             : detail;
+  };
+  auto release = [&](const Json& body) { return replyOf(seeded.Post("/v2/api/advertising", body.dump(), kJson)); };
+  struct Case {
+    Json changes;  // what differs from the app's own body
+    const char* message;
+  };
+  auto refuse = [&](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      Json body = ad;
+      body.update(c.changes);
+      SCOPED_TRACE(c.changes.dump());
+      const long long kept = committed();
+      const Json reply = release(body);
+      EXPECT_EQ(reply["status"], 0) << reply.dump();
+      EXPECT_EQ(reply["message"], std::string(c.message)) << reply.dump();
+      EXPECT_EQ(committed(), kept) << "the database changed";
+    }
+  };
+  EXPECT_EQ(answers(), "120");
+  refuse({
+      // The editor's checks.
+      {{{"title", ""}}, "广告标题不能为空"},
+      {{{"title", title33}}, "广告标题不能超过32个字"},
+      {{{"title", smiles33}}, "广告标题不能超过32个字"},
+      {{{"descp", ""}}, "广告详情不能为空"},
+      {{{"descp", nullptr}}, "广告详情不能为空"},
+      {{{"image", ""}}, "广告图片不能为空"},
+      {{{"promotionStartDate", "2026-12-03"}}, "活动开始时间不能大于结束时间"},
+      {{{"promotionStartDate", "2026-12-04"}}, "活动开始时间不能大于结束时间"},
+      // The delivery parameters': the cap above the shop's answers first, then below 100.
+      {{{"maxInterestNum", "121"}}, "可用评价次数不足"},
+      {{{"maxInterestNum", "999999999"}}, "可用评价次数不足"},
+      {{{"maxInterestNum", "99"}}, "评价次数不能低于100"},
+      {{{"maxInterestNum", "1"}}, "评价次数不能低于100"},
+      {{{"maxInterestNum", "0"}}, "评价次数不能低于100"},
+      {{{"maxInterestNum", ""}}, "评价次数不能低于100"},
+      {{{"startDate", "2026-12-08"}}, "开始时间不能大于结束时间"},
+      {{{"startDate", "2026-12-09"}}, "开始时间不能大于结束时间"},
+      // Ages of no band of the sheet, values of no list, and null where the app sends a text.
+      {{{"matchMinAge", "65"}, {"matchMaxAge", "35"}}, kUnread},
+      {{{"matchMinAge", "18"}, {"matchMaxAge", "35"}}, kUnread},
+      {{{"matchMinAge", "65"}, {"matchMaxAge", "65"}}, kUnread},
+      {{{"matchMinAge", ""}, {"matchMaxAge", "25"}}, kUnread},
+      {{{"matchMinAge", "26"}, {"matchMaxAge", ""}}, kUnread},
+      {{{"matchSex", "2"}}, kUnread},
+      {{{"matchRange", "2000"}}, kUnread},
+      {{{"type", 2}}, kUnread},
+      {{{"title", nullptr}}, kUnread},
+  });
+  EXPECT_EQ(answers(), "120");
+
+  // Taking 周末亲子套餐 down (cap 500, 120 answered) gives its 380 unused answers back.
+  ASSERT_EQ(replyOf(seeded.Delete("/api/shop/advertising/303"))["status"], 1);
+  EXPECT_EQ(answers(), "500");
+  // The edges the screens let through, each kept and its cap taken.
+  struct Kept {
+    Json changes;
+    const char* left;
+  };
+  const Kept kept[] = {
+      {{{"title", title32}}, "400"},
+      {{{"type", 1}, {"descp", nullptr}}, "300"},
+      {{{"promotionEndDate", ""}, {"matchRange", "-1"}, {"matchMinAge", ""}, {"matchMaxAge", "18"}}, "200"},
+      {{{"promotionStartDate", ""}, {"matchMinAge", "65"}, {"matchMaxAge", ""}, {"maxInterestNum", "200"}}, "0"},
+  };
+  for (const Kept& k : kept) {
+    Json body = ad;
+    body.update(k.changes);
+    SCOPED_TRACE(k.changes.dump());
+    const long long before = committed();
+    const Json reply = release(body);
+    EXPECT_EQ(reply["status"], 1) << reply.dump();
+    EXPECT_NE(committed(), before) << "the app's own release kept nothing";
+    EXPECT_EQ(answers(), k.left);
+  }
+  // With none left, no cap passes, and what the shop has stays 0.
+  refuse({{{{"maxInterestNum", "100"}}, "可用评价次数不足"}, {{{"maxInterestNum", "0"}}, "评价次数不能低于100"}});
+  EXPECT_EQ(answers(), "0");
+}
+
 // A new number's shop, under review as the demo leaves it, is refused by the service what the
 // app's store home refuses it, and is no consumer's to see.
 TEST_F(ServiceHandCallsTest, AShopUnderReviewLaunchesNoGoodsAndNoOffer) {
@@ -331,8 +435,8 @@ TEST_F(ServiceHandCallsTest, AReleasedAdsPictureAnswersAtTheNewPortOfTheNextStar
       "/", httplib::MultipartFormDataItems{{"token", upload["data"].value("_default", ""), "", ""}, {"file", bytes, "a.jpg", "image/jpeg"}}));
   const std::string key = uploaded.is_object() ? uploaded.value("key", "") : "";
   ASSERT_FALSE(key.empty()) << uploaded.dump();
-  const Json ad = {{"shopId", "201"}, {"title", "开业大吉"}, {"image", key}, {"maxInterestNum", "100"}, {"startDate", "2026-12-01"},
-                   {"endDate", "2026-12-08"}, {"matchInterests", Json::array()}, {"type", 0}};
+  const Json ad = {{"shopId", "201"}, {"title", "开业大吉"}, {"descp", "全场八折"}, {"image", key}, {"maxInterestNum", "100"},
+                   {"startDate", "2026-12-01"}, {"endDate", "2026-12-08"}, {"matchInterests", Json::array()}, {"type", 0}};
   const Json released = replyOf(as(kSeededPhone, token).Post("/v2/api/advertising", ad.dump(), kJson));
   ASSERT_EQ(released["status"], 1) << released.dump();
   const std::string id = released["data"].value("id", "");

@@ -31,7 +31,7 @@ class DemoAdReleaseTest : public testsupport::ServiceTest {
     return result ? Json::parse(result->body) : Json();
   }
   static Json release() {
-    return Json{{"shopId", "201"}, {"title", "开业大吉"}, {"image", "upload-abc"}, {"maxInterestNum", "100"},
+    return Json{{"shopId", "201"}, {"title", "开业大吉"}, {"descp", "全场八折"}, {"image", "upload-abc"}, {"maxInterestNum", "100"},
                 {"startDate", "2026-12-01"}, {"endDate", "2026-12-08"}, {"promotionEndDate", ""},
                 {"matchInterests", {"1", "4"}}, {"type", 0}, {"preId", nullptr}};
   }
@@ -99,7 +99,7 @@ TEST_F(DemoAdReleasePictureTest, AReleasedAdsPictureAnswersAtTheAddressOfALaterS
   const std::string before = "http://127.0.0.1:" + std::to_string(port()) + path;
   const std::string elsewhere = "http://pictures.example.com/ad.jpg";
   auto release = [&](const std::string& image, const std::string& preId) {
-    Json sent{{"shopId", "201"}, {"title", "开业大吉"}, {"image", image}, {"maxInterestNum", "100"}, {"startDate", "2026-12-01"},
+    Json sent{{"shopId", "201"}, {"title", "开业大吉"}, {"descp", "全场八折"}, {"image", image}, {"maxInterestNum", "100"}, {"startDate", "2026-12-01"},
               {"endDate", "2026-12-08"}, {"matchInterests", Json::array()}, {"type", 0}, {"preId", preId}};
     const Json taken = postJson("/v2/api/advertising", sent);
     EXPECT_EQ(taken["status"], 1) << taken.dump();
@@ -110,6 +110,9 @@ TEST_F(DemoAdReleasePictureTest, AReleasedAdsPictureAnswersAtTheAddressOfALaterS
     std::string id;
     bool served;  // the service's picture: on the address it runs on; otherwise as it was sent
   };
+  // Answers for four releases: 周末亲子套餐 taken down gives its 380 unused back to the shop's 120.
+  auto removed = client().Delete("/api/shop/advertising/303");
+  ASSERT_TRUE(removed && body(removed)["status"] == 1);
   const std::string first = release(key, "");
   const Case cases[] = {
       {"released with the key of its upload", first, true},

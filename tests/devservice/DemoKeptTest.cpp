@@ -65,8 +65,8 @@ TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
   EXPECT_EQ(postJson("/v2/api/privilege", {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"},
                                            {"privilegeType", "0"}, {"preferentialContentType", "1"},
                                            {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}})["status"], 1);
-  EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "新品"}, {"image", "upload-1"},
-                                             {"maxInterestNum", "20"}})["status"], 1);
+  EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "新品"}, {"descp", "新品上市"}, {"image", "upload-1"},
+                                             {"maxInterestNum", "120"}})["status"], 1);
   const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "购买100次-甜品小站"}})["data"]["orderNo"];
   postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
   // Real name, then a profile save.
@@ -96,7 +96,7 @@ TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
   EXPECT_EQ(data("/v2/api/userProductPay/order/detail/9101")["orderPaymentResult"]["orderStatus"], "2");
   EXPECT_EQ(pageCall("GET", "/app/lovecard/summary?userid=1")["data"]["count"], 1);
   EXPECT_EQ(shop("203")["preferentialPolicy"], "满100.00元减15.00元");
-  EXPECT_EQ(shop("203")["pullOnAdvertisingNum"], "230");  // 150 - 20 + 100
+  EXPECT_EQ(shop("203")["pullOnAdvertisingNum"], "130");  // 150 - 120 + 100
   EXPECT_EQ(data("/v2/api/payment/business/deposit?tradeOrderNo=" + deposit)["status"], 1);
   EXPECT_EQ(data("/api/shop/advertisings/audit_reject?shop=203&p=1")["ads"][0]["title"], "新品");
   const Json user = body(client().Post("/api/user/authentication", "phoneNo=13800138000&password=demo1234",
@@ -433,7 +433,7 @@ TEST_F(DemoKeptTest, TheApprovedShopWithoutOnlineAdsHasCountsAPrivilegeAndOneBal
   EXPECT_EQ(data("/v2/api/shops/getShopAvailableDeduction?shopId=203")["availableDeduction"], "20.00");
   EXPECT_EQ(putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}}}})["status"], 0);
   // A release spends its cap of answers.
-  EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "t"}, {"image", "k"}, {"maxInterestNum", "100"}})["status"], 1);
+  EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "t"}, {"descp", "d"}, {"image", "k"}, {"maxInterestNum", "100"}})["status"], 1);
   EXPECT_EQ(shop("203")["pullOnAdvertisingNum"], "50");
 }
 

@@ -68,7 +68,7 @@ TEST_F(DemoSchemaTest, AStepThatLandedIsNeverEdited) {
 
 // A file of each earlier version (none, an empty file, the tables some areas made before versions
 // were kept, versions 1 and 2, version 3 as it first landed and as it was changed after, versions 4
-// and 5) is brought to this version once and ends with the very schema of a fresh database, with
+// to 6) is brought to this version once and ends with the very schema of a fresh database, with
 // what it held: an ad's listing row made by the triggers of this version, a purse's earnings on the
 // board, the goods and offers of a user's shop under review set apart from consumers however they
 // spelled its id, those of an approved one not.
@@ -93,6 +93,7 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
       {"version 3 as it was changed", {kVersion1, kVersion2, kVersion3}, true, true},
       {"version 4", {kVersion1, kVersion2, kVersion3, kVersion4}, true, true},
       {"version 5", {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5}, true, true},
+      {"version 6", {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

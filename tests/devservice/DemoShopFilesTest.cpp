@@ -53,14 +53,19 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
   }
   Json readAs(const Merchant& m, const std::string& path) { return body(clientOf(m.phone, m.token).Get(path))["data"]; }
 
-  // What the merchant does to its shop, named by `tag`: an ad released, goods and an offer
-  // published, a deposit paid. The ids given.
+  // What the merchant does to its shop, named by `tag`: a deposit paid, an ad released with the
+  // answers it bought, goods and an offer published. The ids given.
   struct Done {
     std::string ad, goods, offer, deposit;
   };
   Done act(const Merchant& m, const std::string& tag) {
     Done done;
-    const Json ad = as(m, "/v2/api/advertising", {{"shopId", m.shop}, {"title", "广告" + tag}, {"image", "upload-1"}, {"maxInterestNum", "10"}});
+    const Json deposit = as(m, "/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", std::stoll(m.shop)}, {"title", "购买100次-" + tag}});
+    EXPECT_EQ(deposit["status"], 1) << deposit.dump();
+    done.deposit = deposit["data"].value("orderNo", "");
+    postForm("/v2/api/trade/order/notify", "out_trade_no=" + done.deposit + "&trade_status=TRADE_SUCCESS");
+    const Json ad = as(m, "/v2/api/advertising",
+                       {{"shopId", m.shop}, {"title", "广告" + tag}, {"descp", "内容" + tag}, {"image", "upload-1"}, {"maxInterestNum", "100"}});
     EXPECT_EQ(ad["status"], 1) << ad.dump();
     done.ad = ad["data"].value("id", "");
     const Json goods = as(m, "/v2/api/commodity/online/launch",
@@ -71,10 +76,6 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
                                                                {"startDate", "2026-01-01"}, {"endDate", "2027-01-01"}});
     EXPECT_EQ(offer["status"], 1) << offer.dump();
     done.offer = offer["data"].value("id", "");
-    const Json deposit = as(m, "/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", std::stoll(m.shop)}, {"title", "购买100次-" + tag}});
-    EXPECT_EQ(deposit["status"], 1) << deposit.dump();
-    done.deposit = deposit["data"].value("orderNo", "");
-    postForm("/v2/api/trade/order/notify", "out_trade_no=" + done.deposit + "&trade_status=TRADE_SUCCESS");
     return done;
   }
 

@@ -79,8 +79,8 @@ TEST_F(DemoShopUnderReviewTest, TheStoreHomesGatedCallsWaitForTheShopsAudit) {
       {"recharge", "/v2/api/trade/order",
        {{"totalFee", "6.00"}, {"ownerId", std::stoll(shop)}, {"title", "t"}, {"paymentPlatform", 0}}},
       {"ad release", "/v2/api/advertising",
-       {{"shopId", shop}, {"title", "开业大吉"}, {"image", "upload-abc"}, {"maxInterestNum", "100"}, {"startDate", "2026-12-01"},
-        {"endDate", "2026-12-08"}, {"matchInterests", {"1", "4"}}, {"type", 0}}},
+       {{"shopId", shop}, {"title", "开业大吉"}, {"descp", "全场八折"}, {"image", "upload-abc"}, {"maxInterestNum", "100"},
+        {"startDate", "2026-12-01"}, {"endDate", "2026-12-08"}, {"matchInterests", {"1", "4"}}, {"type", 0}}},
       {"goods release", "/v2/api/commodity/online/launch",
        {{"shopId", shop}, {"title", "新品"}, {"images", {"upload-1"}}, {"advicePrice", "9.90"}, {"stock", "5"}}},
       {"time-limited offer", "/v2/api/commodity/o2o/launch",
@@ -106,6 +106,14 @@ TEST_F(DemoShopUnderReviewTest, TheStoreHomesGatedCallsWaitForTheShopsAudit) {
       {"approved", "1", kMerchant, nullptr},
       {"of no state", "", kMerchant, nullptr},
   };
+  // Answers for the two releases that go through, each taking 100: two deposits paid while the
+  // shop is approved.
+  setShopAudit(shop, "1");
+  for (int i = 0; i < 2; ++i) {
+    const Json made = postAs(kMerchant, "/v2/api/trade/order", calls[0].body);
+    ASSERT_EQ(made["status"], 1) << made.dump();
+    postForm("/v2/api/trade/order/notify", "out_trade_no=" + made["data"].value("orderNo", "") + "&trade_status=TRADE_SUCCESS");
+  }
   for (const State& state : states) {
     SCOPED_TRACE(state.what);
     setShopAudit(shop, state.audit);

@@ -88,8 +88,9 @@ TEST_F(DemoShopsBeforeTest, TheFilesOfAnEarlierVersionAreReadOnceAndLeftAsTheyWe
     const Json store = shop("201");
     EXPECT_EQ(store["name"], "老街面馆(外滩店)");
     EXPECT_EQ(store["shopTradeBalance"], "5000");
-    // What its releases took and its deposits bought is in the count already.
-    EXPECT_EQ(store["pullOnAdvertisingNum"], round == 0 ? "77" : "67");
+    // What its releases took and its deposits bought is in the count already; what its take-down
+    // of before left unused (302: 100, 64 answered) is given back, once.
+    EXPECT_EQ(store["pullOnAdvertisingNum"], round == 0 ? "113" : "13");
     EXPECT_EQ(store["preferentialPolicy"], "全场8.5折");
     EXPECT_EQ(store["ovbPreferentialPolicy"], "满50.00元减5.00元");
     EXPECT_EQ(data("/v2/api/advertising/101")["shop"]["name"], "老街面馆(外滩店)");
@@ -110,7 +111,8 @@ TEST_F(DemoShopsBeforeTest, TheFilesOfAnEarlierVersionAreReadOnceAndLeftAsTheyWe
     if (round == 1) break;
 
     // New ids go on past the ones given before.
-    const Json ad = postJson("/v2/api/advertising", {{"shopId", "201"}, {"title", "新"}, {"image", "upload-1"}, {"maxInterestNum", "10"}});
+    const Json ad =
+        postJson("/v2/api/advertising", {{"shopId", "201"}, {"title", "新"}, {"descp", "新品"}, {"image", "upload-1"}, {"maxInterestNum", "100"}});
     ASSERT_EQ(ad["status"], 1) << ad.dump();
     EXPECT_EQ(ad["data"]["id"], "9010");
     const Json made = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 201}, {"title", "t"}});

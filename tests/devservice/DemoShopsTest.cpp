@@ -439,7 +439,10 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
       {"a shop's withdrawal", [&] { return putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}}}}); },
        [&] { return shop("203")["shopTradeBalance"]; }},
       {"release an ad",
-       [&] { return postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "新品"}, {"image", "upload-1"}, {"maxInterestNum", "20"}}); },
+       [&] {
+         return postJson("/v2/api/advertising",
+                         {{"shopId", "203"}, {"title", "新品"}, {"descp", "新品上市"}, {"image", "upload-1"}, {"maxInterestNum", "100"}});
+       },
        [&] { return Json{shop("203")["pullOnAdvertisingNum"], data("/api/shop/advertisings/audit_reject?shop=203&p=1&ps=10")["ads"].size()}; }},
       {"release an offer",
        [&] {

@@ -197,7 +197,7 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
     for (const char* shop : {"201", "202", "203"}) lists.push_back(get(std::string("/api/shop/advertisings/pull_on?shop=") + shop + "&p=1&ps=50"));
     return hostless(lists);
   };
-  const Json ad = {{"shopId", "201"}, {"title", "开业大吉"}, {"image", "upload-abc"}, {"maxInterestNum", "100"},
+  const Json ad = {{"shopId", "201"}, {"title", "开业大吉"}, {"descp", "全场八折"}, {"image", "upload-abc"}, {"maxInterestNum", "100"},
                    {"startDate", "2026-12-01"}, {"endDate", "2026-12-08"}, {"matchInterests", {"1", "4"}}, {"type", 0}};
   const Json launchedGoods = {{"shopId", "201"}, {"title", "新品"}, {"images", {"upload-1"}}, {"advicePrice", "9.90"}, {"stock", "5"}};
   const Json offer = {{"shopId", "201"}, {"title", "活动"}, {"images", {"upload-1"}}, {"stock", "5"},
@@ -534,9 +534,9 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
   const std::vector<Shaped> goodsFigures = {id("adId"), decimal("balance"), height, width, coins, deducted, platform,
                                             within(digits("quantity"), 1, stockMost), decimal("thirdPaymentAmount"),
                                             decimal("userAccountDeduction"), id("userDistrictId"), text("userMessage")};
-  // The basic data the app picks from, as the demo serves it: distances, salaries, interests (a
-  // bit each, 255 all of them) and industries at every level.
-  const std::vector<std::string> distances = {"1000", "3000", "5000", "10000"}, salaries = {"1", "2", "3", "4", "5"},
+  // The basic data the app picks from, as the demo serves it: distances (-1 an ad without a
+  // range), salaries, interests (a bit each, 255 all of them) and industries at every level.
+  const std::vector<std::string> distances = {"1000", "3000", "5000", "10000", "-1"}, salaries = {"1", "2", "3", "4", "5"},
                                  interests = {"1", "2", "4", "8", "16", "32", "64", "128"},
                                  industries = {"1", "11", "12", "13", "2", "21", "22", "3", "31", "32", "4", "41", "42"};
   const std::vector<std::string> signs = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
@@ -550,6 +550,9 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
                           {"promotionEndDate", ""}, {"matchRange", "3000"}, {"maxInterestNum", "100"}, {"matchSex", "1"},
                           {"matchMinAge", "26"}, {"matchMaxAge", "35"}, {"matchSalary", "2"}, {"matchInterests", {"1", "4"}},
                           {"preId", nullptr}, {"type", 0}, {"isSelectedPrivilege", true}, {"isSelectedOvbPrivilege", false}};
+  // Answers for both releases of shop 201 (120 at first): 周末亲子套餐 taken down gives back its
+  // 380 unused.
+  ASSERT_EQ(body(client().Delete("/api/shop/advertising/303"))["status"], 1);
   // A big-picture ad published again: no text, the ad it replaces named.
   Json adAgain = adRelease;
   adAgain["descp"] = nullptr;

@@ -327,9 +327,10 @@ TEST_F(LocalServiceTest, TheDemoServiceAnswersTheVersionList) {
     versions.emplace_back(entry.value("name", ""), entry.value("version", ""));
   }
   // Lists changed since the first demo carry a later version, so older demo data takes them: the
-  // industries once, the districts twice (the whole area list in place of seven districts).
+  // distances once (the entry of an ad without a range), the industries once, the districts twice
+  // (the whole area list in place of seven districts).
   EXPECT_EQ(versions, (std::vector<std::pair<std::string, std::string>>{
-                          {"distance_ranges", "1"}, {"getIndustry", "2"}, {"getInterests", "1"}, {"getWorks", "1"},
+                          {"distance_ranges", "2"}, {"getIndustry", "2"}, {"getInterests", "1"}, {"getWorks", "1"},
                           {"salary_ranges", "1"}, {"getDistrictDomain", "1"}, {"getCloseToShopConfig", "1"},
                           {"webpageurls", "1"}, {"getDistricts", "3"}}));
 }

@@ -544,7 +544,12 @@ TEST_F(RKShopsRegisterTest, TheQuickAdIsReleasedAndReturnsToTheScreenThatOpenedT
   ASSERT_NE(finish, nullptr);
   const std::string shopId = finish->shopInfo()->id.value_or("");
   ASSERT_FALSE(shopId.empty());
-  // The new shop has bought answers meanwhile.
+  // The new shop has bought answers meanwhile: 300 in the service, which the store home would store.
+  {
+    devservice::DemoStore& store = devservice::demoStore(service());
+    std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+    store.prepare("UPDATE shops SET answers = 300 WHERE id = :id").bind(":id", std::stoll(shopId)).run();
+  }
   defaults().setObject(RKShopRegisterFinishViewController::kUsableCountKey, "300");
   ASSERT_TRUE(driver->click(driver->button(RKShopRegisterFinishViewController::kQuickSendTitle)));
   driver->settle();
