@@ -1,6 +1,6 @@
 // The demo's service as its own program meets a call made by hand: signed as the app signs, but
 // with what the app never sends. Each is refused as the app's screens refuse it and keeps nothing,
-// and what the service keeps outlasts a start on another port.
+// and what the service keeps outlasts a start on another port, and a shop's withdrawal is kept.
 #include "platform/foundation/Json.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
@@ -358,6 +358,55 @@ TEST_F(ServiceHandCallsTest, AReleasedAdsPictureAnswersAtTheNewPortOfTheNextStar
   ASSERT_TRUE(served);
   EXPECT_EQ(served->status, 200);
   EXPECT_EQ(served->body, bytes);
+}
+
+// ---- money and name ----------------------------------------------------------------------------
+
+// The text of `key` in a reply's data; "(none)" when the data holds no such text.
+std::string dataText(const Json& reply, const char* key) {
+  const Json data = reply.is_object() ? reply.value("data", Json()) : Json();
+  return data.is_object() && data.value(key, Json()).is_string() ? data[key].get<std::string>() : std::string("(none)");
+}
+
+// A shop's withdrawal is kept as a record of its own, with its shop, owner, account, holder, sum
+// and time, beside the balance it took; one the balance cannot pay keeps neither.
+TEST_F(ServiceHandCallsTest, AShopsWithdrawalIsKeptWithItsAccountBesideItsBalance) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient owner = as(kSeededPhone, token);
+  auto available = [&](const std::string& shop) {
+    return dataText(replyOf(owner.Get("/v2/api/shops/getShopAvailableDeduction?shopId=" + shop)), "availableDeduction");
+  };
+  auto withdraw = [&](const std::string& shop, const std::string& fen, const std::string& account, const std::string& name) {
+    const Json body = {{"shopId", shop},
+                       {"param", {{"account", account}, {"accountType", "ALIPAY"}, {"amount", fen}, {"name", name}}}};
+    return replyOf(owner.Put("/v2/api/shops/withdrawal", body.dump(), kJson));
+  };
+  ASSERT_EQ(available("201"), "568.00");
+  ASSERT_EQ(available("203"), "120.00");
+  const long long from = demotest::wallClockMillis();
+  const Json five = withdraw("201", "50000", "laojie@example.com", "王小明");
+  ASSERT_EQ(five["status"], 1) << five.dump();
+  EXPECT_EQ(five["message"], std::string("提现申请已提交"));
+  ASSERT_EQ(withdraw("203", "10000", "13800138000", "王小明")["status"], 1);
+  // More than the balance: refused, nothing kept.
+  const long long kept = committed();
+  const Json tooMuch = withdraw("201", "2000000", "laojie@example.com", "王小明");
+  EXPECT_EQ(tooMuch["status"], 0) << tooMuch.dump();
+  EXPECT_EQ(tooMuch["message"], std::string("可提现余额不足"));
+  EXPECT_EQ(committed(), kept) << "the database changed";
+  const long long to = demotest::wallClockMillis();
+  EXPECT_EQ(available("201"), "68.00");
+  EXPECT_EQ(available("203"), "20.00");
+
+  testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_withdrawals"), 2);
+  EXPECT_EQ(database.value("SELECT group_concat(shop || ' ' || phone || ' ' || account || ' ' || account_type || ' ' || name || ' ' ||"
+                           " fee_fen || ' ' || audit_status, ' | ') FROM (SELECT * FROM shop_withdrawals ORDER BY id)"),
+            "201 13800138000 laojie@example.com ALIPAY 王小明 50000 0 | 203 13800138000 13800138000 ALIPAY 王小明 10000 0");
+  EXPECT_GE(database.number("SELECT min(created_ms) FROM shop_withdrawals"), from - 1000);
+  EXPECT_LE(database.number("SELECT max(created_ms) FROM shop_withdrawals"), to + 1000);
 }
 
 }  // namespace servicehandcallstest

@@ -67,8 +67,8 @@ TEST_F(DemoSchemaTest, AStepThatLandedIsNeverEdited) {
 }
 
 // A file of each earlier version (none, an empty file, the tables some areas made before versions
-// were kept, versions 1 and 2, version 3 as it first landed and as it was changed after, versions 4
-// and 5) is brought to this version once and ends with the very schema of a fresh database, with
+// were kept, versions 1 and 2, version 3 as it first landed and as it was changed after, versions 4,
+// 5 and 6) is brought to this version once and ends with the very schema of a fresh database, with
 // what it held: an ad's listing row made by the triggers of this version, a purse's earnings on the
 // board, the goods and offers of a user's shop under review set apart from consumers however they
 // spelled its id, those of an approved one not.
@@ -93,6 +93,7 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
       {"version 3 as it was changed", {kVersion1, kVersion2, kVersion3}, true, true},
       {"version 4", {kVersion1, kVersion2, kVersion3, kVersion4}, true, true},
       {"version 5", {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5}, true, true},
+      {"version 6", {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,7 +123,8 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
                              " (905, 301.0, 905, '{}'), (906, '301x', 906, '{}');"
                              "INSERT INTO offers(id, shop_id, listed, record) VALUES (901, '301', 901, '{}'),"
                              " (902, '302', 902, '{}'), (903, '0301', 903, '{}'), (904, '301.0', 904, '{}'),"
-                             " (905, 301.0, 905, '{}'), (906, '301x', 906, '{}');"),
+                             " (905, 301.0, 905, '{}'), (906, '301x', 906, '{}');"
+                             "UPDATE shops SET balance_fen = 50000 WHERE id = 302;"),
                   "");
       }
     }
@@ -158,6 +160,9 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
             {"SELECT count(*) FROM offer_listings WHERE hidden = 1 AND id IN (901, 903, 904, 905)", 4},
             {"SELECT count(*) FROM offer_listings WHERE hidden = 0 AND id IN (902, 906)", 2}};
         for (const auto& [check, count] : apart) EXPECT_EQ(valueOf(*store, check), count) << check.text();
+        // Its shops' withdrawals were kept in no record: none is made up, and the balances stand.
+        EXPECT_EQ(valueOf(*store, "SELECT count(*) FROM shop_withdrawals"), 0);
+        EXPECT_EQ(valueOf(*store, "SELECT balance_fen FROM shops WHERE id = 302"), 50000);
       }
       // The triggers of this version set a shop's goods and offers apart while it is not
       // approved, whichever comes first, and give them back once it is.
