@@ -249,6 +249,9 @@ void installDemoStoreEdit(LocalService& service) {
                         return Reply::envelope(nullptr, 0, "可提现余额不足");
                       }
                       const DemoBody param = body->object("param");
+                      if (const auto refused = demoWithdrawalPayeeRefused(param.text("account"), param.text("name"))) {
+                        return Reply::envelope(nullptr, 0, *refused);
+                      }
                       // Alipay is the one kind of account the service pays to.
                       const std::string type = param.has("accountType") ? param.text("accountType") : "ALIPAY";
                       demoShopWithdraw(service, id, DemoShopWithdrawal{phone, fen, param.text("account"), type, param.text("name")});

@@ -167,6 +167,10 @@ struct DemoSeededWithdrawal {
   long long atMs = 0;
 };
 std::vector<DemoSeededWithdrawal> demoSeededWithdrawals();
+// Why a withdrawal, a user's or a shop's, cannot go to the account and holder it names: none, or a
+// masked account (one holding "*", as a record shows it to others), is no account to pay; absent
+// when it can (DemoWallet.cpp).
+std::optional<std::string> demoWithdrawalPayeeRefused(const std::string& account, const std::string& name);
 
 // The name, address, phone and place of a shop as its row stands now, for the routes that show a
 // shop: read as they answer, so an edit of the record shows everywhere at once.

@@ -1,6 +1,7 @@
 // The demo's service as its own program meets a call made by hand: signed as the app signs, but
 // with what the app never sends. Each is refused as the app's screens refuse it and keeps nothing,
-// and what the service keeps outlasts a start on another port, and a shop's withdrawal is kept.
+// and what the service keeps outlasts a start on another port. A user's money as the user meets
+// it: the last withdrawal account and a shop's withdrawals.
 #include "platform/foundation/Json.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
@@ -366,6 +367,64 @@ TEST_F(ServiceHandCallsTest, AReleasedAdsPictureAnswersAtTheNewPortOfTheNextStar
 std::string dataText(const Json& reply, const char* key) {
   const Json data = reply.is_object() ? reply.value("data", Json()) : Json();
   return data.is_object() && data.value(key, Json()).is_string() ? data[key].get<std::string>() : std::string("(none)");
+}
+
+// The last account a withdrawal screen opens on is the user's own, whole: the seeded user's the
+// account his withdrawals went to, then the one he last gave; a new user's none, whoever else
+// withdrew. A masked account is no account: a withdrawal to one, a user's or a shop's, is refused
+// and keeps nothing.
+TEST_F(ServiceHandCallsTest, TheLastAccountIsTheUsersOwnWholeAndAMaskedOneIsPaidNothing) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  constexpr const char* kLast = "/v2/api/payment/user/thridpart/account/last-time?ownerId=10001";
+  const std::string whole = dataText(replyOf(seeded.Get(kLast)), "lastTimeThirdPartyAccount");
+  EXPECT_EQ(whole, "wangxiaoming@example.com");
+  EXPECT_EQ(whole.find('*'), std::string::npos) << whole;
+  // His seeded withdrawals went to it.
+  EXPECT_EQ(dataText(replyOf(seeded.Get("/v2/api/payment/user/withdrawal?tradeOrderNo=W9000")), "thirdPartyAccount"), whole);
+
+  const std::string balance = "/v2/api/account/summary";
+  const Json before = replyOf(seeded.Get(balance))["data"]["balance"];
+  const Json shopWithdrawal = {{"shopId", "201"},
+                               {"param", {{"account", "wang***@example.com"}, {"accountType", "ALIPAY"}, {"amount", "10000"}, {"name", "王小明"}}}};
+  struct Refused {
+    const char* what;
+    const char* method;
+    const char* target;
+    std::string body;
+    const char* type;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {"a masked account", "PUT", "/api/user/withdrawal", "amount=10000&account=wang%2A%2A%2A%40example.com&name=%E7%8E%8B%E5%B0%8F%E6%98%8E",
+       kForm, "请填写完整的支付宝帐号"},
+      {"no account", "PUT", "/api/user/withdrawal", "amount=10000&account=&name=%E7%8E%8B%E5%B0%8F%E6%98%8E", kForm, "请填写完整的支付宝帐号"},
+      {"no name", "PUT", "/api/user/withdrawal", "amount=10000&account=wang%40example.com&name=", kForm, "请填写真实姓名"},
+      {"a shop's to a masked account", "PUT", "/v2/api/shops/withdrawal", shopWithdrawal.dump(), kJson, "请填写完整的支付宝帐号"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.what);
+    const long long kept = committed();
+    const Json reply = replyOf(seeded.Put(r.target, r.body, r.type));
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], std::string(r.message)) << reply.dump();
+    EXPECT_EQ(committed(), kept) << "the database changed";
+  }
+  EXPECT_EQ(replyOf(seeded.Get(balance))["data"]["balance"], before);
+  EXPECT_EQ(dataText(replyOf(seeded.Get(kLast)), "lastTimeThirdPartyAccount"), whole);
+
+  // The account he gives is his last from then on, and no one else's.
+  const Json made = replyOf(seeded.Put("/api/user/withdrawal", "amount=10000&account=new%40example.com&name=%E7%8E%8B%E5%B0%8F%E6%98%8E", kForm));
+  ASSERT_EQ(made["status"], 1) << made.dump();
+  EXPECT_EQ(dataText(replyOf(seeded.Get(kLast)), "lastTimeThirdPartyAccount"), "new@example.com");
+  const std::string other = "13900660003";
+  const std::string otherToken = registerUser(other);
+  ASSERT_FALSE(otherToken.empty());
+  const Json none = replyOf(as(other, otherToken).Get("/v2/api/payment/user/thridpart/account/last-time?ownerId=10001"));
+  EXPECT_EQ(none["status"], 1) << none.dump();
+  EXPECT_EQ(dataText(none, "lastTimeThirdPartyAccount"), "(none)") << none.dump();
 }
 
 // A shop's withdrawal is kept as a record of its own, with its shop, owner, account, holder, sum

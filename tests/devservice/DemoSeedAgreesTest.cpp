@@ -1,8 +1,8 @@
 // The seed agrees with itself where a person looks, on a database seeded now and on one seeded
 // before: 川味坊's on-line ad shows one picture and one last day to consumers and to its merchant;
 // 川味坊 passed its audit, as a shop consumers see and pay at has; the nameless user among an ad's
-// interested users has a number the app masks; and 王小明 earned what his cash, his withdrawals and
-// his bills add up to, which his trading records show.
+// interested users has a number the app masks; 王小明 earned what his cash, his withdrawals and his
+// bills add up to, which his trading records show; and his withdrawals went to his whole account.
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
@@ -137,6 +137,18 @@ class DemoSeedAgreesTest : public demotest::DemoServiceTest {
         EXPECT_EQ(fen(row["income"]), summary["accumulateIncomeSum"].get<long long>());
       }
     }
+
+    // His withdrawals went to his whole account, the one his next withdrawal offers.
+    const std::string account = data("/v2/api/payment/user/thridpart/account/last-time?ownerId=10001").value("lastTimeThirdPartyAccount", "");
+    EXPECT_EQ(account, "wangxiaoming@example.com");
+    for (int page = 1; page < 10; ++page) {
+      const Json rows = data("/v2/api/payment/user/withdrawal/history?pageNumber=" + std::to_string(page))["content"];
+      if (!rows.is_array() || rows.empty()) break;
+      for (const auto& w : rows) {
+        EXPECT_EQ(data("/v2/api/payment/user/withdrawal?tradeOrderNo=" + w.value("id", "")).value("thirdPartyAccount", ""), account)
+            << w.dump();
+      }
+    }
   }
 };
 
@@ -157,7 +169,10 @@ TEST_F(DemoSeedAgreesTest, ADatabaseSeededBeforeReadsTheSameOnceStartedAgain) {
         "INSERT INTO movements(phone, type, title, fund, at_ms, shop_id) VALUES ('13800138000', '1', '提现', '-100.00', 1794794400000, '');"
         "UPDATE earnings_board SET earned_fen = 1234000 + (SELECT income_fen FROM purses WHERE phone = '13800138000')"
         " WHERE phone = '13800138000';"
-        "DELETE FROM seeded WHERE area IN ('ads-seed-agrees', 'shops-seeded-audited', 'purse-spending', 'earnings-board-seeded-user');");
+        "DELETE FROM seeded WHERE area IN ('ads-seed-agrees', 'shops-seeded-audited', 'purse-spending', 'earnings-board-seeded-user');"
+        // His withdrawals kept without their account.
+        "UPDATE withdrawals SET account = NULL WHERE phone = '13800138000' AND id < 9100;"
+        "DELETE FROM seeded WHERE area IN ('withdrawals-seeded-account');");
   }
   restart();
   expectTheSeedAgrees();

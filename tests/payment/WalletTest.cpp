@@ -22,6 +22,7 @@
 #include "shell/RKPagedListController.h"
 #include "shell/RKWebViewController.h"
 #include "tests/payment/PaymentScreenTest.h"
+#include "tests/support/DemoSigning.h"
 
 #include <gmock/gmock.h>
 
@@ -33,6 +34,8 @@ using ::testing::Not;
 constexpr const char* kSummary = "/v2/api/account/summary";
 constexpr const char* kHistory = "/v2/api/payment/user/withdrawal/history";
 constexpr const char* kDetail = "/v2/api/payment/user/withdrawal";
+// The whole account the seeded user's withdrawals went to, his last one.
+constexpr const char* kSeededAccount = "wangxiaoming@example.com";
 
 Json summary(double today, double total, double balance, Json levels = Json::array({3, 2, 1, 0, 0, 0})) {
   return Json{{"todayIncomeSum", today},
@@ -356,6 +359,36 @@ TEST_F(WalletTest, AfterTheRealNameCheckTheRecordsAndEachBackShowTheirOwnScreen)
   EXPECT_FALSE(driver->hasText(RKGetCashViewController::kAmountPlaceholder)) << driver->describe();
 }
 
+// The seeded user's withdrawal opens on his last account, whole, and a withdrawal with the field
+// as filled goes to that account.
+TEST_F(WalletTest, TheSeededUsersWithdrawalOpensOnHisWholeLastAccount) {
+  storeRealName(1);
+  showWallet();
+  driver->activate();
+  ASSERT_TRUE(driver->click(driver->findByText(RKTreasureViewController::kWithdrawTitle)));
+  driver->settle();
+  auto* screen = top<RKGetCashViewController>();
+  ASSERT_NE(screen, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return !screen->alipayAccountText()->text().empty(); })) << driver->describe();
+  const std::string account = screen->alipayAccountText()->text();
+  EXPECT_EQ(account, kSeededAccount);
+  EXPECT_EQ(account.find('*'), std::string::npos) << account;
+
+  ASSERT_TRUE(driver->clickAndRetype(screen->cashText(), "100"));
+  ASSERT_TRUE(driver->clickAndRetype(screen->realNameText(), "王小明"));
+  driver->tapBackground();
+  ASSERT_TRUE(driver->click(screen->doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+  EXPECT_EQ(service().lastRequest("/api/user/withdrawal")->formValue("account"), kSeededAccount);
+  // The first withdrawal made on the demo, above the seeded ones.
+  const demotest::SignedClient seeded(service().port(), kDemoPhone, defaults().stringForKey(UJLoginStore::kTokenKey).value_or(""));
+  const auto detail = seeded.Get(std::string(kDetail) + "?tradeOrderNo=W9100");
+  ASSERT_TRUE(detail);
+  const Json kept = foundation::parseJson(detail->body).value_or(Json())["data"];
+  EXPECT_EQ(kept.value("thirdPartyAccount", ""), kSeededAccount) << detail->body;
+  EXPECT_EQ(kept.value("totalFee", ""), "100");
+}
+
 TEST_F(WalletTest, AVerifiedUserGoesStraightToTheWithdrawal) {
   storeRealName("7");
   showWallet();
@@ -474,7 +507,7 @@ TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
   EXPECT_EQ(screen.totalMoneyLab()->text(), "256.34元");
   EXPECT_TRUE(driver->hasText(RKGetCashViewController::kRecordsTitle));
   ASSERT_TRUE(waitFor([&] { return !screen.alipayAccountText()->text().empty(); }));
-  EXPECT_EQ(screen.alipayAccountText()->text(), "wang***@example.com");
+  EXPECT_EQ(screen.alipayAccountText()->text(), kSeededAccount);
   EXPECT_TRUE(screen.realNameText()->text().empty());
 
   const std::vector<std::pair<std::string, std::string>> refused = {
