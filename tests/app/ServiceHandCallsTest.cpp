@@ -1,7 +1,8 @@
 // The demo's service as its own program meets a call made by hand: signed as the app signs, but
 // with what the app never sends. Each is refused as the app's screens refuse it and keeps nothing,
-// and what the service keeps outlasts a start on another port. A user's money as the user meets
-// it: the last withdrawal account and a shop's withdrawals.
+// and what the service keeps outlasts a start on another port. A user's money and name as two
+// devices of the user meet them: the last withdrawal account, a verified real name and a shop's
+// withdrawals.
 #include "platform/foundation/Json.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
@@ -425,6 +426,57 @@ TEST_F(ServiceHandCallsTest, TheLastAccountIsTheUsersOwnWholeAndAMaskedOneIsPaid
   const Json none = replyOf(as(other, otherToken).Get("/v2/api/payment/user/thridpart/account/last-time?ownerId=10001"));
   EXPECT_EQ(none["status"], 1) << none.dump();
   EXPECT_EQ(dataText(none, "lastTimeThirdPartyAccount"), "(none)") << none.dump();
+}
+
+// A verified real name stays the user's: a second device, logged in before the first passed the
+// check, asks again; the same name and number pass and change nothing, any other pair is refused
+// with the service's message and changes nothing, and the withdrawals' name is still the first.
+TEST_F(ServiceHandCallsTest, ASecondDeviceCannotReplaceAVerifiedRealName) {
+  ASSERT_GT(start(), 0);
+  const std::string phone = "13900660004";
+  const std::string token = registerUser(phone);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient first = as(phone, token);
+  const demotest::SignedClient second = as(phone, demotest::loginToken(port_, phone, "abc123"));
+  constexpr const char* kCheck = "/v2/api/user/realAuthentication";
+  constexpr const char* kHeld = "/v2/api/user/getRealAuthentication";
+  auto check = [&](const demotest::SignedClient& device, const std::string& name, const std::string& number) {
+    return replyOf(device.Post(kCheck, Json{{"idNumber", number}, {"realName", name}}.dump(), kJson));
+  };
+  ASSERT_EQ(check(first, "王小明", "110101199003074514")["status"], 1);
+  const Json held = replyOf(second.Get(kHeld))["data"];
+  ASSERT_EQ(held.value("realName", ""), "王小明") << held.dump();
+
+  const struct {
+    const char* what;
+    const char* name;
+    const char* number;
+  } others[] = {
+      {"another name and number", "李四", "110101199001014514"},
+      {"another number", "王小明", "110101199001014514"},
+      {"another name", "李四", "110101199003074514"},
+      // The masked number the service shows is not the number.
+      {"the masked number", "王小明", "110101********4514"},
+  };
+  for (const auto& o : others) {
+    SCOPED_TRACE(o.what);
+    const long long kept = committed();
+    const Json reply = check(second, o.name, o.number);
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], std::string("您已通过实名认证，认证信息不可修改")) << reply.dump();
+    EXPECT_EQ(committed(), kept) << "the database changed";
+    EXPECT_EQ(replyOf(first.Get(kHeld))["data"], held);
+  }
+  // The same pair passes on the second device, which goes on to its withdrawal.
+  const long long kept = committed();
+  const Json again = check(second, "王小明", "110101199003074514");
+  EXPECT_EQ(again["status"], 1) << again.dump();
+  EXPECT_EQ(committed(), kept) << "the database changed";
+  EXPECT_EQ(replyOf(second.Get(kHeld))["data"], held);
+  const Json in = replyOf(anyone().Post("/api/user/authentication", "phoneNo=" + phone + "&password=abc123", kForm));
+  ASSERT_TRUE(in["data"].is_object()) << in.dump();
+  EXPECT_EQ(in["data"]["user"].value("realName", ""), "王小明");
+  EXPECT_EQ(in["data"]["user"].value("realAuthenticationId", Json()), 1);
 }
 
 // A shop's withdrawal is kept as a record of its own, with its shop, owner, account, holder, sum
