@@ -1,8 +1,8 @@
 // The demo's service as its own program meets a call made by hand: signed as the app signs, but
 // with what the app never sends. Each is refused as the app's screens refuse it and keeps nothing,
 // and what the service keeps outlasts a start on another port. A user's money and name as two
-// devices of the user meet them: the last withdrawal account, a verified real name and a shop's
-// withdrawals.
+// devices of the user meet them: the last withdrawal account, a verified real name, a shop's
+// withdrawals and a cancelled goods order.
 #include "platform/foundation/Json.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
@@ -17,6 +17,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -518,6 +519,71 @@ TEST_F(ServiceHandCallsTest, AShopsWithdrawalIsKeptWithItsAccountBesideItsBalanc
             "201 13800138000 laojie@example.com ALIPAY 王小明 50000 0 | 203 13800138000 13800138000 ALIPAY 王小明 10000 0");
   EXPECT_GE(database.number("SELECT min(created_ms) FROM shop_withdrawals"), from - 1000);
   EXPECT_LE(database.number("SELECT max(created_ms) FROM shop_withdrawals"), to + 1000);
+}
+
+// A cancelled goods order gives back what it held once: the buyer's cash and coins, and the unit
+// it took of the goods' stock; the seeded order waiting for its payment gives back the coins his
+// trading records show it took, and its unit.
+TEST_F(ServiceHandCallsTest, ACancelledGoodsOrderGivesBackItsUnitOnce) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  auto stock = [&](const std::string& goods) {
+    return dataText(replyOf(anyone().Get("/v2/api/commodity/online/" + goods)), "stock");
+  };
+  auto buy = [&](const std::string& goods, const std::string& thirdPayment) {
+    const Json purchase = {{"adId", goods}, {"balance", "0"}, {"imageHeight", 156}, {"imageWidth", 156}, {"ovbBalance", "0"},
+                           {"ovbDeduction", "0"}, {"paymentPlatform", "0"}, {"quantity", "1"}, {"thirdPaymentAmount", thirdPayment},
+                           {"userAccountDeduction", "0.00"}, {"userDistrictId", "5001"}, {"userMessage", ""}};
+    return replyOf(seeded.Post("/v2/api/userProductPay/product/order/payment", purchase.dump(), kJson));
+  };
+  auto cancel = [&](const std::string& order) { return replyOf(seeded.Delete("/v2/api/userProductTradeOrder/" + order)); };
+  auto coinRecords = [&] {
+    std::vector<std::string> lines;
+    const Json funds = replyOf(seeded.Get("/v2/api/payment/user/funds?fundType=2"))["data"]["funds"];
+    for (const Json& month : funds) {
+      for (const Json& line : month["fundsDatas"]) lines.push_back(line.value("title", "") + " " + line.value("fund", ""));
+    }
+    return lines;
+  };
+
+  // Goods of a stock of one: sold out while an order holds its unit, for sale again once it is
+  // cancelled, and not twice.
+  const Json launched = replyOf(seeded.Post("/v2/api/commodity/online/launch",
+                                            Json{{"shopId", "201"}, {"title", "最后一件"}, {"descp", "孤品"}, {"industryId", "12"},
+                                                 {"marketPrice", "12.00"}, {"advicePrice", "9.90"}, {"stock", "1"},
+                                                 {"images", {"upload-1"}}}.dump(),
+                                            kJson));
+  ASSERT_EQ(launched["status"], 1) << launched.dump();
+  const std::string one = launched["data"].value("id", "");
+  ASSERT_EQ(stock(one), "1");
+  const Json bought = buy(one, "9.90");
+  ASSERT_EQ(bought["status"], 1) << bought.dump();
+  const std::string order = bought["data"].value("orderId", "");
+  ASSERT_EQ(bought["data"]["orderPaymentResult"].value("orderStatus", ""), "1");
+  EXPECT_EQ(stock(one), "0");
+  EXPECT_EQ(buy(one, "9.90")["message"], std::string("库存不足"));
+  ASSERT_EQ(cancel(order)["status"], 1);
+  EXPECT_EQ(stock(one), "1");
+  const Json twice = cancel(order);
+  EXPECT_EQ(twice["status"], 0) << twice.dump();
+  EXPECT_EQ(stock(one), "1");
+  EXPECT_EQ(buy(one, "9.90")["status"], 1);
+  EXPECT_EQ(stock(one), "0");
+
+  // The seeded order waiting for its payment: its coins show taken before it gives them back.
+  const auto before = coinRecords();
+  EXPECT_NE(std::find(before.begin(), before.end(), "购买-有机红枣500g -10"), before.end()) << ::testing::PrintToString(before);
+  const std::string left = stock("303");
+  ASSERT_NE(left, "(none)");
+  const Json seededOrder = replyOf(seeded.Get("/v2/api/userProductPay/order/detail/G20269103"));
+  ASSERT_EQ(seededOrder["data"]["orderPaymentResult"].value("orderStatus", ""), "1") << seededOrder.dump();
+  ASSERT_EQ(cancel("9103")["status"], 1);
+  EXPECT_EQ(stock("303"), std::to_string(std::stoll(left) + 1));
+  const auto after = coinRecords();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_NE(std::find(after.begin(), after.end(), "退款-有机红枣500g +10"), after.end()) << ::testing::PrintToString(after);
 }
 
 }  // namespace servicehandcallstest
