@@ -5,8 +5,8 @@
 // shows. Each user's delivery address that the address screen saves; buying the mall's goods (the
 // ready-to-pay description, the split with the buyer's wallet cash and coins, the order) and the
 // payment stand-in's notice at the order's notify address, which marks it paid. The cash and coins
-// come from the buyer's purse, the one the wallet shows, and a cancel gives them back; what a
-// purchase took shows in the buyer's trading records and comes off the goods' stock.
+// come from the buyer's purse, the one the wallet shows; what a purchase took shows in the buyer's
+// trading records and comes off the goods' stock, and a cancel gives both back.
 #include "devservice/DemoPageKeys.h"
 #include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
@@ -162,22 +162,11 @@ std::string demoGoodsOrdersSum(const Json& goods, const char* key, const std::st
   return value.is_string() ? value.get<std::string>() : demoYuan(*fen);
 }
 
-// The seeded orders: the demo user's, of the mall's first goods, so that a row, its detail and
-// the goods agree on title, price, picture and shop; and the seeded shops' own, bought by people
-// outside the demo. Every one has a fixed date, before anything the demo user does.
-void demoGoodsOrdersSeed(DemoStore& store) {
+// The seeded user's orders: of the mall's first goods, so that a row, its detail and the goods
+// agree on title, price, picture and shop; one in every state, 7 (shipped) newest. The coins each
+// holds show in his trading records (demoSeededGoodsOrderMovements).
+std::vector<DemoGoodsOrder> demoGoodsOrdersSeededOwn() {
   constexpr long long now = kDemoSeedEndMs;
-  store.prepare("INSERT OR IGNORE INTO addresses(id, phone, receiver_name, mobile_no, district, detail_address, postcode) "
-                "VALUES (:id, :phone, :receiver, :mobile, :district, :detail, :postcode)")
-      .bind(":id", 5001)
-      .bind(":phone", kDemoSeededPhone)
-      .bind(":receiver", "王小明")
-      .bind(":mobile", kDemoSeededPhone)
-      .bind(":district", "上海市 上海市 黄浦区")
-      .bind(":detail", "南京东路100号")
-      .bind(":postcode", "200001")
-      .run();
-
   std::vector<Json> goods;
   const Json& document = demoDocument("mall.json");
   for (const auto& item : document.value("_goods", Json::array())) {
@@ -187,8 +176,8 @@ void demoGoodsOrdersSeed(DemoStore& store) {
   auto text = [](const Json& item, const char* key, const char* fallback) {
     return item.contains(key) && item[key].is_string() ? item[key].get<std::string>() : std::string(fallback);
   };
-  // One order in every state, 7 (shipped) newest.
   const char* const states[] = {"7", "6", "1", "0", "2", "3", "4", "5"};
+  std::vector<DemoGoodsOrder> orders;
   for (int i = 0; i < 8; ++i) {
     const Json& item = goods[static_cast<std::size_t>(i) % goods.size()];
     const Json shop = item.value("shop", Json::object());
@@ -215,8 +204,32 @@ void demoGoodsOrdersSeed(DemoStore& store) {
       // Shipped a day ago; the receipt is confirmed on its own ten days after the delivery.
       order.deliveredAt = now - kDemoGoodsOrdersDayMs - 3 * kDemoGoodsOrdersHourMs;
     }
-    demoGoodsOrdersInsert(store, order);
+    orders.push_back(std::move(order));
   }
+  return orders;
+}
+
+// The seeded orders: the demo user's, and the seeded shops' own, bought by people outside the
+// demo. Every one has a fixed date, before anything the demo user does.
+void demoGoodsOrdersSeed(DemoStore& store) {
+  constexpr long long now = kDemoSeedEndMs;
+  store.prepare("INSERT OR IGNORE INTO addresses(id, phone, receiver_name, mobile_no, district, detail_address, postcode) "
+                "VALUES (:id, :phone, :receiver, :mobile, :district, :detail, :postcode)")
+      .bind(":id", 5001)
+      .bind(":phone", kDemoSeededPhone)
+      .bind(":receiver", "王小明")
+      .bind(":mobile", kDemoSeededPhone)
+      .bind(":district", "上海市 上海市 黄浦区")
+      .bind(":detail", "南京东路100号")
+      .bind(":postcode", "200001")
+      .run();
+
+  for (const auto& order : demoGoodsOrdersSeededOwn()) demoGoodsOrdersInsert(store, order);
+
+  const Json& document = demoDocument("mall.json");
+  auto text = [](const Json& item, const char* key, const char* fallback) {
+    return item.contains(key) && item[key].is_string() ? item[key].get<std::string>() : std::string(fallback);
+  };
 
   // Shop 201's twelve and shop 202's one, each of goods the shop sells, as its goods show them.
   std::map<std::string, std::vector<Json>> sold;
@@ -558,6 +571,20 @@ void demoGoodsOrdersMovePurse(LocalService& service, const std::string& phone, l
 
 }  // namespace
 
+std::vector<DemoMovement> demoSeededGoodsOrderMovements() {
+  std::vector<DemoMovement> movements;
+  for (const auto& order : demoGoodsOrdersSeededOwn()) {
+    if (order.coin <= 0) continue;
+    const std::string coins = std::to_string(order.coin);
+    movements.push_back(DemoMovement{"2", "购买-" + order.title, "-" + coins, order.createdAt});
+    // The one the user cancelled gave its coins back an hour later.
+    if (order.status == "4") {
+      movements.push_back(DemoMovement{"2", "退款-" + order.title, "+" + coins, order.createdAt + kDemoGoodsOrdersHourMs});
+    }
+  }
+  return movements;
+}
+
 // The goods orders, seeded (and a data directory of before imported) once.
 void demoSeedGoodsOrders(LocalService& service, DemoStore& store) {
   if (store.seeded("goods-orders")) return;
@@ -683,8 +710,10 @@ void installDemoGoodsOrders(LocalService& service) {
         .bind(":status", "4")
         .bind(":id", order->id)
         .run();
-    // Cancelling gives the buyer's purse back the cash and coins the order held.
+    // Cancelling gives the buyer's purse back the cash and coins the order held, and the goods'
+    // stock the unit it held; an order is cancelled once.
     demoGoodsOrdersMovePurse(service, phone, order->balanceFen, order->coin, "退款-" + order->title, demoNowMillis());
+    demoGoodsGiveBackOne(service, order->goodsId);
     return Reply::envelope(nullptr, 1, "订单已取消");
   });
 

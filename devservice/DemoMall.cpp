@@ -183,14 +183,15 @@ void demoMallSeed(DemoStore& store) {
 }
 
 // A row of goods or offers read by `SELECT id, record[, taken]`: the record under its id, the
-// goods' stock less what purchases took; `answered`, in the shape the app reads it (a purchase
-// reads the record as kept, to refuse a price that does not read).
+// goods' stock less what purchases took (more, when cancelled orders the seed counted gave theirs
+// back); `answered`, in the shape the app reads it (a purchase reads the record as kept, to refuse
+// a price that does not read).
 Json demoMallItem(DemoStatement& row, bool goods, bool answered = true) {
   Json item = row.json(1);
   if (answered) item = demoRecordAs(goods ? DemoKept::goods : DemoKept::offer, std::move(item));
   if (!item.is_object()) item = Json::object();
   item["id"] = std::to_string(row.integer(0));
-  if (goods && row.integer(2) > 0) {
+  if (goods && (row.integer(2) > 0 || (row.integer(2) < 0 && !demoRecordText(item, "stock").empty()))) {
     const long long left = std::atoll(demoRecordText(item, "stock").c_str()) - row.integer(2);
     item["stock"] = std::to_string(std::max(0LL, left));
   }
@@ -314,6 +315,12 @@ void demoGoodsTakeOne(LocalService& service, const std::string& id) {
   const auto number = demoMallIdNumber(id);
   if (!number) return;
   demoStore(service).prepare("UPDATE goods SET taken = taken + 1 WHERE id = :id").bind(":id", *number).run();
+}
+
+void demoGoodsGiveBackOne(LocalService& service, const std::string& id) {
+  const auto number = demoMallIdNumber(id);
+  if (!number) return;
+  demoStore(service).prepare("UPDATE goods SET taken = taken - 1 WHERE id = :id").bind(":id", *number).run();
 }
 
 std::optional<std::string> demoOfferShop(LocalService& service, const std::string& id) {

@@ -45,6 +45,7 @@ constexpr const char* kDemoProfileFirstPassword = "demo1234";
 constexpr const char* kDemoProfileUnknownNumber = "该手机号未注册，请先注册";
 constexpr const char* kDemoProfileBadNumber = "手机号错误";
 constexpr const char* kDemoProfileBadCode = "验证码错误";
+constexpr const char* kDemoProfileVerifiedAlready = "您已通过实名认证，认证信息不可修改";
 // New users' ids start here, above the seeded one's.
 constexpr long long kDemoProfileFirstNewId = 20001;
 
@@ -54,7 +55,7 @@ struct DemoProfileAccount {
   std::string passwordDigest;  // MD5 of the password that logs in now
   std::string token;           // the log-in's token
   // The user record; keys starting with "_" are the service's own and never sent ("_idNumber":
-  // the checked identity number, masked).
+  // the checked identity number, masked; "_idDigest": its digest).
   Json user = Json::object();
 };
 
@@ -480,6 +481,20 @@ std::string demoProfileMaskedId(const std::string& number) {
   return number.substr(0, 6) + std::string(number.size() - 10, '*') + number.substr(number.size() - 4);
 }
 
+// The checked identity number as the record keeps it to tell it again: a digest, never the number.
+std::string demoProfileIdDigest(const std::string& number) {
+  return foundation::Crypto::sha1Hex("orvalo-demo-id:" + number);
+}
+
+// Whether `name` and `number` are the pair the verified record `user` was checked with. A record
+// checked before the digest was kept is told by its name and masked number.
+bool demoProfileSameCheck(const Json& user, const std::string& name, const std::string& number) {
+  if (demoRecordText(user, "realName") != name) return false;
+  const std::string digest = demoRecordText(user, "_idDigest");
+  if (!digest.empty()) return digest == demoProfileIdDigest(number);
+  return demoRecordText(user, "_idNumber") == demoProfileMaskedId(number);
+}
+
 // The number and the rest of a code route's path ("13800138000/0"): the whole segments, so that
 // nothing else ("13800138000/../../registuser/13900000000/0") passes for a number.
 bool demoProfileCodePath(const std::string& rest, bool withType, std::string& phone) {
@@ -634,8 +649,8 @@ Reply demoProfileMine(LocalService& service, const std::string& phone) {
                               {"authentication", verified}});
 }
 
-// The real-name check marks the user's record with the checked name; the check's answer and the
-// mine tab's mark are the user's.
+// The real-name check marks the user's record with the checked name, once: a verified name is not
+// replaced. The check's answer and the mine tab's mark are the user's.
 void demoProfileRealNameRoutes(LocalService& service) {
   demoRouteForUser(
       service, "POST", "/v2/api/user/myself",
@@ -654,9 +669,18 @@ void demoProfileRealNameRoutes(LocalService& service) {
                      DemoStore& store = demoStore(service);
                      auto account = demoProfileAccount(store, phone);
                      if (!account) return demoNoUserReply();
+                     // A verified name is the user's for good: another device that asks again with
+                     // the same pair passes, any other pair is refused and changes nothing.
+                     if (demoProfileVerified(*account) && !demoRecordText(account->user, "realName").empty()) {
+                       if (!demoProfileSameCheck(account->user, name, number)) {
+                         return Reply::envelope(nullptr, 0, kDemoProfileVerifiedAlready);
+                       }
+                       return passed;
+                     }
                      account->user["realAuthenticationId"] = 1;
                      account->user["realName"] = name;
                      account->user["_idNumber"] = demoProfileMaskedId(number);
+                     account->user["_idDigest"] = demoProfileIdDigest(number);
                      demoProfileSaveRecord(store, phone, account->user);
                      return passed;
                    });

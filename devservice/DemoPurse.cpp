@@ -28,8 +28,8 @@ constexpr long long kDemoPurseSeededEarnedBeforeFen = 2124500;
 // before the seed's end), which no withdrawal of his history was.
 constexpr long long kDemoPurseLoneWithdrawalMs = kDemoSeedEndMs - 12 * 86400LL * 1000;
 
-// What the seeded user's withdrawals and paid bills took from his purse before the demo began, as
-// his trading records show it: each withdrawal not refused, and each paid bill of
+// What the seeded user's withdrawals and paid bills took from his purse before the demo began (his
+// goods orders' coins: demoSeededGoodsOrderMovements), as his trading records show it: each withdrawal not refused, and each paid bill of
 // resources/demo/userorders.json (its wallet cash, its coins and the rebate it earned).
 std::vector<DemoMovement> demoPurseSeededSpending() {
   std::vector<DemoMovement> movements;
@@ -108,16 +108,22 @@ void demoSeedPurses(LocalService&, DemoStore& store) {
   if (store.seeded("purses")) {
     // A database seeded before: the seeded user's trading records show what his withdrawals and
     // his paid bill took, once, in place of the one withdrawal no history had.
-    if (store.seeded("purse-spending")) return;
-    store.prepare(
-             "DELETE FROM movements WHERE phone = :phone AND type = '1' AND title = :title AND fund = :fund AND at_ms = :at")
-        .bind(":phone", kDemoSeededPhone)
-        .bind(":title", "提现")
-        .bind(":fund", "-100.00")
-        .bind(":at", kDemoPurseLoneWithdrawalMs)
-        .run();
-    for (const auto& m : demoPurseSeededSpending()) demoPurseAddMovement(store, kDemoSeededPhone, m);
-    store.markSeeded("purse-spending");
+    if (!store.seeded("purse-spending")) {
+      store.prepare(
+               "DELETE FROM movements WHERE phone = :phone AND type = '1' AND title = :title AND fund = :fund AND at_ms = :at")
+          .bind(":phone", kDemoSeededPhone)
+          .bind(":title", "提现")
+          .bind(":fund", "-100.00")
+          .bind(":at", kDemoPurseLoneWithdrawalMs)
+          .run();
+      for (const auto& m : demoPurseSeededSpending()) demoPurseAddMovement(store, kDemoSeededPhone, m);
+      store.markSeeded("purse-spending");
+    }
+    // The coins his seeded goods orders held, which his records never showed taken, once.
+    if (!store.seeded("purse-goods-coins")) {
+      for (const auto& m : demoSeededGoodsOrderMovements()) demoPurseAddMovement(store, kDemoSeededPhone, m);
+      store.markSeeded("purse-goods-coins");
+    }
     return;
   }
   // The seeded user's sums, then its movements before the demo began.
@@ -139,6 +145,7 @@ void demoSeedPurses(LocalService&, DemoStore& store) {
     seeded.movements.push_back(DemoMovement{m.type, m.title, m.fund, kDemoSeedEndMs - m.daysAgo * 86400LL * 1000});
   }
   for (const auto& m : demoPurseSeededSpending()) seeded.movements.push_back(m);
+  for (const auto& m : demoSeededGoodsOrderMovements()) seeded.movements.push_back(m);
   // What an earlier version kept: the seeded user's purse in "purse.json" (its movements since),
   // every other user's in "purse-<number>.json".
   if (auto kept = demoPurseBefore("purse", seeded.coins)) {
@@ -155,6 +162,7 @@ void demoSeedPurses(LocalService&, DemoStore& store) {
   }
   store.markSeeded("purses");
   store.markSeeded("purse-spending");
+  store.markSeeded("purse-goods-coins");
 }
 
 DemoPurse demoPurse(LocalService& service, const std::string& phone) {

@@ -411,15 +411,28 @@ void demoShopSavePrivilege(LocalService& service, const std::string& storeId, bo
       .run();
 }
 
-void demoShopTakeBalance(LocalService& service, const std::string& storeId, long long fen) {
+void demoShopWithdraw(LocalService& service, const std::string& storeId, const DemoShopWithdrawal& withdrawal) {
   DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   const auto id = demoShopNumber(storeId);
   if (!id) return;
+  DemoTransaction transaction(store);
   store.prepare("UPDATE shops SET balance_fen = max(0, coalesce(balance_fen, 0) - :fen) WHERE id = :id")
       .bind(":id", *id)
-      .bind(":fen", fen)
+      .bind(":fen", withdrawal.fen)
       .run();
+  store.prepare(
+           "INSERT INTO shop_withdrawals(shop, phone, account, account_type, name, fee_fen, audit_status, created_ms)"
+           " VALUES (:shop, :phone, :account, :type, :name, :fee, '0', :at)")
+      .bind(":shop", *id)
+      .bind(":phone", withdrawal.phone)
+      .bind(":account", withdrawal.account)
+      .bind(":type", withdrawal.accountType)
+      .bind(":name", withdrawal.name)
+      .bind(":fee", withdrawal.fen)
+      .bind(":at", demoNowMillis())
+      .run();
+  transaction.commit();
 }
 
 void demoShopCredit(LocalService& service, const std::string& shopId, long long fen) {

@@ -21,8 +21,14 @@ void demoShopSaveRecord(LocalService& service, const std::string& storeId, const
 // Replaces the shop's privilege (`coin`: its coin privilege) by `fields`, named as the plain
 // privilege's ("preferentialPolicy", "privilegeEndTime", ...).
 void demoShopSavePrivilege(LocalService& service, const std::string& storeId, bool coin, const Json& fields);
-// Takes `fen` off the shop's balance.
-void demoShopTakeBalance(LocalService& service, const std::string& storeId, long long fen);
+// A withdrawal of a shop's as its owner asked for it.
+struct DemoShopWithdrawal {
+  std::string phone;  // the owner's number
+  long long fen = 0;
+  std::string account, accountType, name;
+};
+// Takes the withdrawal's sum off the shop's balance and keeps the withdrawal, both or neither.
+void demoShopWithdraw(LocalService& service, const std::string& storeId, const DemoShopWithdrawal& withdrawal);
 // A new shop of the user of `phone` with `record` (its counts and privilege as a new shop's);
 // returns its id, one no shop had or the ads name.
 std::string demoShopRegister(LocalService& service, const std::string& phone, const Json& record);

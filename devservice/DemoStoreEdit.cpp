@@ -3,8 +3,10 @@
 // detail and managed-shops replies carry; its name, address, phone and place are also what every
 // other route shows of the shop (DemoShopFacts). The counts beside the store home's lists are
 // those lists' lengths as they stand, and the answers it may spend are what it had less what its
-// releases took and more what its paid deposits bought. Pictures go by the keys the upload host
-// gave; a key of a picture uploaded to this service is served back from it.
+// releases took and more what its paid deposits bought. A withdrawal is kept as a record of its
+// own (the account it goes to, its holder, sum and time) beside the balance it took. Pictures go
+// by the keys the upload host gave; a key of a picture uploaded to this service is served back
+// from it.
 #include "devservice/DemoBody.h"
 #include "devservice/DemoRecord.h"
 #include "devservice/DemoRoute.h"
@@ -228,8 +230,9 @@ void installDemoStoreEdit(LocalService& service) {
                       const long long fen = std::atoll(demoRecordText(*shop, "shopTradeBalance", "0").c_str());
                       return Reply::envelope(Json{{"availableDeduction", demoYuan(std::max(0LL, fen))}});
                     });
+  // A withdrawal comes off the balance and is kept with its account, holder, sum and time.
   demoRouteForOwner(service, "PUT", "/v2/api/shops/withdrawal", {DemoShopNamed::body, "shopId"},
-                    [&service](const RecordedRequest& request, const std::string&, const std::string& id) {
+                    [&service](const RecordedRequest& request, const std::string& phone, const std::string& id) {
                       const auto body = DemoBody::read(
                           request, DemoBody::Kind::json,
                           {demoId("shopId"), demoObject("param", {demoText("account"), demoOneOf("accountType", {"ALIPAY"}),
@@ -245,7 +248,13 @@ void installDemoStoreEdit(LocalService& service) {
                       if (fen > std::atoll(demoRecordText(*shop, "shopTradeBalance", "0").c_str())) {
                         return Reply::envelope(nullptr, 0, "可提现余额不足");
                       }
-                      demoShopTakeBalance(service, id, fen);
+                      const DemoBody param = body->object("param");
+                      if (const auto refused = demoWithdrawalPayeeRefused(param.text("account"), param.text("name"))) {
+                        return Reply::envelope(nullptr, 0, *refused);
+                      }
+                      // Alipay is the one kind of account the service pays to.
+                      const std::string type = param.has("accountType") ? param.text("accountType") : "ALIPAY";
+                      demoShopWithdraw(service, id, DemoShopWithdrawal{phone, fen, param.text("account"), type, param.text("name")});
                       return Reply::envelope(nullptr, 1, "提现申请已提交");
                     });
   // The asking user's shops: a user who owns none gets an empty list, the store list's own state.

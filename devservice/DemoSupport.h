@@ -167,6 +167,14 @@ struct DemoSeededWithdrawal {
   long long atMs = 0;
 };
 std::vector<DemoSeededWithdrawal> demoSeededWithdrawals();
+// Why a withdrawal, a user's or a shop's, cannot go to the account and holder it names: none, or a
+// masked account (one holding "*", as a record shows it to others), is no account to pay; absent
+// when it can (DemoWallet.cpp).
+std::optional<std::string> demoWithdrawalPayeeRefused(const std::string& account, const std::string& name);
+
+// What the seeded user's goods orders took from his purse before the demo began, as his trading
+// records show it: the coins each held, and those a cancelled one gave back (DemoGoodsOrders.cpp).
+std::vector<DemoMovement> demoSeededGoodsOrderMovements();
 
 // The name, address, phone and place of a shop as its row stands now, for the routes that show a
 // shop: read as they answer, so an edit of the record shows everywhere at once.
@@ -363,6 +371,9 @@ Json demoGoodsItem(LocalService& service, const std::string& id);
 Json demoGoodsForSale(LocalService& service, const std::string& id);
 // Takes one of the goods `id` from its stock, in the request's transaction (DemoMall.cpp).
 void demoGoodsTakeOne(LocalService& service, const std::string& id);
+// Gives one of the goods `id` back to its stock, the one an order held and no longer does (a
+// cancelled one), in the request's transaction (DemoMall.cpp).
+void demoGoodsGiveBackOne(LocalService& service, const std::string& id);
 // The id of the shop that gives the mall's in-shop offer `id`, as the offer names it; absent when
 // no offer has that id, or its shop is one consumers may not see (DemoMall.cpp).
 std::optional<std::string> demoOfferShop(LocalService& service, const std::string& id);

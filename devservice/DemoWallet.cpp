@@ -31,13 +31,15 @@ namespace {
 
 // The first id of a withdrawal made in the demo, above the seeded ones.
 constexpr long long kDemoWalletFirstId = 9100;
+// The account the seeded user's withdrawals before the demo went to, whole: his last account.
+constexpr const char* kDemoWalletSeededAccount = "wangxiaoming@example.com";
 
 // A withdrawal as its row holds it.
 struct DemoWalletWithdrawal {
   long long id = 0;
   std::string realName, account, totalFee, auditStatus;
   long long createdMs = 0;
-  bool hasAccount = false;  // the seeded ones name none
+  bool hasAccount = false;  // some kept by an earlier version name none
 };
 
 Json demoWalletRecord(const DemoWalletWithdrawal& w) {
@@ -104,7 +106,18 @@ std::vector<DemoWalletWithdrawal> demoWalletBefore(const std::string& name) {
 
 // The seeded user's earlier withdrawals, and each user's an earlier version kept, once.
 void demoSeedWithdrawals(LocalService&, DemoStore& store) {
-  if (store.seeded("withdrawals")) return;
+  if (store.seeded("withdrawals")) {
+    // A database seeded before kept the seeded withdrawals without their account: they went to
+    // his whole one, once.
+    if (store.seeded("withdrawals-seeded-account")) return;
+    store.prepare("UPDATE withdrawals SET account = :account WHERE phone = :phone AND id < :first AND account IS NULL")
+        .bind(":account", kDemoWalletSeededAccount)
+        .bind(":phone", kDemoSeededPhone)
+        .bind(":first", kDemoWalletFirstId)
+        .run();
+    store.markSeeded("withdrawals-seeded-account");
+    return;
+  }
   for (const auto& seeded : demoSeededWithdrawals()) {
     DemoWalletWithdrawal w;
     w.id = seeded.id;
@@ -112,8 +125,11 @@ void demoSeedWithdrawals(LocalService&, DemoStore& store) {
     w.totalFee = std::to_string(seeded.fen / 100);
     w.auditStatus = seeded.auditStatus;
     w.createdMs = seeded.atMs;
+    w.account = kDemoWalletSeededAccount;
+    w.hasAccount = true;
     demoWalletInsert(store, kDemoSeededPhone, w);
   }
+  store.markSeeded("withdrawals-seeded-account");
   store.idsAbove("withdrawals", kDemoWalletFirstId - 1);
   // What an earlier version kept: the seeded user's in "wallet.json", every other user's in
   // "wallet-<number>.json".
@@ -153,7 +169,7 @@ Json demoWalletDetail(const DemoWalletWithdrawal& w) {
               {"totalFee", w.totalFee},
               {"paymentPlatform", 0},
               {"realName", w.realName},
-              {"thirdPartyAccount", w.hasAccount ? w.account : std::string("wang***@example.com")},
+              {"thirdPartyAccount", w.account},
               {"createTime", w.createdMs}};
 }
 
@@ -287,6 +303,12 @@ std::vector<DemoSeededWithdrawal> demoSeededWithdrawals() {
   return made;
 }
 
+std::optional<std::string> demoWithdrawalPayeeRefused(const std::string& account, const std::string& name) {
+  if (account.empty() || account.find('*') != std::string::npos) return std::string("请填写完整的支付宝帐号");
+  if (name.empty()) return std::string("请填写真实姓名");
+  return std::nullopt;
+}
+
 void installDemoWallet(LocalService& service) {
   installDemoStore(service);
   demoWalletRanking(service);
@@ -315,18 +337,17 @@ void installDemoWallet(LocalService& service) {
     if (!query.bind(":id", std::stoll(digits)).bind(":phone", phone).first()) return Reply::envelope(nullptr, 0, "提现记录不存在");
     return Reply::envelope(demoWalletDetail(demoWalletRow(query)));
   });
-  // The account of the user's last withdrawal; the seeded user's is the demo data's until it
-  // withdraws, a new user has none.
-  const Json lastAccount = demoBundledBody("GET", "/v2/api/payment/user/thridpart/account/last-time");
+  // The account of the user's last withdrawal, whole as the user gave it, to that user alone; none
+  // for a user who never withdrew. An account holding a mask (one a version before filled in
+  // masked and a withdrawal then took as it stood) is no account, and is passed over.
   demoRouteForUser(service, "GET", "/v2/api/payment/user/thridpart/account/last-time",
-                   [&service, lastAccount](const RecordedRequest&, const std::string& phone) {
+                   [&service](const RecordedRequest&, const std::string& phone) {
                      auto query = demoStore(service).prepare(
-                         "SELECT account FROM withdrawals WHERE phone = :phone AND account <> ''"
+                         "SELECT account FROM withdrawals WHERE phone = :phone AND account <> '' AND instr(account, '*') = 0"
                          " ORDER BY created_ms DESC, id DESC LIMIT 1");
                      if (query.bind(":phone", phone).first()) {
                        return Reply::envelope(Json{{"lastTimeThirdPartyAccount", query.text(0)}});
                      }
-                     if (phone == kDemoSeededPhone && !lastAccount.is_null()) return Reply::json(lastAccount);
                      return Reply::envelope(Json::object());
                    });
   demoRouteForUser(service, "PUT", "/api/user/withdrawal", [&service](const RecordedRequest& request, const std::string& phone) {
@@ -339,6 +360,9 @@ void installDemoWallet(LocalService& service) {
     const long long fen = demoWholeCount(Json(body->text("amount")), kDemoAmountMostFen).value_or(0);
     if (fen == 0 || fen % 10000 != 0) return Reply::envelope(nullptr, 0, "提现金额有误");
     if (fen > demoPurse(service, phone).balanceFen) return Reply::envelope(nullptr, 0, "可用余额不足");
+    if (const auto refused = demoWithdrawalPayeeRefused(body->text("account"), body->text("name"))) {
+      return Reply::envelope(nullptr, 0, *refused);
+    }
     DemoWalletWithdrawal w;
     w.realName = body->text("name");
     w.account = body->text("account");

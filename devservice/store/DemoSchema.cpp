@@ -665,6 +665,21 @@ constexpr DemoSql kDemoSchemaSteps[] = {
     " shop TEXT NOT NULL,"          // its shop's store record
     " answers INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS ad_takedown_answers_shop ON ad_takedown_answers(shop, answers);"
+
+    // Shops' withdrawals: each one that took money off a shop's balance, with the account it goes
+    // to, in the request that took it. A database of before holds none: its shops' balances already
+    // show what their withdrawals took.
+    "CREATE TABLE IF NOT EXISTS shop_withdrawals("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " shop INTEGER NOT NULL,"          // its shop's store record
+    " phone TEXT NOT NULL,"            // the owner who asked for it
+    " account TEXT NOT NULL,"
+    " account_type TEXT NOT NULL,"
+    " name TEXT NOT NULL,"             // the account holder's
+    " fee_fen INTEGER NOT NULL,"
+    " audit_status TEXT NOT NULL,"     // "0" under review, as a user's withdrawal starts
+    " created_ms INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS shop_withdrawals_by_shop ON shop_withdrawals(shop, created_ms DESC, id DESC);"
     "PRAGMA user_version = 7;",
 };
 static_assert(std::size(kDemoSchemaSteps) == kDemoSchemaVersion, "one step for each version");

@@ -2,6 +2,8 @@
 // with what the app never sends. Each is refused as the app's screens refuse it and keeps nothing,
 // and what the service keeps outlasts a start on another port. Rows another program put in its
 // database, in the spellings and shapes an earlier version kept, are answered as the app reads them.
+// A user's money and name as two devices of the user meet them: the last withdrawal account, a
+// verified real name, a shop's withdrawals and a cancelled goods order.
 #include "platform/foundation/Json.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoSigning.h"
@@ -607,6 +609,229 @@ TEST_F(ServiceHandCallsTest, AnOrdersPrivilegesKeptInAnotherShapeAreAnsweredInTh
     const Json::json_pointer privileges("/data/orderPaymentResult/privilegeInfos");
     EXPECT_EQ(reply.contains(privileges) ? reply[privileges] : Json(), shaped) << reply.dump();
   }
+}
+
+// ---- money and name ----------------------------------------------------------------------------
+
+// The text of `key` in a reply's data; "(none)" when the data holds no such text.
+std::string dataText(const Json& reply, const char* key) {
+  const Json data = reply.is_object() ? reply.value("data", Json()) : Json();
+  return data.is_object() && data.value(key, Json()).is_string() ? data[key].get<std::string>() : std::string("(none)");
+}
+
+// The last account a withdrawal screen opens on is the user's own, whole: the seeded user's the
+// account his withdrawals went to, then the one he last gave; a new user's none, whoever else
+// withdrew. A masked account is no account: a withdrawal to one, a user's or a shop's, is refused
+// and keeps nothing.
+TEST_F(ServiceHandCallsTest, TheLastAccountIsTheUsersOwnWholeAndAMaskedOneIsPaidNothing) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  constexpr const char* kLast = "/v2/api/payment/user/thridpart/account/last-time?ownerId=10001";
+  const std::string whole = dataText(replyOf(seeded.Get(kLast)), "lastTimeThirdPartyAccount");
+  EXPECT_EQ(whole, "wangxiaoming@example.com");
+  EXPECT_EQ(whole.find('*'), std::string::npos) << whole;
+  // His seeded withdrawals went to it.
+  EXPECT_EQ(dataText(replyOf(seeded.Get("/v2/api/payment/user/withdrawal?tradeOrderNo=W9000")), "thirdPartyAccount"), whole);
+
+  const std::string balance = "/v2/api/account/summary";
+  const Json before = replyOf(seeded.Get(balance))["data"]["balance"];
+  const Json shopWithdrawal = {{"shopId", "201"},
+                               {"param", {{"account", "wang***@example.com"}, {"accountType", "ALIPAY"}, {"amount", "10000"}, {"name", "王小明"}}}};
+  struct Refused {
+    const char* what;
+    const char* method;
+    const char* target;
+    std::string body;
+    const char* type;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {"a masked account", "PUT", "/api/user/withdrawal", "amount=10000&account=wang%2A%2A%2A%40example.com&name=%E7%8E%8B%E5%B0%8F%E6%98%8E",
+       kForm, "请填写完整的支付宝帐号"},
+      {"no account", "PUT", "/api/user/withdrawal", "amount=10000&account=&name=%E7%8E%8B%E5%B0%8F%E6%98%8E", kForm, "请填写完整的支付宝帐号"},
+      {"no name", "PUT", "/api/user/withdrawal", "amount=10000&account=wang%40example.com&name=", kForm, "请填写真实姓名"},
+      {"a shop's to a masked account", "PUT", "/v2/api/shops/withdrawal", shopWithdrawal.dump(), kJson, "请填写完整的支付宝帐号"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.what);
+    const long long kept = committed();
+    const Json reply = replyOf(seeded.Put(r.target, r.body, r.type));
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], std::string(r.message)) << reply.dump();
+    EXPECT_EQ(committed(), kept) << "the database changed";
+  }
+  EXPECT_EQ(replyOf(seeded.Get(balance))["data"]["balance"], before);
+  EXPECT_EQ(dataText(replyOf(seeded.Get(kLast)), "lastTimeThirdPartyAccount"), whole);
+
+  // The account he gives is his last from then on, and no one else's.
+  const Json made = replyOf(seeded.Put("/api/user/withdrawal", "amount=10000&account=new%40example.com&name=%E7%8E%8B%E5%B0%8F%E6%98%8E", kForm));
+  ASSERT_EQ(made["status"], 1) << made.dump();
+  EXPECT_EQ(dataText(replyOf(seeded.Get(kLast)), "lastTimeThirdPartyAccount"), "new@example.com");
+  const std::string other = "13900660003";
+  const std::string otherToken = registerUser(other);
+  ASSERT_FALSE(otherToken.empty());
+  const Json none = replyOf(as(other, otherToken).Get("/v2/api/payment/user/thridpart/account/last-time?ownerId=10001"));
+  EXPECT_EQ(none["status"], 1) << none.dump();
+  EXPECT_EQ(dataText(none, "lastTimeThirdPartyAccount"), "(none)") << none.dump();
+}
+
+// A verified real name stays the user's: a second device, logged in before the first passed the
+// check, asks again; the same name and number pass and change nothing, any other pair is refused
+// with the service's message and changes nothing, and the withdrawals' name is still the first.
+TEST_F(ServiceHandCallsTest, ASecondDeviceCannotReplaceAVerifiedRealName) {
+  ASSERT_GT(start(), 0);
+  const std::string phone = "13900660004";
+  const std::string token = registerUser(phone);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient first = as(phone, token);
+  const demotest::SignedClient second = as(phone, demotest::loginToken(port_, phone, "abc123"));
+  constexpr const char* kCheck = "/v2/api/user/realAuthentication";
+  constexpr const char* kHeld = "/v2/api/user/getRealAuthentication";
+  auto check = [&](const demotest::SignedClient& device, const std::string& name, const std::string& number) {
+    return replyOf(device.Post(kCheck, Json{{"idNumber", number}, {"realName", name}}.dump(), kJson));
+  };
+  ASSERT_EQ(check(first, "王小明", "110101199003074514")["status"], 1);
+  const Json held = replyOf(second.Get(kHeld))["data"];
+  ASSERT_EQ(held.value("realName", ""), "王小明") << held.dump();
+
+  const struct {
+    const char* what;
+    const char* name;
+    const char* number;
+  } others[] = {
+      {"another name and number", "李四", "110101199001014514"},
+      {"another number", "王小明", "110101199001014514"},
+      {"another name", "李四", "110101199003074514"},
+      // The masked number the service shows is not the number.
+      {"the masked number", "王小明", "110101********4514"},
+  };
+  for (const auto& o : others) {
+    SCOPED_TRACE(o.what);
+    const long long kept = committed();
+    const Json reply = check(second, o.name, o.number);
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], std::string("您已通过实名认证，认证信息不可修改")) << reply.dump();
+    EXPECT_EQ(committed(), kept) << "the database changed";
+    EXPECT_EQ(replyOf(first.Get(kHeld))["data"], held);
+  }
+  // The same pair passes on the second device, which goes on to its withdrawal.
+  const long long kept = committed();
+  const Json again = check(second, "王小明", "110101199003074514");
+  EXPECT_EQ(again["status"], 1) << again.dump();
+  EXPECT_EQ(committed(), kept) << "the database changed";
+  EXPECT_EQ(replyOf(second.Get(kHeld))["data"], held);
+  const Json in = replyOf(anyone().Post("/api/user/authentication", "phoneNo=" + phone + "&password=abc123", kForm));
+  ASSERT_TRUE(in["data"].is_object()) << in.dump();
+  EXPECT_EQ(in["data"]["user"].value("realName", ""), "王小明");
+  EXPECT_EQ(in["data"]["user"].value("realAuthenticationId", Json()), 1);
+}
+
+// A shop's withdrawal is kept as a record of its own, with its shop, owner, account, holder, sum
+// and time, beside the balance it took; one the balance cannot pay keeps neither.
+TEST_F(ServiceHandCallsTest, AShopsWithdrawalIsKeptWithItsAccountBesideItsBalance) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient owner = as(kSeededPhone, token);
+  auto available = [&](const std::string& shop) {
+    return dataText(replyOf(owner.Get("/v2/api/shops/getShopAvailableDeduction?shopId=" + shop)), "availableDeduction");
+  };
+  auto withdraw = [&](const std::string& shop, const std::string& fen, const std::string& account, const std::string& name) {
+    const Json body = {{"shopId", shop},
+                       {"param", {{"account", account}, {"accountType", "ALIPAY"}, {"amount", fen}, {"name", name}}}};
+    return replyOf(owner.Put("/v2/api/shops/withdrawal", body.dump(), kJson));
+  };
+  ASSERT_EQ(available("201"), "568.00");
+  ASSERT_EQ(available("203"), "120.00");
+  const long long from = demotest::wallClockMillis();
+  const Json five = withdraw("201", "50000", "laojie@example.com", "王小明");
+  ASSERT_EQ(five["status"], 1) << five.dump();
+  EXPECT_EQ(five["message"], std::string("提现申请已提交"));
+  ASSERT_EQ(withdraw("203", "10000", "13800138000", "王小明")["status"], 1);
+  // More than the balance: refused, nothing kept.
+  const long long kept = committed();
+  const Json tooMuch = withdraw("201", "2000000", "laojie@example.com", "王小明");
+  EXPECT_EQ(tooMuch["status"], 0) << tooMuch.dump();
+  EXPECT_EQ(tooMuch["message"], std::string("可提现余额不足"));
+  EXPECT_EQ(committed(), kept) << "the database changed";
+  const long long to = demotest::wallClockMillis();
+  EXPECT_EQ(available("201"), "68.00");
+  EXPECT_EQ(available("203"), "20.00");
+
+  testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_withdrawals"), 2);
+  EXPECT_EQ(database.value("SELECT group_concat(shop || ' ' || phone || ' ' || account || ' ' || account_type || ' ' || name || ' ' ||"
+                           " fee_fen || ' ' || audit_status, ' | ') FROM (SELECT * FROM shop_withdrawals ORDER BY id)"),
+            "201 13800138000 laojie@example.com ALIPAY 王小明 50000 0 | 203 13800138000 13800138000 ALIPAY 王小明 10000 0");
+  EXPECT_GE(database.number("SELECT min(created_ms) FROM shop_withdrawals"), from - 1000);
+  EXPECT_LE(database.number("SELECT max(created_ms) FROM shop_withdrawals"), to + 1000);
+}
+
+// A cancelled goods order gives back what it held once: the buyer's cash and coins, and the unit
+// it took of the goods' stock; the seeded order waiting for its payment gives back the coins his
+// trading records show it took, and its unit.
+TEST_F(ServiceHandCallsTest, ACancelledGoodsOrderGivesBackItsUnitOnce) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  auto stock = [&](const std::string& goods) {
+    return dataText(replyOf(anyone().Get("/v2/api/commodity/online/" + goods)), "stock");
+  };
+  auto buy = [&](const std::string& goods, const std::string& thirdPayment) {
+    const Json purchase = {{"adId", goods}, {"balance", "0"}, {"imageHeight", 156}, {"imageWidth", 156}, {"ovbBalance", "0"},
+                           {"ovbDeduction", "0"}, {"paymentPlatform", "0"}, {"quantity", "1"}, {"thirdPaymentAmount", thirdPayment},
+                           {"userAccountDeduction", "0.00"}, {"userDistrictId", "5001"}, {"userMessage", ""}};
+    return replyOf(seeded.Post("/v2/api/userProductPay/product/order/payment", purchase.dump(), kJson));
+  };
+  auto cancel = [&](const std::string& order) { return replyOf(seeded.Delete("/v2/api/userProductTradeOrder/" + order)); };
+  auto coinRecords = [&] {
+    std::vector<std::string> lines;
+    const Json funds = replyOf(seeded.Get("/v2/api/payment/user/funds?fundType=2"))["data"]["funds"];
+    for (const Json& month : funds) {
+      for (const Json& line : month["fundsDatas"]) lines.push_back(line.value("title", "") + " " + line.value("fund", ""));
+    }
+    return lines;
+  };
+
+  // Goods of a stock of one: sold out while an order holds its unit, for sale again once it is
+  // cancelled, and not twice.
+  const Json launched = replyOf(seeded.Post("/v2/api/commodity/online/launch",
+                                            Json{{"shopId", "201"}, {"title", "最后一件"}, {"descp", "孤品"}, {"industryId", "12"},
+                                                 {"marketPrice", "12.00"}, {"advicePrice", "9.90"}, {"stock", "1"},
+                                                 {"images", {"upload-1"}}}.dump(),
+                                            kJson));
+  ASSERT_EQ(launched["status"], 1) << launched.dump();
+  const std::string one = launched["data"].value("id", "");
+  ASSERT_EQ(stock(one), "1");
+  const Json bought = buy(one, "9.90");
+  ASSERT_EQ(bought["status"], 1) << bought.dump();
+  const std::string order = bought["data"].value("orderId", "");
+  ASSERT_EQ(bought["data"]["orderPaymentResult"].value("orderStatus", ""), "1");
+  EXPECT_EQ(stock(one), "0");
+  EXPECT_EQ(buy(one, "9.90")["message"], std::string("库存不足"));
+  ASSERT_EQ(cancel(order)["status"], 1);
+  EXPECT_EQ(stock(one), "1");
+  const Json twice = cancel(order);
+  EXPECT_EQ(twice["status"], 0) << twice.dump();
+  EXPECT_EQ(stock(one), "1");
+  EXPECT_EQ(buy(one, "9.90")["status"], 1);
+  EXPECT_EQ(stock(one), "0");
+
+  // The seeded order waiting for its payment: its coins show taken before it gives them back.
+  const auto before = coinRecords();
+  EXPECT_NE(std::find(before.begin(), before.end(), "购买-有机红枣500g -10"), before.end()) << ::testing::PrintToString(before);
+  const std::string left = stock("303");
+  ASSERT_NE(left, "(none)");
+  const Json seededOrder = replyOf(seeded.Get("/v2/api/userProductPay/order/detail/G20269103"));
+  ASSERT_EQ(seededOrder["data"]["orderPaymentResult"].value("orderStatus", ""), "1") << seededOrder.dump();
+  ASSERT_EQ(cancel("9103")["status"], 1);
+  EXPECT_EQ(stock("303"), std::to_string(std::stoll(left) + 1));
+  const auto after = coinRecords();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_NE(std::find(after.begin(), after.end(), "退款-有机红枣500g +10"), after.end()) << ::testing::PrintToString(after);
 }
 
 }  // namespace servicehandcallstest

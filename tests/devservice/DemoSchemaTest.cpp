@@ -123,7 +123,8 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
                              " (905, 301.0, 905, '{}'), (906, '301x', 906, '{}');"
                              "INSERT INTO offers(id, shop_id, listed, record) VALUES (901, '301', 901, '{}'),"
                              " (902, '302', 902, '{}'), (903, '0301', 903, '{}'), (904, '301.0', 904, '{}'),"
-                             " (905, 301.0, 905, '{}'), (906, '301x', 906, '{}');"),
+                             " (905, 301.0, 905, '{}'), (906, '301x', 906, '{}');"
+                             "UPDATE shops SET balance_fen = 50000 WHERE id = 302;"),
                   "");
       }
     }
@@ -159,6 +160,9 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
             {"SELECT count(*) FROM offer_listings WHERE hidden = 1 AND id IN (901, 903, 904, 905)", 4},
             {"SELECT count(*) FROM offer_listings WHERE hidden = 0 AND id IN (902, 906)", 2}};
         for (const auto& [check, count] : apart) EXPECT_EQ(valueOf(*store, check), count) << check.text();
+        // Its shops' withdrawals were kept in no record: none is made up, and the balances stand.
+        EXPECT_EQ(valueOf(*store, "SELECT count(*) FROM shop_withdrawals"), 0);
+        EXPECT_EQ(valueOf(*store, "SELECT balance_fen FROM shops WHERE id = 302"), 50000);
       }
       // The triggers of this version set a shop's goods and offers apart while it is not
       // approved, whichever comes first, and give them back once it is.

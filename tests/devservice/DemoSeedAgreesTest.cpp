@@ -1,8 +1,9 @@
 // The seed agrees with itself where a person looks, on a database seeded now and on one seeded
 // before: 川味坊's on-line ad shows one picture and one last day to consumers and to its merchant;
 // 川味坊 passed its audit, as a shop consumers see and pay at has; the nameless user among an ad's
-// interested users has a number the app masks; and 王小明 earned what his cash, his withdrawals and
-// his bills add up to, which his trading records show.
+// interested users has a number the app masks; 王小明 earned what his cash, his withdrawals and his
+// bills add up to, which his trading records show, as they show the coins his goods orders hold;
+// and his withdrawals went to his whole account.
 #include "devservice/DemoSupport.h"
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -137,6 +139,38 @@ class DemoSeedAgreesTest : public demotest::DemoServiceTest {
         EXPECT_EQ(fen(row["income"]), summary["accumulateIncomeSum"].get<long long>());
       }
     }
+
+    // His withdrawals went to his whole account, the one his next withdrawal offers.
+    const std::string account = data("/v2/api/payment/user/thridpart/account/last-time?ownerId=10001").value("lastTimeThirdPartyAccount", "");
+    EXPECT_EQ(account, "wangxiaoming@example.com");
+    for (int page = 1; page < 10; ++page) {
+      const Json rows = data("/v2/api/payment/user/withdrawal/history?pageNumber=" + std::to_string(page))["content"];
+      if (!rows.is_array() || rows.empty()) break;
+      for (const auto& w : rows) {
+        EXPECT_EQ(data("/v2/api/payment/user/withdrawal?tradeOrderNo=" + w.value("id", "")).value("thirdPartyAccount", ""), account)
+            << w.dump();
+      }
+    }
+
+    // The coins each of his goods orders holds show taken in his trading records, and those of the
+    // one he cancelled given back.
+    std::multiset<std::string> recordedCoins, heldCoins;
+    const Json coinMonths = data("/v2/api/payment/user/funds?fundType=2")["funds"];
+    for (const auto& month : coinMonths) {
+      for (const auto& record : month["fundsDatas"]) {
+        const std::string title = record.value("title", "");
+        if (title.rfind("购买-", 0) == 0 || title.rfind("退款-", 0) == 0) recordedCoins.insert(title + " " + record.value("fund", ""));
+      }
+    }
+    const Json orders = data("/v2/api/userProductTradeOrder?pageNumber=1&pageSize=50")["content"];
+    for (const auto& order : orders) {
+      const std::string coins = order.value("userOvbDeduction", "0");
+      if (coins == "0") continue;
+      heldCoins.insert("购买-" + order.value("title", "") + " -" + coins);
+      if (order.value("status", "") == "4") heldCoins.insert("退款-" + order.value("title", "") + " +" + coins);
+    }
+    EXPECT_FALSE(heldCoins.empty());
+    EXPECT_EQ(recordedCoins, heldCoins);
   }
 };
 
@@ -157,14 +191,20 @@ TEST_F(DemoSeedAgreesTest, ADatabaseSeededBeforeReadsTheSameOnceStartedAgain) {
         "INSERT INTO movements(phone, type, title, fund, at_ms, shop_id) VALUES ('13800138000', '1', '提现', '-100.00', 1794794400000, '');"
         "UPDATE earnings_board SET earned_fen = 1234000 + (SELECT income_fen FROM purses WHERE phone = '13800138000')"
         " WHERE phone = '13800138000';"
-        "DELETE FROM seeded WHERE area IN ('ads-seed-agrees', 'shops-seeded-audited', 'purse-spending', 'earnings-board-seeded-user');");
+        "DELETE FROM seeded WHERE area IN ('ads-seed-agrees', 'shops-seeded-audited', 'purse-spending', 'earnings-board-seeded-user');"
+        // His withdrawals kept without their account, his goods orders' coins without a record.
+        "UPDATE withdrawals SET account = NULL WHERE phone = '13800138000' AND id < 9100;"
+        "DELETE FROM movements WHERE phone = '13800138000' AND type = '2' AND (title LIKE '购买-%' OR title LIKE '退款-%');"
+        "DELETE FROM seeded WHERE area IN ('withdrawals-seeded-account', 'purse-goods-coins');");
   }
   restart();
   expectTheSeedAgrees();
   // Started again, nothing moves twice.
   const Json records = data("/v2/api/payment/user/funds?fundType=1");
+  const Json coins = data("/v2/api/payment/user/funds?fundType=2");
   restart();
   EXPECT_EQ(data("/v2/api/payment/user/funds?fundType=1"), records);
+  EXPECT_EQ(data("/v2/api/payment/user/funds?fundType=2"), coins);
   expectTheSeedAgrees();
 }
 

@@ -436,7 +436,11 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
        [&] { return shop("201"); }},
       {"save a privilege", [&] { return saveDiscount("8.50"); },
        [&] { return Json{shop("203")["preferentialPolicy"], offer("403")["privilege"]}; }},
-      {"a shop's withdrawal", [&] { return putJson("/v2/api/shops/withdrawal", {{"shopId", "203"}, {"param", {{"amount", "10000"}}}}); },
+      {"a shop's withdrawal",
+       [&] {
+         return putJson("/v2/api/shops/withdrawal",
+                        {{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a@b.c"}, {"name", "王小明"}}}});
+       },
        [&] { return shop("203")["shopTradeBalance"]; }},
       {"release an ad",
        [&] {

@@ -320,8 +320,10 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
        json(depositing), kUnread, deposits},
       {"POST", "/v2/api/trade/order/notify", "/v2/api/trade/order/notify", {asJson("out_trade_no=" + depositNo + "&trade_status=TRADE_SUCCESS")},
        form("out_trade_no=" + depositNo + "&trade_status=TRADE_SUCCESS"), "fail", deposits, kSeededPhone, Signer::anyone},
-      {"PUT", "/v2/api/shops/withdrawal", "/v2/api/shops/withdrawal", notObject({{"shopId", "203"}, {"param", {{"amount", "10000"}}}}),
-       json({{"shopId", "203"}, {"param", {{"amount", "10000"}}}}), kNoShop, seen("/v2/api/shops/getShopAvailableDeduction?shopId=203")},
+      {"PUT", "/v2/api/shops/withdrawal", "/v2/api/shops/withdrawal",
+       notObject({{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a@b.c"}, {"name", "王小明"}}}}),
+       json({{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a@b.c"}, {"name", "王小明"}}}}), kNoShop,
+       seen("/v2/api/shops/getShopAvailableDeduction?shopId=203")},
       // A merchant takes an ad down: 301, under which its shop knows ad 101 of the orders and the
       // answer above.
       {"DELETE", "/api/shop/advertising/*", "/api/shop/advertising/301", kAnyBody, {}, kUnread, shopAds},

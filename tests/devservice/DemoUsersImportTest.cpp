@@ -148,8 +148,8 @@ class DemoUsersImportTest : public demotest::DemoServiceTest {
     EXPECT_EQ(summary["balance"], 1870000);
     EXPECT_EQ(asUser(kSeeded, "seeded-token-2", "/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/301")["data"]["ovbBalance"], "80");
     const auto seededRecords = records(kSeeded, "seeded-token-2");
-    // The seed's 23 and the two kept.
-    ASSERT_EQ(seededRecords.size(), 25u);
+    // The seed's 28 and the two kept.
+    ASSERT_EQ(seededRecords.size(), 30u);
     EXPECT_EQ(seededRecords[0], "提现 -100.00");
     EXPECT_EQ(seededRecords[1], "答题奖励 +0.50");
     const Json history = asUser(kSeeded, "seeded-token-2", "/v2/api/payment/user/withdrawal/history?pageNumber=1")["data"]["content"];
@@ -211,7 +211,7 @@ TEST_F(DemoUsersImportTest, AnEarlierVersionsFilesAreImportedOnceAndReadAsBefore
   ASSERT_EQ(putForm("/api/user/person", "name=%E6%96%B0%E5%90%8D")["status"], 1);
   restart();
   EXPECT_EQ(balance(), 1860000);
-  EXPECT_EQ(records(kSeeded, "seeded-token-2").size(), 26u);
+  EXPECT_EQ(records(kSeeded, "seeded-token-2").size(), 31u);
   EXPECT_EQ(login(kSeeded, "seeded9")["data"]["user"]["name"], "新名");
   EXPECT_EQ(login("13600136000", "abc123")["status"], 1);
   // The files are moved out of the way untouched.

@@ -22,6 +22,7 @@
 #include "shell/RKPagedListController.h"
 #include "shell/RKWebViewController.h"
 #include "tests/payment/PaymentScreenTest.h"
+#include "tests/support/DemoSigning.h"
 
 #include <gmock/gmock.h>
 
@@ -33,6 +34,8 @@ using ::testing::Not;
 constexpr const char* kSummary = "/v2/api/account/summary";
 constexpr const char* kHistory = "/v2/api/payment/user/withdrawal/history";
 constexpr const char* kDetail = "/v2/api/payment/user/withdrawal";
+// The whole account the seeded user's withdrawals went to, his last one.
+constexpr const char* kSeededAccount = "wangxiaoming@example.com";
 
 Json summary(double today, double total, double balance, Json levels = Json::array({3, 2, 1, 0, 0, 0})) {
   return Json{{"todayIncomeSum", today},
@@ -356,6 +359,93 @@ TEST_F(WalletTest, AfterTheRealNameCheckTheRecordsAndEachBackShowTheirOwnScreen)
   EXPECT_FALSE(driver->hasText(RKGetCashViewController::kAmountPlaceholder)) << driver->describe();
 }
 
+// A second device of the seeded user, logged in before the first passed the real-name check: its
+// stored record lacks the mark while the service has it, so its wallet sends the check again.
+// Another name or number shows the service's refusal and changes nothing, here or at the service;
+// the first device's pair passes and goes on to 提现.
+TEST_F(WalletTest, ASecondDeviceChecksAgainAndCannotReplaceTheVerifiedName) {
+  storeRealName(nullptr);
+  const auto token = defaults().stringForKey(UJLoginStore::kTokenKey);
+  ASSERT_TRUE(token.has_value());
+  const demotest::SignedClient firstDevice(service().port(), kDemoPhone, *token);
+  auto held = [&] {
+    const auto reply = firstDevice.Get("/v2/api/user/getRealAuthentication");
+    const auto parsed = reply ? foundation::parseJson(reply->body) : std::nullopt;
+    return parsed && (*parsed)["data"].is_object() ? (*parsed)["data"] : Json();
+  };
+  const auto passed = firstDevice.Post("/v2/api/user/realAuthentication",
+                                       Json{{"idNumber", "110101199003074514"}, {"realName", "王小明"}}.dump(), demotest::kJson);
+  ASSERT_TRUE(passed);
+  ASSERT_EQ(foundation::parseJson(passed->body).value_or(Json())["status"], 1) << passed->body;
+  const Json verified = held();
+  ASSERT_EQ(verified.value("realName", ""), "王小明");
+
+  showWallet();
+  driver->activate();
+  ASSERT_TRUE(driver->click(driver->findByText(RKTreasureViewController::kWithdrawTitle)));
+  ASSERT_NE(driver->alert(), nullptr);
+  ASSERT_TRUE(driver->click(driver->button(RKTreasureViewController::kVerifyTitle)));
+  driver->settle();
+  ASSERT_EQ(driver->topScreen()->title(), "实名认证");
+  const struct {
+    const char* name;
+    const char* number;
+  } refused[] = {{"李四", "110101199001014514"}, {"王小明", "110101199001014514"}, {"李四", "110101199003074514"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(std::string(r.name) + " " + r.number);
+    ASSERT_TRUE(driver->clickAndRetype(driver->textField("请填写真实姓名"), r.name));
+    ASSERT_TRUE(driver->clickAndRetype(driver->textField("请填写身份证号码"), r.number));
+    ASSERT_TRUE(driver->click(driver->button("立即验证")));
+    ASSERT_TRUE(waitFor([&] { return driver->toast().has_value(); })) << driver->describe();
+    EXPECT_EQ(driver->toast(), "您已通过实名认证，认证信息不可修改");
+    EXPECT_EQ(driver->alert(), nullptr);
+    EXPECT_EQ(driver->topScreen()->title(), "实名认证");
+    EXPECT_FALSE(defaults().objectForKey(UJLoginStore::kUserInfoKey)["user"].contains("realAuthenticationId"));
+    EXPECT_EQ(held(), verified);
+    clock().advance(3.0);
+    ASSERT_TRUE(waitForAnswers());
+  }
+  ASSERT_TRUE(driver->clickAndRetype(driver->textField("请填写真实姓名"), "王小明"));
+  ASSERT_TRUE(driver->clickAndRetype(driver->textField("请填写身份证号码"), "110101199003074514"));
+  ASSERT_TRUE(driver->click(driver->button("立即验证")));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("") << driver->describe();
+  ASSERT_TRUE(driver->click(driver->button("去提现")));
+  driver->settle();
+  EXPECT_EQ(driver->topScreenName(), "RKGetCashViewController");
+  EXPECT_EQ(defaults().objectForKey(UJLoginStore::kUserInfoKey)["user"].value("realAuthenticationId", Json()), 1);
+  EXPECT_EQ(held(), verified);
+}
+
+// The seeded user's withdrawal opens on his last account, whole, and a withdrawal with the field
+// as filled goes to that account.
+TEST_F(WalletTest, TheSeededUsersWithdrawalOpensOnHisWholeLastAccount) {
+  storeRealName(1);
+  showWallet();
+  driver->activate();
+  ASSERT_TRUE(driver->click(driver->findByText(RKTreasureViewController::kWithdrawTitle)));
+  driver->settle();
+  auto* screen = top<RKGetCashViewController>();
+  ASSERT_NE(screen, nullptr) << driver->topScreenName();
+  ASSERT_TRUE(waitFor([&] { return !screen->alipayAccountText()->text().empty(); })) << driver->describe();
+  const std::string account = screen->alipayAccountText()->text();
+  EXPECT_EQ(account, kSeededAccount);
+  EXPECT_EQ(account.find('*'), std::string::npos) << account;
+
+  ASSERT_TRUE(driver->clickAndRetype(screen->cashText(), "100"));
+  ASSERT_TRUE(driver->clickAndRetype(screen->realNameText(), "王小明"));
+  driver->tapBackground();
+  ASSERT_TRUE(driver->click(screen->doneBtn()));
+  ASSERT_TRUE(waitFor([&] { return driver->alert() != nullptr; })) << driver->toast().value_or("");
+  EXPECT_EQ(service().lastRequest("/api/user/withdrawal")->formValue("account"), kSeededAccount);
+  // The first withdrawal made on the demo, above the seeded ones.
+  const demotest::SignedClient seeded(service().port(), kDemoPhone, defaults().stringForKey(UJLoginStore::kTokenKey).value_or(""));
+  const auto detail = seeded.Get(std::string(kDetail) + "?tradeOrderNo=W9100");
+  ASSERT_TRUE(detail);
+  const Json kept = foundation::parseJson(detail->body).value_or(Json())["data"];
+  EXPECT_EQ(kept.value("thirdPartyAccount", ""), kSeededAccount) << detail->body;
+  EXPECT_EQ(kept.value("totalFee", ""), "100");
+}
+
 TEST_F(WalletTest, AVerifiedUserGoesStraightToTheWithdrawal) {
   storeRealName("7");
   showWallet();
@@ -474,7 +564,7 @@ TEST_F(WalletTest, AUserWithdrawalIsCheckedAndSentOnceInFen) {
   EXPECT_EQ(screen.totalMoneyLab()->text(), "256.34元");
   EXPECT_TRUE(driver->hasText(RKGetCashViewController::kRecordsTitle));
   ASSERT_TRUE(waitFor([&] { return !screen.alipayAccountText()->text().empty(); }));
-  EXPECT_EQ(screen.alipayAccountText()->text(), "wang***@example.com");
+  EXPECT_EQ(screen.alipayAccountText()->text(), kSeededAccount);
   EXPECT_TRUE(screen.realNameText()->text().empty());
 
   const std::vector<std::pair<std::string, std::string>> refused = {
