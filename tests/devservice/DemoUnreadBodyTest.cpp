@@ -393,6 +393,7 @@ constexpr auto nullable = &devservice::demoNullable;
 constexpr auto within = &devservice::demoWithin;
 constexpr auto id = &devservice::demoId;
 constexpr auto textsOf = &devservice::demoTextsOf;
+constexpr auto longest = &devservice::demoLongest;
 
 // Values of every other shape than `field`'s, as a JSON body may carry them.
 std::vector<Json> otherShapes(const Shaped& field) {
@@ -432,12 +433,33 @@ std::vector<std::string> otherFormShapes(const Shaped& field) {
 }
 
 // Values of `field`'s own shape that it does not take, as a JSON body may carry them: a number
-// past its bound, digits past an id's 18, a day the calendar lacks, a text or item outside its set.
+// past its bound, digits past an id's 18, a day the calendar lacks, a text or item outside its set,
+// a text longer than the screen lets through (in characters of one unit and of two), a decimal
+// past its bound by its last decimal.
 std::vector<Json> outOfRange(const Shaped& field) {
   constexpr unsigned long long kPast64Bits = ~0ULL;  // 2^64-1, which reads back as -1
   const std::string fortyDigits(40, '9');
   std::vector<Json> values;
+  auto repeated = [](const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
   switch (field.shape) {
+    case Shape::text:
+      if (field.longest) values = {repeated("字", *field.longest + 1), repeated("\xF0\x9F\x98\x80", *field.longest / 2 + 1)};
+      break;
+    case Shape::decimal:
+    case Shape::signedDecimal:
+      if (field.bound) {
+        const std::string most = std::to_string(field.bound->most), least = std::to_string(field.bound->least);
+        values = {std::to_string(field.bound->most + 1), most + ".000001", fortyDigits};
+        if (field.shape == Shape::signedDecimal) {
+          values.push_back(std::to_string(field.bound->least - 1));
+          values.push_back(least + ".000001");
+        }
+      }
+      break;
     case Shape::integer:
       values.push_back(kPast64Bits);
       if (field.bound) {
@@ -801,6 +823,36 @@ TEST(DemoBodyDayTest, ADayIsOneTheCalendarHas) {
     EXPECT_FALSE(devservice::demoHasShape(looseDay("d"), Json(refused))) << refused;
   }
   EXPECT_FALSE(devservice::demoHasShape(day("d"), Json("2026-12-01xyz")));
+}
+
+// A bounded decimal is within its bound to its last decimal, with or without its sign, leading
+// zeros or trailing ones; a text's length is counted as the app's screens count it, a character
+// past the first plane (an emoji) as two.
+TEST(DemoBodyRangeTest, ADecimalIsWithinItsBoundAndATextWithinItsLength) {
+  const Shaped degrees = within(signedDecimal("d"), -180, 180), sum = within(decimal("s"), 0, 180);
+  for (const char* taken : {"180", "180.000", "-180", "-180.000000", "0", "-0", "-0.0", "179.999999", "000180.0", "-000179.9"}) {
+    EXPECT_TRUE(devservice::demoHasShape(degrees, Json(taken))) << taken;
+  }
+  for (const char* refused : {"180.000001", "-180.000001", "181", "-181", "999.0", "-999.0", "1000000000000000000000", "-1000000000000000000000"}) {
+    EXPECT_FALSE(devservice::demoHasShape(degrees, Json(refused))) << refused;
+  }
+  EXPECT_TRUE(devservice::demoHasShape(within(signedDecimal("d"), -90, 90), Json("-90.0")));
+  EXPECT_FALSE(devservice::demoHasShape(within(signedDecimal("d"), -90, 90), Json("91.0")));
+  EXPECT_TRUE(devservice::demoHasShape(sum, Json("180.00")));
+  EXPECT_FALSE(devservice::demoHasShape(sum, Json("180.01")));
+
+  const Shaped name = longest(text("n"), 36);
+  auto repeated = [](const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  EXPECT_TRUE(devservice::demoHasShape(name, Json(repeated("字", 36))));
+  EXPECT_TRUE(devservice::demoHasShape(name, Json(repeated("a", 36))));
+  EXPECT_TRUE(devservice::demoHasShape(name, Json(repeated("\xF0\x9F\x98\x80", 18))));
+  EXPECT_FALSE(devservice::demoHasShape(name, Json(repeated("字", 37))));
+  EXPECT_FALSE(devservice::demoHasShape(name, Json(repeated("\xF0\x9F\x98\x80", 18) + "a")));
+  EXPECT_EQ(devservice::demoUtf16Length("a字\xF0\x9F\x98\x80"), 4u);
 }
 
 // Every route installed as one that only reads keeps nothing, asked with a body (which a GET's
