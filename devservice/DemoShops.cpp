@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace devservice {
 
@@ -327,6 +328,9 @@ void demoSeedOwnedShops(LocalService&, DemoStore& store) {
   store.markSeeded("shops");
   store.markSeeded("shops-seeded-audited");
 }
+
+DemoField demoLongitude(std::string key) { return demoWithin(demoSignedDecimal(std::move(key)), -180, 180); }
+DemoField demoLatitude(std::string key) { return demoWithin(demoSignedDecimal(std::move(key)), -90, 90); }
 
 std::vector<std::string> demoKeptShopsBefore(const std::string& area) {
   std::vector<std::string> shops;

@@ -75,13 +75,15 @@ void demoStoreEditCounts(LocalService& service, Json& shop, const RecordedReques
 
 Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state, const RecordedRequest& request,
                           const std::string& id) {
-  // The fourteen keys of the store data form: the editor sends its phones as typed, the place as
-  // the map pick's degrees, the industry and district by their ids.
+  // The fourteen keys of the store data form: the editor sends its phones as typed, the name
+  // within the 36 characters its counter allows, the place as the map pick's degrees, the industry
+  // and district by their ids.
   const auto body = DemoBody::readOrEmpty(
       request, DemoBody::Kind::form,
-      {demoText("name"), demoText("logo"), demoText("registNo"), demoText("artificialPerson1"), demoText("artificialPerson2"),
-       demoText("businessLicense"), demoDigits("industry"), demoText("phoneNo"), demoDigits("district"), demoText("address"),
-       demoSignedDecimal("shopLongitude"), demoSignedDecimal("shopLatitude"), demoText("contacts"), demoText("contactPhone")});
+      {demoLongest(demoText("name"), kDemoShopNameLongest), demoText("logo"), demoText("registNo"), demoText("artificialPerson1"),
+       demoText("artificialPerson2"), demoText("businessLicense"), demoDigits("industry"), demoText("phoneNo"), demoDigits("district"),
+       demoText("address"), demoLongitude("shopLongitude"), demoLatitude("shopLatitude"), demoText("contacts"),
+       demoText("contactPhone")});
   if (!body) return demoUnreadBodyReply();
   auto found = demoShopRecord(service, id);
   if (!found) return Reply::envelope(Json(), 0, "店铺不存在");
@@ -89,11 +91,18 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
   if (demoRecordText(shop, "auditStatus") == "0") return Reply::envelope(Json(), 0, "商家资料正在审核中，无法修改");
   // A body that names none of them (or is no form) has nothing filled in, as it was always answered.
   auto form = [&body](const char* key) { return body->text(key); };
+  auto keptId = [&shop](const char* key) { return demoRecordText(demoRecordObject(shop, key), "id"); };
+  // What the editor checks before it saves, as the shop will stand: a name, an industry, a phone, a
+  // logo, an area, an address and an applicant with a phone (a field the form leaves empty keeps
+  // what the shop has for the industry, the area and the logo).
+  const bool logo = !form("logo").empty() || !demoRecordText(shop, "logoKey").empty() || !demoRecordText(shop, "logo").empty();
+  const bool industry = !form("industry").empty() || !keptId("industry").empty();
+  const bool district = !form("district").empty() || !keptId("district").empty();
   for (const char* key : {"name", "phoneNo", "address", "contacts", "contactPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
   }
+  if (!logo || !industry || !district) return Reply::envelope(Json(), 0, "资料未填写完整");
   // The industry and the district are ids the basic data gives, or the ones the shop has.
-  auto keptId = [&shop](const char* key) { return demoRecordText(demoRecordObject(shop, key), "id"); };
   if (!form("industry").empty() && form("industry") != keptId("industry") && !demoIsIndustryId(form("industry"))) {
     return Reply::envelope(Json(), 0, "所属行业不存在");
   }

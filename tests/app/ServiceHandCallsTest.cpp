@@ -15,7 +15,11 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +37,29 @@ Json replyOf(const httplib::Result& reply) {
   if (!reply) return Json();
   auto parsed = foundation::parseJson(reply->body);
   return parsed ? *parsed : Json(reply->body);
+}
+
+// The "data" of a reply; null when it has none.
+Json dataOf(const httplib::Result& reply) {
+  const Json answer = replyOf(reply);
+  return answer.is_object() ? answer.value("data", Json()) : Json();
+}
+
+// A form body of the pairs, each value escaped as the app's client sends it.
+using FormPairs = std::map<std::string, std::string>;
+std::string formOf(const FormPairs& pairs) {
+  std::string body;
+  for (const auto& [key, value] : pairs) {
+    body += (body.empty() ? "" : "&") + key + "=" + httplib::detail::encode_query_param(value);
+  }
+  return body;
+}
+
+// `times` times `piece`.
+std::string repeated(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
 }
 
 class ServiceHandCallsTest : public testsupport::AppTest {
@@ -358,6 +385,144 @@ TEST_F(ServiceHandCallsTest, AReleasedAdsPictureAnswersAtTheNewPortOfTheNextStar
   ASSERT_TRUE(served);
   EXPECT_EQ(served->status, 200);
   EXPECT_EQ(served->body, bytes);
+}
+
+// What the registration's two steps and the store data editor check of what they send, held by
+// the service: a phone of 11 or 12 digits, a registration number of 12 to 18 characters, the
+// fields each screen asks for, each refused with its screen's words; a name past the 36
+// characters the screens' counters let through and a place past the map's degrees, which no
+// screen sends, as 请求格式不正确. A save that leaves the shop without a logo, an industry or an
+// area, which the editor asks for, is refused too. Nothing of a refused call is kept: the new
+// user's shops, the store records and what consumers read of the shop stay as they were. The
+// bounds themselves pass.
+TEST_F(ServiceHandCallsTest, TheShopScreensChecksHoldOnTheService) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  const std::string merchant = "13900660011";
+  const std::string merchantToken = registerUser(merchant);
+  ASSERT_FALSE(merchantToken.empty());
+  const demotest::SignedClient owner = as(merchant, merchantToken);
+
+  // The registration as step 2 sends it, and shop 201's store data as the editor sends it back.
+  const FormPairs registration = {
+      {"name", "新店"}, {"logo", "upload-a"}, {"industry", "12"}, {"phoneNo", "02112345678"}, {"registNo", "310105000123456"},
+      {"artificialPerson1", "upload-b"}, {"artificialPerson2", "upload-c"}, {"businessLicense", "upload-d"}, {"district", "310101"},
+      {"address", "南京东路1号"}, {"shopLongitude", "121.480000"}, {"shopLatitude", "31.230000"}, {"proposer", merchant},
+      {"proposerName", "王小明"}, {"proposerPhone", merchant}, {"recommendPhoneNo", ""}};
+  auto detail = [&seeded] { return dataOf(seeded.Get("/api/shop/detail/201")).value("shop", Json()); };
+  const Json store = detail();
+  ASSERT_TRUE(store.is_object());
+  auto text = [&store](const char* key) { return store.value(key, ""); };
+  const FormPairs storeData = {
+      {"name", text("name")}, {"logo", text("logoKey")}, {"registNo", text("registNo")},
+      {"artificialPerson1", text("artificialPerson1Key")}, {"artificialPerson2", text("artificialPerson2Key")},
+      {"businessLicense", text("businessLicenseKey")}, {"industry", store["industry"].value("id", "")}, {"phoneNo", text("phoneNo")},
+      {"district", store["district"].value("id", "")}, {"address", text("address")}, {"shopLongitude", text("longitude")},
+      {"shopLatitude", text("latitude")}, {"contacts", text("contacts")}, {"contactPhone", text("contactPhone")}};
+  // Shop 203 as a record kept without a logo, an industry or an area: the editor shows none, and
+  // asks for each before it saves.
+  {
+    testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+    ASSERT_EQ(database.run("UPDATE shops SET record = json_remove(record, '$.logo', '$.logoKey', '$.industry', '$.district')"
+                           " WHERE id = 203"),
+              "");
+  }
+  const Json bare = dataOf(seeded.Get("/api/shop/detail/203")).value("shop", Json());
+  ASSERT_TRUE(bare.is_object());
+  FormPairs bareData = storeData;
+  for (const char* key : {"name", "registNo", "phoneNo", "address", "contacts", "contactPhone"}) bareData[key] = bare.value(key, "");
+  bareData["shopLongitude"] = bare.value("longitude", "");
+  bareData["shopLatitude"] = bare.value("latitude", "");
+  enum class Route { registration, storeData, bareStoreData };
+  struct Case {
+    Route route;
+    const char* key;
+    std::string value;
+    const char* message;
+  };
+  const char* const kPhone = "联系电话不正确,座机请加区号";
+  const Case cases[] = {
+      {Route::registration, "phoneNo", std::string(19, '1'), kPhone},
+      {Route::registration, "phoneNo", std::string(40, '1'), kPhone},
+      {Route::registration, "phoneNo", "0211234567", kPhone},
+      {Route::registration, "proposerPhone", std::string(19, '1'), kPhone},
+      {Route::registration, "proposerPhone", std::string(40, '1'), kPhone},
+      {Route::registration, "proposerPhone", "1390066001100", kPhone},
+      {Route::registration, "registNo", std::string(19, 'A'), "注册号不能超过18位"},
+      {Route::registration, "registNo", std::string(11, 'A'), "注册号不能少于12位"},
+      {Route::registration, "name", "", "资料未填写完整"},
+      {Route::registration, "phoneNo", "", "资料未填写完整"},
+      {Route::registration, "address", "", "请完善地址信息和申请人信息"},
+      {Route::registration, "proposerName", "", "请完善地址信息和申请人信息"},
+      {Route::registration, "proposerPhone", "", "请完善地址信息和申请人信息"},
+      {Route::registration, "name", repeated("店", 37), kUnread},
+      {Route::registration, "shopLongitude", "999.0", kUnread},
+      {Route::registration, "shopLongitude", "-181.0", kUnread},
+      {Route::registration, "shopLongitude", "180.000001", kUnread},
+      {Route::registration, "shopLatitude", "91.0", kUnread},
+      {Route::registration, "shopLatitude", "-90.5", kUnread},
+      {Route::storeData, "shopLongitude", "999.0", kUnread},
+      {Route::storeData, "shopLongitude", "-181.0", kUnread},
+      {Route::storeData, "shopLatitude", "91.0", kUnread},
+      {Route::storeData, "shopLatitude", "-90.000001", kUnread},
+      {Route::storeData, "name", repeated("面", 37), kUnread},
+      {Route::storeData, "name", "", "资料未填写完整"},
+      {Route::storeData, "phoneNo", "", "资料未填写完整"},
+      {Route::storeData, "address", "", "资料未填写完整"},
+      {Route::storeData, "contacts", "", "资料未填写完整"},
+      {Route::storeData, "contactPhone", "", "资料未填写完整"},
+      {Route::bareStoreData, "logo", "", "资料未填写完整"},
+      {Route::bareStoreData, "industry", "", "资料未填写完整"},
+      {Route::bareStoreData, "district", "", "资料未填写完整"},
+  };
+  auto send = [&](Route route, const FormPairs& pairs) {
+    if (route == Route::registration) return replyOf(owner.Put("/api/shop/registration", formOf(pairs), kForm));
+    return replyOf(seeded.Put(route == Route::storeData ? "/api/shop/detail/201" : "/api/shop/detail/203", formOf(pairs), kForm));
+  };
+  const char* const routeNames[] = {"registration ", "store data ", "store data of a bare record "};
+  auto shopsOfMerchant = [&owner] { return dataOf(owner.Get("/api/shop/managed")).value("shops", Json()); };
+  auto consumersSee = [this] { return dataOf(anyone().Get("/v2/api/shops/7")); };
+  const Json shopsBefore = shopsOfMerchant(), seenBefore = consumersSee(), bareBefore = bare;
+  ASSERT_TRUE(shopsBefore.is_array());
+  ASSERT_TRUE(seenBefore.is_object());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(routeNames[static_cast<int>(c.route)] + std::string(c.key) + "=" + c.value);
+    FormPairs pairs = c.route == Route::registration ? registration : c.route == Route::storeData ? storeData : bareData;
+    pairs[c.key] = c.value;
+    const long long kept = committed();
+    const Json reply = send(c.route, pairs);
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], std::string(c.message)) << reply.dump();
+    EXPECT_EQ(committed(), kept) << "the database changed";
+  }
+  EXPECT_EQ(shopsOfMerchant(), shopsBefore);
+  EXPECT_EQ(detail(), store);
+  EXPECT_EQ(consumersSee(), seenBefore);
+  EXPECT_EQ(dataOf(seeded.Get("/api/shop/detail/203")).value("shop", Json()), bareBefore);
+
+  // The bounds pass: 12 digits of a fixed line, 18 characters of a number, 36 of a name, the map's
+  // last degrees; and consumers read the place kept.
+  FormPairs bounds = registration;
+  bounds["phoneNo"] = "021123456789";
+  bounds["registNo"] = std::string(18, 'A');
+  bounds["name"] = repeated("店", 36);
+  bounds["shopLongitude"] = "-180.000000";
+  bounds["shopLatitude"] = "90.000000";
+  const Json registered = send(Route::registration, bounds);
+  EXPECT_EQ(registered["status"], 1) << registered.dump();
+  EXPECT_EQ(shopsOfMerchant().size(), shopsBefore.size() + 1);
+  FormPairs saved = storeData;
+  saved["name"] = repeated("面", 36);
+  saved["shopLongitude"] = "180.000000";
+  saved["shopLatitude"] = "-90.000000";
+  const Json edited = send(Route::storeData, saved);
+  EXPECT_EQ(edited["status"], 1) << edited.dump();
+  const Json seen = consumersSee();
+  EXPECT_EQ(seen.value("longitude", ""), "180.000000") << seen.dump();
+  EXPECT_EQ(seen.value("latitude", ""), "-90.000000") << seen.dump();
+  EXPECT_EQ(seen.value("name", ""), repeated("面", 36)) << seen.dump();
 }
 
 }  // namespace servicehandcallstest

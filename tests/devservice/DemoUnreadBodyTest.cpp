@@ -212,7 +212,8 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
                     {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}};
   const Json buy = {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}};
   const Json realName = {{"realName", "李四"}, {"idNumber", "110101199001014514"}};
-  const std::string shopForm = "name=%E6%96%B0%E5%BA%97&industry=12&phoneNo=02112345678&registNo=1&address=A&proposerName=P&proposerPhone=1"
+  const std::string shopForm = "name=%E6%96%B0%E5%BA%97&industry=12&phoneNo=02112345678&registNo=310105000123456&address=A&proposerName=P"
+                               "&proposerPhone=13800138000"
                                "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d";
   const std::string detailForm = "name=%E6%96%B0%E5%90%8D&phoneNo=021-2&address=B&contacts=C&contactPhone=139";
   // The same values as a JSON object, where the route reads a form.
@@ -661,18 +662,20 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
         {"artificialPerson1", "upload-b"}, {"artificialPerson2", "upload-c"}, {"businessLicense", "upload-d"}, {"district", "310101"},
         {"address", "南京东路1号"}, {"shopLongitude", "-121.480000"}, {"shopLatitude", "31.230000"}, {"proposer", kSeededPhone},
         {"proposerName", "王小明"}, {"proposerPhone", "13800138000"}, {"recommendPhoneNo", ""}},
-       {text("name"), text("logo"), digits("industry"), digits("phoneNo"), text("registNo"), text("artificialPerson1"),
-        text("artificialPerson2"), text("businessLicense"), digits("district"), text("address"), signedDecimal("shopLongitude"),
-        signedDecimal("shopLatitude"), digits("proposer"), text("proposerName"), digits("proposerPhone"), digits("recommendPhoneNo")},
+       {longest(text("name"), 36), text("logo"), digits("industry"), digits("phoneNo"), text("registNo"), text("artificialPerson1"),
+        text("artificialPerson2"), text("businessLicense"), digits("district"), text("address"),
+        within(signedDecimal("shopLongitude"), -180, 180), within(signedDecimal("shopLatitude"), -90, 90), digits("proposer"),
+        text("proposerName"), digits("proposerPhone"), digits("recommendPhoneNo")},
        kIncomplete},
       {"PUT", "/api/shop/detail/*", "/api/shop/detail/201", true,
        {{"name", "新名"}, {"logo", "demo-logo-201"}, {"registNo", "310105000123456"}, {"artificialPerson1", "demo-id-front"},
         {"artificialPerson2", "demo-id-back"}, {"businessLicense", "demo-licence"}, {"industry", "12"}, {"phoneNo", "021-62345678"},
         {"district", "310101"}, {"address", "南京东路100号"}, {"shopLongitude", "121.480000"}, {"shopLatitude", "-31.230000"},
         {"contacts", "王小明"}, {"contactPhone", "+8613800138000"}},
-       {text("name"), text("logo"), text("registNo"), text("artificialPerson1"), text("artificialPerson2"), text("businessLicense"),
-        digits("industry"), text("phoneNo"), digits("district"), text("address"), signedDecimal("shopLongitude"),
-        signedDecimal("shopLatitude"), text("contacts"), text("contactPhone")},
+       {longest(text("name"), 36), text("logo"), text("registNo"), text("artificialPerson1"), text("artificialPerson2"),
+        text("businessLicense"), digits("industry"), text("phoneNo"), digits("district"), text("address"),
+        within(signedDecimal("shopLongitude"), -180, 180), within(signedDecimal("shopLatitude"), -90, 90), text("contacts"),
+        text("contactPhone")},
        kIncomplete},
       {"POST", "/v2/api/commodity/online/launch", "/v2/api/commodity/online/launch", false,
        {{"shopId", "201"}, {"title", "新品"}, {"descp", "手工面"}, {"industryId", "12"}, {"marketPrice", "12.00"}, {"advicePrice", "9.90"},
