@@ -387,6 +387,84 @@ TEST_F(ServiceHandCallsTest, AReleasedAdsPictureAnswersAtTheNewPortOfTheNextStar
   EXPECT_EQ(served->body, bytes);
 }
 
+// The privilege editor's checks before it sends, each held by the service with the editor's own
+// words, then the service's own of the figures and days; nothing of a refused privilege is kept
+// and the shop's privileges read as before. A sum off as large as the bill it needs passes the
+// editor, and is kept.
+TEST_F(ServiceHandCallsTest, ThePrivilegeEditorsChecksHoldOnTheService) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  const Json reduction = {{"shopId", "203"}, {"startTime", "2026-12-20"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
+                          {"preferentialContentType", "1"}, {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}};
+  Json discount = reduction;
+  discount.erase("fullPrice");
+  discount.erase("reductionPrice");
+  discount["preferentialContentType"] = "0";
+  discount["discount"] = "8.50";
+  Json coin = reduction;
+  coin["privilegeType"] = "1";
+  coin["preferentialContentType"] = "2";
+  // The body with `key` given `value`, or left out for null.
+  auto with = [](Json body, const char* key, const Json& value) {
+    if (value.is_null()) {
+      body.erase(key);
+    } else {
+      body[key] = value;
+    }
+    return body;
+  };
+  struct Case {
+    Json body;
+    const char* message;
+  };
+  const Case cases[] = {
+      {with(reduction, "startTime", ""), "请输入开始时间"},
+      {with(discount, "startTime", nullptr), "请输入开始时间"},
+      {with(reduction, "endTime", ""), "请输入结束时间"},
+      {with(coin, "endTime", nullptr), "请输入结束时间"},
+      {with(reduction, "preferentialContentType", ""), "请输入优惠政策"},
+      {with(discount, "preferentialContentType", nullptr), "请输入优惠政策"},
+      {with(reduction, "endTime", "2026-12-20"), "开始时间和介绍时间最少相差一天哦"},
+      {with(coin, "startTime", "2027-12-31"), "开始时间和介绍时间最少相差一天哦"},
+      {with(reduction, "fullPrice", ""), "请输入优惠内容"},
+      {with(reduction, "reductionPrice", nullptr), "请输入优惠内容"},
+      {with(coin, "fullPrice", nullptr), "请输入优惠内容"},
+      {with(discount, "discount", ""), "请输入优惠内容"},
+      // 满100减200, and the least sum past the bill, in either privilege.
+      {with(reduction, "reductionPrice", "200.00"), "减钱的优惠力度不能大于消费金额哦〜"},
+      {with(reduction, "reductionPrice", "100.01"), "减钱的优惠力度不能大于消费金额哦〜"},
+      {with(coin, "reductionPrice", "100.01"), "减钱的优惠力度不能大于消费金额哦〜"},
+      {with(with(reduction, "fullPrice", "50"), "reductionPrice", "100"), "减钱的优惠力度不能大于消费金额哦〜"},
+      // The service's own: a figure that gives nothing or takes everything, an end before its start.
+      {with(discount, "discount", "0.00"), "折扣有误"},
+      {with(reduction, "fullPrice", "0.00"), "满减金额有误"},
+      {with(reduction, "endTime", "2026-12-01"), "优惠日期有误"},
+  };
+  auto privileges = [&seeded] { return dataOf(seeded.Get("/v2/api/privilege?shopId=203")); };
+  const Json before = privileges();
+  ASSERT_TRUE(before.is_array()) << before.dump();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.dump());
+    const long long kept = committed();
+    const Json reply = replyOf(seeded.Post("/v2/api/privilege", c.body.dump(), kJson));
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], std::string(c.message)) << reply.dump();
+    EXPECT_EQ(committed(), kept) << "the database changed";
+  }
+  EXPECT_EQ(privileges(), before);
+
+  // Equal sums pass the editor: 满100减100 is kept, and is the shop's privilege from then on.
+  const long long kept = committed();
+  const Json saved = replyOf(seeded.Post("/v2/api/privilege", with(reduction, "reductionPrice", "100.00").dump(), kJson));
+  EXPECT_EQ(saved["status"], 1) << saved.dump();
+  EXPECT_NE(committed(), kept);
+  std::string policies;
+  for (const Json& privilege : privileges()) policies += privilege.value("privilegeContent", "") + ";";
+  EXPECT_NE(policies.find("满100.00元减100.00元"), std::string::npos) << policies;
+}
+
 // What the registration's two steps and the store data editor check of what they send, held by
 // the service: a phone of 11 or 12 digits, a registration number of 12 to 18 characters, the
 // fields each screen asks for, each refused with its screen's words; a name past the 36
