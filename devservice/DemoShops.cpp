@@ -612,6 +612,26 @@ Json demoShopShown(LocalService& service, const std::string& shopId, const std::
   return shown;
 }
 
+std::optional<std::string> demoShopFollowedId(LocalService& service, const std::string& shopId) {
+  DemoStore& store = demoStore(service);
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+  const auto row = demoShopFind(store, shopId);
+  if (!row) return std::nullopt;
+  // The ads' id of a store record first, then the seed's of a shop outside the demo given a row of
+  // its own (one each; the shortest, then the least, should a row have more).
+  for (const long long kind : {1LL, 0LL}) {
+    auto others = store.prepare("SELECT other FROM shop_ids WHERE store = :kind AND shop = :shop");
+    others.bind(":kind", kind).bind(":shop", row->id);
+    std::optional<std::string> first;
+    while (others.step()) {
+      std::string other = others.text(0);
+      if (!first || other.size() < first->size() || (other.size() == first->size() && other < *first)) first = std::move(other);
+    }
+    if (first) return first;
+  }
+  return std::to_string(row->id);
+}
+
 bool demoShopListed(LocalService& service, const std::string& shopId) {
   DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());

@@ -603,4 +603,117 @@ TEST_F(ServiceHandCallsTest, TheShopScreensChecksHoldOnTheService) {
   EXPECT_EQ(seen.value("name", ""), repeated("面", 36)) << seen.dump();
 }
 
+// A shop is followed by its id's number, whichever way the id is spelt ("/0001" after "/1"; the
+// store record's 201 of the ads' 7): it is listed once among the followed shops and counted once
+// among its followers, and an unfollow by any spelling ends the follow. A shop the demo does not
+// have is neither followed nor unfollowed, and nothing of it is kept.
+TEST_F(ServiceHandCallsTest, AShopIsFollowedOnceByItsIdsNumberAndOnlyAShopTheDemoHas) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  auto followed = [&seeded] {
+    std::vector<std::string> ids;
+    for (int page = 1; page < 20; ++page) {
+      const Json content = dataOf(seeded.Get("/v2/api/shops/favorited?pageNumber=" + std::to_string(page))).value("content", Json());
+      if (!content.is_array() || content.empty()) break;
+      for (const Json& shop : content) ids.push_back(shop.value("id", ""));
+    }
+    return ids;
+  };
+  auto times = [](const std::vector<std::string>& ids, const std::string& id) { return std::count(ids.begin(), ids.end(), id); };
+  auto followers = [this](const std::string& id) { return dataOf(anyone().Get("/v2/api/shops/" + id)).value("favoritedNum", ""); };
+  auto status = [](const Json& reply) { return reply.value("status", -1); };
+
+  // Shop 9 (社区服务中心) is known by its row's id; shop 1 is the row of a shop its ads name 61101.
+  for (const auto& [shop, spellings] : {std::pair<std::string, std::vector<std::string>>{"9", {"9", "0009", "9.0", "09.00"}},
+                                        std::pair<std::string, std::vector<std::string>>{"1", {"1", "0001", "1.0"}}}) {
+    ASSERT_EQ(status(replyOf(seeded.Delete("/v2/api/shops/favorited/" + shop))), 1);
+    const auto before = followed();
+    const long long base = std::atoll(followers(shop).c_str());
+    for (const std::string& spelt : spellings) {
+      SCOPED_TRACE(spelt);
+      EXPECT_EQ(status(replyOf(seeded.Put("/v2/api/shops/favorited/" + spelt))), 1);
+      const auto ids = followed();
+      EXPECT_EQ(ids.size(), before.size() + 1) << Json(ids).dump();
+      if (shop == "9") {
+        EXPECT_EQ(times(ids, "9"), 1) << Json(ids).dump();
+      }
+      EXPECT_EQ(followers(shop), std::to_string(base + 1));
+      EXPECT_EQ(followers("000" + shop), std::to_string(base + 1));
+      EXPECT_EQ(dataOf(seeded.Get("/v2/api/shops/" + spelt)).value("favorited", ""), "1");
+    }
+    EXPECT_EQ(status(replyOf(seeded.Delete("/v2/api/shops/favorited/00" + shop))), 1);
+    EXPECT_EQ(followed(), before);
+    EXPECT_EQ(followers(shop), std::to_string(base));
+  }
+
+  // 老街面馆, the ads' shop 7, is the store record 201: one follow, under the ads' id.
+  for (const char* spelt : {"7", "201", "0201", "007"}) {
+    SCOPED_TRACE(spelt);
+    EXPECT_EQ(status(replyOf(seeded.Put(std::string("/v2/api/shops/favorited/") + spelt))), 1);
+    const auto ids = followed();
+    EXPECT_EQ(times(ids, "7"), 1);
+    EXPECT_EQ(times(ids, "201"), 0);
+  }
+  EXPECT_EQ(dataOf(seeded.Get("/v2/api/advertising/101")).value("favoritedShop", ""), "1");
+
+  // No shop: refused, nothing kept.
+  for (const char* method : {"PUT", "DELETE"}) {
+    for (const char* id : {"424242", "abc", "7x"}) {
+      SCOPED_TRACE(std::string(method) + " " + id);
+      const long long kept = committed();
+      const std::string target = std::string("/v2/api/shops/favorited/") + id;
+      const Json reply = replyOf(std::string(method) == "PUT" ? seeded.Put(target) : seeded.Delete(target));
+      EXPECT_EQ(status(reply), 0) << reply.dump();
+      EXPECT_EQ(reply.value("message", ""), "店铺不存在") << reply.dump();
+      EXPECT_EQ(committed(), kept) << "the database changed";
+    }
+  }
+  testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follows WHERE shop_id = '424242'"), 0);
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follower_counts WHERE shop_id = '424242'"), 0);
+}
+
+// A database of the version before kept each follow under the id it was asked by: the same shop
+// under several spellings ("0009", "9.0", the store record's 0201 of the ads' 7), another user's
+// too, and a shop the demo does not have. Read by this version, each user follows each shop once,
+// under its one id, the followers count each user once, and the follow of no shop is gone.
+TEST_F(ServiceHandCallsTest, FollowsKeptUnderOtherSpellingsOfAShopsIdAreReadAsOne) {
+  ASSERT_GT(start(), 0);
+  {
+    const demotest::SignedClient seeded = as(kSeededPhone, demotest::seededToken(port_));
+    ASSERT_EQ(replyOf(seeded.Delete("/v2/api/shops/favorited/9")).value("status", -1), 1);
+  }
+  const std::string base = dataOf(anyone().Get("/v2/api/shops/9")).value("favoritedNum", "");
+  ASSERT_FALSE(base.empty());
+  end();
+  {
+    testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+    ASSERT_EQ(database.run("DELETE FROM seeded WHERE area = 'shop-follows-by-number';"
+                           "DELETE FROM shop_follows WHERE phone = '13800138000' AND shop_id = '7';"
+                           "INSERT INTO shop_follows(phone, shop_id) VALUES ('13800138000', '0009'), ('13800138000', '9.0'),"
+                           " ('13800138000', '0201'), ('13800138000', '424242'), ('13900660012', '09');"),
+              "");
+  }
+  ASSERT_GT(start(), 0);
+  const demotest::SignedClient seeded = as(kSeededPhone, demotest::seededToken(port_));
+  std::vector<std::string> ids;
+  for (int page = 1; page < 20; ++page) {
+    const Json content = dataOf(seeded.Get("/v2/api/shops/favorited?pageNumber=" + std::to_string(page))).value("content", Json());
+    if (!content.is_array() || content.empty()) break;
+    for (const Json& shop : content) ids.push_back(shop.value("id", ""));
+  }
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "9"), 1) << Json(ids).dump();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "7"), 1) << Json(ids).dump();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "201"), 0) << Json(ids).dump();
+  // The seeded user and the other user follow shop 9 once each.
+  EXPECT_EQ(dataOf(anyone().Get("/v2/api/shops/9")).value("favoritedNum", ""), std::to_string(std::atoll(base.c_str()) + 2));
+  EXPECT_EQ(dataOf(seeded.Get("/v2/api/shops/0009")).value("favorited", ""), "1");
+  testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follows WHERE shop_id IN ('0009', '9.0', '0201', '424242', '09', '201')"), 0);
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follows WHERE shop_id = '9'"), 2);
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follows WHERE phone = '13800138000' AND shop_id = '7'"), 1);
+}
+
 }  // namespace servicehandcallstest
