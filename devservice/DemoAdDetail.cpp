@@ -168,11 +168,21 @@ void demoAdListFields(Json& record, const DemoAdRow& ad) {
   }
 }
 
-// What a list record of the ad shows of the doings of `user`: answered, liked and the like count
-// (nothing when the record is another ad's).
-void demoAdListMarks(DemoStore& store, Json& record, const DemoAdRow& ad, const DemoAdAsker& user) {
+// The name of the shop an ad is under as its record stands now (a merchant may have renamed it);
+// empty when the demo has no row of it, or the row names none.
+std::string demoAdShopName(LocalService& service, const std::string& shopId) {
+  if (shopId.empty()) return "";
+  const Json shop = demoShopShown(service, shopId, "");
+  return shop.is_object() ? demoRecordText(shop, "name") : std::string();
+}
+
+// What a list record of the ad shows of the doings of `user` (answered, liked and the like count)
+// and of its shop as it stands (its name); nothing when the record is another ad's.
+void demoAdListMarks(LocalService& service, Json& record, const DemoAdRow& ad, const DemoAdAsker& user) {
+  DemoStore& store = demoStore(service);
   const std::string& id = ad.id;
   if (demoRecordText(record, "id") != id) return;
+  if (const std::string name = demoAdShopName(service, ad.shopId); !name.empty()) record["shopName"] = name;
   record["favoritedNum"] = demoAdCount(demoRecordText(ad.record, "favoritedNum", "0"), ad.likedAtFirst, demoAdLikes(store, id));
   record["interested"] = demoAdMarked(store, kDemoAdAnswers, user, id) ? "1" : "0";
   record["favorited"] = demoAdMarked(store, kDemoAdLikes, user, id) ? "1" : "0";
@@ -198,9 +208,10 @@ Json demoAdNow(LocalService& service, const DemoAdRow& row, const std::string& h
   ad["interested"] = demoAdMarked(store, kDemoAdAnswers, user, id) ? "1" : "0";
   const std::string shopId = demoAdShopId(ad);
   ad["favoritedShop"] = demoAdMarked(store, kDemoShopFollows, user, demoShopFollowedId(service, shopId).value_or(shopId)) ? "1" : "0";
-  // The shop as its one record stands.
+  // The shop as its one record stands, its name too where the ad names it.
   if (Json shop = demoAdShopNow(service, shopId, user, host); shop.is_object()) {
     shop.erase("favorited");
+    if (ad.contains("shopName") && !demoRecordText(shop, "name").empty()) ad["shopName"] = shop["name"];
     ad["shop"] = shop;
   }
   // The order the ad offers to pay: the user's from it while it still waits for its bill or payment.
@@ -330,10 +341,9 @@ Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records
 // A page of ads' list records, each marked with the doings of `user` (only the page's are).
 Json demoAdPage(LocalService& service, const RecordedRequest& request, std::vector<DemoAdListing>& listed,
                 const DemoAdAsker& user) {
-  DemoStore& store = demoStore(service);
   return demoAdPage(request, listed.size(), [&](std::size_t i) {
     Json record = std::move(listed[i].record);
-    demoAdListMarks(store, record, listed[i].ad, user);
+    demoAdListMarks(service, record, listed[i].ad, user);
     return record;
   });
 }

@@ -716,4 +716,93 @@ TEST_F(ServiceHandCallsTest, FollowsKeptUnderOtherSpellingsOfAShopsIdAreReadAsOn
   EXPECT_EQ(database.number("SELECT count(*) FROM shop_follows WHERE phone = '13800138000' AND shop_id = '7'"), 1);
 }
 
+// After 编辑商家资料 renames 老街面馆, every list of ads consumers read names its ads with the new
+// name, as the ad detail, the shop's own detail, the followed shops and 到店订单 do: none still
+// names the old one where it named the shop.
+TEST_F(ServiceHandCallsTest, ARenamedShopIsNamedAnewInEveryListOfItsAds) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  // The seeded user's doings with the shop: an ad of it opened and liked, the shop followed, an order
+  // (the details below open the others, before the viewed ads are read).
+  ASSERT_TRUE(dataOf(seeded.Get("/v2/api/advertising/101")).is_object());
+  ASSERT_EQ(replyOf(seeded.Post("/v2/api/advertising/favorited?advertisingId=101")).value("status", -1), 1);
+  ASSERT_EQ(replyOf(seeded.Put("/v2/api/shops/favorited/7")).value("status", -1), 1);
+  const Json order = replyOf(seeded.Post("/v2/api/usertrade/order", R"({"advertisingID":"101","descp":"","shopID":"7","title":""})", kJson));
+  ASSERT_EQ(order.value("status", -1), 1) << order.dump();
+
+  // The pages of a list, as one array of its pages' replies.
+  auto pages = [&seeded](const std::string& path) {
+    Json all = Json::array();
+    for (int page = 1; page < 20; ++page) {
+      const Json data = dataOf(seeded.Get(path + (path.find('?') == std::string::npos ? "?" : "&") + "pageNumber=" + std::to_string(page)));
+      all.push_back(data);
+      const Json content = data.is_object() ? data.value("content", Json()) : Json();
+      if (!content.is_array() || content.size() < 10) break;
+    }
+    return all;
+  };
+  struct List {
+    const char* what;
+    std::function<Json()> read;
+  };
+  const std::vector<List> lists = {
+      {"the home feed",
+       [&] { return pages("/v2/api/advertising/?districtCity=&category=&industry=&imageHeight=414&imageWidth=718"
+                          "&orderByDistance=1&personalizedMatching=0&pageSize=10"); }},
+      {"the shop's ads (store details)",
+       [&] { return pages("/v2/api/advertising/selected_shop?shopId=7&imageHeight=414&imageWidth=718&pageSize=10"); }},
+      {"the liked ads", [&] { return pages("/v2/api/advertising/favorited?imageHeight=414&imageWidth=718&pageSize=10"); }},
+      {"the details of the shop's ads",
+       [&] {
+         Json details = Json::array();
+         for (const Json& page : pages("/v2/api/advertising/selected_shop?shopId=7&imageHeight=414&imageWidth=718&pageSize=10")) {
+           for (const Json& ad : page.value("content", Json::array())) {
+             details.push_back(dataOf(seeded.Get("/v2/api/advertising/" + ad.value("id", "") + "?imageHeight=414&imageWidth=718")));
+           }
+         }
+         return details;
+       }},
+      {"the viewed ads", [&] { return pages("/v2/api/advertising/viewed?imageHeight=414&imageWidth=718&pageSize=10"); }},
+      {"the store details", [&] { return dataOf(seeded.Get("/v2/api/shops/7")); }},
+      {"the followed shops", [&] { return pages("/v2/api/shops/favorited?pageSize=10"); }},
+      {"到店订单", [&] { return dataOf(seeded.Get("/v2/api/usertrade/order?pageNumber=1&pageSize=50")); }},
+  };
+  // How many values of `where` are exactly `name`.
+  std::function<long long(const Json&, const std::string&)> named = [&named](const Json& where, const std::string& name) -> long long {
+    if (where.is_string()) return where.get<std::string>() == name ? 1 : 0;
+    long long count = 0;
+    if (where.is_structured()) {
+      for (const Json& inner : where) count += named(inner, name);
+    }
+    return count;
+  };
+  const std::string before = "老街面馆", after = "老街面馆（新店）";
+  std::vector<long long> counts;
+  for (const List& list : lists) {
+    counts.push_back(named(list.read(), before));
+    EXPECT_GT(counts.back(), 0) << list.what << " names no 老街面馆 to begin with";
+  }
+
+  const Json store = dataOf(seeded.Get("/api/shop/detail/201")).value("shop", Json());
+  ASSERT_TRUE(store.is_object());
+  const FormPairs renamed = {
+      {"name", after}, {"logo", store.value("logoKey", "")}, {"registNo", store.value("registNo", "")},
+      {"artificialPerson1", store.value("artificialPerson1Key", "")}, {"artificialPerson2", store.value("artificialPerson2Key", "")},
+      {"businessLicense", store.value("businessLicenseKey", "")}, {"industry", store["industry"].value("id", "")},
+      {"phoneNo", store.value("phoneNo", "")}, {"district", store["district"].value("id", "")}, {"address", store.value("address", "")},
+      {"shopLongitude", store.value("longitude", "")}, {"shopLatitude", store.value("latitude", "")},
+      {"contacts", store.value("contacts", "")}, {"contactPhone", store.value("contactPhone", "")}};
+  const Json saved = replyOf(seeded.Put("/api/shop/detail/201", formOf(renamed), kForm));
+  ASSERT_EQ(saved.value("status", -1), 1) << saved.dump();
+
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE(lists[i].what);
+    const Json read = lists[i].read();
+    EXPECT_EQ(named(read, before), 0) << read.dump();
+    EXPECT_EQ(named(read, after), counts[i]) << read.dump();
+  }
+}
+
 }  // namespace servicehandcallstest
