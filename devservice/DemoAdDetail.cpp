@@ -142,9 +142,11 @@ Json demoAdShopNow(LocalService& service, const std::string& shopId, const DemoA
   if (!demoShopListed(service, shopId)) return Json();
   DemoStore& store = demoStore(service);
   Json shop = demoShopShown(service, shopId, host);
-  const bool followed = demoAdMarked(store, kDemoShopFollows, user, shopId);
+  // However its id is spelt, a shop is followed under one.
+  const std::string followedId = demoShopFollowedId(service, shopId).value_or(shopId);
+  const bool followed = demoAdMarked(store, kDemoShopFollows, user, followedId);
   shop["favorited"] = followed ? "1" : "0";
-  shop["favoritedNum"] = demoAdShopFollowers(service, store, shopId, shop);
+  shop["favoritedNum"] = demoAdShopFollowers(service, store, followedId, shop);
   long long count = 0;
   for (const DemoAdRow& ad : demoAdsOfShop(service, shopId)) count += demoAdShopLists(service, ad) ? 1 : 0;
   shop["advertisingCount"] = std::to_string(count);
@@ -166,11 +168,21 @@ void demoAdListFields(Json& record, const DemoAdRow& ad) {
   }
 }
 
-// What a list record of the ad shows of the doings of `user`: answered, liked and the like count
-// (nothing when the record is another ad's).
-void demoAdListMarks(DemoStore& store, Json& record, const DemoAdRow& ad, const DemoAdAsker& user) {
+// The name of the shop an ad is under as its record stands now (a merchant may have renamed it);
+// empty when the demo has no row of it, or the row names none.
+std::string demoAdShopName(LocalService& service, const std::string& shopId) {
+  if (shopId.empty()) return "";
+  const Json shop = demoShopShown(service, shopId, "");
+  return shop.is_object() ? demoRecordText(shop, "name") : std::string();
+}
+
+// What a list record of the ad shows of the doings of `user` (answered, liked and the like count)
+// and of its shop as it stands (its name); nothing when the record is another ad's.
+void demoAdListMarks(LocalService& service, Json& record, const DemoAdRow& ad, const DemoAdAsker& user) {
+  DemoStore& store = demoStore(service);
   const std::string& id = ad.id;
   if (demoRecordText(record, "id") != id) return;
+  if (const std::string name = demoAdShopName(service, ad.shopId); !name.empty()) record["shopName"] = name;
   record["favoritedNum"] = demoAdCount(demoRecordText(ad.record, "favoritedNum", "0"), ad.likedAtFirst, demoAdLikes(store, id));
   record["interested"] = demoAdMarked(store, kDemoAdAnswers, user, id) ? "1" : "0";
   record["favorited"] = demoAdMarked(store, kDemoAdLikes, user, id) ? "1" : "0";
@@ -193,10 +205,11 @@ Json demoAdNow(LocalService& service, const DemoAdRow& row, const std::string& h
   ad["favoritedNum"] = demoAdCount(demoRecordText(ad, "favoritedNum", "0"), row.likedAtFirst, demoAdLikes(store, id));
   ad["interested"] = demoAdMarked(store, kDemoAdAnswers, user, id) ? "1" : "0";
   const std::string shopId = demoAdShopId(ad);
-  ad["favoritedShop"] = demoAdMarked(store, kDemoShopFollows, user, shopId) ? "1" : "0";
-  // The shop as its one record stands.
+  ad["favoritedShop"] = demoAdMarked(store, kDemoShopFollows, user, demoShopFollowedId(service, shopId).value_or(shopId)) ? "1" : "0";
+  // The shop as its one record stands, its name too where the ad names it.
   if (Json shop = demoAdShopNow(service, shopId, user, host); shop.is_object()) {
     shop.erase("favorited");
+    if (ad.contains("shopName") && !demoRecordText(shop, "name").empty()) ad["shopName"] = shop["name"];
     ad["shop"] = shop;
   }
   // The order the ad offers to pay: the user's from it while it still waits for its bill or payment.
@@ -326,10 +339,9 @@ Json demoAdPage(const RecordedRequest& request, const std::vector<Json>& records
 // A page of ads' list records, each marked with the doings of `user` (only the page's are).
 Json demoAdPage(LocalService& service, const RecordedRequest& request, std::vector<DemoAdListing>& listed,
                 const DemoAdAsker& user) {
-  DemoStore& store = demoStore(service);
   return demoAdPage(request, listed.size(), [&](std::size_t i) {
     Json record = std::move(listed[i].record);
-    demoAdListMarks(store, record, listed[i].ad, user);
+    demoAdListMarks(service, record, listed[i].ad, user);
     return record;
   });
 }
@@ -354,11 +366,31 @@ DemoAdListing demoAdListed(DemoAdRow ad) {
 
 }  // namespace
 
-// The seeded user's marks, and each user's of an earlier version, once.
+// The seeded user's marks, and each user's of an earlier version, once. Follows kept before each
+// shop was followed under one id (by another spelling of its id, "0007" or "7.0", or by another
+// of its ids) are moved under that one id, once: a user who followed it under two keeps one
+// follow, and its follower count counts that one. A follow of a shop the demo has no row of was
+// never listed nor counted anywhere a user reads; it goes.
 void demoSeedAdMarks(LocalService& service, DemoStore& store) {
-  if (store.seeded("ad-marks")) return;
-  demoAdSeedMarks(service, store);
-  store.markSeeded("ad-marks");
+  if (!store.seeded("ad-marks")) {
+    demoAdSeedMarks(service, store);
+    store.markSeeded("ad-marks");
+  }
+  if (store.seeded("shop-follows-by-number")) return;
+  std::vector<std::string> followed;
+  auto ids = store.prepare("SELECT DISTINCT shop_id FROM shop_follows");
+  while (ids.step()) followed.push_back(ids.text(0));
+  for (const std::string& id : followed) {
+    const auto known = demoShopFollowedId(service, id);
+    if (known && *known == id) continue;
+    // (The count triggers move each follow's count with it; one that the user has already under
+    // the shop's one id is dropped.)
+    if (known) {
+      store.prepare("UPDATE OR IGNORE shop_follows SET shop_id = :known WHERE shop_id = :id").bind(":known", *known).bind(":id", id).run();
+    }
+    store.prepare("DELETE FROM shop_follows WHERE shop_id = :id").bind(":id", id).run();
+  }
+  store.markSeeded("shop-follows-by-number");
 }
 
 DemoUserMarks demoUserMarks(LocalService& service, const std::string& phone) {
@@ -564,12 +596,14 @@ void installDemoAdDetail(LocalService& service) {
     const bool follow = std::string(method) == "PUT";
     demoAdChangeRoute(service, method, "/v2/api/shops/favorited/*",
                       [&service, follow](const RecordedRequest& request, const std::string& phone) -> std::optional<Reply> {
-      const std::string shopId = request.path.substr(request.path.rfind('/') + 1);
-      if (shopId.empty()) return demoFailure("商家不存在");
+      // A shop is followed by its id's number, under the one id it is followed by, and only a shop
+      // the demo has: "/0007" after "/7" is the same follow, and "/424242" none.
+      const auto shopId = demoShopFollowedId(service, request.path.substr(request.path.rfind('/') + 1));
+      if (!shopId) return demoFailure("店铺不存在");
       if (follow) {
-        demoAdMark(demoStore(service), kDemoShopFollows, phone, shopId);
+        demoAdMark(demoStore(service), kDemoShopFollows, phone, *shopId);
       } else {
-        demoAdUnmark(demoStore(service), kDemoShopFollows, phone, shopId);
+        demoAdUnmark(demoStore(service), kDemoShopFollows, phone, *shopId);
       }
       return std::nullopt;
     });

@@ -31,6 +31,33 @@ bool demoBodyWithin(const std::optional<DemoBound>& bound, long long value) {
   return !bound || (value >= bound->least && value <= bound->most);
 }
 
+// Where the decimal `text` (digits, at most one point, a "-" first when `sign`) lies against the
+// whole number `than`: below (-1), at (0) or above (1), to its last decimal.
+int demoBodyDecimalOrder(const std::string& text, bool sign, long long than) {
+  const bool negative = sign && !text.empty() && text[0] == '-';
+  const std::size_t from = negative ? 1 : 0, point = std::min(text.find('.'), text.size());
+  std::size_t first = from;
+  while (first < point && text[first] == '0') ++first;
+  const bool fraction = text.find_first_not_of('0', std::min(point + 1, text.size())) != std::string::npos;
+  // The magnitude against `magnitudeThan`, a whole number at least 0 when the text's sign is its.
+  auto order = [&](long long magnitudeThan) {
+    if (magnitudeThan < 0) return 1;
+    if (point - first > 18) return 1;
+    const long long whole = first == point ? 0 : demoBodyNumber(text, first, point);
+    if (whole != magnitudeThan) return whole < magnitudeThan ? -1 : 1;
+    return fraction ? 1 : 0;
+  };
+  if (!negative) return order(than);
+  // -m against t is m against -t, turned round; no bound lies near the least 64-bit number.
+  const bool zero = first == point && !fraction;
+  if (zero) return than < 0 ? 1 : than == 0 ? 0 : -1;
+  return -order(-than);
+}
+
+bool demoBodyDecimalWithin(const std::optional<DemoBound>& bound, const std::string& text, bool sign) {
+  return !bound || (demoBodyDecimalOrder(text, sign, bound->least) >= 0 && demoBodyDecimalOrder(text, sign, bound->most) <= 0);
+}
+
 // Whether the year before the dash at `monthDash`, the month after it and the day after the dash at
 // `dayDash` name a day of the calendar (years 1 to 9999; a leap year's February has 29 days).
 bool demoBodyIsCalendarDay(const std::string& text, std::size_t monthDash, std::size_t dayDash) {
@@ -45,12 +72,13 @@ bool demoBodyIsCalendarDay(const std::string& text, std::size_t monthDash, std::
 bool demoBodyTextHasShape(const DemoField& field, const std::string& text) {
   if (text.empty()) return true;
   switch (field.shape) {
-    case DemoShape::text: return true;
+    case DemoShape::text: return !field.longest || demoUtf16Length(text) <= *field.longest;
     case DemoShape::digits:
       return demoBodyAllDigits(text, 0, text.size()) &&
              (!field.bound || (text.size() <= 18 && demoBodyWithin(field.bound, demoBodyNumber(text, 0, text.size()))));
-    case DemoShape::decimal: return demoBodyIsDecimal(text, 0);
-    case DemoShape::signedDecimal: return demoBodyIsDecimal(text, text[0] == '-' ? 1 : 0);
+    case DemoShape::decimal: return demoBodyIsDecimal(text, 0) && demoBodyDecimalWithin(field.bound, text, false);
+    case DemoShape::signedDecimal:
+      return demoBodyIsDecimal(text, text[0] == '-' ? 1 : 0) && demoBodyDecimalWithin(field.bound, text, true);
     case DemoShape::day:
       return text.size() == 10 && text[4] == '-' && text[7] == '-' && demoBodyAllDigits(text, 0, 4) &&
              demoBodyAllDigits(text, 5, 7) && demoBodyAllDigits(text, 8, 10) && demoBodyIsCalendarDay(text, 4, 7);
@@ -110,6 +138,19 @@ DemoField demoNullable(DemoField field) {
 DemoField demoWithin(DemoField field, long long least, long long most) {
   field.bound = DemoBound{least, most};
   return field;
+}
+DemoField demoLongest(DemoField field, std::size_t units) {
+  field.longest = units;
+  return field;
+}
+std::size_t demoUtf16Length(const std::string& text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Each character's first byte counts; one of four bytes lies past the first plane: two units.
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
 }
 DemoField demoId(std::string key) { return demoWithin(demoDigits(std::move(key)), 0, kDemoIdMost); }
 DemoField demoTextsOf(std::string key, std::vector<std::string> set) {

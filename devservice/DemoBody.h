@@ -3,6 +3,7 @@
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -48,8 +49,13 @@ struct DemoField {
   // The app sends null where it holds nothing (a JSON body's field, read as absent).
   bool nullable = false;
   // For integer and digits: the values the app sends there. Digits so bounded are at most 18 of
-  // them; an integer field without a bound takes any a signed 64-bit number holds.
+  // them; an integer field without a bound takes any a signed 64-bit number holds. For decimal and
+  // signedDecimal: the least and the most the number may be, to its last decimal (180.000001 lies
+  // past 180).
   std::optional<DemoBound> bound = std::nullopt;
+  // For text: the most characters the app's screen lets through, counted as the screen counts them
+  // (UTF-16 units).
+  std::optional<std::size_t> longest = std::nullopt;
 };
 
 // Shorthands for the declarations.
@@ -65,8 +71,12 @@ DemoField demoBoolean(std::string key);
 DemoField demoObject(std::string key, std::vector<DemoField> fields);
 DemoField demoSignedDecimal(std::string key);
 DemoField demoNullable(DemoField field);
-// An integer or digits field that takes only the values from `least` to `most`.
+// An integer, digits or decimal field that takes only the values from `least` to `most`.
 DemoField demoWithin(DemoField field, long long least, long long most);
+// A text field of at most `units` characters (UTF-16 units, as the app's screens count them).
+DemoField demoLongest(DemoField field, std::size_t units);
+// The length of a UTF-8 text in UTF-16 units, as the app's screens count a text's characters.
+std::size_t demoUtf16Length(const std::string& text);
 // Digits naming an id of the service (kDemoIdMost at most).
 DemoField demoId(std::string key);
 // A texts field whose items are each one of `set`.

@@ -22,27 +22,44 @@ bool demoRegistrationIsUploadKey(const std::string& key) {
   return key.rfind("upload-", 0) == 0 && demoIsUploadKey(key);
 }
 
+// A phone as the registration screens take one: 11 digits (a mobile) or 12 (a fixed line with its
+// area code), and nothing else.
+bool demoRegistrationIsPhone(const std::string& phone) {
+  return (phone.size() == 11 || phone.size() == 12) && phone.find_first_not_of("0123456789") == std::string::npos;
+}
+
 Reply demoRegistrationRegister(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   // The sixteen keys of the registration form; the phones are the digits the screens let through,
-  // the place the map pick's degrees, the industry and district their ids.
+  // the name within the 36 characters its counter allows, the place the map pick's degrees, the
+  // industry and district their ids.
   const auto body = DemoBody::readOrEmpty(
       request, DemoBody::Kind::form,
-      {demoText("name"), demoText("logo"), demoDigits("industry"), demoDigits("phoneNo"), demoText("registNo"),
-       demoText("artificialPerson1"), demoText("artificialPerson2"), demoText("businessLicense"), demoDigits("district"),
-       demoText("address"), demoSignedDecimal("shopLongitude"), demoSignedDecimal("shopLatitude"), demoDigits("proposer"),
-       demoText("proposerName"), demoDigits("proposerPhone"), demoDigits("recommendPhoneNo")});
+      {demoLongest(demoText("name"), kDemoShopNameLongest), demoText("logo"), demoDigits("industry"), demoDigits("phoneNo"),
+       demoText("registNo"), demoText("artificialPerson1"), demoText("artificialPerson2"), demoText("businessLicense"),
+       demoDigits("district"), demoText("address"), demoLongitude("shopLongitude"), demoLatitude("shopLatitude"),
+       demoDigits("proposer"), demoText("proposerName"), demoDigits("proposerPhone"), demoDigits("recommendPhoneNo")});
   if (!body) return demoUnreadBodyReply();
   // A body that names none of them (or is no form) has nothing filled in, as it was always answered.
   auto form = [&body](const char* key) { return body->text(key); };
-  for (const char* key : {"name", "industry", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) {
-    if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
+  auto refused = [](const char* message) { return Reply::envelope(Json(), 0, message); };
+  // What the first step checks, in its order, then what the second does.
+  for (const char* key : {"name", "industry", "phoneNo", "registNo"}) {
+    if (form(key).empty()) return refused("资料未填写完整");
   }
   for (const char* key : {"logo", "artificialPerson1", "artificialPerson2", "businessLicense"}) {
-    if (form(key).empty()) return Reply::envelope(Json(), 0, "请上传商家资质图片");
+    if (form(key).empty()) return refused("请上传商家资质图片");
   }
+  if (!demoRegistrationIsPhone(form("phoneNo"))) return refused("联系电话不正确,座机请加区号");
+  const std::size_t registNo = demoUtf16Length(form("registNo"));
+  if (registNo > 18) return refused("注册号不能超过18位");
+  if (registNo < 12) return refused("注册号不能少于12位");
+  for (const char* key : {"address", "proposerName", "proposerPhone"}) {
+    if (form(key).empty()) return refused("请完善地址信息和申请人信息");
+  }
+  if (!demoRegistrationIsPhone(form("proposerPhone"))) return refused("联系电话不正确,座机请加区号");
   // The industry and the district are ids the basic data gives (the district none before a place is picked).
-  if (!demoIsIndustryId(form("industry"))) return Reply::envelope(Json(), 0, "所属行业不存在");
-  if (!form("district").empty() && !demoIsDistrictId(form("district"))) return Reply::envelope(Json(), 0, "所在地区不存在");
+  if (!demoIsIndustryId(form("industry"))) return refused("所属行业不存在");
+  if (!form("district").empty() && !demoIsDistrictId(form("district"))) return refused("所在地区不存在");
   Json shop = Json::object();
   for (const char* key : {"name", "phoneNo", "registNo", "address", "proposerName", "proposerPhone"}) shop[key] = form(key);
   shop["contacts"] = form("proposerName");

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace devservice {
 
@@ -327,6 +328,9 @@ void demoSeedOwnedShops(LocalService&, DemoStore& store) {
   store.markSeeded("shops");
   store.markSeeded("shops-seeded-audited");
 }
+
+DemoField demoLongitude(std::string key) { return demoWithin(demoSignedDecimal(std::move(key)), -180, 180); }
+DemoField demoLatitude(std::string key) { return demoWithin(demoSignedDecimal(std::move(key)), -90, 90); }
 
 std::vector<std::string> demoKeptShopsBefore(const std::string& area) {
   std::vector<std::string> shops;
@@ -640,6 +644,26 @@ Json demoShopShown(LocalService& service, const std::string& shopId, const std::
   const std::string logo = shown["logo"];
   if (!host.empty() && logo.rfind("/demo/", 0) == 0) shown["logo"] = "http://" + host + logo;
   return shown;
+}
+
+std::optional<std::string> demoShopFollowedId(LocalService& service, const std::string& shopId) {
+  DemoStore& store = demoStore(service);
+  std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
+  const auto row = demoShopFind(store, shopId);
+  if (!row) return std::nullopt;
+  // The ads' id of a store record first, then the seed's of a shop outside the demo given a row of
+  // its own (one each; the shortest, then the least, should a row have more).
+  for (const long long kind : {1LL, 0LL}) {
+    auto others = store.prepare("SELECT other FROM shop_ids WHERE store = :kind AND shop = :shop");
+    others.bind(":kind", kind).bind(":shop", row->id);
+    std::optional<std::string> first;
+    while (others.step()) {
+      std::string other = others.text(0);
+      if (!first || other.size() < first->size() || (other.size() == first->size() && other < *first)) first = std::move(other);
+    }
+    if (first) return first;
+  }
+  return std::to_string(row->id);
 }
 
 bool demoShopListed(LocalService& service, const std::string& shopId) {

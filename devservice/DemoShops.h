@@ -1,8 +1,10 @@
 #pragma once
 
+#include "devservice/DemoBody.h"
 #include "devservice/LocalService.h"
 #include "platform/foundation/Json.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,14 @@
 // The shops' table as the merchant's own routes change it (store edit, registration, deposits, ad
 // releases); every other area reads shops through DemoSupport.h.
 namespace devservice {
+
+// The most characters a shop's name takes: the name counters of the registration and of the store
+// data editor stop their button at 37.
+inline constexpr std::size_t kDemoShopNameLongest = 36;
+// A shop's place as the map pick gives it: its degrees of longitude (-180 to 180) and of latitude
+// (-90 to 90), as text that may be below zero.
+DemoField demoLongitude(std::string key);
+DemoField demoLatitude(std::string key);
 
 // The store record of the owned shop `storeId` as the merchant's detail carries it: the record,
 // its audit state, its privileges, its balance and the answers it may still spend; absent for no

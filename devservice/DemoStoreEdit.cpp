@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace devservice {
 
@@ -77,13 +78,15 @@ void demoStoreEditCounts(LocalService& service, Json& shop, const RecordedReques
 
 Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state, const RecordedRequest& request,
                           const std::string& id) {
-  // The fourteen keys of the store data form: the editor sends its phones as typed, the place as
-  // the map pick's degrees, the industry and district by their ids.
+  // The fourteen keys of the store data form: the editor sends its phones as typed, the name
+  // within the 36 characters its counter allows, the place as the map pick's degrees, the industry
+  // and district by their ids.
   const auto body = DemoBody::readOrEmpty(
       request, DemoBody::Kind::form,
-      {demoText("name"), demoText("logo"), demoText("registNo"), demoText("artificialPerson1"), demoText("artificialPerson2"),
-       demoText("businessLicense"), demoDigits("industry"), demoText("phoneNo"), demoDigits("district"), demoText("address"),
-       demoSignedDecimal("shopLongitude"), demoSignedDecimal("shopLatitude"), demoText("contacts"), demoText("contactPhone")});
+      {demoLongest(demoText("name"), kDemoShopNameLongest), demoText("logo"), demoText("registNo"), demoText("artificialPerson1"),
+       demoText("artificialPerson2"), demoText("businessLicense"), demoDigits("industry"), demoText("phoneNo"), demoDigits("district"),
+       demoText("address"), demoLongitude("shopLongitude"), demoLatitude("shopLatitude"), demoText("contacts"),
+       demoText("contactPhone")});
   if (!body) return demoUnreadBodyReply();
   auto found = demoShopRecord(service, id);
   if (!found) return Reply::envelope(Json(), 0, "店铺不存在");
@@ -91,11 +94,18 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
   if (demoRecordText(shop, "auditStatus") == "0") return Reply::envelope(Json(), 0, "商家资料正在审核中，无法修改");
   // A body that names none of them (or is no form) has nothing filled in, as it was always answered.
   auto form = [&body](const char* key) { return body->text(key); };
+  auto keptId = [&shop](const char* key) { return demoRecordText(demoRecordObject(shop, key), "id"); };
+  // What the editor checks before it saves, as the shop will stand: a name, an industry, a phone, a
+  // logo, an area, an address and an applicant with a phone (a field the form leaves empty keeps
+  // what the shop has for the industry, the area and the logo).
+  const bool logo = !form("logo").empty() || !demoRecordText(shop, "logoKey").empty() || !demoRecordText(shop, "logo").empty();
+  const bool industry = !form("industry").empty() || !keptId("industry").empty();
+  const bool district = !form("district").empty() || !keptId("district").empty();
   for (const char* key : {"name", "phoneNo", "address", "contacts", "contactPhone"}) {
     if (form(key).empty()) return Reply::envelope(Json(), 0, "资料未填写完整");
   }
+  if (!logo || !industry || !district) return Reply::envelope(Json(), 0, "资料未填写完整");
   // The industry and the district are ids the basic data gives, or the ones the shop has.
-  auto keptId = [&shop](const char* key) { return demoRecordText(demoRecordObject(shop, key), "id"); };
   if (!form("industry").empty() && form("industry") != keptId("industry") && !demoIsIndustryId(form("industry"))) {
     return Reply::envelope(Json(), 0, "所属行业不存在");
   }
@@ -120,7 +130,8 @@ Reply demoStoreEditUpdate(LocalService& service, const DemoStoreEditState& state
   return Reply::envelope(Json::object());
 }
 
-// A saved privilege as the shop record carries it: its text, days and amounts.
+// A saved privilege as the shop record carries it: its text, days and amounts. It holds what the
+// privilege editor checks before it sends, each refused with the editor's own words, in its order.
 Reply demoStoreEditPrivilege(LocalService& service, const RecordedRequest& request, const std::string& id) {
   const auto body = DemoBody::read(request, DemoBody::Kind::json,
                                    {demoId("shopId"), demoDay("startTime"), demoDay("endTime"),
@@ -129,33 +140,44 @@ Reply demoStoreEditPrivilege(LocalService& service, const RecordedRequest& reque
   if (!body) return demoUnreadBodyReply();
   const auto shop = demoShopRecord(service, id);
   if (!shop) return Reply::envelope(nullptr, 0, "店铺不存在");
+  auto refused = [](const char* message) { return Reply::envelope(nullptr, 0, message); };
+  if (body->text("startTime").empty()) return refused("请输入开始时间");
+  if (body->text("endTime").empty()) return refused("请输入结束时间");
+  const std::string type = body->text("preferentialContentType");
+  if (type.empty()) return refused("请输入优惠政策");
+  if (body->text("startTime") == body->text("endTime")) return refused("开始时间和介绍时间最少相差一天哦");
+  // The text users read is made of these figures: a discount, or a least bill and a sum off it.
+  const bool discounted = type == "0";
+  for (const char* figure : discounted ? std::vector<const char*>{"discount"} : std::vector<const char*>{"fullPrice", "reductionPrice"}) {
+    if (body->text(figure).empty()) return refused("请输入优惠内容");
+  }
   const auto startDay = demoDayMillis(body->text("startTime"));
   const auto endDay = demoDayMillis(body->text("endTime"));
-  if (!startDay || !endDay || *startDay > *endDay) return Reply::envelope(nullptr, 0, "优惠日期有误");
   const bool coin = body->text("privilegeType") == "1";
-  const std::string type = body->text("preferentialContentType");
   // A figure is kept as the editor sent it.
   auto kept = [&body](const char* key) { return Json(body->text(key)); };
   std::string policy;
   Json preferential = Json::object();
-  if (type == "0") {
-    if (body->text("discount").empty()) return Reply::envelope(nullptr, 0, "请填写折扣");
+  if (discounted) {
     const auto discount = demoHundredths(Json(body->text("discount")), kDemoDiscountMost);
-    if (!discount || *discount == 0) return Reply::envelope(nullptr, 0, "折扣有误");
+    if (!discount || *discount == 0) return refused("折扣有误");
     // A discount reads with one decimal, as the editor takes it ("8.5").
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.1f", static_cast<double>(*discount) / 100);
     policy = std::string("全场") + shown + "折";
     preferential["discount"] = kept("discount");
   } else {
-    if (body->text("fullPrice").empty()) return Reply::envelope(nullptr, 0, "请填写满减金额");
     const auto full = demoAmountFen(Json(body->text("fullPrice")));
-    const auto reduction = demoAmountFen(Json(body->has("reductionPrice") ? body->text("reductionPrice") : "0"));
-    if (!full || *full == 0 || !reduction) return Reply::envelope(nullptr, 0, "满减金额有误");
+    const auto reduction = demoAmountFen(Json(body->text("reductionPrice")));
+    if (!full || *full == 0 || !reduction) return refused("满减金额有误");
+    // A sum off no larger than the bill it needs: the editor's own check (equal sums pass).
+    if (*reduction > *full) return refused("减钱的优惠力度不能大于消费金额哦〜");
     policy = "满" + demoYuan(*full) + "元减" + demoYuan(*reduction) + "元";
     preferential["fullPrice"] = kept("fullPrice");
-    preferential["reductionPrice"] = body->has("reductionPrice") ? kept("reductionPrice") : Json(demoYuan(*reduction));
+    preferential["reductionPrice"] = kept("reductionPrice");
   }
+  // The editor orders no dates; a privilege that ends before it starts is none the service keeps.
+  if (!startDay || !endDay || *startDay > *endDay) return refused("优惠日期有误");
   // What the shop's privilege of the kind held before, its own id and script included.
   Json fields = Json::object();
   for (const char* name : {"privilegeId", "privilegeScript"}) {
@@ -167,7 +189,7 @@ Reply demoStoreEditPrivilege(LocalService& service, const RecordedRequest& reque
   fields["privilegeStartTime"] = std::to_string(*startDay);
   fields["privilegeEndTime"] = std::to_string(*endDay);
   fields["privilegeType"] = coin ? "1" : "0";
-  fields["preferentialContentType"] = type.empty() ? "1" : type;
+  fields["preferentialContentType"] = type;
   fields["preferential"] = preferential;
   if (coin && fields.value("privilegeId", Json("")).is_string() && fields.value("privilegeId", "").empty()) {
     fields["privilegeId"] = "8" + id;

@@ -237,6 +237,10 @@ void demoSeedShops(LocalService& service, const std::map<std::string, Json>& nam
 // "lastAuditAdTime" and "favoritedNum" (the followers its record counts), from its row as it
 // stands; null when the demo has no row of it.
 Json demoShopShown(LocalService& service, const std::string& shopId, const std::string& host);
+// The one id a shop is followed under, whichever of its ids `shopId` spells ("0007", "7.0", the
+// store record's 201 of the ads' 7): the id its ads name it by where they name it by another than
+// its row's, else its row's number as plain digits. Absent for a shop the demo has no row of.
+std::optional<std::string> demoShopFollowedId(LocalService& service, const std::string& shopId);
 // Whether consumers see the shop known by `shopId`: a shop of a merchant outside the demo, a shop
 // that passed its audit, or one the ads name by another id.
 bool demoShopListed(LocalService& service, const std::string& shopId);

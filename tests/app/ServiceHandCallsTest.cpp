@@ -19,7 +19,10 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +40,29 @@ Json replyOf(const httplib::Result& reply) {
   if (!reply) return Json();
   auto parsed = foundation::parseJson(reply->body);
   return parsed ? *parsed : Json(reply->body);
+}
+
+// The "data" of a reply; null when it has none.
+Json dataOf(const httplib::Result& reply) {
+  const Json answer = replyOf(reply);
+  return answer.is_object() ? answer.value("data", Json()) : Json();
+}
+
+// A form body of the pairs, each value escaped as the app's client sends it.
+using FormPairs = std::map<std::string, std::string>;
+std::string formOf(const FormPairs& pairs) {
+  std::string body;
+  for (const auto& [key, value] : pairs) {
+    body += (body.empty() ? "" : "&") + key + "=" + httplib::detail::encode_query_param(value);
+  }
+  return body;
+}
+
+// `times` times `piece`.
+std::string repeated(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
 }
 
 class ServiceHandCallsTest : public testsupport::AppTest {
@@ -832,6 +858,424 @@ TEST_F(ServiceHandCallsTest, ACancelledGoodsOrderGivesBackItsUnitOnce) {
   const auto after = coinRecords();
   ASSERT_EQ(after.size(), before.size() + 1);
   EXPECT_NE(std::find(after.begin(), after.end(), "退款-有机红枣500g +10"), after.end()) << ::testing::PrintToString(after);
+}
+
+// The privilege editor's checks before it sends, each held by the service with the editor's own
+// words, then the service's own of the figures and days; nothing of a refused privilege is kept
+// and the shop's privileges read as before. A sum off as large as the bill it needs passes the
+// editor, and is kept.
+TEST_F(ServiceHandCallsTest, ThePrivilegeEditorsChecksHoldOnTheService) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  const Json reduction = {{"shopId", "203"}, {"startTime", "2026-12-20"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
+                          {"preferentialContentType", "1"}, {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}};
+  Json discount = reduction;
+  discount.erase("fullPrice");
+  discount.erase("reductionPrice");
+  discount["preferentialContentType"] = "0";
+  discount["discount"] = "8.50";
+  Json coin = reduction;
+  coin["privilegeType"] = "1";
+  coin["preferentialContentType"] = "2";
+  // The body with `key` given `value`, or left out for null.
+  auto with = [](Json body, const char* key, const Json& value) {
+    if (value.is_null()) {
+      body.erase(key);
+    } else {
+      body[key] = value;
+    }
+    return body;
+  };
+  struct Case {
+    Json body;
+    const char* message;
+  };
+  const Case cases[] = {
+      {with(reduction, "startTime", ""), "请输入开始时间"},
+      {with(discount, "startTime", nullptr), "请输入开始时间"},
+      {with(reduction, "endTime", ""), "请输入结束时间"},
+      {with(coin, "endTime", nullptr), "请输入结束时间"},
+      {with(reduction, "preferentialContentType", ""), "请输入优惠政策"},
+      {with(discount, "preferentialContentType", nullptr), "请输入优惠政策"},
+      {with(reduction, "endTime", "2026-12-20"), "开始时间和介绍时间最少相差一天哦"},
+      {with(coin, "startTime", "2027-12-31"), "开始时间和介绍时间最少相差一天哦"},
+      {with(reduction, "fullPrice", ""), "请输入优惠内容"},
+      {with(reduction, "reductionPrice", nullptr), "请输入优惠内容"},
+      {with(coin, "fullPrice", nullptr), "请输入优惠内容"},
+      {with(discount, "discount", ""), "请输入优惠内容"},
+      // 满100减200, and the least sum past the bill, in either privilege.
+      {with(reduction, "reductionPrice", "200.00"), "减钱的优惠力度不能大于消费金额哦〜"},
+      {with(reduction, "reductionPrice", "100.01"), "减钱的优惠力度不能大于消费金额哦〜"},
+      {with(coin, "reductionPrice", "100.01"), "减钱的优惠力度不能大于消费金额哦〜"},
+      {with(with(reduction, "fullPrice", "50"), "reductionPrice", "100"), "减钱的优惠力度不能大于消费金额哦〜"},
+      // The service's own: a figure that gives nothing or takes everything, an end before its start.
+      {with(discount, "discount", "0.00"), "折扣有误"},
+      {with(reduction, "fullPrice", "0.00"), "满减金额有误"},
+      {with(reduction, "endTime", "2026-12-01"), "优惠日期有误"},
+  };
+  auto privileges = [&seeded] { return dataOf(seeded.Get("/v2/api/privilege?shopId=203")); };
+  const Json before = privileges();
+  ASSERT_TRUE(before.is_array()) << before.dump();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.dump());
+    const long long kept = committed();
+    const Json reply = replyOf(seeded.Post("/v2/api/privilege", c.body.dump(), kJson));
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], std::string(c.message)) << reply.dump();
+    EXPECT_EQ(committed(), kept) << "the database changed";
+  }
+  EXPECT_EQ(privileges(), before);
+
+  // Equal sums pass the editor: 满100减100 is kept, and is the shop's privilege from then on.
+  const long long kept = committed();
+  const Json saved = replyOf(seeded.Post("/v2/api/privilege", with(reduction, "reductionPrice", "100.00").dump(), kJson));
+  EXPECT_EQ(saved["status"], 1) << saved.dump();
+  EXPECT_NE(committed(), kept);
+  std::string policies;
+  for (const Json& privilege : privileges()) policies += privilege.value("privilegeContent", "") + ";";
+  EXPECT_NE(policies.find("满100.00元减100.00元"), std::string::npos) << policies;
+}
+
+// What the registration's two steps and the store data editor check of what they send, held by
+// the service: a phone of 11 or 12 digits, a registration number of 12 to 18 characters, the
+// fields each screen asks for, each refused with its screen's words; a name past the 36
+// characters the screens' counters let through and a place past the map's degrees, which no
+// screen sends, as 请求格式不正确. A save that leaves the shop without a logo, an industry or an
+// area, which the editor asks for, is refused too. Nothing of a refused call is kept: the new
+// user's shops, the store records and what consumers read of the shop stay as they were. The
+// bounds themselves pass.
+TEST_F(ServiceHandCallsTest, TheShopScreensChecksHoldOnTheService) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  const std::string merchant = "13900660011";
+  const std::string merchantToken = registerUser(merchant);
+  ASSERT_FALSE(merchantToken.empty());
+  const demotest::SignedClient owner = as(merchant, merchantToken);
+
+  // The registration as step 2 sends it, and shop 201's store data as the editor sends it back.
+  const FormPairs registration = {
+      {"name", "新店"}, {"logo", "upload-a"}, {"industry", "12"}, {"phoneNo", "02112345678"}, {"registNo", "310105000123456"},
+      {"artificialPerson1", "upload-b"}, {"artificialPerson2", "upload-c"}, {"businessLicense", "upload-d"}, {"district", "310101"},
+      {"address", "南京东路1号"}, {"shopLongitude", "121.480000"}, {"shopLatitude", "31.230000"}, {"proposer", merchant},
+      {"proposerName", "王小明"}, {"proposerPhone", merchant}, {"recommendPhoneNo", ""}};
+  auto detail = [&seeded] { return dataOf(seeded.Get("/api/shop/detail/201")).value("shop", Json()); };
+  const Json store = detail();
+  ASSERT_TRUE(store.is_object());
+  auto text = [&store](const char* key) { return store.value(key, ""); };
+  const FormPairs storeData = {
+      {"name", text("name")}, {"logo", text("logoKey")}, {"registNo", text("registNo")},
+      {"artificialPerson1", text("artificialPerson1Key")}, {"artificialPerson2", text("artificialPerson2Key")},
+      {"businessLicense", text("businessLicenseKey")}, {"industry", store["industry"].value("id", "")}, {"phoneNo", text("phoneNo")},
+      {"district", store["district"].value("id", "")}, {"address", text("address")}, {"shopLongitude", text("longitude")},
+      {"shopLatitude", text("latitude")}, {"contacts", text("contacts")}, {"contactPhone", text("contactPhone")}};
+  // Shop 203 as a record kept without a logo, an industry or an area: the editor shows none, and
+  // asks for each before it saves.
+  {
+    testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+    ASSERT_EQ(database.run("UPDATE shops SET record = json_remove(record, '$.logo', '$.logoKey', '$.industry', '$.district')"
+                           " WHERE id = 203"),
+              "");
+  }
+  const Json bare = dataOf(seeded.Get("/api/shop/detail/203")).value("shop", Json());
+  ASSERT_TRUE(bare.is_object());
+  FormPairs bareData = storeData;
+  for (const char* key : {"name", "registNo", "phoneNo", "address", "contacts", "contactPhone"}) bareData[key] = bare.value(key, "");
+  bareData["shopLongitude"] = bare.value("longitude", "");
+  bareData["shopLatitude"] = bare.value("latitude", "");
+  enum class Route { registration, storeData, bareStoreData };
+  struct Case {
+    Route route;
+    const char* key;
+    std::string value;
+    const char* message;
+  };
+  const char* const kPhone = "联系电话不正确,座机请加区号";
+  const Case cases[] = {
+      {Route::registration, "phoneNo", std::string(19, '1'), kPhone},
+      {Route::registration, "phoneNo", std::string(40, '1'), kPhone},
+      {Route::registration, "phoneNo", "0211234567", kPhone},
+      {Route::registration, "proposerPhone", std::string(19, '1'), kPhone},
+      {Route::registration, "proposerPhone", std::string(40, '1'), kPhone},
+      {Route::registration, "proposerPhone", "1390066001100", kPhone},
+      {Route::registration, "registNo", std::string(19, 'A'), "注册号不能超过18位"},
+      {Route::registration, "registNo", std::string(11, 'A'), "注册号不能少于12位"},
+      {Route::registration, "name", "", "资料未填写完整"},
+      {Route::registration, "phoneNo", "", "资料未填写完整"},
+      {Route::registration, "address", "", "请完善地址信息和申请人信息"},
+      {Route::registration, "proposerName", "", "请完善地址信息和申请人信息"},
+      {Route::registration, "proposerPhone", "", "请完善地址信息和申请人信息"},
+      {Route::registration, "name", repeated("店", 37), kUnread},
+      {Route::registration, "shopLongitude", "999.0", kUnread},
+      {Route::registration, "shopLongitude", "-181.0", kUnread},
+      {Route::registration, "shopLongitude", "180.000001", kUnread},
+      {Route::registration, "shopLatitude", "91.0", kUnread},
+      {Route::registration, "shopLatitude", "-90.5", kUnread},
+      {Route::storeData, "shopLongitude", "999.0", kUnread},
+      {Route::storeData, "shopLongitude", "-181.0", kUnread},
+      {Route::storeData, "shopLatitude", "91.0", kUnread},
+      {Route::storeData, "shopLatitude", "-90.000001", kUnread},
+      {Route::storeData, "name", repeated("面", 37), kUnread},
+      {Route::storeData, "name", "", "资料未填写完整"},
+      {Route::storeData, "phoneNo", "", "资料未填写完整"},
+      {Route::storeData, "address", "", "资料未填写完整"},
+      {Route::storeData, "contacts", "", "资料未填写完整"},
+      {Route::storeData, "contactPhone", "", "资料未填写完整"},
+      {Route::bareStoreData, "logo", "", "资料未填写完整"},
+      {Route::bareStoreData, "industry", "", "资料未填写完整"},
+      {Route::bareStoreData, "district", "", "资料未填写完整"},
+  };
+  auto send = [&](Route route, const FormPairs& pairs) {
+    if (route == Route::registration) return replyOf(owner.Put("/api/shop/registration", formOf(pairs), kForm));
+    return replyOf(seeded.Put(route == Route::storeData ? "/api/shop/detail/201" : "/api/shop/detail/203", formOf(pairs), kForm));
+  };
+  const char* const routeNames[] = {"registration ", "store data ", "store data of a bare record "};
+  auto shopsOfMerchant = [&owner] { return dataOf(owner.Get("/api/shop/managed")).value("shops", Json()); };
+  auto consumersSee = [this] { return dataOf(anyone().Get("/v2/api/shops/7")); };
+  const Json shopsBefore = shopsOfMerchant(), seenBefore = consumersSee(), bareBefore = bare;
+  ASSERT_TRUE(shopsBefore.is_array());
+  ASSERT_TRUE(seenBefore.is_object());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(routeNames[static_cast<int>(c.route)] + std::string(c.key) + "=" + c.value);
+    FormPairs pairs = c.route == Route::registration ? registration : c.route == Route::storeData ? storeData : bareData;
+    pairs[c.key] = c.value;
+    const long long kept = committed();
+    const Json reply = send(c.route, pairs);
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["message"], std::string(c.message)) << reply.dump();
+    EXPECT_EQ(committed(), kept) << "the database changed";
+  }
+  EXPECT_EQ(shopsOfMerchant(), shopsBefore);
+  EXPECT_EQ(detail(), store);
+  EXPECT_EQ(consumersSee(), seenBefore);
+  EXPECT_EQ(dataOf(seeded.Get("/api/shop/detail/203")).value("shop", Json()), bareBefore);
+
+  // The bounds pass: 12 digits of a fixed line, 18 characters of a number, 36 of a name, the map's
+  // last degrees; and consumers read the place kept.
+  FormPairs bounds = registration;
+  bounds["phoneNo"] = "021123456789";
+  bounds["registNo"] = std::string(18, 'A');
+  bounds["name"] = repeated("店", 36);
+  bounds["shopLongitude"] = "-180.000000";
+  bounds["shopLatitude"] = "90.000000";
+  const Json registered = send(Route::registration, bounds);
+  EXPECT_EQ(registered["status"], 1) << registered.dump();
+  EXPECT_EQ(shopsOfMerchant().size(), shopsBefore.size() + 1);
+  FormPairs saved = storeData;
+  saved["name"] = repeated("面", 36);
+  saved["shopLongitude"] = "180.000000";
+  saved["shopLatitude"] = "-90.000000";
+  const Json edited = send(Route::storeData, saved);
+  EXPECT_EQ(edited["status"], 1) << edited.dump();
+  const Json seen = consumersSee();
+  EXPECT_EQ(seen.value("longitude", ""), "180.000000") << seen.dump();
+  EXPECT_EQ(seen.value("latitude", ""), "-90.000000") << seen.dump();
+  EXPECT_EQ(seen.value("name", ""), repeated("面", 36)) << seen.dump();
+}
+
+// A shop is followed by its id's number, whichever way the id is spelt ("/0001" after "/1"; the
+// store record's 201 of the ads' 7): it is listed once among the followed shops and counted once
+// among its followers, and an unfollow by any spelling ends the follow. A shop the demo does not
+// have is neither followed nor unfollowed, and nothing of it is kept.
+TEST_F(ServiceHandCallsTest, AShopIsFollowedOnceByItsIdsNumberAndOnlyAShopTheDemoHas) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  auto followed = [&seeded] {
+    std::vector<std::string> ids;
+    for (int page = 1; page < 20; ++page) {
+      const Json content = dataOf(seeded.Get("/v2/api/shops/favorited?pageNumber=" + std::to_string(page))).value("content", Json());
+      if (!content.is_array() || content.empty()) break;
+      for (const Json& shop : content) ids.push_back(shop.value("id", ""));
+    }
+    return ids;
+  };
+  auto times = [](const std::vector<std::string>& ids, const std::string& id) { return std::count(ids.begin(), ids.end(), id); };
+  auto followers = [this](const std::string& id) { return dataOf(anyone().Get("/v2/api/shops/" + id)).value("favoritedNum", ""); };
+  auto status = [](const Json& reply) { return reply.value("status", -1); };
+
+  // Shop 9 (社区服务中心) is known by its row's id; shop 1 is the row of a shop its ads name 61101.
+  for (const auto& [shop, spellings] : {std::pair<std::string, std::vector<std::string>>{"9", {"9", "0009", "9.0", "09.00"}},
+                                        std::pair<std::string, std::vector<std::string>>{"1", {"1", "0001", "1.0"}}}) {
+    ASSERT_EQ(status(replyOf(seeded.Delete("/v2/api/shops/favorited/" + shop))), 1);
+    const auto before = followed();
+    const long long base = std::atoll(followers(shop).c_str());
+    for (const std::string& spelt : spellings) {
+      SCOPED_TRACE(spelt);
+      EXPECT_EQ(status(replyOf(seeded.Put("/v2/api/shops/favorited/" + spelt))), 1);
+      const auto ids = followed();
+      EXPECT_EQ(ids.size(), before.size() + 1) << Json(ids).dump();
+      if (shop == "9") {
+        EXPECT_EQ(times(ids, "9"), 1) << Json(ids).dump();
+      }
+      EXPECT_EQ(followers(shop), std::to_string(base + 1));
+      EXPECT_EQ(followers("000" + shop), std::to_string(base + 1));
+      EXPECT_EQ(dataOf(seeded.Get("/v2/api/shops/" + spelt)).value("favorited", ""), "1");
+    }
+    EXPECT_EQ(status(replyOf(seeded.Delete("/v2/api/shops/favorited/00" + shop))), 1);
+    EXPECT_EQ(followed(), before);
+    EXPECT_EQ(followers(shop), std::to_string(base));
+  }
+
+  // 老街面馆, the ads' shop 7, is the store record 201: one follow, under the ads' id.
+  for (const char* spelt : {"7", "201", "0201", "007"}) {
+    SCOPED_TRACE(spelt);
+    EXPECT_EQ(status(replyOf(seeded.Put(std::string("/v2/api/shops/favorited/") + spelt))), 1);
+    const auto ids = followed();
+    EXPECT_EQ(times(ids, "7"), 1);
+    EXPECT_EQ(times(ids, "201"), 0);
+  }
+  EXPECT_EQ(dataOf(seeded.Get("/v2/api/advertising/101")).value("favoritedShop", ""), "1");
+
+  // No shop: refused, nothing kept.
+  for (const char* method : {"PUT", "DELETE"}) {
+    for (const char* id : {"424242", "abc", "7x"}) {
+      SCOPED_TRACE(std::string(method) + " " + id);
+      const long long kept = committed();
+      const std::string target = std::string("/v2/api/shops/favorited/") + id;
+      const Json reply = replyOf(std::string(method) == "PUT" ? seeded.Put(target) : seeded.Delete(target));
+      EXPECT_EQ(status(reply), 0) << reply.dump();
+      EXPECT_EQ(reply.value("message", ""), "店铺不存在") << reply.dump();
+      EXPECT_EQ(committed(), kept) << "the database changed";
+    }
+  }
+  testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follows WHERE shop_id = '424242'"), 0);
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follower_counts WHERE shop_id = '424242'"), 0);
+}
+
+// A database of the version before kept each follow under the id it was asked by: the same shop
+// under several spellings ("0009", "9.0", the store record's 0201 of the ads' 7), another user's
+// too, and a shop the demo does not have. Read by this version, each user follows each shop once,
+// under its one id, the followers count each user once, and the follow of no shop is gone.
+TEST_F(ServiceHandCallsTest, FollowsKeptUnderOtherSpellingsOfAShopsIdAreReadAsOne) {
+  ASSERT_GT(start(), 0);
+  {
+    const demotest::SignedClient seeded = as(kSeededPhone, demotest::seededToken(port_));
+    ASSERT_EQ(replyOf(seeded.Delete("/v2/api/shops/favorited/9")).value("status", -1), 1);
+  }
+  const std::string base = dataOf(anyone().Get("/v2/api/shops/9")).value("favoritedNum", "");
+  ASSERT_FALSE(base.empty());
+  end();
+  {
+    testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+    ASSERT_EQ(database.run("DELETE FROM seeded WHERE area = 'shop-follows-by-number';"
+                           "DELETE FROM shop_follows WHERE phone = '13800138000' AND shop_id = '7';"
+                           "INSERT INTO shop_follows(phone, shop_id) VALUES ('13800138000', '0009'), ('13800138000', '9.0'),"
+                           " ('13800138000', '0201'), ('13800138000', '424242'), ('13900660012', '09');"),
+              "");
+  }
+  ASSERT_GT(start(), 0);
+  const demotest::SignedClient seeded = as(kSeededPhone, demotest::seededToken(port_));
+  std::vector<std::string> ids;
+  for (int page = 1; page < 20; ++page) {
+    const Json content = dataOf(seeded.Get("/v2/api/shops/favorited?pageNumber=" + std::to_string(page))).value("content", Json());
+    if (!content.is_array() || content.empty()) break;
+    for (const Json& shop : content) ids.push_back(shop.value("id", ""));
+  }
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "9"), 1) << Json(ids).dump();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "7"), 1) << Json(ids).dump();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "201"), 0) << Json(ids).dump();
+  // The seeded user and the other user follow shop 9 once each.
+  EXPECT_EQ(dataOf(anyone().Get("/v2/api/shops/9")).value("favoritedNum", ""), std::to_string(std::atoll(base.c_str()) + 2));
+  EXPECT_EQ(dataOf(seeded.Get("/v2/api/shops/0009")).value("favorited", ""), "1");
+  testsupport::OtherProgram database(dataDir() / "demo-service" / "demo.sqlite3");
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follows WHERE shop_id IN ('0009', '9.0', '0201', '424242', '09', '201')"), 0);
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follows WHERE shop_id = '9'"), 2);
+  EXPECT_EQ(database.number("SELECT count(*) FROM shop_follows WHERE phone = '13800138000' AND shop_id = '7'"), 1);
+}
+
+// After 编辑商家资料 renames 老街面馆, every list of ads consumers read names its ads with the new
+// name, as the ad detail, the shop's own detail, the followed shops and 到店订单 do: none still
+// names the old one where it named the shop.
+TEST_F(ServiceHandCallsTest, ARenamedShopIsNamedAnewInEveryListOfItsAds) {
+  ASSERT_GT(start(), 0);
+  const std::string token = demotest::seededToken(port_);
+  ASSERT_FALSE(token.empty());
+  const demotest::SignedClient seeded = as(kSeededPhone, token);
+  // The seeded user's doings with the shop: an ad of it opened and liked, the shop followed, an order
+  // (the details below open the others, before the viewed ads are read).
+  ASSERT_TRUE(dataOf(seeded.Get("/v2/api/advertising/101")).is_object());
+  ASSERT_EQ(replyOf(seeded.Post("/v2/api/advertising/favorited?advertisingId=101")).value("status", -1), 1);
+  ASSERT_EQ(replyOf(seeded.Put("/v2/api/shops/favorited/7")).value("status", -1), 1);
+  const Json order = replyOf(seeded.Post("/v2/api/usertrade/order", R"({"advertisingID":"101","descp":"","shopID":"7","title":""})", kJson));
+  ASSERT_EQ(order.value("status", -1), 1) << order.dump();
+
+  // The pages of a list, as one array of its pages' replies.
+  auto pages = [&seeded](const std::string& path) {
+    Json all = Json::array();
+    for (int page = 1; page < 20; ++page) {
+      const Json data = dataOf(seeded.Get(path + (path.find('?') == std::string::npos ? "?" : "&") + "pageNumber=" + std::to_string(page)));
+      all.push_back(data);
+      const Json content = data.is_object() ? data.value("content", Json()) : Json();
+      if (!content.is_array() || content.size() < 10) break;
+    }
+    return all;
+  };
+  struct List {
+    const char* what;
+    std::function<Json()> read;
+  };
+  const std::vector<List> lists = {
+      {"the home feed",
+       [&] { return pages("/v2/api/advertising/?districtCity=&category=&industry=&imageHeight=414&imageWidth=718"
+                          "&orderByDistance=1&personalizedMatching=0&pageSize=10"); }},
+      {"the shop's ads (store details)",
+       [&] { return pages("/v2/api/advertising/selected_shop?shopId=7&imageHeight=414&imageWidth=718&pageSize=10"); }},
+      {"the liked ads", [&] { return pages("/v2/api/advertising/favorited?imageHeight=414&imageWidth=718&pageSize=10"); }},
+      {"the details of the shop's ads",
+       [&] {
+         Json details = Json::array();
+         for (const Json& page : pages("/v2/api/advertising/selected_shop?shopId=7&imageHeight=414&imageWidth=718&pageSize=10")) {
+           for (const Json& ad : page.value("content", Json::array())) {
+             details.push_back(dataOf(seeded.Get("/v2/api/advertising/" + ad.value("id", "") + "?imageHeight=414&imageWidth=718")));
+           }
+         }
+         return details;
+       }},
+      {"the viewed ads", [&] { return pages("/v2/api/advertising/viewed?imageHeight=414&imageWidth=718&pageSize=10"); }},
+      {"the store details", [&] { return dataOf(seeded.Get("/v2/api/shops/7")); }},
+      {"the followed shops", [&] { return pages("/v2/api/shops/favorited?pageSize=10"); }},
+      {"到店订单", [&] { return dataOf(seeded.Get("/v2/api/usertrade/order?pageNumber=1&pageSize=50")); }},
+  };
+  // How many values of `where` are exactly `name`.
+  std::function<long long(const Json&, const std::string&)> named = [&named](const Json& where, const std::string& name) -> long long {
+    if (where.is_string()) return where.get<std::string>() == name ? 1 : 0;
+    long long count = 0;
+    if (where.is_structured()) {
+      for (const Json& inner : where) count += named(inner, name);
+    }
+    return count;
+  };
+  const std::string before = "老街面馆", after = "老街面馆（新店）";
+  std::vector<long long> counts;
+  for (const List& list : lists) {
+    counts.push_back(named(list.read(), before));
+    EXPECT_GT(counts.back(), 0) << list.what << " names no 老街面馆 to begin with";
+  }
+
+  const Json store = dataOf(seeded.Get("/api/shop/detail/201")).value("shop", Json());
+  ASSERT_TRUE(store.is_object());
+  const FormPairs renamed = {
+      {"name", after}, {"logo", store.value("logoKey", "")}, {"registNo", store.value("registNo", "")},
+      {"artificialPerson1", store.value("artificialPerson1Key", "")}, {"artificialPerson2", store.value("artificialPerson2Key", "")},
+      {"businessLicense", store.value("businessLicenseKey", "")}, {"industry", store["industry"].value("id", "")},
+      {"phoneNo", store.value("phoneNo", "")}, {"district", store["district"].value("id", "")}, {"address", store.value("address", "")},
+      {"shopLongitude", store.value("longitude", "")}, {"shopLatitude", store.value("latitude", "")},
+      {"contacts", store.value("contacts", "")}, {"contactPhone", store.value("contactPhone", "")}};
+  const Json saved = replyOf(seeded.Put("/api/shop/detail/201", formOf(renamed), kForm));
+  ASSERT_EQ(saved.value("status", -1), 1) << saved.dump();
+
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE(lists[i].what);
+    const Json read = lists[i].read();
+    EXPECT_EQ(named(read, before), 0) << read.dump();
+    EXPECT_EQ(named(read, after), counts[i]) << read.dump();
+  }
 }
 
 }  // namespace servicehandcallstest

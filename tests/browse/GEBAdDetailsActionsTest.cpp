@@ -198,6 +198,8 @@ TEST_F(GEBAdDetailsActionsTest, FailedLikeShowsTheMessageAndChangesNothing) {
 
 TEST_F(GEBAdDetailsActionsTest, FollowAndUnfollowTheShop) {
   scriptAd(scriptedAd());
+  // The scripted ad's shop 77 is none the demo has: its follows are scripted too.
+  for (const char* method : {"PUT", "DELETE"}) service().route(method, "/v2/api/shops/favorited/*", devservice::Reply::envelope(nullptr));
   auto screen = open("900");
   ASSERT_TRUE(screen);
   auto cell = storeCell(*screen);

@@ -97,7 +97,7 @@ TEST_F(DemoAgreeTest, EveryCountIsTheLengthOfTheListItOpens) {
   }
   // A shop the user registers now, under review: consumers do not see it yet.
   const Json registered = putForm("/api/shop/registration",
-                                  "name=新店&industry=12&phoneNo=02112345678&registNo=1&address=A&proposerName=P&proposerPhone=" +
+                                  "name=新店&industry=12&phoneNo=02112345678&registNo=310105000123456&address=A&proposerName=P&proposerPhone=" +
                                       std::string(demotest::kSeededPhone) +
                                       "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d");
   ASSERT_EQ(registered["status"], 1) << registered.dump();

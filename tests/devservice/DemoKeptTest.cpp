@@ -282,8 +282,8 @@ TEST_F(DemoKeptTest, AWriteWhoseFolderFlushFailsAfterTheRenameIsASuccess) {
 // What the merchant registered, published and took off line is there after a restart.
 TEST_F(DemoKeptTest, WhatTheMerchantPublishedOutlastsARestart) {
   const Json registered = putForm("/api/shop/registration",
-                            "name=%E6%96%B0%E5%BA%97&industry=1&phoneNo=021&registNo=R1&address=A&proposerName=P&"
-                            "proposerPhone=138&logo=upload-1&artificialPerson1=upload-2&artificialPerson2=upload-3&"
+                            "name=%E6%96%B0%E5%BA%97&industry=1&phoneNo=02112345678&registNo=R10000000001&address=A&proposerName=P&"
+                            "proposerPhone=13800138000&logo=upload-1&artificialPerson1=upload-2&artificialPerson2=upload-3&"
                             "businessLicense=upload-4")["data"]["shop"];
   ASSERT_TRUE(registered.is_object());
   const std::string shopId = registered["id"];

@@ -193,7 +193,7 @@ TEST_F(DemoListWalkTest, OneUsersManyWalksKeepAnotherUsersWalk) {
   std::vector<std::string> shops;
   for (int i = 0; i < 40; ++i) {
     const Json registered = body(as(other).Put("/api/shop/registration",
-                                               "name=店" + std::to_string(i) + "&industry=12&phoneNo=02112345678&registNo=1&address=A"
+                                               "name=店" + std::to_string(i) + "&industry=12&phoneNo=02112345678&registNo=310105000123456&address=A"
                                                "&proposerName=P&proposerPhone=" + other +
                                                "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d",
                                                "application/x-www-form-urlencoded"));

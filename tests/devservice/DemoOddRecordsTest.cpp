@@ -604,7 +604,9 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
       {kSeededPhone, "PUT", "/v2/api/shops/favorited/390", "", "", 1},
       // The owner's shop edited, its privilege saved, a withdrawal of an odd balance, odd ads taken
       // down, a deposit, a delivery, a cancel and a receipt of odd orders, and the notices.
-      {kOwner, "PUT", "/api/shop/detail/390", "name=x&phoneNo=021-1&address=A&contacts=C&contactPhone=139&logo=upload-abc", kForm, 1},
+      // (The editor sends a logo, the industry and the area it shows, which these records lack.)
+      {kOwner, "PUT", "/api/shop/detail/390",
+       "name=x&phoneNo=021-1&address=A&contacts=C&contactPhone=139&logo=upload-abc&industry=12&district=310101", kForm, 1},
       {kOwner, "POST", "/v2/api/privilege",
        Json{{"shopId", "390"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"}, {"privilegeType", "0"},
             {"preferentialContentType", "1"}, {"fullPrice", "100.00"}, {"reductionPrice", "15.00"}}
@@ -612,7 +614,8 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
        kJson, 1},
       {kOwner, "PUT", "/v2/api/shops/withdrawal", Json{{"shopId", "391"}, {"param", {{"amount", "10000"}}}}.dump(), kJson, 0, "可提现余额不足"},
       // (After the withdrawal: a save keeps the balance in its column alone.)
-      {kOwner, "PUT", "/api/shop/detail/391", "name=x&phoneNo=021-1&address=A&contacts=C&contactPhone=139", kForm, 1},
+      {kOwner, "PUT", "/api/shop/detail/391",
+       "name=x&phoneNo=021-1&address=A&contacts=C&contactPhone=139&logo=upload-abc&industry=12&district=310101", kForm, 1},
       {kOwner, "DELETE", "/api/shop/advertising/995", "", "", 1},
       {kOwner, "DELETE", "/api/shop/advertising/991", "", "", 0, "广告不存在或已下线"},
       {kOwner, "POST", "/v2/api/trade/order", Json{{"ownerId", 390}, {"totalFee", "6.00"}, {"title", "t"}}.dump(), kJson, 1},

@@ -39,7 +39,7 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
     const std::string token = user["data"]["token"];
     const Json registered = body(clientOf(phone, token).Put(
         "/api/shop/registration",
-        "name=新店&industry=12&phoneNo=02112345678&registNo=1&address=A&proposerName=P&proposerPhone=" + phone +
+        "name=新店&industry=12&phoneNo=02112345678&registNo=310105000123456&address=A&proposerName=P&proposerPhone=" + phone +
             "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d",
         "application/x-www-form-urlencoded"));
     EXPECT_EQ(registered["status"], 1) << registered.dump();

@@ -120,7 +120,7 @@ TEST_F(DemoShopsBeforeTest, TheFilesOfAnEarlierVersionAreReadOnceAndLeftAsTheyWe
     const std::string number = made["data"]["orderNo"];
     EXPECT_GE(std::stoll(number.substr(11)), 51) << number;
     const Json registered = putForm("/api/shop/registration",
-                                    "name=新店&industry=12&phoneNo=02112345678&registNo=1&address=A&proposerName=P&proposerPhone=1"
+                                    "name=新店&industry=12&phoneNo=02112345678&registNo=310105000123456&address=A&proposerName=P&proposerPhone=13800138000"
                                     "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d");
     EXPECT_EQ(registered["data"]["shop"]["id"], "302") << registered.dump();
     // Files written after the import are not read again.

@@ -265,7 +265,7 @@ TEST_F(DemoShopsTest, AShopOutsideTheDemoAnswersNoMerchantRoute) {
   ASSERT_EQ(user["status"], 1) << user.dump();
   const std::string token = user["data"]["token"];
   const Json registered = body(clientOf(phone, token).Put("/api/shop/registration",
-                                            "name=新店&industry=12&phoneNo=02112345678&registNo=1&address=A&proposerName=P&proposerPhone=" + phone +
+                                            "name=新店&industry=12&phoneNo=02112345678&registNo=310105000123456&address=A&proposerName=P&proposerPhone=" + phone +
                                                 "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d",
                                             "application/x-www-form-urlencoded"));
   ASSERT_EQ(registered["status"], 1) << registered.dump();
@@ -284,7 +284,7 @@ TEST_F(DemoShopsTest, AShopOutsideTheDemoAnswersNoMerchantRoute) {
 TEST_F(DemoShopsTest, AShopsIndustryAndDistrictAreIdsTheBasicDataGives) {
   const std::string phone = "13900139078";
   ASSERT_FALSE(registerUser(phone).empty());
-  const std::string registration = "name=新店&phoneNo=02112345678&registNo=1&address=A&proposerName=P&proposerPhone=" + phone +
+  const std::string registration = "name=新店&phoneNo=02112345678&registNo=310105000123456&address=A&proposerName=P&proposerPhone=" + phone +
                                    "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d";
   const std::string detail = "name=老街面馆&phoneNo=021-1&address=B&contacts=C&contactPhone=139";
   struct Case {

@@ -212,7 +212,8 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
                     {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}};
   const Json buy = {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}};
   const Json realName = {{"realName", "李四"}, {"idNumber", "110101199001014514"}};
-  const std::string shopForm = "name=%E6%96%B0%E5%BA%97&industry=12&phoneNo=02112345678&registNo=1&address=A&proposerName=P&proposerPhone=1"
+  const std::string shopForm = "name=%E6%96%B0%E5%BA%97&industry=12&phoneNo=02112345678&registNo=310105000123456&address=A&proposerName=P"
+                               "&proposerPhone=13800138000"
                                "&logo=upload-a&artificialPerson1=upload-b&artificialPerson2=upload-c&businessLicense=upload-d";
   const std::string detailForm = "name=%E6%96%B0%E5%90%8D&phoneNo=021-2&address=B&contacts=C&contactPhone=139";
   // The same values as a JSON object, where the route reads a form.
@@ -395,6 +396,7 @@ constexpr auto nullable = &devservice::demoNullable;
 constexpr auto within = &devservice::demoWithin;
 constexpr auto id = &devservice::demoId;
 constexpr auto textsOf = &devservice::demoTextsOf;
+constexpr auto longest = &devservice::demoLongest;
 
 // Values of every other shape than `field`'s, as a JSON body may carry them.
 std::vector<Json> otherShapes(const Shaped& field) {
@@ -434,12 +436,33 @@ std::vector<std::string> otherFormShapes(const Shaped& field) {
 }
 
 // Values of `field`'s own shape that it does not take, as a JSON body may carry them: a number
-// past its bound, digits past an id's 18, a day the calendar lacks, a text or item outside its set.
+// past its bound, digits past an id's 18, a day the calendar lacks, a text or item outside its set,
+// a text longer than the screen lets through (in characters of one unit and of two), a decimal
+// past its bound by its last decimal.
 std::vector<Json> outOfRange(const Shaped& field) {
   constexpr unsigned long long kPast64Bits = ~0ULL;  // 2^64-1, which reads back as -1
   const std::string fortyDigits(40, '9');
   std::vector<Json> values;
+  auto repeated = [](const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
   switch (field.shape) {
+    case Shape::text:
+      if (field.longest) values = {repeated("字", *field.longest + 1), repeated("\xF0\x9F\x98\x80", *field.longest / 2 + 1)};
+      break;
+    case Shape::decimal:
+    case Shape::signedDecimal:
+      if (field.bound) {
+        const std::string most = std::to_string(field.bound->most), least = std::to_string(field.bound->least);
+        values = {std::to_string(field.bound->most + 1), most + ".000001", fortyDigits};
+        if (field.shape == Shape::signedDecimal) {
+          values.push_back(std::to_string(field.bound->least - 1));
+          values.push_back(least + ".000001");
+        }
+      }
+      break;
     case Shape::integer:
       values.push_back(kPast64Bits);
       if (field.bound) {
@@ -644,18 +667,20 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
         {"artificialPerson1", "upload-b"}, {"artificialPerson2", "upload-c"}, {"businessLicense", "upload-d"}, {"district", "310101"},
         {"address", "南京东路1号"}, {"shopLongitude", "-121.480000"}, {"shopLatitude", "31.230000"}, {"proposer", kSeededPhone},
         {"proposerName", "王小明"}, {"proposerPhone", "13800138000"}, {"recommendPhoneNo", ""}},
-       {text("name"), text("logo"), digits("industry"), digits("phoneNo"), text("registNo"), text("artificialPerson1"),
-        text("artificialPerson2"), text("businessLicense"), digits("district"), text("address"), signedDecimal("shopLongitude"),
-        signedDecimal("shopLatitude"), digits("proposer"), text("proposerName"), digits("proposerPhone"), digits("recommendPhoneNo")},
+       {longest(text("name"), 36), text("logo"), digits("industry"), digits("phoneNo"), text("registNo"), text("artificialPerson1"),
+        text("artificialPerson2"), text("businessLicense"), digits("district"), text("address"),
+        within(signedDecimal("shopLongitude"), -180, 180), within(signedDecimal("shopLatitude"), -90, 90), digits("proposer"),
+        text("proposerName"), digits("proposerPhone"), digits("recommendPhoneNo")},
        kIncomplete},
       {"PUT", "/api/shop/detail/*", "/api/shop/detail/201", true,
        {{"name", "新名"}, {"logo", "demo-logo-201"}, {"registNo", "310105000123456"}, {"artificialPerson1", "demo-id-front"},
         {"artificialPerson2", "demo-id-back"}, {"businessLicense", "demo-licence"}, {"industry", "12"}, {"phoneNo", "021-62345678"},
         {"district", "310101"}, {"address", "南京东路100号"}, {"shopLongitude", "121.480000"}, {"shopLatitude", "-31.230000"},
         {"contacts", "王小明"}, {"contactPhone", "+8613800138000"}},
-       {text("name"), text("logo"), text("registNo"), text("artificialPerson1"), text("artificialPerson2"), text("businessLicense"),
-        digits("industry"), text("phoneNo"), digits("district"), text("address"), signedDecimal("shopLongitude"),
-        signedDecimal("shopLatitude"), text("contacts"), text("contactPhone")},
+       {longest(text("name"), 36), text("logo"), text("registNo"), text("artificialPerson1"), text("artificialPerson2"),
+        text("businessLicense"), digits("industry"), text("phoneNo"), digits("district"), text("address"),
+        within(signedDecimal("shopLongitude"), -180, 180), within(signedDecimal("shopLatitude"), -90, 90), text("contacts"),
+        text("contactPhone")},
        kIncomplete},
       {"POST", "/v2/api/commodity/online/launch", "/v2/api/commodity/online/launch", false,
        {{"shopId", "201"}, {"title", "新品"}, {"descp", "手工面"}, {"industryId", "12"}, {"marketPrice", "12.00"}, {"advicePrice", "9.90"},
@@ -806,6 +831,36 @@ TEST(DemoBodyDayTest, ADayIsOneTheCalendarHas) {
     EXPECT_FALSE(devservice::demoHasShape(looseDay("d"), Json(refused))) << refused;
   }
   EXPECT_FALSE(devservice::demoHasShape(day("d"), Json("2026-12-01xyz")));
+}
+
+// A bounded decimal is within its bound to its last decimal, with or without its sign, leading
+// zeros or trailing ones; a text's length is counted as the app's screens count it, a character
+// past the first plane (an emoji) as two.
+TEST(DemoBodyRangeTest, ADecimalIsWithinItsBoundAndATextWithinItsLength) {
+  const Shaped degrees = within(signedDecimal("d"), -180, 180), sum = within(decimal("s"), 0, 180);
+  for (const char* taken : {"180", "180.000", "-180", "-180.000000", "0", "-0", "-0.0", "179.999999", "000180.0", "-000179.9"}) {
+    EXPECT_TRUE(devservice::demoHasShape(degrees, Json(taken))) << taken;
+  }
+  for (const char* refused : {"180.000001", "-180.000001", "181", "-181", "999.0", "-999.0", "1000000000000000000000", "-1000000000000000000000"}) {
+    EXPECT_FALSE(devservice::demoHasShape(degrees, Json(refused))) << refused;
+  }
+  EXPECT_TRUE(devservice::demoHasShape(within(signedDecimal("d"), -90, 90), Json("-90.0")));
+  EXPECT_FALSE(devservice::demoHasShape(within(signedDecimal("d"), -90, 90), Json("91.0")));
+  EXPECT_TRUE(devservice::demoHasShape(sum, Json("180.00")));
+  EXPECT_FALSE(devservice::demoHasShape(sum, Json("180.01")));
+
+  const Shaped name = longest(text("n"), 36);
+  auto repeated = [](const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  EXPECT_TRUE(devservice::demoHasShape(name, Json(repeated("字", 36))));
+  EXPECT_TRUE(devservice::demoHasShape(name, Json(repeated("a", 36))));
+  EXPECT_TRUE(devservice::demoHasShape(name, Json(repeated("\xF0\x9F\x98\x80", 18))));
+  EXPECT_FALSE(devservice::demoHasShape(name, Json(repeated("字", 37))));
+  EXPECT_FALSE(devservice::demoHasShape(name, Json(repeated("\xF0\x9F\x98\x80", 18) + "a")));
+  EXPECT_EQ(devservice::demoUtf16Length("a字\xF0\x9F\x98\x80"), 4u);
 }
 
 // Every route installed as one that only reads keeps nothing, asked with a body (which a GET's
