@@ -7,7 +7,7 @@ class DemoSql;
 // The newest version of the demo database's tables that this build makes and reads. A database
 // keeps the version of its tables in PRAGMA user_version (0: made before versions were kept, its
 // tables made lazily, perhaps only some of them).
-inline constexpr int kDemoSchemaVersion = 6;
+inline constexpr int kDemoSchemaVersion = 7;
 
 // The demo's mark in PRAGMA application_id ("ORVL"), set by the step of version 4: a file at this
 // version without it is another program's, told apart before anything of it changes.

@@ -74,7 +74,7 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
     const Json deposit = as(m, "/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", std::stoll(m.shop)}, {"title", "购买100次-" + tag}});
     EXPECT_EQ(deposit["status"], 1) << deposit.dump();
     done.deposit = deposit["data"].value("orderNo", "");
-    postForm("/v2/api/trade/order/notify", "out_trade_no=" + done.deposit + "&trade_status=TRADE_SUCCESS");
+    postForm("/v2/api/trade/order/notify", "out_trade_no=" + done.deposit + "&trade_status=TRADE_SUCCESS&total_fee=6.00");
     return done;
   }
 

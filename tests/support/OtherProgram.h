@@ -17,8 +17,8 @@ namespace testsupport {
 
 // What another program runs to claim the demo's schema version. A pragma takes no bound value, so
 // it is fixed text, held to the demo's version by the assertion below.
-inline constexpr char kClaimTheDemosVersion[] = "PRAGMA user_version = 6;";
-static_assert(devservice::kDemoSchemaVersion == 6, "kClaimTheDemosVersion must claim the demo's version");
+inline constexpr char kClaimTheDemosVersion[] = "PRAGMA user_version = 7;";
+static_assert(devservice::kDemoSchemaVersion == 7, "kClaimTheDemosVersion must claim the demo's version");
 
 // A connection of another program to a database file, with SQLite's own statements (none of the
 // demo's store).
