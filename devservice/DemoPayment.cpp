@@ -221,9 +221,12 @@ Reply demoDepositNotify(LocalService& service, const RecordedRequest& request) {
   const std::string number = body->text("out_trade_no");
   const bool paid = body->text("trade_status") == "TRADE_SUCCESS";
   DemoStore& store = demoStore(service);
-  if (!paid || !store.prepare("SELECT 1 FROM deposits WHERE number = :number").bind(":number", number).first()) {
-    return Reply::text("fail", "text/plain");
-  }
+  auto deposit = store.prepare("SELECT record FROM deposits WHERE number = :number");
+  if (!paid || !deposit.bind(":number", number).first()) return Reply::text("fail", "text/plain");
+  // Only the payment of the deposit's sum pays it.
+  const Json record = demoRecordAs(DemoKept::deposit, deposit.json(0));
+  const auto fee = demoAmountFen(Json(body->text("total_fee")));
+  if (!fee || fee != demoAmountFen(demoRecordValue(record, "totalFee"))) return Reply::text("fail", "text/plain");
   store.prepare("UPDATE deposits SET status = 1 WHERE number = :number").bind(":number", number).run();
   return Reply::text("success", "text/plain");
 }

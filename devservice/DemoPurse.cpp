@@ -6,6 +6,7 @@
 #include "devservice/LocalService.h"
 #include "devservice/store/DemoStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -176,6 +177,10 @@ DemoPurse demoPurse(LocalService& service, const std::string& phone) {
     purse.coins = query.integer(1);
     purse.incomeFen = query.integer(2);
   }
+  // What a bill held for a payment whose order ran out is the purse's again.
+  const DemoHeldBack back = demoBillsRunOut(service, phone, false);
+  purse.balanceFen += back.balanceFen;
+  purse.coins += back.coins;
   return purse;
 }
 
@@ -184,15 +189,19 @@ void demoPurseMove(LocalService& service, const std::string& phone, const DemoPu
   DemoStore& store = demoStore(service);
   std::lock_guard<std::recursive_timed_mutex> lock(store.mutex());
   DemoTransaction transaction(store);
+  // What bills held for a payment whose order ran out comes back first, for good, so that the
+  // change meets the purse as it reads.
+  const DemoHeldBack back = demoBillsRunOut(service, phone, true);
   store.prepare("INSERT OR IGNORE INTO purses(phone) VALUES (:phone)").bind(":phone", phone).run();
   store.prepare(
            "UPDATE purses SET balance_fen = balance_fen + :balance, coins = coins + :coins,"
            " income_fen = income_fen + :income WHERE phone = :phone")
-      .bind(":balance", change.balanceFen)
-      .bind(":coins", change.coins)
+      .bind(":balance", change.balanceFen + back.balanceFen)
+      .bind(":coins", change.coins + back.coins)
       .bind(":income", change.incomeFen)
       .bind(":phone", phone)
       .run();
+  for (const auto& m : back.movements) demoPurseAddMovement(store, phone, m);
   for (const auto& m : movements) demoPurseAddMovement(store, phone, m);
   transaction.commit();
 }
@@ -210,6 +219,13 @@ std::vector<DemoMovement> demoPurseMovements(LocalService& service, const std::s
   while (query.step()) {
     movements.push_back(DemoMovement{query.text(0), query.text(1), query.text(2), query.integer(3), query.text(4)});
   }
+  // What bills held for a payment whose order ran out came back at its expiry, in its place.
+  const DemoHeldBack back = demoBillsRunOut(service, phone, false);
+  if (back.movements.empty()) return movements;
+  for (const auto& m : back.movements) {
+    if (type.empty() || m.type == type) movements.push_back(m);
+  }
+  std::stable_sort(movements.begin(), movements.end(), [](const DemoMovement& a, const DemoMovement& b) { return a.atMs > b.atMs; });
   return movements;
 }
 

@@ -119,6 +119,19 @@ struct DemoMovement {
   std::string shopId = {};
 };
 
+// What go-to-shop bills of a user hold of its purse for a payment whose order ran out meanwhile
+// (still waiting for the payment app's notice past the order's day), and the trading records that
+// give it back ("退款-<shop>", at the order's expiry).
+struct DemoHeldBack {
+  long long balanceFen = 0;
+  long long coins = 0;
+  std::vector<DemoMovement> movements;
+};
+// What the bills of `phone` whose order ran out hold (DemoVisitOrders.cpp): the purse and its
+// records read it as given back. With `settle` those orders end timed out holding nothing, and the
+// caller keeps the sums and records (demoPurseMove does, before it changes the purse).
+DemoHeldBack demoBillsRunOut(LocalService& service, const std::string& phone, bool settle);
+
 // One user's purse as it stands in the demo's database: the cash balance (fen) that the wallet
 // shows and pays out, and that a bill and a goods purchase spend; the coins a bill or a purchase
 // may spend; what the user earned since joining the demo. The seeded user's starts with the

@@ -2,9 +2,10 @@
 // read: the seeded user's seeded orders in every state (resources/demo/userorders.json), the
 // seeded consumptions of shops 201 and 202, and the orders every user makes from an ad or an
 // offer. An order made from an ad waits for its bill: read ready to pay, split by the shop's
-// privilege, the payer's coins and cash balance (the user's purse), and paid; what is left for the
-// payment app stays pending until the payment stand-in's notice marks it paid, and the purse gives
-// its part then. A cancel, or the order's day running out, ends it. The rebate comes from
+// privilege, the payer's coins and cash balance (the user's purse), and paid. The purse gives its
+// part as the payment is taken; what is left for the payment app stays pending, holding that part,
+// until the payment stand-in's notice of that rest marks it paid. A cancel, or the order's day
+// running out, ends it and gives back what it held. The rebate comes from
 // resources/demo/bill.json; a bill's shop is the demo's one record of it as it stands.
 // Pictures and the notify address are kept as paths: the host a request reached is put in front
 // as it is answered.
@@ -36,6 +37,9 @@ namespace {
 
 constexpr const char* kVisitNotifyPath = "/v2/api/userpay/order/notify";
 constexpr long long kVisitDayMs = 24LL * 3600 * 1000;
+// What a second payment of a bill whose payment waits for the payment app is answered, and the
+// way out it names.
+constexpr const char* kVisitPaymentWaits = "该订单正在支付中，请完成支付；如需更改，请先在\"我的Orvalo-我的订单\"中取消订单";
 // Orders made since the start get ids above the seeded ones, as they always did.
 constexpr long long kVisitFirstMadeId = 9101;
 
@@ -54,8 +58,14 @@ struct DemoVisitOrder {
   Json privileges = Json::array();
   Json payment;  // the payment's state once a bill was sent (or a seeded order's); null before
   std::string thirdPayment, ovPayment;
-  long long balanceFen = 0, coins = 0;  // what a pending bill takes from the purse once paid
+  long long balanceFen = 0, coins = 0;  // the wallet cash and coins the bill's payment takes
   Json shown = Json::object();  // what the seed says of it beyond the columns (shop, buyer names)
+  // The payment took balanceFen and coins from the purse and holds them for its notice; not held:
+  // nothing taken (given back, or a payment a version before left to its notice).
+  bool held = false;
+  // The payment app's notice of the payment it waited for was taken (it paid the bill, or its
+  // money went back to the payer): a notice again changes nothing.
+  bool noticed = false;
 
   std::string id_text() const { return std::to_string(id); }
   // The state as the user's list shows it now.
@@ -88,12 +98,23 @@ DemoVisitOrder demoVisitRead(const DemoStatement& row) {
   return order;
 }
 
+// Reads whether the order's payment holds what it took and whether its notice was taken (a bill
+// of before has no row of them: neither).
+void demoVisitHolding(DemoStore& store, DemoVisitOrder& order) {
+  auto query = store.prepare("SELECT held, noticed FROM visit_bill_holds WHERE id = :id");
+  if (!query.bind(":id", order.id).first()) return;
+  order.held = query.integer(0) != 0;
+  order.noticed = query.integer(1) != 0;
+}
+
 std::optional<DemoVisitOrder> demoVisitFind(DemoStore& store, long long id) {
   auto query = store.prepare(
       "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
       " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders WHERE id = :id");
   if (!query.bind(":id", id).first()) return std::nullopt;
-  return demoVisitRead(query);
+  DemoVisitOrder order = demoVisitRead(query);
+  demoVisitHolding(store, order);
+  return order;
 }
 
 // The order `text` names when it is the user's of `phone`.
@@ -146,6 +167,17 @@ void demoVisitUpdate(DemoStore& store, const DemoVisitOrder& order) {
       .bind(":balance", order.balanceFen)
       .bind(":coins", order.coins)
       .bind(":id", order.id)
+      .run();
+  if (!order.held && !order.noticed) {
+    store.prepare("DELETE FROM visit_bill_holds WHERE id = :id").bind(":id", order.id).run();
+    return;
+  }
+  store.prepare("INSERT INTO visit_bill_holds(id, buyer, held, noticed) VALUES (:id, :buyer, :held, :noticed)"
+                " ON CONFLICT(id) DO UPDATE SET buyer = excluded.buyer, held = excluded.held, noticed = excluded.noticed")
+      .bind(":id", order.id)
+      .bind(":buyer", order.buyer)
+      .bind(":held", order.held ? 1LL : 0LL)
+      .bind(":noticed", order.noticed ? 1LL : 0LL)
       .run();
 }
 
@@ -310,8 +342,20 @@ std::optional<Reply> demoVisitNoBill(LocalService& service, const std::optional<
   if (order->shownStatus() == "3") return Reply::envelope(nullptr, 0, "订单已超时取消");
   if (!order->billable) return Reply::envelope(nullptr, 0, "订单不存在");
   if (order->status == "2") return Reply::envelope(nullptr, 0, "该订单已完成支付");
+  if (order->status == "5") return Reply::envelope(nullptr, 0, "该订单交易异常");
   if (demoShopHidden(service, order->shopId)) return Reply::envelope(nullptr, 0, "店铺不存在");
   return std::nullopt;
+}
+
+// The purse a bill's split reads: its payer's, with what this bill's waiting payment holds, which
+// is its own to pay with again.
+DemoPurse demoVisitPurse(LocalService& service, const DemoVisitOrder& order) {
+  DemoPurse purse = demoPurse(service, order.buyer);
+  if (order.held && order.status == "1") {
+    purse.balanceFen += order.balanceFen;
+    purse.coins += order.coins;
+  }
+  return purse;
 }
 
 struct DemoVisitSplit {
@@ -378,30 +422,53 @@ long long demoVisitShopReceivesFen(const DemoVisitOrder& order) {
   return std::max(0LL, fen);
 }
 
-// The bill is paid, at the demo's clock: the payer's purse gives what the bill takes from it and
-// gets the rebate, and the shop's balance gets what the shop receives, in the request's
-// transaction.
+// The wallet cash and coins of the bill's payment leave the payer's purse, as its trading records
+// show ("买单-<shop>", which names the shop as its record stands when shown).
+void demoVisitTake(LocalService& service, const DemoVisitOrder& order) {
+  const long long now = demoNowMillis();
+  const std::string title = "买单-" + demoVisitShop(service, order.shopId).value("name", "");
+  std::vector<DemoMovement> movements;
+  if (order.balanceFen > 0) movements.push_back({"1", title, "-" + demoYuan(order.balanceFen), now, order.shopId});
+  if (order.coins > 0) movements.push_back({"2", title, "-" + std::to_string(order.coins), now, order.shopId});
+  demoPurseMove(service, order.buyer, DemoPurseChange{-order.balanceFen, -order.coins, 0}, movements);
+}
+
+// What a bill held goes back to its payer's purse ("退款-<shop>"), at `atMs`; nothing once it holds
+// none.
+DemoHeldBack demoVisitHeldBack(LocalService& service, const DemoVisitOrder& order, long long atMs) {
+  DemoHeldBack back;
+  if (!order.held) return back;
+  const std::string title = "退款-" + demoVisitShop(service, order.shopId).value("name", "");
+  back.balanceFen = order.balanceFen;
+  back.coins = order.coins;
+  if (order.balanceFen > 0) back.movements.push_back({"1", title, "+" + demoYuan(order.balanceFen), atMs, order.shopId});
+  if (order.coins > 0) back.movements.push_back({"2", title, "+" + std::to_string(order.coins), atMs, order.shopId});
+  return back;
+}
+
+void demoVisitGiveBack(LocalService& service, DemoVisitOrder& order) {
+  const DemoHeldBack back = demoVisitHeldBack(service, order, demoNowMillis());
+  order.held = false;
+  if (back.movements.empty()) return;
+  demoPurseMove(service, order.buyer, DemoPurseChange{back.balanceFen, back.coins, 0}, back.movements);
+}
+
+// The bill is paid, at the demo's clock, by what its payment took: the payer gets the rebate and
+// the shop's balance what the shop receives, in the request's transaction.
 void demoVisitPaid(LocalService& service, DemoVisitOrder& order) {
   const long long now = demoNowMillis();
   order.status = "2";
+  order.held = false;
   order.payment["orderStatus"] = "2";
   order.payment["finishTime"] = std::to_string(now);
-  const DemoPurse purse = demoPurse(service, order.buyer);
-  DemoPurseChange change{-std::min(purse.balanceFen, order.balanceFen), -std::min(purse.coins, order.coins), 0};
-  std::vector<DemoMovement> movements;
-  const std::string shopName = demoVisitShop(service, order.shopId).value("name", "");
-  // The records name the shop as its record stands when they are shown.
-  if (order.balanceFen > 0) movements.push_back({"1", "买单-" + shopName, "-" + demoYuan(order.balanceFen), now, order.shopId});
-  if (order.coins > 0) movements.push_back({"2", "买单-" + shopName, "-" + std::to_string(order.coins), now, order.shopId});
   // The rebate the result announces goes into the user's earnings, which the wallet shows and
   // pays out.
   const long long rebateFen = demoVisitFen(demoVisitText(order.payment, "totalRebates")).value_or(0);
   if (rebateFen > 0) {
-    change.balanceFen += rebateFen;
-    change.incomeFen += rebateFen;
-    movements.push_back({"1", "返利-" + shopName, "+" + demoYuan(rebateFen), now, order.shopId});
+    const std::string title = "返利-" + demoVisitShop(service, order.shopId).value("name", "");
+    demoPurseMove(service, order.buyer, DemoPurseChange{rebateFen, 0, rebateFen},
+                  {DemoMovement{"1", title, "+" + demoYuan(rebateFen), now, order.shopId}});
   }
-  demoPurseMove(service, order.buyer, change, movements);
   demoShopCredit(service, order.shopId, demoVisitShopReceivesFen(order));
 }
 
@@ -470,7 +537,10 @@ Reply demoVisitCancel(LocalService& service, const RecordedRequest& request, con
   if (!order) return Reply::envelope(nullptr, 0, "订单不存在");
   const std::string status = order->shownStatus();
   if (status != "0" && status != "1") return Reply::envelope(nullptr, 0, "订单当前状态不能取消");
-  store.prepare("UPDATE visit_orders SET status = :status WHERE id = :id").bind(":status", "4").bind(":id", order->id).run();
+  // What its payment held goes back to the purse, once.
+  demoVisitGiveBack(service, *order);
+  order->status = "4";
+  demoVisitUpdate(store, *order);
   return Reply::envelope(nullptr, 1, "订单已取消");
 }
 
@@ -483,7 +553,7 @@ Reply demoVisitStatus(LocalService& service, const RecordedRequest& request, con
 Reply demoVisitReadyToPay(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   const auto order = demoVisitOwn(demoStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
   if (auto refused = demoVisitNoBill(service, order)) return *refused;
-  const DemoPurse purse = demoPurse(service, phone);
+  const DemoPurse purse = demoVisitPurse(service, *order);
   const Json shop = demoVisitShop(service, order->shopId);
   Json privileges = Json::array();
   if (Json privilege = demoVisitPrivilege(service, order->shopId); privilege.is_object()) {
@@ -509,7 +579,7 @@ Reply demoVisitReadyToPay(LocalService& service, const RecordedRequest& request,
 Reply demoVisitCalculate(LocalService& service, const RecordedRequest& request, const std::string& phone) {
   const auto order = demoVisitOwn(demoStore(service), request.path.substr(request.path.rfind('/') + 1), phone);
   if (auto refused = demoVisitNoBill(service, order)) return *refused;
-  const DemoPurse purse = demoPurse(service, phone);
+  const DemoPurse purse = demoVisitPurse(service, *order);
   DemoVisitSplit split;
   if (auto problem = demoVisitSplitOf(service, *order, purse, request.queryValue("amount").value_or(""),
                                       request.queryValue("chosenPrivilegeIds").value_or(""),
@@ -535,14 +605,33 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
   DemoStore& store = demoStore(service);
   auto order = demoVisitOwn(store, text("orderId"), phone);
   if (auto refused = demoVisitNoBill(service, order)) return *refused;
+  // The split the payer was shown: the amount, the wallet cash, the coins and the rest for the
+  // payment app, each as the calculation gave it.
+  const DemoVisitSplit shown{.amountFen = demoVisitFen(text("ammout")).value_or(-1),
+                             .coins = demoWholeCount(Json(text("ovbDeduction")), kDemoCoinsMost).value_or(-1),
+                             .balanceFen = demoVisitFen(text("userAccountDeduction")).value_or(-1),
+                             .thirdFen = demoVisitFen(text("thirdPaymentAmount")).value_or(-1)};
+  if (order->status == "1") {
+    // Its payment waits for the payment app's notice and holds what it took. The same payment
+    // sent again (the payer left the payment app and pays once more) is that payment, nothing
+    // taken twice; any other would pay the bill twice or by what it does not say.
+    const bool same = shown.amountFen == demoVisitFen(demoVisitText(order->payment, "orderAmount")).value_or(-2) &&
+                      shown.thirdFen == demoVisitFen(order->thirdPayment).value_or(-2) && shown.balanceFen == order->balanceFen &&
+                      shown.coins == order->coins;
+    if (!same) return Reply::envelope(nullptr, 0, kVisitPaymentWaits);
+    return Reply::envelope(demoVisitBillState(service, *order, request));
+  }
   const DemoPurse purse = demoPurse(service, phone);
   DemoVisitSplit split;
   if (auto problem = demoVisitSplitOf(service, *order, purse, text("ammout"), text("chosenPrivilegeIds"), text("balance"),
                                       text("ovbBalance"), split)) {
     return Reply::envelope(nullptr, 0, *problem);
   }
-  // The client pays what it was shown: a split that no longer holds is refused.
-  if (text("thirdPaymentAmount") != demoYuan(split.thirdFen)) return Reply::envelope(nullptr, 0, "优惠金额已变化，请重新确认");
+  // The client pays what it was shown: a split that no longer holds (a privilege or the purse
+  // changed since) is refused, nothing taken.
+  if (shown.thirdFen != split.thirdFen || shown.balanceFen != split.balanceFen || shown.coins != split.coins) {
+    return Reply::envelope(nullptr, 0, "优惠金额已变化，请重新确认");
+  }
   const long long rebateFen = split.amountFen * demoVisitSeed(service)->wallet.value("rebatePercent", 0LL) / 100;
   Json privilegeInfos = Json::array();
   if (split.privilegeApplied) {
@@ -567,25 +656,69 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
                         {"ovbDeduction", std::to_string(split.coins)},
                         {"privilegeInfos", privilegeInfos}};
   order->status = "1";
+  // The wallet cash and coins leave the purse now: what is left to the payment app waits for its
+  // notice holding them, and a withdrawal, another bill or goods see only the rest.
+  demoVisitTake(service, *order);
+  order->held = split.thirdFen > 0;
   // Nothing left for the payment app: paid at once.
   if (split.thirdFen == 0) demoVisitPaid(service, *order);
   demoVisitUpdate(store, *order);
   return Reply::envelope(demoVisitBillState(service, *order, request));
 }
 
-// The payment service's notice: the rest of a bill was paid.
+// The payment service's notice that the payment app paid the rest of a bill. It pays the bill
+// only when it answers the payment the bill waits for: that trade number and, as `total_fee`, its
+// rest for the payment app. A notice of a payment no longer waited for (its order cancelled or run
+// out) leaves its money with the payer, in the wallet with a record; a notice again changes
+// nothing.
 Reply demoVisitNotify(LocalService& service, const RecordedRequest& request) {
   const auto notice = demoPaymentNotice(request);
   if (!notice || notice->text("trade_status") != "TRADE_SUCCESS") return Reply::text("fail", "text/plain");
+  const auto paidFen = demoVisitFen(notice->text("total_fee"));
   DemoStore& store = demoStore(service);
   auto query = store.prepare(
       "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
       " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
-      " WHERE order_no = :no AND status = :waiting AND billable = 1 AND buyer <> ''");
-  query.bind(":no", notice->text("out_trade_no")).bind(":waiting", "1");
+      " WHERE order_no = :no AND billable = 1 AND buyer <> '' ORDER BY id LIMIT 1");
+  query.bind(":no", notice->text("out_trade_no"));
   if (!query.first()) return Reply::text("fail", "text/plain");
   DemoVisitOrder order = demoVisitRead(query);
-  demoVisitPaid(service, order);
+  demoVisitHolding(store, order);
+  // Only a payment that left something to the payment app waits for a notice, of that very sum.
+  const auto thirdFen = demoVisitFen(order.thirdPayment);
+  if (!order.payment.is_object() || !thirdFen || *thirdFen <= 0 || paidFen != thirdFen) return Reply::text("fail", "text/plain");
+  if (order.status == "2" || order.noticed) return Reply::text("success", "text/plain");
+  if (order.status != "1" && order.status != "3" && order.status != "4") return Reply::text("fail", "text/plain");
+  bool wentWrong = false;
+  if (order.status == "1" && order.shownStatus() == "1") {
+    if (!order.held) {
+      // A payment a version before accepted, which took nothing yet: its wallet cash and coins are
+      // taken now, while the purse has them.
+      const DemoPurse purse = demoPurse(service, order.buyer);
+      if (purse.balanceFen >= order.balanceFen && purse.coins >= order.coins) {
+        demoVisitTake(service, order);
+        order.held = true;
+      }
+    }
+    if (order.held) {
+      order.noticed = true;
+      demoVisitPaid(service, order);
+      demoVisitUpdate(store, order);
+      return Reply::text("success", "text/plain");
+    }
+    // The purse no longer has them: the bill cannot be paid, and has gone wrong.
+    wentWrong = true;
+  }
+  // The payment app's money stays the payer's, in the wallet (with what a bill whose order ran out
+  // held, which every change of the purse gives back for good).
+  const std::string title = "退款-" + demoVisitShop(service, order.shopId).value("name", "");
+  demoPurseMove(service, order.buyer, DemoPurseChange{*paidFen, 0, 0},
+                {DemoMovement{"1", title, "+" + demoYuan(*paidFen), demoNowMillis(), order.shopId}});
+  order = *demoVisitFind(store, order.id);
+  // Still waiting: its order ran out (a timed-out one), or a bill of before that cannot be paid.
+  if (order.status == "1") order.status = wentWrong ? "5" : "3";
+  order.noticed = true;
+  order.held = false;
   demoVisitUpdate(store, order);
   return Reply::text("success", "text/plain");
 }
@@ -990,6 +1123,34 @@ std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& 
       "SELECT status FROM visit_orders WHERE order_no = :no AND billable = 1 AND buyer = :buyer LIMIT 1");
   if (phone.empty() || !query.bind(":no", number).bind(":buyer", phone).first()) return std::nullopt;
   return query.text(0) == "2";
+}
+
+DemoHeldBack demoBillsRunOut(LocalService& service, const std::string& phone, bool settle) {
+  DemoStore& store = demoStore(service);
+  auto query = store.prepare(
+      "SELECT o.id, o.order_no, o.buyer, o.ad_id, o.shop_id, o.ad_image, o.status, o.created_ms, o.expires_ms,"
+      " o.billable, o.privileges, o.payment, o.third_payment, o.ov_payment, o.balance_fen, o.coins, o.shown"
+      " FROM visit_bill_holds h JOIN visit_orders o ON o.id = h.id"
+      " WHERE h.buyer = :buyer AND h.held = 1 AND o.status = '1' AND o.expires_ms > 0 AND o.expires_ms <= :now");
+  query.bind(":buyer", phone).bind(":now", demoNowMillis());
+  std::vector<DemoVisitOrder> runOut;
+  while (query.step()) {
+    runOut.push_back(demoVisitRead(query));
+    runOut.back().held = true;
+  }
+  DemoHeldBack back;
+  for (auto& order : runOut) {
+    const DemoHeldBack held = demoVisitHeldBack(service, order, order.expiresMs);
+    back.balanceFen += held.balanceFen;
+    back.coins += held.coins;
+    back.movements.insert(back.movements.end(), held.movements.begin(), held.movements.end());
+    if (!settle) continue;
+    demoVisitHolding(store, order);
+    order.status = "3";
+    order.held = false;
+    demoVisitUpdate(store, order);
+  }
+  return back;
 }
 
 // The seeded orders, and what an earlier version kept, once.

@@ -680,6 +680,17 @@ constexpr DemoSql kDemoSchemaSteps[] = {
     " audit_status TEXT NOT NULL,"     // "0" under review, as a user's withdrawal starts
     " created_ms INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS shop_withdrawals_by_shop ON shop_withdrawals(shop, created_ms DESC, id DESC);"
+
+    // Go-to-shop bills: the wallet cash and coins (the order's balance_fen and coins) a bill's
+    // payment takes are held for it until the payment app's notice pays it, or its cancel or its
+    // order's running out gives them back; and whether that notice was taken, so that a notice
+    // again changes nothing. A bill of before waiting for its notice has no row: it took nothing.
+    "CREATE TABLE IF NOT EXISTS visit_bill_holds("
+    " id INTEGER PRIMARY KEY,"             // the order's
+    " buyer TEXT NOT NULL,"
+    " held INTEGER NOT NULL DEFAULT 0,"
+    " noticed INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS visit_bill_holds_held ON visit_bill_holds(buyer) WHERE held = 1;"
     "PRAGMA user_version = 7;",
 };
 static_assert(std::size(kDemoSchemaSteps) == kDemoSchemaVersion, "one step for each version");

@@ -146,7 +146,9 @@ TEST_F(DemoAgreeTest, AShopAndASumShowTheSameWhereverTheyAppear) {
   const Json split = data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=10.00&balance=10.00&ovbBalance=0");
   const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "10.00"}, {"balance", "10.00"},
                                                                {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
-                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                                               {"ovbDeduction", split["ovbDeduction"]},
+                                                               {"userAccountDeduction", split["userAccountDeduction"]}});
   ASSERT_EQ(paid["status"], 1) << paid.dump();
   const Json result = paid["data"]["orderPaymentResult"];
   EXPECT_EQ(result["shopName"], "丝域美发");
@@ -316,11 +318,14 @@ TEST_F(DemoAgreeTest, AShopReadsAsItsStoreRecordWhereverItShows) {
                             "?amount=120.00&balance=20.00&ovbBalance=0&chosenPrivilegeIds=" + chosen);
     const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "120.00"}, {"balance", "20.00"},
                                                                  {"ovbBalance", "0"}, {"chosenPrivilegeIds", chosen},
-                                                                 {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+                                                                 {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                                                 {"ovbDeduction", split["ovbDeduction"]},
+                                                                 {"userAccountDeduction", split["userAccountDeduction"]}});
     ASSERT_EQ(paid["status"], 1) << paid.dump();
     EXPECT_EQ(number(data("/api/shop/detail/201")["shop"]["orderCount"]), consumed) << "not paid yet";
     postForm("/v2/api/userpay/order/notify",
-             "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+             "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS&total_fee=" +
+               paid["data"]["thirdPaymentAmount"].get<std::string>());
     // The paid bill is the shop's newest consumption, at what the user paid for it.
     EXPECT_EQ(number(data("/api/shop/detail/201")["shop"]["orderCount"]), consumed + 1);
     const Json newest = all("/v2/api/userTradeOrderForShop/selectShopTradeDetails?id=201&status=1").at(0);

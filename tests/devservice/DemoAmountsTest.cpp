@@ -83,7 +83,8 @@ TEST_F(DemoAmountsTest, EveryAmountIsAPlainDecimalInWholeFenWithinItsBound) {
   };
   auto billPay = [&](const std::string& amount, const std::string& balance, const std::string& coins) {
     return postJson("/v2/api/userpay/order/payment", {{"orderId", bill}, {"ammout", amount}, {"balance", balance}, {"ovbBalance", coins},
-                                                      {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", amount}});
+                                                      {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", amount}, {"ovbDeduction", "0"},
+                                                      {"userAccountDeduction", "0.00"}});
   };
   const std::vector<Place> places = {
       {"a deposit", [&](const std::string& v) { return postJson("/v2/api/trade/order", {{"ownerId", 201}, {"totalFee", v}, {"title", "t"}}); }},
@@ -181,7 +182,7 @@ TEST_F(DemoAmountsTest, RowsKeptBeforeAmountsWereCheckedReadAgain) {
   const Json made = postJson("/v2/api/trade/order", {{"ownerId", 201}, {"totalFee", "60.00"}, {"title", "t"}});
   ASSERT_EQ(made["status"], 1) << made.dump();
   auto paid = unsignedClient().Post("/v2/api/trade/order/notify",
-                                    "out_trade_no=" + made["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
+                                    "out_trade_no=" + made["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS&total_fee=60.00",
                                     "application/x-www-form-urlencoded");
   ASSERT_TRUE(paid && paid->body == "success");
   EXPECT_EQ(std::stoll(data("/api/shop/detail/201")["shop"]["pullOnAdvertisingNum"].get<std::string>()),

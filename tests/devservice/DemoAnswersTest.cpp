@@ -56,11 +56,14 @@ class DemoAnswersTest : public demotest::DemoServiceTest {
                             "&balance=" + fromWallet + "&ovbBalance=0");
     const Json paid = postJson("/v2/api/userpay/order/payment",
                                {{"orderId", id}, {"ammout", amount}, {"balance", fromWallet}, {"ovbBalance", "0"},
-                                {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split.value("thirdPaymentAmount", "")}});
+                                {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split.value("thirdPaymentAmount", "")},
+                                {"ovbDeduction", split.value("ovbDeduction", "")},
+                                {"userAccountDeduction", split.value("userAccountDeduction", "")}});
     EXPECT_EQ(paid["status"], 1) << paid.dump();
     if (notify && paid["data"].value("thirdPaymentAmount", "") != "0.00") {
       postForm("/v2/api/userpay/order/notify",
-               "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+               "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS&total_fee=" +
+                   paid["data"]["thirdPaymentAmount"].get<std::string>());
     }
     return paid["data"];
   }
@@ -115,7 +118,8 @@ TEST_F(DemoAnswersTest, AnAdOffersItsOrderOnlyWhileItCanStillBePaid) {
   const Json pending = pay(second, "30.00", "0", false);
   ASSERT_EQ(pending["orderPaymentResult"]["orderStatus"], "1");
   EXPECT_EQ(offered(), second);
-  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() +
+                                               "&trade_status=TRADE_SUCCESS&total_fee=" + pending["thirdPaymentAmount"].get<std::string>());
   EXPECT_FALSE(offered());
 
   // Cancelled: no longer offered, and its bill is refused before any money moves.
@@ -131,7 +135,8 @@ TEST_F(DemoAnswersTest, AnAdOffersItsOrderOnlyWhileItCanStillBePaid) {
             "订单已取消");
   const Json refused = postJson("/v2/api/userpay/order/payment",
                                 {{"orderId", third}, {"ammout", "30.00"}, {"balance", "0"}, {"ovbBalance", "0"},
-                                 {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "30.00"}});
+                                 {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "30.00"}, {"ovbDeduction", "0"},
+                                 {"userAccountDeduction", "0.00"}});
   EXPECT_EQ(refused["status"], 0);
   EXPECT_EQ(refused["message"], "订单已取消");
   EXPECT_EQ(balance(), before);
@@ -226,7 +231,8 @@ TEST_F(DemoAnswersTest, APaidBillCreditsTheRebateItAnnounces) {
   const Json pending = pay(id, "150.00", "0", false);
   EXPECT_EQ(pending["orderPaymentResult"]["totalRebates"], "1.50");
   EXPECT_EQ(balance(), start);
-  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() +
+                                               "&trade_status=TRADE_SUCCESS&total_fee=" + pending["thirdPaymentAmount"].get<std::string>());
   EXPECT_EQ(data("/v2/api/userpay/order/status?orderId=" + id)["orderPaymentResult"]["totalRebates"], "1.50");
   EXPECT_EQ(balance(), start + 150);
   Json records = newestFunds(1);
@@ -234,7 +240,8 @@ TEST_F(DemoAnswersTest, APaidBillCreditsTheRebateItAnnounces) {
   EXPECT_EQ(records[0]["fund"], "+1.50");
   EXPECT_EQ(records[0]["title"], "返利-老街面馆");
   // A notice repeated credits nothing more.
-  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pending["orderNo"].get<std::string>() +
+                                               "&trade_status=TRADE_SUCCESS&total_fee=" + pending["thirdPaymentAmount"].get<std::string>());
   EXPECT_EQ(balance(), start + 150);
 
   // A moment later, 20 yuan from the wallet cash alone: paid at once, 0.20 back.

@@ -358,10 +358,14 @@ TEST_F(DemoKeptCountsTest, APageReadFromWhereItBeginsHoldsTheRowsReadPastAllBefo
       const Json split = dataAs(user, "/v2/api/userpay/order/calculatePayment/" + made[3] + "?amount=20.00&balance=0&ovbBalance=0");
       const Json paid = postAs(user, "/v2/api/userpay/order/payment",
                                {{"orderId", made[3]}, {"ammout", "20.00"}, {"balance", "0"}, {"ovbBalance", "0"},
-                                {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+                                {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                {"ovbDeduction", split["ovbDeduction"]},
+                                {"userAccountDeduction", split["userAccountDeduction"]}});
       ASSERT_EQ(paid["status"], 1) << paid.dump();
       const auto notified = unsignedClient().Post(
-          "/v2/api/userpay/order/notify", "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
+          "/v2/api/userpay/order/notify",
+          "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS&total_fee=" +
+              paid["data"]["thirdPaymentAmount"].get<std::string>(),
           "application/x-www-form-urlencoded");
       ASSERT_TRUE(notified);
     }

@@ -60,7 +60,7 @@ TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
   // A love-card payment.
   auto loveCard = pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})");
   const std::string card = loveCard["data"]["orderNo"];
-  postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS");
+  postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS&total_fee=1.00");
   // Merchant: a privilege, a release from shop 203, a deposit.
   EXPECT_EQ(postJson("/v2/api/privilege", {{"shopId", "203"}, {"startTime", "2026-01-01"}, {"endTime", "2027-12-31"},
                                            {"privilegeType", "0"}, {"preferentialContentType", "1"},
@@ -68,7 +68,7 @@ TEST_F(DemoKeptTest, WhatTheDemoUserDidOutlastsARestart) {
   EXPECT_EQ(postJson("/v2/api/advertising", {{"shopId", "203"}, {"title", "新品"}, {"descp", "新品上市"}, {"image", "upload-1"},
                                              {"maxInterestNum", "120"}})["status"], 1);
   const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "购买100次-甜品小站"}})["data"]["orderNo"];
-  postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
+  postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS&total_fee=6.00");
   // Real name, then a profile save.
   EXPECT_EQ(postJson("/v2/api/user/realAuthentication", {{"realName", "x"}, {"idNumber", "y"}})["status"], 1);
   putForm("/api/user/person", "name=abc");
@@ -381,9 +381,12 @@ TEST_F(DemoKeptTest, WhatABillTookShowsInTheTradingRecordsAndStaysTaken) {
   ASSERT_EQ(split["userAccountDeduction"], "10.00");
   const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "50.00"}, {"balance", "10.00"},
                                                                {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
-                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                                               {"ovbDeduction", split["ovbDeduction"]},
+                                                               {"userAccountDeduction", split["userAccountDeduction"]}});
   ASSERT_EQ(paid["status"], 1);
-  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() +
+                                               "&trade_status=TRADE_SUCCESS&total_fee=" + paid["data"]["thirdPaymentAmount"].get<std::string>());
   // The two newest records, made in the same instant: what the bill took and the bill's rebate.
   auto newestTwo = [&](const std::string& type) {
     std::set<std::string> found;

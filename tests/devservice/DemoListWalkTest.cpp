@@ -41,7 +41,8 @@ class DemoListWalkTest : public demotest::DemoServiceTest {
                                {{"adId", "314"}, {"userDistrictId", district_}, {"balance", "0"}});
     EXPECT_EQ(bought["status"], 1) << bought.dump();
     const auto notified = unsignedClient().Post("/v2/api/userProductPay/notify",
-                                                "out_trade_no=" + bought["data"].value("orderNo", "") + "&trade_status=TRADE_SUCCESS",
+                                                "out_trade_no=" + bought["data"].value("orderNo", "") + "&trade_status=TRADE_SUCCESS&total_fee=" +
+                                                    bought["data"].value("thirdPaymentAmount", ""),
                                                 "application/x-www-form-urlencoded");
     EXPECT_TRUE(notified && notified->body == "success");
   }

@@ -72,12 +72,16 @@ TEST_F(DemoLoveCardTest, AnOrderIsTheSignersAndIsPaidByItsNotice) {
   EXPECT_EQ(reply["data"]["totalFee"], "1.00");
   EXPECT_EQ(summary(seeded, "10001")["data"]["count"], 0);
 
-  auto notify = [&](const std::string& id, const std::string& status) {
-    auto result = client().Post("/app/lovecard/notify", httplib::Params{{"out_trade_no", id}, {"trade_status", status}});
+  auto notify = [&](const std::string& id, const std::string& status, const std::string& fee = "1.00") {
+    auto result = client().Post("/app/lovecard/notify", httplib::Params{{"out_trade_no", id}, {"trade_status", status}, {"total_fee", fee}});
     return result ? result->body : std::string();
   };
   EXPECT_EQ(notify(number, "WAIT_BUYER_PAY"), "fail");
   EXPECT_EQ(notify("LC999999", "TRADE_SUCCESS"), "fail");
+  // A payment of another sum than the card's pays nothing.
+  EXPECT_EQ(notify(number, "TRADE_SUCCESS", "0.01"), "fail");
+  EXPECT_EQ(notify(number, "TRADE_SUCCESS", ""), "fail");
+  EXPECT_EQ(summary(seeded, "10001")["data"]["count"], 0);
   EXPECT_EQ(notify(number, "TRADE_SUCCESS"), "success");
   EXPECT_EQ(notify(number, "TRADE_SUCCESS"), "success");  // a repeated notice counts once
 

@@ -573,12 +573,17 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
     if (!done(split)) continue;
     const auto paid = ask(kSeededPhone, "POST", "/v2/api/userpay/order/payment",
                           Json{{"orderId", id}, {"ammout", "200.00"}, {"balance", "0"}, {"ovbBalance", "10"}, {"chosenPrivilegeIds", "5390"},
-                               {"thirdPaymentAmount", body(split)["data"]["thirdPaymentAmount"]}}
+                               {"thirdPaymentAmount", body(split)["data"]["thirdPaymentAmount"]},
+                               {"ovbDeduction", body(split)["data"]["ovbDeduction"]},
+                               {"userAccountDeduction", body(split)["data"]["userAccountDeduction"]}}
                               .dump(),
                           kJson);
     if (!done(paid)) continue;
     const auto notice = unsignedClient().Post(
-        "/v2/api/userpay/order/notify", "out_trade_no=" + body(paid)["data"].value("orderNo", "") + "&trade_status=TRADE_SUCCESS", kForm);
+        "/v2/api/userpay/order/notify",
+        "out_trade_no=" + body(paid)["data"].value("orderNo", "") + "&trade_status=TRADE_SUCCESS&total_fee=" +
+            body(paid)["data"].value("thirdPaymentAmount", ""),
+        kForm);
     if (reached(notice, true)) {
       EXPECT_EQ(notice->body, "success");
     }
@@ -592,7 +597,7 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
     std::string body;
     const char* type;
     int status;  // the envelope's; -1 for a payment notice's word
-    const char* message = "";
+    const char* message = "";  // the envelope's message; a notice's word other than "success"
   };
   const std::string owner = kOwner;
   const Change changes[] = {
@@ -624,9 +629,13 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
       {kOwner, "DELETE", "/v2/api/userProductTradeOrder/9805", "", "", 1},
       {kOwner, "POST", "/v2/api/userProductPay/product/order/receipt/9802", "", "", 1},
       {kOwner, "POST", "/v2/api/usertrade/order/cancel/9901", "", "", 1},
-      {kSeededPhone, "POST", "/v2/api/userProductPay/notify", "out_trade_no=G-ODD-9803&trade_status=TRADE_SUCCESS", kForm, -1},
-      {kSeededPhone, "POST", "/v2/api/userpay/order/notify", "out_trade_no=T-ODD-9903&trade_status=TRADE_SUCCESS", kForm, -1},
-      {kSeededPhone, "POST", "/v2/api/trade/order/notify", "out_trade_no=DODD1&trade_status=TRADE_SUCCESS", kForm, -1},
+      // (Goods of 9.90 of which the wallet paid 1.00 wait for 8.90; a bill or a deposit whose sum
+      // does not read waits for no payment, which no notice's sum is.)
+      {kSeededPhone, "POST", "/v2/api/userProductPay/notify", "out_trade_no=G-ODD-9803&trade_status=TRADE_SUCCESS&total_fee=8.90", kForm, -1},
+      {kSeededPhone, "POST", "/v2/api/userpay/order/notify", "out_trade_no=T-ODD-9903&trade_status=TRADE_SUCCESS&total_fee=1.00", kForm, -1,
+       "fail"},
+      {kSeededPhone, "POST", "/v2/api/trade/order/notify", "out_trade_no=DODD1&trade_status=TRADE_SUCCESS&total_fee=6.00", kForm, -1,
+       "fail"},
       // The owner, whose own record is odd, logs in, saves its profile and its real name.
       {kOwner, "POST", "/api/user/authentication", "phoneNo=" + owner + "&password=abc123", kForm, 1},
       {kOwner, "PUT", "/api/user/person", "name=%E5%B0%8F%E7%BA%A2", kForm, 1},
@@ -638,7 +647,7 @@ TEST_F(DemoOddRecordsTest, AChangeThatReadsARecordOfAnotherShapeAnswersWhatItCan
     const auto reply = ask(c.phone, c.method, c.target, c.body, c.type);
     if (!reached(reply, c.status < 0)) continue;
     if (c.status < 0) {
-      EXPECT_EQ(reply->body, "success");
+      EXPECT_EQ(reply->body, *c.message ? c.message : "success");
       continue;
     }
     const Json answer = body(reply);

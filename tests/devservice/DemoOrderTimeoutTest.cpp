@@ -64,7 +64,8 @@ class DemoOrderTimeoutTest : public demotest::DemoServiceTest {
     EXPECT_EQ(split["message"], "订单已超时取消");
     const Json paid = postJson("/v2/api/userpay/order/payment",
                                {{"orderId", id}, {"ammout", "40.00"}, {"balance", "40.00"}, {"ovbBalance", "0"},
-                                {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "0.00"}});
+                                {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "0.00"}, {"ovbDeduction", "0"},
+                                {"userAccountDeduction", "40.00"}});
     EXPECT_EQ(paid["status"], 0);
     EXPECT_EQ(paid["message"], "订单已超时取消");
     EXPECT_EQ(balance(), before);
@@ -113,11 +114,12 @@ TEST_F(DemoOrderTimeoutTest, TheSeededWaitingOrdersTimeOutAtTheirExpiry) {
 // Paid or cancelled before the time ran out: so it stays.
 TEST_F(DemoOrderTimeoutTest, ASettledOrderKeepsItsStatePastItsExpiry) {
   const std::string paid = orderFromAd();
-  const std::string split = data("/v2/api/userpay/order/calculatePayment/" + paid + "?amount=40.00&balance=40.00&ovbBalance=0")
-                                .value("thirdPaymentAmount", "?");
+  const Json split = data("/v2/api/userpay/order/calculatePayment/" + paid + "?amount=40.00&balance=40.00&ovbBalance=0");
   const Json payment = postJson("/v2/api/userpay/order/payment",
                                 {{"orderId", paid}, {"ammout", "40.00"}, {"balance", "40.00"}, {"ovbBalance", "0"},
-                                 {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split}});
+                                 {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                 {"ovbDeduction", split["ovbDeduction"]},
+                                 {"userAccountDeduction", split["userAccountDeduction"]}});
   ASSERT_EQ(payment["data"]["orderPaymentResult"]["orderStatus"], "2") << payment.dump();
   const std::string cancelled = orderFromAd();
   ASSERT_EQ(postForm("/v2/api/usertrade/order/cancel/" + cancelled)["status"], 1);

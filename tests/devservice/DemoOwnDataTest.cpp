@@ -338,11 +338,14 @@ class DemoShopOrdersOfEveryUserTest : public DemoOwnDataTest {
                                         "&balance=0&ovbBalance=0&chosenPrivilegeIds=");
     const Json paid = sendAs(kNew, "POST", "/v2/api/userpay/order/payment",
                              Json{{"orderId", id}, {"ammout", amount}, {"balance", "0"}, {"ovbBalance", "0"},
-                                  {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split["thirdPaymentAmount"]}}
+                                  {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                  {"ovbDeduction", split["ovbDeduction"]},
+                                  {"userAccountDeduction", split["userAccountDeduction"]}}
                                  .dump());
     ASSERT_EQ(paid["status"], 1) << paid.dump();
     auto notified = unsignedClient().Post("/v2/api/userpay/order/notify",
-                                          "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
+                                          "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() +
+                                              "&trade_status=TRADE_SUCCESS&total_fee=" + paid["data"]["thirdPaymentAmount"].get<std::string>(),
                                           "application/x-www-form-urlencoded");
     ASSERT_TRUE(notified);
     ASSERT_EQ(notified->body, "success");
@@ -358,7 +361,9 @@ class DemoShopOrdersOfEveryUserTest : public DemoOwnDataTest {
                                Json{{"adId", goodsId}, {"userDistrictId", address.value("id", "")}, {"balance", "0"}}.dump());
     EXPECT_EQ(bought["status"], 1) << bought.dump();
     const std::string orderNo = bought["data"].value("orderNo", "");
-    auto notified = unsignedClient().Post("/v2/api/userProductPay/notify", "out_trade_no=" + orderNo + "&trade_status=TRADE_SUCCESS",
+    auto notified = unsignedClient().Post("/v2/api/userProductPay/notify",
+                                          "out_trade_no=" + orderNo + "&trade_status=TRADE_SUCCESS&total_fee=" +
+                                              bought["data"].value("thirdPaymentAmount", ""),
                                           "application/x-www-form-urlencoded");
     EXPECT_TRUE(notified && notified->body == "success");
     return bought["data"].value("orderId", "");

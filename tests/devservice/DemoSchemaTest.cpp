@@ -71,7 +71,8 @@ TEST_F(DemoSchemaTest, AStepThatLandedIsNeverEdited) {
 // to 6) is brought to this version once and ends with the very schema of a fresh database, with
 // what it held: an ad's listing row made by the triggers of this version, a purse's earnings on the
 // board, the goods and offers of a user's shop under review set apart from consumers however they
-// spelled its id, those of an approved one not.
+// spelled its id, those of an approved one not, and a bill of version 6 waiting for the payment
+// app holding nothing.
 TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
   const auto fresh = DemoStore::openInMemory();
   const auto expected = schemaOf(*fresh);
@@ -82,6 +83,7 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
     std::vector<const char*> ran;  // what made the file, in order; none: no file at all
     bool listings;                 // its version had ad_listings
     bool mall = false;             // its version had the shops, goods and offers
+    bool waitingBill = false;      // it holds a bill waiting for the payment app, which took nothing yet
   };
   const Case cases[] = {
       {"no file", {}, false},
@@ -93,7 +95,7 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
       {"version 3 as it was changed", {kVersion1, kVersion2, kVersion3}, true, true},
       {"version 4", {kVersion1, kVersion2, kVersion3, kVersion4}, true, true},
       {"version 5", {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5}, true, true},
-      {"version 6", {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6}, true, true},
+      {"version 6", {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6}, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,6 +113,12 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
       }
       if (c.listings) {
         ASSERT_EQ(before.run("INSERT INTO ads(id, record, consumers, shop) VALUES ('501', '{\"id\": 501, \"title\": \"t\"}', 1, '');"),
+                  "");
+      }
+      if (c.waitingBill) {
+        ASSERT_EQ(before.run("INSERT INTO visit_orders(id, order_no, buyer, ad_id, shop_id, store_id, status, created_ms, expires_ms,"
+                             " billable, payment, third_payment, ov_payment, balance_fen, coins)"
+                             " VALUES (9301, 'T9301', '13900001111', '101', '7', '201', '1', 1, 2, 1, '{}', '70.00', '30.00', 3000, 5);"),
                   "");
       }
       if (c.mall) {
@@ -148,6 +156,11 @@ TEST_F(DemoSchemaTest, AFileOfEachEarlierVersionEndsWithTheSchemaOfAFreshOne) {
       }
       if (c.listings) {
         EXPECT_EQ(valueOf(*store, "SELECT count(*) FROM ad_listings WHERE id = '501'"), 1);
+      }
+      if (c.waitingBill) {
+        // Its wallet cash and coins were never taken: it holds nothing, and no notice was taken.
+        EXPECT_EQ(valueOf(*store, "SELECT count(*) FROM visit_bill_holds WHERE id = 9301"), 0);
+        EXPECT_EQ(valueOf(*store, "SELECT balance_fen + coins FROM visit_orders WHERE id = 9301 AND status = '1'"), 3005);
       }
       if (c.mall) {
         struct Apart {

@@ -63,7 +63,7 @@ class DemoShopFilesTest : public demotest::DemoServiceTest {
     const Json deposit = as(m, "/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", std::stoll(m.shop)}, {"title", "购买100次-" + tag}});
     EXPECT_EQ(deposit["status"], 1) << deposit.dump();
     done.deposit = deposit["data"].value("orderNo", "");
-    postForm("/v2/api/trade/order/notify", "out_trade_no=" + done.deposit + "&trade_status=TRADE_SUCCESS");
+    postForm("/v2/api/trade/order/notify", "out_trade_no=" + done.deposit + "&trade_status=TRADE_SUCCESS&total_fee=6.00");
     const Json ad = as(m, "/v2/api/advertising",
                        {{"shopId", m.shop}, {"title", "广告" + tag}, {"descp", "内容" + tag}, {"image", "upload-1"}, {"maxInterestNum", "100"}});
     EXPECT_EQ(ad["status"], 1) << ad.dump();

@@ -61,11 +61,13 @@ class DemoShopMoneyTest : public demotest::DemoServiceTest {
                                               bill.balance + "&ovbBalance=" + bill.coins + "&chosenPrivilegeIds=" + privilegeId);
     const Json paid = postAs(bill.payer, "/v2/api/userpay/order/payment",
                              {{"orderId", id}, {"ammout", bill.amount}, {"balance", bill.balance}, {"ovbBalance", bill.coins},
-                              {"chosenPrivilegeIds", privilegeId}, {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+                              {"chosenPrivilegeIds", privilegeId}, {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                              {"ovbDeduction", split["ovbDeduction"]}, {"userAccountDeduction", split["userAccountDeduction"]}});
     EXPECT_EQ(paid["status"], 1) << paid.dump();
     const std::string number = paid["data"].value("orderNo", "");
     if (bill.notified && paid["data"]["orderPaymentResult"].value("orderStatus", "") == "1") {
-      auto notice = unsignedClient().Post("/v2/api/userpay/order/notify", "out_trade_no=" + number + "&trade_status=TRADE_SUCCESS",
+      auto notice = unsignedClient().Post("/v2/api/userpay/order/notify", "out_trade_no=" + number + "&trade_status=TRADE_SUCCESS&total_fee=" +
+                                                                                  paid["data"].value("thirdPaymentAmount", ""),
                                           "application/x-www-form-urlencoded");
       EXPECT_TRUE(notice && notice->body == "success");
     }

@@ -112,7 +112,7 @@ TEST_F(DemoShopUnderReviewTest, TheStoreHomesGatedCallsWaitForTheShopsAudit) {
   for (int i = 0; i < 2; ++i) {
     const Json made = postAs(kMerchant, "/v2/api/trade/order", calls[0].body);
     ASSERT_EQ(made["status"], 1) << made.dump();
-    postForm("/v2/api/trade/order/notify", "out_trade_no=" + made["data"].value("orderNo", "") + "&trade_status=TRADE_SUCCESS");
+    postForm("/v2/api/trade/order/notify", "out_trade_no=" + made["data"].value("orderNo", "") + "&trade_status=TRADE_SUCCESS&total_fee=6.00");
   }
   for (const State& state : states) {
     SCOPED_TRACE(state.what);

@@ -41,7 +41,9 @@ class DemoShopsTest : public demotest::DemoServiceTest {
                             "&chosenPrivilegeIds=" + ids + "&balance=0&ovbBalance=0");
     return postJson("/v2/api/userpay/order/payment", {{"orderId", orderId}, {"ammout", amount}, {"balance", "0"},
                                                       {"ovbBalance", "0"}, {"chosenPrivilegeIds", ids},
-                                                      {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+                                                      {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                                      {"ovbDeduction", split["ovbDeduction"]},
+                                                      {"userAccountDeduction", split["userAccountDeduction"]}});
   }
   Json tradeStatus(const std::string& number) { return get("/v2/api/trade/order/status?tradeOrderNo=" + number); }
   std::filesystem::path keptFolder() const { return foundation::UserDefaults::dataDirectory() / "demo-service"; }
@@ -134,10 +136,13 @@ TEST_F(DemoShopsTest, AnEditOfAShopShowsWhereverItsCustomersMeetIt) {
   const Json split = data("/v2/api/userpay/order/calculatePayment/" + paidOrder + "?amount=80&balance=10.00&ovbBalance=0");
   const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", paidOrder}, {"ammout", "80"}, {"balance", "10.00"},
                                                                {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
-                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                                               {"ovbDeduction", split["ovbDeduction"]},
+                                                               {"userAccountDeduction", split["userAccountDeduction"]}});
   ASSERT_EQ(paid["status"], 1) << paid.dump();
   postForm("/v2/api/userpay/order/notify",
-           "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+           "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS&total_fee=" +
+               paid["data"]["thirdPaymentAmount"].get<std::string>());
 
   const Json edited = putForm("/api/shop/detail/201",
                               "name=老街面馆(外滩店)&phoneNo=021-55550199&registNo=310105000123456&address=中山东二路9号"
@@ -328,19 +333,21 @@ TEST_F(DemoShopsTest, TheTradeStatusKnowsEveryNumberTheDemoPaid) {
   ASSERT_EQ(bill["status"], 1) << bill.dump();
   const std::string billNo = bill["data"]["orderNo"];
   EXPECT_EQ(tradeStatus(billNo)["data"]["status"], 0) << "not yet paid by the payment app";
-  postForm("/v2/api/userpay/order/notify", "out_trade_no=" + billNo + "&trade_status=TRADE_SUCCESS");
+  postForm("/v2/api/userpay/order/notify",
+           "out_trade_no=" + billNo + "&trade_status=TRADE_SUCCESS&total_fee=" + bill["data"]["thirdPaymentAmount"].get<std::string>());
 
   const Json goods = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}});
   ASSERT_EQ(goods["status"], 1) << goods.dump();
   const std::string goodsNo = goods["data"]["orderNo"];
-  postForm("/v2/api/userProductPay/notify", "out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS");
+  postForm("/v2/api/userProductPay/notify",
+           "out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS&total_fee=" + goods["data"]["thirdPaymentAmount"].get<std::string>());
 
   const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}})["data"]["orderNo"];
-  postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS");
+  postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS&total_fee=6.00");
 
   const std::string card =
       pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})")["data"]["orderNo"];
-  postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS");
+  postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS&total_fee=1.00");
 
   for (const std::string& number : {billNo, goodsNo, deposit, card}) {
     const Json state = tradeStatus(number);
@@ -386,8 +393,10 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
   const Json pending = payBill(pendingBill, "150");
   ASSERT_EQ(pending["status"], 1) << pending.dump();
   const std::string pendingNo = pending["data"]["orderNo"];
-  const std::string goodsNo = postJson("/v2/api/userProductPay/product/order/payment",
-                                       {{"adId", "302"}, {"userDistrictId", "5001"}, {"balance", "0"}})["data"]["orderNo"];
+  const std::string pendingFee = pending["data"]["thirdPaymentAmount"];
+  const Json bought = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "302"}, {"userDistrictId", "5001"}, {"balance", "0"}});
+  const std::string goodsNo = bought["data"]["orderNo"];
+  const std::string goodsFee = bought["data"]["thirdPaymentAmount"];
   const std::string deposit = postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}})["data"]["orderNo"];
   const std::string card =
       pageCall("POST", "/app/lovecard/order", R"({"userid":"1"})")["data"]["orderNo"];
@@ -428,7 +437,9 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
       {"pay a bill", [&] { return payBill(billOrder, "50"); },
        [&] { return Json{get("/v2/api/userpay/order/status?orderId=" + billOrder), balance()}; }},
       {"the payment notice of a bill",
-       [&] { return postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pendingNo + "&trade_status=TRADE_SUCCESS"); },
+       [&] {
+         return postForm("/v2/api/userpay/order/notify", "out_trade_no=" + pendingNo + "&trade_status=TRADE_SUCCESS&total_fee=" + pendingFee);
+       },
        [&] { return get("/v2/api/userpay/order/status?orderId=" + pendingBill); }},
       {"cancel a go-to-shop order", [&] { return postForm("/v2/api/usertrade/order/cancel/8101"); },
        [&] { return items("/v2/api/usertrade/order?pageNumber=1&pageSize=50", "content"); }},
@@ -470,13 +481,15 @@ TEST_F(DemoShopsTest, AChangeTheDiskRefusedIsNotInEffect) {
        },
        [&] { return data("/v2/api/userProductPay/product/order/readyToPayProductOrderDetail/301")["userDistrict"]; }},
       {"the payment notice of goods",
-       [&] { return postForm("/v2/api/userProductPay/notify", "out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS"); },
+       [&] {
+         return postForm("/v2/api/userProductPay/notify", "out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS&total_fee=" + goodsFee);
+       },
        [&] { return data("/v2/api/userProductPay/order/detail/" + goodsNo)["orderPaymentResult"]["orderStatus"]; }},
       {"the payment notice of a deposit",
-       [&] { return postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS"); },
+       [&] { return postForm("/v2/api/trade/order/notify", "out_trade_no=" + deposit + "&trade_status=TRADE_SUCCESS&total_fee=6.00"); },
        [&] { return Json{data("/v2/api/payment/business/deposit?tradeOrderNo=" + deposit)["status"], shop("203")["pullOnAdvertisingNum"]}; }},
       {"the payment notice of a love card",
-       [&] { return postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS"); },
+       [&] { return postForm("/app/lovecard/notify", "out_trade_no=" + card + "&trade_status=TRADE_SUCCESS&total_fee=1.00"); },
        [&] { return pageCall("GET", "/app/lovecard/summary?userid=1"); }},
       {"make a deposit", [&] { return postJson("/v2/api/trade/order", {{"totalFee", "6.00"}, {"ownerId", 203}, {"title", "t"}}); },
        [&] { return data("/v2/api/payment/business/deposit/history?ownerId=203&pageNumber=1")["totalElements"]; }},

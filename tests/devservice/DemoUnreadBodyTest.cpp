@@ -171,8 +171,13 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
   const std::string goodsNo = goods["data"].is_object() ? goods["data"].value("orderNo", "") : "";
   const std::string billed = visitOrder();
   const Json bill = postJson("/v2/api/userpay/order/payment", {{"orderId", billed}, {"ammout", "10.00"}, {"balance", "0"}, {"ovbBalance", "0"},
-                                                               {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}});
+                                                               {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"},
+                                                               {"ovbDeduction", "0"}, {"userAccountDeduction", "0.00"}});
   const std::string billNo = bill["data"].is_object() ? bill["data"].value("orderNo", "") : "";
+  // What each notice pays: the sum its payment waits for.
+  const std::string goodsFee = goods["data"].is_object() ? goods["data"].value("thirdPaymentAmount", "") : "";
+  const std::string paidCard = "&trade_status=TRADE_SUCCESS&total_fee=1.00", paidDeposit = "&trade_status=TRADE_SUCCESS&total_fee=6.00",
+                    paidGoods = "&trade_status=TRADE_SUCCESS&total_fee=" + goodsFee, paidBill = "&trade_status=TRADE_SUCCESS&total_fee=10.00";
   for (const std::string& number : {cardNo, depositNo, goodsNo, billNo}) ASSERT_FALSE(number.empty()) << card << deposit << goods << bill;
   // A bill to pay, and what the seeded user likes, viewed and follows.
   const std::string unbilled = visitOrder();
@@ -209,7 +214,7 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
                         {"detailAddress", "别处1号"}, {"postcode", "100000"}};
   const Json visit = {{"advertisingID", "101"}, {"shopID", "7"}, {"descp", ""}, {"title", ""}};
   const Json pay = {{"orderId", unbilled}, {"ammout", "10.00"}, {"balance", "0"}, {"ovbBalance", "0"},
-                    {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}};
+                    {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}, {"ovbDeduction", "0"}, {"userAccountDeduction", "0.00"}};
   const Json buy = {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}};
   const Json realName = {{"realName", "李四"}, {"idNumber", "110101199001014514"}};
   const std::string shopForm = "name=%E6%96%B0%E5%BA%97&industry=12&phoneNo=02112345678&registNo=310105000123456&address=A&proposerName=P"
@@ -279,15 +284,15 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
       {"POST", "/v2/api/usertrade/order", "/v2/api/usertrade/order", notObject(visit), json(visit), "广告不存在", visits},
       {"POST", "/v2/api/userpay/order/payment", "/v2/api/userpay/order/payment", notObject(pay), json(pay), kUnread, visits},
       {"POST", "/v2/api/usertrade/order/cancel/*", "/v2/api/usertrade/order/cancel/8101", kAnyBody, {}, kUnread, visits},
-      {"POST", "/v2/api/userpay/order/notify", "/v2/api/userpay/order/notify", {asJson("out_trade_no=" + billNo + "&trade_status=TRADE_SUCCESS")},
-       form("out_trade_no=" + billNo + "&trade_status=TRADE_SUCCESS"), "fail", visits, kSeededPhone, Signer::anyone},
+      {"POST", "/v2/api/userpay/order/notify", "/v2/api/userpay/order/notify", {asJson("out_trade_no=" + billNo + paidBill)},
+       form("out_trade_no=" + billNo + paidBill), "fail", visits, kSeededPhone, Signer::anyone},
       // Goods orders: a purchase, the address it goes to, a notice, a cancel, a delivery, a receipt.
       {"POST", "/v2/api/userProductPay/product/order/payment", "/v2/api/userProductPay/product/order/payment", notObject(buy), json(buy),
        kUnread, goodsOrders},
       {"POST", "/v2/api/usertrade/order/district", "/v2/api/usertrade/order/district", notObject(address), json(address), kUnread,
        seen("/v2/api/usertrade/order/district")},
       {"POST", "/v2/api/userProductPay/notify", "/v2/api/userProductPay/notify",
-       {asJson("out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS")}, form("out_trade_no=" + goodsNo + "&trade_status=TRADE_SUCCESS"),
+       {asJson("out_trade_no=" + goodsNo + paidGoods)}, form("out_trade_no=" + goodsNo + paidGoods),
        "fail", goodsOrders, kSeededPhone, Signer::anyone},
       {"DELETE", "/v2/api/userProductTradeOrder/*", "/v2/api/userProductTradeOrder/9103", kAnyBody, {}, kUnread, goodsOrders},
       {"POST", "/v2/api/userProductPay/product/order/delivery/*", "/v2/api/userProductPay/product/order/delivery/8801",
@@ -300,8 +305,8 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
        form("amount=10000&name=x&account=a%40b.c"), "提现金额有误", seen("/v2/api/payment/user/withdrawal/history?pageNumber=1")},
       {"POST", "/app/lovecard/order", "/app/lovecard/order", {form("userid=1&totalFee=1.00"), kNoJson, json(Json::array({"1"}))},
        json({{"userid", "1"}, {"totalFee", "1.00"}}), kUnread, nullptr, kSeededPhone, Signer::page},
-      {"POST", "/app/lovecard/notify", "/app/lovecard/notify", {asJson("out_trade_no=" + cardNo + "&trade_status=TRADE_SUCCESS")},
-       form("out_trade_no=" + cardNo + "&trade_status=TRADE_SUCCESS"), "fail", nullptr, kSeededPhone, Signer::anyone},
+      {"POST", "/app/lovecard/notify", "/app/lovecard/notify", {asJson("out_trade_no=" + cardNo + paidCard)},
+       form("out_trade_no=" + cardNo + paidCard), "fail", nullptr, kSeededPhone, Signer::anyone},
       // The merchant: a shop registered and edited, a privilege, an ad, goods and an offer
       // released, a deposit and its notice, a withdrawal.
       {"PUT", "/api/shop/registration", "/api/shop/registration", {asJson(shopForm)}, form(shopForm), kIncomplete, seen("/api/shop/managed")},
@@ -319,8 +324,8 @@ TEST_F(DemoUnreadBodyTest, AChangeWithABodyItsRouteCannotReadFailsAndChangesNoth
       {"POST", "/v2/api/trade/order", "/v2/api/trade/order",
        {json(with(depositing, "title", 6)), json(with(depositing, "descp", Json::array())), json(with(depositing, "paymentPlatform", "1"))},
        json(depositing), kUnread, deposits},
-      {"POST", "/v2/api/trade/order/notify", "/v2/api/trade/order/notify", {asJson("out_trade_no=" + depositNo + "&trade_status=TRADE_SUCCESS")},
-       form("out_trade_no=" + depositNo + "&trade_status=TRADE_SUCCESS"), "fail", deposits, kSeededPhone, Signer::anyone},
+      {"POST", "/v2/api/trade/order/notify", "/v2/api/trade/order/notify", {asJson("out_trade_no=" + depositNo + paidDeposit)},
+       form("out_trade_no=" + depositNo + paidDeposit), "fail", deposits, kSeededPhone, Signer::anyone},
       {"PUT", "/v2/api/shops/withdrawal", "/v2/api/shops/withdrawal",
        notObject({{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a@b.c"}, {"name", "王小明"}}}}),
        json({{"shopId", "203"}, {"param", {{"amount", "10000"}, {"account", "a@b.c"}, {"name", "王小明"}}}}), kNoShop,
@@ -533,7 +538,8 @@ TEST_F(DemoUnreadBodyTest, EveryFieldOfEveryChangeIsReadInTheOneShapeTheAppSends
   const std::string changing = "13900772002", forgetting = "13900772003", joining = "13900772004";
   for (const std::string& phone : {changing, forgetting}) ASSERT_FALSE(registerUser(phone).empty()) << phone;
   const Json bill = postJson("/v2/api/userpay/order/payment", {{"orderId", visitOrder()}, {"ammout", "10.00"}, {"balance", "0"},
-                                                               {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"}});
+                                                               {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", "10.00"},
+                                                               {"ovbDeduction", "0"}, {"userAccountDeduction", "0.00"}});
   const Json goods = postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "0"}});
   const Json card = pageCall("POST", "/app/lovecard/order", R"({"userid":"10001","totalFee":"1.00"})");
   std::vector<std::string> numbers;

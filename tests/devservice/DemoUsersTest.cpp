@@ -349,10 +349,13 @@ TEST_F(DemoUsersTest, OnePurseIsSpentByABillAndAGoodsPurchaseAndShownByTheWallet
   ASSERT_EQ(split["userAccountDeduction"], "10.00");
   const Json paid = postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", "50.00"}, {"balance", "10.00"},
                                                                {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
-                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+                                                               {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                                               {"ovbDeduction", split["ovbDeduction"]},
+                                                               {"userAccountDeduction", split["userAccountDeduction"]}});
   ASSERT_EQ(paid["status"], 1) << paid.dump();
   postForm("/v2/api/userpay/order/notify",
-           "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS");
+           "out_trade_no=" + paid["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS&total_fee=" +
+               paid["data"]["thirdPaymentAmount"].get<std::string>());
   // Goods 301 with 5.00 of the wallet cash.
   const Json bought = postJson("/v2/api/userProductPay/product/order/payment",
                                {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "5.00"}});
@@ -419,7 +422,8 @@ TEST_F(DemoUsersTest, AChangeTheDiskRefusedIsNotInEffect) {
       {"bill", [&] {
          return postJson("/v2/api/userpay/order/payment", {{"orderId", order}, {"ammout", "10.00"}, {"balance", "10.00"},
                                                            {"ovbBalance", "0"}, {"chosenPrivilegeIds", ""},
-                                                           {"thirdPaymentAmount", "0.00"}});
+                                                           {"thirdPaymentAmount", "0.00"}, {"ovbDeduction", "0"},
+                                                           {"userAccountDeduction", "10.00"}});
        }},
       {"goods", [&] { return postJson("/v2/api/userProductPay/product/order/payment", {{"adId", "301"}, {"userDistrictId", "5001"}, {"balance", "5.00"}}); }},
   };

@@ -37,7 +37,9 @@ class DemoVisitOrdersTest : public demotest::DemoServiceTest {
   Json pay(const std::string& id, const std::string& amount, const std::string& balance) {
     const Json split = data("/v2/api/userpay/order/calculatePayment/" + id + "?amount=" + amount + "&balance=" + balance + "&ovbBalance=0");
     return postJson("/v2/api/userpay/order/payment", {{"orderId", id}, {"ammout", amount}, {"balance", balance}, {"ovbBalance", "0"},
-                                                      {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split["thirdPaymentAmount"]}});
+                                                      {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", split["thirdPaymentAmount"]},
+                                                      {"ovbDeduction", split["ovbDeduction"]},
+                                                      {"userAccountDeduction", split["userAccountDeduction"]}});
   }
   Json listed(const std::string& id) {
     for (const auto& row : items("/v2/api/usertrade/order?pageNumber=1&pageSize=50", "content")) {
@@ -72,7 +74,8 @@ TEST_F(DemoVisitOrdersTest, ABillFinishesAtTheDemosClock) {
   ASSERT_EQ(pending["data"]["orderPaymentResult"]["orderStatus"], "1") << pending.dump();
   clock_.set(at + 3600 * 1000);
   auto notified = unsignedClient().Post("/v2/api/userpay/order/notify",
-                                        "out_trade_no=" + pending["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
+                                        "out_trade_no=" + pending["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS" +
+                                            "&total_fee=" + pending["data"]["thirdPaymentAmount"].get<std::string>(),
                                         "application/x-www-form-urlencoded");
   ASSERT_TRUE(notified);
   EXPECT_EQ(notified->body, "success");
@@ -203,7 +206,8 @@ TEST_F(DemoVisitOrdersTest, AShopsOrderCountsAreItsListsLengthsInADatabaseKeptBe
   expectCounts("waiting for the payment app");
   ASSERT_EQ(postForm("/v2/api/usertrade/order/cancel/" + orderFromAd())["status"], 1);
   auto notified = unsignedClient().Post("/v2/api/userpay/order/notify",
-                                        "out_trade_no=" + pending["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS",
+                                        "out_trade_no=" + pending["data"]["orderNo"].get<std::string>() + "&trade_status=TRADE_SUCCESS" +
+                                            "&total_fee=" + pending["data"]["thirdPaymentAmount"].get<std::string>(),
                                         "application/x-www-form-urlencoded");
   ASSERT_TRUE(notified);
   expectCounts("paid and cancelled");

@@ -53,9 +53,10 @@ class RKShopOrderViewControllerTest : public MerchantScreenTest {
       return envelope(signed_ ? signed_->Post(path, text, type) : client_.Post(path, text, type));
     }
     Json get(const std::string& path) { return envelope(signed_ ? signed_->Get(path) : client_.Get(path)); }
-    // The payment app's notice that the trade `number` was paid, as it reaches the service.
-    bool notify(const std::string& path, const std::string& number) {
-      auto reply = client_.Post(path, "out_trade_no=" + number + "&trade_status=TRADE_SUCCESS", "application/x-www-form-urlencoded");
+    // The payment app's notice that the trade `number` was paid `fee`, as it reaches the service.
+    bool notify(const std::string& path, const std::string& number, const std::string& fee) {
+      auto reply = client_.Post(path, "out_trade_no=" + number + "&trade_status=TRADE_SUCCESS&total_fee=" + fee,
+                                "application/x-www-form-urlencoded");
       return reply && reply->body == "success";
     }
 
@@ -404,14 +405,15 @@ TEST_F(RKShopOrderViewControllerTest, ABillANewUserPaidAtTheShopIsItsNewestConsu
       buyer.post("/v2/api/usertrade/order", R"({"advertisingID":"101","shopID":"7","descp":"","title":""})")["data"]["id"];
   const std::string split =
       "/v2/api/userpay/order/calculatePayment/" + id + "?amount=66.00&balance=0&ovbBalance=0&chosenPrivilegeIds=";
-  const Json third = buyer.get(split)["data"]["thirdPaymentAmount"];
+  const Json calculated = buyer.get(split)["data"];
   const Json paid = buyer.post("/v2/api/userpay/order/payment",
                                Json{{"orderId", id}, {"ammout", "66.00"}, {"balance", "0"}, {"ovbBalance", "0"},
-                                    {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", third}}
+                                    {"chosenPrivilegeIds", ""}, {"thirdPaymentAmount", calculated["thirdPaymentAmount"]},
+                                    {"ovbDeduction", calculated["ovbDeduction"]}, {"userAccountDeduction", calculated["userAccountDeduction"]}}
                                    .dump());
   ASSERT_EQ(paid["status"], 1) << paid.dump();
   const std::string orderNo = paid["data"]["orderNo"];
-  ASSERT_TRUE(buyer.notify("/v2/api/userpay/order/notify", orderNo));
+  ASSERT_TRUE(buyer.notify("/v2/api/userpay/order/notify", orderNo, paid["data"]["thirdPaymentAmount"]));
 
   useRealMerchantScreens();
   auto screen = ui::ScreenFactory::instantiate("RKMerchant", "RKStoreViewController", Json{{"storeId", "201"}});
@@ -455,7 +457,7 @@ TEST_F(RKShopOrderViewControllerTest, ANewUsersPurchaseDeliveredFromTheGoodsPage
                                  Json{{"adId", "314"}, {"userDistrictId", address.value("id", "")}, {"balance", "0"}}.dump());
   ASSERT_EQ(bought["status"], 1) << bought.dump();
   const std::string id = bought["data"]["orderId"];
-  ASSERT_TRUE(buyer.notify("/v2/api/userProductPay/notify", bought["data"]["orderNo"]));
+  ASSERT_TRUE(buyer.notify("/v2/api/userProductPay/notify", bought["data"]["orderNo"], bought["data"]["thirdPaymentAmount"]));
 
   auto& orders = openOrders("202");
   ASSERT_TRUE(waitFor([&] { return orders.goodsPage()->pager()->hasLoaded(); }));

@@ -4,6 +4,7 @@
 #include "api/RKServiceHosts.h"
 #include "api/UJLoginStore.h"
 #include "browse/RKActivitiesViewController.h"
+#include "model/payment/GetCashRecordModel.h"
 #include "model/payment/RKAccountModel.h"
 #include "model/payment/RKFundsRecordModel.h"
 #include "payment/RKGetCashDetailViewController.h"
