@@ -105,16 +105,6 @@ constexpr std::size_t kDemoAdReleaseTitleMost = 32;
 const std::pair<std::string, std::string> kDemoAdReleaseAgeBands[] = {
     {"", ""}, {"", "18"}, {"18", "25"}, {"26", "35"}, {"36", "45"}, {"46", "65"}, {"65", ""}};
 
-// The UTF-16 units of a UTF-8 text, as the editor counts a title: a character past the basic plane
-// counts two.
-std::size_t demoAdReleaseUnits16(const std::string& text) {
-  std::size_t units = 0;
-  for (const unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
-  }
-  return units;
-}
-
 // Two days of which either may be "": in order unless both are given and the first is not before
 // the second (the screens compare them as text; one day is not in order with itself).
 bool demoAdReleaseInOrder(const std::string& first, const std::string& last) {
@@ -168,7 +158,7 @@ Reply demoAdReleaseTake(LocalService& service, const RecordedRequest& request, c
   // What the editor, then the delivery parameters, check before they send, in their order and
   // with their words. An emptied cap is none (0).
   if (title.empty()) return Reply::envelope(nullptr, 0, "广告标题不能为空");
-  if (demoAdReleaseUnits16(title) > kDemoAdReleaseTitleMost) return Reply::envelope(nullptr, 0, "广告标题不能超过32个字");
+  if (demoUtf16Length(title) > kDemoAdReleaseTitleMost) return Reply::envelope(nullptr, 0, "广告标题不能超过32个字");
   if (body->integer("type", 0) == 0 && body->text("descp").empty()) return Reply::envelope(nullptr, 0, "广告详情不能为空");
   if (image.empty()) return Reply::envelope(nullptr, 0, "广告图片不能为空");
   if (!demoAdReleaseInOrder(body->text("promotionStartDate"), body->text("promotionEndDate"))) {

@@ -887,8 +887,9 @@ void installDemoGoodsOrders(LocalService& service) {
     const auto order = demoGoodsOrdersFind(store, notice->text("out_trade_no"));
     if (!order || !paid || order->status != "1") return Reply::text("fail", "text/plain");
     // Only the payment the order waits for pays it: its rest beyond the wallet cash, as total_fee.
-    const auto fee = demoAmountFen(Json(notice->text("total_fee")));
-    if (!fee || fee != demoAmountFen(Json(demoGoodsOrdersMoney(demoGoodsOrdersPaid(*order))))) return Reply::text("fail", "text/plain");
+    if (!demoNoticeIsOf(*notice, demoAmountFen(Json(demoGoodsOrdersMoney(demoGoodsOrdersPaid(*order)))))) {
+      return Reply::text("fail", "text/plain");
+    }
     demoGoodsOrdersSetStatus(store, order->id, "6");
     return Reply::text("success", "text/plain");
   });

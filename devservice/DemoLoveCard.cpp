@@ -159,8 +159,7 @@ void installDemoLoveCard(LocalService& service) {
     auto found = store.prepare("SELECT paid_seq IS NOT NULL, total_fee FROM love_card_orders WHERE id = :id");
     if (!found.bind(":id", *id).first()) return Reply::text("fail", "text/plain");
     // Only the payment of the card's sum pays it.
-    const auto fee = demoAmountFen(Json(notice->text("total_fee")));
-    if (!fee || fee != demoAmountFen(Json(found.text(1)))) return Reply::text("fail", "text/plain");
+    if (!demoNoticeIsOf(*notice, demoAmountFen(Json(found.text(1))))) return Reply::text("fail", "text/plain");
     const bool wasPaid = found.integer(0) != 0;
     if (!wasPaid) {
       store.prepare(

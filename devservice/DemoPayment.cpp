@@ -225,8 +225,7 @@ Reply demoDepositNotify(LocalService& service, const RecordedRequest& request) {
   if (!paid || !deposit.bind(":number", number).first()) return Reply::text("fail", "text/plain");
   // Only the payment of the deposit's sum pays it.
   const Json record = demoRecordAs(DemoKept::deposit, deposit.json(0));
-  const auto fee = demoAmountFen(Json(body->text("total_fee")));
-  if (!fee || fee != demoAmountFen(demoRecordValue(record, "totalFee"))) return Reply::text("fail", "text/plain");
+  if (!demoNoticeIsOf(*body, demoAmountFen(demoRecordValue(record, "totalFee")))) return Reply::text("fail", "text/plain");
   store.prepare("UPDATE deposits SET status = 1 WHERE number = :number").bind(":number", number).run();
   return Reply::text("success", "text/plain");
 }

@@ -254,6 +254,11 @@ std::optional<DemoBody> demoPaymentNotice(const RecordedRequest& request) {
                          demoText("seller_id")});
 }
 
+bool demoNoticeIsOf(const DemoBody& notice, std::optional<long long> fen) {
+  const auto paid = demoAmountFen(Json(notice.text("total_fee")));
+  return paid && fen && *paid == *fen;
+}
+
 Reply demoBusyReply() { return Reply::envelope(nullptr, 0, "数据繁忙，未能保存，请稍后重试"); }
 
 std::optional<Json> demoReplyData(const Reply& reply) {

@@ -61,6 +61,9 @@ bool demoBodySent(const RecordedRequest& request);
 // "trade_status", "total_fee", "subject", "seller_id"); absent for a body of another kind or shape,
 // or one of none of them, which its route answers "fail".
 std::optional<DemoBody> demoPaymentNotice(const RecordedRequest& request);
+// Whether the notice's "total_fee" is `fen`, the sum its payment waits for, to the fen: a notice of
+// another sum, or of none, pays nothing.
+bool demoNoticeIsOf(const DemoBody& notice, std::optional<long long> fen);
 // The "data" of a successful envelope (status 1); absent otherwise.
 std::optional<Json> demoReplyData(const Reply& reply);
 // Whether a trade number an area gave the user of `phone` is paid, for the one route that tells a

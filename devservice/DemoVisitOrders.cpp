@@ -422,28 +422,29 @@ long long demoVisitShopReceivesFen(const DemoVisitOrder& order) {
   return std::max(0LL, fen);
 }
 
+// The trading records of the wallet cash and coins of the bill's payment, each that is more than
+// none, titled `title` and its shop and signed `sign`, at `atMs`.
+std::vector<DemoMovement> demoVisitPurseRecords(LocalService& service, const DemoVisitOrder& order, const std::string& title,
+                                                const char* sign, long long atMs) {
+  const std::string named = title + demoVisitShop(service, order.shopId).value("name", "");
+  std::vector<DemoMovement> movements;
+  if (order.balanceFen > 0) movements.push_back({"1", named, sign + demoYuan(order.balanceFen), atMs, order.shopId});
+  if (order.coins > 0) movements.push_back({"2", named, sign + std::to_string(order.coins), atMs, order.shopId});
+  return movements;
+}
+
 // The wallet cash and coins of the bill's payment leave the payer's purse, as its trading records
 // show ("买单-<shop>", which names the shop as its record stands when shown).
 void demoVisitTake(LocalService& service, const DemoVisitOrder& order) {
-  const long long now = demoNowMillis();
-  const std::string title = "买单-" + demoVisitShop(service, order.shopId).value("name", "");
-  std::vector<DemoMovement> movements;
-  if (order.balanceFen > 0) movements.push_back({"1", title, "-" + demoYuan(order.balanceFen), now, order.shopId});
-  if (order.coins > 0) movements.push_back({"2", title, "-" + std::to_string(order.coins), now, order.shopId});
-  demoPurseMove(service, order.buyer, DemoPurseChange{-order.balanceFen, -order.coins, 0}, movements);
+  demoPurseMove(service, order.buyer, DemoPurseChange{-order.balanceFen, -order.coins, 0},
+                demoVisitPurseRecords(service, order, "买单-", "-", demoNowMillis()));
 }
 
 // What a bill held goes back to its payer's purse ("退款-<shop>"), at `atMs`; nothing once it holds
 // none.
 DemoHeldBack demoVisitHeldBack(LocalService& service, const DemoVisitOrder& order, long long atMs) {
-  DemoHeldBack back;
-  if (!order.held) return back;
-  const std::string title = "退款-" + demoVisitShop(service, order.shopId).value("name", "");
-  back.balanceFen = order.balanceFen;
-  back.coins = order.coins;
-  if (order.balanceFen > 0) back.movements.push_back({"1", title, "+" + demoYuan(order.balanceFen), atMs, order.shopId});
-  if (order.coins > 0) back.movements.push_back({"2", title, "+" + std::to_string(order.coins), atMs, order.shopId});
-  return back;
+  if (!order.held) return {};
+  return {order.balanceFen, order.coins, demoVisitPurseRecords(service, order, "退款-", "+", atMs)};
 }
 
 void demoVisitGiveBack(LocalService& service, DemoVisitOrder& order) {
@@ -674,19 +675,16 @@ Reply demoVisitPay(LocalService& service, const RecordedRequest& request, const 
 Reply demoVisitNotify(LocalService& service, const RecordedRequest& request) {
   const auto notice = demoPaymentNotice(request);
   if (!notice || notice->text("trade_status") != "TRADE_SUCCESS") return Reply::text("fail", "text/plain");
-  const auto paidFen = demoVisitFen(notice->text("total_fee"));
   DemoStore& store = demoStore(service);
-  auto query = store.prepare(
-      "SELECT id, order_no, buyer, ad_id, shop_id, ad_image, status, created_ms, expires_ms, billable, privileges,"
-      " payment, third_payment, ov_payment, balance_fen, coins, shown FROM visit_orders"
-      " WHERE order_no = :no AND billable = 1 AND buyer <> '' ORDER BY id LIMIT 1");
+  auto query = store.prepare("SELECT id FROM visit_orders WHERE order_no = :no AND billable = 1 AND buyer <> '' ORDER BY id LIMIT 1");
   query.bind(":no", notice->text("out_trade_no"));
   if (!query.first()) return Reply::text("fail", "text/plain");
-  DemoVisitOrder order = demoVisitRead(query);
-  demoVisitHolding(store, order);
+  DemoVisitOrder order = *demoVisitFind(store, query.integer(0));
   // Only a payment that left something to the payment app waits for a notice, of that very sum.
   const auto thirdFen = demoVisitFen(order.thirdPayment);
-  if (!order.payment.is_object() || !thirdFen || *thirdFen <= 0 || paidFen != thirdFen) return Reply::text("fail", "text/plain");
+  if (!order.payment.is_object() || !thirdFen || *thirdFen <= 0 || !demoNoticeIsOf(*notice, thirdFen)) {
+    return Reply::text("fail", "text/plain");
+  }
   if (order.status == "2" || order.noticed) return Reply::text("success", "text/plain");
   if (order.status != "1" && order.status != "3" && order.status != "4") return Reply::text("fail", "text/plain");
   bool wentWrong = false;
@@ -712,8 +710,8 @@ Reply demoVisitNotify(LocalService& service, const RecordedRequest& request) {
   // The payment app's money stays the payer's, in the wallet (with what a bill whose order ran out
   // held, which every change of the purse gives back for good).
   const std::string title = "退款-" + demoVisitShop(service, order.shopId).value("name", "");
-  demoPurseMove(service, order.buyer, DemoPurseChange{*paidFen, 0, 0},
-                {DemoMovement{"1", title, "+" + demoYuan(*paidFen), demoNowMillis(), order.shopId}});
+  demoPurseMove(service, order.buyer, DemoPurseChange{*thirdFen, 0, 0},
+                {DemoMovement{"1", title, "+" + demoYuan(*thirdFen), demoNowMillis(), order.shopId}});
   order = *demoVisitFind(store, order.id);
   // Still waiting: its order ran out (a timed-out one), or a bill of before that cannot be paid.
   if (order.status == "1") order.status = wentWrong ? "5" : "3";
@@ -1128,24 +1126,19 @@ std::optional<bool> demoBillTradePaid(LocalService& service, const std::string& 
 DemoHeldBack demoBillsRunOut(LocalService& service, const std::string& phone, bool settle) {
   DemoStore& store = demoStore(service);
   auto query = store.prepare(
-      "SELECT o.id, o.order_no, o.buyer, o.ad_id, o.shop_id, o.ad_image, o.status, o.created_ms, o.expires_ms,"
-      " o.billable, o.privileges, o.payment, o.third_payment, o.ov_payment, o.balance_fen, o.coins, o.shown"
-      " FROM visit_bill_holds h JOIN visit_orders o ON o.id = h.id"
+      "SELECT o.id FROM visit_bill_holds h JOIN visit_orders o ON o.id = h.id"
       " WHERE h.buyer = :buyer AND h.held = 1 AND o.status = '1' AND o.expires_ms > 0 AND o.expires_ms <= :now");
   query.bind(":buyer", phone).bind(":now", demoNowMillis());
-  std::vector<DemoVisitOrder> runOut;
-  while (query.step()) {
-    runOut.push_back(demoVisitRead(query));
-    runOut.back().held = true;
-  }
+  std::vector<long long> runOut;
+  while (query.step()) runOut.push_back(query.integer(0));
   DemoHeldBack back;
-  for (auto& order : runOut) {
+  for (const long long id : runOut) {
+    DemoVisitOrder order = *demoVisitFind(store, id);
     const DemoHeldBack held = demoVisitHeldBack(service, order, order.expiresMs);
     back.balanceFen += held.balanceFen;
     back.coins += held.coins;
     back.movements.insert(back.movements.end(), held.movements.begin(), held.movements.end());
     if (!settle) continue;
-    demoVisitHolding(store, order);
     order.status = "3";
     order.held = false;
     demoVisitUpdate(store, order);

@@ -24,12 +24,6 @@ constexpr const char* kStoreDetail = "/api/shop/detail/201";
 
 class AdRepublishDemoTest : public adpublishtest::AdParameterScreenTest {
  protected:
-  // Taps what shows `text` and waits for the screen `name` on top.
-  void open(const std::string& text, const std::string& name) {
-    ASSERT_TRUE(waitFor([&] { return driver->hasText(text); })) << text << "\n" << driver->describe();
-    ASSERT_TRUE(driver->tap(text)) << text;
-    ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == name; })) << text << " -> " << driver->topScreenName();
-  }
   void back(const std::string& name) {
     ASSERT_TRUE(driver->tapTag(RKBaseController::kBackButtonTag));
     ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == name; })) << driver->topScreenName();

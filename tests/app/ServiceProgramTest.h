@@ -21,12 +21,7 @@
 
 namespace servicetest {
 
-// A reply's JSON; its text as it came when it is no JSON, null without a reply.
-inline Json replyOf(const httplib::Result& reply) {
-  if (!reply) return Json();
-  auto parsed = foundation::parseJson(reply->body);
-  return parsed ? *parsed : Json(reply->body);
-}
+using demotest::replyOf;
 
 class ServiceProgramTest : public testsupport::AppTest {
  protected:

@@ -300,12 +300,6 @@ class DemoAnswersScreenTest : public testsupport::ScreenTest {
     std::string why;
     ASSERT_TRUE(foundation::Configuration::shared().mergeFile(*demo, &why)) << why;
   }
-  // Taps what shows `text` and waits for the screen `name` on top.
-  void open(const std::string& text, const std::string& name) {
-    ASSERT_TRUE(waitFor([&] { return driver->hasText(text); })) << text << "\n" << driver->describe();
-    ASSERT_TRUE(driver->tap(text)) << text;
-    ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == name; })) << text << " -> " << driver->topScreenName();
-  }
   // Clicks the field, clears it with Backspace and types `text` on the keyboard.
   void fill(const std::string& placeholder, const std::string& text) {
     auto field = driver->textField(placeholder);

@@ -13,12 +13,6 @@ namespace demo_roads_test {
 
 class DemoRoadsTest : public testsupport::ScreenTest {
  protected:
-  // Taps what shows `text` and waits for the screen `name` on top.
-  void open(const std::string& text, const std::string& name) {
-    ASSERT_TRUE(waitFor([&] { return driver->hasText(text); })) << text << "\n" << driver->describe();
-    ASSERT_TRUE(driver->tap(text)) << text;
-    ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == name; })) << text << " -> " << driver->topScreenName();
-  }
   void back(const std::string& name) {
     ASSERT_TRUE(driver->swipeBack());
     ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == name; })) << driver->topScreenName();

@@ -4,12 +4,15 @@
 // bill is paid once, by the sheet's sum; and a bill left in the payment app is paid again only as
 // the very same payment.
 #include "browse/GEBAdDetailsViewController.h"
+#include "browse/RKHomeViewController.h"
 #include "payment/RKTradingRecordController.h"
 #include "payment/RKTreasueHeadCell.h"
 #include "payment/RKTreasureViewController.h"
 #include "platform/sdk/DesktopPayment.h"
 #include "platform/sdk/Payment.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/UJLocationHelper.h"
 #include "tests/payment/BillScreenTest.h"
 #include "tests/support/DemoSigning.h"
 
@@ -17,12 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 
 namespace bill_two_devices_test {
+
+using demotest::replyOf;
 
 constexpr const char* kPaymentWaits = "该订单正在支付中，请完成支付；如需更改，请先在\"我的Orvalo-我的订单\"中取消订单";
 
@@ -38,19 +44,36 @@ class BillTwoDevicesTest : public billtest::BillScreenTest {
     if (!waitFor([&] { return driver->hasText(text) && !driver->isProgressShowing(); }) || !driver->tap(text)) return false;
     return waitFor([&] { return driver->topScreenName() == name; });
   }
-  // The ad `adId`'s detail on the home tab, as the feed opens it.
+  // The ad `adId`'s detail, opened as a person opens it: the phone at the demo shops, its row of
+  // the home feed tapped.
   void openAd(const std::string& adId) {
-    auto stack = dynamic_cast<ui::NavigationController*>(tabBar()->selectedViewController());
+    UJLocationHelper::shareInstance().startLocation();
+    arriveAt(kDemoPosition, "上海市", "上海市", "黄浦区");
+    ASSERT_TRUE(driver->tapTab("首页"));
+    auto* stack = dynamic_cast<ui::NavigationController*>(tabBar()->selectedViewController());
     ASSERT_NE(stack, nullptr);
-    stack->pushViewController(ui::ScreenFactory::instantiate("RKBrowse", "GEBAdDetailsViewController",
-                                                             Json{{"adId", adId}, {"shopDistance", "320"}, {"rowInAdArr", 0},
-                                                                  {"currentCity", "上海市"}, {"adType", "0"}}),
-                              true);
+    auto* home = dynamic_cast<RKHomeViewController*>(stack->viewControllers().front().get());
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !home->adsArr().empty() && !driver->isProgressShowing(); })) << driver->describe();
+    driver->settle();
+    // Scrolled page by page until its row has come.
+    auto row = [&] {
+      const auto& ads = home->adsArr();
+      return static_cast<int>(std::find_if(ads.begin(), ads.end(), [&](const auto& ad) { return ad->id == adId; }) - ads.begin());
+    };
+    while (row() == static_cast<int>(home->adsArr().size())) {
+      const size_t shown = home->adsArr().size();
+      driver->scrollToBottom(*home->tableView());
+      ASSERT_TRUE(waitFor([&] { return home->adsArr().size() > shown; })) << adId << " is in no page of the feed";
+    }
+    ASSERT_TRUE(driver->tapRow(*home->tableView(), ui::IndexPath::forRow(row(), 1)));
+    ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == "GEBAdDetailsViewController"; })) << driver->topScreenName();
     driver->settle();
   }
   // The bill of a new order from the ad's detail (我要到店, 去买单), its order loaded.
   RKPayTheBillViewController* billFromAd(const std::string& adId) {
     openAd(adId);
+    if (HasFatalFailure()) return nullptr;
     if (!waitFor([&] { return driver->button("我要到店") != nullptr && !driver->isProgressShowing(); })) return nullptr;
     if (!driver->tap("我要到店")) return nullptr;
     clock().advance(0.25);
@@ -77,9 +100,6 @@ class BillTwoDevicesTest : public billtest::BillScreenTest {
   // The demo user's other device: calls signed with his token, at the demo's clock.
   demotest::SignedClient otherDevice() {
     return demotest::SignedClient(service().port(), kDemoPhone, demotest::seededToken(service().port()));
-  }
-  static Json replyOf(const httplib::Result& reply) {
-    return reply ? foundation::parseJson(reply->body).value_or(Json()) : Json();
   }
   // The wallet's cash as the other device's wallet reads it (fen).
   long long walletFen() { return replyOf(otherDevice().Get("/v2/api/account/summary"))["data"].value("balance", -1LL); }

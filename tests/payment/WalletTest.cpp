@@ -102,6 +102,17 @@ class WalletTest : public paymenttest::PaymentScreenTest {
     });
   }
 
+  // On the shown wallet of a user its stored record calls unchecked: 提现 clicked, then 去认证 on the
+  // alert it raises; the real-name check on top.
+  void clickToRealNameCheck() {
+    driver->activate();
+    ASSERT_TRUE(driver->click(driver->findByText(RKTreasureViewController::kWithdrawTitle)));
+    ASSERT_NE(driver->alert(), nullptr);
+    ASSERT_TRUE(driver->click(driver->button(RKTreasureViewController::kVerifyTitle)));
+    driver->settle();
+    ASSERT_EQ(driver->topScreen()->title(), "实名认证");
+  }
+
   RKGetCashViewController& openWithdrawal(const Json& arguments) {
     auto stack = storeHomeStack();
     auto screen = ui::ScreenFactory::instantiate("RKPayment", "RKGetCashViewController", arguments);
@@ -321,12 +332,7 @@ TEST_F(WalletTest, AfterTheRealNameCheckTheRecordsAndEachBackShowTheirOwnScreen)
   service().route("GET", kHistory, devservice::Reply::envelope(Json{{"content", Json::array()}}));
   storeRealName(nullptr);
   auto& wallet = showWallet();
-  driver->activate();
-  ASSERT_TRUE(driver->click(driver->findByText(RKTreasureViewController::kWithdrawTitle)));
-  ASSERT_NE(driver->alert(), nullptr);
-  ASSERT_TRUE(driver->click(driver->button(RKTreasureViewController::kVerifyTitle)));
-  driver->settle();
-  ASSERT_EQ(driver->topScreen()->title(), "实名认证");
+  ASSERT_NO_FATAL_FAILURE(clickToRealNameCheck());
   ASSERT_TRUE(driver->clickAndRetype(driver->textField("请填写真实姓名"), "王小明"));
   ASSERT_TRUE(driver->clickAndRetype(driver->textField("请填写身份证号码"), "110101199003074514"));
   ASSERT_TRUE(driver->click(driver->button("立即验证")));
@@ -382,12 +388,7 @@ TEST_F(WalletTest, ASecondDeviceChecksAgainAndCannotReplaceTheVerifiedName) {
   ASSERT_EQ(verified.value("realName", ""), "王小明");
 
   showWallet();
-  driver->activate();
-  ASSERT_TRUE(driver->click(driver->findByText(RKTreasureViewController::kWithdrawTitle)));
-  ASSERT_NE(driver->alert(), nullptr);
-  ASSERT_TRUE(driver->click(driver->button(RKTreasureViewController::kVerifyTitle)));
-  driver->settle();
-  ASSERT_EQ(driver->topScreen()->title(), "实名认证");
+  ASSERT_NO_FATAL_FAILURE(clickToRealNameCheck());
   const struct {
     const char* name;
     const char* number;

@@ -25,6 +25,13 @@ inline long long wallClockMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+// A reply's JSON; its text as it came when it is no JSON, null without a reply.
+inline Json replyOf(const httplib::Result& reply) {
+  if (!reply) return Json();
+  auto parsed = foundation::parseJson(reply->body);
+  return parsed ? *parsed : Json(reply->body);
+}
+
 // The seeded user's number and its first password.
 inline constexpr const char* kSeededPhone = "13800138000";
 inline constexpr const char* kSeededPassword = "demo1234";

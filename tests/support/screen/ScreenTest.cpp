@@ -153,4 +153,10 @@ std::filesystem::path ScreenTest::screenshot(const std::string& name) {
 
 bool ScreenTest::waitFor(const std::function<bool()>& done) { return waitUntil(done); }
 
+void ScreenTest::open(const std::string& text, const std::string& name) {
+  ASSERT_TRUE(waitFor([&] { return driver->hasText(text); })) << text << "\n" << driver->describe();
+  ASSERT_TRUE(driver->tap(text)) << text;
+  ASSERT_TRUE(waitFor([&] { return driver->topScreenName() == name; })) << text << " -> " << driver->topScreenName();
+}
+
 }  // namespace testsupport

@@ -54,6 +54,8 @@ class ScreenTest : public ServiceTest {
   std::filesystem::path screenshot(const std::string& name);
   // Waits, bounded, for the service's replies to arrive and be handled.
   bool waitFor(const std::function<bool()>& done);
+  // Taps what shows `text`, once it shows, and waits for the screen `name` on top.
+  void open(const std::string& text, const std::string& name);
 
   // Where the demo data's shops are.
   static constexpr sdk::Coordinate kDemoPosition{31.2304, 121.4737};
